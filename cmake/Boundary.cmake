@@ -1,0 +1,17 @@
+# The engine and the platform stand-in sit below the game: a source of theirs that reaches
+# into Classes/ (by any relative path) fails the configure step.
+function(pi_check_boundary)
+  foreach(dir engine platform host)
+    file(GLOB_RECURSE files ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.hpp ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(f ${files})
+      file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      foreach(line ${lines})
+        if(line MATCHES "Classes/" OR line MATCHES "\\.\\./")
+          message(FATAL_ERROR "${f}: the engine may not include game headers or climb out of its tree: ${line}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+pi_check_boundary()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/platform)

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the normal build first,
+# then the address + undefined-behaviour sanitizer build. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 8)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+
+run_preset() {
+  local preset=$1
+  shift
+  echo "== ${preset}: configure and build" >&2
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== ${preset}: test" >&2
+  ctest --preset "$preset" -j "$jobs" "$@"
+}
+
+run_preset default
+run_preset asan
+# The thread sanitizer build runs only the tests that exercise threads (label "threads").
+if grep -rqs 'LABELS.*threads' tests fuzz; then
+  run_preset tsan -L threads
+fi
