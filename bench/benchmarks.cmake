@@ -1,0 +1,1 @@
+# One line per benchmark program: pi_benchmark(<name> <sources...>).

@@ -1,0 +1,1 @@
+# One line per fuzz target: pi_fuzz_target(<name> <source> <libraries...>); seeds in corpus/<name>/.
