@@ -1,0 +1,182 @@
+// CMessage: frame building with a growable buffer and reading through one checked primitive.
+#include "Net/CMessage.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+uint32_t loadU32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
+}
+
+void storeU32(char* p, uint32_t v) {
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>((v >> 8) & 0xFF);
+    p[2] = static_cast<char>((v >> 16) & 0xFF);
+    p[3] = static_cast<char>((v >> 24) & 0xFF);
+}
+
+// Backs a cut position off a UTF-8 continuation byte so that no character is split.
+std::size_t utf8Cut(const char* text, std::size_t cut) {
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+}  // namespace
+
+CMessage::CMessage(int id) : m_buffer(new char[kInitialCapacity]), m_capacity(kInitialCapacity), m_cursor(4) {
+    std::memset(m_buffer.get(), 0, 4);
+    m_id = id;
+    Add(id);
+}
+
+CMessage::CMessage() = default;
+
+CMessage::CMessage(const CMessage& other)
+    : m_id(other.m_id),
+      m_cursor(other.m_cursor),
+      m_size(other.m_size),
+      m_formatted(other.m_formatted),
+      m_readFailed(other.m_readFailed) {
+    if (m_size > 0 && other.m_buffer) {
+        // A received message keeps its trailing zero byte, like the original.
+        m_capacity = m_size + 1;
+        m_buffer.reset(new char[static_cast<std::size_t>(m_capacity)]);
+        std::memcpy(m_buffer.get(), other.m_buffer.get(), static_cast<std::size_t>(m_size));
+        m_buffer[static_cast<std::size_t>(m_size)] = '\0';
+    }
+}
+
+CMessage::~CMessage() = default;
+
+bool CMessage::reserve(std::size_t extra) {
+    const std::size_t need = static_cast<std::size_t>(m_cursor) + extra;
+    if (need > static_cast<std::size_t>(INT_MAX)) return false;
+    if (need <= static_cast<std::size_t>(m_capacity)) return true;
+    std::size_t cap = std::max<std::size_t>(static_cast<std::size_t>(m_capacity), kInitialCapacity);
+    while (cap < need) cap = std::min<std::size_t>(cap * 2, static_cast<std::size_t>(INT_MAX));
+    std::unique_ptr<char[]> grown(new char[cap]);
+    // Bytes below the cursor that the old buffer never held (a copied message under
+    // construction) are zeroed rather than sent as garbage.
+    const std::size_t kept = std::min(static_cast<std::size_t>(m_cursor), static_cast<std::size_t>(m_capacity));
+    if (kept > 0) std::memcpy(grown.get(), m_buffer.get(), kept);
+    std::memset(grown.get() + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
+    m_buffer = std::move(grown);
+    m_capacity = static_cast<int>(cap);
+    return true;
+}
+
+void CMessage::putU32(uint32_t v) {
+    storeU32(m_buffer.get() + m_cursor, v);
+    m_cursor += 4;
+}
+
+void CMessage::Add(int value) {
+    if (!reserve(4)) return;
+    putU32(static_cast<uint32_t>(value));
+}
+
+void CMessage::AddEx(const void* data, int n) {
+    if (data == nullptr || n < 0) return;
+    if (!reserve(4 + static_cast<std::size_t>(n))) return;
+    putU32(static_cast<uint32_t>(n));
+    if (n > 0) std::memcpy(m_buffer.get() + m_cursor, data, static_cast<std::size_t>(n));
+    m_cursor += n;
+}
+
+void CMessage::FormatMsg() {
+    if (m_formatted || m_capacity < 4) return;
+    storeU32(m_buffer.get(), static_cast<uint32_t>(m_cursor));
+    m_formatted = true;
+}
+
+int CMessage::remaining() const { return m_size > m_cursor ? m_size - m_cursor : 0; }
+
+const char* CMessage::take(int n) {
+    if (m_readFailed) return nullptr;
+    if (n < 0 || n > remaining() || !m_buffer) {
+        m_readFailed = true;
+        return nullptr;
+    }
+    const char* p = m_buffer.get() + m_cursor;
+    m_cursor += n;
+    return p;
+}
+
+int CMessage::GetLong() {
+    const char* p = take(4);
+    return p ? static_cast<int>(loadU32(p)) : 0;
+}
+
+char* CMessage::GetStr(char* out, int capacity) {
+    const char* countBytes = take(4);
+    if (countBytes == nullptr) return nullptr;
+    const int m = static_cast<int>(loadU32(countBytes));
+    const char* text = take(m);
+    if (m <= 0 || text == nullptr) return nullptr;
+    if (out == nullptr || capacity < 1) return nullptr;
+    const std::size_t cut = utf8Cut(text, std::min<std::size_t>(static_cast<std::size_t>(m), static_cast<std::size_t>(capacity) - 1));
+    std::memcpy(out, text, cut);
+    out[cut] = '\0';
+    return out;
+}
+
+bool CMessage::GetStr(std::string& out) {
+    out.clear();
+    const char* countBytes = take(4);
+    if (countBytes == nullptr) return false;
+    const int m = static_cast<int>(loadU32(countBytes));
+    const char* text = take(m);
+    if (m <= 0 || text == nullptr) return false;
+    out.assign(text, static_cast<std::size_t>(m));
+    return true;
+}
+
+void* CMessage::GetEx(void* out, int n) {
+    if (take(4) == nullptr) return nullptr;
+    const char* block = take(n);
+    if (block == nullptr) return nullptr;
+    if (n > 0) {
+        if (out == nullptr) return nullptr;
+        std::memcpy(out, block, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+bool CMessage::GetProto(google::protobuf::MessageLite& msg) {
+    msg.Clear();
+    const char* outer = take(4);
+    if (outer == nullptr) return false;
+    const int n = static_cast<int>(loadU32(outer));
+    const char* inner = take(4);
+    if (inner == nullptr || static_cast<int>(loadU32(inner)) != n) return false;
+    const char* body = take(n);
+    if (body == nullptr) return false;
+    if (!msg.ParseFromArray(body, n)) {
+        msg.Clear();
+        return false;
+    }
+    return true;
+}
+
+void CMessage::SetMsg(const char* bytes, int len) {
+    if (len < 1 || bytes == nullptr) return;
+    m_capacity = len + 1;
+    m_buffer.reset(new char[static_cast<std::size_t>(m_capacity)]);
+    std::memcpy(m_buffer.get(), bytes, static_cast<std::size_t>(len));
+    m_buffer[static_cast<std::size_t>(len)] = '\0';
+    m_formatted = false;
+    m_readFailed = false;
+    m_cursor = 0;
+    m_size = len;
+    const int declared = GetLong();
+    // A prefix that claims more than was handed over must not let reads leave the copy.
+    m_size = std::clamp(declared, 0, len);
+    m_id = GetLong();
+}

@@ -1,0 +1,105 @@
+// CMessage: one length-framed server message, built for sending or read after arrival.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+// Wire layout (all integers little-endian, no padding):
+//   [u32 total length, counting these 4 bytes, the id and the body][i32 message id][body]
+// Body fields carry no tags; sender and reader agree on the order:
+//   integer            4 bytes
+//   byte block         [u32 n][n bytes]                 (AddEx / GetEx)
+//   text in a reply    [u32 n][u32 n][n bytes]          (GetLong, then GetStr)
+//   protobuf message   [u32 n][u32 n][n serialized bytes]
+//
+// Reading never trusts the frame: every reader goes through one checked primitive, so a
+// count that is negative or larger than the bytes left is a read past the end (0 or null,
+// nothing allocated or copied). A read past the end is sticky: every later read of the same
+// message is absent too, so the fields after a bad count never read as shifted garbage. Building grows the buffer as needed, so a frame of any size
+// keeps an exact length prefix.
+class CMessage {
+public:
+    // Capacity a message for sending starts with; it grows beyond this when needed.
+    static constexpr int kInitialCapacity = 40960;
+
+    // A message for sending: cursor after the length prefix, then the id appended (cursor 8).
+    explicit CMessage(int id);
+    // An empty message (no buffer, id 0) to be filled by SetMsg.
+    CMessage();
+    // Same id, cursor and size; the new buffer holds the first `size` bytes of the source, so
+    // a message still being built (size 0) copies no bytes.
+    CMessage(const CMessage& other);
+    CMessage& operator=(const CMessage&) = delete;
+    ~CMessage();
+
+    // --- building -------------------------------------------------------------------------
+    // Appends a 32-bit little-endian field.
+    void Add(int value);
+    // Appends a byte block [u32 n][n bytes]. A null pointer appends nothing (not even the
+    // count); n = 0 appends the count 0. A negative n appends nothing.
+    void AddEx(const void* data, int n);
+    // Writes the cursor (the frame length so far) into the length prefix, once; later calls do
+    // nothing, so bytes appended afterwards are not counted by the prefix.
+    void FormatMsg();
+
+    // --- reading: each returns 0 / null / false on a read past the end -----------------------
+    // Next signed 32-bit field; 0 and the cursor unmoved when fewer than 4 bytes remain.
+    int GetLong();
+    // Reads a text sent as a block: the inner count m, then m bytes. m <= 0, or fewer than m
+    // bytes left: null, the cursor stays after the inner count. Otherwise copies at most
+    // capacity - 1 bytes (cut back to a UTF-8 character boundary) plus a zero byte into out,
+    // advances over all m bytes (so later fields stay aligned) and returns out. With no room
+    // for the zero byte (out null or capacity < 1) it copies nothing but still advances.
+    char* GetStr(char* out, int capacity);
+    // The same text read into a string; false (out cleared) where GetStr gives null.
+    bool GetStr(std::string& out);
+    // Skips the inner count (4 bytes; null and cursor unmoved when they are missing), then
+    // copies n bytes into out and advances. n < 0 or more than the bytes left: null, nothing
+    // copied, the cursor stays after the inner count. out must hold n bytes.
+    void* GetEx(void* out, int n);
+    // A protobuf body [u32 n][u32 n][n bytes] parsed straight from the frame. False, with
+    // `msg` cleared, on a read past the end, unequal counts, or bytes that do not parse.
+    bool GetProto(google::protobuf::MessageLite& msg);
+
+    // --- receiving ------------------------------------------------------------------------
+    // Takes a copy of one received frame (len < 1: does nothing). The length prefix becomes
+    // the size reads are checked against, limited to len; the id is read next, so the cursor
+    // stands at the first body byte. A frame shorter than 8 bytes reads its id as 0.
+    void SetMsg(const char* bytes, int len);
+
+    // --- access ----------------------------------------------------------------------------
+    int getMsgId() const { return m_id; }
+    // The frame bytes: write getCursor() bytes from here to send a formatted message.
+    const char* getData() const { return m_buffer.get(); }
+    int getCursor() const { return m_cursor; }
+    // The frame length reads are checked against (0 while building).
+    int getSize() const { return m_size; }
+    bool isFormatted() const { return m_formatted; }
+    // True once a read ran past the end; every later read is then absent.
+    bool hasReadPastEnd() const { return m_readFailed; }
+
+private:
+    // The one checked read: a pointer to n bytes at the cursor and the cursor advanced past
+    // them, or null with the cursor unmoved when n < 0, fewer than n bytes are left, or an
+    // earlier read already ran past the end.
+    const char* take(int n);
+    // Bytes left to read; never negative.
+    int remaining() const;
+    // Makes room for `extra` more bytes at the cursor; false when the frame would overflow.
+    bool reserve(std::size_t extra);
+    void putU32(uint32_t v);
+
+    int m_id = 0;
+    std::unique_ptr<char[]> m_buffer;
+    int m_capacity = 0;
+    int m_cursor = 0;
+    int m_size = 0;
+    bool m_formatted = false;
+    bool m_readFailed = false;
+};
