@@ -1,0 +1,26 @@
+// The engine log: printf-style, one line per call, thread-safe, with listeners for tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/**
+ * Writes one line (newlines inside become spaces; a trailing one is dropped) to standard
+ * error and to every listener. Thread-safe; listeners run under the log's lock, so they
+ * must not log themselves. The format must be the program's own, never outside text.
+ */
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/** The same for a ready line. */
+void logLine(std::string_view line);
+
+using LogListener = std::function<void(const std::string& line)>;
+/** Returns a handle for removeLogListener. */
+int addLogListener(LogListener listener);
+void removeLogListener(int handle);
+/** Standard error output on or off (the host keeps it on; quiet tests may turn it off). */
+void setLogToStderr(bool on);
+
+} // namespace engine

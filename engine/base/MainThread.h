@@ -1,0 +1,18 @@
+// Main-thread identity: the first thread that uses the director runs the frames.
+#pragma once
+
+namespace engine {
+
+/** Makes the calling thread the main thread when none is set yet. */
+void claimMainThread();
+/** True on the main thread, and on any thread while none is set. */
+bool isMainThread();
+/**
+ * Checks a main-thread-only operation. In test builds a call from another thread aborts
+ * with a message naming `operation`; otherwise it logs once per operation and goes on.
+ */
+void assertMainThread(const char* operation);
+/** Forgets the main thread (tests that start over on another thread). */
+void resetMainThread();
+
+} // namespace engine

@@ -1,0 +1,81 @@
+// Reference-counted base object and the safety net that unhooks dying objects from engine systems.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/**
+ * Base of every shared engine object. The count starts at 1 and is atomic, so retain and
+ * release may be called from any thread; autorelease is main-thread only.
+ * release() to 0 deletes; a release on an object whose count is already 0 aborts in test
+ * builds (ENGINE_TEST_BUILD) and is ignored with a log line otherwise.
+ */
+class Ref {
+public:
+    /** Flags that engine systems keep on an object (main thread only). */
+    enum Flag : uint8_t {
+        /** Some system holds a registration keyed by this object (see RefRegistry). */
+        kFlagRegistered = 1u << 0,
+        /** A node that is not on the running scene: its timers, actions and listeners wait. */
+        kFlagInactive = 1u << 1,
+    };
+
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    void release();
+    /** Puts the object in the current autorelease pool once more; returns this. */
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return _referenceCount.load(std::memory_order_relaxed); }
+
+    bool hasRefFlag(Flag f) const { return (_refFlags & f) != 0; }
+    void setRefFlag(Flag f, bool on) { _refFlags = on ? uint8_t(_refFlags | f) : uint8_t(_refFlags & ~f); }
+    /** Systems call this when they key a registration by this object. */
+    void markRegistered() { _refFlags = uint8_t(_refFlags | kFlagRegistered); }
+
+protected:
+    Ref();
+
+private:
+    std::atomic<unsigned> _referenceCount{1};
+    uint8_t _refFlags = 0;
+};
+
+/** A member callback taking the frame time, called on a Ref-derived target. */
+using SEL_SCHEDULE = void (Ref::*)(float);
+/** A member callback taking an object argument (notifications, menu items). */
+using SEL_CallFuncO = void (Ref::*)(Ref*);
+/** A member callback without arguments. */
+using SEL_CallFunc = void (Ref::*)();
+
+/** Turns `&Class::member` into the engine's selector types. */
+#define ENGINE_SEL_SCHEDULE(member) static_cast<::engine::SEL_SCHEDULE>(&member)
+#define ENGINE_SEL_CALLFUNC_O(member) static_cast<::engine::SEL_CallFuncO>(&member)
+#define ENGINE_SEL_CALLFUNC(member) static_cast<::engine::SEL_CallFunc>(&member)
+
+/**
+ * The Ref safety net. A system that keys registrations by a Ref (the scheduler, the
+ * notification centre, the event dispatcher, the action manager) registers a forget
+ * function here and calls markRegistered() on the object. A Ref destroyed with that flag
+ * set calls every forget function; when any of them reports it still held something,
+ * one line naming those systems is logged. Main thread only.
+ */
+class RefRegistry {
+public:
+    /** Returns true when it dropped something registered for the object. */
+    using ForgetFn = std::function<bool(Ref*)>;
+
+    /** Returns a handle for removeForgetter. `system` names it in the log line. */
+    static int addForgetter(const std::string& system, ForgetFn fn);
+    static void removeForgetter(int handle);
+    /** Runs the forget functions for `ref`; returns how many reported a leftover. */
+    static int forget(Ref* ref);
+};
+
+} // namespace engine

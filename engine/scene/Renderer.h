@@ -1,0 +1,53 @@
+// The headless render pass's record: nodes drawn and the per-frame log of scissor changes.
+#pragma once
+
+#include "engine/base/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+/** Owned by the director; main thread only. */
+class Renderer {
+public:
+    struct ScissorEntry {
+        /** "set" (setScissorInPoints), "enable" or "disable" (enableScissor). */
+        std::string op;
+        Rect rect;
+        /** The node being visited at the time (null outside the render pass). */
+        const Node* node = nullptr;
+    };
+
+    /** Marks the node being visited; overrides of Node::visit that set scissors open one first. */
+    class VisitScope {
+    public:
+        VisitScope(Renderer& r, const Node* node);
+        ~VisitScope();
+        VisitScope(const VisitScope&) = delete;
+        VisitScope& operator=(const VisitScope&) = delete;
+    private:
+        Renderer& _renderer;
+    };
+
+    /** Starts a frame's pass: the log and the draw count start empty. */
+    void beginFrame();
+    void recordScissor(const std::string& op, const Rect& rect);
+    void recordDraw(const Node* node);
+
+    /** The scissor changes of the current (or last) frame, in order. */
+    const std::vector<ScissorEntry>& scissorLog() const { return _scissorLog; }
+    /** Nodes whose draw() ran in the current (or last) frame, in drawing order. */
+    const std::vector<const Node*>& drawnNodes() const { return _drawn; }
+    const Node* visiting() const { return _visiting.empty() ? nullptr : _visiting.back(); }
+    void reset();
+
+private:
+    std::vector<ScissorEntry> _scissorLog;
+    std::vector<const Node*> _drawn;
+    std::vector<const Node*> _visiting;
+};
+
+} // namespace engine

@@ -1,0 +1,163 @@
+// Scheduler: timers, per-frame updates, system steps, time scale, pausing and the main-thread queue.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/**
+ * One scheduler pass per frame (update): first the system steps in ascending order, then
+ * per-frame updates by ascending priority (ties in registration order), then timers in
+ * creation order. Timer rules:
+ *  - interval i >= 0 (0 = every pass), repeat r, delay d >= 0; with r != REPEAT_FOREVER the
+ *    timer fires r + 1 times and removes itself;
+ *  - the first firing comes when the accumulated time reaches d (d > 0) or i (d = 0), later
+ *    ones every i; at most one firing per pass; missed firings are dropped;
+ *  - the callback receives the time accumulated since its previous firing (or scheduling);
+ *  - a timer counts the scaled dt of passes that start after it was scheduled, so one made
+ *    during a pass joins at the next; a paused target accumulates nothing;
+ *  - scheduling a key again on the same target keeps the timer and updates its interval;
+ *  - unscheduling works anywhere, also inside the running callback; the timer never fires
+ *    again and scheduling the key afterwards makes a fresh one.
+ * Targets are not retained. A Ref target with the kFlagInactive flag (a node off the running
+ * scene) counts as paused. All operations are main-thread only except
+ * performFunctionInMainThread. Comparisons of time use a 1 µs tolerance.
+ */
+class Scheduler : public Ref {
+public:
+    static constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
+    static constexpr int PRIORITY_SYSTEM = -2147483647 - 1;
+    static constexpr int PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
+
+    using Callback = std::function<void(float)>;
+
+    Scheduler();
+    ~Scheduler() override;
+
+    // Selector form, keyed by (target, selector).
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay, bool paused);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
+    void unschedule(SEL_SCHEDULE selector, Ref* target);
+    bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+
+    // Callback form, keyed by (target, key).
+    void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
+    void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key);
+    /** The same for a Ref target, which also gets the inactive check and the safety net. */
+    template <class T, std::enable_if_t<std::is_base_of_v<Ref, T>, int> = 0>
+    void schedule(Callback callback, T* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key) {
+        scheduleForRef(std::move(callback), static_cast<Ref*>(target), interval, repeat, delay, paused, key);
+    }
+    template <class T, std::enable_if_t<std::is_base_of_v<Ref, T>, int> = 0>
+    void schedule(Callback callback, T* target, float interval, bool paused, const std::string& key) {
+        scheduleForRef(std::move(callback), static_cast<Ref*>(target), interval, REPEAT_FOREVER, 0.f, paused, key);
+    }
+    void unschedule(const std::string& key, const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    /** Removes the target's timers and its update. */
+    void unscheduleAllForTarget(const void* target);
+    /** Removes every timer and update (system steps stay). */
+    void unscheduleAll();
+
+    /** One update per target: scheduling again only changes the priority. */
+    void scheduleUpdate(Ref* target, int priority, bool paused, Callback callback);
+    void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
+    void unscheduleUpdate(const void* target);
+    bool isUpdateScheduled(const void* target) const;
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    /** True after pauseTarget or a paused schedule; a Ref's inactive flag is not counted. */
+    bool isTargetPaused(const void* target) const;
+    /** isTargetPaused, or a Ref target flagged inactive. */
+    bool isTargetHeld(const Ref* target) const;
+
+    /** Global; survives scene changes; 0 freezes everything scheduled (never the queue). */
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+    /**
+     * Adds a step run at the start of every pass with the scaled dt, in ascending `order`
+     * (0 actions, 1 timelines, 2 armatures, 3 particles), ties in registration order.
+     * Returns a handle for removeSystemStep. System steps survive unscheduleAll and clear().
+     */
+    int addSystemStep(int order, std::function<void(float)> step);
+    void removeSystemStep(int handle);
+
+    /** Runs one pass; `dt` is unscaled (the pass applies the time scale). */
+    void update(float dt);
+    bool isInPass() const { return _inPass; }
+
+    /**
+     * Queues `fn` for the main thread; callable from any thread, FIFO, never run inline.
+     * The frame step runs the queue as taken at its start.
+     */
+    void performFunctionInMainThread(std::function<void()> fn);
+    /** Runs the functions queued so far (not those they queue). Returns how many ran. */
+    int runMainThreadQueue();
+    std::size_t pendingMainThreadFunctions() const;
+
+    /** Drops timers, updates, pause states and the queue, and sets the time scale to 1. */
+    void clear();
+    /** Drops everything held for the target, its pause state included (its address may be reused). */
+    bool forgetTarget(const void* target);
+
+    std::size_t timerCount() const;
+
+private:
+    struct Timer;
+    struct UpdateEntry;
+    struct TargetState {
+        bool paused = false;
+        int timers = 0;
+        bool hasUpdate = false;
+    };
+    struct SystemStep {
+        int handle;
+        int order;
+        std::function<void(float)> fn;
+    };
+
+    void scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySelector, const void* target, Ref* ref,
+                      float interval, unsigned repeat, float delay, bool paused, const std::string& key);
+    void scheduleForRef(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
+                        const std::string& key);
+    void scheduleUpdateImpl(const void* target, Ref* ref, int priority, bool paused, Callback callback);
+    Timer* findTimer(const void* target, bool bySelector, SEL_SCHEDULE selector, const std::string& key) const;
+    void removeTimer(Timer* timer);
+    void removeUpdate(UpdateEntry* entry);
+    bool heldNow(const void* target, const Ref* ref) const;
+    void fireTimer(Timer& timer, double dt);
+    void compact();
+    void dropStateIfUnused(const void* target);
+
+    std::vector<std::unique_ptr<Timer>> _timers;
+    std::vector<std::unique_ptr<UpdateEntry>> _updates;
+    std::vector<SystemStep> _systemSteps;
+    std::unordered_map<const void*, TargetState> _targets;
+    std::vector<Timer*> _timerPass;
+    std::vector<UpdateEntry*> _updatePass;
+    float _timeScale = 1.f;
+    bool _inPass = false;
+    bool _needsCompact = false;
+    unsigned long long _updateSeq = 0;
+    int _nextStepHandle = 1;
+    int _forgetHandle = 0;
+
+    mutable std::mutex _queueMutex;
+    std::deque<std::function<void()>> _queue;
+};
+
+} // namespace engine

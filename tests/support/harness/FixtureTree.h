@@ -1,0 +1,55 @@
+// test::FixtureTree: a throw-away folder with a packaged root and a sandbox, and writers for fixtures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine::test {
+
+enum class Where { Packaged, Writable };
+
+/**
+ * Makes engine-fixture-XXXXXX under the system temporary folder with packaged/ (the packaged
+ * root) and sandbox/ (the sandbox root, whose writable path is sandbox/files/). The
+ * destructor deletes that folder only. Writers take a path relative to the root `where`
+ * names, create missing folders, and return the full path; a relative path that is absolute
+ * or climbs out with ".." aborts the test (a fixture bug).
+ */
+class FixtureTree {
+public:
+    FixtureTree();
+    ~FixtureTree();
+    FixtureTree(const FixtureTree&) = delete;
+    FixtureTree& operator=(const FixtureTree&) = delete;
+
+    /** The folder itself, ending in "/". */
+    const std::string& root() const { return _root; }
+    /** packaged/, ending in "/". */
+    const std::string& packagedRoot() const { return _packaged; }
+    /** sandbox/, ending in "/". */
+    const std::string& sandboxRoot() const { return _sandbox; }
+    /** sandbox/files/, ending in "/". */
+    const std::string& writablePath() const { return _writable; }
+    /** The full path of `relative` under the root `where` names (nothing is created). */
+    std::string path(const std::string& relative, Where where = Where::Packaged) const;
+
+    /** Points the engine's file utilities at these roots and resets the search paths. */
+    void install();
+
+    std::string file(const std::string& relative, std::string_view bytes, Where where = Where::Packaged);
+    /** For the data tables (".sc" under "res/sc/", "res/conf/", "res/language/"). */
+    std::string json(const std::string& relative, std::string_view text, Where where = Where::Packaged);
+    /** A valid 8-bit RGBA PNG of that size (zlib-compressed, transparent). */
+    std::string png(const std::string& relative, int width, int height, Where where = Where::Packaged);
+
+    // Writers of other modules: declared here, defined in their own files of the harness.
+
+private:
+    std::string _root;
+    std::string _packaged;
+    std::string _sandbox;
+    std::string _writable;
+};
+
+} // namespace engine::test
