@@ -1,9 +1,12 @@
 // test::FixtureTree: a throw-away folder with a packaged root and a sandbox, and writers for fixtures.
 #pragma once
 
+#include "engine/base/Types.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::test {
 
@@ -44,6 +47,20 @@ public:
     std::string png(const std::string& relative, int width, int height, Where where = Where::Packaged);
 
     // Writers of other modules: declared here, defined in their own files of the harness.
+
+    /** One frame of a fixture sheet: its name and pixel size. */
+    struct SheetFrame {
+        std::string name;
+        int w = 0;
+        int h = 0;
+    };
+    /** A format-2 sheet whose frames sit in a row from (0, 0), untrimmed; metadata names the
+     *  plist's stem + ".png" of `textureSize`, written as a real PNG only when `writeImage`. */
+    std::string sheet(const std::string& plist, const std::vector<SheetFrame>& frames, const Size& textureSize,
+                      bool writeImage = false, Where where = Where::Packaged);
+    /** A text .fnt with glyphs firstChar..lastChar: below U+0080 `asciiAdvance`, others `otherAdvance`. */
+    std::string fnt(const std::string& relative, int lineHeight, int asciiAdvance, int otherAdvance = 0,
+                    int firstChar = 32, int lastChar = 126, Where where = Where::Packaged);
 
 private:
     std::string _root;

@@ -1,0 +1,214 @@
+// Sheet loading for the frame cache: the four property-list formats and per-sheet bookkeeping.
+#include "engine/render/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+
+SpriteFrameCache* g_instance = nullptr;
+
+const Value& field(const ValueMap& map, const std::string& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? Value::Null : it->second;
+}
+
+float number(const ValueMap& map, const std::string& key) { return field(map, key).asFloat(); }
+
+struct FrameSpec {
+    Rect rect;
+    Vec2 offset;
+    Size originalSize;
+    bool rotated = false;
+    std::vector<std::string> aliases;
+};
+
+// A malformed frame gives false and is skipped: a rectangle with a negative side cannot be drawn.
+bool readFrame(const ValueMap& d, int format, FrameSpec& out) {
+    switch (format) {
+        case 0:
+            out.rect = Rect(number(d, "x"), number(d, "y"), number(d, "width"), number(d, "height"));
+            out.offset = Vec2(number(d, "offsetX"), number(d, "offsetY"));
+            out.originalSize = Size(number(d, "originalWidth"), number(d, "originalHeight"));
+            break;
+        case 1:
+        case 2:
+            out.rect = RectFromString(field(d, "frame").asString());
+            out.offset = PointFromString(field(d, "offset").asString());
+            out.originalSize = SizeFromString(field(d, "sourceSize").asString());
+            out.rotated = format == 2 && field(d, "rotated").asBool();
+            break;
+        case 3: {
+            const Size spriteSize = SizeFromString(field(d, "spriteSize").asString());
+            const Rect textureRect = RectFromString(field(d, "textureRect").asString());
+            out.rect = Rect(textureRect.origin, spriteSize);
+            out.offset = PointFromString(field(d, "spriteOffset").asString());
+            out.originalSize = SizeFromString(field(d, "spriteSourceSize").asString());
+            out.rotated = field(d, "textureRotated").asBool();
+            for (const Value& alias : field(d, "aliases").asValueVector()) {
+                if (alias.getType() == Value::Type::STRING) out.aliases.push_back(alias.asString());
+            }
+            break;
+        }
+        default: return false;
+    }
+    if (out.rect.size.width < 0 || out.rect.size.height < 0) return false;
+    // Untrimmed frames may leave the source size out.
+    if (out.originalSize.width <= 0 || out.originalSize.height <= 0) out.originalSize = out.rect.size;
+    return true;
+}
+
+std::string withPngExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".png";
+    return path.substr(0, dot) + ".png";
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    if (!g_instance) g_instance = new SpriteFrameCache();
+    return g_instance;
+}
+
+void SpriteFrameCache::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string full = files->fullPathForFilename(plist);
+    if (full.empty()) {
+        log("SpriteFrameCache: sheet not found: %s", plist.c_str());
+        return;
+    }
+    if (_loads.count(full)) return;
+    const ValueMap root = files->getValueMapFromFile(full);
+    const Value& frames = field(root, "frames");
+    if (frames.getType() != Value::Type::MAP) {
+        log("SpriteFrameCache: not a sprite sheet: %s", full.c_str());
+        return;
+    }
+    const ValueMap& metadata = field(root, "metadata").asValueMap();
+    const int format = field(metadata, "format").asInt();
+    if (format < 0 || format > 3) {
+        log("SpriteFrameCache: unsupported sheet format %d: %s", format, full.c_str());
+        return;
+    }
+    Texture2D* texture = sheetTexture(full, metadata, textureFile);
+    _loads[full];  // a sheet without frames still counts as loaded
+    addFrames(full, frames.asValueMap(), format, texture);
+}
+
+Texture2D* SpriteFrameCache::sheetTexture(const std::string& fullPlist, const ValueMap& metadata,
+                                          const std::string& textureFile) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string path;
+    if (!textureFile.empty()) {
+        path = files->fullPathForFilename(textureFile);
+        if (path.empty()) path = files->fullPathFromRelativeFile(textureFile, fullPlist);
+    } else {
+        const std::string named = field(metadata, "textureFileName").asString();
+        path = named.empty() ? withPngExtension(fullPlist) : files->fullPathFromRelativeFile(named, fullPlist);
+    }
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (files->isFileExist(path)) {
+        if (Texture2D* texture = cache->addImage(path)) return texture;
+    }
+    return cache->addPlaceholder(path, SizeFromString(field(metadata, "size").asString()));
+}
+
+void SpriteFrameCache::addFrames(const std::string& fullPlist, const ValueMap& frames, int format,
+                                 Texture2D* texture) {
+    std::set<std::string>& added = _loads[fullPlist];
+    for (const auto& [name, value] : frames) {
+        FrameSpec spec;
+        if (value.getType() != Value::Type::MAP || !readFrame(value.asValueMap(), format, spec)) {
+            log("SpriteFrameCache: malformed frame %s in %s", name.c_str(), fullPlist.c_str());
+            continue;
+        }
+        SpriteFrame* frame =
+            SpriteFrame::createWithTexture(texture, spec.rect, spec.rotated, spec.offset, spec.originalSize);
+        if (!frame) continue;
+        put(name, frame, fullPlist);
+        added.insert(name);
+        for (const std::string& alias : spec.aliases) {
+            put(alias, frame, fullPlist);
+            added.insert(alias);
+        }
+    }
+}
+
+void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet) {
+    frame->retain();
+    auto [it, inserted] = _frames.try_emplace(name);
+    if (!inserted && it->second.frame) it->second.frame->release();
+    it->second.frame = frame;
+    it->second.sheet = sheet;
+}
+
+void SpriteFrameCache::erase(std::map<std::string, Entry>::iterator it) {
+    SpriteFrame* frame = it->second.frame;
+    _frames.erase(it);
+    if (frame) frame->release();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (full.empty()) return;
+    const auto load = _loads.find(full);
+    if (load == _loads.end()) return;
+    const std::set<std::string> names = std::move(load->second);
+    _loads.erase(load);
+    for (const std::string& name : names) {
+        const auto it = _frames.find(name);
+        if (it != _frames.end() && it->second.sheet == full) erase(it);
+    }
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    return !full.empty() && _loads.count(full) != 0;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    const auto it = _frames.find(name);
+    return it == _frames.end() ? nullptr : it->second.frame;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    put(name, frame, "");
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    const auto it = _frames.find(name);
+    if (it != _frames.end()) erase(it);
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    // A frame listed under several names (aliases) holds one cache reference per name.
+    std::map<const SpriteFrame*, unsigned> cacheRefs;
+    for (const auto& entry : _frames) ++cacheRefs[entry.second.frame];
+    for (auto it = _frames.begin(); it != _frames.end();) {
+        const auto next = std::next(it);
+        if (it->second.frame->getReferenceCount() <= cacheRefs[it->second.frame]) erase(it);
+        it = next;
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    auto frames = std::move(_frames);
+    _frames.clear();
+    _loads.clear();
+    for (auto& entry : frames) entry.second.frame->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The named sprite frames, loaded from sheet property lists and remembered per sheet.
+#pragma once
+
+#include "engine/base/Value.h"
+#include "engine/render/SpriteFrame.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+/** Main thread only. */
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    /** Releases every frame and forgets every sheet (the harness reset does). */
+    static void destroyInstance();
+
+    /** Loads a sheet (formats 0 to 3) once per resolved full path. The texture is `textureFile`
+     *  when given, else metadata.textureFileName next to the plist, else the plist's name with
+     *  ".png"; a missing image gives a placeholder of metadata.size. A frame of the same name
+     *  from an earlier sheet is replaced. A missing or malformed plist adds nothing and logs. */
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile = "");
+    /** Removes the frames this sheet added that still belong to it, and forgets the load.
+     *  An unresolvable or never-loaded name removes nothing. */
+    void removeSpriteFramesFromFile(const std::string& plist);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+
+    /** Null when unknown (never logs: callers use it as an existence test). */
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /** Retains `frame`, replacing any frame of that name; null is ignored. */
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void removeSpriteFrameByName(const std::string& name);
+    /** Removes every frame held by nothing but the cache. */
+    void removeUnusedSpriteFrames();
+    void removeSpriteFrames();
+
+    size_t getSpriteFrameCount() const { return _frames.size(); }
+
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+private:
+    struct Entry {
+        SpriteFrame* frame = nullptr;
+        std::string sheet;  // full path of the sheet that added it; "" for addSpriteFrame
+    };
+
+    SpriteFrameCache() = default;
+    ~SpriteFrameCache();
+    void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
+    void erase(std::map<std::string, Entry>::iterator it);
+    Texture2D* sheetTexture(const std::string& fullPlist, const ValueMap& metadata, const std::string& textureFile);
+    void addFrames(const std::string& fullPlist, const ValueMap& frames, int format, Texture2D* texture);
+
+    std::map<std::string, Entry> _frames;
+    std::map<std::string, std::set<std::string>> _loads;  // sheet full path -> names it added
+};
+
+}  // namespace engine

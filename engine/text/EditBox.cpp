@@ -1,0 +1,82 @@
+// EditBox editing flow: tap or test call begins, typing replaces and cuts, ending tells the delegate.
+#include "engine/text/EditBox.h"
+
+#include "engine/scene/Device.h"
+#include "engine/text/TextLayout.h"
+
+#include <new>
+
+namespace engine {
+namespace {
+
+// The first `limit` code points of `utf8`, each invalid byte counted as one; no limit at 0 or less.
+std::string firstCodePoints(const std::string& utf8, int limit) {
+    if (limit <= 0) return utf8;
+    return utf8.substr(0, lenientUtf8PrefixBytes(utf8, static_cast<size_t>(limit)));
+}
+
+}  // namespace
+
+EditBox::EditBox() { _anchorPoint = Vec2(0.5f, 0.5f); }
+
+EditBox::~EditBox() {
+    if (_background) _background->release();
+}
+
+EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
+    auto* box = new (std::nothrow) EditBox();
+    if (box && box->initWithSize(size, background)) {
+        box->autorelease();
+        return box;
+    }
+    delete box;
+    return nullptr;
+}
+
+bool EditBox::initWithSize(const Size& size, Scale9Sprite* background) {
+    if (!Node::init()) return false;
+    setContentSize(size);
+    if (background) {
+        _background = background;
+        _background->retain();
+        _background->setPreferredSize(size);
+        _background->setPosition(size.width / 2.f, size.height / 2.f);
+        addChild(_background, -1);
+    }
+    attachTouchListener();
+    return true;
+}
+
+void EditBox::beginEditing() {
+    if (!_enabled) return;
+    _editing = true;
+    _keyboardHeight = Device::getKeyboardHeight();
+    if (_delegate) _delegate->editBoxEditingDidBegin(this);
+}
+
+void EditBox::typeText(const std::string& utf8) {
+    if (!_enabled) return;
+    _text = firstCodePoints(utf8, _maxLength);
+    if (_delegate) _delegate->editBoxTextChanged(this, _text);
+}
+
+void EditBox::endEditing() {
+    if (!_enabled) return;
+    _editing = false;
+    if (_delegate) {
+        _delegate->editBoxEditingDidEnd(this);
+        _delegate->editBoxReturn(this);
+    }
+}
+
+bool EditBox::canClaim() const {
+    if (!_enabled) return false;
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
+void EditBox::attachTouchListener() {}
+
+}  // namespace engine
