@@ -1,0 +1,244 @@
+// The data-table codec's building blocks: schema base classes, field kinds, the field reader and the holder.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/base/Ref.h"
+
+/**
+ * Root of every decoded table object. The reference count starts at 1 (see engine::Ref).
+ * Copying gives a fresh object with its own count of 1: tables are copied by value into
+ * the keeper's data set, and the count of the source must not travel with its content.
+ */
+class JsonMsgBase : public engine::Ref {
+public:
+    JsonMsgBase() = default;
+    JsonMsgBase(const JsonMsgBase&) noexcept : engine::Ref() {}
+    JsonMsgBase& operator=(const JsonMsgBase&) noexcept { return *this; }
+    ~JsonMsgBase() override = default;
+
+    virtual std::string encode_json() const = 0;
+};
+
+namespace GameData {
+
+/** Base of every schema class and row type. Tables are never written back. */
+class msg_t : public JsonMsgBase {
+public:
+    std::string encode_json() const override { return {}; }
+};
+
+/**
+ * The six field kinds, as member types. Every field starts at `initial<K>()`: -1 for an
+ * int, empty for texts and arrays, a row's own defaults for a row.
+ */
+namespace kind {
+using Int = int32_t;
+using Text = std::string;
+using IntArray = std::vector<int32_t>;
+using TextArray = std::vector<std::string>;
+template <class R>
+using Row = R;
+template <class R>
+using RowArray = std::vector<R>;
+
+template <class T>
+T initial() {
+    if constexpr (std::is_same_v<T, int32_t>) {
+        return -1;
+    } else {
+        return T{};
+    }
+}
+}  // namespace kind
+
+/** A row type or schema class described by a field list (see GAMEDATA_ROW). */
+template <class R>
+concept RowType = std::is_base_of_v<msg_t, R> && requires {
+    R::kFieldCount;
+    R::kStream;
+};
+
+/**
+ * Reads the fields of one object. `stream` names what is decoded (a schema or row type's
+ * short name) and must outlive the reader. Every decode leaves the destination untouched
+ * for a null value (the key absent or written as null); a value of another kind throws
+ * std::runtime_error "<stream>::<key>[<kind>] field needed", cut to 255 characters.
+ * No RapidJSON accessor is reached without its kind test.
+ */
+class json_instream_t {
+public:
+    explicit json_instream_t(const char* stream) : stream_(stream) {}
+
+    /** An integer in the signed 32-bit range; 3.0, 1e2, "3" and true are not ints. */
+    json_instream_t& decode(const char* key, const rapidjson::Value& value, int32_t& out) {
+        if (value.IsInt()) {
+            out = value.GetInt();
+        } else if (!value.IsNull()) {
+            fail(key, "int32_t");
+        }
+        return *this;
+    }
+
+    /** A string; embedded NUL characters are kept. */
+    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::string& out) {
+        if (value.IsString()) {
+            out.assign(value.GetString(), value.GetStringLength());
+        } else if (!value.IsNull()) {
+            fail(key, "string");
+        }
+        return *this;
+    }
+
+    /** Appends each element; a null element appends 0. */
+    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::vector<int32_t>& out);
+    /** Appends each element; a null element appends an empty text. */
+    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::vector<std::string>& out);
+
+    /** One nested object, decoded by the row's own parse (errors inside name the row type). */
+    template <RowType R>
+    json_instream_t& decode(const char* key, const rapidjson::Value& value, R& out) {
+        if (value.IsObject()) {
+            out.parse(value);
+        } else if (!value.IsNull()) {
+            fail(key, "Object");
+        }
+        return *this;
+    }
+
+    /** Appends one row per element; a null element appends a row at its defaults. */
+    template <RowType R>
+    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::vector<R>& out) {
+        if (value.IsNull()) return *this;
+        if (!value.IsArray()) fail(key, "Array");
+        out.reserve(out.size() + value.Size());
+        for (const auto& element : value.GetArray()) {
+            if (element.IsNull()) {
+                out.emplace_back();
+            } else if (element.IsObject()) {
+                out.emplace_back().parse(element);
+            } else {
+                fail(key, "Object");
+            }
+        }
+        return *this;
+    }
+
+    /** Throws the "field needed" error for `key` with this reader's stream name. */
+    [[noreturn]] void fail(const char* key, const char* kindWord);
+
+private:
+    const char* stream_;
+    char message_[256];
+};
+
+namespace detail {
+
+/** The value handed to a decode for an absent key. */
+const rapidjson::Value& nullValue();
+
+/**
+ * For each key of `keys`, the first member of `object` with that name, or null. Members of
+ * other names are ignored. `object` must be an object.
+ */
+void collectMembers(const rapidjson::Value& object, const std::string_view* keys, std::size_t count,
+                    const rapidjson::Value** found);
+
+/**
+ * Decodes `row` from `value` key by key in the row's own order; the first wrong key throws.
+ * A null value leaves the row at its defaults; any other non-object throws
+ * "<stream>::<stream>[Object] field needed".
+ */
+template <RowType R>
+void parseRow(R& row, const rapidjson::Value& value) {
+    json_instream_t in(R::kStream);
+    if (value.IsNull()) return;
+    if (!value.IsObject()) in.fail(R::kStream, "Object");
+    std::array<const rapidjson::Value*, R::kFieldCount> found{};
+    collectMembers(value, R::kKeys.data(), R::kFieldCount, found.data());
+    std::size_t i = 0;
+    R::forEachField([&](const char* key, auto member) {
+        const rapidjson::Value* v = found[i++];
+        in.decode(key, v != nullptr ? *v : nullValue(), row.*member);
+    });
+}
+
+}  // namespace detail
+
+/**
+ * A schema object and the one reference it holds on it, or null. Adopting a raw pointer
+ * takes over a reference the caller already owns (a new object's count of 1); copying
+ * retains, and the holder releases its reference when it ends.
+ */
+template <class T>
+class MyAutoReleaseObj {
+public:
+    MyAutoReleaseObj() = default;
+    explicit MyAutoReleaseObj(T* adopted) noexcept : obj_(adopted) {}
+    MyAutoReleaseObj(const MyAutoReleaseObj& other) noexcept : obj_(other.obj_) {
+        if (obj_ != nullptr) obj_->retain();
+    }
+    MyAutoReleaseObj(MyAutoReleaseObj&& other) noexcept : obj_(std::exchange(other.obj_, nullptr)) {}
+    MyAutoReleaseObj& operator=(MyAutoReleaseObj other) noexcept {
+        std::swap(obj_, other.obj_);
+        return *this;
+    }
+    ~MyAutoReleaseObj() {
+        if (obj_ != nullptr) obj_->release();
+    }
+
+    T* get() const noexcept { return obj_; }
+    T* operator->() const noexcept { return obj_; }
+    T& operator*() const noexcept { return *obj_; }
+    explicit operator bool() const noexcept { return obj_ != nullptr; }
+
+    /** The object as schema class S, or null when it is empty or of another class. */
+    template <class S>
+    S* as() const noexcept {
+        return dynamic_cast<S*>(obj_);
+    }
+
+    /** Gives up the reference without releasing it; the caller now owns it. */
+    T* detach() noexcept { return std::exchange(obj_, nullptr); }
+
+private:
+    T* obj_ = nullptr;
+};
+
+}  // namespace GameData
+
+// A field list is an X-macro `LIST(F)` of `F(Kind, member, "key")` entries, one per key, in
+// the order the keys are decoded. GAMEDATA_ROW turns it, inside the class body, into the
+// members (with their defaults), the key table, a visitor over (key, member pointer) and
+// the declaration of parse; the decoder and the tests both walk that one list.
+#define GAMEDATA_FIELD_MEMBER(K, member, key) \
+    ::GameData::kind::K member = ::GameData::kind::initial<::GameData::kind::K>();
+#define GAMEDATA_FIELD_COUNT(K, member, key) +1
+#define GAMEDATA_FIELD_KEY(K, member, key) std::string_view(key),
+#define GAMEDATA_FIELD_VISIT(K, member, key) visit(key, &Self::member);
+
+#define GAMEDATA_ROW(Name, stream, LIST)                                                   \
+    LIST(GAMEDATA_FIELD_MEMBER)                                                            \
+    using Self = Name;                                                                     \
+    static constexpr const char* kStream = stream;                                         \
+    static constexpr std::size_t kFieldCount = 0 LIST(GAMEDATA_FIELD_COUNT);               \
+    static constexpr std::array<std::string_view, kFieldCount> kKeys{{LIST(GAMEDATA_FIELD_KEY)}}; \
+    template <class Visit>                                                                 \
+    static void forEachField(Visit&& visit) {                                              \
+        LIST(GAMEDATA_FIELD_VISIT)                                                         \
+    }                                                                                      \
+    /** Decodes this object's keys from `value` (see GameData::detail::parseRow). */       \
+    void parse(const rapidjson::Value& value);
+
+/** Defines parse for a class declared with GAMEDATA_ROW. */
+#define GAMEDATA_DEFINE_PARSE(Type) \
+    void Type::parse(const rapidjson::Value& value) { ::GameData::detail::parseRow(*this, value); }
