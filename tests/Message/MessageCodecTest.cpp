@@ -306,6 +306,14 @@ private:
 };
 
 TEST(MessageCodec, TwoMessagesAreReadFromOneBodyInSequence) {
+    // The layout itself: the chat login {1, 2, ""} stands as the words 6 and 6, then its bytes.
+    LOGIN::LoginChatServer login;
+    login.set_rid(1);
+    login.set_uid(2);
+    login.set_session("");
+    EXPECT_EQ(Body().message(login).bytes(),
+              (Bytes{0x06, 0, 0, 0, 0x06, 0, 0, 0, 0x08, 0x01, 0x10, 0x02, 0x1A, 0x00}));
+
     // 391987: skipped word, the drawn pets, then the prizes.
     LOADING::mUserPets pets;
     auto* pet = pets.add_petlist();
