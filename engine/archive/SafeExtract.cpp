@@ -1,0 +1,287 @@
+// Safe extraction: name checks, a staging folder written through libarchive, then a checked move.
+#include "engine/archive/SafeExtract.h"
+
+#include "engine/archive/ArchiveReader.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::string lexical(const std::string& path) {
+    std::string s = fs::path(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool isStrictlyBelow(const std::string& path, const std::string& root) {
+    const std::string prefix = root.back() == '/' ? root : root + "/";
+    return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool destinationAllowed(const std::string& destNorm) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    return files->isInsideSandbox(destNorm) || (!writable.empty() && destNorm == lexical(writable));
+}
+
+// Why the name may not be used, or null with `rel` set to its clean relative form.
+const char* nameRefusal(const std::string& name, std::string& rel) {
+    if (name.empty() || name == ".") return "an empty name";
+    if (name.find('\0') != std::string::npos) return "a NUL in the name";
+    if (name.find('\\') != std::string::npos) return "a backslash in the name";
+    if (name[0] == '/') return "an absolute name";
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return "a drive prefix";
+    rel.clear();
+    size_t at = 0;
+    while (at <= name.size()) {
+        size_t slash = name.find('/', at);
+        if (slash == std::string::npos) slash = name.size();
+        const std::string_view part(name.data() + at, slash - at);
+        if (part == "..") return "a \"..\" component";
+        if (!part.empty() && part != ".") {
+            if (!rel.empty()) rel.push_back('/');
+            rel.append(part);
+        }
+        at = slash + 1;
+    }
+    if (rel.empty()) return "an empty name";
+    return nullptr;
+}
+
+// Why the target may not be written, or null with `out` set to it.
+const char* targetRefusal(const std::string& destNorm, const std::string& rel, std::string& out) {
+    const std::string target = destNorm + "/" + rel;
+    if (!FileUtils::getInstance()->isInsideSandbox(target)) return "it would leave the sandbox";
+    std::error_code ec;
+    const std::string realDest = lexical(fs::weakly_canonical(destNorm, ec).string());
+    if (ec) return "the destination cannot be resolved";
+    const std::string realTarget = lexical(fs::weakly_canonical(target, ec).string());
+    if (ec || !isStrictlyBelow(realTarget, realDest)) return "it resolves outside the destination";
+    out = target;
+    return nullptr;
+}
+
+struct WriterDeleter {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+struct EntryDeleter {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+bool isRealDirectory(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool lexists(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+struct Move {
+    fs::path from;
+    fs::path to;
+};
+
+// Plans the move of the staged tree into `dest`: a staged folder missing in `dest` moves
+// whole, one that exists there is merged, a file replaces a file (or link) of its name.
+// A folder against a non-folder, either way, is a conflict: nothing is moved then.
+bool planMoves(const fs::path& staged, const fs::path& dest, std::vector<Move>& plan, std::string& conflict) {
+    std::error_code ec;
+    for (fs::directory_iterator it(staged, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path from = it->path();
+        const fs::path to = dest / from.filename();
+        if (isRealDirectory(from)) {
+            if (!lexists(to)) {
+                plan.push_back({from, to});
+            } else if (isRealDirectory(to)) {
+                if (!planMoves(from, to, plan, conflict)) return false;
+            } else {
+                conflict = to.string();
+                return false;
+            }
+        } else {
+            if (isRealDirectory(to)) {
+                conflict = to.string();
+                return false;
+            }
+            plan.push_back({from, to});
+        }
+    }
+    if (ec) conflict = staged.string();
+    return !ec;
+}
+
+class Extraction {
+public:
+    Extraction(const std::string& archivePath, const std::string& destDir, const ExtractOptions& options)
+        : _archivePath(archivePath), _destDir(destDir), _options(options) {}
+
+    ExtractResult run() {
+        _dest = lexical(_destDir);
+        if (!isAbsolute(_dest) || !destinationAllowed(_dest)) return fail("the destination lies outside the sandbox");
+        ArchiveReader reader;
+        // The reader and the file service log their own line for these two.
+        if (!reader.open(_archivePath)) return quietFailure("the archive cannot be opened");
+        if (!prepareDestination()) return quietFailure("the destination cannot be created");
+        if (!prepareStaging()) return fail("no staging folder can be made");
+        ExtractResult r = walk(reader);
+        if (r.ok) r = moveIntoPlace(r);
+        std::error_code ec;
+        if (!_staging.empty()) fs::remove_all(_staging, ec);
+        if (!r.ok && !_destExisted) fs::remove(_dest, ec);  // only while still empty
+        return r;
+    }
+
+private:
+    static bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+
+    bool prepareDestination() {
+        _destExisted = isRealDirectory(_dest);
+        return _destExisted || FileUtils::getInstance()->createDirectory(_dest);
+    }
+
+    bool prepareStaging() {
+        // Next to the destination, so the final move is a rename on the same file system;
+        // resolved, so libarchive's link checks see no link on the way.
+        std::string pattern = fs::path(_dest).parent_path().string() + "/.extract-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        std::error_code ec;
+        _staging = fs::canonical(pattern, ec).string();
+        if (ec) {
+            fs::remove(pattern, ec);
+            return false;
+        }
+        return true;
+    }
+
+    ExtractResult walk(ArchiveReader& reader) {
+        std::unique_ptr<archive, WriterDeleter> disk(archive_write_disk_new());
+        if (!disk) return fail("out of memory");
+        // The paths handed over are our own absolute staging paths, already checked, so the
+        // absolute-path refusal stays off; the link and ".." refusals guard the rest.
+        archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                       ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+        const char* password = _options.password ? _options.password->c_str() : nullptr;
+        std::vector<uint8_t> buf(256 * 1024);
+        ExtractResult r;
+        ArchiveReader::Status status = reader.goToFirstEntry();
+        for (; status == ArchiveReader::OK; status = reader.goToNextEntry()) {
+            ArchiveReader::EntryInfo info;
+            if (!reader.getCurrentEntryInfo(info)) return fail("an entry name cannot be read");
+            if (info.type != ArchiveReader::EntryType::File && info.type != ArchiveReader::EntryType::Directory) {
+                return fail("links and special files are refused", info.name);
+            }
+            std::string rel, target;
+            if (const char* why = nameRefusal(info.name, rel)) return fail(why, info.name);
+            if (const char* why = targetRefusal(_dest, rel, target)) return fail(why, info.name);
+            if (!reader.openCurrentEntry(password)) {
+                return fail(info.encrypted ? "the entry cannot be decrypted" : "the entry cannot be read", info.name);
+            }
+            std::unique_ptr<archive_entry, EntryDeleter> out(archive_entry_new());
+            const std::string staged = _staging + "/" + rel;
+            archive_entry_set_pathname(out.get(), staged.c_str());
+            archive_entry_set_filetype(out.get(), info.isDirectory ? AE_IFDIR : AE_IFREG);
+            archive_entry_set_perm(out.get(), info.isDirectory ? 0755 : 0644);
+            if (archive_write_header(disk.get(), out.get()) < ARCHIVE_WARN) {
+                return fail(std::string("cannot write: ") + archive_error_string(disk.get()), info.name);
+            }
+            if (!info.isDirectory) {
+                for (;;) {
+                    const long long n = reader.readCurrentEntry(buf.data(), buf.size());
+                    if (n < 0) return fail("the entry's data is corrupt", info.name);
+                    if (n == 0) break;
+                    r.bytes += static_cast<uint64_t>(n);
+                    if (r.bytes > _options.maxTotalBytes) return fail("the archive holds too much data", info.name);
+                    if (archive_write_data(disk.get(), buf.data(), static_cast<size_t>(n)) != n) {
+                        return fail("the entry cannot be written", info.name);
+                    }
+                }
+            }
+            reader.closeCurrentEntry();
+            if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN) return fail("the entry cannot be written", info.name);
+            ++r.entries;
+        }
+        if (status != ArchiveReader::END_OF_LIST) return fail("the archive is damaged");
+        r.ok = true;
+        return r;
+    }
+
+    ExtractResult moveIntoPlace(const ExtractResult& done) {
+        std::vector<Move> plan;
+        std::string conflict;
+        if (!planMoves(_staging, _dest, plan, conflict)) return fail("a file and a folder clash at " + conflict);
+        for (const Move& m : plan) {
+            // A folder is planned only where nothing stands; a file replaces a file or link.
+            if (::rename(m.from.c_str(), m.to.c_str()) != 0) {
+                return fail(std::string("cannot move into place: ") + std::strerror(errno), m.to.string());
+            }
+        }
+        return done;
+    }
+
+    static ExtractResult quietFailure(const char* why) {
+        ExtractResult r;
+        r.error = why;
+        return r;
+    }
+
+    ExtractResult fail(const std::string& why, const std::string& entry = {}) {
+        ExtractResult r;
+        r.error = why;
+        r.entry = entry;
+        if (entry.empty()) {
+            log("archive: extracting \"%s\" failed: %s", _archivePath.c_str(), why.c_str());
+        } else {
+            log("archive: extracting \"%s\" failed at entry \"%s\": %s", _archivePath.c_str(), entry.c_str(), why.c_str());
+        }
+        return r;
+    }
+
+    const std::string& _archivePath;
+    const std::string& _destDir;
+    const ExtractOptions& _options;
+    std::string _dest;
+    std::string _staging;
+    bool _destExisted = true;
+};
+
+} // namespace
+
+bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out) {
+    const std::string dest = lexical(destDir);
+    if (dest.empty() || dest[0] != '/' || !destinationAllowed(dest)) {
+        log("archive: destination \"%s\" lies outside the sandbox", destDir.c_str());
+        return false;
+    }
+    std::string rel;
+    const char* why = nameRefusal(entryName, rel);
+    if (why == nullptr) why = targetRefusal(dest, rel, out);
+    if (why != nullptr) {
+        log("archive: entry \"%s\" refused: %s", entryName.c_str(), why);
+        return false;
+    }
+    return true;
+}
+
+ExtractResult extractAll(const std::string& archivePath, const std::string& destDir, const ExtractOptions& options) {
+    return Extraction(archivePath, destDir, options).run();
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+// Safe extraction: entry names checked against their destination, whole archives staged and moved in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/**
+ * Builds the target path of an archive entry: `destDir` + "/" + the entry's name with "."
+ * components and doubled slashes dropped. Refused (false and one log line; `out` left as it
+ * was) when the name is empty or ".", has a ".." component, starts with "/", holds a
+ * backslash or NUL, starts with a drive prefix ("C:"), or resolves (through links that exist
+ * on disk) outside `destDir`; and when `destDir` does not lie inside the sandbox (the writable
+ * folder itself may be the destination). This is the only way the game's own zip and 7z loops
+ * build a target path.
+ */
+bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out);
+
+struct ExtractOptions {
+    std::optional<std::string> password;
+    uint64_t maxTotalBytes = uint64_t{2} << 30;  // 2 GiB of extracted data
+};
+
+struct ExtractResult {
+    bool ok = false;
+    std::string error;      // why it failed; "" on success
+    std::string entry;      // the entry that failed, when one did
+    size_t entries = 0;     // entries extracted
+    uint64_t bytes = 0;     // data bytes extracted
+    explicit operator bool() const { return ok; }
+};
+
+/**
+ * Extracts a zip or 7z archive below `destDir` (inside the sandbox; created with its missing
+ * parents). Every entry is first written into a fresh staging folder next to `destDir` and
+ * moved into place only when the whole archive has been read: a refused entry (see
+ * safeEntryPath; links, devices and FIFOs too), an entry that cannot be opened or read
+ * (corrupt data, missing or wrong password), a damaged archive, more than maxTotalBytes of
+ * data, or an existing folder where the archive has a file (or the reverse) fails the whole
+ * extraction with one log line, and `destDir` is left as it was. Folders get mode 0755, files
+ * 0644; existing files are replaced. Safe on any thread.
+ */
+ExtractResult extractAll(const std::string& archivePath, const std::string& destDir, const ExtractOptions& options = {});
+
+} // namespace engine

@@ -1,0 +1,135 @@
+// FileUtils: the packaged root, search paths, file reading, sandboxed writing and property lists.
+#pragma once
+
+#include "engine/base/Value.h"
+#include "engine/files/Data.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/**
+ * The one file service of the engine (a singleton, safe on any thread: the roots and the
+ * search paths sit under a lock, and every call works on a copy of them).
+ *
+ * Reading goes through the search paths and is not filtered: a name the game's own tables
+ * give is read where it is found. Writing and deleting happen only inside the sandbox root S:
+ * every write operation refuses (returns false and logs one line) a path that is not absolute,
+ * whose lexically normalised form lies outside S, that reaches out of S through a symbolic
+ * link of an existing component, or that names S or the writable folder S + "files/" itself.
+ * With no sandbox set, every write fails with a log line.
+ *
+ * Paths are plain byte strings with "/" separators; folders returned end in "/".
+ */
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /** Back to the start state: no packaged root, no sandbox, search paths [packaged root]. */
+    void reset();
+
+    // --- roots -------------------------------------------------------------------------
+    /** The read-only packaged root; relative names and search-path entries resolve inside it. */
+    void setDefaultResourceRootPath(const std::string& path);
+    /** Ends in "/", or "" when none is set. */
+    std::string getDefaultResourceRootPath() const;
+    /**
+     * Sets the sandbox root S (absolute; "" removes it) and creates S and S + "files/" when
+     * missing. A relative path is refused with a log line and leaves no sandbox.
+     */
+    void setSandboxRoot(const std::string& path);
+    /** Ends in "/", or "" when none is set. */
+    std::string getSandboxRoot() const;
+    /** S + "files/", or "" when no sandbox is set. */
+    std::string getWritablePath() const;
+
+    // --- search paths ------------------------------------------------------------------
+    /**
+     * Each entry gets a trailing "/", relative entries are prefixed with the packaged root,
+     * and the packaged root is appended unless the list already holds it, so packaged files
+     * are always found last. Empty entries are dropped.
+     */
+    void setSearchPaths(const std::vector<std::string>& paths);
+    /** Appends at the very end (after the packaged root), or inserts at the front. */
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> getSearchPaths() const;
+
+    /**
+     * An absolute name is returned when it exists; a relative one gives the first
+     * searchPath + name that exists (file or folder); otherwise "". Nothing is cached, so a
+     * file that appears in an earlier search path wins at once.
+     */
+    std::string fullPathForFilename(const std::string& filename) const;
+    /** Resolved like fullPathForFilename, but only regular files count. */
+    bool isFileExist(const std::string& filename) const;
+    /** Resolved like fullPathForFilename, but only folders count. */
+    bool isDirectoryExist(const std::string& dirPath) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    /** The folder of `relativeFile` (up to its last "/") + `filename`, with no search; an
+     *  absolute `filename` is returned as it is. */
+    std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const;
+
+    // --- reading -----------------------------------------------------------------------
+    /** The whole file found for `filename`; "" when it is missing or unreadable. */
+    std::string getStringFromFile(const std::string& filename) const;
+    /** The whole file found for `filename`; a null block when it is missing or unreadable. */
+    Data getDataFromFile(const std::string& filename) const;
+    /** Bytes of the regular file found for `filename`; -1 when there is none. */
+    long getFileSize(const std::string& filename) const;
+
+    // --- sandboxed writing -------------------------------------------------------------
+    /**
+     * Writes a temporary file next to `fullPath`, flushes it to disk and renames it over the
+     * target, so the old file stays whole when the write cannot complete. The folder must
+     * exist. The file gets mode 0644.
+     */
+    bool writeStringToFile(const std::string& data, const std::string& fullPath);
+    bool writeDataToFile(const Data& data, const std::string& fullPath);
+    /** Creates the folder and its missing parents (mode 0755); true when it exists after. */
+    bool createDirectory(const std::string& dirPath);
+    /** Removes the folder with everything below it; links inside are removed, never followed. */
+    bool removeDirectory(const std::string& dirPath);
+    /** Removes a file (not a folder); false when it is missing. */
+    bool removeFile(const std::string& filePath);
+    /** Renames within the sandbox; both paths are checked. */
+    bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+    /** Whether a write to `path` would pass the sandbox checks above (logs nothing). */
+    bool isInsideSandbox(const std::string& path) const;
+
+    // --- property lists ----------------------------------------------------------------
+    /**
+     * XML property lists (dict, array, string, integer, real, true, false, date kept as
+     * text, data decoded into a string of bytes). A binary list, malformed XML, a root of
+     * another kind, nesting deeper than 256 or a missing file gives an empty result and
+     * one log line.
+     */
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    /** `data` may be null when `size` is 0; a negative size counts as 0. */
+    ValueMap getValueMapFromData(const char* data, int size) const;
+
+private:
+    FileUtils() = default;
+
+    struct Roots {
+        std::string packaged;
+        std::string sandbox;
+        std::vector<std::string> searchPaths;
+    };
+    Roots snapshot() const;
+    std::string resolve(const std::string& filename, int kind) const;
+    /** Null on success; otherwise why the path may not be written. */
+    const char* sandboxRefusal(const std::string& path) const;
+    bool checkWrite(const char* operation, const std::string& path) const;
+    std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
+
+    mutable std::mutex _mutex;
+    std::string _packagedRoot;
+    std::string _sandboxRoot;
+    std::vector<std::string> _searchPaths;
+    bool _searchPathsSet = false;
+};
+
+} // namespace engine
