@@ -17,7 +17,11 @@ enum class ResolutionPolicy { SHOW_ALL };
  */
 class GLView : public Ref {
 public:
+    /** The frame size is the default frame size (1024 x 768 unless set). */
     static GLView* create(const std::string& name);
+    /** What create(name) uses: the platform's surface size (the host's --frame). */
+    static void setDefaultFrameSize(const Size& size);
+    static Size getDefaultFrameSize();
     /** The frame size is the rectangle's size. */
     static GLView* createWithRect(const std::string& name, const Rect& rect, float frameZoomFactor = 1.f);
 

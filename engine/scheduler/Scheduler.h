@@ -49,40 +49,43 @@ public:
     void unschedule(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
 
+    /**
+     * A scheduling target. A Ref-derived pointer is keyed by its Ref base (so any pointer
+     * to the same object finds the same timers) and gets the inactive check and the safety
+     * net; any other pointer is keyed as it is.
+     */
+    struct TargetKey {
+        const void* key = nullptr;
+        Ref* ref = nullptr;
+        TargetKey(const void* p) : key(p) {} // NOLINT: implicit by design
+        template <class T, std::enable_if_t<std::is_base_of_v<Ref, T>, int> = 0>
+        TargetKey(const T* p) // NOLINT: implicit by design
+            : key(static_cast<const Ref*>(p)), ref(const_cast<Ref*>(static_cast<const Ref*>(p))) {}
+    };
+
     // Callback form, keyed by (target, key).
-    void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
+    void schedule(Callback callback, TargetKey target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
-    void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key);
-    /** The same for a Ref target, which also gets the inactive check and the safety net. */
-    template <class T, std::enable_if_t<std::is_base_of_v<Ref, T>, int> = 0>
-    void schedule(Callback callback, T* target, float interval, unsigned repeat, float delay, bool paused,
-                  const std::string& key) {
-        scheduleForRef(std::move(callback), static_cast<Ref*>(target), interval, repeat, delay, paused, key);
-    }
-    template <class T, std::enable_if_t<std::is_base_of_v<Ref, T>, int> = 0>
-    void schedule(Callback callback, T* target, float interval, bool paused, const std::string& key) {
-        scheduleForRef(std::move(callback), static_cast<Ref*>(target), interval, REPEAT_FOREVER, 0.f, paused, key);
-    }
-    void unschedule(const std::string& key, const void* target);
-    bool isScheduled(const std::string& key, const void* target) const;
+    void schedule(Callback callback, TargetKey target, float interval, bool paused, const std::string& key);
+    void unschedule(const std::string& key, TargetKey target);
+    bool isScheduled(const std::string& key, TargetKey target) const;
 
     /** Removes the target's timers and its update. */
-    void unscheduleAllForTarget(const void* target);
+    void unscheduleAllForTarget(TargetKey target);
     /** Removes every timer and update (system steps stay). */
     void unscheduleAll();
 
     /** One update per target: scheduling again only changes the priority. */
-    void scheduleUpdate(Ref* target, int priority, bool paused, Callback callback);
-    void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
-    void unscheduleUpdate(const void* target);
-    bool isUpdateScheduled(const void* target) const;
+    void scheduleUpdate(TargetKey target, int priority, bool paused, Callback callback);
+    void unscheduleUpdate(TargetKey target);
+    bool isUpdateScheduled(TargetKey target) const;
 
-    void pauseTarget(const void* target);
-    void resumeTarget(const void* target);
+    void pauseTarget(TargetKey target);
+    void resumeTarget(TargetKey target);
     /** True after pauseTarget or a paused schedule; a Ref's inactive flag is not counted. */
-    bool isTargetPaused(const void* target) const;
-    /** isTargetPaused, or a Ref target flagged inactive. */
-    bool isTargetHeld(const Ref* target) const;
+    bool isTargetPaused(TargetKey target) const;
+    /** isTargetPaused, or a Ref target flagged inactive: whether its timers would wait now. */
+    bool isTargetHeld(TargetKey target) const;
 
     /** Global; survives scene changes; 0 freezes everything scheduled (never the queue). */
     void setTimeScale(float scale) { _timeScale = scale; }
@@ -111,8 +114,9 @@ public:
 
     /** Drops timers, updates, pause states and the queue, and sets the time scale to 1. */
     void clear();
-    /** Drops everything held for the target, its pause state included (its address may be reused). */
-    bool forgetTarget(const void* target);
+    /** Drops everything held for the target, its pause state included (its address may be
+     *  reused). Returns true when timers or an update were dropped. */
+    bool forgetTarget(TargetKey target);
 
     std::size_t timerCount() const;
 
@@ -132,9 +136,6 @@ private:
 
     void scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySelector, const void* target, Ref* ref,
                       float interval, unsigned repeat, float delay, bool paused, const std::string& key);
-    void scheduleForRef(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
-                        const std::string& key);
-    void scheduleUpdateImpl(const void* target, Ref* ref, int priority, bool paused, Callback callback);
     Timer* findTimer(const void* target, bool bySelector, SEL_SCHEDULE selector, const std::string& key) const;
     void removeTimer(Timer* timer);
     void removeUpdate(UpdateEntry* entry);

@@ -17,7 +17,7 @@ enum class Where { Packaged, Writable };
  * root) and sandbox/ (the sandbox root, whose writable path is sandbox/files/). The
  * destructor deletes that folder only. Writers take a path relative to the root `where`
  * names, create missing folders, and return the full path; a relative path that is absolute
- * or climbs out with ".." aborts the test (a fixture bug).
+ * or climbs out with ".." throws std::invalid_argument (a fixture bug), failing the test.
  */
 class FixtureTree {
 public:

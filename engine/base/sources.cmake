@@ -1,0 +1,12 @@
+# Core: maths types, Ref and pools, boxed values, containers, Value, log, clocks, random.
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Types.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Ref.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/AutoreleasePool.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Boxed.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Containers.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Value.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Log.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Clock.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Random.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/MainThread.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Exceptions.cpp)

@@ -1,0 +1,401 @@
+// Node: hierarchy, ordering, transforms, look, life cycle, render pass and scheduling wrappers.
+#include "engine/scene/Node.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/NodeSystems.h"
+#include "engine/scene/Renderer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+unsigned long long g_arrival = 0;
+
+[[noreturn]] void fatal(const char* message) {
+    std::fprintf(stderr, "Node: %s\n", message);
+    std::abort();
+}
+
+bool childBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+} // namespace
+
+Node::Node() { setRefFlag(kFlagInactive, true); }
+
+Node* Node::create() {
+    auto* node = new Node();
+    node->init();
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    NodeSystems::run(NodeSystems::Event::Destroy, this);
+    Director::getInstance()->getScheduler()->forgetTarget(this);
+    for (Node* child : _children) child->_parent = nullptr;
+    _children.clear();
+    if (_userObject) {
+        Ref* old = _userObject;
+        _userObject = nullptr;
+        old->release();
+    }
+}
+
+// ---- hierarchy ----
+
+void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0, child ? child->_name : ""); }
+
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->_name : ""); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) fatal("addChild with a null child");
+    insertChild(child, localZOrder);
+    child->_tag = tag;
+    if (_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) fatal("addChild with a null child");
+    insertChild(child, localZOrder);
+    child->_name = name;
+    if (_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    assertMainThread("Node::addChild");
+    if (child->_parent) fatal("addChild of a node that already has a parent");
+    if (child == this) fatal("addChild of a node to itself");
+    _children.pushBack(child);
+    child->_parent = this;
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = ++g_arrival;
+    _childrenDirty = true;
+}
+
+void Node::detachChild(Node* child, ssize_t /*index*/, bool cleanup) {
+    // The child may be removed again, or released, by its own exit callbacks.
+    child->retain();
+    if (_running && child->_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    if (child->_parent == this) {
+        child->_parent = nullptr;
+        _children.eraseObject(child);
+    }
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    assertMainThread("Node::removeChild");
+    if (!child) return;
+    const ssize_t index = _children.getIndex(child);
+    if (index < 0) return;
+    detachChild(child, index, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    assertMainThread("Node::removeAllChildren");
+    const Vector<Node*> snapshot = _children; // retains each while we work
+    for (Node* child : snapshot) {
+        if (child->_parent != this) continue;
+        detachChild(child, 0, cleanup);
+    }
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    Node* best = nullptr;
+    for (Node* child : _children)
+        if (child->_tag == tag && (!best || childBefore(child, best))) best = child;
+    return best;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    Node* best = nullptr;
+    for (Node* child : _children)
+        if (child->_name == name && (!best || childBefore(child, best))) best = child;
+    return best;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = ++g_arrival;
+    _childrenDirty = true;
+}
+
+void Node::sortAllChildren() {
+    if (!_childrenDirty) return;
+    _children.stableSort(childBefore);
+    _childrenDirty = false;
+}
+
+// ---- identity and order ----
+
+void Node::setUserObject(Ref* object) {
+    if (object == _userObject) return;
+    if (object) object->retain();
+    Ref* old = _userObject;
+    _userObject = object;
+    if (old) old->release();
+}
+
+void Node::setLocalZOrder(int z) {
+    _localZOrder = z;
+    _orderOfArrival = ++g_arrival;
+    if (_parent) _parent->_childrenDirty = true;
+}
+
+// ---- geometry ----
+
+void Node::setPosition(const Vec2& position) { _position = position; }
+
+void Node::getPosition(float* x, float* y) const {
+    if (x) *x = _position.x;
+    if (y) *y = _position.y;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
+
+void Node::setContentSize(const Size& size) { _contentSize = size; }
+
+void Node::setScale(float scale) {
+    _scaleX = scale;
+    _scaleY = scale;
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+}
+
+void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
+
+void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
+
+void Node::setRotation(float degrees) { _rotation = degrees; }
+
+// ---- transforms ----
+
+AffineTransform Node::getNodeToParentTransform() const {
+    AffineTransform t = AffineTransform::IDENTITY;
+    if (!_ignoreAnchor) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        t = AffineTransform::translation(-anchor.x, -anchor.y);
+    }
+    t = t.concat(AffineTransform::scaling(_scaleX, _scaleY));
+    if (_rotation != 0.f)
+        t = t.concat(AffineTransform::rotation(-_rotation * static_cast<float>(std::numbers::pi) / 180.f));
+    return t.concat(AffineTransform::translation(_position.x, _position.y));
+}
+
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) t = t.concat(p->getNodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0, 0, _contentSize.width, _contentSize.height));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+// ---- look ----
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (!_parent || !_parent->_cascadeOpacity) return _opacity;
+    return static_cast<uint8_t>(unsigned(_opacity) * _parent->getDisplayedOpacity() / 255u);
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!_parent || !_parent->_cascadeColor) return _color;
+    const Color3B p = _parent->getDisplayedColor();
+    return {static_cast<uint8_t>(unsigned(_color.r) * p.r / 255u), static_cast<uint8_t>(unsigned(_color.g) * p.g / 255u),
+            static_cast<uint8_t>(unsigned(_color.b) * p.b / 255u)};
+}
+
+// ---- life cycle ----
+
+void Node::onEnter() {
+    // Running first, so children added by a child's onEnter enter once, inside addChild.
+    _running = true;
+    setRefFlag(kFlagInactive, false);
+    sortAllChildren();
+    const Vector<Node*> snapshot = _children;
+    for (Node* child : snapshot)
+        if (child->_parent == this && !child->_running) child->onEnter();
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const Vector<Node*> snapshot = _children;
+    for (Node* child : snapshot)
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    const Vector<Node*> snapshot = _children;
+    for (Node* child : snapshot)
+        if (child->_parent == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    const Vector<Node*> snapshot = _children;
+    for (Node* child : snapshot)
+        if (child->_parent == this && child->_running) child->onExit();
+    pause();
+    _running = false;
+    setRefFlag(kFlagInactive, true);
+}
+
+void Node::cleanup() {
+    NodeSystems::run(NodeSystems::Event::Cleanup, this);
+    unscheduleAllCallbacks();
+    const Vector<Node*> snapshot = _children;
+    for (Node* child : snapshot)
+        if (child->_parent == this) child->cleanup();
+}
+
+void Node::pause() {
+    _paused = true;
+    getScheduler()->pauseTarget(this);
+    NodeSystems::run(NodeSystems::Event::Pause, this);
+}
+
+void Node::resume() {
+    _paused = false;
+    getScheduler()->resumeTarget(this);
+    NodeSystems::run(NodeSystems::Event::Resume, this);
+}
+
+// ---- render pass ----
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!_visible) return;
+    Renderer::VisitScope scope(renderer, this);
+    const AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
+    sortAllChildren();
+    // By index with a bound check each step: a draw that changes the tree must not crash.
+    ssize_t i = 0;
+    for (; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        if (child->_localZOrder >= 0) break;
+        child->visit(renderer, toWorld);
+    }
+    draw(renderer, toWorld);
+    renderer.recordDraw(this);
+    for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, toWorld);
+}
+
+void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+
+// ---- scheduling ----
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+
+void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.f, Scheduler::REPEAT_FOREVER, 0.f); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) {
+    schedule(selector, interval, Scheduler::REPEAT_FOREVER, 0.f);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay) {
+    getScheduler()->schedule(selector, this, interval, repeat, delay, false);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.f, 0, delay); }
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    schedule(callback, 0.f, Scheduler::REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    getScheduler()->schedule(callback, this, interval, repeat, delay, false, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    schedule(callback, 0.f, 0, delay, key);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) { getScheduler()->unschedule(selector, this); }
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const { return getScheduler()->isScheduled(selector, this); }
+
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler()->scheduleUpdate(this, priority, false, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::update(float /*dt*/) {}
+
+} // namespace engine

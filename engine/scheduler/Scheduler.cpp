@@ -1,0 +1,382 @@
+// The scheduler pass (system steps, updates, timers) and the main-thread queue.
+#include "engine/scheduler/Scheduler.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+struct Scheduler::Timer {
+    const void* target = nullptr;
+    Ref* ref = nullptr;
+    bool bySelector = false;
+    SEL_SCHEDULE selector = nullptr;
+    std::string key;
+    Callback callback;
+    double interval = 0;
+    unsigned repeat = REPEAT_FOREVER;
+    double delay = 0;
+    bool useDelay = false;
+    double elapsed = 0;
+    unsigned executed = 0;
+    bool dead = false;
+};
+
+struct Scheduler::UpdateEntry {
+    const void* target = nullptr;
+    Ref* ref = nullptr;
+    int priority = 0;
+    unsigned long long seq = 0;
+    Callback callback;
+    bool dead = false;
+};
+
+Scheduler::Scheduler() {
+    _forgetHandle = RefRegistry::addForgetter("scheduler", [this](Ref* r) { return forgetTarget(r); });
+}
+
+Scheduler::~Scheduler() { RefRegistry::removeForgetter(_forgetHandle); }
+
+void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
+                         bool paused) {
+    if (!selector || !target) return;
+    scheduleImpl(nullptr, selector, true, target, target, interval, repeat, delay, paused, std::string());
+}
+
+void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
+    schedule(selector, target, interval, REPEAT_FOREVER, 0.f, paused);
+}
+
+void Scheduler::schedule(Callback callback, TargetKey target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
+    if (!callback || !target.key) return;
+    scheduleImpl(std::move(callback), nullptr, false, target.key, target.ref, interval, repeat, delay, paused, key);
+}
+
+void Scheduler::schedule(Callback callback, TargetKey target, float interval, bool paused, const std::string& key) {
+    schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.f, paused, key);
+}
+
+void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySelector, const void* target, Ref* ref,
+                             float interval, unsigned repeat, float delay, bool paused, const std::string& key) {
+    assertMainThread("Scheduler::schedule");
+    if (ref) ref->markRegistered();
+    const double safeInterval = interval > 0.f ? interval : 0.0;
+    if (Timer* existing = findTimer(target, bySelector, selector, key)) {
+        existing->interval = safeInterval;
+        return;
+    }
+    auto timer = std::make_unique<Timer>();
+    timer->target = target;
+    timer->ref = ref;
+    timer->bySelector = bySelector;
+    timer->selector = selector;
+    timer->key = key;
+    timer->callback = std::move(callback);
+    timer->interval = safeInterval;
+    timer->repeat = repeat;
+    timer->delay = delay > 0.f ? delay : 0.0;
+    timer->useDelay = delay > 0.f;
+    _timers.push_back(std::move(timer));
+    auto [it, inserted] = _targets.try_emplace(target);
+    if (inserted) it->second.paused = paused;
+    ++it->second.timers;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const void* target, bool bySelector, SEL_SCHEDULE selector,
+                                       const std::string& key) const {
+    for (const auto& t : _timers) {
+        if (t->dead || t->target != target || t->bySelector != bySelector) continue;
+        if (bySelector ? t->selector == selector : t->key == key) return t.get();
+    }
+    return nullptr;
+}
+
+void Scheduler::removeTimer(Timer* timer) {
+    if (!timer || timer->dead) return;
+    timer->dead = true;
+    auto it = _targets.find(timer->target);
+    if (it != _targets.end()) --it->second.timers;
+    _needsCompact = true;
+    dropStateIfUnused(timer->target);
+}
+
+void Scheduler::removeUpdate(UpdateEntry* entry) {
+    if (!entry || entry->dead) return;
+    entry->dead = true;
+    auto it = _targets.find(entry->target);
+    if (it != _targets.end()) it->second.hasUpdate = false;
+    _needsCompact = true;
+    dropStateIfUnused(entry->target);
+}
+
+void Scheduler::dropStateIfUnused(const void* target) {
+    auto it = _targets.find(target);
+    if (it != _targets.end() && it->second.timers <= 0 && !it->second.hasUpdate && !it->second.paused)
+        _targets.erase(it);
+}
+
+void Scheduler::compact() {
+    if (!_needsCompact || _inPass) return;
+    _needsCompact = false;
+    // Destroying callbacks may release objects whose destructors unschedule: collect first.
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    for (auto& t : _timers)
+        if (t->dead) deadTimers.push_back(std::move(t));
+    std::erase_if(_timers, [](const auto& t) { return !t; });
+    for (auto& u : _updates)
+        if (u->dead) deadUpdates.push_back(std::move(u));
+    std::erase_if(_updates, [](const auto& u) { return !u; });
+}
+
+void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
+    assertMainThread("Scheduler::unschedule");
+    removeTimer(findTimer(target, true, selector, std::string()));
+    compact();
+}
+
+bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
+    return findTimer(target, true, selector, std::string()) != nullptr;
+}
+
+void Scheduler::unschedule(const std::string& key, TargetKey target) {
+    assertMainThread("Scheduler::unschedule");
+    removeTimer(findTimer(target.key, false, nullptr, key));
+    compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, TargetKey target) const {
+    return findTimer(target.key, false, nullptr, key) != nullptr;
+}
+
+void Scheduler::unscheduleAllForTarget(TargetKey target) {
+    assertMainThread("Scheduler::unscheduleAllForTarget");
+    for (auto& t : _timers)
+        if (!t->dead && t->target == target.key) removeTimer(t.get());
+    unscheduleUpdate(target);
+    compact();
+}
+
+void Scheduler::unscheduleAll() {
+    assertMainThread("Scheduler::unscheduleAll");
+    for (auto& t : _timers) t->dead = true;
+    for (auto& u : _updates) u->dead = true;
+    for (auto& [target, state] : _targets) {
+        state.timers = 0;
+        state.hasUpdate = false;
+    }
+    std::erase_if(_targets, [](const auto& kv) { return !kv.second.paused; });
+    _needsCompact = true;
+    compact();
+}
+
+void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Callback callback) {
+    assertMainThread("Scheduler::scheduleUpdate");
+    if (!target.key || !callback) return;
+    if (target.ref) target.ref->markRegistered();
+    for (auto& u : _updates) {
+        if (u->dead || u->target != target.key) continue;
+        if (u->priority != priority) {
+            u->priority = priority;
+            std::stable_sort(_updates.begin(), _updates.end(), [](const auto& a, const auto& b) {
+                return a->priority != b->priority ? a->priority < b->priority : a->seq < b->seq;
+            });
+        }
+        return;
+    }
+    auto entry = std::make_unique<UpdateEntry>();
+    entry->target = target.key;
+    entry->ref = target.ref;
+    entry->priority = priority;
+    entry->seq = ++_updateSeq;
+    entry->callback = std::move(callback);
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
+                                [](int p, const auto& e) { return p < e->priority; });
+    _updates.insert(pos, std::move(entry));
+    auto [it, inserted] = _targets.try_emplace(target.key);
+    if (inserted) it->second.paused = paused;
+    it->second.hasUpdate = true;
+}
+
+void Scheduler::unscheduleUpdate(TargetKey target) {
+    assertMainThread("Scheduler::unscheduleUpdate");
+    for (auto& u : _updates)
+        if (!u->dead && u->target == target.key) {
+            removeUpdate(u.get());
+            break;
+        }
+    compact();
+}
+
+bool Scheduler::isUpdateScheduled(TargetKey target) const {
+    return std::any_of(_updates.begin(), _updates.end(),
+                       [&](const auto& u) { return !u->dead && u->target == target.key; });
+}
+
+void Scheduler::pauseTarget(TargetKey target) {
+    assertMainThread("Scheduler::pauseTarget");
+    if (!target.key) return;
+    _targets[target.key].paused = true;
+}
+
+void Scheduler::resumeTarget(TargetKey target) {
+    assertMainThread("Scheduler::resumeTarget");
+    auto it = _targets.find(target.key);
+    if (it == _targets.end()) return;
+    it->second.paused = false;
+    dropStateIfUnused(target.key);
+}
+
+bool Scheduler::isTargetPaused(TargetKey target) const {
+    auto it = _targets.find(target.key);
+    return it != _targets.end() && it->second.paused;
+}
+
+bool Scheduler::isTargetHeld(TargetKey target) const { return heldNow(target.key, target.ref); }
+
+bool Scheduler::heldNow(const void* target, const Ref* ref) const {
+    if (ref && ref->hasRefFlag(Ref::kFlagInactive)) return true;
+    auto it = _targets.find(target);
+    return it != _targets.end() && it->second.paused;
+}
+
+int Scheduler::addSystemStep(int order, std::function<void(float)> step) {
+    const int handle = _nextStepHandle++;
+    auto pos = std::upper_bound(_systemSteps.begin(), _systemSteps.end(), order,
+                                [](int o, const SystemStep& s) { return o < s.order; });
+    _systemSteps.insert(pos, SystemStep{handle, order, std::move(step)});
+    return handle;
+}
+
+void Scheduler::removeSystemStep(int handle) {
+    std::erase_if(_systemSteps, [handle](const SystemStep& s) { return s.handle == handle; });
+}
+
+void Scheduler::fireTimer(Timer& t, double dt) {
+    t.elapsed += dt;
+    const double wait = t.useDelay ? t.delay : t.interval;
+    if (t.elapsed + kEpsilon < wait) return;
+    const float passed = static_cast<float>(t.elapsed);
+    t.elapsed -= wait;
+    t.useDelay = false;
+    if (t.elapsed + kEpsilon >= t.interval) t.elapsed = 0; // missed firings are dropped
+    ++t.executed;
+    // A finished timer is gone before its last call, so the callback may schedule the key afresh.
+    if (t.repeat != REPEAT_FOREVER && t.executed > t.repeat) removeTimer(&t);
+    if (t.bySelector) {
+        Ref* target = t.ref;
+        const SEL_SCHEDULE selector = t.selector;
+        runGuarded("timer", [&] { (target->*selector)(passed); });
+    } else {
+        runGuarded("timer", [&] { t.callback(passed); });
+    }
+}
+
+void Scheduler::update(float dt) {
+    assertMainThread("Scheduler::update");
+    if (_inPass) {
+        logLine("Scheduler::update called inside a pass; ignored");
+        return;
+    }
+    _inPass = true;
+    const float scaled = dt * _timeScale;
+
+    // Copy the handles: a step may remove steps (its own system shutting down).
+    std::vector<int> handles;
+    handles.reserve(_systemSteps.size());
+    for (const SystemStep& s : _systemSteps) handles.push_back(s.handle);
+    for (int handle : handles) {
+        auto it = std::find_if(_systemSteps.begin(), _systemSteps.end(),
+                               [handle](const SystemStep& s) { return s.handle == handle; });
+        if (it == _systemSteps.end()) continue;
+        auto fn = it->fn; // kept alive even if the step removes itself
+        runGuarded("system step", [&] { fn(scaled); });
+    }
+
+    _updatePass.clear();
+    for (auto& u : _updates) _updatePass.push_back(u.get());
+    for (UpdateEntry* u : _updatePass) {
+        if (u->dead || heldNow(u->target, u->ref)) continue;
+        runGuarded("update", [&] { u->callback(scaled); });
+    }
+    _updatePass.clear();
+
+    _timerPass.clear();
+    for (auto& t : _timers) _timerPass.push_back(t.get());
+    for (Timer* t : _timerPass) {
+        if (t->dead || heldNow(t->target, t->ref)) continue;
+        fireTimer(*t, scaled);
+    }
+    _timerPass.clear();
+
+    _inPass = false;
+    compact();
+}
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _queue.push_back(std::move(fn));
+}
+
+int Scheduler::runMainThreadQueue() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        batch.swap(_queue);
+    }
+    int ran = 0;
+    for (auto& fn : batch) {
+        runGuarded("main-thread function", fn);
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t Scheduler::pendingMainThreadFunctions() const {
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    return _queue.size();
+}
+
+void Scheduler::clear() {
+    unscheduleAll();
+    _targets.clear();
+    _timeScale = 1.f;
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        dropped.swap(_queue);
+    }
+}
+
+bool Scheduler::forgetTarget(TargetKey target) {
+    bool dropped = false;
+    for (auto& t : _timers)
+        if (!t->dead && t->target == target.key) {
+            removeTimer(t.get());
+            dropped = true;
+        }
+    for (auto& u : _updates)
+        if (!u->dead && u->target == target.key) {
+            removeUpdate(u.get());
+            dropped = true;
+        }
+    _targets.erase(target.key);
+    compact();
+    return dropped;
+}
+
+std::size_t Scheduler::timerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_timers.begin(), _timers.end(), [](const auto& t) { return !t->dead; }));
+}
+
+} // namespace engine

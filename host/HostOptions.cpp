@@ -1,0 +1,185 @@
+// Option parsing, sandbox preparation and command splitting for engine-host.
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine::host {
+
+namespace {
+
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool parseFrame(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!parseLong(text.substr(0, x), lw) || !parseLong(text.substr(x + 1), lh)) return false;
+    if (lw <= 0 || lh <= 0 || lw > 16384 || lh > 16384) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+std::string withSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+} // namespace
+
+std::string usageText() {
+    return "usage: engine-host --res DIR [--sandbox DIR] [--frame WxH] [--frames N]\n"
+           "                   [--device key=value]... [--dpi N] [--xapk PATH]\n"
+           "standard input: one command per line; \"quit\" ends the run\n";
+}
+
+ParseResult parseHostOptions(int argc, const char* const* argv) {
+    ParseResult result;
+    HostOptions& o = result.options;
+    bool haveRes = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i] ? argv[i] : "";
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        }
+        const bool takesValue = arg == "--res" || arg == "--sandbox" || arg == "--frame" || arg == "--frames" ||
+                                arg == "--device" || arg == "--dpi" || arg == "--xapk";
+        if (!takesValue) {
+            result.error = "unknown option: " + arg;
+            return result;
+        }
+        if (i + 1 >= argc || !argv[i + 1]) {
+            result.error = arg + " needs a value";
+            return result;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--res") {
+            if (value.empty()) {
+                result.error = "--res needs a folder";
+                return result;
+            }
+            o.resDir = value;
+            haveRes = true;
+        } else if (arg == "--sandbox") {
+            if (value.empty()) {
+                result.error = "--sandbox needs a folder";
+                return result;
+            }
+            o.sandboxDir = value;
+        } else if (arg == "--frame") {
+            if (!parseFrame(value, o.frameWidth, o.frameHeight)) {
+                result.error = "--frame wants WxH with positive sizes, got " + value;
+                return result;
+            }
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!parseLong(value, n) || n < 0) {
+                result.error = "--frames wants a count >= 0, got " + value;
+                return result;
+            }
+            o.frames = n;
+        } else if (arg == "--device") {
+            const auto eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                result.error = "--device wants key=value, got " + value;
+                return result;
+            }
+            o.device.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--dpi") {
+            long n = 0;
+            if (!parseLong(value, n) || n <= 0 || n > 10000) {
+                result.error = "--dpi wants a positive number, got " + value;
+                return result;
+            }
+            o.dpi = static_cast<int>(n);
+        } else {
+            o.xapk = value;
+        }
+    }
+    if (!haveRes) {
+        result.error = "--res DIR is required";
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string checkResDir(const std::string& resDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(resDir, ec)) return "--res " + resDir + " is not an existing folder";
+    return "";
+}
+
+Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, const std::string& homeDir) {
+    namespace fs = std::filesystem;
+    Sandbox s;
+    std::error_code ec;
+    if (given.empty()) {
+        if (tempDir.empty()) {
+            s.error = "no temporary folder to make a sandbox in";
+            return s;
+        }
+        const fs::path temp = fs::weakly_canonical(tempDir, ec);
+        if (!homeDir.empty() && !ec && temp == fs::weakly_canonical(homeDir, ec)) {
+            s.error = "the temporary folder is the home folder; pass --sandbox DIR";
+            return s;
+        }
+        std::string pattern = withSlash(tempDir) + "engine-host-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            s.error = "cannot make a sandbox under " + tempDir + ": " + std::strerror(errno);
+            return s;
+        }
+        s.root = withSlash(pattern);
+        s.created = true;
+    } else {
+        if (!fs::is_directory(given, ec)) {
+            s.error = "--sandbox " + given + " is not an existing folder";
+            return s;
+        }
+        if (access(given.c_str(), W_OK | X_OK) != 0) {
+            s.error = "--sandbox " + given + " is not writable";
+            return s;
+        }
+        s.root = withSlash(given);
+    }
+    s.writable = s.root + "files/";
+    if (mkdir(s.writable.c_str(), 0755) != 0 && errno != EEXIST) {
+        s.error = "cannot create " + s.writable + ": " + std::strerror(errno);
+        return s;
+    }
+    if (!fs::is_directory(s.writable, ec) || fs::is_symlink(fs::symlink_status(s.writable, ec))) {
+        s.error = s.writable + " is not a folder inside the sandbox";
+        return s;
+    }
+    s.ok = true;
+    return s;
+}
+
+CommandLine splitCommandLine(const std::string& line) {
+    CommandLine c;
+    std::istringstream in(line);
+    in >> c.name;
+    std::string word;
+    while (in >> word) c.args.push_back(word);
+    const auto start = line.find(c.name);
+    if (!c.name.empty() && start != std::string::npos) {
+        const auto after = line.find_first_not_of(" \t", start + c.name.size());
+        if (after != std::string::npos) c.rest = line.substr(after);
+        while (!c.rest.empty() && (c.rest.back() == '\r' || c.rest.back() == ' ' || c.rest.back() == '\t'))
+            c.rest.pop_back();
+    }
+    return c;
+}
+
+} // namespace engine::host
