@@ -1,6 +1,8 @@
 // test::FixtureTree: the folder, path checks, and the plain, JSON and PNG writers.
 #include "support/harness/FixtureTree.h"
 
+#include "engine/files/FileUtils.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -100,8 +102,9 @@ std::string FixtureTree::path(const std::string& relative, Where where) const {
 }
 
 void FixtureTree::install() {
-    // The file utilities' roots and search paths are pointed here by the files module's line:
-    // FILES: FileUtils::getInstance()->setDefaultResourceRootPath(_packaged) / setSandboxRoot(_sandbox)
+    FileUtils::getInstance()->reset();  // search paths back to [packaged root]
+    FileUtils::getInstance()->setDefaultResourceRootPath(_packaged);
+    FileUtils::getInstance()->setSandboxRoot(_sandbox);
 }
 
 std::string FixtureTree::file(const std::string& relative, std::string_view bytes, Where where) {

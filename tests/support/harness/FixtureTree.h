@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/base/Types.h"
+#include "engine/base/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,25 @@ public:
     /** A text .fnt with glyphs firstChar..lastChar: below U+0080 `asciiAdvance`, others `otherAdvance`. */
     std::string fnt(const std::string& relative, int lineHeight, int asciiAdvance, int otherAdvance = 0,
                     int firstChar = 32, int lastChar = 126, Where where = Where::Packaged);
+
+    /** An XML property list whose root dict is `root` (defined in FixtureArchives.cpp). */
+    std::string plist(const std::string& relative, const ValueMap& root, Where where = Where::Packaged);
+    /** One entry of a fixture archive; the name is stored exactly as given, hostile ones too. */
+    struct ArchiveEntry {
+        std::string name;
+        std::string bytes;
+        bool isDir = false;
+        std::string linkTarget;  // not empty: a symbolic link to this target (bytes unused)
+    };
+    enum class ZipCipher { Traditional, Aes256 };
+    enum class SevenZipMethod { LZMA, LZMA2 };
+    /** A deflate zip written with libarchive; with a password every file entry is encrypted. */
+    std::string zip(const std::string& relative, const std::vector<ArchiveEntry>& entries,
+                    const std::optional<std::string>& password = std::nullopt, Where where = Where::Packaged,
+                    ZipCipher cipher = ZipCipher::Traditional);
+    /** A 7z archive written with libarchive, compressed with `method`. */
+    std::string sevenZip(const std::string& relative, const std::vector<ArchiveEntry>& entries,
+                         SevenZipMethod method = SevenZipMethod::LZMA2, Where where = Where::Packaged);
 
 private:
     std::string _root;

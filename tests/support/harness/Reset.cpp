@@ -6,6 +6,8 @@
 #include "engine/scene/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
 // Each module adds its header here, next to its reset line below.
 
 namespace engine::test {
@@ -23,6 +25,8 @@ void resetAll() {
     // ---- actions ----
 
     // ---- files, stored settings ----
+    UserDefault::destroyInstance();
+    FileUtils::getInstance()->reset();
 
     // ---- textures, sprite frames, programs ----
 
