@@ -1,0 +1,83 @@
+// ActionManager: runs every node's actions as the scheduler's first system step.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <memory>
+#include <sys/types.h>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+/**
+ * Director::getActionManager() gives the one instance, which steps in every scheduler pass
+ * before the timers (system step 0), with the scaled dt. Main thread only.
+ *
+ *  - A running action retains itself and its target until it ends or is removed.
+ *  - An action counts the dt of every pass that starts after addAction: one added during a
+ *    pass (by a callback, say) takes its first step in the next pass, and an instant action
+ *    never runs inside addAction.
+ *  - Actions step in the order they were added, across all nodes.
+ *  - An action whose node is not running (off the running scene) or is paused waits.
+ *  - Removal, stopping, clean-up or release of the target inside a step is safe: a removed
+ *    action is stopped and never stepped again.
+ *  - An exception escaping an action is reported (engine::reportCurrentException) and the
+ *    action removed; the pass goes on.
+ */
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    /** Null action or target, or an action already running, is ignored (logged). */
+    void addAction(Action* action, Node* target);
+    /** Stops and drops the action wherever it runs; unknown actions are ignored. */
+    void removeAction(Action* action);
+    /** The same, only when the action runs on `target`. */
+    void removeActionFromTarget(Action* action, const Node* target);
+    /** Stops the first action with the tag on the target, in start order. */
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    /** Stops every action (the test harness between tests). */
+    void removeAllActions();
+
+    /** The first action with the tag on the target, in start order, or null. */
+    Action* getActionByTag(int tag, const Node* target) const;
+    /** Actions added to the target and not yet ended or removed (started or waiting). */
+    ssize_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    ssize_t getNumberOfRunningActions() const;
+    bool isRunning(const Action* action) const;
+
+    /** One pass; the scheduler calls it. */
+    void update(float dt);
+
+    /** True when the node's actions advance: it is running and not paused. */
+    static bool isTargetActive(const Node* target);
+
+private:
+    struct Entry {
+        Action* action = nullptr;  // null once removed
+        Node* target = nullptr;
+        bool started = false;
+    };
+
+    void detach(Entry* entry, bool stopAction, bool releaseTarget);
+    /** Drops the node's entries without touching it (it is being destroyed). */
+    void forgetTarget(const Node* target);
+    void compact();
+
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::unordered_map<const Node*, std::vector<Entry*>> _byTarget;
+    std::unordered_map<const Action*, Entry*> _byAction;
+    /** Entries are freed only when no walk over them is in progress. */
+    int _busy = 0;
+    bool _needsCompact = false;
+    int _hookCleanup = 0;
+    int _hookDestroy = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,398 @@
+// EventDispatcher: listener registry, front-to-back ordering and the touch and custom dispatch.
+#include "engine/events/EventDispatcher.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NodeSystems.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+using Type = EventListener::Type;
+
+/** Gives every node of the tree its place in drawing order; only wanted nodes are recorded. */
+void collectDrawOrder(const Node* node, const std::unordered_map<const Ref*, std::vector<EventListener*>>& wanted,
+                      std::unordered_map<const Ref*, std::size_t>& order, std::size_t& counter) {
+    std::vector<Node*> kids = node->getChildren().data();
+    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(kids[i], wanted, order, counter);
+    if (wanted.count(node)) order[node] = counter;
+    ++counter;
+    for (; i < kids.size(); ++i) collectDrawOrder(kids[i], wanted, order, counter);
+}
+
+template <class Fn>
+void callGuarded(Fn&& fn) {
+    runGuarded("listener", std::forward<Fn>(fn));
+}
+
+/** Counts the dispatch depth for the lifetime of one dispatch. */
+class DepthScope {
+public:
+    explicit DepthScope(int& depth) : _depth(depth) { ++_depth; }
+    ~DepthScope() { --_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& _depth;
+};
+
+} // namespace
+
+EventDispatcher::EventDispatcher() {
+    _hookPause = NodeSystems::addHook(NodeSystems::Event::Pause,
+                                      [this](Node* node) { pauseEventListenersForTarget(node, false); });
+    _hookResume = NodeSystems::addHook(NodeSystems::Event::Resume,
+                                       [this](Node* node) { resumeEventListenersForTarget(node, false); });
+    _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy,
+                                        [this](Node* node) { removeEventListenersForTarget(node, false); });
+    _forgetter = RefRegistry::addForgetter("event dispatcher", [this](Ref* ref) { return forgetRef(ref); });
+}
+
+EventDispatcher::~EventDispatcher() {
+    NodeSystems::removeHook(_hookPause);
+    NodeSystems::removeHook(_hookResume);
+    NodeSystems::removeHook(_hookDestroy);
+    RefRegistry::removeForgetter(_forgetter);
+    removeAllEventListeners();
+}
+
+// ---- registration ----
+
+bool EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority) {
+    assertMainThread("EventDispatcher::addEventListener");
+    if (!listener) {
+        log("EventDispatcher: null listener ignored");
+        return false;
+    }
+    if (listener->_registered) {
+        log("EventDispatcher: listener %p is already registered; ignored", static_cast<void*>(listener));
+        return false;
+    }
+    listener->retain();
+    listener->_registered = true;
+    listener->_paused = false;
+    listener->_node = node;
+    listener->_fixedPriority = node ? 0 : fixedPriority;
+    listener->_serial = ++_serial;
+    _listeners.push_back(listener);
+    if (node) {
+        _byNode[node].push_back(listener);
+        node->markRegistered();
+    }
+    return true;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!node) {
+        log("EventDispatcher: scene-graph listener without a node ignored");
+        return;
+    }
+    registerListener(listener, node, 0);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (fixedPriority == 0) {
+        log("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners; ignored");
+        return;
+    }
+    registerListener(listener, nullptr, fixedPriority);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> handler) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, std::move(handler));
+    registerListener(listener, nullptr, 1);
+    return listener;
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || !listener->_registered || listener->_node) return;
+    if (fixedPriority == 0) {
+        log("EventDispatcher: fixed priority 0 is reserved for scene-graph listeners; ignored");
+        return;
+    }
+    listener->_fixedPriority = fixedPriority;
+}
+
+// ---- removal ----
+
+void EventDispatcher::unregister(EventListener* listener) {
+    if (!listener->_registered) return;
+    listener->_registered = false;
+    if (listener->_node) {
+        auto it = _byNode.find(listener->_node);
+        if (it != _byNode.end()) {
+            auto& list = it->second;
+            list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+            if (list.empty()) _byNode.erase(it);
+        }
+    }
+    listener->_node = nullptr;
+    listener->_fixedPriority = 0;
+    listener->_paused = false;
+    for (auto it = _claims.begin(); it != _claims.end();) {
+        auto& claimers = it->second;
+        claimers.erase(std::remove(claimers.begin(), claimers.end(), listener), claimers.end());
+        it = claimers.empty() ? _claims.erase(it) : std::next(it);
+    }
+    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+    // A dispatch in progress holds its own reference, so the listener outlives its call.
+    listener->release();
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    assertMainThread("EventDispatcher::removeEventListener");
+    if (listener) unregister(listener);
+}
+
+void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn) {
+    if (!node) return;
+    auto it = _byNode.find(node);
+    if (it != _byNode.end()) {
+        const std::vector<EventListener*> listeners = it->second;
+        for (EventListener* listener : listeners) fn(listener);
+    }
+    if (recursive) {
+        const Vector<Node*> children = node->getChildren();
+        for (Node* child : children) forEachTarget(child, true, fn);
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    assertMainThread("EventDispatcher::removeEventListenersForTarget");
+    forEachTarget(node, recursive, [this](EventListener* listener) { unregister(listener); });
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    assertMainThread("EventDispatcher::removeCustomEventListeners");
+    std::vector<EventListener*> matching;
+    for (EventListener* listener : _listeners) {
+        if (listener->_type == Type::CUSTOM && static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
+            matching.push_back(listener);
+    }
+    for (EventListener* listener : matching) unregister(listener);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    const std::vector<EventListener*> all = _listeners;
+    for (EventListener* listener : all) unregister(listener);
+    _claims.clear();
+}
+
+bool EventDispatcher::forgetRef(const Ref* ref) {
+    auto it = _byNode.find(ref);
+    if (it == _byNode.end()) return false;
+    const std::vector<EventListener*> listeners = it->second;
+    for (EventListener* listener : listeners) unregister(listener);
+    return true;
+}
+
+// ---- pausing ----
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    forEachTarget(node, recursive, [](EventListener* listener) { listener->_paused = true; });
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    forEachTarget(node, recursive, [](EventListener* listener) { listener->_paused = false; });
+}
+
+// ---- queries ----
+
+std::size_t EventDispatcher::getListenerCount() const { return _listeners.size(); }
+
+std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* node) const {
+    auto it = _byNode.find(node);
+    return it == _byNode.end() ? std::vector<EventListener*>{} : it->second;
+}
+
+void EventDispatcher::forgetTouch(Touch* touch) { _claims.erase(touch); }
+
+void EventDispatcher::forgetAllTouches() { _claims.clear(); }
+
+// ---- dispatch ----
+
+bool EventDispatcher::isLive(const Snapshot& entry) const {
+    const EventListener* listener = entry.listener;
+    if (!listener->_registered || listener->_serial != entry.serial) return false;
+    if (!listener->_enabled || listener->_paused) return false;
+    const Node* node = listener->_node;
+    return !node || (node->isRunning() && !node->isPaused());
+}
+
+void EventDispatcher::release(const std::vector<Snapshot>& entries) {
+    for (const Snapshot& entry : entries) entry.listener->release();
+}
+
+std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) const {
+    std::vector<EventListener*> below, graph, above;
+    for (EventListener* listener : _listeners) {
+        if (static_cast<int>(listener->_type) != type) continue;
+        if (listener->_node) {
+            graph.push_back(listener);
+        } else {
+            (listener->_fixedPriority < 0 ? below : above).push_back(listener);
+        }
+    }
+    // _listeners is in registration order, so stable sorts keep it among equals.
+    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
+    std::stable_sort(below.begin(), below.end(), byPriority);
+    std::stable_sort(above.begin(), above.end(), byPriority);
+
+    std::vector<Snapshot> result;
+    result.reserve(below.size() + graph.size() + above.size());
+    for (EventListener* listener : below) result.push_back({listener, listener->_serial});
+    if (!graph.empty()) {
+        std::unordered_map<const Ref*, std::size_t> order;
+        if (const Scene* scene = Director::getInstance()->getRunningScene()) {
+            std::size_t counter = 0;
+            collectDrawOrder(scene, _byNode, order, counter);
+        }
+        // Listeners of nodes outside the running scene are not asked at all.
+        graph.erase(std::remove_if(graph.begin(), graph.end(),
+                                   [&](const EventListener* l) { return order.count(l->_node) == 0; }),
+                    graph.end());
+        std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            return order.at(a->_node) > order.at(b->_node);
+        });
+        for (EventListener* listener : graph) result.push_back({listener, listener->_serial});
+    }
+    for (EventListener* listener : above) result.push_back({listener, listener->_serial});
+    for (const Snapshot& entry : result) entry.listener->retain();
+    return result;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    assertMainThread("EventDispatcher::dispatchEvent");
+    if (!event) return;
+    if (event->getType() == Event::Type::TOUCH) {
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+    } else {
+        dispatchCustom(static_cast<EventCustom*>(event));
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchCustom(EventCustom* event) {
+    DepthScope depth(_dispatching);
+    std::vector<Snapshot> entries;
+    for (EventListener* listener : _listeners) {
+        if (listener->_type == Type::CUSTOM &&
+            static_cast<EventListenerCustom*>(listener)->getEventName() == event->getEventName()) {
+            listener->retain();
+            entries.push_back({listener, listener->_serial});
+        }
+    }
+    for (const Snapshot& entry : entries) {
+        if (!isLive(entry)) continue;
+        auto* listener = static_cast<EventListenerCustom*>(entry.listener);
+        if (!listener->onCustomEvent) continue;
+        event->setCurrentTarget(listener->_node);
+        callGuarded([&] { listener->onCustomEvent(event); });
+    }
+    event->setCurrentTarget(nullptr);
+    release(entries);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    using Code = EventTouch::EventCode;
+    DepthScope depth(_dispatching);
+    const Code code = event->getEventCode();
+    const std::vector<Snapshot> oneByOne = touchOrder(static_cast<int>(Type::TOUCH_ONE_BY_ONE));
+    const std::vector<Snapshot> allAtOnce = touchOrder(static_cast<int>(Type::TOUCH_ALL_AT_ONCE));
+    // The event's list may be changed by a handler; work on our own copy.
+    const std::vector<Touch*> touches = event->getTouches();
+
+    std::vector<Touch*> left;
+    for (Touch* touch : touches) {
+        bool swallowed = false;
+        if (code == Code::BEGAN) {
+            for (const Snapshot& entry : oneByOne) {
+                if (!isLive(entry)) continue;
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);
+                if (!listener->onTouchBegan) continue;
+                event->setCurrentTarget(listener->_node);
+                bool claimed = false;
+                auto began = listener->onTouchBegan;  // the handler may replace itself
+                callGuarded([&] { claimed = began(touch, event); });
+                if (!claimed) continue;
+                // A listener that removed itself while claiming holds no claim, but its
+                // swallowing still counts: the tap that closed it stops here.
+                if (listener->_registered && listener->_serial == entry.serial) _claims[touch].push_back(listener);
+                if (listener->isSwallowTouches()) {
+                    swallowed = true;
+                    break;
+                }
+            }
+        } else if (_claims.count(touch)) {
+            for (const Snapshot& entry : oneByOne) {
+                if (!isLive(entry)) continue;
+                auto claim = _claims.find(touch);
+                if (claim == _claims.end()) break;
+                const auto& claimers = claim->second;
+                if (std::find(claimers.begin(), claimers.end(), entry.listener) == claimers.end()) continue;
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);
+                const auto& handler = code == Code::MOVED ? listener->onTouchMoved
+                                      : code == Code::ENDED ? listener->onTouchEnded
+                                                            : listener->onTouchCancelled;
+                if (handler) {
+                    event->setCurrentTarget(listener->_node);
+                    auto call = handler;  // the handler may replace itself
+                    callGuarded([&] { call(touch, event); });
+                }
+                if (listener->isSwallowTouches()) {
+                    swallowed = true;
+                    break;
+                }
+            }
+        }
+        if (code == Code::ENDED || code == Code::CANCELLED) _claims.erase(touch);
+        if (!swallowed) left.push_back(touch);
+    }
+
+    if (!left.empty()) {
+        for (const Snapshot& entry : allAtOnce) {
+            if (!isLive(entry)) continue;
+            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(entry.listener);
+            const auto& handler = code == Code::BEGAN   ? listener->onTouchesBegan
+                                  : code == Code::MOVED ? listener->onTouchesMoved
+                                  : code == Code::ENDED ? listener->onTouchesEnded
+                                                        : listener->onTouchesCancelled;
+            if (!handler) continue;
+            event->setCurrentTarget(listener->_node);
+            auto call = handler;
+            callGuarded([&] { call(left, event); });
+        }
+    }
+    event->setCurrentTarget(nullptr);
+    release(oneByOne);
+    release(allAtOnce);
+}
+
+EventDispatcher* Director::getEventDispatcher() {
+    if (!_eventDispatcher) _eventDispatcher = new EventDispatcher();
+    return _eventDispatcher;
+}
+
+} // namespace engine
