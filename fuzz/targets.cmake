@@ -1,5 +1,6 @@
 # One line per fuzz target: pi_fuzz_target(<name> <source> <libraries...>); seeds in corpus/<name>/.
 pi_fuzz_target(message_parse ${CMAKE_CURRENT_SOURCE_DIR}/message_parse.cpp game)
+pi_fuzz_target(net_frames ${CMAKE_CURRENT_SOURCE_DIR}/net_frames.cpp game)
 pi_fuzz_target(image_probe ${CMAKE_CURRENT_SOURCE_DIR}/image_probe.cpp engine)
 pi_fuzz_target(fnt_parser ${CMAKE_CURRENT_SOURCE_DIR}/fnt_parser.cpp engine)
 pi_fuzz_target(label_text ${CMAKE_CURRENT_SOURCE_DIR}/label_text.cpp engine)

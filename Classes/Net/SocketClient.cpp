@@ -361,11 +361,8 @@ void SocketClient::fileLog(const std::string& line) {
 
 int SocketClient::connectServer(const char* host, unsigned short port) {
     if (m_destroyed) return 1;
-    if (m_closeRequested) {
-        // Closing is final for this client: the first later call clears the request only.
-        m_closeRequested = false;
-        return 1;
-    }
+    // Closing is final for this client: the pending stop watch must still see the request.
+    if (m_closeRequested) return 1;
     stopSocket();
     m_host = host != nullptr ? host : "";
     m_port = port;

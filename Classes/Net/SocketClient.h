@@ -95,7 +95,7 @@ public:
     void clearCallbacks();
 
     // Stops any current connection and connects to host:port; the attempt starts on the next
-    // frame. After closeSocket it only clears the close request and connects nothing. Returns 1.
+    // frame. After closeSocket it does nothing: closing is final for a client. Returns 1.
     int connectServer(const char* host, unsigned short port);
     // Cancels the client's scheduled callbacks, then connectServer.
     int reConnectServer(const char* host, unsigned short port);
