@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -115,9 +114,13 @@ std::optional<ImageInfo> probeImage(const uint8_t* data, size_t size) {
 
 std::optional<ImageInfo> probeImageFile(const std::string& fullPath) {
     if (fullPath.empty()) return std::nullopt;
-    std::ifstream in(fullPath, std::ios::binary);
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return probeImage(bytes.data(), bytes.size());
 }
 

@@ -8,6 +8,19 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/FontCache.h"
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
+#include "platform/FakeJavaSide.h"
+#include "platform/JavaSide.h"
+#include "platform/MessageBridge.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "platform/TouchEntries.h"
 // Each module adds its header here, next to its reset line below.
 
 namespace engine::test {
@@ -21,24 +34,40 @@ void resetAll() {
     NotificationCenter::destroyInstance();
 
     // ---- event dispatcher ----
+    // Active touches dropped without events, then every listener removed.
+    platform::dropAllTouches();
+    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
 
     // ---- actions ----
+    // Those of nodes off stage, which the scene's clean-up did not reach.
+    Director::getInstance()->getActionManager()->removeAllActions();
 
     // ---- files, stored settings ----
     UserDefault::destroyInstance();
     FileUtils::getInstance()->reset();
 
     // ---- textures, sprite frames, programs ----
+    SpriteFrameCache::destroyInstance();
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::DEFAULT);
+    GLProgramState::purgeCache();
+    GLProgramCache::getInstance()->reset();
 
     // ---- fonts and labels ----
+    FontCache::purge();
 
     // ---- scene-file loader library and armatures ----
 
     // ---- audio ----
 
-    // ---- HTTP ----
+    // ---- HTTP: pending transfers dropped, the scripted transport in place of libcurl ----
+    HttpClient::destroyInstance();
+    HttpClient::getInstance()->setTransport(std::make_shared<FakeHttpTransport>());
 
     // ---- platform: Java side, message bridge ----
+    platform::NDKHelper::RemoveAllSelectors();
+    platform::FakeJavaSide::getInstance().reset();
+    platform::JavaSide::getInstance().reset();
 
     // ---- device ----
     Device::reset();

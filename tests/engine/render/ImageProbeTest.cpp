@@ -1,0 +1,113 @@
+// Image probing by content: every recognised format, garbage, and truncated headers.
+#include "engine/render/ImageProbe.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "support/harness/EngineEnv.h"
+#include "ImageBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine::test {
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::optional<ImageInfo> probe(const std::string& bytes) {
+    return probeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+class ImageProbeTest : public EngineEnv {};
+
+struct Good {
+    const char* name;
+    std::string bytes;
+    ImageKind kind;
+    int w, h;
+};
+
+TEST_F(ImageProbeTest, RecognisesEachFormatAndRejectsEveryTruncation) {
+    const std::string png = readAll(fixtures().png("img/a.png", 7, 5));
+    const std::vector<Good> goods = {
+        {"png", png, ImageKind::PNG, 7, 5},
+        {"jpeg baseline", jpegBytes(640, 480), ImageKind::JPEG, 640, 480},
+        {"jpeg progressive", jpegBytes(33, 17, 0xC2), ImageKind::JPEG, 33, 17},
+        {"pvr v2", pvr2Bytes(64, 32), ImageKind::PVR2, 64, 32},
+        {"pvr v3", pvr3Bytes(128, 256), ImageKind::PVR3, 128, 256},
+        {"pvr v3 in ccz", cczBytes(pvr3Bytes(16, 8)), ImageKind::PVR_CCZ, 16, 8},
+        {"pvr v2 in ccz", cczBytes(pvr2Bytes(4, 2)), ImageKind::PVR_CCZ, 4, 2},
+    };
+    for (const Good& g : goods) {
+        SCOPED_TRACE(g.name);
+        const auto info = probe(g.bytes);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->kind, g.kind);
+        EXPECT_EQ(info->width, g.w);
+        EXPECT_EQ(info->height, g.h);
+    }
+    // Cut before the end of the size fields, none of them may be taken for an image.
+    const std::vector<std::pair<std::string, size_t>> headers = {
+        {png, 24}, {jpegBytes(8, 8), 29}, {pvr2Bytes(8, 8), 52}, {pvr3Bytes(8, 8), 52}};
+    for (const auto& [bytes, headerEnd] : headers) {
+        for (size_t n = 0; n < headerEnd; ++n) EXPECT_FALSE(probe(bytes.substr(0, n))) << "prefix " << n;
+    }
+}
+
+TEST_F(ImageProbeTest, RejectsGarbageAndBrokenHeaders) {
+    std::string zeroWidth = readAll(fixtures().png("img/z.png", 3, 3));
+    zeroWidth.replace(16, 4, std::string(4, '\0'));
+    std::string sosFirst = jpegBytes(8, 8);
+    sosFirst[3] = '\xDA';  // the APP0 marker turned into a scan start: no frame header before it
+    std::string longSegment = jpegBytes(8, 8);
+    longSegment[4] = '\x7F';  // APP0 length far past the end
+    std::string ccz = cczBytes(pvr3Bytes(16, 8));
+    const std::string cczCut = ccz.substr(0, 16 + 6);
+    std::string cczOtherCodec = ccz;
+    cczOtherCodec[5] = 1;  // not zlib
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"empty", ""},
+        {"html error page", "<!DOCTYPE html><html><body>404 Not Found</body></html>"},
+        {"png zero width", zeroWidth},
+        {"jpeg scan before frame", sosFirst},
+        {"jpeg segment past end", longSegment},
+        {"ccz truncated stream", cczCut},
+        {"ccz other compression", cczOtherCodec},
+        {"ccz of garbage", cczBytes(std::string(80, 'x'))},
+        {"gif", "GIF89a\x10\x00\x10\x00"},
+    };
+    for (const auto& [name, bytes] : bad) EXPECT_FALSE(probe(bytes)) << name;
+    EXPECT_FALSE(probeImage(nullptr, 0));
+}
+
+TEST_F(ImageProbeTest, TextureCacheGoesByContentNotExtension) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    fixtures().file("photo/1001.png", "<html><body>error</body></html>");
+    fixtures().png("photo/real.jpg", 12, 9);
+    fixtures().file("photo/jpeg.png", jpegBytes(20, 10));
+    fixtures().file("photo/cut.png", readAll(fixtures().png("photo/whole.png", 4, 4)).substr(0, 20));
+
+    EXPECT_EQ(cache->addImage("photo/1001.png"), nullptr);
+    EXPECT_EQ(cache->addImage("photo/cut.png"), nullptr);
+    EXPECT_EQ(cache->addImage("photo/missing.png"), nullptr);
+    EXPECT_EQ(logs().count("not a loadable image"), 2);
+    EXPECT_EQ(logs().count("image not found: photo/missing.png"), 1);
+
+    Texture2D* png = cache->addImage("photo/real.jpg");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->getPixelsWide(), 12);
+    EXPECT_EQ(png->getPixelsHigh(), 9);
+    Texture2D* jpeg = cache->addImage("photo/jpeg.png");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->getPixelsWide(), 20);
+    EXPECT_EQ(cache->getTextureCount(), 2u);
+}
+
+}  // namespace
+}  // namespace engine::test
