@@ -6,6 +6,9 @@
 #include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 
+#include "engine/base/MainThread.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -26,10 +29,19 @@ MsgManagerBase::MsgManagerBase()
       m_heartSilence(NetGlobals::number("GLOBAL_NETWORK_HEART_SIM_MAXTIME")),
       m_idleLimit(static_cast<float>(NetGlobals::integer("GLOBAL_CLIENT_NO_TOUCH_TIMEOUT"))),
       m_recLimit(static_cast<float>(NetGlobals::integer("GLOBAL_NETWORK_MESSAGE1_TIMEOUT") + 10)) {
-    registerTouchListeners();
+    if (engine::isMainThread()) {
+        registerTouchListeners();
+    } else {
+        // The connection may be made on the loading thread; the dispatcher is main-thread only.
+        std::weak_ptr<int> alive = m_alive;
+        scheduler()->performFunctionInMainThread([this, alive] {
+            if (!alive.expired() && !m_closed) registerTouchListeners();
+        });
+    }
 }
 
 MsgManagerBase::~MsgManagerBase() {
+    m_alive.reset();
     scheduler()->unscheduleAllForTarget(this);
     removeTouchListeners();
 }
@@ -256,6 +268,31 @@ void MsgManagerBase::secondWatches(float /*dt*/) {
 
 // --- idle watch touch listeners ---------------------------------------------------------------
 
-void MsgManagerBase::registerTouchListeners() {}
+void MsgManagerBase::registerTouchListeners() {
+    if (m_touchOneByOne != nullptr) return;
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    // Held by us as well, so a dispatcher emptied elsewhere never leaves these dangling.
+    m_touchAllAtOnce = engine::EventListenerTouchAllAtOnce::create();
+    m_touchAllAtOnce->retain();
+    static_cast<engine::EventListenerTouchAllAtOnce*>(m_touchAllAtOnce)->onTouchesBegan =
+        [this](const std::vector<engine::Touch*>&, engine::Event*) { noteTouch(); };
+    m_touchOneByOne = engine::EventListenerTouchOneByOne::create();
+    m_touchOneByOne->retain();
+    static_cast<engine::EventListenerTouchOneByOne*>(m_touchOneByOne)->onTouchBegan = [this](engine::Touch*,
+                                                                                              engine::Event*) {
+        noteTouch();
+        return true;
+    };
+    dispatcher->addEventListenerWithFixedPriority(m_touchAllAtOnce, -1);
+    dispatcher->addEventListenerWithFixedPriority(m_touchOneByOne, -1);
+}
 
-void MsgManagerBase::removeTouchListeners() {}
+void MsgManagerBase::removeTouchListeners() {
+    if (m_touchOneByOne == nullptr) return;
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (engine::EventListener** l : {&m_touchAllAtOnce, &m_touchOneByOne}) {
+        if (dispatcher != nullptr) dispatcher->removeEventListener(*l);
+        (*l)->release();
+        *l = nullptr;
+    }
+}

@@ -29,7 +29,9 @@ struct TimeoutStruct {
 // What does not depend on the server: the listener registry, the send queue (at most one
 // frame written per 0.1 s), the awaited-reply table with its time-outs, and the heartbeat,
 // idle and login watches. The derived connection creates the socket client, binds its
-// callbacks and calls connectOK() and dispatchMessage(). Main thread only.
+// callbacks and calls connectOK() and dispatchMessage(). Main thread only, except that it may
+// be constructed on a worker thread: its touch listeners are then registered on the main
+// thread's next frame.
 //
 // Listeners are not owned. Changes to the listener list during a dispatch are deferred and
 // applied afterwards in call order, so a listener removed and added again in one dispatch
@@ -134,4 +136,6 @@ private:
     float m_recLimit = 0.f;
     float m_recWaited = 0.f;
     bool m_recOpen = false;
+
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the manager
 };

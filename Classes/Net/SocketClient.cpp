@@ -4,6 +4,7 @@
 #include "App/FileLogManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -307,6 +308,7 @@ SocketClient* SocketClient::construct() { return new SocketClient(); }
 SocketClient::SocketClient() : m_core(std::make_shared<Core>()) {}
 
 SocketClient::~SocketClient() {
+    m_alive.reset();
     unscheduleAll();
     m_core->stop.store(true);
     m_core->wake();
@@ -398,6 +400,14 @@ int SocketClient::sendMessage(const char* data, int length) {
 }
 
 void SocketClient::scheduleStopWatch() {
+    if (!engine::isMainThread()) {
+        // The first connect may come from the loading thread; the scheduler is the main thread's.
+        std::weak_ptr<int> alive = m_alive;
+        scheduler()->performFunctionInMainThread([this, alive] {
+            if (!alive.expired() && !m_destroyed) scheduleStopWatch();
+        });
+        return;
+    }
     scheduler()->schedule([this](float dt) { waitStopSocket(dt); }, this, 0.f, false, kStopWatch);
 }
 

@@ -69,7 +69,9 @@ protected:
 //
 // Threads: the workers share only an internal state block with the client, never the client
 // itself, so destroying the client while they run is safe; they end within a few
-// milliseconds of being told to stop. All public operations are main-thread only.
+// milliseconds of being told to stop. All public operations are main-thread only, except that
+// connectServer may also be called from a worker thread before the client is in use (the
+// attempt then starts once the main thread runs its queue).
 //
 // Hostile peers: a length prefix of 0 or below, or above the maximum frame length, ends the
 // connection as if the peer had closed it (the frames before it are still delivered, then
@@ -161,4 +163,5 @@ private:
     bool m_sessionOpen = false;  // connected and the end not yet reported
     bool m_draining = false;     // the end was seen; deliver what is left, then stop the pump
     std::string m_lastLogLine;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the client
 };

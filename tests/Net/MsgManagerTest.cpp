@@ -5,6 +5,7 @@
 #include "Net/NetGlobals.h"
 
 #include "support/harness/EngineEnv.h"
+#include "support/harness/Touches.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -224,8 +225,13 @@ TEST_F(MsgManagerTest, HeartbeatReplyRestartsBothCounts) {
 
 TEST_F(MsgManagerTest, IdleWatchEndsTheSessionAfterTheLimitWithoutTouches) {
     manager_->setIsOpenTouch(true);
+    engine::test::Touches touches;
     seconds(59);
-    manager_->noteTouch();
+    touches.tap(engine::Vec2(100, 100));  // one-by-one listener
+    seconds(59);
+    EXPECT_TRUE(MsgError::records().empty());
+    touches.downMany({{1, engine::Vec2(10, 10)}, {2, engine::Vec2(20, 20)}});  // all at once too
+    touches.upMany({{1, engine::Vec2(10, 10)}, {2, engine::Vec2(20, 20)}});
     seconds(59);
     EXPECT_TRUE(MsgError::records().empty());
     seconds(1);
