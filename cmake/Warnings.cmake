@@ -1,7 +1,12 @@
 # One warning set for every target of the project; CI builds turn them into errors.
 option(PI_WERROR "Treat warnings as errors" OFF)
-set(PI_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align
+set(PI_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PI_WARNINGS -Wshadow=local)
+else()
+  list(APPEND PI_WARNINGS -Wshadow-uncaptured-local)
+endif()
 if(PI_WERROR)
   list(APPEND PI_WARNINGS -Werror)
 endif()
