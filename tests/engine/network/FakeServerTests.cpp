@@ -234,9 +234,9 @@ TEST(FakeServer, BadLengthFromClientClosesThatConnectionOnly) {
 TEST(FakeServer, MalformedModesSendWhatTheyName) {
     FakeServer server(Kind::Game);
     const auto rawOf = [&](FakeServer::Malformed what) {
+        const size_t index = server.connections();
         FrameClient client;
         EXPECT_TRUE(client.connect(server.port()));
-        const size_t index = server.connections();
         EXPECT_TRUE(server.waitForConnections(index + 1, 2s));
         server.sendMalformed(server.connection(index), what, 391681);
         const bool closes = what == FakeServer::Malformed::TruncatedThenClose;

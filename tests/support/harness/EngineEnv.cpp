@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "platform/JavaSide.h"
 #include "support/harness/Reset.h"
 
 namespace engine::test {
@@ -22,6 +23,10 @@ EngineEnv::~EngineEnv() = default;
 void EngineEnv::SetUp() {
     resetAll();
     installTestExceptionPolicy();
+    platform::JavaSide::getInstance().setMismatchHandler([](const platform::JCall& call) {
+        ADD_FAILURE() << "Java call " << call.classPath << "." << call.method << call.signature
+                      << " with arguments or an answer that do not fit";
+    });
     engine::clock::useManual(engine::clock::kManualStart);
     engine::random::seed(12345);
     engine::rand48::srand48(0);
