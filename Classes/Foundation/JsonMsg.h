@@ -204,7 +204,7 @@ public:
     /** The object as schema class S, or null when it is empty or of another class. */
     template <class S>
     S* as() const noexcept {
-        return dynamic_cast<S*>(obj_);
+        return obj_ != nullptr ? dynamic_cast<S*>(obj_) : nullptr;
     }
 
     /** Gives up the reference without releasing it; the caller now owns it. */

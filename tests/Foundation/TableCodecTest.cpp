@@ -1,0 +1,199 @@
+// The data-table codec on in-memory texts: document errors, the six field kinds, defaults, holders and copies.
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/ScDataManager.h"
+#include "support/tables/TableFixtures.h"
+
+namespace {
+
+using namespace GameData;
+
+const msg_dispatcher_t& dispatcher() { return ScDataManager::getMsgDispatcher(); }
+
+/** The error text dispatch throws for `text`, or "" when it decodes. */
+std::string errorOf(std::string_view text) {
+    try {
+        dispatcher().dispatch(text);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+/** Decodes a language table whose only row is `row` (a JSON object text). */
+s_language::Language languageRow(const std::string& row) {
+    auto holder = dispatcher().dispatch(R"({"s_language":{"language":[)" + row + "]}}");
+    const auto* table = holder.as<s_language>();
+    if (table == nullptr || table->language.size() != 1) throw std::logic_error("not one language row");
+    return table->language.front();
+}
+
+struct ErrorCase {
+    const char* what;
+    std::string text;
+    std::string error;
+};
+
+class DispatchError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DispatchError, NamesTheFault) { EXPECT_EQ(errorOf(GetParam().text), GetParam().error) << GetParam().what; }
+
+const std::string kLong(300, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DispatchError,
+    ::testing::Values(
+        ErrorCase{"a lone word", "hello", "json format not right"},
+        ErrorCase{"a truncated object", R"({"s_language":{"language":[)", "json format not right"},
+        ErrorCase{"nothing", "", "json format not right"},
+        ErrorCase{"a trailing comma", R"({"s_base":null,})", "json format not right"},
+        ErrorCase{"a comment", "// x\n{\"s_base\":null}", "json format not right"},
+        ErrorCase{"a second root value", R"({"s_base":null} {})", "json format not right"},
+        ErrorCase{"a raw NUL after a complete document", std::string("{\"s_base\":null}\0x", 17),
+                  "json format not right"},
+        ErrorCase{"root an array", "[1]", "json must has one field"},
+        ErrorCase{"root a string", R"("s_base")", "json must has one field"},
+        ErrorCase{"root a number", "5", "json must has one field"},
+        ErrorCase{"root the empty object", "{}", "json must has one field"},
+        ErrorCase{"an unknown schema", R"({"s_unknown":{}})", "msg not supported<s_unknown>"},
+        ErrorCase{"names compare case-sensitively", R"({"S_language":{}})", "msg not supported<S_language>"},
+        ErrorCase{"a long unknown name is cut to 255 characters", "{\"" + kLong + "\":{}}",
+                  ("msg not supported<" + kLong).substr(0, 255)},
+        ErrorCase{"schema value a number", R"({"s_language":5})", "s_language::s_language[Object] field needed"},
+        ErrorCase{"schema value an array", R"({"s_base":[]})", "s_base::s_base[Object] field needed"},
+        ErrorCase{"row array an object", R"({"s_language":{"language":{}}})", "s_language::language[Array] field needed"},
+        ErrorCase{"row array element a number", R"({"s_language":{"language":[{},1]}})",
+                  "s_language::language[Object] field needed"},
+        ErrorCase{"row a string", R"({"s_base":{"base":"x"}})", "s_base::base[Object] field needed"},
+        ErrorCase{"row an array", R"({"s_base":{"base":[]}})", "s_base::base[Object] field needed"}));
+
+struct IntCase {
+    const char* json;
+    bool accepted;
+    int32_t value;
+};
+
+class IntField : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IntField, AcceptsOnlySigned32BitIntegers) {
+    const std::string row = std::string(R"({"rmid":)") + GetParam().json + "}";
+    if (GetParam().accepted) {
+        EXPECT_EQ(languageRow(row).rmid, GetParam().value);
+    } else {
+        EXPECT_EQ(errorOf(R"({"s_language":{"language":[)" + row + "]}}"), "Language::rmid[int32_t] field needed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IntField,
+                         ::testing::Values(IntCase{"3", true, 3}, IntCase{"0", true, 0},
+                                           IntCase{"-2147483648", true, INT32_MIN},
+                                           IntCase{"2147483647", true, INT32_MAX}, IntCase{"null", true, -1},
+                                           IntCase{R"("3")", false, 0}, IntCase{"3.0", false, 0},
+                                           IntCase{"1e2", false, 0}, IntCase{"true", false, 0},
+                                           IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0},
+                                           IntCase{"[]", false, 0}, IntCase{"{}", false, 0}));
+
+TEST(TableCodec, TextAndArrayKindsFollowTheirElementRules) {
+    EXPECT_EQ(languageRow(R"({"language":["a",null,"b"]})").language, (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(languageRow(R"({"lgkey":"a\u0000b"})").lgkey, std::string("a\0b", 3));
+
+    auto holder = dispatcher().dispatch(R"({"s_userLevel":{"userLevel":[0,null,300]}})");
+    const auto* curve = holder.as<s_userLevel>();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->userLevel, (std::vector<int32_t>{0, 0, 300}));
+
+    const std::string prefix = R"({"s_language":{"language":[)";
+    EXPECT_EQ(errorOf(prefix + R"({"language":["a",5]}]}})"), "Language::language[string] field needed");
+    EXPECT_EQ(errorOf(prefix + R"({"language":"en"}]}})"), "Language::language[Array] field needed");
+    EXPECT_EQ(errorOf(prefix + R"({"lgkey":5}]}})"), "Language::lgkey[string] field needed");
+    EXPECT_EQ(errorOf(R"({"s_userLevel":{"userLevel":[1,"2"]}})"), "s_userLevel::userLevel[int32_t] field needed");
+    EXPECT_EQ(errorOf(R"({"s_userLevel":{"userLevel":[1.5]}})"), "s_userLevel::userLevel[int32_t] field needed");
+}
+
+TEST(TableCodec, AbsentAndNullKeepDefaults) {
+    auto holder = dispatcher().dispatch(R"({"s_language":null})");
+    const auto* table = holder.as<s_language>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->language.empty());
+
+    auto rows = dispatcher().dispatch(R"({"s_language":{"language":[{"rmid":1},null,{"rmid":3}]}})");
+    const auto* three = rows.as<s_language>();
+    ASSERT_NE(three, nullptr);
+    const auto& list = three->language;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].rmid, 1);
+    engine::test::tables::expectDefaults(list[1], "language[1]");
+    EXPECT_EQ(list[2].rmid, 3);
+
+    const auto row = languageRow(R"({"lgkey":"en","sort":null,"icon":null})");
+    EXPECT_EQ(row.rmid, -1);
+    EXPECT_EQ(row.sort, -1);
+    EXPECT_EQ(row.lgkey, "en");
+    EXPECT_EQ(row.icon, "");
+
+    auto based = dispatcher().dispatch(R"({"s_base":{"base":null}})");
+    const auto* base = based.as<s_base>();
+    ASSERT_NE(base, nullptr);
+    engine::test::tables::expectDefaults(*base, "s_base");
+}
+
+TEST(TableCodec, ExtraMembersAndDuplicatesFollowTheFirst) {
+    // Only the first root member counts, and the schema ignores keys it does not name.
+    auto holder = dispatcher().dispatch(
+        R"({"s_language":{"language":[{"lgkey":"en","colour":"red"}],"extra":5},"s_base":{"base":{"port":1}}})");
+    const auto* table = holder.as<s_language>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->language.at(0).lgkey, "en");
+    EXPECT_EQ(holder.as<s_base>(), nullptr);
+
+    // The first occurrence of a key counts, even when a later one has the wrong kind.
+    const auto row = languageRow(R"({"lgkey":"a","rmid":2,"lgkey":"b","rmid":"x"})");
+    EXPECT_EQ(row.lgkey, "a");
+    EXPECT_EQ(row.rmid, 2);
+    EXPECT_EQ(errorOf(R"({"s_language":{"language":[{"rmid":"x","rmid":2}]}})"), "Language::rmid[int32_t] field needed");
+}
+
+TEST(TableCodec, FirstWrongKeyInSchemaOrderIsNamed) {
+    // File order is the reverse of the schema's: sort, language, show, rmid, lgkey, icon.
+    const std::string prefix = R"({"s_language":{"language":[)";
+    EXPECT_EQ(errorOf(prefix + R"({"icon":1,"lgkey":2,"rmid":"r","show":"s"}]}})"),
+              "Language::show[int32_t] field needed");
+    EXPECT_EQ(errorOf(prefix + R"({"icon":1,"lgkey":2}]}})"), "Language::lgkey[string] field needed");
+}
+
+TEST(TableCodec, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_EQ(errorOf(deep), "json must has one field");
+    EXPECT_EQ(errorOf(R"({"s_base":{"x":)" + deep + "}}"), "");
+}
+
+TEST(TableCodec, HolderOwnsOneReferenceAndCopiesAreIndependent) {
+    s_language copy;
+    {
+        auto holder = dispatcher().dispatch(R"({"s_language":{"language":[{"lgkey":"en","language":["en-GB"]}]}})");
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->getReferenceCount(), 1u);
+        {
+            auto shared = holder;
+            EXPECT_EQ(holder->getReferenceCount(), 2u);
+        }
+        EXPECT_EQ(holder->getReferenceCount(), 1u);
+        const auto* decoded = holder.as<s_language>();
+        ASSERT_NE(decoded, nullptr);
+        copy = *decoded;
+    }
+    // The copy outlives the decoded object and has a count of its own.
+    EXPECT_EQ(copy.getReferenceCount(), 1u);
+    ASSERT_EQ(copy.language.size(), 1u);
+    EXPECT_EQ(copy.language[0].language, std::vector<std::string>{"en-GB"});
+    EXPECT_EQ(copy.language[0].getReferenceCount(), 1u);
+
+    MyAutoReleaseObj<msg_t> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty.as<s_language>(), nullptr);
+}
+
+}  // namespace
