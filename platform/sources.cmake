@@ -6,3 +6,5 @@ list(APPEND PI_ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/FakeJavaSide.cpp
   ${CMAKE_SOURCE_DIR}/platform/Application.cpp
   ${CMAKE_SOURCE_DIR}/platform/Entries.cpp)
+# Touch entries: active touches and the touch events made from them.
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/platform/TouchEntries.cpp)
