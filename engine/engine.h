@@ -28,3 +28,14 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 // other modules add their headers below, one block each
+// network (HTTP)
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpTransport.h"
+// platform: Java side, message bridge, application and entries
+#include "platform/Application.h"
+#include "platform/Entries.h"
+#include "platform/FakeJavaSide.h"
+#include "platform/JavaSide.h"
+#include "platform/MessageBridge.h"
