@@ -1,7 +1,11 @@
 // EditBox editing flow: tap or test call begins, typing replaces and cuts, ending tells the delegate.
 #include "engine/text/EditBox.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Device.h"
+#include "engine/scene/Director.h"
 #include "engine/text/TextLayout.h"
 
 #include <new>
@@ -77,6 +81,16 @@ bool EditBox::canClaim() const {
     return true;
 }
 
-void EditBox::attachTouchListener() {}
+void EditBox::attachTouchListener() {
+    _listener = EventListenerTouchOneByOne::create();
+    _listener->setSwallowTouches(true);
+    _listener->onTouchBegan = [this](Touch* touch, Event*) {
+        if (!touch || !canClaim()) return false;
+        return Rect(Vec2::ZERO, _contentSize).containsPoint(convertToNodeSpace(touch->getLocation()));
+    };
+    _listener->onTouchEnded = [this](Touch*, Event*) { beginEditing(); };
+    // The dispatcher retains the listener and drops it with this node.
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+}
 
 }  // namespace engine

@@ -63,6 +63,8 @@ public:
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
     bool isEditing() const { return _editing; }
+    /** The listener that turns taps into editing (owned by the event dispatcher). */
+    EventListenerTouchOneByOne* getTouchListener() const { return _listener; }
 
     void setDelegate(EditBoxDelegate* delegate) { _delegate = delegate; }
     EditBoxDelegate* getDelegate() const { return _delegate; }
