@@ -112,7 +112,7 @@ public:
         const bool dict = std::strcmp(name, "dict") == 0;
         if (dict || std::strcmp(name, "array") == 0) {
             if (static_cast<int>(_stack.size()) >= kPropertyListMaxDepth) return fail("nesting too deep");
-            if (!canTakeValue()) return fail("a value without a key");
+            if (!canTakeValue()) return failNoPlace();
             _stack.emplace_back();
             _stack.back().isDict = dict;
             return;
@@ -123,7 +123,7 @@ public:
             if (_stack.empty() || !_stack.back().isDict) return fail("a key outside a dict");
             if (_stack.back().pendingKey) return fail("two keys in a row");
         } else if (!canTakeValue()) {
-            return fail("a value without a key");
+            return failNoPlace();
         }
         _scalar = kind;
         _text.clear();
@@ -168,6 +168,8 @@ public:
     Value takeRoot() { return std::move(*_root); }
 
 private:
+    void failNoPlace() { fail(_stack.empty() ? "a second root value" : "a value without a key"); }
+
     bool canTakeValue() const {
         if (_stack.empty()) return !_root.has_value();
         return !_stack.back().isDict || _stack.back().pendingKey.has_value();

@@ -1,0 +1,282 @@
+// FileUtils: search-path order without caching, reading, and the sandbox rules for every write.
+#include "engine/files/FileUtils.h"
+
+#include "support/harness/EngineEnv.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <cstdio>
+
+namespace engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+std::vector<std::string> listing(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        out.push_back(fs::relative(it->path(), dir).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class FileUtilsTest : public EngineEnv {
+protected:
+    FileUtilsTest() { withView(false); }
+    FileUtils& files() { return *FileUtils::getInstance(); }
+    std::string writable() { return fixtures().writablePath(); }
+};
+
+TEST_F(FileUtilsTest, WritableCopyWinsAtOnceWhenItsFolderComesFirst) {
+    fixtures().file("res/sc/table.sc", "packaged");
+    EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "packaged");
+
+    files().setSearchPaths({writable()});
+    EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "packaged");
+    // A download lands after the name was resolved once: nothing cached may hide it.
+    fixtures().file("res/sc/table.sc", "downloaded", Where::Writable);
+    EXPECT_EQ(files().fullPathForFilename("res/sc/table.sc"), writable() + "res/sc/table.sc");
+    EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "downloaded");
+    fs::remove(writable() + "res/sc/table.sc");
+    EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "packaged");
+
+    // Appended at the end, the writable folder comes after the packaged root and loses.
+    fixtures().file("res/sc/table.sc", "downloaded", Where::Writable);
+    files().setSearchPaths({});
+    files().addSearchPath(writable());
+    EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "packaged");
+    files().addSearchPath(writable(), true);
+    EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "downloaded");
+}
+
+TEST_F(FileUtilsTest, SearchPathListKeepsThePackagedRootLast) {
+    const std::string root = fixtures().packagedRoot();
+    EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{root});
+
+    files().setSearchPaths({"res/extra", "/abs/dir", ""});
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{root + "res/extra/", "/abs/dir/", root}));
+
+    files().setSearchPaths({root, "later"});
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{root, root + "later/"}));
+
+    files().addSearchPath("front", true);
+    files().addSearchPath("/back");
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{root + "front/", root, root + "later/", "/back/"}));
+}
+
+TEST_F(FileUtilsTest, ResolvesFilesAndFoldersApart) {
+    const std::string a = fixtures().file("res/a.txt", "a");
+    fixtures().file("res/dir/b.txt", "b");
+
+    EXPECT_TRUE(files().isFileExist("res/a.txt"));
+    EXPECT_FALSE(files().isFileExist("res/dir"));
+    EXPECT_TRUE(files().isDirectoryExist("res/dir"));
+    EXPECT_TRUE(files().isDirectoryExist("res/dir/"));
+    EXPECT_FALSE(files().isDirectoryExist("res/a.txt"));
+    EXPECT_EQ(files().fullPathForFilename("res/missing.txt"), "");
+    EXPECT_EQ(files().fullPathForFilename(""), "");
+    EXPECT_EQ(files().fullPathForFilename(a), a);
+    EXPECT_EQ(files().fullPathForFilename(fixtures().root() + "missing"), "");
+
+    EXPECT_EQ(files().fullPathFromRelativeFile("b.png", "/x/y/sheet.plist"), "/x/y/b.png");
+    EXPECT_EQ(files().fullPathFromRelativeFile("/abs.png", "/x/y/sheet.plist"), "/abs.png");
+    EXPECT_EQ(files().fullPathFromRelativeFile("b.png", "sheet.plist"), "b.png");
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesAsBytes) {
+    const std::string bytes("a\0b\xff\n", 5);
+    fixtures().file("res/bin.dat", bytes);
+    fixtures().file("res/folder/x", "x");
+
+    const Data data = files().getDataFromFile("res/bin.dat");
+    EXPECT_EQ(std::string(data.view()), bytes);
+    EXPECT_EQ(files().getStringFromFile("res/bin.dat"), bytes);
+    EXPECT_EQ(files().getFileSize("res/bin.dat"), 5);
+
+    EXPECT_TRUE(files().getDataFromFile("res/none").isNull());
+    EXPECT_EQ(files().getStringFromFile("res/none"), "");
+    EXPECT_EQ(files().getFileSize("res/none"), -1);
+    EXPECT_TRUE(files().getDataFromFile("res/folder").isNull());
+    EXPECT_EQ(files().getFileSize("res/folder"), -1);
+}
+
+// --- the sandbox ---------------------------------------------------------------------------
+
+struct HostilePath {
+    const char* label;
+    std::function<std::string(const FixtureTree&)> path;
+};
+
+class SandboxRefusalTest : public FileUtilsTest, public ::testing::WithParamInterface<HostilePath> {
+protected:
+    void SetUp() override {
+        FileUtilsTest::SetUp();
+        outside = fixtures().root() + "outside/";
+        fs::create_directories(outside);
+        std::ofstream(outside + "keep.txt") << "keep";
+        fs::create_directory_symlink(outside, writable() + "out");
+        fs::create_directory_symlink(fixtures().root() + "nowhere/deeper", writable() + "dangling");
+        fs::create_directory_symlink(fixtures().sandboxRoot(), writable() + "up");
+        fixtures().file("inside.txt", "inside", Where::Writable);
+        before = listing(fixtures().root());
+    }
+
+    // Each operation must refuse with exactly one line and leave the whole tree as it was.
+    void expectRefused(const char* op, const std::function<bool()>& call) {
+        logs().clear();
+        EXPECT_FALSE(call()) << op;
+        EXPECT_EQ(logs().count("refused"), 1) << op;
+        EXPECT_EQ(listing(fixtures().root()), before) << op;
+        EXPECT_EQ(slurp(outside + "keep.txt"), "keep") << op;
+    }
+
+    std::string outside;
+    std::vector<std::string> before;
+};
+
+TEST_P(SandboxRefusalTest, EveryWriteIsRefused) {
+    const std::string target = GetParam().path(fixtures());
+    const std::string inside = writable() + "inside.txt";
+    EXPECT_FALSE(files().isInsideSandbox(target));
+    expectRefused("write", [&] { return files().writeStringToFile("evil", target); });
+    expectRefused("createDirectory", [&] { return files().createDirectory(target); });
+    expectRefused("removeDirectory", [&] { return files().removeDirectory(target); });
+    expectRefused("removeFile", [&] { return files().removeFile(target); });
+    expectRefused("rename to", [&] { return files().renameFile(inside, target); });
+    expectRefused("rename from", [&] { return files().renameFile(target, writable() + "moved.txt"); });
+}
+
+const HostilePath kHostilePaths[] = {
+    HostilePath{"DotDot", [](const FixtureTree& tree) { return tree.writablePath() + "../../outside/keep.txt"; }},
+    HostilePath{"DotDotInTheMiddle", [](const FixtureTree& tree) { return tree.writablePath() + "a/../../../outside/x"; }},
+    HostilePath{"AbsoluteOutside", [](const FixtureTree& tree) { return tree.root() + "outside/keep.txt"; }},
+    HostilePath{"SiblingWithTheSamePrefix", [](const FixtureTree& tree) { return tree.root() + "sandbox2/x"; }},
+    HostilePath{"Relative", [](const FixtureTree&) { return std::string("files/x.txt"); }},
+    HostilePath{"SandboxItself", [](const FixtureTree& tree) { return tree.sandboxRoot(); }},
+    HostilePath{"SandboxWithoutSlash", [](const FixtureTree& tree) {
+                        return tree.sandboxRoot().substr(0, tree.sandboxRoot().size() - 1); }},
+    HostilePath{"WritableFolderItself", [](const FixtureTree& tree) { return tree.writablePath(); }},
+    HostilePath{"WritableFolderByDot", [](const FixtureTree& tree) { return tree.writablePath() + "./"; }},
+    HostilePath{"ThroughLinkOut", [](const FixtureTree& tree) { return tree.writablePath() + "out/keep.txt"; }},
+    HostilePath{"LinkOutItself", [](const FixtureTree& tree) { return tree.writablePath() + "out"; }},
+    HostilePath{"ThroughDanglingLink", [](const FixtureTree& tree) { return tree.writablePath() + "dangling/x"; }},
+    HostilePath{"LinkToTheSandbox", [](const FixtureTree& tree) { return tree.writablePath() + "up"; }},
+    HostilePath{"LinkToTheWritableFolder", [](const FixtureTree& tree) { return tree.writablePath() + "up/files"; }},
+};
+
+std::string hostileName(const ::testing::TestParamInfo<HostilePath>& row) { return row.param.label; }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SandboxRefusalTest, ::testing::ValuesIn(kHostilePaths), hostileName);
+
+TEST_F(FileUtilsTest, WritesInsideTheSandboxWork) {
+    const std::string w = writable();
+    fs::create_directories(fixtures().root() + "outside");
+    std::ofstream(fixtures().root() + "outside/keep.txt") << "keep";
+
+    EXPECT_TRUE(files().writeStringToFile("b", w + "a/../b.txt"));
+    EXPECT_EQ(slurp(w + "b.txt"), "b");
+    EXPECT_EQ(fs::status(w + "b.txt").permissions(), fs::perms(0644));
+
+    // The mode must not depend on the umask of the process.
+    const mode_t old = ::umask(077);
+    EXPECT_TRUE(files().createDirectory(w + "x/y/z"));
+    ::umask(old);
+    EXPECT_EQ(fs::status(w + "x").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(w + "x/y/z").permissions(), fs::perms(0755));
+    EXPECT_TRUE(files().createDirectory(w + "x/y/z"));
+    EXPECT_TRUE(files().createDirectory(fixtures().sandboxRoot() + "Documents/photo"));
+    EXPECT_FALSE(files().createDirectory(w + "b.txt/sub"));
+
+    // A link inside that stays inside may be used.
+    fs::create_directory_symlink(w + "x", w + "alias");
+    EXPECT_TRUE(files().writeStringToFile("via", w + "alias/via.txt"));
+    EXPECT_EQ(slurp(w + "x/via.txt"), "via");
+
+    EXPECT_TRUE(files().renameFile(w + "b.txt", w + "x/c.txt"));
+    EXPECT_EQ(slurp(w + "x/c.txt"), "b");
+    EXPECT_FALSE(files().removeFile(w + "b.txt"));
+    EXPECT_FALSE(files().removeFile(w + "x"));
+    EXPECT_TRUE(files().removeFile(w + "x/c.txt"));
+
+    // Removing a tree removes a link inside it, never what the link points at.
+    fs::create_directory_symlink(fixtures().root() + "outside", w + "x/y/out");
+    EXPECT_FALSE(files().removeDirectory(w + "x/via.txt"));
+    EXPECT_TRUE(files().removeDirectory(w + "x"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(w + "x")));
+    EXPECT_EQ(slurp(fixtures().root() + "outside/keep.txt"), "keep");
+    EXPECT_FALSE(files().removeDirectory(w + "x"));
+}
+
+TEST_F(FileUtilsTest, WithoutASandboxEveryWriteFails) {
+    files().reset();
+    files().setDefaultResourceRootPath(fixtures().packagedRoot());
+    EXPECT_EQ(files().getWritablePath(), "");
+    EXPECT_FALSE(files().isInsideSandbox(writable() + "x.txt"));
+    EXPECT_FALSE(files().writeStringToFile("x", writable() + "x.txt"));
+    EXPECT_FALSE(files().createDirectory(writable() + "d"));
+    EXPECT_EQ(logs().count("no sandbox"), 2);
+    EXPECT_FALSE(fs::exists(writable() + "x.txt"));
+
+    files().setSandboxRoot("relative/root");
+    EXPECT_EQ(files().getSandboxRoot(), "");
+}
+
+// Makes every write past `bytes` fail with EFBIG, as a full disk would, for this scope.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        _signal = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limited = _old;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_old);
+        ::signal(SIGXFSZ, _signal);
+    }
+
+private:
+    rlimit _old{};
+    sighandler_t _signal;
+};
+
+TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileWhole) {
+    const std::string path = fixtures().file("res/conf/setting.sc", "{\"old\":true}", Where::Writable);
+    {
+        ScopedFileSizeLimit limit(64);
+        EXPECT_FALSE(files().writeStringToFile(std::string(8192, 'x'), path));
+    }
+    EXPECT_EQ(slurp(path), "{\"old\":true}");
+    EXPECT_EQ(listing(writable() + "res/conf"), std::vector<std::string>{"setting.sc"});  // no temporary left
+    EXPECT_EQ(logs().count("cannot write"), 1);
+
+    EXPECT_FALSE(files().writeStringToFile("x", writable() + "no/such/folder/f.txt"));
+    EXPECT_FALSE(fs::exists(writable() + "no"));
+
+    EXPECT_TRUE(files().writeStringToFile("{\"new\":true}", path));
+    EXPECT_EQ(slurp(path), "{\"new\":true}");
+    EXPECT_EQ(listing(writable() + "res/conf"), std::vector<std::string>{"setting.sc"});
+}
+
+} // namespace
+} // namespace engine::test
