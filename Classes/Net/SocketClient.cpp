@@ -389,9 +389,10 @@ int SocketClient::sendMessage(const char* data, int length) {
         const ssize_t n = ::send(fd, data + done, static_cast<std::size_t>(length - done), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            const int err = errno;
             engine::log("send error!");
             // Part of a frame may be out: the stream cannot go on, so end it like a peer close.
-            if (done > 0 || errno == EAGAIN || errno == EWOULDBLOCK) ::shutdown(fd, SHUT_RDWR);
+            if (done > 0 || err == EAGAIN || err == EWOULDBLOCK) ::shutdown(fd, SHUT_RDWR);
             return 0;
         }
         done += static_cast<int>(n);
