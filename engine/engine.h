@@ -28,6 +28,26 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 // other modules add their headers below, one block each
+// render: textures, sheets, sprites, shaders, drawing and clipping
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/GLConstants.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/ImageProbe.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+// text: bitmap fonts, layout, labels, edit box
+#include "engine/text/BMFontParser.h"
+#include "engine/text/EditBox.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/Label.h"
+#include "engine/text/TextLayout.h"
 // network (HTTP)
 #include "engine/network/FakeHttpTransport.h"
 #include "engine/network/HttpClient.h"
