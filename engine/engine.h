@@ -59,3 +59,20 @@
 #include "platform/FakeJavaSide.h"
 #include "platform/JavaSide.h"
 #include "platform/MessageBridge.h"
+// actions: the action manager and every action the game runs
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionTween.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+// events: touches, listeners, dispatcher, menus
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Menu.h"
+#include "engine/events/Touch.h"
+// platform: touch entries
+#include "platform/TouchEntries.h"
