@@ -55,7 +55,7 @@ bool readFrame(const ValueMap& d, int format, FrameSpec& out) {
         }
         default: return false;
     }
-    if (out.rect.size.width < 0 || out.rect.size.height < 0) return false;
+    if (!(out.rect.size.width >= 0) || !(out.rect.size.height >= 0)) return false;  // negative or NaN
     // Untrimmed frames may leave the source size out.
     if (out.originalSize.width <= 0 || out.originalSize.height <= 0) out.originalSize = out.rect.size;
     return true;

@@ -6,7 +6,20 @@
 #include "engine/render/ImageProbe.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+
 namespace engine {
+namespace {
+
+// A sheet's metadata size is outside data: NaN, negative or huge values must not reach the
+// float-to-int conversion, which is undefined for them.
+int placeholderSide(float side) {
+    constexpr float kMaxSide = 65536.f;
+    if (!(side > 0.f)) return 0;
+    return static_cast<int>(std::min(side, kMaxSide));
+}
+
+}  // namespace
 
 TextureCache* Director::getTextureCache() {
     // Lives as long as the director; the harness empties it between tests.
@@ -38,7 +51,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 Texture2D* TextureCache::addPlaceholder(const std::string& key, const Size& size) {
     const auto cached = _textures.find(key);
     if (cached != _textures.end()) return cached->second;
-    auto* texture = new Texture2D(static_cast<int>(size.width), static_cast<int>(size.height), key);
+    auto* texture = new Texture2D(placeholderSide(size.width), placeholderSide(size.height), key);
     texture->setPlaceholder(true);
     _textures.emplace(key, texture);
     return texture;

@@ -148,6 +148,17 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAndUnknownNamesChangeNothing) {
     EXPECT_EQ(sheets()->getSpriteFrameByName("text.png"), nullptr);
     EXPECT_NE(sheets()->getSpriteFrameByName("ok.png"), nullptr);
 
+    // Sizes from the file that no texture can have are clamped, never converted as they are.
+    fixtures().file("hostile.plist", plistOf("<key>nan.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+                                             "<key>width</key><string>nan</string><key>height</key><integer>4</integer></dict>"
+                                             "<key>ok2.png</key><dict><key>width</key><integer>1</integer><key>height</key><integer>1</integer></dict>",
+                                             "<key>format</key><integer>0</integer><key>size</key><string>{1e30,-7}</string>"));
+    sheets()->addSpriteFramesWithFile("hostile.plist");
+    EXPECT_EQ(sheets()->getSpriteFrameByName("nan.png"), nullptr);
+    ASSERT_NE(sheets()->getSpriteFrameByName("ok2.png"), nullptr);
+    EXPECT_EQ(sheets()->getSpriteFrameByName("ok2.png")->getTexture()->getPixelsWide(), 65536);
+    EXPECT_EQ(sheets()->getSpriteFrameByName("ok2.png")->getTexture()->getPixelsHigh(), 0);
+
     sheets()->removeSpriteFramesFromFile("missing.plist");
     sheets()->removeSpriteFramesFromFile("broken.plist");
     EXPECT_NE(sheets()->getSpriteFrameByName("g.png"), nullptr);
