@@ -150,6 +150,12 @@ bool JavaSide::getStaticMethodInfo(StaticMethod& out, const char* classPath, con
     return out.valid;
 }
 
+JResult JavaSide::invoke(const StaticMethod& m, std::vector<JArg> args) {
+    // A failed lookup was logged when it was made; calling through it does nothing more.
+    if (!m.valid) return std::monostate{};
+    return invoke(m.classPath, m.method, m.signature, std::move(args));
+}
+
 JResult JavaSide::invoke(const std::string& classPath, const std::string& method, const std::string& signature,
                          std::vector<JArg> args) {
     assertMainThread("JavaSide::call");
@@ -186,29 +192,29 @@ JResult JavaSide::invoke(const std::string& classPath, const std::string& method
 }
 
 void JavaSide::callStaticVoid(const StaticMethod& m, std::vector<JArg> args) {
-    invoke(m.classPath, m.method, m.signature, std::move(args));
+    invoke(m, std::move(args));
 }
 
 bool JavaSide::callStaticBool(const StaticMethod& m, std::vector<JArg> args) {
-    const JResult r = invoke(m.classPath, m.method, m.signature, std::move(args));
+    const JResult r = invoke(m, std::move(args));
     const bool* v = std::get_if<bool>(&r);
     return v ? *v : false;
 }
 
 int32_t JavaSide::callStaticInt(const StaticMethod& m, std::vector<JArg> args) {
-    const JResult r = invoke(m.classPath, m.method, m.signature, std::move(args));
+    const JResult r = invoke(m, std::move(args));
     const int32_t* v = std::get_if<int32_t>(&r);
     return v ? *v : 0;
 }
 
 int64_t JavaSide::callStaticLong(const StaticMethod& m, std::vector<JArg> args) {
-    const JResult r = invoke(m.classPath, m.method, m.signature, std::move(args));
+    const JResult r = invoke(m, std::move(args));
     const int64_t* v = std::get_if<int64_t>(&r);
     return v ? *v : 0;
 }
 
 std::string JavaSide::callStaticString(const StaticMethod& m, std::vector<JArg> args) {
-    const JResult r = invoke(m.classPath, m.method, m.signature, std::move(args));
+    const JResult r = invoke(m, std::move(args));
     const std::string* v = std::get_if<std::string>(&r);
     return v ? *v : std::string();
 }

@@ -79,6 +79,8 @@ public:
     void setMismatchHandler(MismatchHandler handler);
 
     // The JNI-style calls the game's Java bridge is written against. Null texts count as "".
+    // Calls through a StaticMethod whose lookup failed answer the default and are not logged
+    // again (the lookup was).
     bool getStaticMethodInfo(StaticMethod& out, const char* classPath, const char* method, const char* signature);
     void callStaticVoid(const StaticMethod& method, std::vector<JArg> args);
     bool callStaticBool(const StaticMethod& method, std::vector<JArg> args);
@@ -98,6 +100,7 @@ private:
     JavaSide();
     void installDefaults();
     // Logs the call and runs its handler; the result is monostate when it must answer the default.
+    JResult invoke(const StaticMethod& method, std::vector<JArg> args);
     JResult invoke(const std::string& classPath, const std::string& method, const std::string& signature,
                    std::vector<JArg> args);
 

@@ -57,6 +57,7 @@ protected:
 TEST_F(JavaSideTest, MissingMethodsAnswerDefaultsAndAreLoggedAsNotFound) {
     platform::StaticMethod info;
     EXPECT_FALSE(java().getStaticMethodInfo(info, kAds, "isAdOk", "(Ljava/lang/String;)Z"));
+    EXPECT_FALSE(java().callStaticBool(info, {std::string("banner")})) << "logged once, at the lookup";
     EXPECT_FALSE(java().callStaticBool(kAds, "isAdOk", "(Ljava/lang/String;)Z", {std::string("banner")}));
     EXPECT_EQ(java().callStaticString(kAds, "adsBannerHeight", "()Ljava/lang/String;", {}), "");
     EXPECT_EQ(java().callStaticInt(kAds, "count", "()I", {}), 0);
