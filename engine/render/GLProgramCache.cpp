@@ -1,12 +1,15 @@
 // Program registry with the built-ins restored on every reset.
 #include "engine/render/GLProgramCache.h"
 
+#include "engine/base/MainThread.h"
+
 namespace engine {
 namespace {
 GLProgramCache* g_instance = nullptr;
 }  // namespace
 
 GLProgramCache* GLProgramCache::getInstance() {
+    assertMainThread("GLProgramCache::getInstance");
     if (!g_instance) g_instance = new GLProgramCache();
     return g_instance;
 }

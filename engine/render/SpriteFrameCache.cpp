@@ -2,6 +2,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -83,6 +84,7 @@ void SpriteFrameCache::destroyInstance() {
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    assertMainThread("SpriteFrameCache::addSpriteFramesWithFile");
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
@@ -161,6 +163,7 @@ void SpriteFrameCache::erase(std::map<std::string, Entry>::iterator it) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    assertMainThread("SpriteFrameCache::removeSpriteFramesFromFile");
     const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
     if (full.empty()) return;
     const auto load = _loads.find(full);

@@ -2,6 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/ImageProbe.h"
 #include "engine/scene/Director.h"
@@ -30,6 +31,7 @@ TextureCache* Director::getTextureCache() {
 TextureCache::~TextureCache() { removeAllTextures(); }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    assertMainThread("TextureCache::addImage");
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     const std::string& key = full.empty() ? path : full;
     const auto cached = _textures.find(key);
@@ -83,6 +85,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeTextureForKey(const std::string& key) { removeTexture(getTextureForKey(key)); }
 
 void TextureCache::removeUnusedTextures() {
+    assertMainThread("TextureCache::removeUnusedTextures");
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {
             Texture2D* texture = it->second;

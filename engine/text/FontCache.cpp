@@ -2,6 +2,7 @@
 #include "engine/text/FontCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
 
 #include <map>
@@ -43,6 +44,7 @@ std::shared_ptr<const BMFont> FontCache::fallbackFont() {
 }
 
 std::shared_ptr<const BMFont> FontCache::getBMFont(const std::string& fntFile) {
+    assertMainThread("FontCache::getBMFont");
     FileUtils* files = FileUtils::getInstance();
     const std::string full = fntFile.empty() ? std::string() : files->fullPathForFilename(fntFile);
     const std::string& key = full.empty() ? fntFile : full;
