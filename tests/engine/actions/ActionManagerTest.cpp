@@ -21,7 +21,8 @@ TEST_F(ActionsTest, MoveThenCallbackEndsExactlyAtFrameNForNFramesOfDOverN) {
         float duration;
         int frames;
     };
-    for (const Case c : {Case{1.f, 30}, Case{0.5f, 15}, Case{2.f, 60}, Case{0.3f, 9}, Case{1.f, 7}}) {
+    for (const Case c : {Case{1.f, 30}, Case{0.5f, 15}, Case{2.f, 60}, Case{0.3f, 9}, Case{1.f, 7},
+                         Case{0.2f, 5}, Case{0.2f, 11}}) {
         SCOPED_TRACE(testing::Message() << c.duration << " s in " << c.frames << " frames");
         Node* node = addNode();
         const Vec2 end(300.f, 150.f);
