@@ -153,8 +153,9 @@ void BM_LoopbackReceive100kFrames(benchmark::State& state) {
             FrameCutter cutter;
             const std::atomic<bool> stop{false};
             const auto t0 = Clock::now();
-            SocketClient::receiveLoop(pair.reader, -1, stop, cutter,
-                                      [&](const char* f, int n) { list.pushData(f, n, stop); });
+            SocketClient::receiveLoop(
+                pair.reader, -1, stop, cutter, [&](const char* f, int n) { list.pushData(f, n, stop); },
+                [&] { list.flush(stop); });
             listSeconds += since(t0);
             if (list.size() != static_cast<std::size_t>(kSmallFrames)) state.SkipWithError("frames lost");
         }

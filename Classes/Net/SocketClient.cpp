@@ -204,7 +204,7 @@ void receiveThread(std::shared_ptr<SocketClient::Core> core) {
     FrameCutter cutter(core->maxFrame.load());
     SocketClient::receiveLoop(fd, core->wakeFd, core->stop, cutter, [&core](const char* frame, int length) {
         if (core->hasReceiver.load()) core->list.pushData(frame, length, core->stop);
-    });
+    }, [&core] { core->list.flush(core->stop); });
     core->state.store(SocketClient::kNotConnected);
     core->threads.fetch_sub(1);
     g_liveThreads.fetch_sub(1);
@@ -222,7 +222,7 @@ void startWorker(SocketClient::Core& core, Fn fn, Args&&... args) {
 // --- receive loop ---------------------------------------------------------------------------
 
 void SocketClient::receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop, FrameCutter& cutter,
-                               const FrameCutter::Sink& sink) {
+                               const FrameCutter::Sink& sink, const std::function<void()>& afterRead) {
     std::vector<char> chunk(kReadChunk);
     while (fd >= 0 && !stop.load()) {
         // The 10 ms bound keeps the stop flag noticed even without a wake descriptor.
@@ -239,7 +239,9 @@ void SocketClient::receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         // A prefix that can never be cut ends the connection like a peer close.
-        if (!cutter.feed(chunk.data(), static_cast<std::size_t>(n), sink)) break;
+        const bool ok = cutter.feed(chunk.data(), static_cast<std::size_t>(n), sink);
+        if (afterRead) afterRead();
+        if (!ok) break;
     }
 }
 
@@ -249,13 +251,29 @@ bool SocketFrameList::pushData(const char* frame, int length, const std::atomic<
     SocketMessage entry;
     entry.kind = SocketMessage::kData;
     entry.bytes.assign(frame, frame + length);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (m_bytes > m_limit && !m_entries.empty()) {
-        if (stop.load()) return false;
-        m_drained.wait_for(lock, std::chrono::milliseconds(10));
+    m_batchBytes += cost(entry);
+    m_batch.push_back(std::move(entry));
+    // One read holds at most kReadChunk bytes of frames, so a batch stays small.
+    return m_batchBytes < static_cast<std::size_t>(SocketClient::kReadChunk) || flush(stop);
+}
+
+bool SocketFrameList::flush(const std::atomic<bool>& stop) {
+    if (m_batch.empty()) return true;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (m_bytes > m_limit && !m_entries.empty()) {
+            if (stop.load()) {
+                m_batch.clear();
+                m_batchBytes = 0;
+                return false;
+            }
+            m_drained.wait_for(lock, std::chrono::milliseconds(10));
+        }
+        for (SocketMessage& e : m_batch) m_entries.push_back(std::move(e));
+        m_bytes += m_batchBytes;
     }
-    m_bytes += cost(entry);
-    m_entries.push_back(std::move(entry));
+    m_batch.clear();
+    m_batchBytes = 0;
     return true;
 }
 
@@ -282,6 +300,9 @@ bool SocketFrameList::pop(SocketMessage& out) {
 void SocketFrameList::clear() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // The batch belongs to the receive thread; clear() runs only when none is running.
+        m_batch.clear();
+        m_batchBytes = 0;
         m_entries.clear();
         m_bytes = 0;
     }

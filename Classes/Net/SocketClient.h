@@ -32,9 +32,11 @@ public:
 
     explicit SocketFrameList(std::size_t byteLimit = kDefaultByteLimit) : m_limit(byteLimit) {}
 
-    // Receive side: appends a copy of one frame, waiting while the list is over its limit.
-    // Returns false without appending when `stop` became true while waiting.
+    // Receive side (one thread): collects a copy of one frame; the frames collected reach the
+    // list at the next flush, which waits while the list is over its limit. Both return false,
+    // dropping what was collected, when `stop` became true while waiting.
     bool pushData(const char* frame, int length, const std::atomic<bool>& stop);
+    bool flush(const std::atomic<bool>& stop);
     void pushMarker();
     // Main side: takes the first entry; false when the list is empty.
     bool pop(SocketMessage& out);
@@ -50,6 +52,8 @@ private:
     std::deque<SocketMessage> m_entries;
     std::size_t m_bytes = 0;
     const std::size_t m_limit;
+    std::vector<SocketMessage> m_batch;  // receive thread only
+    std::size_t m_batchBytes = 0;
 };
 
 // Owns the socket-closing helper shared by the clients.
@@ -128,9 +132,10 @@ public:
 
     // The receive thread's loop: reads fd until the peer closes, a read fails, the cutter
     // refuses a prefix, stop is set or wakeFd (ignored when < 0) becomes readable, handing
-    // each whole frame to sink. Reads at most kReadChunk bytes per wake-up.
+    // each whole frame to sink and calling afterRead (when set) after each read's frames.
+    // Reads at most kReadChunk bytes per wake-up.
     static void receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop, FrameCutter& cutter,
-                            const FrameCutter::Sink& sink);
+                            const FrameCutter::Sink& sink, const std::function<void()>& afterRead = {});
 
     // Worker threads of all clients still running (tests and tools wait for 0 before exit).
     static int liveThreads();

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -289,6 +290,34 @@ TEST_F(SocketClientTest, DestroyedWhileConnectingOrReadingReportsNothing) {
     // Both clients' workers end by themselves, though the silent peer never answers.
     for (int i = 0; i < 1000 && SocketClient::liveThreads() > 0; ++i) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(SocketClient::liveThreads(), 0);
+}
+
+TEST(SocketFrameList, ReceiverWaitsWhileTheListIsOverItsLimitAndStopReleasesIt) {
+    SocketFrameList list(256);  // a few 8-byte frames with their bookkeeping
+    std::atomic<bool> stop{false};
+    std::atomic<int> pushed{0};
+    std::thread receiver([&] {
+        const char f[8] = {8, 0, 0, 0, 1, 0, 0, 0};
+        for (int i = 0; i < 1000; ++i) {
+            if (!list.pushData(f, 8, stop) || !list.flush(stop)) return;
+            ++pushed;
+        }
+    });
+    for (int i = 0; i < 500 && list.size() < 4; ++i) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_LE(list.size(), 5u);  // held back, not a thousand entries
+
+    SocketMessage m;
+    for (int popped = 0, tries = 0; popped < 20 && tries < 2000; ++tries) {
+        if (list.pop(m)) ++popped;
+        else std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GE(pushed.load(), 20);
+    EXPECT_LT(pushed.load(), 1000);
+
+    stop = true;
+    receiver.join();  // a waiting receiver gives up at once when told to stop
+    EXPECT_LT(pushed.load(), 1000);
 }
 
 }  // namespace
