@@ -1,0 +1,96 @@
+// Fuzz target: arbitrary bytes read as a zip or 7z archive and extracted into a throw-away sandbox;
+// nothing may be left anywhere but the destination.
+#include "engine/archive/ArchiveReader.h"
+#include "engine/archive/SafeExtract.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gSandbox;
+
+void removeSandbox() {
+    std::error_code ec;
+    if (!gSandbox.empty()) fs::remove_all(gSandbox, ec);
+}
+
+const std::string& sandbox() {
+    if (gSandbox.empty()) {
+        // Memory-backed when there is one: each input is written and extracted, often.
+        std::string pattern;
+        for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
+            pattern = (base / "archive-fuzz-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) != nullptr) break;
+            pattern.clear();
+        }
+        if (pattern.empty()) std::abort();
+        gSandbox = pattern + "/";
+        engine::setLogToStderr(false);
+        engine::FileUtils::getInstance()->setSandboxRoot(gSandbox);
+        std::atexit(removeSandbox);
+    }
+    return gSandbox;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// Reads every entry through the walker, as the game's own loops do.
+void walk(const std::string& input, const std::string& dest) {
+    engine::ArchiveReader reader;
+    if (!reader.open(input)) return;
+    char buf[4096];
+    size_t budget = 1 << 20;
+    int entries = 0;
+    for (auto s = reader.goToFirstEntry(); s == engine::ArchiveReader::OK && entries < 64; s = reader.goToNextEntry(), ++entries) {
+        engine::ArchiveReader::EntryInfo info;
+        if (!reader.getCurrentEntryInfo(info)) continue;
+        std::string target;
+        if (engine::safeEntryPath(dest, info.name, target) && !startsWith(target, dest + "/")) std::abort();
+        if (!reader.openCurrentEntry("pw")) continue;
+        for (long long n; budget > 0 && (n = reader.readCurrentEntry(buf, sizeof buf)) > 0;) {
+            if (static_cast<size_t>(n) > sizeof buf) std::abort();
+            budget -= std::min(budget, static_cast<size_t>(n));
+        }
+        reader.closeCurrentEntry();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string files = sandbox() + "files/";
+    const std::string input = files + "input.bin";
+    const std::string dest = files + "out";
+    FILE* f = std::fopen(input.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+
+    engine::ExtractOptions options;
+    options.password = "pw";
+    options.maxTotalBytes = 16 << 20;
+    const engine::ExtractResult r = engine::extractAll(input, dest, options);
+    if (r.ok != r.error.empty()) std::abort();
+    walk(input, dest);
+
+    // Only the input and the destination may exist; no staging folder may be left behind.
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(gSandbox, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string p = it->path().string();
+        if (p + "/" == files || p == input || p == dest || startsWith(p, dest + "/")) continue;
+        std::fprintf(stderr, "left outside the destination: %s\n", p.c_str());
+        std::abort();
+    }
+    if (!r.ok && fs::exists(dest)) std::abort();
+    fs::remove_all(dest, ec);
+    return 0;
+}
