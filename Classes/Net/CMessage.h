@@ -56,7 +56,13 @@ public:
     // capacity - 1 bytes (cut back to a UTF-8 character boundary) plus a zero byte into out,
     // advances over all m bytes (so later fields stay aligned) and returns out. With no room
     // for the zero byte (out null or capacity < 1) it copies nothing but still advances.
+    // `capacity` is the size of out, never the outer count read before the text.
     char* GetStr(char* out, int capacity);
+    // The same into a fixed array, its size taken as the capacity.
+    template <std::size_t N>
+    char* GetStr(char (&out)[N]) {
+        return GetStr(out, static_cast<int>(N));
+    }
     // The same text read into a string; false (out cleared) where GetStr gives null.
     bool GetStr(std::string& out);
     // Skips the inner count (4 bytes; null and cursor unmoved when they are missing), then

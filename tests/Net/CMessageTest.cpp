@@ -106,7 +106,7 @@ TEST(CMessageRead, EmptyTextAndOversizeBlockLeaveCursorAfterInnerCount) {
     char buf[16] = "untouched";
     CMessage zero = received(Raw().u32(0).u32(0).frame(1));
     EXPECT_EQ(zero.GetLong(), 0);
-    EXPECT_EQ(zero.GetStr(buf, sizeof buf), nullptr);
+    EXPECT_EQ(zero.GetStr(buf), nullptr);
     EXPECT_EQ(zero.getCursor(), 16);
 
     CMessage big = received(Raw().u32(10).u32(10).text("abc").frame(1));
@@ -114,6 +114,15 @@ TEST(CMessageRead, EmptyTextAndOversizeBlockLeaveCursorAfterInnerCount) {
     EXPECT_EQ(big.GetEx(buf, 10), nullptr);
     EXPECT_STREQ(buf, "untouched");
     EXPECT_EQ(big.getCursor(), 16);
+}
+
+TEST(CMessageRead, ArrayFormCutsToTheArray) {
+    CMessage m = received(Raw().u32(9).u32(9).text("123456789").u32(4).frame(1));
+    m.GetLong();
+    char small[4];
+    ASSERT_NE(m.GetStr(small), nullptr);
+    EXPECT_STREQ(small, "123");
+    EXPECT_EQ(m.GetLong(), 4);
 }
 
 TEST(CMessageRead, CopyKeepsReadPosition) {
