@@ -3,6 +3,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -112,8 +114,9 @@ int main(int argc, char** argv) {
     engine::Device::setDPI(options.dpi);
     engine::GLView::setDefaultFrameSize(engine::Size(float(options.frameWidth), float(options.frameHeight)));
     engine::Director* director = engine::Director::getInstance(); // this thread becomes the main thread
-    // The file utilities take options.resDir as the packaged root and sandbox.root as the
-    // sandbox here, and the platform's JavaSide defaults are installed, once those modules exist.
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::filesystem::absolute(options.resDir).string());
+    engine::FileUtils::getInstance()->setSandboxRoot(sandbox.root);
+    // The platform's JavaSide defaults are installed here, once that module exists.
 
     if (app_native_init) {
         app_native_init();
