@@ -76,3 +76,11 @@
 #include "engine/events/Touch.h"
 // platform: touch entries
 #include "platform/TouchEntries.h"
+// files, property lists, stored settings
+#include "engine/files/Data.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/PropertyList.h"
+#include "engine/files/UserDefault.h"
+// archives
+#include "engine/archive/ArchiveReader.h"
+#include "engine/archive/SafeExtract.h"
