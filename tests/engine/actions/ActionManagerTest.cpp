@@ -5,11 +5,13 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Exceptions.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,24 @@ TEST_F(ActionsTest, RunningTheSameActionTwiceOrNothingIsIgnored) {
     EXPECT_EQ(node->runAction(nullptr), nullptr);
     frames().step(1.f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
+}
+
+TEST_F(ActionsTest, AnExceptionFromAnActionRemovesItAndThePassGoesOn) {
+    std::vector<std::string> reported;
+    setExceptionHandler([&](const std::string& where, const std::string& what) { reported.push_back(where + ": " + what); });
+    Node* node = addNode();
+    int after = 0;
+    node->runAction(Sequence::create(CallFunc::create([] { throw std::runtime_error("boom"); }),
+                                     CallFunc::create([&] { ++after; })));
+    Node* other = addNode();
+    other->runAction(MoveBy::create(1.f, Vec2(10, 0)));
+    frames().step(0.5f);
+    frames().step(0.5f);
+    installTestExceptionPolicy();
+    EXPECT_EQ(reported, (std::vector<std::string>{"action: boom"}));
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10.f);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Touch dispatch: order, claims, swallowing, changes during a dispatch, listeners with their nodes.
 #include "EventsFixture.h"
 
+#include "engine/base/Exceptions.h"
 #include "engine/scene/GLView.h"
 #include "platform/TouchEntries.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace engine::test {
 namespace {
@@ -282,6 +285,41 @@ TEST_F(EventsTest, CancellingAllTouchesTellsEveryClaimerOnce) {
     log.clear();
     platform::cancelAllTouches();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventsTest, AThrowingBeganHandlerClaimsNothingAndTheOthersAreStillAsked) {
+    std::vector<std::string> reported;
+    setExceptionHandler([&](const std::string& where, const std::string&) { reported.push_back(where); });
+    auto* thrower = EventListenerTouchOneByOne::create();
+    thrower->setSwallowTouches(true);
+    thrower->onTouchBegan = [](Touch*, Event*) -> bool { throw std::runtime_error("bad handler"); };
+    thrower->onTouchEnded = [this](Touch*, Event*) { log.push_back("thrower:ended"); };
+    dispatcher()->addEventListenerWithFixedPriority(thrower, -1);
+    dispatcher()->addEventListenerWithFixedPriority(oneByOne("next"), 1);
+    touches.tap(Vec2(1, 1));
+    installTestExceptionPolicy();
+    EXPECT_EQ(reported, (Names{"listener"}));
+    EXPECT_EQ(log, (Names{"next:began", "next:ended"}));
+}
+
+TEST_F(EventsTest, HarnessDragStepsFramesBetweenMovesAndEndsAtTheTarget) {
+    Node* box = addNode(scene);
+    box->setContentSize(Size(40, 20));
+    box->setPosition(100, 200);
+    EXPECT_EQ(Touches::centreOf(box), Vec2(120, 210));
+
+    std::vector<Vec2> moves;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [&](Touch* t, Event*) { moves.push_back(t->getLocation()); };
+    listener->onTouchEnded = [&](Touch* t, Event*) { moves.push_back(t->getLocation()); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, box);
+
+    const int before = frames().framesStepped();
+    touches.drag(Vec2(0, 0), Vec2(100, 40), 4, frames(), 2);
+    EXPECT_EQ(frames().framesStepped() - before, 8);
+    EXPECT_EQ(moves, (std::vector<Vec2>{Vec2(25, 10), Vec2(50, 20), Vec2(75, 30), Vec2(100, 40), Vec2(100, 40)}));
+    EXPECT_TRUE(platform::getActiveTouchIds().empty());
 }
 
 } // namespace
