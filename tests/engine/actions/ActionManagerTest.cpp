@@ -297,15 +297,27 @@ TEST_F(ActionsTest, ActionsFollowTheTimeScale) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 50.f);
 }
 
-TEST_F(ActionsTest, RunningTheSameActionTwiceOrNothingIsIgnored) {
+TEST_F(ActionsTest, NullPartsDuplicateRunsAndZeroLengthRoundsAreHarmless) {
     Node* node = addNode();
     auto* move = MoveBy::create(1.f, Vec2(10, 0));
     node->runAction(move);
     node->runAction(move);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
     EXPECT_EQ(node->runAction(nullptr), nullptr);
+    EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
+    EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+
+    int calls = 0;
+    FiniteTimeAction* missing = nullptr;
+    node->runAction(Sequence::create(missing, CallFunc::create([&] { ++calls; }), nullptr));
+    // An endless repeat of an instant action fires once per step instead of spinning.
+    int spins = 0;
+    node->runAction(RepeatForever::create(CallFunc::create([&] { ++spins; })));
     frames().step(1.f);
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
+    EXPECT_EQ(calls, 1);
+    frames().step(1.f);
+    EXPECT_EQ(spins, 2);
 }
 
 TEST_F(ActionsTest, AnExceptionFromAnActionRemovesItAndThePassGoesOn) {
