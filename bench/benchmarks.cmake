@@ -1,2 +1,3 @@
 # One line per benchmark program: pi_benchmark(<name> <sources...>).
 pi_benchmark(net_frames ${CMAKE_CURRENT_SOURCE_DIR}/net_frames.cpp)
+pi_benchmark(table_decode ${CMAKE_CURRENT_SOURCE_DIR}/table_decode.cpp)

@@ -51,21 +51,10 @@ const rapidjson::Value& nullValue() {
     return null;
 }
 
-void collectMembers(const rapidjson::Value& object, const std::string_view* keys, std::size_t count,
-                    const rapidjson::Value** found) {
-    // Files usually list keys in the schema's order, so the key after the last match is
-    // tried first; a miss scans the rest of the list once, round from there.
-    std::size_t next = 0;
+void collectMembers(const rapidjson::Value& object, const KeyIndex& index, const rapidjson::Value** found) {
     for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
-        const std::string_view name(m->name.GetString(), m->name.GetStringLength());
-        for (std::size_t tried = 0; tried < count; ++tried) {
-            std::size_t i = next + tried;
-            if (i >= count) i -= count;
-            if (keys[i] != name) continue;
-            if (found[i] == nullptr) found[i] = &m->value;  // the first occurrence counts
-            next = i + 1 == count ? 0 : i + 1;
-            break;
-        }
+        const int i = index.find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
+        if (i >= 0 && found[i] == nullptr) found[i] = &m->value;  // the first occurrence counts
     }
 }
 

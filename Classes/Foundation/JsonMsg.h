@@ -147,11 +147,53 @@ namespace detail {
 const rapidjson::Value& nullValue();
 
 /**
- * For each key of `keys`, the first member of `object` with that name, or null. Members of
+ * An open-addressing table from a row's keys to their field indexes, built at compile time,
+ * so that finding a member's field costs one hash and, nearly always, one comparison.
+ */
+class KeyIndex {
+public:
+    static constexpr std::size_t kSlots = 256;  // a power of two, well above four times the largest row
+
+    template <std::size_t N>
+    constexpr explicit KeyIndex(const std::array<std::string_view, N>& keys) : keys_(keys.data()) {
+        static_assert(N < kSlots / 4 && N < 255, "row too large for its key index");
+        for (std::size_t i = 0; i < N; ++i) {
+            std::size_t slot = hash(keys[i]);
+            while (slots_[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+            slots_[slot] = static_cast<uint8_t>(i + 1);
+        }
+    }
+
+    /** The field index of `name`, or -1 when the row has no such key. */
+    constexpr int find(std::string_view name) const {
+        for (std::size_t slot = hash(name);; slot = (slot + 1) & (kSlots - 1)) {
+            const uint8_t entry = slots_[slot];
+            if (entry == 0) return -1;
+            if (keys_[entry - 1] == name) return entry - 1;
+        }
+    }
+
+private:
+    static constexpr std::size_t hash(std::string_view key) {
+        std::size_t h = key.size() * 0x9E3779B1u;
+        if (!key.empty()) {
+            h ^= static_cast<unsigned char>(key.front()) * 131u;
+            h ^= static_cast<unsigned char>(key.back()) * 31u;
+            h ^= static_cast<unsigned char>(key[key.size() / 2]) * 7u;
+            h ^= static_cast<unsigned char>(key[(key.size() * 3) / 4]) * 3u;
+        }
+        return (h ^ (h >> 8)) & (kSlots - 1);
+    }
+
+    const std::string_view* keys_;
+    std::array<uint8_t, kSlots> slots_{};
+};
+
+/**
+ * For each field of `index`, the first member of `object` with its key, or null. Members of
  * other names are ignored. `object` must be an object.
  */
-void collectMembers(const rapidjson::Value& object, const std::string_view* keys, std::size_t count,
-                    const rapidjson::Value** found);
+void collectMembers(const rapidjson::Value& object, const KeyIndex& index, const rapidjson::Value** found);
 
 /**
  * Decodes `row` from `value` key by key in the row's own order; the first wrong key throws.
@@ -163,8 +205,9 @@ void parseRow(R& row, const rapidjson::Value& value) {
     json_instream_t in(R::kStream);
     if (value.IsNull()) return;
     if (!value.IsObject()) in.fail(R::kStream, "Object");
+    static constexpr KeyIndex index(R::kKeys);
     std::array<const rapidjson::Value*, R::kFieldCount> found{};
-    collectMembers(value, R::kKeys.data(), R::kFieldCount, found.data());
+    collectMembers(value, index, found.data());
     std::size_t i = 0;
     R::forEachField([&](const char* key, auto member) {
         const rapidjson::Value* v = found[i++];

@@ -33,14 +33,13 @@ GAMEDATA_SCHEMAS(GAMEDATA_DEFINE_BUILDER)
 #undef GAMEDATA_DEFINE_BUILDER
 
 MyAutoReleaseObj<msg_t> msg_dispatcher_t::dispatch(std::string_view text) const {
-    // A raw NUL byte is never valid JSON; refusing it first keeps the in-place parse, which
-    // stops at the first NUL, exactly as strict as a parse of the whole text.
+    // A raw NUL byte is never valid JSON, but the parser takes it for the end of the text and
+    // would accept a complete document followed by a NUL and anything at all.
     if (text.find('\0') != std::string_view::npos) throw std::runtime_error("json format not right");
-    std::string buffer(text);
     rapidjson::Document document;
-    // In place: strings stay in the buffer instead of being copied. Iterative: the parser
-    // keeps its nesting on the heap, so a deeply nested hostile file cannot overflow the stack.
-    document.ParseInsitu<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(buffer.data());
+    // Iterative: the parser keeps its nesting on the heap, so a deeply nested hostile file
+    // cannot overflow the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) throw std::runtime_error("json format not right");
     if (!document.IsObject() || document.MemberCount() == 0) throw std::runtime_error("json must has one field");
 

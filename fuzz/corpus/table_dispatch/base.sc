@@ -1,0 +1,1 @@
+{"s_base":{"base":{"lsip":"127.0.0.1","port":8001,"chid":1}},"s_language":{}}

@@ -1,0 +1,1 @@
+{"s_building":{"building":[{"buildingid":2001,"sound":{"pickup":"a.mp3","place":"b.mp3"},"lattice":"1,1;0,1","maxgcoin":0,"btid":20}]}}

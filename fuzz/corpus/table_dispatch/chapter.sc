@@ -1,0 +1,1 @@
+{"s_chapter":{"kingdom":[{"cpid":9,"treasure":"t","cloud":["c"]}],"island":[{"cpid":1,"quest":[101],"academylevel":101}]}}

@@ -1,0 +1,1 @@
+{"s_activityGoals":{"activityGoals":[{"agid":1,"goalsgets":"[\"1000,1001,5,0\",\"4000,2,1\"]","state":0}]}}

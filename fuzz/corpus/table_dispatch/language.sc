@@ -1,0 +1,1 @@
+{"s_language":{"language":[{"sort":1,"language":["en","en-US",null],"show":1,"rmid":2,"lgkey":"en","icon":"en.png"},null,{"rmid":"3"}]}}

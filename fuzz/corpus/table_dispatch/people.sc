@@ -1,0 +1,1 @@
+{"s_peopleInfo":{"peopleInfo":[{"ppid":1,"face":["f"],"nowalk":[1,null],"say":[{"home":{"SELECT_MUSIC":"m","NO_HOUSE":"n"},"buildingtips":[{"sort":3,"say":"s","face":"f"},{"sort":1,"say":"t","face":"g"}]}]}]}}

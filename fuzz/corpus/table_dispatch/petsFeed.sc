@@ -1,0 +1,1 @@
+{"s_petsFeed":{"petsFeed":[{"pfid":1,"rules":{"food":[1,2],"num":[3,4],"exp":[0,100]}}]}}

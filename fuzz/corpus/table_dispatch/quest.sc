@@ -1,0 +1,1 @@
+{"s_quest":{"quest":[{"qiid":101,"rsbackgroud":["bg,250"]},{"rsbackgroud":["bg,1e308"]}]}}

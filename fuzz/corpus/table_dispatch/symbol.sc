@@ -1,0 +1,1 @@
+{"s_symbol":{"symbol":[{"symbol":1,"required":2,"icon":"[\"a.png\",\"b.png\"]"},{"icon":"not json"}]}}

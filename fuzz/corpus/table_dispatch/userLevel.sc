@@ -1,0 +1,1 @@
+{"s_userLevel":{"userLevel":[0,100,300],"maxLevel":2147483647},"x":1}
