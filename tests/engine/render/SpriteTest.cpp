@@ -70,6 +70,14 @@ TEST_F(SpriteTest, SetSpriteFrameSwitchesAndUnknownNamesKeepTheFrame) {
     EXPECT_EQ(s->getSpriteFrame(), first);
     EXPECT_EQ(s->getContentSize(), Size(20, 30));
 
+    // Setting again the frame the sprite alone holds must not free it on the way.
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("res/pets/pet.plist");
+    ASSERT_EQ(first->getReferenceCount(), 1u);
+    s->setSpriteFrame(first);
+    EXPECT_EQ(s->getSpriteFrame(), first);
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(first->getRect(), Rect(0, 0, 20, 30));
+
     // A rectangle larger than the texture is allowed (repeating materials).
     s->setTextureRect(Rect(0, 0, 500, 70));
     EXPECT_EQ(s->getContentSize(), Size(500, 70));
