@@ -1,0 +1,818 @@
+// SceneReader: checks a JSON scene file (with its sub-files) into a description, then builds the nodes.
+#include "engine/scenefile/SceneReader.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+#include "engine/base/Types.h"
+#include "engine/effects/ParticleSystemQuad.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/NodeLoader.h"
+#include "engine/scenefile/SceneInterfaces.h"
+#include "engine/text/Label.h"
+
+#include <jansson.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSceneFileVersion = 1;
+constexpr int kMaxNodeDepth = 256;
+constexpr int kMaxSubFileDepth = 16;
+constexpr size_t kMaxQuotedBytes = 64;
+
+/** Outside text made safe for a log line: cut, control bytes shown as '?'. */
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kMaxQuotedBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    }
+    if (text.size() > kMaxQuotedBytes) out += "...";
+    return out + "\"";
+}
+
+struct JsonDeleter {
+    void operator()(json_t* j) const { json_decref(j); }
+};
+using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
+
+struct FrameRef {
+    std::string sheet;
+    std::string name;
+};
+
+struct Member {
+    std::string name;
+    bool toOwner = false;
+};
+
+struct NodeSpec {
+    std::string path;
+    std::string className;
+    std::string base;
+    NodeLoader* loader = nullptr;  // held by the library during the read
+    bool custom = false;
+
+    std::optional<std::string> name;
+    std::optional<int> tag;
+    std::optional<Vec2> position;
+    std::optional<Vec2> anchor;
+    std::optional<Size> size;
+    std::optional<bool> ignoreAnchor;
+    std::optional<bool> cascadeOpacity;
+    std::optional<bool> cascadeColor;
+    std::optional<Vec2> scale;
+    std::optional<float> rotation;
+    std::optional<bool> visible;
+    std::optional<Color3B> color;
+    std::optional<uint8_t> opacity;
+    std::optional<int> z;
+
+    std::optional<FrameRef> frame;
+    std::optional<Rect> insets;
+    std::optional<Color4B> color4;
+    std::optional<std::string> font;
+    std::optional<std::string> text;
+    std::optional<float> maxLineWidth;
+    std::optional<TextHAlignment> hAlign;
+    std::optional<std::string> fontName;
+    std::optional<float> fontSize;
+    std::optional<Size> dimensions;
+    std::optional<TextVAlignment> vAlign;
+    std::optional<std::string> plist;
+    std::unique_ptr<SceneReader::Document> subFile;
+
+    std::optional<Member> member;
+    std::vector<std::pair<std::string, Value>> customProperties;
+    std::vector<NodeSpec> children;
+};
+
+struct EventSpec {
+    float time = 0.f;
+    std::string name;
+    bool toOwner = false;
+};
+
+struct SequenceSpec {
+    std::string name;
+    float duration = 0.f;
+    std::string next;
+    std::vector<EventSpec> events;
+};
+
+struct ReadError {
+    std::string file;
+    std::string path;
+    std::string message;
+    std::string line() const { return "SceneReader: " + file + ": " + path + ": " + message; }
+};
+
+} // namespace
+
+struct SceneReader::Document {
+    std::string file;
+    NodeSpec root;
+    std::vector<SequenceSpec> sequences;
+    std::string autoPlay;
+};
+
+namespace {
+
+// ---------------------------------------------------------------- reading values
+
+bool number(const json_t* v, float& out) {
+    if (!json_is_number(v)) return false;
+    const double d = json_number_value(v);
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool integer(const json_t* v, long long min, long long max, long long& out) {
+    if (!json_is_integer(v)) return false;
+    const json_int_t i = json_integer_value(v);
+    if (i < min || i > max) return false;
+    out = i;
+    return true;
+}
+
+bool numbers(const json_t* v, size_t count, float* out) {
+    if (!json_is_array(v) || json_array_size(v) != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!number(json_array_get(v, i), out[i])) return false;
+    }
+    return true;
+}
+
+bool bytes(const json_t* v, size_t count, uint8_t* out) {
+    if (!json_is_array(v) || json_array_size(v) != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        long long b = 0;
+        if (!integer(json_array_get(v, i), 0, 255, b)) return false;
+        out[i] = static_cast<uint8_t>(b);
+    }
+    return true;
+}
+
+bool text(const json_t* v, std::string& out) {
+    if (!json_is_string(v)) return false;
+    out.assign(json_string_value(v), json_string_length(v));
+    return true;
+}
+
+// ---------------------------------------------------------------- checking a document
+
+const std::vector<std::string>& baseKeys() {
+    static const std::vector<std::string> keys = {
+        "class",   "name",     "tag",     "position", "anchor", "size",   "ignoreAnchor", "cascadeOpacity",
+        "cascadeColor", "scale", "rotation", "visible", "color", "opacity", "z", "member", "children", "id"};
+    return keys;
+}
+
+const std::vector<std::string>& classKeys(const std::string& base) {
+    static const std::vector<std::string> none;
+    static const std::vector<std::string> layerColor = {"color4"};
+    static const std::vector<std::string> sprite = {"frame"};
+    static const std::vector<std::string> scale9 = {"frame", "insets"};
+    static const std::vector<std::string> bmfont = {"font", "text", "maxLineWidth", "hAlign"};
+    static const std::vector<std::string> ttf = {"text", "fontName", "fontSize", "dimensions", "hAlign", "vAlign"};
+    static const std::vector<std::string> particle = {"plist"};
+    static const std::vector<std::string> subFile = {"file"};
+    if (base == "LayerColor") return layerColor;
+    if (base == "Sprite") return sprite;
+    if (base == "Scale9Sprite") return scale9;
+    if (base == "LabelBMFont") return bmfont;
+    if (base == "LabelTTF") return ttf;
+    if (base == "ParticleSystemQuad") return particle;
+    if (base == "SceneFile") return subFile;
+    return none;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+class DocumentChecker {
+public:
+    DocumentChecker(NodeLoaderLibrary* library, std::vector<std::string>& openFiles)
+        : _library(library), _openFiles(openFiles) {}
+
+    /** Null with `error` set when the file cannot be used. */
+    std::unique_ptr<SceneReader::Document> check(std::string_view data, const std::string& file) {
+        _file = file;
+        json_error_t jerr;
+        JsonPtr json(json_loadb(data.data(), data.size(), JSON_REJECT_DUPLICATES, &jerr));
+        if (!json) return fail("", std::string("not a JSON scene file (line ") + std::to_string(jerr.line) + ")");
+        if (!json_is_object(json.get())) return fail("", "not a JSON scene file (no top-level object)");
+        auto document = std::make_unique<SceneReader::Document>();
+        document->file = file;
+        const char* key = nullptr;
+        json_t* value = nullptr;
+        json_object_foreach(json.get(), key, value) {
+            const std::string k = key;
+            if (k != "sceneFile" && k != "root" && k != "sequences" && k != "autoPlay")
+                return fail("", "unknown key " + quoted(k));
+        }
+        long long version = 0;
+        const json_t* v = json_object_get(json.get(), "sceneFile");
+        if (!v) return fail("sceneFile", "not a JSON scene file (no sceneFile version)");
+        if (!integer(v, LLONG_MIN, LLONG_MAX, version) || version != kSceneFileVersion)
+            return fail("sceneFile", "unsupported version (this reader reads 1)");
+        const json_t* root = json_object_get(json.get(), "root");
+        if (!root) return fail("root", "missing");
+        if (!node(root, "root", 0, document->root)) return nullptr;
+        if (const json_t* seqs = json_object_get(json.get(), "sequences")) {
+            if (!sequences(seqs, document->sequences)) return nullptr;
+        }
+        if (const json_t* autoPlay = json_object_get(json.get(), "autoPlay")) {
+            if (!text(autoPlay, document->autoPlay)) return fail("autoPlay", "not a text");
+            if (!hasSequence(document->sequences, document->autoPlay))
+                return fail("autoPlay", "names no sequence: " + quoted(document->autoPlay));
+        }
+        return document;
+    }
+
+    const ReadError& error() const { return _error; }
+
+private:
+    std::nullptr_t fail(const std::string& path, const std::string& message) {
+        if (!_failed) _error = ReadError{_file, path.empty() ? "(file)" : path, message};
+        _failed = true;
+        return nullptr;
+    }
+    bool bad(const std::string& path, const std::string& message) {
+        fail(path, message);
+        return false;
+    }
+    bool badKey(const std::string& path, const char* key, const char* wanted) {
+        return bad(path, std::string("key \"") + key + "\" is not " + wanted);
+    }
+
+    static bool hasSequence(const std::vector<SequenceSpec>& list, const std::string& name) {
+        return std::any_of(list.begin(), list.end(), [&](const SequenceSpec& s) { return s.name == name; });
+    }
+
+    bool node(const json_t* json, const std::string& path, int depth, NodeSpec& spec) {
+        spec.path = path;
+        if (depth > kMaxNodeDepth) return bad(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth));
+        if (!json_is_object(json)) return bad(path, "a node is not an object");
+        if (!text(json_object_get(json, "class"), spec.className)) return bad(path, "no class");
+        spec.loader = _library->getNodeLoader(spec.className);
+        if (!spec.loader) return bad(path, "unknown class " + quoted(spec.className));
+        spec.custom = !NodeLoaderLibrary::isStandardClass(spec.className);
+        spec.base = spec.custom ? spec.loader->baseClass() : spec.className;
+        if (!NodeLoaderLibrary::isStandardClass(spec.base) || (spec.custom && spec.base == "SceneFile"))
+            return bad(path, "class " + quoted(spec.className) + " has no usable base class");
+        const auto& extra = classKeys(spec.base);
+        const char* key = nullptr;
+        json_t* value = nullptr;
+        json_object_foreach(const_cast<json_t*>(json), key, value) {
+            const std::string k = key;
+            if (contains(baseKeys(), k) || contains(extra, k) || (spec.custom && k == "custom")) continue;
+            return bad(path, "unknown key " + quoted(k) + " for class " + quoted(spec.className));
+        }
+        return baseProperties(json, path, spec) && classProperties(json, path, spec) &&
+               memberAndCustom(json, path, spec) && children(json, path, depth, spec);
+    }
+
+    bool baseProperties(const json_t* json, const std::string& path, NodeSpec& spec) {
+        std::string s;
+        long long i = 0;
+        float f[2] = {0.f, 0.f};
+        if (const json_t* v = json_object_get(json, "name")) {
+            if (!text(v, s)) return badKey(path, "name", "a text");
+            spec.name = s;
+        }
+        if (const json_t* v = json_object_get(json, "tag")) {
+            if (!integer(v, INT_MIN, INT_MAX, i)) return badKey(path, "tag", "an int");
+            spec.tag = static_cast<int>(i);
+        }
+        if (const json_t* v = json_object_get(json, "z")) {
+            if (!integer(v, INT_MIN, INT_MAX, i)) return badKey(path, "z", "an int");
+            spec.z = static_cast<int>(i);
+        }
+        if (const json_t* v = json_object_get(json, "position")) {
+            if (!numbers(v, 2, f)) return badKey(path, "position", "[x, y]");
+            spec.position = Vec2(f[0], f[1]);
+        }
+        if (const json_t* v = json_object_get(json, "anchor")) {
+            if (!numbers(v, 2, f)) return badKey(path, "anchor", "[x, y]");
+            spec.anchor = Vec2(f[0], f[1]);
+        }
+        if (const json_t* v = json_object_get(json, "size")) {
+            if (!numbers(v, 2, f) || f[0] < 0.f || f[1] < 0.f) return badKey(path, "size", "[w, h] of sizes");
+            spec.size = Size(f[0], f[1]);
+        }
+        if (!flag(json, path, "ignoreAnchor", spec.ignoreAnchor) || !flag(json, path, "cascadeOpacity", spec.cascadeOpacity) ||
+            !flag(json, path, "cascadeColor", spec.cascadeColor) || !flag(json, path, "visible", spec.visible))
+            return false;
+        if (const json_t* v = json_object_get(json, "scale")) {
+            if (number(v, f[0])) {
+                spec.scale = Vec2(f[0], f[0]);
+            } else if (numbers(v, 2, f)) {
+                spec.scale = Vec2(f[0], f[1]);
+            } else {
+                return badKey(path, "scale", "a number or [sx, sy]");
+            }
+        }
+        if (const json_t* v = json_object_get(json, "rotation")) {
+            if (!number(v, f[0])) return badKey(path, "rotation", "a number");
+            spec.rotation = f[0];
+        }
+        if (const json_t* v = json_object_get(json, "color")) {
+            uint8_t rgb[3];
+            if (!bytes(v, 3, rgb)) return badKey(path, "color", "[r, g, b] of 0-255");
+            spec.color = Color3B(rgb[0], rgb[1], rgb[2]);
+        }
+        if (const json_t* v = json_object_get(json, "opacity")) {
+            if (!integer(v, 0, 255, i)) return badKey(path, "opacity", "an int of 0-255");
+            spec.opacity = static_cast<uint8_t>(i);
+        }
+        if (const json_t* v = json_object_get(json, "id")) {
+            if (!text(v, s)) return badKey(path, "id", "a text");
+        }
+        return true;
+    }
+
+    bool flag(const json_t* json, const std::string& path, const char* key, std::optional<bool>& out) {
+        const json_t* v = json_object_get(json, key);
+        if (!v) return true;
+        if (!json_is_boolean(v)) return badKey(path, key, "a bool");
+        out = json_is_true(v);
+        return true;
+    }
+
+    bool classProperties(const json_t* json, const std::string& path, NodeSpec& spec) {
+        std::string s;
+        float f[4] = {0.f, 0.f, 0.f, 0.f};
+        if (const json_t* v = json_object_get(json, "frame")) {
+            FrameRef frame;
+            if (!json_is_object(v) || !text(json_object_get(v, "name"), frame.name))
+                return badKey(path, "frame", "{\"sheet\"?, \"name\"}");
+            const char* key = nullptr;
+            json_t* value = nullptr;
+            json_object_foreach(const_cast<json_t*>(v), key, value) {
+                const std::string k = key;
+                if (k != "sheet" && k != "name") return bad(path, "unknown key " + quoted(k) + " in frame");
+            }
+            if (const json_t* sheet = json_object_get(v, "sheet")) {
+                if (!text(sheet, frame.sheet)) return badKey(path, "frame.sheet", "a text");
+            }
+            spec.frame = frame;
+        }
+        if (const json_t* v = json_object_get(json, "insets")) {
+            if (!numbers(v, 4, f)) return badKey(path, "insets", "[x, y, w, h]");
+            spec.insets = Rect(f[0], f[1], f[2], f[3]);
+        }
+        if (const json_t* v = json_object_get(json, "color4")) {
+            uint8_t rgba[4];
+            if (!bytes(v, 4, rgba)) return badKey(path, "color4", "[r, g, b, a] of 0-255");
+            spec.color4 = Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+        }
+        if (!optionalText(json, path, "font", spec.font) || !optionalText(json, path, "text", spec.text) ||
+            !optionalText(json, path, "fontName", spec.fontName) || !optionalText(json, path, "plist", spec.plist))
+            return false;
+        if (const json_t* v = json_object_get(json, "maxLineWidth")) {
+            if (!number(v, f[0]) || f[0] < 0.f) return badKey(path, "maxLineWidth", "a width");
+            spec.maxLineWidth = f[0];
+        }
+        if (const json_t* v = json_object_get(json, "fontSize")) {
+            if (!number(v, f[0]) || f[0] <= 0.f) return badKey(path, "fontSize", "a positive number");
+            spec.fontSize = f[0];
+        }
+        if (const json_t* v = json_object_get(json, "dimensions")) {
+            if (!numbers(v, 2, f) || f[0] < 0.f || f[1] < 0.f) return badKey(path, "dimensions", "[w, h] of sizes");
+            spec.dimensions = Size(f[0], f[1]);
+        }
+        if (const json_t* v = json_object_get(json, "hAlign")) {
+            if (!text(v, s)) return badKey(path, "hAlign", "a text");
+            if (s == "left") spec.hAlign = TextHAlignment::LEFT;
+            else if (s == "center") spec.hAlign = TextHAlignment::CENTER;
+            else if (s == "right") spec.hAlign = TextHAlignment::RIGHT;
+            else return badKey(path, "hAlign", "\"left\", \"center\" or \"right\"");
+        }
+        if (const json_t* v = json_object_get(json, "vAlign")) {
+            if (!text(v, s)) return badKey(path, "vAlign", "a text");
+            if (s == "top") spec.vAlign = TextVAlignment::TOP;
+            else if (s == "center") spec.vAlign = TextVAlignment::CENTER;
+            else if (s == "bottom") spec.vAlign = TextVAlignment::BOTTOM;
+            else return badKey(path, "vAlign", "\"top\", \"center\" or \"bottom\"");
+        }
+        if (spec.base == "SceneFile") return subFile(json, path, spec);
+        return true;
+    }
+
+    bool optionalText(const json_t* json, const std::string& path, const char* key, std::optional<std::string>& out) {
+        const json_t* v = json_object_get(json, key);
+        if (!v) return true;
+        std::string s;
+        if (!text(v, s)) return badKey(path, key, "a text");
+        out = std::move(s);
+        return true;
+    }
+
+    bool subFile(const json_t* json, const std::string& path, NodeSpec& spec) {
+        std::string name;
+        if (!text(json_object_get(json, "file"), name)) return bad(path, "a SceneFile node needs a \"file\" text");
+        if (json_object_get(json, "children") && json_array_size(json_object_get(json, "children")) > 0)
+            return bad(path, "a SceneFile node has no children of its own");
+        const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+        if (full.empty() || !FileUtils::getInstance()->isFileExist(full))
+            return bad(path, "sub-file " + quoted(name) + " not found");
+        if (static_cast<int>(_openFiles.size()) >= kMaxSubFileDepth)
+            return bad(path, "sub-files nested deeper than " + std::to_string(kMaxSubFileDepth));
+        if (contains(_openFiles, full)) return bad(path, "sub-file " + quoted(name) + " includes itself");
+        _openFiles.push_back(full);
+        DocumentChecker inner(_library, _openFiles);
+        spec.subFile = inner.check(FileUtils::getInstance()->getStringFromFile(full), name);
+        _openFiles.pop_back();
+        if (!spec.subFile) return bad(path, "in sub-file " + inner.error().file + ": " + inner.error().path + ": " +
+                                                inner.error().message);
+        return true;
+    }
+
+    bool memberAndCustom(const json_t* json, const std::string& path, NodeSpec& spec) {
+        if (const json_t* v = json_object_get(json, "member")) {
+            Member member;
+            std::string assign;
+            if (!json_is_object(v) || !text(json_object_get(v, "name"), member.name) ||
+                !text(json_object_get(v, "assign"), assign) || (assign != "root" && assign != "owner"))
+                return badKey(path, "member", "{\"name\", \"assign\": \"root\" or \"owner\"}");
+            if (json_object_size(v) != 2) return bad(path, "member has keys other than name and assign");
+            member.toOwner = assign == "owner";
+            spec.member = member;
+        }
+        if (const json_t* v = json_object_get(json, "custom")) {
+            if (!json_is_object(v)) return badKey(path, "custom", "an object");
+            const char* key = nullptr;
+            json_t* value = nullptr;
+            json_object_foreach(const_cast<json_t*>(v), key, value) {
+                long long i = 0;
+                float f = 0.f;
+                std::string s;
+                if (integer(value, INT_MIN, INT_MAX, i)) spec.customProperties.emplace_back(key, Value(static_cast<int>(i)));
+                else if (json_is_integer(value)) return bad(path, "custom " + quoted(key) + " is out of int range");
+                else if (number(value, f)) spec.customProperties.emplace_back(key, Value(f));
+                else if (json_is_boolean(value)) spec.customProperties.emplace_back(key, Value(json_is_true(value)));
+                else if (text(value, s)) spec.customProperties.emplace_back(key, Value(s));
+                else return bad(path, "custom " + quoted(key) + " is not a number, bool or text");
+            }
+        }
+        return true;
+    }
+
+    bool children(const json_t* json, const std::string& path, int depth, NodeSpec& spec) {
+        const json_t* list = json_object_get(json, "children");
+        if (!list) return true;
+        if (!json_is_array(list)) return badKey(path, "children", "an array");
+        spec.children.resize(json_array_size(list));
+        for (size_t i = 0; i < spec.children.size(); ++i) {
+            if (!node(json_array_get(list, i), path + ".children[" + std::to_string(i) + "]", depth + 1, spec.children[i]))
+                return false;
+        }
+        return true;
+    }
+
+    bool sequences(const json_t* json, std::vector<SequenceSpec>& out) {
+        if (!json_is_array(json)) return bad("sequences", "not an array");
+        out.resize(json_array_size(json));
+        for (size_t i = 0; i < out.size(); ++i) {
+            const std::string path = "sequences[" + std::to_string(i) + "]";
+            const json_t* s = json_array_get(json, i);
+            SequenceSpec& seq = out[i];
+            if (!json_is_object(s)) return bad(path, "a sequence is not an object");
+            const char* key = nullptr;
+            json_t* value = nullptr;
+            json_object_foreach(const_cast<json_t*>(s), key, value) {
+                const std::string k = key;
+                if (k != "name" && k != "duration" && k != "next" && k != "events")
+                    return bad(path, "unknown key " + quoted(k));
+            }
+            if (!text(json_object_get(s, "name"), seq.name)) return bad(path, "no name");
+            for (size_t j = 0; j < i; ++j) {
+                if (out[j].name == seq.name) return bad(path, "name " + quoted(seq.name) + " used twice");
+            }
+            if (!number(json_object_get(s, "duration"), seq.duration) || seq.duration < 0.f)
+                return bad(path, "no duration of 0 or more");
+            if (const json_t* next = json_object_get(s, "next")) {
+                if (!text(next, seq.next)) return badKey(path, "next", "a text");
+            }
+            if (const json_t* events = json_object_get(s, "events")) {
+                if (!json_is_array(events)) return badKey(path, "events", "an array");
+                seq.events.resize(json_array_size(events));
+                for (size_t j = 0; j < seq.events.size(); ++j) {
+                    if (!event(json_array_get(events, j), path + ".events[" + std::to_string(j) + "]", seq.events[j]))
+                        return false;
+                }
+            }
+        }
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (!out[i].next.empty() && !hasSequence(out, out[i].next))
+                return bad("sequences[" + std::to_string(i) + "]", "next names no sequence: " + quoted(out[i].next));
+        }
+        return true;
+    }
+
+    bool event(const json_t* json, const std::string& path, EventSpec& out) {
+        if (!json_is_object(json)) return bad(path, "an event is not an object");
+        const char* key = nullptr;
+        json_t* value = nullptr;
+        json_object_foreach(const_cast<json_t*>(json), key, value) {
+            const std::string k = key;
+            if (k != "time" && k != "name" && k != "target") return bad(path, "unknown key " + quoted(k));
+        }
+        if (!number(json_object_get(json, "time"), out.time) || out.time < 0.f) return bad(path, "no time of 0 or more");
+        if (!text(json_object_get(json, "name"), out.name)) return bad(path, "no name");
+        if (const json_t* target = json_object_get(json, "target")) {
+            std::string t;
+            if (!text(target, t) || (t != "root" && t != "owner")) return badKey(path, "target", "\"root\" or \"owner\"");
+            out.toOwner = t == "owner";
+        }
+        return true;
+    }
+
+    NodeLoaderLibrary* _library;
+    std::vector<std::string>& _openFiles;
+    std::string _file;
+    ReadError _error;
+    bool _failed = false;
+};
+
+// ---------------------------------------------------------------- building nodes
+
+bool isOfBase(Node* node, const std::string& base) {
+    if (base == "Layer") return dynamic_cast<Layer*>(node) != nullptr;
+    if (base == "LayerColor") return dynamic_cast<LayerColor*>(node) != nullptr;
+    if (base == "Sprite") return dynamic_cast<Sprite*>(node) != nullptr;
+    if (base == "Scale9Sprite") return dynamic_cast<Scale9Sprite*>(node) != nullptr;
+    if (base == "LabelBMFont" || base == "LabelTTF") return dynamic_cast<Label*>(node) != nullptr;
+    if (base == "ParticleSystemQuad") return dynamic_cast<ParticleSystemQuad*>(node) != nullptr;
+    return true;
+}
+
+class Builder {
+public:
+    Builder(SceneReader* reader, Ref* owner, SceneMemberAssigner* assigner, SceneSelectorResolver* resolver,
+            SceneNodeLoadedListener* listener, std::set<std::string>& sheets)
+        : _reader(reader), _owner(owner), _assigner(assigner), _resolver(resolver), _listener(listener),
+          _sheets(sheets) {}
+
+    /** The document's root, autoreleased, or null with `error` set. */
+    Node* build(const SceneReader::Document& document) {
+        Node* root = nullptr;
+        AnimationManager* manager = nullptr;
+        if (!buildNode(document, document.root, nullptr, root, manager)) return nullptr;
+        if (manager && !document.autoPlay.empty()) manager->runAnimationsForSequenceNamed(document.autoPlay);
+        if (_listener) _listener->onNodeLoaded(root);
+        _lastManager = manager;
+        return root;
+    }
+
+    const ReadError& error() const { return _error; }
+    AnimationManager* lastManager() const { return _lastManager; }
+
+private:
+    bool fail(const SceneReader::Document& document, const NodeSpec& spec, const std::string& message) {
+        if (_error.message.empty()) _error = ReadError{document.file, spec.path, message};
+        return false;
+    }
+
+    void note(const SceneReader::Document& document, const NodeSpec& spec, const std::string& message) const {
+        log("%s", ReadError{document.file, spec.path, message}.line().c_str());
+    }
+
+    AnimationManager* makeManager(const SceneReader::Document& document, Node* root) {
+        std::vector<AnimationManager::Sequence> sequences;
+        for (const SequenceSpec& s : document.sequences) {
+            AnimationManager::Sequence sequence{s.name, s.duration, s.next, {}};
+            for (const EventSpec& e : s.events) {
+                AnimationManager::Event event{e.time, e.name, {}};
+                if (e.toOwner) event.callback = ownerCallback(e.name);
+                sequence.events.push_back(std::move(event));
+            }
+            sequences.push_back(std::move(sequence));
+        }
+        auto* manager = new AnimationManager(std::move(sequences), root);
+        root->setUserObject(manager);
+        manager->release();
+        return manager;
+    }
+
+    std::function<void(Node*)> ownerCallback(const std::string& name) const {
+        std::function<void(Node*)> fn;
+        if (auto* own = dynamic_cast<SceneSelectorResolver*>(_owner)) fn = own->resolveTimelineCallback(_owner, name);
+        if (!fn && _resolver) fn = _resolver->resolveTimelineCallback(_owner, name);
+        return fn;
+    }
+
+    bool buildNode(const SceneReader::Document& document, const NodeSpec& spec, Node* parent, Node*& root,
+                   AnimationManager*& manager) {
+        Node* node = nullptr;
+        if (spec.subFile) {
+            Builder inner(_reader, _owner, _assigner, _resolver, _listener, _sheets);
+            node = inner.build(*spec.subFile);
+            if (!node) {
+                const ReadError& e = inner.error();
+                return fail(document, spec, "in sub-file " + e.file + ": " + e.path + ": " + e.message);
+            }
+        } else {
+            node = spec.loader->createNode(parent, _reader);
+            if (!node) return fail(document, spec, "the loader of " + quoted(spec.className) + " made no node");
+            if (!isOfBase(node, spec.base))
+                return fail(document, spec, "the loader of " + quoted(spec.className) + " made no " + spec.base);
+        }
+        applyBase(spec, node);
+        applyClass(document, spec, node);
+        if (!root) {
+            root = node;
+            if (!document.sequences.empty()) manager = makeManager(document, root);
+        }
+        if (parent) parent->addChild(node, spec.z.value_or(node->getLocalZOrder()));
+        assignMember(document, spec, node, root);
+        assignCustom(document, spec, node);
+        for (const NodeSpec& child : spec.children) {
+            if (!buildNode(document, child, node, root, manager)) return false;
+        }
+        if (auto* loaded = dynamic_cast<SceneNodeLoadedListener*>(node)) loaded->onNodeLoaded(node);
+        return true;
+    }
+
+    static void applyBase(const NodeSpec& spec, Node* node) {
+        if (spec.name) node->setName(*spec.name);
+        if (spec.tag) node->setTag(*spec.tag);
+        if (spec.ignoreAnchor) node->ignoreAnchorPointForPosition(*spec.ignoreAnchor);
+        if (spec.anchor) node->setAnchorPoint(*spec.anchor);
+        if (spec.size) node->setContentSize(*spec.size);
+        if (spec.position) node->setPosition(*spec.position);
+        if (spec.scale) node->setScale(spec.scale->x, spec.scale->y);
+        if (spec.rotation) node->setRotation(*spec.rotation);
+        if (spec.visible) node->setVisible(*spec.visible);
+        if (spec.color) node->setColor(*spec.color);
+        if (spec.opacity) node->setOpacity(*spec.opacity);
+        if (spec.cascadeOpacity) node->setCascadeOpacityEnabled(*spec.cascadeOpacity);
+        if (spec.cascadeColor) node->setCascadeColorEnabled(*spec.cascadeColor);
+        // The root has no parent to take z through addChild.
+        if (spec.z && !node->getParent()) node->setLocalZOrder(*spec.z);
+    }
+
+    SpriteFrame* frameFor(const SceneReader::Document& document, const NodeSpec& spec) {
+        const FrameRef& ref = *spec.frame;
+        auto* cache = SpriteFrameCache::getInstance();
+        if (!ref.sheet.empty()) {
+            cache->addSpriteFramesWithFile(ref.sheet);
+            if (cache->isSpriteFramesWithFileLoaded(ref.sheet)) _sheets.insert(ref.sheet);
+        }
+        SpriteFrame* frame = cache->getSpriteFrameByName(ref.name);
+        if (!frame) note(document, spec, "sprite frame " + quoted(ref.name) + " not found; the sprite has no frame");
+        return frame;
+    }
+
+    void applyClass(const SceneReader::Document& document, const NodeSpec& spec, Node* node) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && spec.frame) {
+            if (SpriteFrame* frame = frameFor(document, spec)) sprite->setSpriteFrame(frame);
+        }
+        if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
+            if (spec.frame) {
+                if (SpriteFrame* frame = frameFor(document, spec)) {
+                    nine->setSpriteFrame(frame);
+                    // A given size is the preferred size; otherwise the frame's own.
+                    nine->setContentSize(spec.size.value_or(frame->getOriginalSize()));
+                }
+            }
+            if (spec.insets) nine->setCapInsets(*spec.insets);
+        }
+        if (auto* layer = dynamic_cast<LayerColor*>(node); layer && spec.color4) {
+            layer->setColor(Color3B(spec.color4->r, spec.color4->g, spec.color4->b));
+            layer->setOpacity(spec.color4->a);
+        }
+        if (auto* label = dynamic_cast<Label*>(node)) {
+            if (spec.base == "LabelBMFont") {
+                if (spec.font) label->setBMFontFilePath(*spec.font);
+                if (spec.maxLineWidth) label->setMaxLineWidth(*spec.maxLineWidth);
+                label->setAlignment(spec.hAlign.value_or(TextHAlignment::LEFT));
+            } else if (spec.base == "LabelTTF") {
+                label->setSystemFontName(spec.fontName.value_or("sans"));
+                label->setSystemFontSize(spec.fontSize.value_or(12.f));
+                const Size box = spec.dimensions.value_or(Size::ZERO);
+                label->setDimensions(box.width, box.height);
+                label->setAlignment(spec.hAlign.value_or(TextHAlignment::LEFT), spec.vAlign.value_or(TextVAlignment::TOP));
+            }
+            if (spec.text) label->setString(*spec.text);
+        }
+        if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node); particles && spec.plist) {
+            if (!particles->initWithFile(*spec.plist))
+                note(document, spec, "particle list " + quoted(*spec.plist) + " cannot be read");
+        }
+    }
+
+    void assignMember(const SceneReader::Document& document, const NodeSpec& spec, Node* node, Node* root) {
+        if (!spec.member) return;
+        const Member& member = *spec.member;
+        Ref* target = member.toOwner ? _owner : root;
+        bool taken = false;
+        if (auto* own = dynamic_cast<SceneMemberAssigner*>(target)) taken = own->onAssignMember(target, member.name, node);
+        if (!taken && _assigner) taken = _assigner->onAssignMember(target, member.name, node);
+        if (!taken)
+            note(document, spec, "member " + quoted(member.name) + (member.toOwner ? " (owner)" : " (root)") +
+                                      " was taken by nobody");
+    }
+
+    void assignCustom(const SceneReader::Document& document, const NodeSpec& spec, Node* node) {
+        auto* own = dynamic_cast<SceneMemberAssigner*>(node);
+        for (const auto& [name, value] : spec.customProperties) {
+            if (!own || !own->onAssignCustomProperty(node, name, value))
+                note(document, spec, "custom property " + quoted(name) + " was refused");
+        }
+    }
+
+    SceneReader* _reader;
+    Ref* _owner;
+    SceneMemberAssigner* _assigner;
+    SceneSelectorResolver* _resolver;
+    SceneNodeLoadedListener* _listener;
+    std::set<std::string>& _sheets;
+    ReadError _error;
+    AnimationManager* _lastManager = nullptr;
+};
+
+} // namespace
+
+SceneReader::SceneReader(NodeLoaderLibrary* library, SceneMemberAssigner* assigner, SceneSelectorResolver* resolver,
+                         SceneNodeLoadedListener* listener)
+    : _library(library ? library : NodeLoaderLibrary::getInstance()), _assigner(assigner), _resolver(resolver),
+      _listener(listener) {}
+
+SceneReader::~SceneReader() {
+    if (_animationManager) _animationManager->release();
+}
+
+Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
+    assertMainThread("SceneReader::readNodeGraphFromFile");
+    _fileName = path;
+    auto* files = FileUtils::getInstance();
+    const std::string full = files->fullPathForFilename(path);
+    if (full.empty() || !files->isFileExist(full)) {
+        _sheets.clear();
+        if (_animationManager) _animationManager->release();
+        _animationManager = nullptr;
+        log("%s", ReadError{path, "(file)", "not found"}.line().c_str());
+        return nullptr;
+    }
+    std::vector<std::string> open{full};
+    DocumentChecker checker(_library, open);
+    auto document = checker.check(files->getStringFromFile(full), path);
+    if (!document) {
+        finishRead(nullptr, owner);
+        log("%s", checker.error().line().c_str());
+        return nullptr;
+    }
+    return finishRead(std::move(document), owner);
+}
+
+Node* SceneReader::readNodeGraphFromData(std::string_view bytes, const std::string& fileName, Ref* owner) {
+    assertMainThread("SceneReader::readNodeGraphFromData");
+    _fileName = fileName;
+    std::vector<std::string> open;
+    DocumentChecker checker(_library, open);
+    auto document = checker.check(bytes, fileName);
+    if (!document) {
+        finishRead(nullptr, owner);
+        log("%s", checker.error().line().c_str());
+        return nullptr;
+    }
+    return finishRead(std::move(document), owner);
+}
+
+Node* SceneReader::finishRead(std::unique_ptr<Document> document, Ref* owner) {
+    _sheets.clear();
+    if (_animationManager) _animationManager->release();
+    _animationManager = nullptr;
+    _owner = owner;
+    if (!document) return nullptr;
+    Builder builder(this, owner, _assigner, _resolver, _listener, _sheets);
+    Node* root = builder.build(*document);
+    if (!root) {
+        _sheets.clear();
+        log("%s", builder.error().line().c_str());
+        return nullptr;
+    }
+    _animationManager = builder.lastManager();
+    if (_animationManager) _animationManager->retain();
+    return root;
+}
+
+} // namespace engine
