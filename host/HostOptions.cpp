@@ -158,7 +158,9 @@ Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, con
         s.error = "cannot create " + s.writable + ": " + std::strerror(errno);
         return s;
     }
-    if (!fs::is_directory(s.writable, ec) || fs::is_symlink(fs::symlink_status(s.writable, ec))) {
+    // Without the trailing slash, so that a link named files is seen as the link it is.
+    const std::string filesEntry = s.root + "files";
+    if (fs::is_symlink(fs::symlink_status(filesEntry, ec)) || !fs::is_directory(filesEntry, ec)) {
         s.error = s.writable + " is not a folder inside the sandbox";
         return s;
     }

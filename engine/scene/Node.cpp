@@ -30,6 +30,11 @@ bool childBefore(const Node* a, const Node* b) {
 
 } // namespace
 
+Ref* detail::discardFailedObject(Ref* object) {
+    delete object;
+    return nullptr;
+}
+
 Node::Node() { setRefFlag(kFlagInactive, true); }
 
 Node* Node::create() {

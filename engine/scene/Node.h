@@ -20,16 +20,21 @@ class Renderer;
  * Declares `static T* create()` that constructs, runs init() and returns the object
  * autoreleased, or null (deleting it) when init() fails.
  */
-#define ENGINE_CREATE_FUNC(T)                      \
-    static T* create() {                           \
-        T* object = new (std::nothrow) T();        \
-        if (object && object->init()) {            \
-            object->autorelease();                 \
-            return object;                         \
-        }                                          \
-        delete object;                             \
-        return nullptr;                            \
+#define ENGINE_CREATE_FUNC(T)                                                   \
+    static T* create() {                                                        \
+        T* object = new T();                                                    \
+        if (object->init()) {                                                   \
+            object->autorelease();                                              \
+            return object;                                                      \
+        }                                                                       \
+        return static_cast<T*>(::engine::detail::discardFailedObject(object)); \
     }
+
+namespace detail {
+/** Deletes an object whose init() failed and returns null. Out of line on purpose: callers
+ *  that chain on create() are not flooded with null-dereference warnings. */
+Ref* discardFailedObject(Ref* object);
+} // namespace detail
 
 /**
  * Every operation is main-thread only.

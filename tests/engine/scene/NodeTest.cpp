@@ -1,0 +1,363 @@
+// Node hierarchy, ordering, transforms, look and life cycle.
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NodeSystems.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "support/harness/EngineEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// A node made with new (count 1, outside any pool).
+struct Plain : Node {};
+
+// Records each life-cycle call as "<name>:<event>".
+class Recorder : public Node {
+public:
+    static Recorder* make(const std::string& name) {
+        auto* r = new Recorder();
+        r->setName(name);
+        r->autorelease();
+        return r;
+    }
+    void onEnter() override {
+        note("enter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note("finish");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note("exitstart");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        Node::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        Node::cleanup();
+    }
+
+private:
+    void note(const char* what) {
+        if (g_events) g_events->push_back(getName() + ":" + what);
+    }
+};
+
+class NodeTest : public test::EngineEnv {
+protected:
+    void SetUp() override {
+        test::EngineEnv::SetUp();
+        g_events = &events;
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        frames().step();
+    }
+    void TearDown() override {
+        g_events = nullptr;
+        test::EngineEnv::TearDown();
+    }
+    std::vector<std::string> events;
+    Scene* scene = nullptr;
+};
+
+TEST_F(NodeTest, NestedEnterAndExitRunTopDownAndChildrenFirstOnceEach) {
+    auto* parent = Recorder::make("p");
+    auto* c1 = Recorder::make("c1");
+    auto* c2 = Recorder::make("c2");
+    auto* g = Recorder::make("g");
+    parent->addChild(c2, 1);
+    parent->addChild(c1, 0);
+    c1->addChild(g);
+    scene->addChild(parent); // inside addChild: enter, then finish
+    EXPECT_EQ(events, (std::vector<std::string>{"p:enter", "c1:enter", "g:enter", "c2:enter", "p:finish", "c1:finish",
+                                                "g:finish", "c2:finish"}));
+    EXPECT_TRUE(g->isRunning());
+    events.clear();
+    parent->removeFromParent();
+    EXPECT_EQ(events, (std::vector<std::string>{"p:exitstart", "c1:exitstart", "g:exitstart", "c2:exitstart", "p:exit",
+                                                "c1:exit", "g:exit", "c2:exit", "p:cleanup", "c1:cleanup",
+                                                "g:cleanup", "c2:cleanup"}));
+    EXPECT_FALSE(g->isRunning());
+}
+
+TEST_F(NodeTest, ZOrderUsesArrivalAndReorderingGoesLast) {
+    auto* parent = Node::create();
+    Node* n[4];
+    for (int i = 0; i < 4; ++i) {
+        n[i] = Node::create();
+        n[i]->setTag(i < 2 ? 7 : i);
+    }
+    parent->addChild(n[0], 1);
+    parent->addChild(n[1], 0);
+    parent->addChild(n[2], 1);
+    parent->addChild(n[3], -1);
+    EXPECT_EQ(parent->getChildByTag(7), n[1]); // first in child order, not in insertion order
+    n[0]->setLocalZOrder(1);                    // same z, new arrival: after n[2]
+    parent->sortAllChildren();
+    const auto& kids = parent->getChildren();
+    ASSERT_EQ(kids.size(), 4);
+    EXPECT_EQ(kids.at(0), n[3]);
+    EXPECT_EQ(kids.at(1), n[1]);
+    EXPECT_EQ(kids.at(2), n[2]);
+    EXPECT_EQ(kids.at(3), n[0]);
+    parent->reorderChild(n[3], 2147483647);
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildren().back(), n[3]);
+    EXPECT_EQ(parent->getChildByName("none"), nullptr);
+}
+
+TEST_F(NodeTest, AddFormsReachTheNameFormAndSetZDirectly) {
+    struct Redirect : Node {
+        int nameForm = 0, zSetter = 0;
+        void addChild(Node* c, int z, const std::string& name) override {
+            ++nameForm;
+            Node::addChild(c, z, name);
+        }
+        using Node::addChild;
+        void setLocalZOrder(int z) override {
+            ++zSetter;
+            Node::setLocalZOrder(z);
+        }
+    };
+    auto* host = new Redirect();
+    auto* child = Node::create();
+    child->setName("kid");
+    host->addChild(child);
+    host->addChild(Node::create(), 3);
+    EXPECT_EQ(host->nameForm, 2);
+    EXPECT_EQ(host->getChildByName("kid"), child);
+    auto* z = new Redirect();
+    host->addChild(z, 5, 9);
+    EXPECT_EQ(z->zSetter, 0);
+    EXPECT_EQ(z->getLocalZOrder(), 5);
+    EXPECT_EQ(host->getChildByTag(9), z);
+    z->release();
+    host->release();
+}
+
+TEST(NodeDeathTest, AddingAChildThatHasAParentAborts) {
+    EXPECT_DEATH(
+        {
+            auto* a = new Plain();
+            auto* b = new Plain();
+            auto* c = new Plain();
+            a->addChild(c);
+            b->addChild(c);
+        },
+        "already has a parent");
+}
+
+TEST_F(NodeTest, WorldAndNodeSpaceRoundTrips) {
+    struct Case {
+        Vec2 pos, anchor;
+        Size size;
+        float sx, sy, rot;
+        bool ignoreAnchor;
+        Vec2 local, world; // local (0,0)-based point and where it lands in the parent
+    } cases[] = {
+        {{100, 50}, {0, 0}, {10, 10}, 1, 1, 0, false, {0, 0}, {100, 50}},
+        {{100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, false, {0, 0}, {90, 45}},
+        {{100, 50}, {0.5f, 0.5f}, {20, 10}, 2, 3, 0, false, {0, 0}, {80, 35}},
+        {{0, 0}, {0, 0}, {10, 10}, 1, 1, 90, false, {1, 0}, {0, -1}}, // clockwise
+        {{10, 10}, {1, 1}, {4, 4}, -1, 1, 0, false, {0, 0}, {14, 6}}, // mirrored
+        {{10, 10}, {0.5f, 0.5f}, {4, 4}, 1, 1, 0, true, {0, 0}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        auto* parent = Node::create();
+        parent->setPosition(7, -3);
+        parent->setScale(2);
+        scene->addChild(parent);
+        auto* n = Node::create();
+        n->setPosition(c.pos);
+        n->setAnchorPoint(c.anchor);
+        n->setContentSize(c.size);
+        n->setScale(c.sx, c.sy);
+        n->setRotation(c.rot);
+        n->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        parent->addChild(n);
+        const Vec2 inParent = n->getNodeToParentTransform().apply(c.local);
+        EXPECT_NEAR(inParent.x, c.world.x, 1e-4);
+        EXPECT_NEAR(inParent.y, c.world.y, 1e-4);
+        const Vec2 world = n->convertToWorldSpace(Vec2(3, 4));
+        const Vec2 back = n->convertToNodeSpace(world);
+        EXPECT_NEAR(back.x, 3, 1e-3);
+        EXPECT_NEAR(back.y, 4, 1e-3);
+        const Vec2 ar = n->convertToNodeSpaceAR(n->convertToWorldSpaceAR(Vec2(-2, 5)));
+        EXPECT_NEAR(ar.x, -2, 1e-3);
+        EXPECT_NEAR(ar.y, 5, 1e-3);
+        const Vec2 parentWorld = parent->convertToWorldSpace(inParent);
+        EXPECT_NEAR(n->convertToWorldSpace(c.local).x, parentWorld.x, 1e-3);
+        EXPECT_NEAR(n->convertToWorldSpace(c.local).y, parentWorld.y, 1e-3);
+        scene->removeChild(parent);
+    }
+}
+
+TEST_F(NodeTest, BoundingBoxIsInTheParentSpace) {
+    auto* n = Node::create();
+    n->setContentSize(Size(20, 10));
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    n->setPosition(100, 100);
+    n->setScale(2);
+    EXPECT_EQ(n->getBoundingBox(), Rect(80, 90, 40, 20));
+    n->setRotation(90);
+    const Rect r = n->getBoundingBox();
+    EXPECT_NEAR(r.origin.x, 90, 1e-3);
+    EXPECT_NEAR(r.size.width, 20, 1e-3);
+    EXPECT_NEAR(r.size.height, 40, 1e-3);
+}
+
+TEST_F(NodeTest, DisplayedOpacityAndColourCascadeOnlyFromCascadingParents) {
+    auto* top = Node::create();
+    auto* mid = Node::create();
+    auto* leaf = Node::create();
+    top->addChild(mid);
+    mid->addChild(leaf);
+    top->setOpacity(128);
+    mid->setOpacity(128);
+    leaf->setColor(Color3B(200, 100, 50));
+    mid->setColor(Color3B(255, 0, 128));
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255); // off by default
+    mid->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 128);
+    top->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 64);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
+    mid->setCascadeColorEnabled(true);
+    EXPECT_EQ(leaf->getDisplayedColor(), Color3B(200, 0, 25));
+    EXPECT_EQ(leaf->getColor(), Color3B(200, 100, 50));
+}
+
+TEST_F(NodeTest, SystemHooksFollowPauseResumeCleanupAndDestruction) {
+    std::vector<std::string> hooks;
+    Node* watched = nullptr;
+    std::vector<int> handles;
+    for (auto [ev, label] : {std::pair{NodeSystems::Event::Pause, "pause"}, {NodeSystems::Event::Resume, "resume"},
+                             {NodeSystems::Event::Cleanup, "cleanup"}, {NodeSystems::Event::Destroy, "destroy"}}) {
+        handles.push_back(NodeSystems::addHook(ev, [&hooks, &watched, l = std::string(label)](Node* n) {
+            if (n == watched) hooks.push_back(l);
+        }));
+    }
+    watched = new Plain();
+    scene->addChild(watched);
+    watched->pause();
+    watched->resume();
+    watched->removeFromParent();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"resume", "pause", "resume", "pause", "cleanup"}));
+    hooks.clear();
+    watched->release();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"destroy"}));
+    for (int h : handles) NodeSystems::removeHook(h);
+}
+
+TEST_F(NodeTest, CleanupStopsTimersForGoodButNotWithoutIt) {
+    auto* n = Node::create();
+    n->retain();
+    scene->addChild(n);
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, "t");
+    frames().step();
+    n->removeFromParent(); // with clean-up
+    scene->addChild(n);
+    frames().run(2);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(n->isScheduled("t"));
+    n->release();
+}
+
+TEST_F(NodeTest, DestroyingANodeReleasesChildrenAndUserObject) {
+    auto* parent = new Plain();
+    auto* child = new Plain();
+    auto* user = new Plain();
+    parent->addChild(child);
+    parent->setUserObject(user);
+    user->retain();
+    EXPECT_EQ(user->getReferenceCount(), 3u);
+    parent->release();
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    EXPECT_EQ(user->getReferenceCount(), 2u);
+    child->release();
+    user->release();
+    user->release();
+}
+
+TEST_F(NodeTest, RenderPassSkipsHiddenSubtreesAndDrawsBetweenNegativeAndPositiveZ) {
+    auto* root = Node::create();
+    auto* neg = Node::create();
+    auto* pos = Node::create();
+    auto* hidden = Node::create();
+    auto* underHidden = Node::create();
+    root->addChild(pos, 1);
+    root->addChild(neg, -1);
+    root->addChild(hidden);
+    hidden->addChild(underHidden);
+    hidden->setVisible(false);
+    scene->addChild(root);
+    frames().step();
+    const auto& drawn = Director::getInstance()->getRenderer().drawnNodes();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0], scene);
+    EXPECT_EQ(drawn[1], neg);
+    EXPECT_EQ(drawn[2], root);
+    EXPECT_EQ(drawn[3], pos);
+}
+
+TEST_F(NodeTest, LayerDefaultsAndLayerColour) {
+    auto* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Size(1024, 768));
+    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
+    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_FALSE(layer->onTouchBegan(nullptr, nullptr));
+    auto* colour = LayerColor::create(Color4B(10, 20, 30, 40), 50, 60);
+    EXPECT_EQ(colour->getOpacity(), 40);
+    EXPECT_EQ(colour->getColor(), Color3B(10, 20, 30));
+    EXPECT_EQ(colour->getContentSize(), Size(50, 60));
+    colour->changeWidthAndHeight(5, 6);
+    EXPECT_EQ(colour->getContentSize(), Size(5, 6));
+}
+
+TEST_F(NodeTest, LayerMultiplexSwitchRunsEnterAgainAndKeepsLayers) {
+    struct PlainLayer : Layer {};
+    auto* l0 = new PlainLayer();
+    l0->init();
+    int enters1 = 0;
+    struct Counting : Layer {
+        int* count;
+        void onEnter() override {
+            ++*count;
+            Layer::onEnter();
+        }
+    };
+    auto* c = new Counting();
+    c->init();
+    c->count = &enters1;
+    auto* mux = LayerMultiplex::create(l0, static_cast<Layer*>(c));
+    scene->addChild(mux);
+    EXPECT_EQ(mux->getEnabledLayer(), l0);
+    EXPECT_EQ(l0->getParent(), mux);
+    mux->switchTo(1);
+    mux->switchTo(0);
+    mux->switchTo(1);
+    EXPECT_EQ(enters1, 2);
+    EXPECT_EQ(l0->getParent(), nullptr);
+    EXPECT_EQ(l0->getReferenceCount(), 2u); // ours and the multiplexer's
+    mux->switchTo(5);
+    EXPECT_TRUE(logs().contains("out of range"));
+    l0->release();
+    c->release();
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,295 @@
+// Scheduler timer rules, ordering, pausing, time scale and the main-thread queue.
+#include "engine/base/Exceptions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+#include "support/harness/EngineEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// A target that records when (in frames) each callback ran and with which dt.
+struct Probe : Ref {
+    std::vector<std::pair<int, float>> firings;
+    int frame = 0;
+    void tick(float dt) { firings.emplace_back(frame, dt); }
+};
+
+class SchedulerTest : public test::EngineEnv {
+protected:
+    Scheduler* sched() { return Director::getInstance()->getScheduler(); }
+
+    // Steps `n` frames of `dt`, keeping the probe's frame number current (1-based).
+    void stepFrames(Probe& p, int n, float dt) {
+        for (int i = 0; i < n; ++i) {
+            ++p.frame;
+            frames().step(dt);
+        }
+    }
+
+    std::vector<int> framesOf(const Probe& p) {
+        std::vector<int> out;
+        for (auto& f : p.firings) out.push_back(f.first);
+        return out;
+    }
+
+    void SetUp() override {
+        test::EngineEnv::SetUp();
+        probe = new Probe();
+    }
+    void TearDown() override {
+        sched()->unscheduleAllForTarget(probe);
+        probe->release();
+        test::EngineEnv::TearDown();
+    }
+
+    Probe* probe = nullptr;
+};
+
+TEST_F(SchedulerTest, FiringRulesForDelayIntervalAndRepeat) {
+    struct Case {
+        const char* what;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<int> expected; // frames of 0.5 s
+    } cases[] = {
+        {"every 1 s, 3 times, no delay", 1.f, 2, 0.f, {2, 4, 6}},
+        {"every 1 s starting after 1 s", 1.f, Scheduler::REPEAT_FOREVER, 1.f, {2, 4, 6, 8}},
+        {"delay 1.5 s then every 1 s", 1.f, 1, 1.5f, {3, 5}},
+        {"once after 0 s", 0.f, 0, 0.f, {1}},
+        {"every frame twice", 0.f, 1, 0.f, {1, 2}},
+        {"once after 2 s", 0.f, 0, 2.f, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe p;
+        sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), &p, c.interval, c.repeat, c.delay, false);
+        stepFrames(p, 8, 0.5f);
+        EXPECT_EQ(framesOf(p), c.expected);
+        sched()->unscheduleAllForTarget(&p);
+    }
+}
+
+TEST_F(SchedulerTest, ExactDurationsCompleteOnTheLastFrameDespiteFloatSteps) {
+    // 30 frames of 1/30 s reach 1 s exactly at frame 30 (the 1 µs tolerance).
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 1.f, 0, 0.f, false);
+    stepFrames(*probe, 29, 1.f / 30);
+    EXPECT_TRUE(probe->firings.empty());
+    stepFrames(*probe, 1, 1.f / 30);
+    EXPECT_EQ(probe->firings.size(), 1u);
+}
+
+TEST_F(SchedulerTest, MissedFiringsAreDroppedAndTheCallbackGetsTheAccumulatedTime) {
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 0.1f, Scheduler::REPEAT_FOREVER, 0.f, false);
+    stepFrames(*probe, 1, 0.35f); // one firing, not three
+    stepFrames(*probe, 1, 0.05f); // remainder was reset, so 0.05 < 0.1
+    stepFrames(*probe, 1, 0.06f);
+    ASSERT_EQ(probe->firings.size(), 2u);
+    EXPECT_FLOAT_EQ(probe->firings[0].second, 0.35f);
+    EXPECT_EQ(probe->firings[1].first, 3);
+    EXPECT_NEAR(probe->firings[1].second, 0.11f, 1e-5);
+}
+
+TEST_F(SchedulerTest, SchedulingAKeyTwiceKeepsOneTimerAndItsElapsedTime) {
+    int calls = 0;
+    auto fn = [&](float) { ++calls; };
+    sched()->schedule(fn, probe, 1.f, false, "k");
+    stepFrames(*probe, 1, 0.6f);
+    sched()->schedule(fn, probe, 0.5f, false, "k"); // interval only; 0.6 s already counted
+    EXPECT_EQ(sched()->timerCount(), 1u);
+    stepFrames(*probe, 1, 0.f);
+    EXPECT_EQ(calls, 1);
+    // The selector form behaves the same.
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 1.f, false);
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 1.f, false);
+    EXPECT_EQ(sched()->timerCount(), 2u);
+}
+
+TEST_F(SchedulerTest, UnscheduleInsideTheCallbackStopsItAndALaterScheduleIsFresh) {
+    int calls = 0;
+    std::function<void(float)> fn = [&](float) {
+        ++calls;
+        sched()->unschedule("k", probe);
+        EXPECT_FALSE(sched()->isScheduled("k", probe));
+    };
+    sched()->schedule(fn, probe, 0.f, false, "k");
+    stepFrames(*probe, 3, 0.1f);
+    EXPECT_EQ(calls, 1);
+    sched()->schedule(fn, probe, 1.f, false, "k");
+    stepFrames(*probe, 1, 0.5f); // fresh timer: nothing carried over
+    EXPECT_EQ(calls, 1);
+    stepFrames(*probe, 1, 0.5f);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SchedulerTest, TimersMadeDuringAPassJoinTheNextPass) {
+    std::vector<std::string> order;
+    sched()->schedule([&](float) {
+        order.push_back("outer");
+        sched()->schedule([&](float) { order.push_back("inner"); }, probe, 0.f, 0, 0.f, false, "inner");
+    }, probe, 0.f, 0, 0.f, false, "outer");
+    stepFrames(*probe, 1, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer"}));
+    stepFrames(*probe, 1, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST_F(SchedulerTest, PassOrderIsSystemStepsThenUpdatesByPriorityThenTimersByCreation) {
+    std::vector<std::string> order;
+    Probe a, b, c;
+    sched()->schedule([&](float) { order.push_back("timer-old"); }, &a, 0.f, false, "t");
+    sched()->schedule([&](float) { order.push_back("timer-new"); }, &b, 0.f, false, "t");
+    sched()->scheduleUpdate(&a, 5, false, [&](float) { order.push_back("update5"); });
+    sched()->scheduleUpdate(&b, -1, false, [&](float) { order.push_back("update-1a"); });
+    sched()->scheduleUpdate(&c, -1, false, [&](float) { order.push_back("update-1b"); });
+    const int h1 = sched()->addSystemStep(1, [&](float) { order.push_back("step1"); });
+    const int h0 = sched()->addSystemStep(0, [&](float) { order.push_back("step0"); });
+    // Rescheduling the old timer keeps its place.
+    sched()->schedule([&](float) { order.push_back("ignored"); }, &a, 0.f, false, "t");
+    stepFrames(*probe, 1, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"step0", "step1", "update-1a", "update-1b", "update5", "timer-old",
+                                               "timer-new"}));
+    sched()->removeSystemStep(h0);
+    sched()->removeSystemStep(h1);
+    for (Probe* p : {&a, &b, &c}) sched()->unscheduleAllForTarget(p);
+}
+
+TEST_F(SchedulerTest, TimeScaleAppliesToEverythingScheduledButNotTheQueue) {
+    float stepDt = -1, updateDt = -1;
+    const int h = sched()->addSystemStep(0, [&](float dt) { stepDt = dt; });
+    sched()->scheduleUpdate(probe, 0, false, [&](float dt) { updateDt = dt; });
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 1.f, Scheduler::REPEAT_FOREVER, 0.f, false);
+    sched()->setTimeScale(0.5f);
+    stepFrames(*probe, 3, 0.5f);
+    EXPECT_FLOAT_EQ(stepDt, 0.25f);
+    EXPECT_FLOAT_EQ(updateDt, 0.25f);
+    EXPECT_TRUE(probe->firings.empty());
+    stepFrames(*probe, 1, 0.5f);
+    EXPECT_EQ(framesOf(*probe), (std::vector<int>{4}));
+
+    sched()->setTimeScale(0.f);
+    bool queued = false;
+    sched()->performFunctionInMainThread([&] { queued = true; });
+    stepFrames(*probe, 20, 0.5f);
+    EXPECT_EQ(probe->firings.size(), 1u);
+    EXPECT_TRUE(queued);
+    sched()->removeSystemStep(h);
+}
+
+TEST_F(SchedulerTest, PausedTargetsAccumulateNothing) {
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 1.f, Scheduler::REPEAT_FOREVER, 0.f, true);
+    stepFrames(*probe, 4, 0.5f);
+    EXPECT_TRUE(probe->firings.empty());
+    EXPECT_TRUE(sched()->isTargetPaused(probe));
+    sched()->resumeTarget(probe);
+    stepFrames(*probe, 1, 0.5f);
+    EXPECT_TRUE(probe->firings.empty()); // nothing was counted while paused
+    stepFrames(*probe, 1, 0.5f);
+    EXPECT_EQ(probe->firings.size(), 1u);
+    sched()->pauseTarget(probe);
+    stepFrames(*probe, 4, 0.5f);
+    EXPECT_EQ(probe->firings.size(), 1u);
+}
+
+TEST_F(SchedulerTest, NodeTimersWaitOffStageAndStartOnEntering) {
+    auto* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    frames().step();
+    auto* node = Node::create();
+    node->retain();
+    int calls = 0;
+    node->schedule([&](float) { ++calls; }, 0.f, "tick");
+    frames().run(3);
+    EXPECT_EQ(calls, 0);
+    scene->addChild(node);
+    frames().step();
+    EXPECT_EQ(calls, 1);
+    node->removeFromParentAndCleanup(false);
+    frames().run(3);
+    EXPECT_EQ(calls, 1);
+    scene->addChild(node); // not cleaned up: the timer comes back
+    frames().step();
+    EXPECT_EQ(calls, 2);
+    node->release();
+}
+
+TEST_F(SchedulerTest, ANodeRemovedAndFreedInsideItsOwnCallbackIsSafe) {
+    auto* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    frames().step();
+    auto* node = Node::create();
+    scene->addChild(node);
+    frames().step(); // the pool lets go: the scene's reference is the last one
+    ASSERT_EQ(node->getReferenceCount(), 1u);
+    int calls = 0, other = 0;
+    node->schedule([&, node](float) {
+        ++calls;
+        node->removeFromParent(); // last reference: the node dies inside its own timer
+    }, 0.f, "die");
+    node->schedule([&](float) { ++other; }, 0.f, "later");
+    frames().run(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(other, 0); // cleaned up in the same pass, before its turn
+    EXPECT_EQ(scene->getChildrenCount(), 0);
+}
+
+TEST_F(SchedulerTest, MainThreadQueueIsFifoNeverInlineAndLateItemsWait) {
+    std::vector<int> ran;
+    sched()->performFunctionInMainThread([&] {
+        ran.push_back(1);
+        sched()->performFunctionInMainThread([&] { ran.push_back(3); });
+    });
+    sched()->performFunctionInMainThread([&] { ran.push_back(2); });
+    EXPECT_TRUE(ran.empty());
+    frames().step();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(test::drainMainThreadQueue(), 1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SchedulerTest, MainThreadQueueAcceptsWorkerThreads) {
+    std::atomic<int> sum{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) sched()->performFunctionInMainThread([&, t] { sum += t + 1; });
+        });
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(sum.load(), 0);
+    frames().step();
+    EXPECT_EQ(sum.load(), 1000);
+}
+
+TEST_F(SchedulerTest, ExceptionsAreCaughtPerCallbackAndReported) {
+    std::vector<std::string> reports;
+    setExceptionHandler([&](const std::string& where, const std::string& what) { reports.push_back(where + ":" + what); });
+    int after = 0;
+    sched()->schedule([](float) { throw std::runtime_error("boom"); }, probe, 0.f, false, "bad");
+    sched()->schedule([&](float) { ++after; }, probe, 0.f, false, "good");
+    sched()->performFunctionInMainThread([] { throw 7; });
+    frames().step();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(reports, (std::vector<std::string>{"main-thread function:unknown exception", "timer:boom"}));
+    test::installTestExceptionPolicy();
+    sched()->unschedule("bad", probe);
+}
+
+TEST_F(SchedulerTest, ADestroyedTargetIsUnhookedWithOneLogLine) {
+    auto* doomed = new Probe();
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), doomed, 0.f, false);
+    doomed->release();
+    EXPECT_EQ(logs().count("still registered with: scheduler"), 1);
+    EXPECT_EQ(sched()->timerCount(), 0u);
+    frames().step(); // would call into freed memory without the safety net
+}
+
+} // namespace
+} // namespace engine

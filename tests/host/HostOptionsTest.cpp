@@ -1,0 +1,143 @@
+// engine-host option parsing, sandbox preparation and command splitting.
+#include "HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace engine::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+ParseResult parse(const std::vector<const char*>& args) {
+    std::vector<const char*> argv(args.size() + 1, "engine-host");
+    std::copy(args.begin(), args.end(), argv.begin() + 1);
+    return parseHostOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(HostOptionsTest, ParsesEveryOption) {
+    const ParseResult r = parse({"--res", "/r", "--sandbox", "/s", "--frame", "800x600", "--frames", "12", "--device",
+                                 "UniqueID=abc", "--device", "channel=x=y", "--dpi", "320", "--xapk", "/p.zip"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.resDir, "/r");
+    EXPECT_EQ(r.options.sandboxDir, "/s");
+    EXPECT_EQ(r.options.frameWidth, 800);
+    EXPECT_EQ(r.options.frameHeight, 600);
+    EXPECT_EQ(r.options.frames, 12);
+    ASSERT_EQ(r.options.device.size(), 2u);
+    EXPECT_EQ(r.options.device[1], (std::pair<std::string, std::string>{"channel", "x=y"}));
+    EXPECT_EQ(r.options.dpi, 320);
+    EXPECT_EQ(r.options.xapk, "/p.zip");
+    const ParseResult d = parse({"--res", "/r"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.options.frameWidth, 1024);
+    EXPECT_EQ(d.options.frames, -1);
+    EXPECT_TRUE(d.options.sandboxDir.empty());
+}
+
+TEST(HostOptionsTest, RefusesBadInput) {
+    const std::vector<std::vector<const char*>> bad = {
+        {},
+        {"--frames", "3"},
+        {"--res"},
+        {"--res", ""},
+        {"--res", "/r", "--frame", "800"},
+        {"--res", "/r", "--frame", "0x600"},
+        {"--res", "/r", "--frame", "800x-1"},
+        {"--res", "/r", "--frame", "99999x10"},
+        {"--res", "/r", "--frames", "-1"},
+        {"--res", "/r", "--frames", "3x"},
+        {"--res", "/r", "--device", "novalue"},
+        {"--res", "/r", "--device", "=v"},
+        {"--res", "/r", "--dpi", "0"},
+        {"--res", "/r", "--sandbox", ""},
+        {"--res", "/r", "--bogus"},
+        {"--res", "/r", "stray"},
+    };
+    for (const auto& args : bad) {
+        const ParseResult r = parse(args);
+        EXPECT_FALSE(r.ok) << (args.empty() ? "(none)" : args.back());
+        EXPECT_FALSE(r.error.empty());
+    }
+    EXPECT_TRUE(parse({"--help"}).help);
+}
+
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "host-sandbox-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+    }
+    void TearDown() override {
+        chmod(base.c_str(), 0755);
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    std::string base;
+};
+
+TEST_F(SandboxTest, FreshSandboxIsMadeUnderTheTemporaryFolder) {
+    const Sandbox s = prepareSandbox("", base, "/nonexistent-home");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(s.created);
+    EXPECT_EQ(s.root.rfind(base + "/engine-host-", 0), 0u);
+    EXPECT_EQ(s.writable, s.root + "files/");
+    EXPECT_TRUE(fs::is_directory(s.writable));
+}
+
+TEST_F(SandboxTest, GivenSandboxMustExistAndBeWritable) {
+    const Sandbox ok = prepareSandbox(base, "/tmp", "");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    EXPECT_FALSE(ok.created);
+    EXPECT_EQ(ok.root, base + "/");
+    EXPECT_TRUE(fs::is_directory(base + "/files"));
+
+    const Sandbox missing = prepareSandbox(base + "/nope", "/tmp", "");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(fs::exists(base + "/nope"));
+
+    if (geteuid() != 0) { // root writes anywhere
+        const std::string locked = base + "/locked";
+        fs::create_directory(locked);
+        chmod(locked.c_str(), 0555);
+        const Sandbox ro = prepareSandbox(locked, "/tmp", "");
+        EXPECT_FALSE(ro.ok);
+        EXPECT_NE(ro.error.find("not writable"), std::string::npos);
+        chmod(locked.c_str(), 0755);
+    }
+}
+
+TEST_F(SandboxTest, HomeFolderIsNeverUsedAndALinkedFilesFolderIsRefused) {
+    EXPECT_FALSE(prepareSandbox("", base, base).ok);
+    const std::string outside = base + "/outside";
+    const std::string root = base + "/root";
+    fs::create_directory(outside);
+    fs::create_directory(root);
+    fs::create_directory_symlink(outside, root + "/files");
+    const Sandbox s = prepareSandbox(root, "/tmp", "");
+    EXPECT_FALSE(s.ok);
+}
+
+TEST_F(SandboxTest, ResMustBeAnExistingFolder) {
+    EXPECT_EQ(checkResDir(base), "");
+    EXPECT_NE(checkResDir(base + "/missing"), "");
+}
+
+TEST(HostCommandTest, SplitsNameArgumentsAndRest) {
+    const CommandLine c = splitCommandLine("  bridge  LoginOK {\"a\": 1}\r");
+    EXPECT_EQ(c.name, "bridge");
+    ASSERT_EQ(c.args.size(), 3u);
+    EXPECT_EQ(c.args[0], "LoginOK");
+    EXPECT_EQ(c.rest, "LoginOK {\"a\": 1}");
+    EXPECT_TRUE(splitCommandLine("   ").name.empty());
+    EXPECT_EQ(splitCommandLine("quit").rest, "");
+}
+
+} // namespace
+} // namespace engine::host

@@ -1,0 +1,197 @@
+// Runs the built engine-host and checks its exit codes, its sandbox and its ways to stop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string err;
+};
+
+struct RunSpec {
+    std::vector<std::string> args;
+    std::string stdinText;
+    bool keepStdinOpen = false;
+    std::string tmpdir;
+    int signalAfterMs = -1;
+};
+
+RunSpec makeSpec(std::vector<std::string> args) {
+    RunSpec spec;
+    spec.args = std::move(args);
+    return spec;
+}
+
+// Spawns the host with a pipe for stdin and one for stderr; at most 20 s per run.
+RunResult runHost(const RunSpec& spec) {
+    int in[2], err[2];
+    if (pipe(in) != 0 || pipe(err) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+
+    std::vector<std::string> argStore = {ENGINE_HOST_BINARY};
+    argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0) envStore.emplace_back(*e);
+    if (!spec.tmpdir.empty()) envStore.push_back("TMPDIR=" + spec.tmpdir);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, ENGINE_HOST_BINARY, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(err[1]);
+    RunResult result;
+    if (rc != 0) {
+        close(in[1]);
+        close(err[0]);
+        return result;
+    }
+    if (!spec.stdinText.empty()) {
+        const ssize_t w = write(in[1], spec.stdinText.data(), spec.stdinText.size());
+        (void)w;
+    }
+    if (!spec.keepStdinOpen) close(in[1]);
+
+    const auto start = std::chrono::steady_clock::now();
+    bool signalled = false;
+    int status = 0;
+    char buffer[4096];
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    for (;;) {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (spec.signalAfterMs >= 0 && !signalled && elapsed >= spec.signalAfterMs) {
+            kill(pid, SIGTERM);
+            signalled = true;
+        }
+        pollfd p{err[0], POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+            const ssize_t n = read(err[0], buffer, sizeof buffer);
+            if (n > 0) result.err.append(buffer, static_cast<size_t>(n));
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (elapsed > 20000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.timedOut = true;
+            break;
+        }
+    }
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, static_cast<size_t>(n));
+    if (spec.keepStdinOpen) close(in[1]);
+    close(err[0]);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+class HostRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "host-run-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+        res = base + "/res";
+        sandbox = base + "/sandbox";
+        tmp = base + "/tmp";
+        fs::create_directories(res);
+        fs::create_directories(sandbox);
+        fs::create_directories(tmp);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    std::string base, res, sandbox, tmp;
+};
+
+TEST_F(HostRunTest, RunsTheAskedFramesAndExitsCleanly) {
+    const RunResult r = runHost(makeSpec({"--res", res, "--sandbox", sandbox, "--frames", "3"}));
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("stopped after 3 frames"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(sandbox + "/files"));
+}
+
+TEST_F(HostRunTest, BadOptionsAndSandboxesExitNonZeroAndCreateNothing) {
+    const RunResult missingSandbox = runHost(makeSpec({"--res", res, "--sandbox", base + "/absent", "--frames", "1"}));
+    EXPECT_EQ(missingSandbox.exitCode, 1) << missingSandbox.err;
+    EXPECT_NE(missingSandbox.err.find("absent"), std::string::npos);
+    EXPECT_FALSE(fs::exists(base + "/absent"));
+
+    const RunResult noRes = runHost(makeSpec({"--frames", "1"}));
+    EXPECT_EQ(noRes.exitCode, 2);
+    EXPECT_NE(noRes.err.find("--res"), std::string::npos);
+    const RunResult badRes = runHost(makeSpec({"--res", base + "/nores", "--frames", "1"}));
+    EXPECT_EQ(badRes.exitCode, 2);
+    const RunResult badFrame = runHost(makeSpec({"--res", res, "--frame", "wide", "--frames", "1"}));
+    EXPECT_EQ(badFrame.exitCode, 2);
+}
+
+TEST_F(HostRunTest, WithoutASandboxAFreshOneIsMadeUnderTheTemporaryFolderAndNamed) {
+    RunSpec spec = makeSpec({"--res", res, "--frames", "1"});
+    spec.tmpdir = tmp;
+    const RunResult r = runHost(spec);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<fs::path> made;
+    for (const auto& e : fs::directory_iterator(tmp)) made.push_back(e.path());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(r.err.find("sandbox " + made[0].string() + "/"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(made[0] / "files"));
+}
+
+TEST_F(HostRunTest, QuitOnStandardInputEndsTheRun) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
+    spec.stdinText = "frobnicate\nquit\n";
+    spec.keepStdinOpen = true;
+    const RunResult r = runHost(spec);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("unknown command \"frobnicate\""), std::string::npos) << r.err;
+}
+
+TEST_F(HostRunTest, EndOfInputIsNotAQuit) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox, "--frames", "20"});
+    const RunResult r = runHost(spec); // stdin closed at once
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("stopped after 20 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(HostRunTest, SigtermEndsTheRunCleanly) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
+    spec.keepStdinOpen = true;
+    spec.signalAfterMs = 300;
+    const RunResult r = runHost(spec);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("stopped after"), std::string::npos);
+}
+
+} // namespace
