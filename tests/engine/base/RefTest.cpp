@@ -36,21 +36,14 @@ TEST(RefTest, CountStartsAtOneAndTheLastReleaseDeletes) {
     EXPECT_EQ(deaths, 1);
 }
 
-// Its storage is never freed, so a release after the last one reaches the check itself.
-class Immortal : public Ref {
+// Releases itself once more while being destroyed: a double release caught at count 0.
+class ReleasesInDestructor : public Ref {
 public:
-    static void operator delete(void*) {}
+    ~ReleasesInDestructor() override { release(); }
 };
 
 TEST(RefDeathTest, ReleaseBelowZeroAbortsInTestBuilds) {
-    alignas(Immortal) static unsigned char storage[sizeof(Immortal)];
-    EXPECT_DEATH(
-        {
-            Immortal* r = new (storage) Immortal();
-            r->release();
-            r->release();
-        },
-        "already 0");
+    EXPECT_DEATH((new ReleasesInDestructor())->release(), "already 0");
 }
 
 TEST(AutoreleasePoolTest, ReleasesOncePerAutoreleaseAndDefersLateOnes) {
