@@ -1,4 +1,5 @@
 // The data-table codec on in-memory texts: document errors, the six field kinds, defaults, holders and copies.
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,8 @@ struct ErrorCase {
     std::string text;
     std::string error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
 
 class DispatchError : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -75,6 +78,8 @@ struct IntCase {
     bool accepted;
     int32_t value;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.json; }
 
 class IntField : public ::testing::TestWithParam<IntCase> {};
 
