@@ -153,7 +153,9 @@ private:
     static bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
 
     bool prepareDestination() {
-        _destExisted = isRealDirectory(_dest);
+        // Followed through a link: a linked destination that exists is never removed.
+        std::error_code ec;
+        _destExisted = fs::is_directory(_dest, ec);
         return _destExisted || FileUtils::getInstance()->createDirectory(_dest);
     }
 

@@ -319,6 +319,19 @@ TEST_F(ArchiveTest, DestinationOutsideTheSandboxIsRefused) {
     EXPECT_EQ(treeOf(fixtures().root()), before);
 }
 
+TEST_F(ArchiveTest, DestinationLinkedInsideTheSandboxIsUsedAndKept) {
+    const std::string real = fixtures().writablePath() + "real";
+    const std::string alias = fixtures().writablePath() + "alias";
+    fs::create_directories(real);
+    fs::create_directory_symlink(real, alias);
+
+    EXPECT_FALSE(extractAll(fixtures().zip("bad.zip", {{"../evil", "x", false, ""}}), alias).ok);
+    EXPECT_TRUE(fs::is_symlink(alias));
+
+    ASSERT_TRUE(extractAll(fixtures().zip("good.zip", {{"x.txt", "x", false, ""}}), alias).ok);
+    EXPECT_EQ(slurp(real + "/x.txt"), "x");
+}
+
 // --- damaged input ---------------------------------------------------------------------------
 
 // Flips bytes in the middle of the first entry's data, leaving the directory readable.
