@@ -64,6 +64,11 @@ public:
     std::string fnt(const std::string& relative, int lineHeight, int asciiAdvance, int otherAdvance = 0,
                     int firstChar = 32, int lastChar = 126, Where where = Where::Packaged);
 
+    /** A JSON scene file, written as given (defined in FixtureScenes.cpp). */
+    std::string scene(const std::string& relative, std::string_view jsonText, Where where = Where::Packaged);
+    /** A JSON armature file (".ExportJson"), written as given (defined in FixtureScenes.cpp). */
+    std::string armature(const std::string& relative, std::string_view jsonText, Where where = Where::Packaged);
+
     /** An XML property list whose root dict is `root` (defined in FixtureArchives.cpp). */
     std::string plist(const std::string& relative, const ValueMap& root, Where where = Where::Packaged);
     /** One entry of a fixture archive; the name is stored exactly as given, hostile ones too. */

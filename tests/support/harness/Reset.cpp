@@ -21,6 +21,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "platform/TouchEntries.h"
+#include "support/harness/FixtureScenes.h"
 // Each module adds its header here, next to its reset line below.
 
 namespace engine::test {
@@ -57,6 +58,8 @@ void resetAll() {
     FontCache::purge();
 
     // ---- scene-file loader library and armatures ----
+    resetNodeLoaderLibrary();
+    resetEffects();
 
     // ---- audio ----
 
