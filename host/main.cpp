@@ -9,6 +9,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "platform/Entries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -116,10 +117,12 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance(); // this thread becomes the main thread
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::filesystem::absolute(options.resDir).string());
     engine::FileUtils::getInstance()->setSandboxRoot(sandbox.root);
-    // The platform's JavaSide defaults are installed here, once that module exists.
+    // The platform's JavaSide defaults (device record from --device, expansion-file answers
+    // from --xapk, banner height) are registered here.
 
     if (app_native_init) {
         app_native_init();
+        if (!engine::platform::start()) engine::logLine("engine-host: the game created no application object");
     } else {
         engine::logLine("no game application linked; running an empty scene");
     }
