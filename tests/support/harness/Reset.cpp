@@ -22,6 +22,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "platform/TouchEntries.h"
 #include "support/harness/FixtureScenes.h"
+#include "engine/audio/AudioEngine.h"
 // Each module adds its header here, next to its reset line below.
 
 namespace engine::test {
@@ -62,6 +63,7 @@ void resetAll() {
     resetEffects();
 
     // ---- audio ----
+    AudioEngine::reset();
 
     // ---- HTTP: pending transfers dropped, the scripted transport in place of libcurl ----
     HttpClient::destroyInstance();
