@@ -8,3 +8,4 @@ pi_fuzz_target(table_dispatch ${CMAKE_CURRENT_SOURCE_DIR}/table_dispatch.cpp gam
 pi_fuzz_target(bridge_envelope ${CMAKE_CURRENT_SOURCE_DIR}/bridge_envelope.cpp engine)
 pi_fuzz_target(plist_reader ${CMAKE_CURRENT_SOURCE_DIR}/plist_reader.cpp engine)
 pi_fuzz_target(archive_extract ${CMAKE_CURRENT_SOURCE_DIR}/archive_extract.cpp engine)
+pi_fuzz_target(scene_reader ${CMAKE_CURRENT_SOURCE_DIR}/scene_reader.cpp engine)
