@@ -1,10 +1,66 @@
-// The data-table keeper's codec entries: the schema registry and the one-file decode.
+// The data-table keeper: lifecycle, the logo, shader and loading stages, table lookups and plain documents.
 #include "Foundation/ScDataManager.h"
 
 #include <exception>
+#include <string_view>
 
+#include "Foundation/StringHelper.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+
+namespace {
+
+ScDataManager* g_keeper = nullptr;
+
+const rapidjson::Value& nullValue() {
+    static const rapidjson::Value value;
+    return value;
+}
+
+// The member `name` of `v` when `v` is an object that has it; a null value otherwise.
+const rapidjson::Value& member(const rapidjson::Value& v, std::string_view name) {
+    if (!v.IsObject()) return nullValue();
+    const auto it = v.FindMember(rapidjson::StringRef(name.data(), name.size()));
+    return it != v.MemberEnd() ? it->value : nullValue();
+}
+
+// Copies the decoded table in only when the file yields an object of the expected schema.
+template <class Schema>
+bool reloadInto(Schema& destination, const std::string& path) {
+    const auto holder = ScDataManager::reloadJsonFile(path);
+    const Schema* table = holder.template as<Schema>();
+    if (table == nullptr) return false;
+    destination = *table;
+    return true;
+}
+
+template <class Row, class Key>
+const Row* firstRow(const std::vector<Row>& rows, Key Row::*field, const Key& key) {
+    for (const Row& row : rows) {
+        if (row.*field == key) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ScDataManager* ScDataManager::getInstance() {
+    if (g_keeper == nullptr) g_keeper = new ScDataManager();
+    return g_keeper;
+}
+
+void ScDataManager::destroy() {
+    delete g_keeper;
+    g_keeper = nullptr;
+}
+
+ScDataManager::ScDataManager() : _data(std::make_unique<COLData>()) {}
+
+ScDataManager::~ScDataManager() = default;
+
+void ScDataManager::freeData() { _data = std::make_unique<COLData>(); }
 
 const GameData::msg_dispatcher_t& ScDataManager::getMsgDispatcher() {
     static const GameData::msg_dispatcher_t dispatcher;
@@ -23,4 +79,170 @@ GameData::MyAutoReleaseObj<GameData::msg_t> ScDataManager::reloadJsonFile(const 
         engine::log("exception caught in msg_dispatcher_t::dispatch().%s-- %s", e.what(), path.c_str());
         return {};
     }
+}
+
+std::string ScDataManager::getStringToFile(const std::string& path) const {
+    return engine::FileUtils::getInstance()->getStringFromFile(path);
+}
+
+void ScDataManager::parseDocument(rapidjson::Document& doc, const std::string& text) {
+    rapidjson::Document fresh;
+    // Iterative: a hostile nesting depth cannot exhaust the stack.
+    fresh.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (fresh.HasParseError()) fresh.SetNull();
+    doc.Swap(fresh);
+}
+
+// --- stages ---------------------------------------------------------------------------
+
+void ScDataManager::loadLogoSC() {
+    loadSettingSc();
+    reloadInto(_data->languages, "res/sc/language.sc");
+    reloadInto(_data->windowSizes, "res/conf/windowSizeConf.sc");
+    reloadInto(_data->controls, "res/conf/controlConf.sc");
+    parseDocument(_data->version, getStringToFile("res/conf/version.sc"));
+    reloadInto(_data->base, "res/conf/base.sc");
+}
+
+void ScDataManager::loadShaderFile() {
+    static const struct {
+        const char* name;
+        const char* file;
+    } kPrograms[] = {
+        {"myShader", "res/shader/gray.fsh"},
+        {"myHSV", "res/shader/hsv.glsl"},
+        {"graytocolor", "res/shader/graytocolor.fsh"},
+        {"bright", "res/shader/bright.glsl"},
+    };
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    for (const auto& entry : kPrograms) {
+        const std::string fragment = getStringToFile(entry.file);
+        if (std::string_view(entry.name) == "myShader") setGrayShader(fragment);
+        if (cache->getGLProgram(entry.name) != nullptr) continue;
+        auto* program = new engine::GLProgram();
+        program->initWithByteArrays(engine::shaders::positionTextureColorNoMvpVert, fragment.c_str());
+        program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION, engine::GLProgram::VERTEX_ATTRIB_POSITION);
+        program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
+        program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD, engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
+        program->link();
+        program->updateUniforms();
+        cache->addGLProgram(program, entry.name);
+        program->release();
+    }
+}
+
+void ScDataManager::loadLoadingSC() {
+#define SCDATA_LOAD(member, schema, file) reloadInto(_data->member, "res/sc/" file);
+    SCDATA_CATALOGUE(SCDATA_LOAD)
+#undef SCDATA_LOAD
+
+    std::string key = getSettingScLanguageKey();
+    if (key.empty() || !isPlainLanguageKey(key)) key = _defaultLanguageKey;
+    parseDocument(_data->text, getStringToFile(textTablePath(key)));
+
+    if (_data->globals.IsNull()) {
+        const char* path = engine::FileUtils::getInstance()->isFileExist("res/sc/globals.sc") ? "res/sc/globals.sc"
+                                                                                            : "res/conf/globals.sc";
+        parseDocument(_data->globals, getStringToFile(path));
+    }
+    if (_data->vip.IsNull()) parseDocument(_data->vip, getStringToFile("res/sc/vipSetting.sc"));
+    if (_data->materials.IsNull()) parseDocument(_data->materials, getStringToFile("res/sc/materials.sc"));
+    if (_data->story.IsNull()) parseDocument(_data->story, getStringToFile("res/sc/story.sc"));
+}
+
+void ScDataManager::reLoadALLSC() {
+    freeData();
+    loadSettingSc();
+    loadLogoSC();
+    loadLoadingSC();
+}
+
+std::string ScDataManager::textTablePath(const std::string& key) {
+    return StringHelper::truncateUtf8("res/language/" + key + ".lproj/text.sc", 127);
+}
+
+// --- lookups --------------------------------------------------------------------------
+
+const GameData::ItemEffect* ScDataManager::getItemEffectByiiid(int iiid) const {
+    return firstRow(_data->itemsEffect.itemsEffect, &GameData::ItemEffect::iiid, iiid);
+}
+
+const GameData::Island* ScDataManager::getIsLandByCpid(int cpid) const {
+    return firstRow(_data->chapter.island, &GameData::Island::cpid, cpid);
+}
+
+const GameData::Kingdom* ScDataManager::getKingdomByCpid(int cpid) const {
+    return firstRow(_data->chapter.kingdom, &GameData::Kingdom::cpid, cpid);
+}
+
+int ScDataManager::getAcademylevel(int cpid, int type) const {
+    if (type == 1) {
+        const auto* island = getIsLandByCpid(cpid);
+        return island != nullptr ? island->academylevel : 0;
+    }
+    if (type == 2) {
+        const auto* kingdom = getKingdomByCpid(cpid);
+        return kingdom != nullptr ? kingdom->academylevel : 0;
+    }
+    return 0;
+}
+
+const GameData::Chatroom* ScDataManager::getChatRoomByRmid(int rmid) const {
+    return firstRow(_data->chatroom.chatroom, &GameData::Chatroom::rmid, rmid);
+}
+
+std::string ScDataManager::getResearchNameByRiid(int riid) const {
+    const auto* row = firstRow(_data->researchInfo.researchInfo, &GameData::s_researchInfo::MResearchInfo::riid, riid);
+    return row != nullptr ? row->name : std::string();
+}
+
+std::string ScDataManager::getResearchIconByRiid(int riid) const {
+    const auto* row = firstRow(_data->researchInfo.researchInfo, &GameData::s_researchInfo::MResearchInfo::riid, riid);
+    return row != nullptr ? row->icon : std::string();
+}
+
+std::string ScDataManager::getPetsSkillIconByUnkey(const std::string& unkey) const {
+    const auto* row =
+        firstRow(_data->petsskillType.petsskillType, &GameData::s_petsskillType::PetsSkillType::unkey, unkey);
+    return row != nullptr ? row->icon : std::string();
+}
+
+// --- plain documents ------------------------------------------------------------------
+
+const rapidjson::Value& ScDataManager::getTextSC() const {
+    if (_data->text.IsNull()) return _data->text;
+    return member(_data->text, "s_text");
+}
+
+int ScDataManager::getMainVersion() const {
+    const rapidjson::Value& v = member(member(_data->version, "s_version"), "MAIN_VERSION");
+    return v.IsInt() ? v.GetInt() : 0;
+}
+
+const rapidjson::Value& ScDataManager::getVipInfo(int level) const {
+    if (_data->vip.IsNull()) return _data->vip;
+    return member(member(_data->vip, "s_vipSetting"), std::to_string(level));
+}
+
+const rapidjson::Value& ScDataManager::getStory() const { return member(member(_data->story, "s_story"), "story"); }
+
+std::vector<int> ScDataManager::getMaterialsTitleById(int id) const {
+    std::vector<int> out;
+    const rapidjson::Value& list = member(member(member(_data->materials, "s_materials"), "tile"), std::to_string(id));
+    if (!list.IsArray()) return out;
+    for (const auto& element : list.GetArray()) out.push_back(element.IsInt() ? element.GetInt() : 0);
+    return out;
+}
+
+std::string ScDataManager::getMaterialsIconById(int id) const {
+    const rapidjson::Value& v = member(member(member(_data->materials, "s_materials"), "materials"), std::to_string(id));
+    return v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
+}
+
+// --- fingerprint ----------------------------------------------------------------------
+
+bool ScDataManager::loadFingerPrintSc(const std::string& path) { return reloadInto(_data->fingerprint, path); }
+
+int ScDataManager::getFingerPrintVersion() const {
+    return _data->fingerprint.version < 0 ? 0 : _data->fingerprint.version;
 }

@@ -9,4 +9,13 @@ list(APPEND PI_GAME_SOURCES
 
 # The data-table keeper.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataManager.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataSettings.cpp)
+
+# Fingerprints, screen scale, string and archive helpers, Base64.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/CSHA1.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/SHAUtil.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScaleFactor.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/StringHelper.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ZBase64.cpp)
