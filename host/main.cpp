@@ -10,8 +10,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 #include "platform/Entries.h"
+#include "platform/FakeJavaSide.h"
+#include "platform/JavaSide.h"
+#include "platform/TouchEntries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -49,13 +53,136 @@ struct HostCommand {
     std::function<void(const CommandLine&)> run;
 };
 
+bool parseNumber(const std::string& text, float& out) {
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// Reads "id x y" (withId) or "x y" as a touch at a world point, converted to view coordinates.
+bool touchArgs(const CommandLine& c, bool withId, int& id, engine::Vec2& view) {
+    const size_t need = withId ? 3 : 2;
+    float nums[3] = {0, 0, 0};
+    if (c.args.size() != need) return false;
+    for (size_t i = 0; i < need; ++i) {
+        if (!parseNumber(c.args[i], nums[i])) return false;
+    }
+    id = withId ? static_cast<int>(nums[0]) : 0;
+    const engine::Vec2 world(nums[need - 2], nums[need - 1]);
+    view = engine::Director::getInstance()->convertToUI(world);
+    return true;
+}
+
+using TouchEntry = void (*)(const std::vector<int>&, const std::vector<engine::Vec2>&);
+
+std::function<void(const CommandLine&)> touchCommand(TouchEntry entry) {
+    return [entry](const CommandLine& c) {
+        int id = 0;
+        engine::Vec2 view;
+        if (!touchArgs(c, true, id, view)) {
+            engine::log("engine-host: usage: %s ID X Y", c.name.c_str());
+            return;
+        }
+        entry({id}, {view});
+    };
+}
+
 // Every standard-input command, one row each; they run on the main thread between frames.
 const std::vector<HostCommand>& commandTable() {
     static const std::vector<HostCommand> table = {
+        {"tap", "tap X Y: a touch down and up at a world point",
+         [](const CommandLine& c) {
+             int id = 0;
+             engine::Vec2 view;
+             if (!touchArgs(c, false, id, view)) {
+                 engine::log("engine-host: usage: tap X Y");
+                 return;
+             }
+             engine::platform::touchesBegin({0}, {view});
+             engine::platform::touchesEnd({0}, {view});
+         }},
+        {"down", "down ID X Y", touchCommand(&engine::platform::touchesBegin)},
+        {"move", "move ID X Y", touchCommand(&engine::platform::touchesMove)},
+        {"up", "up ID X Y", touchCommand(&engine::platform::touchesEnd)},
+        {"keyboard", "keyboard H: the platform keyboard's height",
+         [](const CommandLine& c) {
+             float h = 0;
+             if (c.args.size() != 1 || !parseNumber(c.args[0], h)) {
+                 engine::log("engine-host: usage: keyboard H");
+                 return;
+             }
+             engine::Device::setKeyboardHeight(h);
+         }},
+        {"pause", "send the app to the background", [](const CommandLine&) { engine::platform::onPause(); }},
+        {"resume", "bring the app to the foreground", [](const CommandLine&) { engine::platform::onResume(); }},
+        {"bridge", "bridge NAME JSON: the Java side sends a message",
+         [](const CommandLine& c) {
+             if (c.args.empty()) {
+                 engine::log("engine-host: usage: bridge NAME [JSON]");
+                 return;
+             }
+             const std::string& name = c.args[0];
+             std::string json = c.rest.size() > name.size() ? c.rest.substr(name.size()) : std::string();
+             json.erase(0, json.find_first_not_of(" \t"));
+             engine::platform::FakeJavaSide::getInstance().sendToNative(name, json);
+         }},
         {"quit", "end the run", [](const CommandLine&) { g_quit = true; }},
     };
     return table;
 }
+
+// The Java-side answers the host gives by default; everything else stays unregistered.
+void registerJavaDefaults(const engine::host::HostOptions& options) {
+    using engine::platform::JResult;
+    using engine::platform::JArg;
+    auto& java = engine::platform::JavaSide::getInstance();
+    auto& fake = engine::platform::FakeJavaSide::getInstance();
+    engine::platform::DeviceRecord device = fake.device();
+    for (const auto& [key, value] : options.device) {
+        if (key == "DeviceType") device.deviceType = value;
+        else if (key == "SysVersion") device.sysVersion = value;
+        else if (key == "UniqueID") device.uniqueId = value;
+        else if (key == "H1") device.h1 = value;
+        else if (key == "language") device.language = value;
+        else if (key == "channel") device.channel = value;
+        else engine::log("engine-host: unknown device key \"%s\" ignored", key.c_str());
+    }
+    fake.setDevice(device);
+    const std::string xapk = options.xapk;
+    java.registerStatic("com/tarnwick/pets/ggplay/MarketDownload", "isHaveXAPKZip", "()Z",
+                        [](const std::vector<JArg>&) { return JResult(false); });
+    java.registerStatic("com/tarnwick/pets/ggplay/MarketDownload", "getXAPKPath", "()Ljava/lang/String;",
+                        [xapk](const std::vector<JArg>&) { return JResult(xapk); });
+    java.registerStatic("com/fennmoor/ads/AdsNdk", "adsBannerHeight", "()Ljava/lang/String;",
+                        [](const std::vector<JArg>&) { return JResult(std::string("0")); });
+    if (xapk.empty()) {
+        engine::logLine("engine-host: no --xapk given; loading stops at the expansion-file step unless it was unpacked before");
+    }
+}
+
+// Unanswered Java calls and every outgoing bridge message are shown on standard error.
+class JavaTrafficLog {
+public:
+    void flush() {
+        const auto& calls = engine::platform::JavaSide::getInstance().calls();
+        for (; _calls < calls.size(); ++_calls) {
+            if (!calls[_calls].found) {
+                std::fprintf(stderr, "engine-host: unanswered Java call %s.%s%s\n", calls[_calls].classPath.c_str(),
+                             calls[_calls].method.c_str(), calls[_calls].signature.c_str());
+            }
+        }
+        const auto& out = engine::platform::FakeJavaSide::getInstance().outgoing();
+        for (; _out < out.size(); ++_out) {
+            std::fprintf(stderr, "engine-host: bridge message \"%s\"\n", out[_out].name.c_str());
+        }
+    }
+
+private:
+    size_t _calls = 0;
+    size_t _out = 0;
+};
 
 void handleCommand(const std::string& line) {
     const CommandLine c = engine::host::splitCommandLine(line);
@@ -117,8 +244,8 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance(); // this thread becomes the main thread
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::filesystem::absolute(options.resDir).string());
     engine::FileUtils::getInstance()->setSandboxRoot(sandbox.root);
-    // The platform's JavaSide defaults (device record from --device, expansion-file answers
-    // from --xapk, banner height) are registered here.
+    registerJavaDefaults(options);
+    JavaTrafficLog javaTraffic;
 
     if (app_native_init) {
         app_native_init();
@@ -142,6 +269,7 @@ int main(int argc, char** argv) {
         const double measured = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         director->mainLoop(static_cast<float>(std::clamp(measured, 0.0, 0.1)));
+        javaTraffic.flush();
         ++frames;
         const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
         std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(interval));

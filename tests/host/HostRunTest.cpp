@@ -177,6 +177,25 @@ TEST_F(HostRunTest, QuitOnStandardInputEndsTheRun) {
     EXPECT_NE(r.err.find("unknown command \"frobnicate\""), std::string::npos) << r.err;
 }
 
+TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
+    spec.stdinText =
+        "tap 10 10\ndown 1 5 5\nmove 1 6 6\nup 1 6 6\nkeyboard 120\npause\nresume\n"
+        "tap 10\nmove one 1 1\nkeyboard tall\nbridge hello {\"k\":1}\nquit\n";
+    spec.keepStdinOpen = true;
+    const RunResult r = runHost(spec);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Well-formed commands are quiet; malformed ones answer with their usage.
+    EXPECT_NE(r.err.find("usage: tap X Y"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: move ID X Y"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: keyboard H"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("usage: down"), std::string::npos) << r.err;
+    // The Java side's message goes through the native entry; no game selector takes it here.
+    EXPECT_NE(r.err.find("\"hello\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no --xapk given"), std::string::npos) << r.err;
+}
+
 TEST_F(HostRunTest, EndOfInputIsNotAQuit) {
     RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox, "--frames", "20"});
     const RunResult r = runHost(spec); // stdin closed at once
