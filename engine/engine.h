@@ -84,3 +84,14 @@
 // archives
 #include "engine/archive/ArchiveReader.h"
 #include "engine/archive/SafeExtract.h"
+// scene files: loaders, reader, timelines
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/NodeLoader.h"
+#include "engine/scenefile/SceneInterfaces.h"
+#include "engine/scenefile/SceneReader.h"
+// effect holders: particles, armatures, progress timers, loading bars
+#include "engine/effects/Armature.h"
+#include "engine/effects/EffectSteps.h"
+#include "engine/effects/LoadingBar.h"
+#include "engine/effects/ParticleSystemQuad.h"
+#include "engine/effects/ProgressTimer.h"
