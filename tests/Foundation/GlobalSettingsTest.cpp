@@ -1,0 +1,261 @@
+// Global values as text, integer and list; the settings table with its atomic save; the start-up language check.
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/KeeperFixture.h"
+#include "Foundation/ScaleFactor.h"
+#include "engine/files/UserDefault.h"
+
+namespace keeper_test {
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+class Globals : public KeeperTest {
+protected:
+    void SetUp() override {
+        KeeperTest::SetUp();
+        json("res/sc/globals.sc", R"({"s_globals":{
+            "G_INT":25, "G_STR":"abc", "G_MIXED":[1,"a",2.5], "G_EMPTY":[], "G_ONE":[7],
+            "G_REAL":1.5, "G_BOOL":true, "G_OBJ":{}, "G_BIG":4294967296, "G_NULL":null,
+            "G_NUMTEXT":"12abc", "G_NEG":"  -7x", "G_HUGE":"99999999999",
+            "G_LIST":"[3,4]", "G_ARRAY":[3,4], "G_COMMAS":"3,4", "G_ODD":"[3,\"x\",5]"}})");
+        keeper().loadLoadingSC();
+    }
+};
+
+TEST_F(Globals, RenderAsTextExactlyAsTheCasesState) {
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"G_INT", "25"},       {"G_STR", "abc"},   {"G_MIXED", "[1,a,]"}, {"G_EMPTY", "[]"},
+        {"G_ONE", "[7]"},      {"G_REAL", "G_REAL"}, {"G_BOOL", "G_BOOL"}, {"G_OBJ", "G_OBJ"},
+        {"G_BIG", "G_BIG"},    {"G_NULL", "G_NULL"}, {"G_ABSENT", "G_ABSENT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keeper().getGlobalValueByKey(c.key), c.text) << c.key;
+    EXPECT_TRUE(keeper().getGlobalSc().IsObject());
+}
+
+TEST_F(Globals, ConvertToIntegersAndLists) {
+    const struct {
+        const char* key;
+        int value;
+    } ints[] = {{"G_INT", 25}, {"G_NUMTEXT", 12}, {"G_NEG", -7}, {"G_STR", 0}, {"G_ABSENT", 0}, {"G_HUGE", INT_MAX}};
+    for (const auto& c : ints) EXPECT_EQ(ScDataManager::getGlobalValueByKeyForInt(c.key), c.value) << c.key;
+
+    const struct {
+        const char* key;
+        std::vector<int> list;
+    } lists[] = {{"G_LIST", {3, 4}}, {"G_ARRAY", {}}, {"G_COMMAS", {}}, {"G_ABSENT", {}}, {"G_ODD", {3, 0, 5}}};
+    for (const auto& c : lists) EXPECT_EQ(keeper().getGlobalValueByKeyForVector(c.key), c.list) << c.key;
+}
+
+TEST_F(KeeperTest, GlobalsNotLoadedRenderTheKey) {
+    EXPECT_EQ(keeper().getGlobalValueByKey("GLOBAL_X"), "GLOBAL_X");
+    EXPECT_EQ(ScDataManager::getGlobalValueByKeyForInt("GLOBAL_X"), 0);
+    EXPECT_TRUE(keeper().getGlobalValueByKeyForVector("GLOBAL_X").empty());
+}
+
+constexpr const char* kPackagedSetting =
+    R"({"s_setting":{"sound":{"music":"true","effect":"false"},"language":{"lgkey":"de"}}})";
+
+TEST_F(KeeperTest, SettingLeavesReadOnlyTheExactTextTrue) {
+    const struct {
+        const char* text;
+        bool music, effect;
+        const char* key;
+    } cases[] = {
+        {kPackagedSetting, true, false, "de"},
+        {R"({"s_setting":{"sound":{"music":"TRUE","effect":true}}})", false, false, ""},
+        {R"({"s_setting":{"sound":[],"language":{"lgkey":5}}})", false, false, ""},
+        {"not json", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        json("res/conf/setting.sc", c.text);
+        keeper().loadSettingSc();
+        EXPECT_EQ(keeper().getMusic(), c.music);
+        EXPECT_EQ(keeper().getEffect(), c.effect);
+        EXPECT_EQ(keeper().getSettingScLanguageKey(), c.key);
+    }
+}
+
+TEST_F(KeeperTest, SettersWriteTheWholeTableCompactToTheWritableFolder) {
+    json("res/conf/setting.sc", kPackagedSetting);
+    keeper().loadSettingSc();
+    keeper().setMusic(false);
+    const std::string path = fixtures().writablePath() + "res/conf/setting.sc";
+    EXPECT_EQ(slurp(path), R"({"s_setting":{"sound":{"music":"false","effect":"false"},"language":{"lgkey":"de"}}})");
+    keeper().setEffect(true);
+    keeper().setSettingScLanguageKey("fr");
+    EXPECT_EQ(slurp(path), R"({"s_setting":{"sound":{"music":"false","effect":"true"},"language":{"lgkey":"fr"}}})");
+
+    // The writable table now wins over the packaged one for every later read.
+    ScDataManager::destroy();
+    keeper().loadSettingSc();
+    EXPECT_FALSE(keeper().getMusic());
+    EXPECT_TRUE(keeper().getEffect());
+    EXPECT_EQ(keeper().getSettingScLanguageKey(), "fr");
+}
+
+TEST_F(KeeperTest, SettersOnAMissingTableStillSaveTheirLeaf) {
+    keeper().loadSettingSc();
+    keeper().setMusic(true);
+    EXPECT_TRUE(keeper().getMusic());
+    EXPECT_EQ(slurp(fixtures().writablePath() + "res/conf/setting.sc"), R"({"s_setting":{"sound":{"music":"true"}}})");
+}
+
+// Makes every write past `bytes` fail with EFBIG, as a full disk would, for this scope.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        _signal = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limited = _old;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_old);
+        ::signal(SIGXFSZ, _signal);
+    }
+
+private:
+    rlimit _old{};
+    sighandler_t _signal;
+};
+
+TEST_F(KeeperTest, AFailedSaveLeavesThePreviousTableWholeOnDiskAndInMemory) {
+    const std::string path =
+        fixtures().json("res/conf/setting.sc", kPackagedSetting, Where::Writable);
+    keeper().loadSettingSc();
+    {
+        // The new table is longer than 20 bytes, so the write breaks off after part of it.
+        ScopedFileSizeLimit limit(20);
+        keeper().setSettingScLanguageKey("a-language-key-long-enough");
+        EXPECT_FALSE(keeper().saveJson(std::string(200, ' '), path));
+    }
+    EXPECT_EQ(slurp(path), kPackagedSetting);
+    EXPECT_EQ(keeper().getSettingScLanguageKey(), "de");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(fixtures().writablePath() + "res/conf")) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"setting.sc"});
+}
+
+TEST_F(KeeperTest, FirstStartWritesATableWithoutALanguageAndReadsEnglish) {
+    json("res/conf/setting.sc", kPackagedSetting);
+    json("res/sc/language.sc", R"({"s_language":{"language":[{"lgkey":"de"},{"lgkey":"en"}]}})");
+    json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_HI":"Hello"}})");
+    json("res/language/de.lproj/text.sc", R"({"s_text":{"TXT_HI":"Hallo"}})");
+    keeper().loadLogoSC();
+    keeper().LogoCheck();
+    EXPECT_EQ(slurp(fixtures().writablePath() + "res/conf/setting.sc"),
+              R"({"s_setting":{"sound":{"music":"true","effect":"false"},"language":{"lgkey":""}}})");
+    keeper().loadLoadingSC();
+    EXPECT_STREQ(keeper().getTextSC()["TXT_HI"].GetString(), "Hello");
+}
+
+TEST_F(KeeperTest, StoredLanguageIsKeptOnlyWhenTheDownloadedListKnowsIt) {
+    const char* stored = R"({"s_setting":{"language":{"lgkey":"de"}}})";
+    const struct {
+        const char* downloadedList;  // null: no list was ever downloaded
+        const char* keyAfter;
+        const char* defaultAfter;
+    } cases[] = {
+        {R"({"s_language":{"language":[{"lgkey":"de"}]}})", "de", "de"},
+        {R"({"s_language":{"language":[{"lgkey":"fr"}]}})", "", "en"},
+        // Kept as stated: the packaged list knows "de", yet without a download the choice is dropped.
+        {nullptr, "", "en"},
+    };
+    json("res/sc/language.sc", R"({"s_language":{"language":[{"lgkey":"de"}]}})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.downloadedList ? c.downloadedList : "none");
+        std::filesystem::remove(fixtures().writablePath() + "res/sc/language.sc");
+        if (c.downloadedList != nullptr) json("res/sc/language.sc", c.downloadedList, Where::Writable);
+        json("res/conf/setting.sc", stored, Where::Writable);
+        ScDataManager::destroy();
+        keeper().loadLogoSC();
+        keeper().LogoCheck();
+        EXPECT_EQ(keeper().getSettingScLanguageKey(), c.keyAfter);
+        EXPECT_EQ(keeper().getDefaultLanguageKey(), c.defaultAfter);
+    }
+}
+
+TEST_F(KeeperTest, DeviceLanguageAndRoomTakeTheLastMatchingRow) {
+    json("res/sc/language.sc", R"({"s_language":{"language":[
+        {"lgkey":"es","language":["es","ES-mx"],"rmid":4},
+        {"lgkey":"es2","language":["Es"],"rmid":5},
+        {"lgkey":"es2","rmid":6}]}})");
+    keeper().loadLogoSC();
+    EXPECT_EQ(keeper().check_DeviceLanguageIsLanguageSC("ES"), "es2");
+    EXPECT_EQ(keeper().check_DeviceLanguageIsLanguageSC("es-MX"), "es");
+    EXPECT_EQ(keeper().check_DeviceLanguageIsLanguageSC("pt"), "");
+    EXPECT_EQ(keeper().getLanguageRmidByLgkey("es2"), 6);
+    EXPECT_EQ(keeper().getLanguageRmidByLgkey("es"), 4);
+    EXPECT_EQ(keeper().getLanguageRmidByLgkey("pt"), -1);
+    EXPECT_TRUE(keeper().check_lgKeyIsLanguageSC("es"));
+    EXPECT_FALSE(keeper().check_lgKeyIsLanguageSC("ES"));
+}
+
+TEST_F(KeeperTest, LastChatRoomIsStoredAndFlushedAtOnce) {
+    EXPECT_EQ(keeper().getChatlastrmid(), 0);
+    keeper().setChatLastrmid(17);
+    EXPECT_NE(slurp(fixtures().writablePath() + "UserDefault.json").find("\"setting_lastrmid\":17"), std::string::npos);
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(keeper().getChatlastrmid(), 17);
+}
+
+TEST_F(KeeperTest, ButtonSizesAreTheControlTextsTimesTheScreenScale) {
+    json("res/conf/controlConf.sc",
+         R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
+    keeper().loadLogoSC();
+    ScaleFactor* scale = ScaleFactor::getInstance();
+    const float before = scale->scale;
+    scale->scale = 2.0f;
+    EXPECT_EQ(keeper().getButtonSize_166X64(), engine::Size(332, 128));
+    EXPECT_EQ(keeper().getButtonSize_138X47(), engine::Size(276, 94));
+    scale->scale = before;
+}
+
+TEST_F(KeeperTest, RunTimeValuesStartEmptyAndSurviveFreeDataButNotARestart) {
+    EXPECT_FALSE(keeper().getLanguageDownOk());
+    EXPECT_EQ(keeper().getSession(), "");
+    EXPECT_TRUE(keeper().getPetDownUrl().empty());
+    keeper().setSession("s-1");
+    keeper().setUid(42);
+    keeper().setChatip("127.0.0.1");
+    keeper().setChatPort(9000);
+    keeper().setLanguageDownOk(true);
+    keeper().freeData();
+    EXPECT_EQ(keeper().getSession(), "s-1");
+    EXPECT_EQ(keeper().getUid(), 42);
+    EXPECT_EQ(keeper().getChatip(), "127.0.0.1");
+    EXPECT_EQ(keeper().getChatPort(), 9000);
+    EXPECT_TRUE(keeper().getLanguageDownOk());
+    ScDataManager::destroy();
+    EXPECT_EQ(keeper().getSession(), "");
+    EXPECT_EQ(keeper().getUid(), 0);
+}
+
+}  // namespace
+}  // namespace keeper_test
