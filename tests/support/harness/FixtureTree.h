@@ -8,11 +8,47 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::test {
 
 enum class Where { Packaged, Writable };
+
+/** A tile map for FixtureTree::tmx (defined in FixtureMaps.cpp). */
+enum class TmxEncoding { Csv, Base64, Base64Zlib, Base64Gzip, Tiles };
+struct TmxLayerFixture {
+    std::string name;
+    /** Row by row from the top; written as given, so a wrong count makes a malformed map. */
+    std::vector<uint32_t> gids;
+    TmxEncoding encoding = TmxEncoding::Csv;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+struct TmxObjectFixture {
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+    /** Polygon (or, with `polyline`, polyline) points relative to (x, y); none: a rectangle. */
+    std::vector<Vec2> points;
+    bool polyline = false;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+struct TmxObjectGroupFixture {
+    std::string name;
+    std::vector<TmxObjectFixture> objects;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+struct TmxFixture {
+    /** "orthogonal", "isometric" or "staggered" (written as given). */
+    std::string orientation = "orthogonal";
+    /** "odd" or "even", written for staggered maps. */
+    std::string staggerIndex = "odd";
+    int width = 0, height = 0, tileW = 0, tileH = 0;
+    std::vector<TmxLayerFixture> layers;
+    std::vector<TmxObjectGroupFixture> objectGroups;
+    std::vector<std::pair<std::string, std::string>> properties;
+    /** Empty: one embedded tileset; else the map names this external .tsx (not written). */
+    std::string tilesetSource;
+};
 
 /**
  * Makes engine-fixture-XXXXXX under the system temporary folder with packaged/ (the packaged
@@ -68,6 +104,8 @@ public:
     std::string scene(const std::string& relative, std::string_view jsonText, Where where = Where::Packaged);
     /** A JSON armature file (".ExportJson"), written as given (defined in FixtureScenes.cpp). */
     std::string armature(const std::string& relative, std::string_view jsonText, Where where = Where::Packaged);
+    /** A TMX map (defined in FixtureMaps.cpp); layer data in each layer's encoding. */
+    std::string tmx(const std::string& relative, const TmxFixture& map, Where where = Where::Packaged);
 
     /** An XML property list whose root dict is `root` (defined in FixtureArchives.cpp). */
     std::string plist(const std::string& relative, const ValueMap& root, Where where = Where::Packaged);
