@@ -95,3 +95,13 @@
 #include "engine/effects/LoadingBar.h"
 #include "engine/effects/ParticleSystemQuad.h"
 #include "engine/effects/ProgressTimer.h"
+// scroll view and table cell
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableViewCell.h"
+// tile maps
+#include "engine/tilemap/TMXLayer.h"
+#include "engine/tilemap/TMXObjectGroup.h"
+#include "engine/tilemap/TMXParser.h"
+#include "engine/tilemap/TMXTiledMap.h"
+// audio
+#include "engine/audio/AudioEngine.h"
