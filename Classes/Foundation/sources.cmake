@@ -19,3 +19,12 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScaleFactor.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/StringHelper.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ZBase64.cpp)
+
+# Texts, fonts and pictures; sheet unloading; text, number and label helpers; timer and tip.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ResourceManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/NineSlicePanel.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilText.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilLabels.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/PercentAction.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ShowEitdBox.cpp)
