@@ -11,19 +11,18 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
+# run_preset PRESET TARGET [ctest arguments...]
 run_preset() {
-  local preset=$1
-  shift
+  local preset=$1 target=$2
+  shift 2
   echo "== ${preset}: configure and build" >&2
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" --target "$target"
   echo "== ${preset}: test" >&2
   ctest --preset "$preset" -j "$jobs" "$@"
 }
 
-run_preset default
-run_preset asan
+run_preset default all
+run_preset asan all
 # The thread sanitizer build runs only the tests that exercise threads (label "threads").
-if grep -rqs 'LABELS.*threads' tests fuzz; then
-  run_preset tsan -L threads
-fi
+run_preset tsan thread_tests -L threads
