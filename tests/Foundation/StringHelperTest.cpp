@@ -99,6 +99,9 @@ TEST(StringHelperText, ShiftAndScrambleAreStableAndHexOnly) {
 
     const std::string key = StringHelper::nameScramblerKey();
     EXPECT_EQ(key.size(), 3u);
+    // Pinned: the avatar cache finds its files again only while this name stays the same.
+    StringHelper::easyEncrypt("abcd", key.c_str(), out);
+    EXPECT_EQ(out, "14041613");
     std::string first, second;
     StringHelper::easyEncrypt("http://127.0.0.1/a.png?x=1", key.c_str(), first);
     StringHelper::easyEncrypt("http://127.0.0.1/a.png?x=1", StringHelper::nameScramblerKey().c_str(), second);
