@@ -11,3 +11,4 @@ pi_fuzz_target(archive_extract ${CMAKE_CURRENT_SOURCE_DIR}/archive_extract.cpp e
 pi_fuzz_target(scene_reader ${CMAKE_CURRENT_SOURCE_DIR}/scene_reader.cpp engine)
 pi_fuzz_target(base64_decode ${CMAKE_CURRENT_SOURCE_DIR}/base64_decode.cpp game)
 pi_fuzz_target(new_bubble ${CMAKE_CURRENT_SOURCE_DIR}/new_bubble.cpp game engine)
+pi_fuzz_target(tmx_reader ${CMAKE_CURRENT_SOURCE_DIR}/tmx_reader.cpp engine)
