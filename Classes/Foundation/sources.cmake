@@ -28,3 +28,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilLabels.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/PercentAction.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ShowEitdBox.cpp)
+
+# Panels, shapes and shader effects.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilPanels.cpp)

@@ -1,0 +1,11 @@
+# The UI kit.
+
+# Labels, grey sprite, materials, title bars, three-slice bars, the scene-file factory and the tutorial hand.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LabelEx.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/GreySprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/MaterialUtil.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TitleNode.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/JigsawSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/SceneFileFactory.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ArrowsSprite.cpp)
