@@ -207,7 +207,8 @@ private:
             ++_skip;
             return;
         }
-        const std::string_view parent = _stack.empty() ? std::string_view() : std::string_view(_stack.back());
+        // A copy: pushing the new element may move the strings of the stack.
+        const std::string parent = _stack.empty() ? std::string() : _stack.back();
         _stack.emplace_back(name);
         if (parent.empty()) {
             _sawRoot = true;
