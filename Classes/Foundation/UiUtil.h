@@ -50,7 +50,7 @@ public:
     /** From 10000 the count of ten-thousands with "TXT_BASE_10K", from 1000000 of millions with
      *  "TXT_BASE_MILLION"; anything else (negatives included) in plain decimal. */
     static std::string getResValue(int n);
-    /** A draw of the engine's 48-bit generator from 0 to n - 1; 0 for n <= 1. */
+    /** A draw of the engine's 48-bit generator from 0 to n - 1; 0 for n = 0, from n to 0 for a negative n. */
     static int random(int n);
 
     // --- font sizes ------------------------------------------------------------------

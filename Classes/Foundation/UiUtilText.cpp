@@ -118,11 +118,10 @@ std::string UiUtil::getResValue(int n) {
 }
 
 int UiUtil::random(int n) {
-    if (n <= 1) return 0;
     if (n <= 32767) {
         const long r = engine::rand48::lrand48() & 0x7fff;
         int result = static_cast<int>(static_cast<long>(n) * r / 32767);
-        while (result == n) {
+        while (result == n && n > 0) {
             const int64_t wide = engine::rand48::lrand48();
             result = static_cast<int>(static_cast<int64_t>(n) * wide / 2147483647);
         }

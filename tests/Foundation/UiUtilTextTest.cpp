@@ -242,6 +242,9 @@ TEST(RandomDraw, StaysInRange) {
         const int big = UiUtil::random(100000);
         EXPECT_GE(big, 0);
         EXPECT_LT(big, 100000);
+        const int negative = UiUtil::random(-5);
+        EXPECT_GE(negative, -5);
+        EXPECT_LE(negative, 0);
         const int huge = UiUtil::random(2147483647);
         EXPECT_GE(huge, 0);
         EXPECT_LT(huge, 2147483647);
