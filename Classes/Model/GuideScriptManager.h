@@ -1,6 +1,8 @@
 // GuideScriptManager: the feature-guide step machine; one per account. Only its place in the account exists yet.
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Ref.h"
 
 /**
@@ -13,4 +15,12 @@ public:
     ~GuideScriptManager() override = default;
     GuideScriptManager(const GuideScriptManager&) = delete;
     GuideScriptManager& operator=(const GuideScriptManager&) = delete;
+
+    /** A step report from a clicked button or a closed window (the feature guide's step number).
+     *  Until the step machine is built the report is only recorded, in order. */
+    virtual void runScript(int step) { _reportedSteps.push_back(step); }
+    const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
+
+private:
+    std::vector<int> _reportedSteps;
 };

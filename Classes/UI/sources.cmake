@@ -9,3 +9,13 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/JigsawSprite.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/SceneFileFactory.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ArrowsSprite.cpp)
+
+# Buttons, resource buttons, toasts, windows, the window stack and the message dialog.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/BaseButton.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ButtonNormal.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ButtonWithRes.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ClewFont.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/WindowManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/CommonDialog.cpp)
