@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtilPanels.h"
+#include "Foundation/UiUtil.h"
 #include "UI/MaterialUtil.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Scale9Sprite.h"
@@ -274,7 +274,8 @@ TEST_F(PanelsTest, VisibleParentsIgnoreTheNodeItself) {
 }
 
 TEST_F(PanelsTest, LineIsAnOpaqueColourLayer) {
-    engine::LayerColor* line = UiUtilPanels::createLine(engine::Color3B(1, 2, 3), engine::Size(50, 2));
+    // Reached as UiUtil's own, as every screen calls it.
+    engine::LayerColor* line = UiUtil::createLine(engine::Color3B(1, 2, 3), engine::Size(50, 2));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getColor(), engine::Color3B(1, 2, 3));
     EXPECT_EQ(line->getOpacity(), 255);
