@@ -1,0 +1,162 @@
+// UI window-kit test fixture: a running scene, a small window-size table, the kit's frames and fonts, the sound table and clean kit singletons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "App/AdvertManager.h"
+#include "App/PetSoundManager.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Model/AccountManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/ScriptManager.h"
+#include "Model/ZQAccount.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/ClewFont.h"
+#include "UI/WindowManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "support/harness/EngineEnv.h"
+#include "support/harness/Touches.h"
+
+namespace ui_test {
+
+/** The window-size rows of the fixture, in reference-screen units (the scale is 1). */
+inline constexpr const char* kWindowSizes = R"({"s_windowSizeConf":{
+  "bigNormalWindow":{"spriteBGSize":"900,600","contentBGSize":"860,560","color":"10,20,30,255",
+    "contentBGMeterial":"","titleSize":"400,50","titlePosY":"5","titleBGFrameName":"title_bg.png",
+    "titleBGShadowName":"title_shadow.png","titleMeterialName":"","closeButtonSize":"60,54",
+    "closeButtonPosition":"10,20","spriteBGFrameName":"panel.png"},
+  "middleNormalWindow":{"spriteBGSize":"700,500","contentBGSize":"660,460","color":"1,2,3,4",
+    "contentBGMeterial":"","titleSize":"300,50","titlePosY":"0","titleBGFrameName":"title_bg.png",
+    "titleBGShadowName":"title_shadow.png","titleMeterialName":"","closeButtonSize":"60,54",
+    "closeButtonPosition":"0,0","spriteBGFrameName":"panel.png"},
+  "smallNormalWindow":{"spriteBGSize":"","contentBGSize":"5","color":"7","contentBGMeterial":"",
+    "titleSize":",9","titlePosY":"","titleBGFrameName":"","titleBGShadowName":"","titleMeterialName":"",
+    "closeButtonSize":"","closeButtonPosition":"","spriteBGFrameName":""},
+  "normalDialog":{"spriteBGSize":"500,350","contentBGSize":"470,320","color":"255,251,239,255",
+    "contentBGMeterial":"","titleSize":"300,50","titlePosY":"0","titleBGFrameName":"title_bg.png",
+    "titleBGShadowName":"title_shadow.png","titleMeterialName":"","closeButtonSize":"60,54",
+    "closeButtonPosition":"0,0","spriteBGFrameName":"panel.png"},
+  "maxHeightDialog":{"spriteBGSize":"500,700","contentBGSize":"470,670","color":"0,0,0,255",
+    "contentBGMeterial":"","titleSize":"300,50","titlePosY":"0","titleBGFrameName":"title_bg.png",
+    "titleBGShadowName":"title_shadow.png","titleMeterialName":"","closeButtonSize":"60,54",
+    "closeButtonPosition":"0,0","spriteBGFrameName":"panel.png"},
+  "bigTabNormalWindow":{"spriteBGSize":"1,1","contentBGSize":"1,1","color":"0,0,0,0","contentBGMeterial":"",
+    "titleSize":"1,1","titlePosY":"0","titleBGFrameName":"","titleBGShadowName":"","titleMeterialName":"",
+    "closeButtonSize":"1,1","closeButtonPosition":"0,0","spriteBGFrameName":""}}})";
+
+/** Records, into one shared list, which manager heard which step, so the order shows. */
+struct StepLog {
+    std::vector<std::string> entries;
+};
+class RecordingScript : public ScriptManager {
+public:
+    explicit RecordingScript(StepLog& log) : _log(log) {}
+    void runScript(int step) override { _log.entries.push_back("task:" + std::to_string(step)); }
+private:
+    StepLog& _log;
+};
+class RecordingNovice : public NoviceScriptManager {
+public:
+    explicit RecordingNovice(StepLog& log) : _log(log) {}
+    void runScript(int step) override { _log.entries.push_back("novice:" + std::to_string(step)); }
+private:
+    StepLog& _log;
+};
+class RecordingGuide : public GuideScriptManager {
+public:
+    explicit RecordingGuide(StepLog& log) : _log(log) {}
+    void runScript(int step) override { _log.entries.push_back("guide:" + std::to_string(step)); }
+private:
+    StepLog& _log;
+};
+
+class WindowKitTest : public engine::test::EngineEnv {
+protected:
+    void SetUp() override {
+        EngineEnv::SetUp();
+        auto* files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(fixtures().packagedRoot());
+        files->setSandboxRoot(fixtures().sandboxRoot());
+        files->setSearchPaths({fixtures().writablePath()});
+        ScaleFactor::getInstance()->scale = 1.f;
+        ScaleFactor::getInstance()->halfScale = 0.5f;
+        ScaleFactor::getInstance()->touchLock = 0;
+        ScDataManager::destroy();
+        PetSoundManager::destroyInstance();
+        AdvertManager::getInstance()->clearRequests();
+
+        fixtures().json("res/conf/windowSizeConf.sc", kWindowSizes);
+        fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["button_click,click.mp3"]}})");
+        // 20 points per character at size 34, so 10 on screen at the usual size 17.
+        fixtures().fnt("res/language/en.lproj/normalFonts.fnt", 40, 20);
+        fixtures().fnt("res/language/en.lproj/shadowFonts.fnt", 40, 20);
+        const std::string sheet = fixtures().sheet("res/ui/kit.plist", kitFrames(), engine::Size(2048, 128));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        ScDataManager::getInstance()->loadLogoSC();
+        PetSoundManager::getInstance()->setIsPlayerEffect(1);
+
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        frames().step();
+        ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+        ASSERT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+        logs().clear();
+    }
+
+    void TearDown() override {
+        ClewFont::getInstance()->reset();
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+        EngineEnv::TearDown();
+        // Windows of the old scene are gone with it; anything still listed is a leak.
+        EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+        while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) WindowManager::getInstance()->removeWindow(w);
+        AccountManager::clearAccountManager();
+        PetSoundManager::destroyInstance();
+        ScDataManager::destroy();
+        ScaleFactor::getInstance()->touchLock = 0;
+    }
+
+    static std::vector<engine::test::FixtureTree::SheetFrame> kitFrames() {
+        return {{"button_style_revtrape_left.png", 20, 64},  {"button_style_revtrape_center.png", 20, 64},
+                {"button_style_revtrape_right.png", 20, 64}, {"button_style_paralle_left.png", 20, 64},
+                {"button_style_paralle_center.png", 20, 64}, {"button_style_paralle_right.png", 20, 64},
+                {"button_style_trape_left.png", 20, 64},     {"button_style_trape_center.png", 20, 64},
+                {"button_style_trape_right.png", 20, 64},    {"button_base_cancel.png", 30, 27},
+                {"button_tips.png", 13, 13},                 {"body.png", 50, 50},
+                {"icon.png", 16, 16},                        {"icon_gems.png", 64, 64},
+                {"title_bg.png", 30, 30},                    {"title_shadow.png", 31, 30},
+                {"9sprites_window01_backgroud_01.png", 9, 9}, {"toptips1_left.png", 10, 40},
+                {"toptips1_center.png", 4, 40},              {"toptips1_right.png", 10, 40},
+                {"toptips2_left.png", 11, 40},               {"toptips2_center.png", 4, 40},
+                {"toptips2_right.png", 11, 40},              {"toptips3_left.png", 12, 40},
+                {"toptips3_center.png", 4, 40},              {"toptips3_right.png", 12, 40},
+                {"icon_house_solid.png", 64, 32}};
+    }
+
+    /** Gives myAccount three recording script managers writing to `steps`. */
+    void recordSteps() {
+        AccountManager::getInstance();
+        ASSERT_NE(myAccount, nullptr);
+        myAccount->setPScriptManager(new RecordingScript(steps));
+        myAccount->setPNoviceScriptManager(new RecordingNovice(steps));
+        myAccount->setPGuideScriptManager(new RecordingGuide(steps));
+    }
+
+    int lock() const { return ScaleFactor::getInstance()->touchLock; }
+    size_t clicksPlayed() const { return engine::AudioEngine::getInstance()->callsOf("playEffect").size(); }
+
+    engine::Scene* scene = nullptr;
+    engine::test::Touches touches;
+    StepLog steps;
+};
+
+}  // namespace ui_test
