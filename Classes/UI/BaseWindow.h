@@ -54,7 +54,9 @@ public:
     virtual void windowCreateOver(BaseWindow* /*window*/) {}
 
 protected:
-    ~WinddowDelegate() = default;
+    // Virtual so that the many classes mixing this in stay clean under -Wnon-virtual-dtor;
+    // protected because a delegate is never deleted through this interface.
+    virtual ~WinddowDelegate() = default;
 };
 
 /**
