@@ -12,6 +12,7 @@ class AchievementManager;
 class ActivityManager;
 class AnnounceManager;
 class BuildingManager;
+class CMessage;
 class FriendManager;
 class GameFunctionManager;
 class GiftInviteManager;
@@ -155,6 +156,37 @@ public:
     void addIslandInfo(int iid, int type);
     /** Empties the chapter list, freeing its records. */
     void initChapters();
+    /**
+     * Appends a new record of `cpid` (finish time 0, `new` = isNew), filled from the island row
+     * of that id or, failing that, the kingdom row; an unknown id keeps only its id, state and
+     * mark. The third argument is not read. Returns the record, owned by the account.
+     */
+    ZQUserChapter* addChapter(int cpid, int state, int finishtime, int isNew);
+    /** Appends a record filled from the kingdom row; a row of type 0 opens it (state 1, new 1). */
+    ZQUserChapter* addKingdomChapter(int cpid, int state, int finishtime, int isNew);
+    /**
+     * Clears the chapter's new mark and sets every chapter it unlocks to state 0 and new 1,
+     * adding those it lacks; chapters already open are locked again. Unknown id: nothing.
+     */
+    void finishChapter(int cpid);
+    /** The first record of that id, or null; owned by the account. */
+    ZQUserChapter* getChapterByCpid(int cpid) const;
+    /** The largest id of the open, seen island chapters; 0 when none. */
+    int getCurrentChapter() const;
+    bool canUnlockChapterByCpid(int cpid) const;
+    bool canExploreChapterByCpid(int cpid) const;
+    bool canCompleteChapterByCpid(int cpid) const;
+    bool isCompleteChapterByCpid(int cpid) const;
+    /** Ids, in list order, of the locked chapters with the new mark. */
+    std::vector<int> getUnlockChapter() const;
+    /** Ids of the open chapters with the new mark. */
+    std::vector<int> getExploreChapter() const;
+    /** Ids of the open, seen chapters that have an island row. */
+    std::vector<int> getUnlockChapterByIsLand() const;
+    /** Ids of the kingdom chapters. */
+    std::vector<int> getBigMapForCpid() const;
+    /** Open island chapters other than 101 (true), or open kingdom chapters of type 1 (false). */
+    int completeChapter(bool island) const;
 
     PetsManager* getPetsManager() const { return _petsManager; }
     ItemManager* getItemManager() const { return _itemManager; }
@@ -240,6 +272,11 @@ public:
     void sttopUpgradeBuild();
     /** Always queues "account_currentWorkqueue". */
     void changeCurrentWork();
+    /**
+     * The gem price of the next work queue by the number owned: 0 to 4 owned read the globals
+     * "GLOBAL_QUEUE_WORK_PRICE1" to "GLOBAL_QUEUE_WORK_PRICE5"; any other count gives 0.
+     */
+    int buyWorkerGems() const;
 
     // --- tutorial stage ----------------------------------------------------------------
     int getNewuser() const { return _newuser; }
@@ -248,6 +285,15 @@ public:
 
     /** The one-second update with the server time of the tick. */
     void updateAccount(int now);
+
+    // --- list decoders: each reads from the frame's cursor; a count beyond the frame leaves the
+    // lists as they were, a body that stops parsing applies the rows read before the fault ---
+    /** [word][add friend chicken][n][n][n bytes of FUNCTION::mUserFriends]: replaces both friend lists. */
+    void dealMessageUserFriendList(CMessage* message);
+    /** [n][n][n bytes of FUNCTION::mUserFriends]: adds each row to a friend list. */
+    void dealMessageUserFriend(CMessage* message);
+    /** [word][keep][direction][n][n][n bytes of FUNCTION::mUserMessage]: builds the mailbox. */
+    void dealMessageUserMessageList(CMessage* message);
 
 private:
     void updateEnergy();

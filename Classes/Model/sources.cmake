@@ -1,16 +1,32 @@
 # Player model: the accounts, the server clock, usage counters, game functions and the feature managers.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AccountHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountListDecoders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FriendManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MessageManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserEventManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildingManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameFunctionManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GiftInviteManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GiftLoginManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelNotify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PeopleInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetsManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SayInfoManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetsOperationLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VipSettingManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQAccount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQPetBreedInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQPetCatalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZQUserBuilding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQUserCount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActivityManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnnounceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GoodsManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuildInfoManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpLogManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZQUserGoods.cpp
 )

@@ -69,6 +69,11 @@ public:
     // copies n bytes into out and advances. n < 0 or more than the bytes left: null, nothing
     // copied, the cursor stays after the inner count. out must hold n bytes.
     void* GetEx(void* out, int n);
+    // The next n bytes in place, without a count of their own: a pointer into the frame, valid
+    // while the message lives, and the cursor advanced past them. n < 0 or more than the bytes
+    // left: null, the cursor unmoved (a read past the end). Lets a body be parsed from its
+    // slice of the frame by a reader that keeps what it decoded before a fault.
+    const char* GetBytes(int n) { return take(n); }
     // A protobuf body [u32 n][u32 n][n bytes] parsed straight from the frame. False, with
     // `msg` cleared, on a read past the end, unequal counts, or bytes that do not parse.
     bool GetProto(google::protobuf::MessageLite& msg);

@@ -1,0 +1,6 @@
+# World map, adventures and tasks.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AdventureData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventInfoManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExploreWindow.cpp
+)

@@ -1,0 +1,4 @@
+# The feature subsystems: each folder lists its own sources.
+foreach(feature WorldMap)
+  include(${CMAKE_CURRENT_LIST_DIR}/${feature}/sources.cmake OPTIONAL)
+endforeach()

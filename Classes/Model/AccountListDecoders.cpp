@@ -1,0 +1,124 @@
+// ZQAccount's decoders of the friend, help-log and mail lists read from game-server frames.
+#include <cstddef>
+
+#include "Foundation/ZBase64.h"
+#include "Message/MessageCodec.h"
+#include "Model/FriendManager.h"
+#include "Model/MessageManager.h"
+#include "Model/ModelNotify.h"
+#include "Model/ZQAccount.h"
+#include "Net/CMessage.h"
+#include "engine/base/Boxed.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "user_function.pb.h"
+
+namespace {
+
+// A body sent as [n][n][n bytes]: parsed from its slice of the frame. False when the counts do
+// not fit the frame (nothing to apply); a body that stops parsing keeps the rows read before.
+bool readBody(CMessage* message, google::protobuf::MessageLite& body) {
+    if (!message) return false;
+    const int n = message->GetLong();
+    message->GetLong();  // the block's own count; the outer one is what is read
+    const char* bytes = message->GetBytes(n);
+    if (!bytes) return false;
+    MessageCodec::decode(bytes, static_cast<std::size_t>(n), body);
+    return true;
+}
+
+std::string decodeBase64(const std::string& text) {
+    int count = 0;
+    return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
+}
+
+ZQFriend* makeFriend(const FUNCTION::mUserFriends_userFriends& row) {
+    auto* f = new ZQFriend();
+    f->setFuid(row.fuid());
+    f->setState(row.state());
+    f->setAddway(row.addway());
+    f->setChickentime(row.chickentime());
+    f->setChickenreceive(row.chickenreceive());
+    f->setGemstime(row.gemstime());
+    f->setGemsreceive(row.gemsreceive());
+    f->setHeartstime(row.heartstime());
+    f->setHeartsreceive(row.heartsreceive());
+    f->setCreattime(row.creattime());
+    f->setGender(row.gender());
+    f->setImageid(row.imageid());
+    f->setUserexp(row.userexp());
+    f->setVipLevel(row.viplevel());
+    f->setUsername(decodeBase64(row.username()));
+    f->setNewflag(row.newflag());
+    return f;
+}
+
+// One queued task for the three posts of a pushed friend, so the social screens refresh once
+// the dispatch has finished and see all three in order.
+void queueFriendPushNotes() {
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([] {
+        auto* centre = engine::NotificationCenter::getInstance();
+        centre->postNotification("airchangenum", engine::Integer::create(0));
+        centre->postNotification("POST_ADD_FRIENDS");
+        centre->postNotification("POST_ADD_Maill", engine::Integer::create(0));
+    });
+}
+
+bool isApplication(const ZQFriend* f) { return f->getState() == 2 && f->getAddway() == 1; }
+
+}  // namespace
+
+void ZQAccount::dealMessageUserFriendList(CMessage* message) {
+    if (!message) return;
+    message->GetLong();
+    const int addFriendChicken = message->GetLong();
+    FUNCTION::mUserFriends body;
+    if (message->hasReadPastEnd() || !readBody(message, body)) return;
+    setAddFriendChicken(addFriendChicken);
+
+    std::vector<ZQFriend*> friends;
+    std::vector<ZQFriend*> applies;
+    for (const auto& row : body.friendslist()) {
+        ZQFriend* f = makeFriend(row);
+        if (f->getState() == 0) {
+            friends.push_back(f);
+        } else if (isApplication(f)) {
+            applies.push_back(f);
+        } else {
+            f->release();
+        }
+    }
+    FriendManager::sortFriendLevel(friends);
+    _friendManager->setFriendVector(std::move(friends));
+    FriendManager::sortFriendTime(applies);
+    _friendManager->setFriendApplyVector(std::move(applies));
+    ModelNotify::postQueuedInt("airchangenum", 0);
+}
+
+void ZQAccount::dealMessageUserFriend(CMessage* message) {
+    FUNCTION::mUserFriends body;
+    if (!readBody(message, body)) return;
+    for (const auto& row : body.friendslist()) {
+        ZQFriend* f = makeFriend(row);
+        if (f->getState() == 0) {
+            _friendManager->addFriendForFriend(f);
+        } else if (isApplication(f)) {
+            _friendManager->addFriendApplyForFriend(f);
+        } else {
+            f->release();
+        }
+        queueFriendPushNotes();
+    }
+}
+
+void ZQAccount::dealMessageUserMessageList(CMessage* message) {
+    if (!message) return;
+    message->GetLong();
+    const int keep = message->GetLong();
+    const int direction = message->GetLong();
+    FUNCTION::mUserMessage body;
+    if (message->hasReadPastEnd() || !readBody(message, body)) return;
+    setMessageDirection(direction);
+    _messageManager->applyMessageList(body, keep, direction, this);
+}

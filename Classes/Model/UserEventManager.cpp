@@ -1,0 +1,173 @@
+// UserEventManager: applying event lists, unlocking by state, the pushed list and the adventure it opens.
+#include "Model/UserEventManager.h"
+
+#include <algorithm>
+
+#include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/EventInfoManager.h"
+#include "Features/WorldMap/ExploreWindow.h"
+#include "Foundation/ScDataManager.h"
+#include "Message/MessageCodec.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/ModelNotify.h"
+#include "Model/ZQAccount.h"
+#include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
+#include "user_function.pb.h"
+
+namespace {
+
+const GameData::s_event::Event* eventRow(int eiid) {
+    for (const auto& row : ScDataManager::getInstance()->getEvent().event) {
+        if (row.eiid == eiid) return &row;
+    }
+    return nullptr;
+}
+
+const GameData::s_quest::MQuest* questRow(int qiid) {
+    for (const auto& row : ScDataManager::getInstance()->getQuest().quest) {
+        if (row.qiid == qiid) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UserEvent::setState(int state) {
+    _state = state;
+    if (!GameData::s_event::Event::unlocksAtState(state) || !myAccount) return;
+    // Research levels are unlocked by the research manager once it keeps them; the account's
+    // research manager has no research records yet, so the listed researches stay as they are.
+    GameFunctionManager* functions = myAccount->getPGameFunctionManager();
+    for (const int gfid : _locUserEvent.gfid) {
+        if (functions) functions->setBreakUpGameFunctionForGfid(gfid);
+        ModelNotify::postNowInt("account_game_function", gfid);
+    }
+}
+
+UserEventManager::UserEventManager() {
+    // Only the player's own account is being made while there is none; the visited account
+    // must not apply the player's pushed lists a second time. The connection is not made here:
+    // the login logic has made it before the accounts.
+    if (myAccount == nullptr) {
+        if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) {
+            connection->addDispatchListener(this);
+            _listening = true;
+        }
+    }
+}
+
+UserEventManager::~UserEventManager() {
+    removeDisp();
+    for (UserEvent* e : _events) e->release();
+}
+
+void UserEventManager::removeDisp() {
+    if (!_listening) return;
+    _listening = false;
+    // The connection may already be gone at teardown; asking for it must not build a new one.
+    if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) connection->removeDispatchListener(this);
+}
+
+void UserEventManager::initData(const FUNCTION::mUserEvent& list, bool kingdom) {
+    removeKingdomEvent();
+    for (const auto& row : list.eventlist()) {
+        UserEvent* event = kingdom ? nullptr : getUserEventByEiid(row.eiid(), false);
+        if (!event) {
+            event = new UserEvent();
+            event->setKingdom(kingdom);
+            _events.push_back(event);
+        }
+        event->setQiid(row.qiid());
+        event->setUeid(row.ueid());
+        event->setEiid(row.eiid());
+        // Before the link below: a new event unlocks nothing here, a held one unlocks again.
+        event->setState(row.state());
+        event->setEnemy(row.enemy());
+        event->setEnemyitem(row.enemyitem());
+        event->setGet1type(row.get1type());
+        event->setGet1id(row.get1id());
+        event->setGet1value(row.get1value());
+        event->setGet2type(row.get2type());
+        event->setGet2id(row.get2id());
+        event->setGet2value(row.get2value());
+        event->setGet3type(row.get3type());
+        event->setGet3id(row.get3id());
+        event->setGet3value(row.get3value());
+        event->setStarttime(row.starttime());
+        event->setFinishtime(row.finishtime());
+        event->setPiid(row.piid());
+        if (const GameData::s_event::Event* linked = eventRow(event->getEiid())) event->setLocUserEvent(*linked);
+        if (!kingdom) continue;
+        const GameData::s_quest::MQuest* quest = questRow(event->getQiid());
+        if (quest && quest->eventmode == 1) {
+            GameData::s_event::Event copy = event->getLocUserEvent();
+            copy.location = event->getUeid();
+            event->setLocUserEvent(std::move(copy));
+            event->setEtid(event->getEiid());
+        } else {
+            event->setEtid(event->getLocUserEvent().etid);
+        }
+    }
+}
+
+void UserEventManager::dispatchMsg(CMessage* message) {
+    if (message && message->getMsgId() == kEventListId) recUserEvent(message);
+}
+
+void UserEventManager::recUserEvent(CMessage* message) {
+    if (!message) return;
+    message->GetLong();  // the word every game reply begins with
+    const int n = message->GetLong();
+    const char* body = message->GetBytes(n);
+    if (!body) return;
+    FUNCTION::mUserEvent list;
+    // A body that stops parsing still applies the rows read before the fault.
+    MessageCodec::decode(body, static_cast<std::size_t>(n), list);
+    initData(list, false);
+    if (list.eventlist_size() > 0) openAdventure(list.eventlist(0).qiid(), list.eventlist(0).eiid());
+}
+
+void UserEventManager::openAdventure(int qiid, int eiid) {
+    const GameData::s_quest::MQuest* quest = questRow(qiid);
+    const int cpid = quest ? quest->cpid : 0;
+    if (myAccount) myAccount->setIsReqQuest(false);
+    EventInfoManager::getInstance()->initData(qiid, cpid);
+    EventInfoManager::getInstance()->firstEiid = eiid;
+    AdventureData::getInstance()->setAdventrueType(0);
+    AdventureData_IsLand::getInstance()->setAdventrueType(0);
+    if (ExploreWindow* window = ExploreWindow::create(1)) window->addAtSceneCenter(false, true);
+}
+
+UserEvent* UserEventManager::getUserEventByEiid(int eiid) const {
+    const auto it = std::find_if(_events.rbegin(), _events.rend(), [eiid](const UserEvent* e) { return e->getEiid() == eiid; });
+    return it == _events.rend() ? nullptr : *it;
+}
+
+UserEvent* UserEventManager::getUserEventByEiid(int eiid, bool kingdom) const {
+    const auto it = std::find_if(_events.rbegin(), _events.rend(),
+                                 [&](const UserEvent* e) { return e->getEiid() == eiid && e->isKingdom() == kingdom; });
+    return it == _events.rend() ? nullptr : *it;
+}
+
+std::vector<UserEvent*> UserEventManager::getUserEventByQiid(int qiid) const {
+    std::vector<UserEvent*> out;
+    std::copy_if(_events.begin(), _events.end(), std::back_inserter(out), [qiid](const UserEvent* e) { return e->getQiid() == qiid; });
+    return out;
+}
+
+void UserEventManager::removeUserEventByQiid(int qiid) {
+    std::erase_if(_events, [qiid](UserEvent* e) {
+        if (e->getQiid() != qiid) return false;
+        e->release();
+        return true;
+    });
+}
+
+void UserEventManager::removeKingdomEvent() {
+    std::erase_if(_events, [](UserEvent* e) {
+        if (!e->isKingdom()) return false;
+        e->release();
+        return true;
+    });
+}

@@ -1,0 +1,29 @@
+// DispatchMessageManager: the game connection's singleton, for now the network core's manager without its socket.
+#pragma once
+
+#include "Net/MsgManagerBase.h"
+
+/**
+ * The connection to the login server and then the game server. So far it is the core manager
+ * alone (listeners, send queue, awaited replies, watches): the socket client, the server's own
+ * pushes and the reconnect rules come with the connection's work. Main thread only.
+ */
+class DispatchMessageManager : public MsgManagerBase {
+public:
+    /** The singleton, made on first use. */
+    static DispatchMessageManager* getInstance();
+    /** The singleton when it exists, else null; never makes one (teardown paths use this). */
+    static DispatchMessageManager* peekInstance();
+    /** Deletes the singleton, if any; the next getInstance makes a fresh one. */
+    static void destroy_dmm();
+
+    /** Listeners are not owned and must remove themselves before they are destroyed. */
+    void addDispatchListener(DispatchMessageListener* listener) { addMsgListener(listener); }
+    void removeDispatchListener(DispatchMessageListener* listener) { removeMsgListener(listener); }
+    /** Takes ownership of m; queued through the 0.1 s pump when `queued`, else written at once. */
+    int sendMessageNow(CMessage* m, bool queued) { return sendMsg(m, queued); }
+
+private:
+    DispatchMessageManager() = default;
+    ~DispatchMessageManager() override = default;
+};
