@@ -21,15 +21,6 @@ T* autoreleased(T* node) {
     return nullptr;
 }
 
-// The overlap of two rectangles; none gives an empty rectangle at the nearer corner.
-Rect intersection(const Rect& a, const Rect& b) {
-    const float minX = std::max(a.getMinX(), b.getMinX());
-    const float minY = std::max(a.getMinY(), b.getMinY());
-    const float maxX = std::min(a.getMaxX(), b.getMaxX());
-    const float maxY = std::min(a.getMaxY(), b.getMaxY());
-    return Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
-}
-
 }  // namespace
 
 ClippingNode* ClippingNode::create() { return autoreleased(new (std::nothrow) ClippingNode()); }
@@ -95,28 +86,11 @@ ClippingRectangleNode* ClippingRectangleNode::create(const Rect& region) {
 }
 
 void ClippingRectangleNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (!_visible || !_enabled || !view) {
+    if (!_enabled) {
         Node::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
-    const bool wasEnabled = view->isScissorEnabled();
-    const Rect previous = view->getScissorRect();
-    const Rect world = toWorld.apply(_region);
-    const Rect clip = wasEnabled ? intersection(world, previous) : world;
-    {
-        Renderer::VisitScope scope(renderer, this);
-        if (!wasEnabled) view->enableScissor(true);
-        view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
-    }
-    Node::visit(renderer, parentToWorld);
-    Renderer::VisitScope scope(renderer, this);
-    if (wasEnabled) {
-        view->setScissorInPoints(previous.origin.x, previous.origin.y, previous.size.width, previous.size.height);
-    } else {
-        view->enableScissor(false);
-    }
+    visitClippedTo(renderer, parentToWorld, _region);
 }
 
 }  // namespace engine

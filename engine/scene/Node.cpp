@@ -4,9 +4,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/NodeSystems.h"
 #include "engine/scene/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -349,6 +351,42 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
 }
 
 void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+
+namespace {
+// The overlap of two rectangles; none gives an empty rectangle at the nearer corner.
+Rect overlapOf(const Rect& a, const Rect& b) {
+    const float minX = std::max(a.getMinX(), b.getMinX());
+    const float minY = std::max(a.getMinY(), b.getMinY());
+    const float maxX = std::min(a.getMaxX(), b.getMaxX());
+    const float maxY = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
+}
+} // namespace
+
+void Node::visitClippedTo(Renderer& renderer, const AffineTransform& parentToWorld, const Rect& localRect) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!_visible || !view) {
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    const AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
+    const bool wasEnabled = view->isScissorEnabled();
+    const Rect previous = view->getScissorRect();
+    const Rect world = toWorld.apply(localRect);
+    const Rect clip = wasEnabled ? overlapOf(world, previous) : world;
+    {
+        Renderer::VisitScope scope(renderer, this);
+        if (!wasEnabled) view->enableScissor(true);
+        view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+    }
+    Node::visit(renderer, parentToWorld);
+    Renderer::VisitScope scope(renderer, this);
+    if (wasEnabled) {
+        view->setScissorInPoints(previous.origin.x, previous.origin.y, previous.size.width, previous.size.height);
+    } else {
+        view->enableScissor(false);
+    }
+}
 
 // ---- scheduling ----
 

@@ -189,6 +189,12 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     /** Empty by default. */
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    /**
+     * Node::visit with the view's scissor narrowed to `localRect` (node space, intersected with
+     * any scissor already set) and put back afterwards; each change is logged under this node.
+     * For clipping overrides of visit; without a view it is a plain visit.
+     */
+    void visitClippedTo(Renderer& renderer, const AffineTransform& parentToWorld, const Rect& localRect);
 
     // ---- scheduling (the director's scheduler, this node as target) ----
     void schedule(SEL_SCHEDULE selector);

@@ -22,14 +22,6 @@ namespace {
 constexpr int kScrollActionTag = 0x5C2011;
 const char* const kAnimatedScrollKey = "ScrollView.animatedScroll";
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const float minX = std::max(a.getMinX(), b.getMinX());
-    const float minY = std::max(a.getMinY(), b.getMinY());
-    const float maxX = std::min(a.getMaxX(), b.getMaxX());
-    const float maxY = std::min(a.getMaxY(), b.getMaxY());
-    return Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
-}
-
 bool scrollsX(ScrollView::Direction d) {
     return d == ScrollView::Direction::HORIZONTAL || d == ScrollView::Direction::BOTH;
 }
@@ -251,28 +243,11 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (!_visible || !_clippingToBounds || !view) {
+    if (!_clippingToBounds) {
         Node::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
-    const bool wasEnabled = view->isScissorEnabled();
-    const Rect previous = view->getScissorRect();
-    const Rect world = toWorld.apply(Rect(0.f, 0.f, _viewSize.width, _viewSize.height));
-    const Rect clip = wasEnabled ? intersection(world, previous) : world;
-    {
-        Renderer::VisitScope scope(renderer, this);
-        if (!wasEnabled) view->enableScissor(true);
-        view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
-    }
-    Node::visit(renderer, parentToWorld);
-    Renderer::VisitScope scope(renderer, this);
-    if (wasEnabled) {
-        view->setScissorInPoints(previous.origin.x, previous.origin.y, previous.size.width, previous.size.height);
-    } else {
-        view->enableScissor(false);
-    }
+    visitClippedTo(renderer, parentToWorld, Rect(0.f, 0.f, _viewSize.width, _viewSize.height));
 }
 
 } // namespace engine
