@@ -1,62 +1,537 @@
-// The field reader's array rules, its "field needed" errors, and the member lookup shared by every row type.
+// The table decoder: one streaming pass that fills the rows as the text is read, and the same rules over a DOM value.
 #include "Foundation/JsonMsg.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 
-namespace GameData {
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
-json_instream_t& json_instream_t::decode(const char* key, const rapidjson::Value& value, std::vector<int32_t>& out) {
-    if (value.IsNull()) return *this;
-    if (!value.IsArray()) fail(key, "Array");
-    out.reserve(out.size() + value.Size());
-    for (const auto& element : value.GetArray()) {
-        if (element.IsInt()) {
-            out.push_back(element.GetInt());
-        } else if (element.IsNull()) {
-            out.push_back(0);
-        } else {
-            fail(key, "int32_t");
+namespace GameData::detail {
+namespace {
+
+/**
+ * A RapidJSON handler that writes each value straight into its member. Values the schema
+ * does not name are skipped by depth counting alone. A wrong kind does not stop the pass:
+ * the text must still be read to its end (a syntax error anywhere wins), and of all wrong
+ * kinds the one first in schema order is kept, which is the one a walk of the fields in
+ * their own order would meet first.
+ */
+class TableHandler {
+public:
+    /** Reads a whole table text; the root member picks the schema through `lookup`. */
+    TableHandler(SchemaLookup lookup, const void* context) : lookup_(lookup), context_(context) {}
+
+    /** Reads one value into `row`, as the value of a table's root member would be. */
+    TableHandler(void* row, const RowInfo& info) : root_(Root::Schema), row_(row), info_(&info) {}
+
+    ~TableHandler() {
+        if (object_ != nullptr) object_->release();
+    }
+
+    TableHandler(const TableHandler&) = delete;
+    TableHandler& operator=(const TableHandler&) = delete;
+
+    /** Makes the handler stop the reader once values nest deeper than `depth`. */
+    void limitDepth(std::size_t depth) { maxDepth_ = depth; }
+    bool stoppedTooDeep() const { return depth_ > maxDepth_; }
+
+    /** Throws the document's fault, if any; otherwise hands over the table object (or null in row mode). */
+    msg_t* finish() {
+        if (!rootError_.empty()) throw std::runtime_error(rootError_);
+        if (!error_.empty()) throw std::runtime_error(error_);
+        return std::exchange(object_, nullptr);
+    }
+
+    bool Null() {
+        switch (mode_) {
+        case Mode::Root:
+            return rootScalar(true);
+        case Mode::IntList:
+            ints_.push_back(0);
+            break;
+        case Mode::TextList:
+            textEnds_.push_back(textChars_.size());
+            break;
+        case Mode::RowList:
+            appendRow();
+            break;
+        default:
+            break;  // a row keeps its default for null as for an absent key
+        }
+        return true;
+    }
+    bool Bool(bool) { return other(); }
+    // Most numbers are elements of int lists: that case stays inline in the reader.
+    bool Int(int i) {
+        if (mode_ == Mode::IntList) {
+            ints_.push_back(i);
+            return true;
+        }
+        return integer(i);
+    }
+    bool Uint(unsigned u) {
+        if (mode_ == Mode::IntList && u <= kIntMax) {
+            ints_.push_back(static_cast<int32_t>(u));
+            return true;
+        }
+        return u <= kIntMax ? integer(static_cast<int32_t>(u)) : other();
+    }
+    bool Int64(int64_t i) { return i >= kIntMin && i <= kIntMax ? integer(static_cast<int32_t>(i)) : other(); }
+    bool Uint64(uint64_t u) { return u <= kIntMax ? integer(static_cast<int32_t>(u)) : other(); }
+    bool Double(double) { return other(); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return other(); }  // not asked for
+
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (mode_ == Mode::Row) {
+            const Frame& f = frames_.back();
+            if (f.field == nullptr) return true;
+            if (f.field->kind == FieldKind::Text) {
+                static_cast<std::string*>(f.field->member(f.target))->assign(text, length);
+                return true;
+            }
+        } else if (mode_ == Mode::TextList) {
+            textChars_.append(text, length);
+            textEnds_.push_back(textChars_.size());
+            return true;
+        } else if (mode_ == Mode::Skip) {
+            return true;
+        } else if (mode_ == Mode::Root) {
+            return rootScalar(false);
+        }
+        return wrongKind(false);
+    }
+
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (mode_ == Mode::Row) {  // other objects are skipped or the root
+            Frame& f = frames_.back();
+            const int i = f.info->index->find(std::string_view(text, length));
+            if (i < 0 || (f.seen >> i & 1u) != 0) {
+                f.field = nullptr;  // not the schema's, or not the first occurrence
+                return true;
+            }
+            f.seen |= uint64_t{1} << i;
+            f.field = &f.info->fields[i];
+            f.position = static_cast<uint32_t>(i);
+            return true;
+        }
+        return mode_ == Mode::Root ? rootKey(text, length) : true;
+    }
+
+    bool StartObject() {
+        if (++depth_ > maxDepth_) return false;
+        switch (mode_) {
+        case Mode::Skip:
+            ++skip_;
+            return true;
+        case Mode::Root:
+            return rootStart(true);
+        case Mode::Row: {
+            const Frame& f = frames_.back();
+            if (f.field == nullptr) return beginSkip();
+            if (f.field->kind != FieldKind::Row) break;
+            push(Frame{Mode::Row, &f.field->row(), f.field->member(f.target), nullptr, 0, 0});
+            return true;
+        }
+        case Mode::RowList: {
+            const FieldInfo& field = *frames_.back().field;
+            push(Frame{Mode::Row, &field.row(), appendRow(), nullptr, 0, 0});
+            return true;
+        }
+        default:
+            break;
+        }
+        return wrongKind(true);
+    }
+
+    bool EndObject(rapidjson::SizeType) {
+        --depth_;
+        if (mode_ == Mode::Skip) return endSkip();
+        if (mode_ == Mode::Root) return rootEnd();
+        return pop();
+    }
+
+    bool StartArray() {
+        if (++depth_ > maxDepth_) return false;
+        if (mode_ == Mode::Row) {
+            const Frame& f = frames_.back();
+            if (f.field == nullptr) return beginSkip();
+            Mode mode;
+            switch (f.field->kind) {
+            case FieldKind::IntArray:
+                mode = Mode::IntList;
+                ints_.clear();
+                break;
+            case FieldKind::TextArray:
+                mode = Mode::TextList;
+                textChars_.clear();
+                textEnds_.clear();
+                break;
+            case FieldKind::RowArray:
+                mode = Mode::RowList;
+                break;
+            default:
+                return wrongKind(true);
+            }
+            push(Frame{mode, f.info, f.field->member(f.target), f.field, 0, 0});
+            return true;
+        }
+        if (mode_ == Mode::Skip) {
+            ++skip_;
+            return true;
+        }
+        if (mode_ == Mode::Root) return rootStart(false);
+        return wrongKind(true);
+    }
+
+    bool EndArray(rapidjson::SizeType) {
+        --depth_;
+        if (mode_ == Mode::Skip) return endSkip();
+        if (mode_ == Mode::IntList) {
+            auto& out = *static_cast<std::vector<int32_t>*>(frames_.back().target);
+            out.insert(out.end(), ints_.begin(), ints_.end());  // sized once, as the DOM walk did
+        } else if (mode_ == Mode::TextList) {
+            auto& out = *static_cast<std::vector<std::string>*>(frames_.back().target);
+            out.reserve(out.size() + textEnds_.size());
+            std::size_t begin = 0;
+            for (const std::size_t end : textEnds_) {
+                out.emplace_back(textChars_.data() + begin, end - begin);
+                begin = end;
+            }
+        }
+        return pop();  // the root array is always skipped
+    }
+
+private:
+    static constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
+    static constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+
+    /** Where the next value goes: outside every row, a row, a list, or nowhere. */
+    enum class Mode : uint8_t { Root, Row, IntList, TextList, RowList, Skip };
+
+    /** Outside every row: the root object and its members. */
+    enum class Root : uint8_t { Begin, FirstKey, Schema, Rest, End };
+
+    struct Frame {
+        Mode mode;                // Row or one of the lists
+        const RowInfo* info;      // Row: the row; lists: the row holding the list (its errors' stream)
+        void* target;             // Row: the row; lists: the vector
+        const FieldInfo* field;   // Row: the field whose value comes next, null to skip it; lists: the list's field
+        uint64_t seen;            // Row: the fields whose key has been met
+        uint32_t position;        // Row: the index of `field`; row lists: the elements begun
+    };
+
+    /** Appends a row at its defaults to the row list at the top. */
+    void* appendRow() {
+        Frame& f = frames_.back();
+        ++f.position;
+        return f.field->append(f.target);
+    }
+
+    [[gnu::noinline]] bool integer(int32_t value) {
+        if (mode_ == Mode::IntList) {
+            ints_.push_back(value);
+            return true;
+        }
+        if (mode_ == Mode::Row) {
+            const Frame& f = frames_.back();
+            if (f.field == nullptr) return true;
+            if (f.field->kind == FieldKind::Int) {
+                *static_cast<int32_t*>(f.field->member(f.target)) = value;
+                return true;
+            }
+        }
+        return other();
+    }
+
+    /** A scalar that no field takes except by mistake. */
+    [[gnu::noinline]] bool other() {
+        switch (mode_) {
+        case Mode::Skip:
+            return true;
+        case Mode::Root:
+            return rootScalar(false);
+        case Mode::Row:
+            if (frames_.back().field == nullptr) return true;
+            break;
+        default:
+            break;
+        }
+        return wrongKind(false);
+    }
+
+    void settle() { mode_ = skip_ != 0 ? Mode::Skip : frames_.empty() ? Mode::Root : frames_.back().mode; }
+
+    void push(const Frame& frame) {
+        frames_.push_back(frame);
+        mode_ = frame.mode;
+    }
+
+    bool pop() {
+        frames_.pop_back();
+        settle();
+        if (mode_ == Mode::Root) rootValueDone();
+        return true;
+    }
+
+    bool beginSkip() {
+        skip_ = 1;
+        mode_ = Mode::Skip;
+        return true;
+    }
+
+    bool endSkip() {
+        if (--skip_ != 0) return true;
+        settle();
+        if (mode_ == Mode::Root) rootValueDone();
+        return true;
+    }
+
+    /** The kind word of a wrong value at the top: of the field for a row, of the elements for a list. */
+    static const char* kindWord(const Frame& f) {
+        switch (f.mode) {
+        case Mode::IntList:
+            return "int32_t";
+        case Mode::TextList:
+            return "string";
+        case Mode::RowList:
+            return "Object";
+        default:
+            break;
+        }
+        switch (f.field->kind) {
+        case FieldKind::Int:
+            return "int32_t";
+        case FieldKind::Text:
+            return "string";
+        case FieldKind::Row:
+            return "Object";
+        default:
+            return "Array";
         }
     }
-    return *this;
-}
 
-json_instream_t& json_instream_t::decode(const char* key, const rapidjson::Value& value,
-                                         std::vector<std::string>& out) {
-    if (value.IsNull()) return *this;
-    if (!value.IsArray()) fail(key, "Array");
-    out.reserve(out.size() + value.Size());
-    for (const auto& element : value.GetArray()) {
-        if (element.IsString()) {
-            out.emplace_back(element.GetString(), element.GetStringLength());
-        } else if (element.IsNull()) {
-            out.emplace_back();
+    /**
+     * The value at the top is of a kind its field does not take. A list still counts it as an
+     * element, so that the elements after it keep their places; a container is skipped.
+     */
+    bool wrongKind(bool container) {
+        const Frame& f = frames_.back();
+        fail(f.info->stream, f.field->key, kindWord(f));
+        Null();
+        return container ? beginSkip() : true;
+    }
+
+    /** Keeps this fault if it comes before the one kept so far in schema order. */
+    void fail(const char* stream, const char* key, const char* word) {
+        path_.clear();
+        for (const Frame& f : frames_) {
+            const bool top = &f == &frames_.back();
+            switch (f.mode) {
+            case Mode::IntList:
+                path_.push_back(ints_.size());
+                break;
+            case Mode::TextList:
+                path_.push_back(textEnds_.size());
+                break;
+            case Mode::RowList:
+                path_.push_back(top ? f.position : f.position - 1u);
+                break;
+            default:
+                path_.push_back(f.position);
+                break;
+            }
+        }
+        if (!error_.empty() && !std::lexicographical_compare(path_.begin(), path_.end(), errorPath_.begin(),
+                                                             errorPath_.end())) {
+            return;
+        }
+        errorPath_.swap(path_);
+        char message[256];
+        std::snprintf(message, sizeof message, "%s::%s[%s] field needed", stream, key, word);
+        error_ = message;
+    }
+
+    /** After a whole value outside every row. */
+    void rootValueDone() {
+        if (root_ == Root::Schema) root_ = Root::Rest;
+        if (root_ == Root::Begin) root_ = Root::End;
+    }
+
+    bool rootScalar(bool null) {
+        switch (root_) {
+        case Root::Begin:
+            rootError_ = "json must has one field";
+            root_ = Root::End;
+            break;
+        case Root::Schema:
+            if (!null) fail(info_->stream, info_->stream, "Object");
+            root_ = Root::Rest;
+            break;
+        default:
+            break;  // members after the first are ignored
+        }
+        return true;
+    }
+
+    bool rootStart(bool object) {
+        switch (root_) {
+        case Root::Begin:
+            if (object) {
+                root_ = Root::FirstKey;
+                return true;
+            }
+            rootError_ = "json must has one field";
+            break;
+        case Root::Schema:
+            if (object) {
+                push(Frame{Mode::Row, info_, row_, nullptr, 0, 0});
+                return true;
+            }
+            fail(info_->stream, info_->stream, "Object");
+            break;
+        default:
+            break;
+        }
+        return beginSkip();
+    }
+
+    bool rootKey(const char* text, rapidjson::SizeType length) {
+        if (root_ != Root::FirstKey) return true;
+        const std::string_view name(text, length);
+        const SchemaEntry* entry = lookup_(context_, name);
+        if (entry == nullptr) {
+            char message[256];
+            // The name is cut at an embedded NUL, as a C string would be.
+            std::snprintf(message, sizeof message, "msg not supported<%s>", std::string(name).c_str());
+            rootError_ = message;
+            root_ = Root::Rest;
+            return true;
+        }
+        object_ = entry->make(&row_);
+        info_ = &entry->info();
+        root_ = Root::Schema;
+        return true;
+    }
+
+    bool rootEnd() {
+        if (root_ == Root::FirstKey) rootError_ = "json must has one field";
+        root_ = Root::End;
+        return true;
+    }
+
+    SchemaLookup lookup_ = nullptr;
+    const void* context_ = nullptr;
+    Mode mode_ = Mode::Root;
+    Root root_ = Root::Begin;
+    msg_t* object_ = nullptr;
+    void* row_ = nullptr;
+    const RowInfo* info_ = nullptr;
+    std::vector<Frame> frames_;
+    std::size_t skip_ = 0;  // depth inside a value that is not decoded
+    std::size_t depth_ = 0;
+    std::size_t maxDepth_ = SIZE_MAX;
+    // The int or text list being read, stored in one piece at its end: lists are leaves.
+    std::vector<int32_t> ints_;
+    std::string textChars_;
+    std::vector<std::size_t> textEnds_;
+    std::vector<std::size_t> path_, errorPath_;
+    std::string error_, rootError_;
+};
+
+/** Feeds a DOM value to `handler` as the reader would have, with its nesting on the heap. */
+void replay(const rapidjson::Value& root, TableHandler& handler) {
+    struct Open {
+        const rapidjson::Value* value;
+        rapidjson::SizeType next;
+    };
+    std::vector<Open> open;
+    const rapidjson::Value* value = &root;
+    for (;;) {
+        if (value != nullptr) {
+            if (value->IsObject()) {
+                handler.StartObject();
+                open.push_back({value, 0});
+            } else if (value->IsArray()) {
+                handler.StartArray();
+                open.push_back({value, 0});
+            } else if (value->IsNull()) {
+                handler.Null();
+            } else if (value->IsBool()) {
+                handler.Bool(value->GetBool());
+            } else if (value->IsString()) {
+                handler.String(value->GetString(), value->GetStringLength(), true);
+            } else if (value->IsInt()) {
+                handler.Int(value->GetInt());
+            } else if (value->IsUint()) {
+                handler.Uint(value->GetUint());
+            } else if (value->IsInt64()) {
+                handler.Int64(value->GetInt64());
+            } else if (value->IsUint64()) {
+                handler.Uint64(value->GetUint64());
+            } else {
+                handler.Double(value->GetDouble());
+            }
+        }
+        if (open.empty()) return;
+        Open& top = open.back();
+        if (top.value->IsObject()) {
+            if (top.next == top.value->MemberCount()) {
+                handler.EndObject(top.next);
+                open.pop_back();
+                value = nullptr;
+                continue;
+            }
+            const auto& member = top.value->MemberBegin()[top.next++];
+            handler.Key(member.name.GetString(), member.name.GetStringLength(), true);
+            value = &member.value;
         } else {
-            fail(key, "string");
+            if (top.next == top.value->Size()) {
+                handler.EndArray(top.next);
+                open.pop_back();
+                value = nullptr;
+                continue;
+            }
+            value = &(*top.value)[top.next++];
         }
     }
-    return *this;
 }
 
-void json_instream_t::fail(const char* key, const char* kindWord) {
-    std::snprintf(message_, sizeof message_, "%s::%s[%s] field needed", stream_, key, kindWord);
-    throw std::runtime_error(message_);
+}  // namespace
+
+void decodeRow(void* row, const RowInfo& info, const rapidjson::Value& value) {
+    TableHandler handler(row, info);
+    replay(value, handler);
+    handler.finish();
 }
 
-namespace detail {
-
-const rapidjson::Value& nullValue() {
-    static const rapidjson::Value null;
-    return null;
-}
-
-void collectMembers(const rapidjson::Value& object, const KeyIndex& index, const rapidjson::Value** found) {
-    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
-        const int i = index.find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
-        if (i >= 0 && found[i] == nullptr) found[i] = &m->value;  // the first occurrence counts
+msg_t* decodeTable(std::string_view text, SchemaLookup lookup, const void* context) {
+    // Tables nest a few levels deep: the recursive reader, faster than the iterative one, reads
+    // them with its depth bounded by the handler. Deeper texts are read again by the iterative
+    // reader, which keeps its nesting on the heap, so hostile nesting cannot overflow the stack.
+    constexpr std::size_t kRecursionDepth = 64;
+    for (const bool iterative : {false, true}) {
+        TableHandler handler(lookup, context);
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(memory);
+        rapidjson::Reader reader;
+        if (iterative) {
+            reader.Parse<rapidjson::kParseIterativeFlag>(in, handler);
+        } else {
+            handler.limitDepth(kRecursionDepth);
+            reader.Parse(in, handler);
+            if (handler.stoppedTooDeep()) continue;
+        }
+        // The stream reads a NUL as the end of the text, so a complete document followed by a
+        // NUL and anything at all would parse: the whole text must have been read.
+        if (reader.HasParseError() || in.Tell() != text.size()) throw std::runtime_error("json format not right");
+        return handler.finish();
     }
+    return nullptr;  // not reached: the iterative pass always ends the loop
 }
 
-}  // namespace detail
-}  // namespace GameData
+}  // namespace GameData::detail

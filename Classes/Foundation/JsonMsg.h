@@ -1,4 +1,4 @@
-// The data-table codec's building blocks: schema base classes, field kinds, the field reader and the holder.
+// The data-table codec's building blocks: schema base classes, field kinds and tables, the decoders and the holder.
 #pragma once
 
 #include <array>
@@ -68,83 +68,7 @@ concept RowType = std::is_base_of_v<msg_t, R> && requires {
     R::kStream;
 };
 
-/**
- * Reads the fields of one object. `stream` names what is decoded (a schema or row type's
- * short name) and must outlive the reader. Every decode leaves the destination untouched
- * for a null value (the key absent or written as null); a value of another kind throws
- * std::runtime_error "<stream>::<key>[<kind>] field needed", cut to 255 characters.
- * No RapidJSON accessor is reached without its kind test.
- */
-class json_instream_t {
-public:
-    explicit json_instream_t(const char* stream) : stream_(stream) {}
-
-    /** An integer in the signed 32-bit range; 3.0, 1e2, "3" and true are not ints. */
-    json_instream_t& decode(const char* key, const rapidjson::Value& value, int32_t& out) {
-        if (value.IsInt()) {
-            out = value.GetInt();
-        } else if (!value.IsNull()) {
-            fail(key, "int32_t");
-        }
-        return *this;
-    }
-
-    /** A string; embedded NUL characters are kept. */
-    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::string& out) {
-        if (value.IsString()) {
-            out.assign(value.GetString(), value.GetStringLength());
-        } else if (!value.IsNull()) {
-            fail(key, "string");
-        }
-        return *this;
-    }
-
-    /** Appends each element; a null element appends 0. */
-    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::vector<int32_t>& out);
-    /** Appends each element; a null element appends an empty text. */
-    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::vector<std::string>& out);
-
-    /** One nested object, decoded by the row's own parse (errors inside name the row type). */
-    template <RowType R>
-    json_instream_t& decode(const char* key, const rapidjson::Value& value, R& out) {
-        if (value.IsObject()) {
-            out.parse(value);
-        } else if (!value.IsNull()) {
-            fail(key, "Object");
-        }
-        return *this;
-    }
-
-    /** Appends one row per element; a null element appends a row at its defaults. */
-    template <RowType R>
-    json_instream_t& decode(const char* key, const rapidjson::Value& value, std::vector<R>& out) {
-        if (value.IsNull()) return *this;
-        if (!value.IsArray()) fail(key, "Array");
-        out.reserve(out.size() + value.Size());
-        for (const auto& element : value.GetArray()) {
-            if (element.IsNull()) {
-                out.emplace_back();
-            } else if (element.IsObject()) {
-                out.emplace_back().parse(element);
-            } else {
-                fail(key, "Object");
-            }
-        }
-        return *this;
-    }
-
-    /** Throws the "field needed" error for `key` with this reader's stream name. */
-    [[noreturn]] void fail(const char* key, const char* kindWord);
-
-private:
-    const char* stream_;
-    char message_[256];
-};
-
 namespace detail {
-
-/** The value handed to a decode for an absent key. */
-const rapidjson::Value& nullValue();
 
 /**
  * An open-addressing table from a row's keys to their field indexes, built at compile time,
@@ -189,31 +113,81 @@ private:
     std::array<uint8_t, kSlots> slots_{};
 };
 
-/**
- * For each field of `index`, the first member of `object` with its key, or null. Members of
- * other names are ignored. `object` must be an object.
- */
-void collectMembers(const rapidjson::Value& object, const KeyIndex& index, const rapidjson::Value** found);
+enum class FieldKind : uint8_t { Int, Text, IntArray, TextArray, Row, RowArray };
+
+struct RowInfo;
+
+/** One field of a row as the type-free decoder sees it. */
+struct FieldInfo {
+    const char* key;
+    FieldKind kind;
+    void* (*member)(void* row);
+    const RowInfo& (*row)();      // Row and RowArray: the nested row type
+    void* (*append)(void* list);  // RowArray: appends a row at its defaults and returns it
+};
+
+/** A row type's stream name, its fields in schema order and their key index. */
+struct RowInfo {
+    const char* stream;
+    const FieldInfo* fields;
+    const KeyIndex* index;
+};
+
+template <class T>
+struct FieldKindOf;
+template <>
+struct FieldKindOf<int32_t> : std::integral_constant<FieldKind, FieldKind::Int> {};
+template <>
+struct FieldKindOf<std::string> : std::integral_constant<FieldKind, FieldKind::Text> {};
+template <>
+struct FieldKindOf<std::vector<int32_t>> : std::integral_constant<FieldKind, FieldKind::IntArray> {};
+template <>
+struct FieldKindOf<std::vector<std::string>> : std::integral_constant<FieldKind, FieldKind::TextArray> {};
+template <RowType R>
+struct FieldKindOf<R> : std::integral_constant<FieldKind, FieldKind::Row> {};
+template <RowType R>
+struct FieldKindOf<std::vector<R>> : std::integral_constant<FieldKind, FieldKind::RowArray> {};
+
+template <class R, auto Member>
+constexpr FieldInfo makeField(const char* key) {
+    using M = std::remove_reference_t<decltype(std::declval<R&>().*Member)>;
+    FieldInfo field{key, FieldKindOf<M>::value, [](void* row) -> void* { return &(static_cast<R*>(row)->*Member); },
+                    nullptr, nullptr};
+    if constexpr (FieldKindOf<M>::value == FieldKind::Row) {
+        field.row = &M::rowInfo;
+    } else if constexpr (FieldKindOf<M>::value == FieldKind::RowArray) {
+        using E = typename M::value_type;
+        field.row = &E::rowInfo;
+        field.append = [](void* list) -> void* { return &static_cast<M*>(list)->emplace_back(); };
+    }
+    return field;
+}
 
 /**
- * Decodes `row` from `value` key by key in the row's own order; the first wrong key throws.
+ * Decodes `row` (described by `info`) from `value`: key by key in the row's own order, the
+ * first wrong key throwing "<stream>::<key>[<kind>] field needed", cut to 255 characters.
  * A null value leaves the row at its defaults; any other non-object throws
- * "<stream>::<stream>[Object] field needed".
+ * "<stream>::<stream>[Object] field needed". The walk keeps its nesting on the heap.
  */
-template <RowType R>
-void parseRow(R& row, const rapidjson::Value& value) {
-    json_instream_t in(R::kStream);
-    if (value.IsNull()) return;
-    if (!value.IsObject()) in.fail(R::kStream, "Object");
-    static constexpr KeyIndex index(R::kKeys);
-    std::array<const rapidjson::Value*, R::kFieldCount> found{};
-    collectMembers(value, index, found.data());
-    std::size_t i = 0;
-    R::forEachField([&](const char* key, auto member) {
-        const rapidjson::Value* v = found[i++];
-        in.decode(key, v != nullptr ? *v : nullValue(), row.*member);
-    });
-}
+void decodeRow(void* row, const RowInfo& info, const rapidjson::Value& value);
+
+/**
+ * A schema class a table text may name: makes its object (count 1, its address as the
+ * schema class stored in `*row`) and describes it.
+ */
+struct SchemaEntry {
+    msg_t* (*make)(void** row);
+    const RowInfo& (*info)();
+};
+
+/** The entry for a root member's name, or null when no schema has that name. */
+using SchemaLookup = const SchemaEntry* (*)(const void* context, std::string_view name);
+
+/**
+ * Decodes one table text in a single streaming pass and returns the new schema object,
+ * which the caller owns. Errors and their precedence are those of msg_dispatcher_t::dispatch.
+ */
+msg_t* decodeTable(std::string_view text, SchemaLookup lookup, const void* context);
 
 }  // namespace detail
 
@@ -261,27 +235,36 @@ private:
 
 // A field list is an X-macro `LIST(F)` of `F(Kind, member, "key")` entries, one per key, in
 // the order the keys are decoded. GAMEDATA_ROW turns it, inside the class body, into the
-// members (with their defaults), the key table, a visitor over (key, member pointer) and
-// the declaration of parse; the decoder and the tests both walk that one list.
+// members (with their defaults), the key table, a visitor over (key, member pointer), the
+// decoder's field table and the declaration of parse; the decoder and the tests both walk
+// that one list.
 #define GAMEDATA_FIELD_MEMBER(K, member, key) \
     ::GameData::kind::K member = ::GameData::kind::initial<::GameData::kind::K>();
 #define GAMEDATA_FIELD_COUNT(K, member, key) +1
 #define GAMEDATA_FIELD_KEY(K, member, key) std::string_view(key),
 #define GAMEDATA_FIELD_VISIT(K, member, key) visit(key, &Self::member);
+#define GAMEDATA_FIELD_INFO(K, member, key) ::GameData::detail::makeField<Self, &Self::member>(key),
 
-#define GAMEDATA_ROW(Name, stream, LIST)                                                   \
-    LIST(GAMEDATA_FIELD_MEMBER)                                                            \
-    using Self = Name;                                                                     \
-    static constexpr const char* kStream = stream;                                         \
-    static constexpr std::size_t kFieldCount = 0 LIST(GAMEDATA_FIELD_COUNT);               \
+#define GAMEDATA_ROW(Name, stream, LIST)                                                          \
+    LIST(GAMEDATA_FIELD_MEMBER)                                                                   \
+    using Self = Name;                                                                            \
+    static constexpr const char* kStream = stream;                                                \
+    static constexpr std::size_t kFieldCount = 0 LIST(GAMEDATA_FIELD_COUNT);                      \
     static constexpr std::array<std::string_view, kFieldCount> kKeys{{LIST(GAMEDATA_FIELD_KEY)}}; \
-    template <class Visit>                                                                 \
-    static void forEachField(Visit&& visit) {                                              \
-        LIST(GAMEDATA_FIELD_VISIT)                                                         \
-    }                                                                                      \
-    /** Decodes this object's keys from `value` (see GameData::detail::parseRow). */       \
+    template <class Visit>                                                                        \
+    static void forEachField(Visit&& visit) {                                                     \
+        LIST(GAMEDATA_FIELD_VISIT)                                                                \
+    }                                                                                             \
+    /** The field list as the decoder reads it. */                                                \
+    static const ::GameData::detail::RowInfo& rowInfo() {                                         \
+        static constexpr ::GameData::detail::KeyIndex index(kKeys);                               \
+        static constexpr ::GameData::detail::FieldInfo fields[] = {LIST(GAMEDATA_FIELD_INFO)};    \
+        static constexpr ::GameData::detail::RowInfo info{kStream, fields, &index};               \
+        return info;                                                                              \
+    }                                                                                             \
+    /** Decodes this object's keys from `value` (see GameData::detail::decodeRow). */             \
     void parse(const rapidjson::Value& value);
 
 /** Defines parse for a class declared with GAMEDATA_ROW. */
 #define GAMEDATA_DEFINE_PARSE(Type) \
-    void Type::parse(const rapidjson::Value& value) { ::GameData::detail::parseRow(*this, value); }
+    void Type::parse(const rapidjson::Value& value) { ::GameData::detail::decodeRow(this, rowInfo(), value); }

@@ -1,10 +1,6 @@
 // The schema registry and the decoding of one data-table text.
 #include "Foundation/MsgDispatcher.h"
 
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
-
 namespace GameData {
 namespace {
 
@@ -15,11 +11,18 @@ msg_t* build(const rapidjson::Value& schemaValue) {
     return holder.detach();
 }
 
+template <class Schema>
+msg_t* make(void** row) {
+    auto* schema = new Schema();
+    *row = schema;
+    return schema;
+}
+
 }  // namespace
 
 msg_dispatcher_t::msg_dispatcher_t() {
-#define GAMEDATA_REGISTER(schema)                                      \
-    builders_.emplace(#schema, &msg_dispatcher_t::schema##_dispatcher); \
+#define GAMEDATA_REGISTER(schema)                                                    \
+    schemas_.emplace(#schema, detail::SchemaEntry{&make<schema>, &schema::rowInfo}); \
     order_.emplace_back(#schema);
     GAMEDATA_SCHEMAS(GAMEDATA_REGISTER)
 #undef GAMEDATA_REGISTER
@@ -32,26 +35,15 @@ msg_dispatcher_t::msg_dispatcher_t() {
 GAMEDATA_SCHEMAS(GAMEDATA_DEFINE_BUILDER)
 #undef GAMEDATA_DEFINE_BUILDER
 
-MyAutoReleaseObj<msg_t> msg_dispatcher_t::dispatch(std::string_view text) const {
-    // A raw NUL byte is never valid JSON, but the parser takes it for the end of the text and
-    // would accept a complete document followed by a NUL and anything at all.
-    if (text.find('\0') != std::string_view::npos) throw std::runtime_error("json format not right");
-    rapidjson::Document document;
-    // Iterative: the parser keeps its nesting on the heap, so a deeply nested hostile file
-    // cannot overflow the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) throw std::runtime_error("json format not right");
-    if (!document.IsObject() || document.MemberCount() == 0) throw std::runtime_error("json must has one field");
+const detail::SchemaEntry* msg_dispatcher_t::lookup(const void* self, std::string_view name) {
+    const auto& schemas = static_cast<const msg_dispatcher_t*>(self)->schemas_;
+    const auto entry = schemas.find(name);
+    return entry != schemas.end() ? &entry->second : nullptr;
+}
 
-    const auto& first = *document.MemberBegin();
-    const std::string_view name(first.name.GetString(), first.name.GetStringLength());
-    const auto entry = builders_.find(name);
-    if (entry == builders_.end()) {
-        char message[256];
-        std::snprintf(message, sizeof message, "msg not supported<%s>", first.name.GetString());
-        throw std::runtime_error(message);
-    }
-    return MyAutoReleaseObj<msg_t>((this->*(entry->second))(first.value));
+MyAutoReleaseObj<msg_t> msg_dispatcher_t::dispatch(std::string_view text) const {
+    // One streaming pass fills the schema object as the text is read; no document is built.
+    return MyAutoReleaseObj<msg_t>(detail::decodeTable(text, &msg_dispatcher_t::lookup, this));
 }
 
 }  // namespace GameData
