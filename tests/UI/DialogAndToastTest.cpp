@@ -103,6 +103,7 @@ TEST_F(DialogTest, CountdownOnAMiddleIconButtonShowsThePriceAndCloses) {
     CommonDialog* d = show(CommonDialog::Create(DataDef::DialogTitleAndClose, "T", "Text", 1, &pay, nullptr));
     auto* button = dynamic_cast<ButtonWithResCenter*>(d->getLeftButton());
     ASSERT_NE(button, nullptr);
+    button->retain();  // the dialog goes at the third step; the price must still be readable
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
         frames().runFor(1.0);
@@ -112,6 +113,7 @@ TEST_F(DialogTest, CountdownOnAMiddleIconButtonShowsThePriceAndCloses) {
                                                UiUtil::IntToSting(UiUtil::getGemsForTime(2)),
                                                UiUtil::IntToSting(UiUtil::getGemsForTime(1))};
     EXPECT_EQ(shown, expected);
+    button->release();
     frames().step();
     EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
 }
