@@ -1,6 +1,8 @@
 // Boxed scalar factories and the String conversions.
 #include "engine/base/Boxed.h"
 
+#include "engine/base/Log.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +19,7 @@ String* String::create(const std::string& text) { return static_cast<String*>((n
 String* String::createWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<size_t>(n));
-    }
+    const std::string text = vformat(format, args);
     va_end(args);
     return create(text);
 }

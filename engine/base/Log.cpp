@@ -43,9 +43,7 @@ void logLine(std::string_view text) {
     for (auto& entry : s.listeners) entry.second(line);
 }
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string vformat(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -56,6 +54,13 @@ void log(const char* format, ...) {
         std::vsnprintf(text.data(), text.size(), format, args);
         text.resize(static_cast<size_t>(n));
     }
+    return text;
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = vformat(format, args);
     va_end(args);
     logLine(text);
 }

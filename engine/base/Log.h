@@ -1,6 +1,7 @@
 // The engine log: printf-style, one line per call, thread-safe, with listeners for tests.
 #pragma once
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace engine {
  * must not log themselves. The format must be the program's own, never outside text.
  */
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/** printf-style formatting of a va_list into a string of any length ("" when formatting fails). */
+std::string vformat(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 /** The same for a ready line. */
 void logLine(std::string_view line);
 
