@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/UiUtilGame.h"
 #include "Foundation/UiUtilPanels.h"
 #include "engine/base/Types.h"
 #include "engine/text/Label.h"
@@ -26,7 +27,7 @@ int CalcGemsByTime(int seconds);
  * its tree; a sprite frame missing from the loaded sheets leaves that part of the node out.
  * Main thread only (the text lookups read the keeper, the builders make nodes).
  */
-class UiUtil : public UiUtilPanels {  // the panels, shapes and shader effects are UiUtil's too
+class UiUtil : public UiUtilPanels, public UiUtilGame {  // the panels, shapes, effects and game lookups are UiUtil's too
 public:
     // --- texts of keys ---------------------------------------------------------------
     /** The text of key + n in decimal when that variant is known, else the text of key. */

@@ -32,3 +32,7 @@ list(APPEND PI_GAME_SOURCES
 # Panels, shapes and shader effects.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilPanels.cpp)
+
+# Game lookups and skill texts.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilGame.cpp)

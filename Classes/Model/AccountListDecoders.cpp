@@ -1,6 +1,7 @@
-// ZQAccount's decoders of the friend, help-log and mail lists read from game-server frames.
+// ZQAccount's decoders of the friend and mail lists read from game-server frames, and its friend limit.
 #include <cstddef>
 
+#include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
 #include "Model/FriendManager.h"
@@ -121,4 +122,10 @@ void ZQAccount::dealMessageUserMessageList(CMessage* message) {
     if (message->hasReadPastEnd() || !readBody(message, body)) return;
     setMessageDirection(direction);
     _messageManager->applyMessageList(body, keep, direction, this);
+}
+
+int ZQAccount::getMaxFriendCount() const {
+    // The bonuses of the academy and the gems tree need their catalogue levels, which the
+    // building records do not offer yet; the default limit is what every account has.
+    return ScDataManager::getGlobalValueByKeyForInt("GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX");
 }

@@ -44,11 +44,11 @@ int upidFromText(const std::string& text) {
     return err == std::errc() ? upid : 0;
 }
 
-// The name of the owner's pet with that id; empty when the owner no longer has it. The pets
-// manager keeps no owned pets yet, so every id is unknown until its owned-pet records land.
+// The name of the owner's pet with that id; empty when the owner no longer has it.
 std::string ownedPetName(const ZQAccount* owner, int upid) {
-    if (!owner || !owner->getPetsManager() || upid <= 0) return {};
-    return {};
+    if (!owner || !owner->getPetsManager()) return {};
+    const ZQMyPetBreedInfo* pet = owner->getPetsManager()->getMyPetBreedInfoForUpid(upid);
+    return pet ? pet->getName() : std::string();
 }
 
 void replaceBoth(std::string& title, std::string& body, const char* pattern, const std::string& value) {

@@ -286,6 +286,10 @@ public:
     /** The one-second update with the server time of the tick. */
     void updateAccount(int now);
 
+    /** The number of friends the player may have: "GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX" (the
+     *  academy and gems-tree bonuses come with the building records' levels). */
+    int getMaxFriendCount() const;
+
     // --- list decoders: each reads from the frame's cursor; a count beyond the frame leaves the
     // lists as they were, a body that stops parsing applies the rows read before the fault ---
     /** [word][add friend chicken][n][n][n bytes of FUNCTION::mUserFriends]: replaces both friend lists. */
