@@ -341,6 +341,15 @@ void ZQAccount::sttopUpgradeBuild() {
 
 void ZQAccount::changeCurrentWork() { ModelNotify::postQueued({"account_currentWorkqueue"}); }
 
+int ZQAccount::buyWorkerGems() const {
+    static const char* const kPrices[] = {"GLOBAL_QUEUE_WORK_PRICE1", "GLOBAL_QUEUE_WORK_PRICE2",
+                                          "GLOBAL_QUEUE_WORK_PRICE3", "GLOBAL_QUEUE_WORK_PRICE4",
+                                          "GLOBAL_QUEUE_WORK_PRICE5"};
+    const int owned = getWorkqueue();
+    if (owned < 0 || owned >= static_cast<int>(std::size(kPrices))) return 0;
+    return ScDataManager::getGlobalValueByKeyForInt(kPrices[owned]);
+}
+
 // --- tutorial stage --------------------------------------------------------------------------
 
 void ZQAccount::setNewuser(int stage, bool send, bool log) {
