@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"a second root value", R"({"s_base":null} {})", "json format not right"},
         ErrorCase{"a raw NUL after a complete document", std::string("{\"s_base\":null}\0x", 17),
                   "json format not right"},
+        ErrorCase{"a raw NUL as the last byte", std::string("{\"s_base\":null}\0", 16), "json format not right"},
+        ErrorCase{"a raw NUL between tokens", std::string("{\"s_base\":\0null}", 16), "json format not right"},
+        ErrorCase{"a syntax error after a field error", R"({"s_language":{"language":[{"rmid":"x"}]},})",
+                  "json format not right"},
+        ErrorCase{"a syntax error after an unknown schema", R"({"s_unknown":{}} x)", "json format not right"},
+        ErrorCase{"a syntax error after deep nesting", R"({"s_base":{"x":)" + std::string(100, '[') +
+                                                           std::string(100, ']') + "}} x",
+                  "json format not right"},
         ErrorCase{"root an array", "[1]", "json must has one field"},
         ErrorCase{"root a string", R"("s_base")", "json must has one field"},
         ErrorCase{"root a number", "5", "json must has one field"},
@@ -71,7 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"row array element a number", R"({"s_language":{"language":[{},1]}})",
                   "s_language::language[Object] field needed"},
         ErrorCase{"row a string", R"({"s_base":{"base":"x"}})", "s_base::base[Object] field needed"},
-        ErrorCase{"row an array", R"({"s_base":{"base":[]}})", "s_base::base[Object] field needed"}));
+        ErrorCase{"row an array", R"({"s_base":{"base":[]}})", "s_base::base[Object] field needed"},
+        // The first wrong kind in schema order, wherever it stands in the text.
+        ErrorCase{"an earlier row beats an earlier field",
+                  R"({"s_language":{"language":[{"icon":1},{"sort":"x"}]}})", "Language::icon[string] field needed"},
+        ErrorCase{"a nested row's fault beats a later field",
+                  R"({"s_fingerprint":{"version":"v","files":[{"file":1,"sha":2}]}})",
+                  "MFiles::sha[string] field needed"},
+        ErrorCase{"a list element beats a later field", R"({"s_fingerprint":{"sha":5,"files":[{},7]}})",
+                  "s_fingerprint::files[Object] field needed"},
+        ErrorCase{"a fault inside a row field beats a later field",
+                  R"({"s_petsFeed":{"petsFeed":[{"pfid":"x","rules":{"exp":[1,"a"],"food":{}}}]}})",
+                  "Rules::food[Array] field needed"},
+        ErrorCase{"a row's fault beats a later wrong element", R"({"s_fingerprint":{"files":[{"sha":1},7]}})",
+                  "MFiles::sha[string] field needed"},
+        ErrorCase{"deep nesting in a wrong-kind value",
+                  R"({"s_language":{"language":[{"rmid":)" + std::string(100000, '[') + std::string(100000, ']') +
+                      "}]}}",
+                  "Language::rmid[int32_t] field needed"}));
 
 struct IntCase {
     const char* json;
@@ -98,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Values, IntField,
                                            IntCase{"2147483647", true, INT32_MAX}, IntCase{"null", true, -1},
                                            IntCase{R"("3")", false, 0}, IntCase{"3.0", false, 0},
                                            IntCase{"1e2", false, 0}, IntCase{"true", false, 0},
-                                           IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0},
+                                           IntCase{"-0", true, 0}, IntCase{"2147483648", false, 0},
+                                           IntCase{"-2147483649", false, 0}, IntCase{"4294967296", false, 0},
+                                           IntCase{"-9223372036854775808", false, 0},
+                                           IntCase{"18446744073709551615", false, 0},
                                            IntCase{"[]", false, 0}, IntCase{"{}", false, 0}));
 
 TEST(TableCodec, TextAndArrayKindsFollowTheirElementRules) {
@@ -116,6 +144,10 @@ TEST(TableCodec, TextAndArrayKindsFollowTheirElementRules) {
     EXPECT_EQ(errorOf(prefix + R"({"lgkey":5}]}})"), "Language::lgkey[string] field needed");
     EXPECT_EQ(errorOf(R"({"s_userLevel":{"userLevel":[1,"2"]}})"), "s_userLevel::userLevel[int32_t] field needed");
     EXPECT_EQ(errorOf(R"({"s_userLevel":{"userLevel":[1.5]}})"), "s_userLevel::userLevel[int32_t] field needed");
+    EXPECT_EQ(errorOf(R"({"s_userLevel":{"userLevel":[4294967296]}})"),
+              "s_userLevel::userLevel[int32_t] field needed");
+    EXPECT_EQ(errorOf(R"({"s_userLevel":{"userLevel":[[1]]}})"), "s_userLevel::userLevel[int32_t] field needed");
+    EXPECT_EQ(errorOf(prefix + R"({"language":[{}]}]}})"), "Language::language[string] field needed");
 }
 
 TEST(TableCodec, AbsentAndNullKeepDefaults) {
@@ -159,6 +191,16 @@ TEST(TableCodec, ExtraMembersAndDuplicatesFollowTheFirst) {
     EXPECT_EQ(row.lgkey, "a");
     EXPECT_EQ(row.rmid, 2);
     EXPECT_EQ(errorOf(R"({"s_language":{"language":[{"rmid":"x","rmid":2}]}})"), "Language::rmid[int32_t] field needed");
+
+    // Lists and rows too: a later occurrence is skipped whole, and does not add to the first.
+    const auto lists = languageRow(R"({"language":["a"],"language":["b",5],"lgkey":"en","lgkey":{"x":1}})");
+    EXPECT_EQ(lists.language, std::vector<std::string>{"a"});
+    EXPECT_EQ(lists.lgkey, "en");
+    auto twice = dispatcher().dispatch(R"({"s_language":{"language":[{"rmid":1}],"language":[{"rmid":2},{}]}})");
+    const auto* once = twice.as<s_language>();
+    ASSERT_NE(once, nullptr);
+    ASSERT_EQ(once->language.size(), 1u);
+    EXPECT_EQ(once->language[0].rmid, 1);
 }
 
 TEST(TableCodec, FirstWrongKeyInSchemaOrderIsNamed) {
@@ -173,6 +215,26 @@ TEST(TableCodec, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     EXPECT_EQ(errorOf(deep), "json must has one field");
     EXPECT_EQ(errorOf(R"({"s_base":{"x":)" + deep + "}}"), "");
+
+    // Rows before and after deep nesting are each decoded once, whatever the depth.
+    for (const int depth : {60, 70, 200000}) {
+        const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+        auto holder = dispatcher().dispatch(R"({"s_language":{"language":[{"lgkey":"a"},{"x":)" + nested +
+                                            R"(,"rmid":2},{"lgkey":"b"}]}})");
+        const auto* table = holder.as<s_language>();
+        ASSERT_NE(table, nullptr) << depth;
+        ASSERT_EQ(table->language.size(), 3u) << depth;
+        EXPECT_EQ(table->language[0].lgkey, "a") << depth;
+        EXPECT_EQ(table->language[1].rmid, 2) << depth;
+        EXPECT_EQ(table->language[2].lgkey, "b") << depth;
+    }
+}
+
+TEST(TableCodec, ByteOrderMarkIsSkipped) {
+    auto holder = dispatcher().dispatch("\xEF\xBB\xBF{\"s_language\":{\"language\":[{\"lgkey\":\"en\"}]}}");
+    const auto* table = holder.as<s_language>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->language.at(0).lgkey, "en");
 }
 
 TEST(TableCodec, HolderOwnsOneReferenceAndCopiesAreIndependent) {
