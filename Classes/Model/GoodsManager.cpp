@@ -20,7 +20,7 @@ ZQUserGoods* findFirst(const std::vector<ZQUserGoods*>& list, Pred pred) {
 }
 
 int rowSort(const ZQUserGoods* goods) {
-    return goods->getGoodsInfo() ? goods->getGoodsInfo()->getSort() : INT_MIN;
+    return goods && goods->getGoodsInfo() ? goods->getGoodsInfo()->getSort() : INT_MIN;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ public:
     std::vector<ZQUserGoods*> getAllUserGoodsVectorForGcid(int gcid) const;
     /** The full-list entries of the first class, highest sort first; empty without classes. */
     std::vector<ZQUserGoods*> getGoodsAllProductid() const;
-    /** Highest row `sort` first; entries of equal sort come in no fixed order. */
+    /** Highest row `sort` first; entries of equal sort come in no fixed order; null entries or entries without a row go last. */
     static void goodsSort(std::vector<ZQUserGoods*>& goods);
 
     /** Sets the touch flag of every sale-list entry that is a store purchase. */
