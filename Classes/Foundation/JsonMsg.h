@@ -93,11 +93,20 @@ public:
         for (std::size_t slot = hash(name);; slot = (slot + 1) & (kSlots - 1)) {
             const uint8_t entry = slots_[slot];
             if (entry == 0) return -1;
-            if (keys_[entry - 1] == name) return entry - 1;
+            if (same(keys_[entry - 1], name)) return entry - 1;
         }
     }
 
 private:
+    // Keys are short: a plain loop beats a call to memcmp on every member of every row.
+    static constexpr bool same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
+
     static constexpr std::size_t hash(std::string_view key) {
         std::size_t h = key.size() * 0x9E3779B1u;
         if (!key.empty()) {
