@@ -1,10 +1,12 @@
-// ZQAccount's decoders of the friend and mail lists read from game-server frames, and its friend limit.
+// ZQAccount's decoders of the friend, help-log and mail lists read from game-server frames, and its friend limit.
 #include <cstddef>
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
 #include "Model/FriendManager.h"
+#include "Model/HelpLogManager.h"
+#include "Model/ZQHelpLog.h"
 #include "Model/MessageManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/ZQAccount.h"
@@ -111,6 +113,30 @@ void ZQAccount::dealMessageUserFriend(CMessage* message) {
         }
         queueFriendPushNotes();
     }
+}
+
+void ZQAccount::dealMessageHelpLogList(CMessage* message) {
+    if (!message) return;
+    message->GetLong();
+    FUNCTION::mHelpLogsData body;
+    if (message->hasReadPastEnd() || !readBody(message, body)) return;
+    std::vector<ZQHelpLog*> logs;
+    for (const auto& row : body.loglist()) {
+        auto* log = new ZQHelpLog();
+        log->setRuid(row.ruid());
+        log->setRsort(row.rsort());
+        log->setRvalue(row.rvalue());
+        log->setFeedvalue(row.feedvalue());
+        log->setWatervalue(row.watervalue());
+        log->setGender(row.gender());
+        log->setImageid(row.imageid());
+        log->setUserexp(row.userexp());
+        log->setViplevel(row.viplevel());
+        log->setUsername(decodeBase64(row.username()));
+        logs.push_back(log);
+    }
+    HelpLogManager::sortHelp(logs);
+    _helpLogManager->setUserHelpLogVector(std::move(logs));
 }
 
 void ZQAccount::dealMessageUserMessageList(CMessage* message) {

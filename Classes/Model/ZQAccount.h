@@ -296,6 +296,8 @@ public:
     void dealMessageUserFriendList(CMessage* message);
     /** [n][n][n bytes of FUNCTION::mUserFriends]: adds each row to a friend list. */
     void dealMessageUserFriend(CMessage* message);
+    /** [word][n][n][n bytes of FUNCTION::mHelpLogsData]: replaces the help log, ranked. */
+    void dealMessageHelpLogList(CMessage* message);
     /** [word][keep][direction][n][n][n bytes of FUNCTION::mUserMessage]: builds the mailbox. */
     void dealMessageUserMessageList(CMessage* message);
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Model/FriendManager.h"
+#include "Model/HelpLogManager.h"
+#include "Model/ZQHelpLog.h"
 #include "Model/ZQAccount.h"
 #include "SocialTestEnv.h"
 
@@ -216,6 +218,42 @@ TEST_F(FriendsTest, EmptyListReplacesWhatWasHeld) {
     account()->dealMessageUserFriendList(frame.get());
     EXPECT_TRUE(friends().getFriendVector().empty());
     drain();
+}
+
+}  // namespace
+}  // namespace social_test
+
+namespace social_test {
+namespace {
+
+class HelpLogDecoderTest : public SocialEnv {};
+
+TEST_F(HelpLogDecoderTest, RowsAreRankedAndAnEmptyAnswerEmptiesTheLog) {
+    FUNCTION::mHelpLogsData body;
+    for (const auto& [ruid, feed, water] : {std::array<int, 3>{1, 1, 1}, {2, 5, 5}, {3, 3, 0}}) {
+        auto* row = body.add_loglist();
+        row->set_ruid(ruid);
+        row->set_feedvalue(feed);
+        row->set_watervalue(water);
+        row->set_username(b64("helper"));
+    }
+    auto frame = Bytes().word(0).block(body).frame(392200);
+    account()->dealMessageHelpLogList(frame.get());
+    const auto logs = account()->getPHelpLogManager()->getUserHelpLogVector();
+    ASSERT_EQ(logs.size(), 3u);
+    EXPECT_EQ(logs[0]->getRuid(), 2);
+    EXPECT_EQ(logs[0]->getRsort(), 1);
+    EXPECT_EQ(logs[1]->getRuid(), 3);
+    EXPECT_EQ(logs[2]->getRuid(), 1);
+    EXPECT_EQ(logs[0]->getUsername(), "helper");
+
+    auto hostile = Bytes().word(0).word(-3).word(-3).frame(392200);
+    account()->dealMessageHelpLogList(hostile.get());
+    EXPECT_EQ(account()->getPHelpLogManager()->getUserHelpLogVector().size(), 3u);
+
+    auto empty = Bytes().word(0).block(FUNCTION::mHelpLogsData()).frame(392200);
+    account()->dealMessageHelpLogList(empty.get());
+    EXPECT_TRUE(account()->getPHelpLogManager()->getUserHelpLogVector().empty());
 }
 
 }  // namespace
