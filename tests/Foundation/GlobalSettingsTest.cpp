@@ -1,4 +1,5 @@
 // Global values as text, integer and list; the settings table with its atomic save; the start-up language check.
+#include "support/harness/ScopedFileSizeLimit.h"
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -123,25 +124,6 @@ TEST_F(KeeperTest, SettersOnAMissingTableStillSaveTheirLeaf) {
     EXPECT_EQ(slurp(fixtures().writablePath() + "res/conf/setting.sc"), R"({"s_setting":{"sound":{"music":"true"}}})");
 }
 
-// Makes every write past `bytes` fail with EFBIG, as a full disk would, for this scope.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        _signal = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &_old);
-        rlimit limited = _old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ScopedFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_old);
-        ::signal(SIGXFSZ, _signal);
-    }
-
-private:
-    rlimit _old{};
-    sighandler_t _signal;
-};
 
 TEST_F(KeeperTest, AFailedSaveLeavesThePreviousTableWholeOnDiskAndInMemory) {
     const std::string path =
@@ -149,7 +131,7 @@ TEST_F(KeeperTest, AFailedSaveLeavesThePreviousTableWholeOnDiskAndInMemory) {
     keeper().loadSettingSc();
     {
         // The new table is longer than 20 bytes, so the write breaks off after part of it.
-        ScopedFileSizeLimit limit(20);
+        engine::test::ScopedFileSizeLimit limit(20);
         keeper().setSettingScLanguageKey("a-language-key-long-enough");
         EXPECT_FALSE(keeper().saveJson(std::string(200, ' '), path));
     }

@@ -1,4 +1,5 @@
 // FileUtils: search-path order without caching, reading, and the sandbox rules for every write.
+#include "support/harness/ScopedFileSizeLimit.h"
 #include "engine/files/FileUtils.h"
 
 #include "support/harness/EngineEnv.h"
@@ -240,25 +241,6 @@ TEST_F(FileUtilsTest, WithoutASandboxEveryWriteFails) {
     EXPECT_EQ(files().getSandboxRoot(), "");
 }
 
-// Makes every write past `bytes` fail with EFBIG, as a full disk would, for this scope.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
-        _signal = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &_old);
-        rlimit limited = _old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ScopedFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_old);
-        ::signal(SIGXFSZ, _signal);
-    }
-
-private:
-    rlimit _old{};
-    sighandler_t _signal;
-};
 
 TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileWhole) {
     const std::string path = fixtures().file("res/conf/setting.sc", "{\"old\":true}", Where::Writable);

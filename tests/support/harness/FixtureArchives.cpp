@@ -1,4 +1,5 @@
 // Fixture writers for property lists and for zip and 7z archives (libarchive), hostile names included.
+#include "support/harness/XmlText.h"
 #include "support/harness/FixtureTree.h"
 
 #include <archive.h>
@@ -11,18 +12,6 @@
 namespace engine::test {
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 void emit(const Value& v, std::string& out) {
     switch (v.getType()) {
@@ -31,7 +20,7 @@ void emit(const Value& v, std::string& out) {
     case Value::Type::INTEGER: out += "<integer>" + v.asString() + "</integer>"; break;
     case Value::Type::FLOAT:
     case Value::Type::DOUBLE: out += "<real>" + v.asString() + "</real>"; break;
-    case Value::Type::STRING: out += "<string>" + escaped(v.asString()) + "</string>"; break;
+    case Value::Type::STRING: out += "<string>" + xmlEscaped(v.asString()) + "</string>"; break;
     case Value::Type::VECTOR:
         out += "<array>";
         for (const Value& item : v.asValueVector()) emit(item, out);
@@ -40,7 +29,7 @@ void emit(const Value& v, std::string& out) {
     case Value::Type::MAP:
         out += "<dict>";
         for (const auto& [key, item] : v.asValueMap()) {
-            out += "<key>" + escaped(key) + "</key>";
+            out += "<key>" + xmlEscaped(key) + "</key>";
             emit(item, out);
         }
         out += "</dict>";

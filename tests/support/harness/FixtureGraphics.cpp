@@ -1,4 +1,5 @@
 // Fixture writers for sprite sheets (format-2 property lists) and text bitmap fonts.
+#include "support/harness/XmlText.h"
 #include "support/harness/FixtureTree.h"
 
 #include <sstream>
@@ -18,18 +19,6 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 

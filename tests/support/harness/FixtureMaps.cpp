@@ -1,4 +1,5 @@
 // FixtureTree::tmx: TMX maps for tests, with layer data in every encoding the reader takes.
+#include "support/harness/XmlText.h"
 #include "support/harness/FixtureTree.h"
 
 #include <openssl/evp.h>
@@ -10,19 +11,6 @@
 namespace engine::test {
 namespace {
 
-std::string escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string littleEndian(const std::vector<uint32_t>& gids) {
     std::string out;
@@ -62,7 +50,7 @@ void writeProperties(std::ostringstream& xml, const std::vector<std::pair<std::s
     if (props.empty()) return;
     xml << indent << "<properties>\n";
     for (const auto& [k, v] : props) {
-        xml << indent << " <property name=\"" << escaped(k) << "\" value=\"" << escaped(v) << "\"/>\n";
+        xml << indent << " <property name=\"" << xmlEscaped(k) << "\" value=\"" << xmlEscaped(v) << "\"/>\n";
     }
     xml << indent << "</properties>\n";
 }
@@ -102,11 +90,11 @@ void writeData(std::ostringstream& xml, const TmxLayerFixture& layer, int width)
 std::string FixtureTree::tmx(const std::string& relative, const TmxFixture& map, Where where) {
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<map version=\"1.0\" orientation=\"" << escaped(map.orientation) << "\" renderorder=\"right-down\""
+        << "<map version=\"1.0\" orientation=\"" << xmlEscaped(map.orientation) << "\" renderorder=\"right-down\""
         << " width=\"" << map.width << "\" height=\"" << map.height << "\" tilewidth=\"" << map.tileW
         << "\" tileheight=\"" << map.tileH << "\"";
     if (map.orientation == "staggered") {
-        xml << " staggeraxis=\"y\" staggerindex=\"" << escaped(map.staggerIndex) << "\"";
+        xml << " staggeraxis=\"y\" staggerindex=\"" << xmlEscaped(map.staggerIndex) << "\"";
     }
     xml << " nextobjectid=\"1\">\n";
     writeProperties(xml, map.properties, " ");
@@ -115,22 +103,22 @@ std::string FixtureTree::tmx(const std::string& relative, const TmxFixture& map,
             << "\">\n  <image source=\"tiles.png\" width=\"" << map.tileW * 8 << "\" height=\"" << map.tileH * 8
             << "\"/>\n </tileset>\n";
     } else {
-        xml << " <tileset firstgid=\"1\" source=\"" << escaped(map.tilesetSource) << "\"/>\n";
+        xml << " <tileset firstgid=\"1\" source=\"" << xmlEscaped(map.tilesetSource) << "\"/>\n";
     }
     for (const TmxLayerFixture& layer : map.layers) {
-        xml << " <layer name=\"" << escaped(layer.name) << "\" width=\"" << map.width << "\" height=\""
+        xml << " <layer name=\"" << xmlEscaped(layer.name) << "\" width=\"" << map.width << "\" height=\""
             << map.height << "\">\n";
         writeProperties(xml, layer.properties, "  ");
         writeData(xml, layer, map.width);
         xml << " </layer>\n";
     }
     for (const TmxObjectGroupFixture& group : map.objectGroups) {
-        xml << " <objectgroup name=\"" << escaped(group.name) << "\">\n";
+        xml << " <objectgroup name=\"" << xmlEscaped(group.name) << "\">\n";
         writeProperties(xml, group.properties, "  ");
         int id = 1;
         for (const TmxObjectFixture& o : group.objects) {
             xml << "  <object id=\"" << id++ << "\"";
-            if (!o.name.empty()) xml << " name=\"" << escaped(o.name) << "\"";
+            if (!o.name.empty()) xml << " name=\"" << xmlEscaped(o.name) << "\"";
             xml << " x=\"" << o.x << "\" y=\"" << o.y << "\"";
             if (o.w != 0) xml << " width=\"" << o.w << "\"";
             if (o.h != 0) xml << " height=\"" << o.h << "\"";
