@@ -21,6 +21,13 @@ public:
     virtual void runScript(int step) { _reportedSteps.push_back(step); }
     const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
 
+    /**
+     * Whether the tutorial gives this research a free queue: the player's new-user stage
+     * (myAccount) is at most 115, `flag` is 0 and `riid` is listed in the JSON array
+     * GLOBAL_GUIDE_RESEARCH_FREE_ID. False without an account or the list.
+     */
+    bool isFreeResearchQueue(int riid, int flag) const;
+
 private:
     std::vector<int> _reportedSteps;
 };

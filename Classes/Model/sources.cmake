@@ -23,6 +23,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZQPetCatalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQUserBuilding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQUserCount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuestManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResearchManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZQResearchInfoLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZQAccountChapters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoviceResearchQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActivityManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnnounceManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GoodsManager.cpp

@@ -6,5 +6,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MsgError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgManagerBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetGlobals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
 )

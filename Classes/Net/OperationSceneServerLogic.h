@@ -1,0 +1,20 @@
+// OperationSceneServerLogic: the protocol logic's static request functions; only the research finish exists yet, as its model effect.
+#pragma once
+
+/**
+ * The static request functions that feature windows and the model call to talk to the game
+ * server. Each applies its expected result to the player's account (myAccount) at once.
+ * Main thread only.
+ */
+class OperationSceneServerLogic {
+public:
+    OperationSceneServerLogic() = delete;
+
+    /**
+     * Finishes the player's research `riid` (`early` 1 when bought with `gems`). Until the
+     * protocol logic is built this applies only the effect the one-second tick relies on: the
+     * record's state becomes 0 at once, so a due research is asked for once. Nothing is sent.
+     * An unknown riid or a missing account does nothing.
+     */
+    static void requestFinishResearchInfo(int riid, int early, int gems);
+};
