@@ -158,11 +158,9 @@ bool CMessage::GetProto(google::protobuf::MessageLite& msg) {
     if (inner == nullptr || static_cast<int>(loadU32(inner)) != n) return false;
     const char* body = take(n);
     if (body == nullptr) return false;
-    if (!msg.ParseFromArray(body, n)) {
-        msg.Clear();
-        return false;
-    }
-    return true;
+    // Partial: missing required fields neither refuse nor log, and a body that breaks off keeps
+    // the fields read before the fault.
+    return msg.ParsePartialFromArray(body, n);
 }
 
 void CMessage::SetMsg(const char* bytes, int len) {

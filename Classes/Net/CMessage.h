@@ -74,8 +74,9 @@ public:
     // left: null, the cursor unmoved (a read past the end). Lets a body be parsed from its
     // slice of the frame by a reader that keeps what it decoded before a fault.
     const char* GetBytes(int n) { return take(n); }
-    // A protobuf body [u32 n][u32 n][n bytes] parsed straight from the frame. False, with
-    // `msg` cleared, on a read past the end, unequal counts, or bytes that do not parse.
+    // A protobuf body [u32 n][u32 n][n bytes] parsed straight from the frame, in the partial
+    // form (unset required fields are accepted). False, with `msg` cleared, on a read past the
+    // end or unequal counts; false, keeping the fields before the fault, on bytes that do not parse.
     bool GetProto(google::protobuf::MessageLite& msg);
 
     // --- receiving ------------------------------------------------------------------------

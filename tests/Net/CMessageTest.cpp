@@ -1,6 +1,8 @@
 // Frame layout, building and the checked readers of CMessage, byte by byte.
 #include "Net/CMessage.h"
 
+#include "login_server.pb.h"
+
 #include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
@@ -250,6 +252,19 @@ TEST(CMessageProto, BodyParsesFromItsSlice) {
     ASSERT_TRUE(in.GetProto(back));
     EXPECT_EQ(back.value(), "hello");
     EXPECT_EQ(in.GetLong(), 31);
+}
+
+TEST(CMessageProto, PartialBodiesKeepWhatCameBeforeTheFault) {
+    // Field 1 (required in the login reply) absent: still accepted.
+    LOGIN::UserLoginReturn reply;
+    CMessage noRequired = received(Raw().u32(0).u32(0).frame(1));
+    EXPECT_TRUE(noRequired.GetProto(reply));
+    EXPECT_FALSE(reply.has_returnstaus());
+    // A good field, then a bad tag: the good field stays.
+    google::protobuf::StringValue v;
+    CMessage broken = received(Raw().u32(5).u32(5).text("\x0A\x01X\xFF\xFF").frame(1));
+    EXPECT_FALSE(broken.GetProto(v));
+    EXPECT_EQ(v.value(), "X");
 }
 
 TEST(CMessageProto, BadBodiesReadAsAbsent) {
