@@ -149,9 +149,3 @@ void ZQAccount::dealMessageUserMessageList(CMessage* message) {
     setMessageDirection(direction);
     _messageManager->applyMessageList(body, keep, direction, this);
 }
-
-int ZQAccount::getMaxFriendCount() const {
-    // The bonuses of the academy and the gems tree need their catalogue levels, which the
-    // building records do not offer yet; the default limit is what every account has.
-    return ScDataManager::getGlobalValueByKeyForInt("GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX");
-}

@@ -38,6 +38,7 @@ class ZQIslandInfo;
 class ZQUserBuilding;
 class ZQUserChapter;
 class ZQUserCount;
+class ZQUserTask;
 
 // The account's virtual accessors, in order: V a value stored silently (getters of texts,
 // points and lists return copies), M an owned manager or record, B a building the building
@@ -278,6 +279,23 @@ public:
      */
     int buyWorkerGems() const;
 
+    // --- formulas and checks over the managers ------------------------------------------
+    /**
+     * The VIP bonus of the game function with that key at the account's VIP level; 0 when no
+     * function has the key or the level has no setting for it.
+     */
+    int getVipValue(const std::string& unkey);
+    /**
+     * Whether a challenge task's target is reached, by its row's target type: a building level
+     * (2000), a research level (8000), a quest played or its chapter open (12000); 100 and
+     * 9600 never; any other type only for the store-comment task, by its finished flag while
+     * the stored rating version is below the data's main version. False for null or a task
+     * without a row.
+     */
+    bool isCompleteTask(ZQUserTask* task) const;
+    /** The localized name of a building type (2000) or research (8000); empty for any other type or an unknown id. */
+    std::string getTargetTypeForName(int type, int id) const;
+
     // --- tutorial stage ----------------------------------------------------------------
     int getNewuser() const { return _newuser; }
     /** Stores; reports stages 1 and 3 to the server when `send`; logs "Newuser_<stage>" when `log`. */
@@ -286,8 +304,11 @@ public:
     /** The one-second update with the server time of the tick. */
     void updateAccount(int now);
 
-    /** The number of friends the player may have: "GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX" (the
-     *  academy and gems-tree bonuses come with the building records' levels). */
+    /**
+     * The number of friends the player may have: "GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX", plus
+     * "GLOBAL_FRIENDS_ACADEMY_ADD" per level of the academy and "GLOBAL_FRIENDS_GEMS_TREE_ADD"
+     * per level of the gems tree when they are placed; kept within the int range.
+     */
     int getMaxFriendCount() const;
 
     // --- list decoders: each reads from the frame's cursor; a count beyond the frame leaves the

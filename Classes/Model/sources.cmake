@@ -6,6 +6,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MessageManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserEventManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccountManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AchievementManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildingManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameFunctionManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GiftInviteManager.cpp
@@ -16,9 +17,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetsManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SayInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetsOperationLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TaskManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VipSettingManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQAccount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZQAccountChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQPetBreedInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQPetCatalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQUserBuilding.cpp
