@@ -96,7 +96,8 @@ ZQUserQuest* QuestManager::getUserQuestingForCpid(int cpid) const {
     for (ZQUserQuest* q : quests) {
         if (q->getState() == 0) return q;
     }
-    // The last match in list order wins, as the table's own order of play.
+    // p is the island-list position of the last played quest in table order, which need not
+    // be the furthest position.
     std::size_t p = 0;
     for (ZQUserQuest* q : quests) {
         for (std::size_t l = 0; l < order.size(); ++l) {
