@@ -21,10 +21,7 @@ class PetSoundManagerTest : public engine::test::EngineEnv {
 protected:
     void SetUp() override {
         EngineEnv::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(fixtures().packagedRoot());
-        files->setSandboxRoot(fixtures().sandboxRoot());
-        files->setSearchPaths({fixtures().writablePath()});
+        fixtures().installWritableFirst();
         PetSoundManager::destroyInstance();
         ScDataManager::destroy();
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_MUSIC_IOS_PATH":"res/music/"}})");

@@ -1,4 +1,5 @@
 // Global values as text, integer and list; the settings table with its atomic save; the start-up language check.
+#include "support/harness/Slurp.h"
 #include "support/harness/ScopedFileSizeLimit.h"
 #include <climits>
 #include <csignal>
@@ -18,16 +19,8 @@
 namespace keeper_test {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
-}
+using engine::test::slurp;
+
 
 class Globals : public KeeperTest {
 protected:

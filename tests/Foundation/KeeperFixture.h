@@ -15,11 +15,7 @@ class KeeperTest : public engine::test::EngineEnv {
 protected:
     void SetUp() override {
         EngineEnv::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(fixtures().packagedRoot());
-        files->setSandboxRoot(fixtures().sandboxRoot());
-        // As the application shell does: downloaded files win over the packaged ones.
-        files->setSearchPaths({fixtures().writablePath()});
+        fixtures().installWritableFirst();
         ScDataManager::destroy();
         logs().clear();
     }

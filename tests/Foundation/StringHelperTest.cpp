@@ -1,4 +1,5 @@
 // The string helpers, Base64, the name scrambler and zip extraction through the safe entry paths.
+#include "support/harness/Slurp.h"
 #include <filesystem>
 #include <cstdio>
 #include <string>
@@ -169,16 +170,7 @@ TEST(Base64, LineFeedsEvery76CharactersChangeNothing) {
 class Unzip : public engine::test::EngineEnv {
 protected:
     std::string dest() { return fixtures().writablePath() + "out"; }
-    static std::string read(const std::string& path) {
-        std::string out;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-            std::fclose(f);
-        }
-        return out;
-    }
+    static std::string read(const std::string& path) { return engine::test::slurp(path); }
     void SetUp() override {
         EngineEnv::SetUp();
         fs::create_directories(dest());

@@ -1,4 +1,5 @@
 // Archives: walkers and extraction round trips, hostile names, corrupt data, passwords, CLI-made archives.
+#include "support/harness/Slurp.h"
 #include "engine/archive/ArchiveReader.h"
 #include "engine/archive/SafeExtract.h"
 
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 using Entry = FixtureTree::ArchiveEntry;
 using Tree = std::map<std::string, std::string>;  // relative path → bytes, folders as "dir/" → "<dir>"
 
-std::string slurp(const std::string& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
-}
 
 void spit(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());

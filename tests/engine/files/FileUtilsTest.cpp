@@ -1,4 +1,5 @@
 // FileUtils: search-path order without caching, reading, and the sandbox rules for every write.
+#include "support/harness/Slurp.h"
 #include "support/harness/ScopedFileSizeLimit.h"
 #include "engine/files/FileUtils.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
-}
 
 std::vector<std::string> listing(const std::string& dir) {
     std::vector<std::string> out;

@@ -1,4 +1,5 @@
 // The harness: fixture tree writers and clean-up, frame driver timing, environment reset.
+#include "support/harness/Slurp.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/notification/NotificationCenter.h"
@@ -26,12 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 uint32_t be32(const std::string& s, size_t at) {
     return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |

@@ -1,4 +1,5 @@
 // Image probing by content: every recognised format, garbage, and truncated headers.
+#include "support/harness/Slurp.h"
 #include "engine/render/ImageProbe.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -13,12 +14,6 @@
 namespace engine::test {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::optional<ImageInfo> probe(const std::string& bytes) {
     return probeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -34,7 +29,7 @@ struct Good {
 };
 
 TEST_F(ImageProbeTest, RecognisesEachFormatAndRejectsEveryTruncation) {
-    const std::string png = readAll(fixtures().png("img/a.png", 7, 5));
+    const std::string png = slurp(fixtures().png("img/a.png", 7, 5));
     const std::vector<Good> goods = {
         {"png", png, ImageKind::PNG, 7, 5},
         {"jpeg baseline", jpegBytes(640, 480), ImageKind::JPEG, 640, 480},
@@ -61,7 +56,7 @@ TEST_F(ImageProbeTest, RecognisesEachFormatAndRejectsEveryTruncation) {
 }
 
 TEST_F(ImageProbeTest, RejectsGarbageAndBrokenHeaders) {
-    std::string zeroWidth = readAll(fixtures().png("img/z.png", 3, 3));
+    std::string zeroWidth = slurp(fixtures().png("img/z.png", 3, 3));
     zeroWidth.replace(16, 4, std::string(4, '\0'));
     std::string sosFirst = jpegBytes(8, 8);
     sosFirst[3] = '\xDA';  // the APP0 marker turned into a scan start: no frame header before it
@@ -91,7 +86,7 @@ TEST_F(ImageProbeTest, TextureCacheGoesByContentNotExtension) {
     fixtures().file("photo/1001.png", "<html><body>error</body></html>");
     fixtures().png("photo/real.jpg", 12, 9);
     fixtures().file("photo/jpeg.png", jpegBytes(20, 10));
-    fixtures().file("photo/cut.png", readAll(fixtures().png("photo/whole.png", 4, 4)).substr(0, 20));
+    fixtures().file("photo/cut.png", slurp(fixtures().png("photo/whole.png", 4, 4)).substr(0, 20));
 
     EXPECT_EQ(cache->addImage("photo/1001.png"), nullptr);
     EXPECT_EQ(cache->addImage("photo/cut.png"), nullptr);

@@ -107,6 +107,12 @@ void FixtureTree::install() {
     FileUtils::getInstance()->setSandboxRoot(_sandbox);
 }
 
+void FixtureTree::installWritableFirst() {
+    install();
+    // Downloaded files win over the packaged ones.
+    FileUtils::getInstance()->setSearchPaths({_writable});
+}
+
 std::string FixtureTree::file(const std::string& relative, std::string_view bytes, Where where) {
     const std::string full = path(relative, where);
     makeDir(fs::path(full).parent_path().string());

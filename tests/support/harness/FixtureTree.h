@@ -77,6 +77,8 @@ public:
 
     /** Points the engine's file utilities at these roots and resets the search paths. */
     void install();
+    /** install(), then the writable folder searched first, as the application shell sets it up. */
+    void installWritableFirst();
 
     std::string file(const std::string& relative, std::string_view bytes, Where where = Where::Packaged);
     /** For the data tables (".sc" under "res/sc/", "res/conf/", "res/language/"). */

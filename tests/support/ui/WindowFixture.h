@@ -83,10 +83,7 @@ class WindowKitTest : public engine::test::EngineEnv {
 protected:
     void SetUp() override {
         EngineEnv::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(fixtures().packagedRoot());
-        files->setSandboxRoot(fixtures().sandboxRoot());
-        files->setSearchPaths({fixtures().writablePath()});
+        fixtures().installWritableFirst();
         ScaleFactor::getInstance()->scale = 1.f;
         ScaleFactor::getInstance()->halfScale = 0.5f;
         ScaleFactor::getInstance()->touchLock = 0;
