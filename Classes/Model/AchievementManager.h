@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 #define ZQ_ACHIEVEMENT_FIELDS(X)                 \
@@ -35,10 +35,10 @@ public:
     ZQAchievement() = default;
     ~ZQAchievement() override = default;
 
-    ZQ_ACHIEVEMENT_FIELDS(ZQ_FIELD_DECL)
+    ZQ_ACHIEVEMENT_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_ACHIEVEMENT_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_ACHIEVEMENT_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 #define ZQ_USER_ACHIEVEMENT_FIELDS(X)              \
@@ -59,7 +59,7 @@ public:
     ZQUserAchievement() = default;
     ~ZQUserAchievement() override = default;
 
-    ZQ_USER_ACHIEVEMENT_FIELDS(ZQ_FIELD_DECL)
+    ZQ_USER_ACHIEVEMENT_FIELDS(ZQ_RECORD_ACCESSORS)
 
     /** The current progress (with isShowOther: the number of stars claimed). */
     int getTarget() const;
@@ -73,7 +73,7 @@ public:
     int getShowIndex() const;
 
 private:
-    ZQ_USER_ACHIEVEMENT_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_USER_ACHIEVEMENT_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 // ZQFriend's fields in slot order: (type, accessor name, member, initial value).
@@ -32,10 +32,10 @@ class ZQFriend : public engine::Ref {
 public:
     ZQFriend() = default;
     ~ZQFriend() override = default;
-    ZQ_FRIEND_FIELDS(ZQ_FIELD_DECL)
+    ZQ_FRIEND_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_FRIEND_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_FRIEND_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 #define ZQ_ACTIVE_USER_FIELDS(X)           \
@@ -52,10 +52,10 @@ class ZQActiveUser : public engine::Ref {
 public:
     ZQActiveUser() = default;
     ~ZQActiveUser() override = default;
-    ZQ_ACTIVE_USER_FIELDS(ZQ_FIELD_DECL)
+    ZQ_ACTIVE_USER_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_ACTIVE_USER_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_ACTIVE_USER_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 #define ZQ_GIFT_INVITE_FIELDS(X)       \
@@ -21,10 +21,10 @@ public:
     ZQGiftInvite() = default;
     ~ZQGiftInvite() override = default;
 
-    ZQ_GIFT_INVITE_FIELDS(ZQ_FIELD_DECL)
+    ZQ_GIFT_INVITE_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_GIFT_INVITE_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_GIFT_INVITE_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

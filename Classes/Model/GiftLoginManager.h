@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 #define ZQ_GIFT_LOGIN_FIELDS(X)        \
@@ -20,10 +20,10 @@ public:
     ZQGiftLogin() = default;
     ~ZQGiftLogin() override = default;
 
-    ZQ_GIFT_LOGIN_FIELDS(ZQ_FIELD_DECL)
+    ZQ_GIFT_LOGIN_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_GIFT_LOGIN_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_GIFT_LOGIN_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

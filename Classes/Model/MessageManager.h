@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 namespace FUNCTION {
@@ -37,10 +37,10 @@ class ZQMessage : public engine::Ref {
 public:
     ZQMessage() = default;
     ~ZQMessage() override = default;
-    ZQ_MESSAGE_FIELDS(ZQ_FIELD_DECL)
+    ZQ_MESSAGE_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_MESSAGE_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_MESSAGE_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 #define ZQ_MESSAGE_TEMPLATE_FIELDS(X)    \
@@ -54,10 +54,10 @@ class ZQMessageTemplate : public engine::Ref {
 public:
     ZQMessageTemplate() = default;
     ~ZQMessageTemplate() override = default;
-    ZQ_MESSAGE_TEMPLATE_FIELDS(ZQ_FIELD_DECL)
+    ZQ_MESSAGE_TEMPLATE_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_MESSAGE_TEMPLATE_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_MESSAGE_TEMPLATE_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 #define ZQ_USER_MESSAGE_FIELDS(X)                               \
@@ -84,13 +84,13 @@ class ZQUserMessage : public engine::Ref {
 public:
     ZQUserMessage() = default;
     ~ZQUserMessage() override = default;
-    ZQ_USER_MESSAGE_FIELDS(ZQ_FIELD_DECL)
+    ZQ_USER_MESSAGE_FIELDS(ZQ_RECORD_ACCESSORS)
 
     /** Whether the mail still has something to take: not taken and some amount above 0. */
     bool isHasReceive() const;
 
 private:
-    ZQ_USER_MESSAGE_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_USER_MESSAGE_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 #define ZQ_TASK_INFO_FIELDS(X)                   \
@@ -47,10 +47,10 @@ public:
     ZQTaskInfo() = default;
     ~ZQTaskInfo() override = default;
 
-    ZQ_TASK_INFO_FIELDS(ZQ_FIELD_DECL)
+    ZQ_TASK_INFO_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_TASK_INFO_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_TASK_INFO_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 #define ZQ_USER_TASK_FIELDS(X)                 \
@@ -71,10 +71,10 @@ public:
     ZQUserTask() = default;
     ~ZQUserTask() override = default;
 
-    ZQ_USER_TASK_FIELDS(ZQ_FIELD_DECL)
+    ZQ_USER_TASK_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_USER_TASK_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_USER_TASK_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

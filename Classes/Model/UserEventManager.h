@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Foundation/GameDataWorld.h"
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "Net/MsgManagerListener.h"
 #include "engine/base/Ref.h"
 
@@ -40,7 +40,7 @@ class UserEvent : public engine::Ref {
 public:
     UserEvent() = default;
     ~UserEvent() override = default;
-    ZQ_USER_EVENT_FIELDS(ZQ_FIELD_DECL)
+    ZQ_USER_EVENT_FIELDS(ZQ_RECORD_ACCESSORS)
 
     /**
      * Stores the state. States 2 to 4 unlock, in the player's own account, every research of
@@ -53,7 +53,7 @@ public:
     void setKingdom(bool kingdom) { _kingdom = kingdom; }
 
 private:
-    ZQ_USER_EVENT_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_USER_EVENT_FIELDS(ZQ_RECORD_MEMBER)
     int _state = 0;
     bool _kingdom = false;
 };

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Model/ZQFieldAccessors.h"
+#include "Model/ZQRecordMacros.h"
 #include "engine/base/Ref.h"
 
 #define ZQ_VIP_SETTING_FIELDS(X)          \
@@ -20,10 +20,10 @@ public:
     ZQVipSetting() = default;
     ~ZQVipSetting() override = default;
 
-    ZQ_VIP_SETTING_FIELDS(ZQ_FIELD_DECL)
+    ZQ_VIP_SETTING_FIELDS(ZQ_RECORD_ACCESSORS)
 
 private:
-    ZQ_VIP_SETTING_FIELDS(ZQ_FIELD_MEMBER)
+    ZQ_VIP_SETTING_FIELDS(ZQ_RECORD_MEMBER)
 };
 
 /**

@@ -1,20 +1,15 @@
 // owned_list: release and replace helpers for the lists of records a manager owns.
 #pragma once
 
+#include "Model/ModelProperty.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace owned_list {
 
-/** Releases every non-null entry and empties the list. */
-template <class T>
-void releaseAll(std::vector<T*>& list) {
-    std::vector<T*> old = std::exchange(list, {});
-    for (T* e : old) {
-        if (e) e->release();
-    }
-}
+using model_refs::releaseAll;
 
 /**
  * Takes ownership of `next` in place of `list`. Entries of the old list that are also in the
