@@ -7,6 +7,8 @@
 #include "Foundation/StringHelper.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "Foundation/JsonAccess.h"
+#include "Foundation/SpriteProgram.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 
@@ -14,17 +16,8 @@ namespace {
 
 ScDataManager* g_keeper = nullptr;
 
-const rapidjson::Value& nullValue() {
-    static const rapidjson::Value value;
-    return value;
-}
-
-// The member `name` of `v` when `v` is an object that has it; a null value otherwise.
-const rapidjson::Value& member(const rapidjson::Value& v, std::string_view name) {
-    if (!v.IsObject()) return nullValue();
-    const auto it = v.FindMember(rapidjson::StringRef(name.data(), name.size()));
-    return it != v.MemberEnd() ? it->value : nullValue();
-}
+using json_access::member;
+using json_access::nullValue;
 
 // Copies the decoded table in only when the file yields an object of the expected schema.
 template <class Schema>
@@ -119,13 +112,7 @@ void ScDataManager::loadShaderFile() {
         const std::string fragment = getStringToFile(entry.file);
         if (std::string_view(entry.name) == "myShader") setGrayShader(fragment);
         if (cache->getGLProgram(entry.name) != nullptr) continue;
-        auto* program = new engine::GLProgram();
-        program->initWithByteArrays(engine::shaders::positionTextureColorNoMvpVert, fragment.c_str());
-        program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION, engine::GLProgram::VERTEX_ATTRIB_POSITION);
-        program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
-        program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD, engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
-        program->link();
-        program->updateUniforms();
+        engine::GLProgram* program = newSpriteProgram(fragment);
         cache->addGLProgram(program, entry.name);
         program->release();
     }

@@ -1,5 +1,6 @@
 // The keeper's global values, the stored settings table with its atomic save, the language checks and the button sizes.
 #include <cstdlib>
+#include "Foundation/JsonAccess.h"
 #include <string_view>
 
 #include <rapidjson/stringbuffer.h>
@@ -16,16 +17,8 @@ namespace {
 constexpr const char* kSettingFile = "res/conf/setting.sc";
 constexpr const char* kLastRoomKey = "setting_lastrmid";
 
-const rapidjson::Value& nullValue() {
-    static const rapidjson::Value value;
-    return value;
-}
-
-const rapidjson::Value& member(const rapidjson::Value& v, std::string_view name) {
-    if (!v.IsObject()) return nullValue();
-    const auto it = v.FindMember(rapidjson::StringRef(name.data(), name.size()));
-    return it != v.MemberEnd() ? it->value : nullValue();
-}
+using json_access::member;
+using json_access::nullValue;
 
 std::string asText(const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); }
 

@@ -8,6 +8,7 @@
 #include "Foundation/NineSlicePanel.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/SpriteProgram.h"
 #include "Foundation/StringHelper.h"
 #include "UI/LabelEx.h"
 #include "UI/MaterialUtil.h"
@@ -76,17 +77,6 @@ float halfScale() {
 
 float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
-// A program over the built-in vertex source, bound and linked as every sprite program is.
-engine::GLProgram* newSpriteProgram(const std::string& fragment) {
-    auto* program = new engine::GLProgram();
-    program->initWithByteArrays(engine::shaders::positionTextureColorNoMvpVert, fragment.c_str());
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION, engine::GLProgram::VERTEX_ATTRIB_POSITION);
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
-    program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD, engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    program->link();
-    program->updateUniforms();
-    return program;
-}
 
 void useStandardProgram(engine::GLProgramHolder* holder) {
     holder->setGLProgram(engine::GLProgramCache::getInstance()->getGLProgram(

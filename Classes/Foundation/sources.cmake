@@ -10,7 +10,8 @@ list(APPEND PI_GAME_SOURCES
 # The data-table keeper.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataSettings.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataSettings.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/SpriteProgram.cpp)
 
 # Fingerprints, screen scale, string and archive helpers, Base64.
 list(APPEND PI_GAME_SOURCES
