@@ -25,6 +25,20 @@ enum TouchType {
 };
 
 /**
+ * The end of a button factory: `button` autoreleased when its set-up succeeded, else freed
+ * and null.
+ */
+template <class T>
+T* finishButton(T* button, bool ok) {
+    if (ok) {
+        button->autorelease();
+        return button;
+    }
+    button->release();
+    return nullptr;
+}
+
+/**
  * A node with its own one-by-one touch listener (registered while it is on the scene) that
  * turns presses into calls of up to six listener slots, each given the button and a TouchType.
  * Only one press is accepted game-wide while ScaleFactor's touch lock is held; the button

@@ -29,33 +29,24 @@ constexpr const char* kBadgeFrame = "button_tips.png";
 constexpr float kPulseStep = 0.06f;
 constexpr float kPulse[] = {1.3f, 1.29f, 1.12f, 1.1f, 1.3f, 1.1f, 1.3f, 1.1f, 1.05f, 1.0f};
 
-template <class T>
-T* finish(T* button, bool ok) {
-    if (ok) {
-        button->autorelease();
-        return button;
-    }
-    button->release();
-    return nullptr;
-}
 
 } // namespace
 
 ButtonNormal* ButtonNormal::create(DataDef::ButtonShape shape, const engine::Size& size, const engine::Color3B& color,
                                    const std::string& text, int number) {
     auto* button = new ButtonNormal();
-    return finish(button, button->init() && button->initCreate(shape, size, text, color, number));
+    return finishButton(button, button->init() && button->initCreate(shape, size, text, color, number));
 }
 
 ButtonNormal* ButtonNormal::createWithFrameName(const std::string& frame, const engine::Size& size,
                                                 const engine::Color3B& color, const std::string& icon, bool tint) {
     auto* button = new ButtonNormal();
-    return finish(button, button->init() && button->initButton(frame, size, color, icon, true, tint));
+    return finishButton(button, button->init() && button->initButton(frame, size, color, icon, true, tint));
 }
 
 ButtonNormal* ButtonNormal::create(const std::string& frame, const engine::Size& size) {
     auto* button = new ButtonNormal();
-    return finish(button, button->init() && button->initButton(frame, size));
+    return finishButton(button, button->init() && button->initButton(frame, size));
 }
 
 bool ButtonNormal::initCreate(DataDef::ButtonShape shape, const engine::Size& size, const std::string& text,

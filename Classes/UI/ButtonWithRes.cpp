@@ -41,15 +41,6 @@ engine::Sprite* makeIcon(const std::string& name, float width) {
     return icon;
 }
 
-template <class T>
-T* finish(T* button, bool ok) {
-    if (ok) {
-        button->autorelease();
-        return button;
-    }
-    button->release();
-    return nullptr;
-}
 
 } // namespace
 
@@ -59,7 +50,7 @@ ButtonWithResCenter* ButtonWithResCenter::create(DataDef::ButtonShape shape, con
                                                  const engine::Color3B& color, const std::string& text,
                                                  const std::string& iconFrame) {
     auto* button = new ButtonWithResCenter();
-    return finish(button, button->init() && button->initCreate(shape, size, color, text, iconFrame));
+    return finishButton(button, button->init() && button->initCreate(shape, size, color, text, iconFrame));
 }
 
 bool ButtonWithResCenter::initCreate(DataDef::ButtonShape shape, const engine::Size& size,
@@ -139,7 +130,7 @@ ButtonWithResTopright* ButtonWithResTopright::create(DataDef::ButtonShape shape,
                                                      const engine::Color3B& color, const std::string& text,
                                                      int number, const std::string& iconFrame) {
     auto* button = new ButtonWithResTopright();
-    return finish(button, button->init() && button->initCreate(shape, size, color, text, number, iconFrame));
+    return finishButton(button, button->init() && button->initCreate(shape, size, color, text, number, iconFrame));
 }
 
 bool ButtonWithResTopright::initCreate(DataDef::ButtonShape shape, const engine::Size& size,

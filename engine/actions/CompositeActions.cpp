@@ -21,6 +21,19 @@ void ActionComposite::update(float t) {
     feed(std::max(0.0, goal - _fed));
 }
 
+bool ActionComposite::runPart(FiniteTimeAction* part, bool& started, double& remaining) {
+    if (!started) {
+        started = true;
+        part->startWithTarget(_target);
+    }
+    part->step(static_cast<float>(remaining));
+    if (_stopped || !part->isDone()) return false;
+    remaining = part->getOvershoot();
+    started = false;
+    part->stop();
+    return true;
+}
+
 // ---- Sequence ----
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& parts) {
@@ -60,17 +73,8 @@ void Sequence::feed(double dt) {
     _fed += dt;
     double remaining = dt;
     while (_current < _parts.size()) {
-        FiniteTimeAction* part = _parts.at(_current);
-        if (!_partStarted) {
-            _partStarted = true;
-            part->startWithTarget(_target);
-        }
-        part->step(static_cast<float>(remaining));
-        if (_stopped || !part->isDone()) return;
-        remaining = part->getOvershoot();
-        _partStarted = false;
+        if (!runPart(_parts.at(_current), _partStarted, remaining)) return;
         ++_current;
-        part->stop();
         _overshoot = remaining;
         if (shouldHalt()) return;
     }
@@ -171,16 +175,8 @@ void Repeat::feed(double dt) {
     _fed += dt;
     double remaining = dt;
     while (_round < _times) {
-        if (!_innerStarted) {
-            _innerStarted = true;
-            _inner->startWithTarget(_target);
-        }
-        _inner->step(static_cast<float>(remaining));
-        if (_stopped || !_inner->isDone()) return;
-        remaining = _inner->getOvershoot();
-        _innerStarted = false;
+        if (!runPart(_inner, _innerStarted, remaining)) return;
         ++_round;
-        _inner->stop();
         _overshoot = remaining;
         if (shouldHalt()) return;
     }
@@ -222,15 +218,7 @@ void RepeatForever::feed(double dt) {
     _fed += dt;
     double remaining = dt;
     for (;;) {
-        if (!_innerStarted) {
-            _innerStarted = true;
-            _inner->startWithTarget(_target);
-        }
-        _inner->step(static_cast<float>(remaining));
-        if (_stopped || !_inner->isDone()) return;
-        remaining = _inner->getOvershoot();
-        _innerStarted = false;
-        _inner->stop();
+        if (!runPart(_inner, _innerStarted, remaining)) return;
         // A round without duration would spin forever within one step.
         if (_inner->getDuration() <= kActionTimeEpsilon || shouldHalt()) return;
     }

@@ -26,6 +26,12 @@ public:
 protected:
     ActionComposite() = default;
     virtual void feed(double dt) = 0;
+    /**
+     * Steps `part` by `remaining` seconds, starting it first when `started` is false. True when
+     * the part ended: it is stopped, `started` is false again and `remaining` holds its
+     * overshoot. False while it runs on, or when this action was stopped during the step.
+     */
+    bool runPart(FiniteTimeAction* part, bool& started, double& remaining);
 
     double _fed = 0.0;
     double _overshoot = 0.0;
