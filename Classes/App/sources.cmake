@@ -3,3 +3,17 @@
 # Sound.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/PetSoundManager.cpp)
+
+# Java bridge, device information, analytics and help desk, HTTP requests, app version.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/AppGrade.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/HelpshiftBridge.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/HttpRequestManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/JavaBridge.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/JniToAndroid.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/LogoScene.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/NDKHelper.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/OSHelper.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/OSInfo.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/PluginFlurryManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/UniqueID_Data.cpp)

@@ -1,4 +1,4 @@
-// OperationSceneServerLogic: the research finish request's model effect.
+// OperationSceneServerLogic: the research finish request's model effect and the recorded order claims.
 #include "Net/OperationSceneServerLogic.h"
 
 #include "Model/ResearchManager.h"
@@ -8,4 +8,11 @@ void OperationSceneServerLogic::requestFinishResearchInfo(int riid, int /*early*
     ResearchManager* research = myAccount ? myAccount->getPResearchManager() : nullptr;
     ZQResearchInfoLevel* record = research ? research->getResearchInfoLevelForRiid(riid) : nullptr;
     if (record) record->setState(0);
+}
+
+void OperationSceneServerLogic::requestIapPoid(int poid) { requestedIapPoids().push_back(poid); }
+
+std::vector<int>& OperationSceneServerLogic::requestedIapPoids() {
+    static std::vector<int> poids;
+    return poids;
 }

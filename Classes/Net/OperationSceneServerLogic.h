@@ -1,5 +1,7 @@
-// OperationSceneServerLogic: the protocol logic's static request functions; only the research finish exists yet, as its model effect.
+// OperationSceneServerLogic: the protocol logic's static request functions; only the research finish and the order claim exist yet.
 #pragma once
+
+#include <vector>
 
 /**
  * The static request functions that feature windows and the model call to talk to the game
@@ -17,4 +19,12 @@ public:
      * An unknown riid or a missing account does nothing.
      */
     static void requestFinishResearchInfo(int riid, int early, int gems);
+
+    /**
+     * Claims the store order `poid` from the game server. Until the shop requests are built
+     * this only records the id, in order, in requestedIapPoids(); nothing is sent.
+     */
+    static void requestIapPoid(int poid);
+    /** The order ids claimed so far (the caller may clear the list). */
+    static std::vector<int>& requestedIapPoids();
 };
