@@ -24,6 +24,8 @@ public:
 class HelpShiftManager {
 public:
     static HelpShiftManager* getInstance();
+    /** A fresh manager that has sent nothing; the game uses getInstance, tests their own. */
+    HelpShiftManager() = default;
 
     /**
      * The first time only: the player's (myAccount's) user id as decimal text, then the user
@@ -35,6 +37,5 @@ public:
     HelpShiftManager& operator=(const HelpShiftManager&) = delete;
 
 private:
-    HelpShiftManager() = default;
     bool _userInfoSent = false;
 };

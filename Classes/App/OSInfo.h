@@ -18,6 +18,8 @@ class Ref;
 class OSInfo {
 public:
     static OSInfo* getInstance();
+    /** A fresh record with the defaults; the game uses getInstance, tests their own. */
+    OSInfo() = default;
 
     /**
      * Takes the device report's dictionary: "DeviceType", "SysVersion", "UniqueID", "H1",
@@ -42,8 +44,6 @@ public:
     OSInfo& operator=(const OSInfo&) = delete;
 
 private:
-    OSInfo() = default;
-
     std::string _deviceType;
     std::string _sysVersion;
     std::string _uniqueId;
