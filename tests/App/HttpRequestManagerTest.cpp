@@ -204,6 +204,19 @@ TEST_F(HttpRequestManagerTest, AReplyAfterTheManagerWentIsIgnored) {
     EXPECT_EQ(answer.calls, 0);
 }
 
+TEST_F(HttpRequestManagerTest, SessionKeysAndReceiptsStayOutOfTheLog) {
+    rule(R"({"old":"a.example","new":"b.example"})");
+    fakeHttp().whenPrefix("http://a.example/").fail(7);
+    fakeHttp().whenPrefix("http://b.example/").reply(500, "err");
+    Answer answer;
+    logs().clear();
+    manager->httpRequest_POST(owner, "http://a.example/check?key=SESSION-4f2a", "receipt=RECEIPT-77aa", into(answer));
+    settle();
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(logs().count("SESSION-4f2a"), 0);
+    EXPECT_EQ(logs().count("RECEIPT-77aa"), 0);
+}
+
 // Real exchanges over libcurl with the loopback server.
 class HttpRequestManagerLoopbackTest : public HttpRequestManagerTest {
 protected:

@@ -9,6 +9,7 @@
 #include "App/JavaBridge.h"
 #include "App/LogoScene.h"
 #include "App/NDKHelper.h"
+#include "App/OSInfo.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -144,6 +145,37 @@ TEST_F(JavaBridgeIncomingTest, PurchasesInTheBackgroundAreAllKeptAndInTheForegro
     }
     // The ones kept in the background wait for the shop.
     EXPECT_EQ(state->getPendingPurchaseId(), (std::vector<std::string>{"1001", "1002"}));
+}
+
+// Stands in for the logo scene's "osCall" selector.
+class ReportTaker : public engine::Ref {
+public:
+    void onReport(engine::Node*, engine::Ref* params) { OSInfo::getInstance()->setData(params); }
+};
+
+TEST_F(JavaBridgeIncomingTest, DeviceIdsAndOrderIdsStayOutOfTheLogAndTheAnalytics) {
+    ReportTaker taker;
+    NDKHelper::AddSelector(JavaBridge::kGroupLogo, JavaBridge::kOsCall, &taker, &ReportTaker::onReport);
+    engine::platform::DeviceRecord device;
+    device.uniqueId = "UDID-9c41";
+    device.h1 = "H1-5d20";
+    fake().setDevice(device);
+    logs().clear();
+    JavaBridge::sendCtoJava("osCall");
+    frames().step();
+    ASSERT_EQ(OSInfo::getInstance()->getUniqueID(), "UDID-9c41");
+    UniqueID_Data::getInstance()->setInBackground(true);
+    Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallBuySuc("GPA.3345-6789");
+    UniqueID_Data::getInstance()->setInBackground(false);
+    Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallBuySuc("GPA.3345-6790");
+    for (const char* secret : {"UDID-9c41", "H1-5d20", "GPA.3345"}) {
+        EXPECT_EQ(logs().count(secret), 0) << secret;
+        for (const auto& message : fake().outgoing()) {
+            if (message.name == "CtoJava") continue;
+            EXPECT_EQ(message.params.find(secret), std::string::npos) << message.name;
+        }
+    }
+    NDKHelper::RemoveSelectorsInGroup(JavaBridge::kGroupLogo);
 }
 
 }  // namespace
