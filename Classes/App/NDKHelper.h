@@ -20,8 +20,9 @@ public:
     /**
      * A store purchase succeeded. In the background the id is kept in UniqueID_Data (after
      * any kept before) for the shop to claim; otherwise the order is claimed from the game
-     * server at once with the id's C atoi value (a text that is not a number claims order 0;
-     * null counts as ""), and the ids kept earlier stay kept. The id is never logged.
+     * server at once with the id's C atoi value (a text that is not a number claims order 0,
+     * one beyond the int range the nearest int; null counts as ""), and the ids kept earlier
+     * stay kept. The id is never logged.
      */
     static void buyOkPoid(const char* poid);
 };
