@@ -36,7 +36,7 @@ struct StorySayLose : std::vector<StorySay> {
 
 /** One story: its id, its type (0 a conversation) and its lines. Lists are copied in and out. */
 class ZQStory : public engine::Ref {
-public:
+  public:
     /** A new empty story (count 1). */
     ZQStory() = default;
     ~ZQStory() override = default;
@@ -56,7 +56,7 @@ public:
     virtual std::vector<StorySayLose> getStorySayLoseVector() const { return _lose; }
     virtual void setStorySayLoseVector(std::vector<StorySayLose> groups) { _lose = std::move(groups); }
 
-private:
+  private:
     int _stid = 0;
     int _type = 0;
     std::vector<StorySay> _says;
@@ -71,7 +71,7 @@ private:
  * story table is not read here yet). Main thread only.
  */
 class StoryManager : public engine::Ref {
-public:
+  public:
     StoryManager() = default;
     ~StoryManager() override { model_refs::releaseAll(_stories); }
     StoryManager(const StoryManager&) = delete;
@@ -86,6 +86,6 @@ public:
         model_refs::assign(_stories, stories);
     }
 
-private:
+  private:
     std::vector<ZQStory*> _stories;
 };

@@ -45,7 +45,9 @@ constexpr const char* kPersonSelect = "select_b";
 constexpr const char* kPetIdle = "idle_rb";
 constexpr const char* kPetCheer = "cheer_rb";
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
 std::string petSceneFile(int pbid) {
     const std::string id = std::to_string(pbid);
@@ -67,7 +69,7 @@ T* fill(T* sprite, engine::Node* inner, int z) {
     return sprite;
 }
 
-} // namespace
+}  // namespace
 
 ChooseHeroButton* ChooseHeroButton::create(ZQPetInfo* pet, const engine::Size& size) {
     if (pet == nullptr) return nullptr;
@@ -90,9 +92,13 @@ ChooseHeroButton::~ChooseHeroButton() {
     model_refs::assign(_petInfo, static_cast<ZQPetInfo*>(nullptr));
 }
 
-void ChooseHeroButton::setPeopleInfo(ZQPeopleInfo* info) { model_refs::assign(_peopleInfo, info); }
+void ChooseHeroButton::setPeopleInfo(ZQPeopleInfo* info) {
+    model_refs::assign(_peopleInfo, info);
+}
 
-void ChooseHeroButton::setPetInfo(ZQPetInfo* info) { model_refs::assign(_petInfo, info); }
+void ChooseHeroButton::setPetInfo(ZQPetInfo* info) {
+    model_refs::assign(_petInfo, info);
+}
 
 bool ChooseHeroButton::initCard(ZQPeopleInfo* person, ZQPetInfo* pet, const engine::Size& size) {
     if (!engine::Node::init()) return false;
@@ -130,7 +136,8 @@ bool ChooseHeroButton::initCard(ZQPeopleInfo* person, ZQPetInfo* pet, const engi
     return true;
 }
 
-engine::Node* ChooseHeroButton::addAnimation(engine::Node* inner, const std::string& file, const std::string& sequence) {
+engine::Node* ChooseHeroButton::addAnimation(engine::Node* inner, const std::string& file,
+                                             const std::string& sequence) {
     engine::Node* root = SceneFileFactory::createNode(file);
     if (root == nullptr) return nullptr;
     play(root, sequence);

@@ -11,7 +11,7 @@ class ZQPetInfo;
 namespace engine {
 class Node;
 class Sprite;
-}
+}  // namespace engine
 
 /**
  * A card for a person row or a pet species row: a coloured panel with the character's idle
@@ -23,7 +23,7 @@ class Sprite;
  * no press animation. Main thread only.
  */
 class ChooseHeroButton : public BaseButton {
-public:
+  public:
     static constexpr int kPanelFrontTag = 321;
     static constexpr int kPanelInnerTag = 322;
 
@@ -57,10 +57,10 @@ public:
     engine::Node* getPersonAnimation() const { return _personAnim; }
     engine::Node* getPetAnimation() const { return _petAnim; }
 
-protected:
+  protected:
     ChooseHeroButton() = default;
 
-private:
+  private:
     bool initCard(ZQPeopleInfo* person, ZQPetInfo* pet, const engine::Size& size);
     /** Adds the scene file playing `sequence` to the inner panel; null when it cannot be read. */
     engine::Node* addAnimation(engine::Node* inner, const std::string& file, const std::string& sequence);

@@ -57,15 +57,19 @@ constexpr const char* kIconFrame = "9sprites_allcorner_background_small.png";
 constexpr const char* kFemaleFrame = "icon_female.png";
 constexpr const char* kMaleFrame = "icon_male.png";
 
-float scale() { return ScaleFactor::getInstance()->scale; }
-float scaled(float n) { return n * scale(); }
+float scale() {
+    return ScaleFactor::getInstance()->scale;
+}
+float scaled(float n) {
+    return n * scale();
+}
 
 std::string withPlayerName(const std::string& s) {
     const std::string name = myAccount != nullptr ? myAccount->getUsername() : std::string();
     return UiUtil::stringByReplacingOccurrencesOfString(s, kUsername, name.c_str());
 }
 
-} // namespace
+}  // namespace
 
 DialogBox* DialogBox::createLogBox(int direction, const std::string& /*image*/, int stars, const std::string& text) {
     auto* box = new (std::nothrow) DialogBox();
@@ -136,8 +140,10 @@ void DialogBox::createTiled(const std::string& raw) {
     };
     if (name.empty()) {
         // The old tag, if any, stays on screen: only the text is laid out again.
-        if (right) layText(kTextWide, kTextXBesideTag);
-        else layText(kTextNarrow, kTextXNoTag);
+        if (right)
+            layText(kTextWide, kTextXBesideTag);
+        else
+            layText(kTextNarrow, kTextXNoTag);
         return;
     }
     if (_name != nullptr) {

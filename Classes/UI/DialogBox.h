@@ -8,7 +8,7 @@
 namespace engine {
 class Label;
 class Node;
-}
+}  // namespace engine
 
 /** The side of the name tag. */
 enum Direction {
@@ -22,7 +22,7 @@ enum Direction {
  * Main thread only.
  */
 class DialogBox : public engine::Layer {
-public:
+  public:
     /** The box with `stars` stars and `text`; the image is not used. Null when it cannot be made. */
     static DialogBox* createLogBox(int direction, const std::string& image, int stars, const std::string& text);
 
@@ -50,10 +50,10 @@ public:
     int getStars() const { return _stars; }
     int getDirection() const { return _direction; }
 
-protected:
+  protected:
     DialogBox() = default;
 
-private:
+  private:
     bool initwinthBox(int direction, int stars, const std::string& text);
     void createBg();
     void createStar(int n);

@@ -17,9 +17,9 @@
 namespace {
 
 constexpr float kTextSize = 17.f;
-constexpr float kIconSide = 32.f;   // scaled
-constexpr float kIconGap = 6.f;     // scaled
-constexpr float kRise = 300.f;      // scaled
+constexpr float kIconSide = 32.f;  // scaled
+constexpr float kIconGap = 6.f;    // scaled
+constexpr float kRise = 300.f;     // scaled
 constexpr float kRiseTime = 2.0f;
 constexpr float kPopTime = 0.35f;
 constexpr float kPopScale = 1.2f;
@@ -27,15 +27,17 @@ constexpr float kFadeTime = 0.3f;
 constexpr const char* kExpFrame = "icon_exp.png";
 const engine::Color3B kExpTint(0, 168, 230);
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
 /** The fade of one part of a pop-up, once the pop-up has grown. */
 void fadeAfterPop(engine::Node* part) {
-    part->runAction(engine::Sequence::create(engine::DelayTime::create(kPopTime), engine::FadeOut::create(kFadeTime),
-                                             nullptr));
+    part->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kPopTime), engine::FadeOut::create(kFadeTime), nullptr));
 }
 
-} // namespace
+}  // namespace
 
 ResAction* ResAction::createAction(const std::map<int, int>& rewards, const engine::Vec2& point) {
     auto* action = new (std::nothrow) ResAction();
@@ -98,9 +100,9 @@ void ResAction::createResNode() {
                                          engine::CallFunc::create(this, ENGINE_SEL_CALLFUNC(ResAction::SaleCallBack)),
                                          engine::ScaleTo::create(kPopTime, 1.0f), nullptr);
     auto* rise = engine::MoveTo::create(kRiseTime, _start + engine::Vec2(0.f, scaled(kRise)));
-    holder->runAction(engine::Sequence::create(
-        engine::Spawn::create(rise, pop, nullptr),
-        engine::CallFunc::create(this, ENGINE_SEL_CALLFUNC(ResAction::ActionOver)), nullptr));
+    holder->runAction(
+        engine::Sequence::create(engine::Spawn::create(rise, pop, nullptr),
+                                 engine::CallFunc::create(this, ENGINE_SEL_CALLFUNC(ResAction::ActionOver)), nullptr));
     fadeAfterPop(text);
     if (icon != nullptr) fadeAfterPop(icon);
 

@@ -17,7 +17,7 @@
  * its text alone. Main thread only.
  */
 class ResAction : public engine::Node {
-public:
+  public:
     /** Z-order of the pop-ups in the running scene. */
     static constexpr int kPopupZ = 1000;
 
@@ -35,10 +35,10 @@ public:
     /** The pop-ups shown so far and not yet ended. */
     const engine::Vector<engine::Node*>& getPopups() const { return _popups; }
 
-protected:
+  protected:
     ResAction() = default;
 
-private:
+  private:
     bool initAction(const std::map<int, int>& rewards, const engine::Vec2& point);
     void createResNode();
 

@@ -60,11 +60,19 @@ constexpr int kOwnCharacter = 1;
 constexpr int kFirstPet = 1;
 constexpr int kTutorialState = 9;
 
-float scale() { return ScaleFactor::getInstance()->scale; }
-float scaled(float n) { return n * scale(); }
+float scale() {
+    return ScaleFactor::getInstance()->scale;
+}
+float scaled(float n) {
+    return n * scale();
+}
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-std::string playerName() { return myAccount != nullptr ? myAccount->getUsername() : std::string(); }
+std::string text(const std::string& key) {
+    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
+}
+std::string playerName() {
+    return myAccount != nullptr ? myAccount->getUsername() : std::string();
+}
 std::string withPlayerName(const std::string& s) {
     return UiUtil::stringByReplacingOccurrencesOfString(s, kUsername, playerName().c_str());
 }
@@ -108,7 +116,7 @@ Speaker speakerOf(const StorySay& line) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 SayDialog* SayDialog::create(int sayId, bool removeOnClose, bool dim) {
     auto* dialog = new (std::nothrow) SayDialog();
@@ -177,17 +185,17 @@ void SayDialog::setNpcFightSay(int type) {
     if (story == nullptr) return;
     std::vector<std::vector<StorySay>> groups;
     switch (type) {
-    case SAYTYPE_START:
-        for (const StorySayStart& g : story->getStorySayStartVector()) groups.emplace_back(g.begin(), g.end());
-        break;
-    case SAYTYPE_WIN:
-        for (const StorySayWin& g : story->getStorySayWinVector()) groups.emplace_back(g.begin(), g.end());
-        break;
-    case SAYTYPE_LOSE:
-        for (const StorySayLose& g : story->getStorySayLoseVector()) groups.emplace_back(g.begin(), g.end());
-        break;
-    default:
-        return;
+        case SAYTYPE_START:
+            for (const StorySayStart& g : story->getStorySayStartVector()) groups.emplace_back(g.begin(), g.end());
+            break;
+        case SAYTYPE_WIN:
+            for (const StorySayWin& g : story->getStorySayWinVector()) groups.emplace_back(g.begin(), g.end());
+            break;
+        case SAYTYPE_LOSE:
+            for (const StorySayLose& g : story->getStorySayLoseVector()) groups.emplace_back(g.begin(), g.end());
+            break;
+        default:
+            return;
     }
     if (groups.empty()) return;
     const int pick = engine::random::randomInt(0, static_cast<int>(groups.size()) - 1);
@@ -199,7 +207,9 @@ void SayDialog::onEnter() {
     updateContent();
 }
 
-void SayDialog::onExit() { engine::Node::onExit(); }
+void SayDialog::onExit() {
+    engine::Node::onExit();
+}
 
 void SayDialog::updateContent() {
     if (_lineIndex < 0 || _lineIndex >= static_cast<int>(_lines.size())) {

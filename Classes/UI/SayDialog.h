@@ -1,4 +1,5 @@
-// SayDialog: the story dialogue box that plays one conversation line by line, with the speaker's face, a name tag and the text.
+// SayDialog: the story dialogue box that plays one conversation line by line, with the speaker's face, a name tag and
+// the text.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@ class Event;
 class EventListenerTouchOneByOne;
 class Label;
 class Touch;
-}
+}  // namespace engine
 
 /** Which group of an opponent's story replaces the lines. */
 enum SAYTYPE {
@@ -35,7 +36,7 @@ enum SAYTYPE {
  * loaded are unloaded when it is destroyed. Main thread only.
  */
 class SayDialog : public engine::Node {
-public:
+  public:
     using CloseCallback = std::function<void(engine::Node* dialog, int sayId)>;
     using TextCallback = std::function<std::string(int sayId, int lineIndex, const std::string& text)>;
 
@@ -73,10 +74,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     SayDialog() = default;
 
-private:
+  private:
     bool initCount(int sayId, bool dim);
     ZQStory* findStory() const;
     void cerateImage(const std::string& file, const std::string& animation, bool right, bool person);

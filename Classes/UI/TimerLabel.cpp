@@ -29,9 +29,11 @@ constexpr std::array<TimeUnit, 4> kUnits{{{86400, "TXT_BASE_TIME_DAY1"},
                                           {1, "TXT_BASE_TIME_SECONDS1"}}};
 constexpr int kShownUnits = 2;
 
-int now() { return static_cast<int>(engine::clock::time()); }
+int now() {
+    return static_cast<int>(engine::clock::time());
+}
 
-} // namespace
+}  // namespace
 
 TimerLabel* TimerLabel::createWithBMFont(int seconds, const std::string& fontFile, float fontSize,
                                          const engine::Color3B& color, engine::Sprite* icon) {
@@ -62,9 +64,13 @@ TimerLabel* TimerLabel::createTimer(int seconds, const std::string& fontName, fl
     return label;
 }
 
-TimerLabel* TimerLabel::create() { return createTimer(0, "Helvetica", 12.f, nullptr, nullptr); }
+TimerLabel* TimerLabel::create() {
+    return createTimer(0, "Helvetica", 12.f, nullptr, nullptr);
+}
 
-TimerLabel::~TimerLabel() { stopCountdown(); }
+TimerLabel::~TimerLabel() {
+    stopCountdown();
+}
 
 bool TimerLabel::initLabelBMFont(const std::string& fontFile, float fontSize, const engine::Color3B& color) {
     _label = engine::Label::createWithBMFont(fontFile, kPlaceholder, engine::TextHAlignment::LEFT, 0);
@@ -112,16 +118,22 @@ void TimerLabel::setTimes(int seconds) {
     if (showTime(std::max(_endTime - now(), 0))) updateIconSpritePos();
 }
 
-void TimerLabel::setTimes(int absolute, bool /*isAbsolute*/) { _endTime = std::max(absolute, 0); }
+void TimerLabel::setTimes(int absolute, bool /*isAbsolute*/) {
+    _endTime = std::max(absolute, 0);
+}
 
-int TimerLabel::getTimes() const { return _endTime - now(); }
+int TimerLabel::getTimes() const {
+    return _endTime - now();
+}
 
 void TimerLabel::startCountdown() {
     stopCountdown();
     schedule(ENGINE_SEL_SCHEDULE(TimerLabel::updateTimeDisplay), kStepInterval);
 }
 
-void TimerLabel::stopCountdown() { unschedule(ENGINE_SEL_SCHEDULE(TimerLabel::updateTimeDisplay)); }
+void TimerLabel::stopCountdown() {
+    unschedule(ENGINE_SEL_SCHEDULE(TimerLabel::updateTimeDisplay));
+}
 
 void TimerLabel::updateTimeDisplay(float /*dt*/) {
     const int remaining = _endTime - now();

@@ -1,4 +1,5 @@
-// TimerLabel: a label counting down to a moment of the device clock once a second, with an optional icon and owner callbacks.
+// TimerLabel: a label counting down to a moment of the device clock once a second, with an optional icon and owner
+// callbacks.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace engine {
 class Label;
 class Sprite;
-}
+}  // namespace engine
 
 /**
  * Times are whole seconds of the device clock (engine::clock::time()). The countdown runs only
@@ -22,7 +23,7 @@ class Sprite;
  * Main thread only.
  */
 class TimerLabel : public engine::Node {
-public:
+  public:
     /** A bitmap-font label counting down from now + `seconds`; `icon` may be null. Null when
      *  the node cannot be set up. */
     static TimerLabel* createWithBMFont(int seconds, const std::string& fontFile, float fontSize,
@@ -76,10 +77,10 @@ public:
     virtual engine::SEL_CallFuncN getSelectorStep() const { return _selectorStep; }
     virtual void setSelectorStep(engine::SEL_CallFuncN selector) { _selectorStep = selector; }
 
-protected:
+  protected:
     TimerLabel() = default;
 
-private:
+  private:
     bool initLabelBMFont(const std::string& fontFile, float fontSize, const engine::Color3B& color);
     bool initLabelTTF(const std::string& fontName, float fontSize);
     /** Shows the text of `seconds` when it differs from the label's; true when it changed. */

@@ -1,4 +1,5 @@
-// Tests of the tutorial choice card: selection looks, the cheer and the return to idle, grey pet pictures, row references, taps and missing files.
+// Tests of the tutorial choice card: selection looks, the cheer and the return to idle, grey pet pictures, row
+// references, taps and missing files.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,8 @@ TEST_F(ChooseHeroButtonTest, APersonCardCheersOnEverySelectionAndReturnsToIdle) 
     engine::AnimationManager* anim = timeline(card->getPersonAnimation());
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->getRunningSequenceName(), "idle_b");
-    EXPECT_EQ(card->getPersonAnimation()->getParent(), card->getPanel()->getChildByTag(ChooseHeroButton::kPanelInnerTag));
+    EXPECT_EQ(card->getPersonAnimation()->getParent(),
+              card->getPanel()->getChildByTag(ChooseHeroButton::kPanelInnerTag));
 
     card->setSelected(true);
     EXPECT_EQ(anim->getRunningSequenceName(), "select_b");
@@ -168,5 +170,5 @@ TEST_F(ChooseHeroButtonTest, MissingFilesAndRowsLeavePartsOut) {
     }
 }
 
-} // namespace
-} // namespace ui_test
+}  // namespace
+}  // namespace ui_test

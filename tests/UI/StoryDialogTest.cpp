@@ -1,4 +1,5 @@
-// Tests of the story dialogue box and the tutorial speech box: lines by taps, the end, speakers, name tags, random groups, sheets, bad rows, stars and names.
+// Tests of the story dialogue box and the tutorial speech box: lines by taps, the end, speakers, name tags, random
+// groups, sheets, bad rows, stars and names.
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,19 +23,26 @@ const std::vector<StorySay> kThreeLines{line(0, 5022, 0, "smile", "SAY_1"), line
                                         line(0, 0, 1, "", "SAY_3")};
 
 class SayDialogTest : public StoryKitTest {
-protected:
+  protected:
     void SetUp() override {
         StoryKitTest::SetUp();
-        setStories({{101, 0, kThreeLines, {}, {}},
-                    {102, 0, {line(0, 5022, 0, "smile", "SAY_NAME")}, {}, {}},
-                    {103, 1, {line(0, 5022, 0, "smile", "SAY_PLAIN")}, {StorySayStart{line(0, 5022, 0, "", "SAY_1")}},
-                     {}},
-                    {104, 2, {line(0, 5022, 0, "smile", "SAY_PLAIN")}, {},
-                     {StorySayWin{line(0, 5022, 0, "", "SAY_WIN_A")},
-                      StorySayWin{line(0, 5022, 0, "", "SAY_WIN_B"), line(0, 5022, 0, "", "SAY_WIN_B")}}},
-                    {105, 0, {line(0, 9999, 0, "smile", "SAY_1"), line(0, 0, 9999, "", "SAY_2"),
-                              line(1, 5050, 0, "smile", "SAY_3"), line(0, 0, 2001, "", "MISSING_KEY")}, {}, {}},
-                    {101, 0, {line(0, 5022, 0, "", "SAY_PLAIN")}, {}, {}}});
+        setStories(
+            {{101, 0, kThreeLines, {}, {}},
+             {102, 0, {line(0, 5022, 0, "smile", "SAY_NAME")}, {}, {}},
+             {103, 1, {line(0, 5022, 0, "smile", "SAY_PLAIN")}, {StorySayStart{line(0, 5022, 0, "", "SAY_1")}}, {}},
+             {104,
+              2,
+              {line(0, 5022, 0, "smile", "SAY_PLAIN")},
+              {},
+              {StorySayWin{line(0, 5022, 0, "", "SAY_WIN_A")},
+               StorySayWin{line(0, 5022, 0, "", "SAY_WIN_B"), line(0, 5022, 0, "", "SAY_WIN_B")}}},
+             {105,
+              0,
+              {line(0, 9999, 0, "smile", "SAY_1"), line(0, 0, 9999, "", "SAY_2"), line(1, 5050, 0, "smile", "SAY_3"),
+               line(0, 0, 2001, "", "MISSING_KEY")},
+              {},
+              {}},
+             {101, 0, {line(0, 5022, 0, "", "SAY_PLAIN")}, {}, {}}});
     }
 
     /** A dialog added to the scene with its close callback recorded. */
@@ -100,6 +108,7 @@ TEST_F(SayDialogTest, ThreeLinesNeedThreeTapsAfterTheFirstIsShown) {
     timeline = dynamic_cast<engine::AnimationManager*>(dialog->getFace()->getUserObject());
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->getRunningSequenceName(), "chat");
+    EXPECT_LT(dialog->getFace()->getScaleX(), 0.f) << "a pet is mirrored on the left too";
     EXPECT_TRUE(closes.empty());
 
     tap();
@@ -196,9 +205,9 @@ TEST_F(SayDialogTest, MissingPeoplePetsAndFacesLeaveThosePartsOut) {
     SayDialog* dialog = open(105);
     ASSERT_NE(dialog, nullptr);
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"Line one", ""},     // no such person
-        {"Line two", ""},     // no such species
-        {"Line three", "Anna"},  // a person whose face file is missing
+        {"Line one", ""},         // no such person
+        {"Line two", ""},         // no such species
+        {"Line three", "Anna"},   // a person whose face file is missing
         {"MISSING_KEY", "Bolt"},  // a species whose face file is missing; a key without a text shows as it is
     };
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -208,6 +217,30 @@ TEST_F(SayDialogTest, MissingPeoplePetsAndFacesLeaveThosePartsOut) {
         tap();
     }
     EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(SayDialogTest, TapsAdvanceOnlyWhereTheDialogTakesThem) {
+    SayDialog* dialog = open(101);
+    ASSERT_NE(dialog, nullptr);
+    const engine::Vec2 inBox = engine::test::Touches::centreOf(dialog->getSpeechBox());
+
+    dialog->setVisible(false);
+    tap();
+    EXPECT_EQ(dialog->getLineIndex(), 1) << "a hidden dialog claims nothing";
+    dialog->setVisible(true);
+
+    dialog->setOutsideOnly(true);
+    touches.tap(inBox);
+    EXPECT_EQ(dialog->getLineIndex(), 1) << "outside-only: a tap on the speech box does not advance";
+    const int id = touches.down(engine::Vec2(500, 600));
+    touches.up(id, inBox);
+    EXPECT_EQ(dialog->getLineIndex(), 1) << "nor one that ends on it";
+    tap();
+    EXPECT_EQ(dialog->getLineIndex(), 2);
+
+    dialog->setOutsideOnly(false);
+    touches.tap(inBox);
+    EXPECT_EQ(dialog->getLineIndex(), 3);
 }
 
 TEST_F(SayDialogTest, WithoutAnAccountThereAreNoLines) {
@@ -270,5 +303,5 @@ TEST_F(DialogBoxTest, AnEmptyNameLeavesTheOldNameOnScreen) {
     EXPECT_EQ(box->getNameTag()->getParent(), box->getSpeechBox());
 }
 
-} // namespace
-} // namespace ui_test
+}  // namespace
+}  // namespace ui_test

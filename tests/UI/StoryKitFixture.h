@@ -1,4 +1,5 @@
-// Story-kit test fixture: texts, people and pet tables, the player's account with a first pet, stories, face and card scene files.
+// Story-kit test fixture: texts, people and pet tables, the player's account with a first pet, stories, face and card
+// scene files.
 #pragma once
 
 #include <string>
@@ -30,7 +31,7 @@ inline StorySay line(int way, int ppid, int piid, const std::string& face, const
  * own), the pet face of breed 10 ("chat"), the role card of 5001 and the pet card of breed 10.
  */
 class StoryKitTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{
@@ -43,10 +44,12 @@ protected:
             {"ppid":5001,"name":"PEOPLE_5001","rsbase":"res/all/people_main1"},
             {"ppid":5022,"name":"PEOPLE_5022","rsbase":"res/all/people_npc_anna"},
             {"ppid":5050,"name":"PEOPLE_5022","rsbase":"res/all/people_gone"}]}})");
-        fixtures().json("res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1,"name":"C","intro":"I"}]}})");
+        fixtures().json("res/sc/petsClass.sc",
+                        R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1,"name":"C","intro":"I"}]}})");
         fixtures().json("res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[
             {"pbid":10,"pcid":1,"pfid":100},{"pbid":20,"pcid":1,"pfid":100}]}})");
-        fixtures().json("res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"icon":"s1"}]}})");
+        fixtures().json("res/sc/petsSkill.sc",
+                        R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"icon":"s1"}]}})");
         fixtures().json("res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[
             {"piid":1001,"pbid":10,"petno":1,"psid":1,"name":"PET_1001","rsphoto":"pet_photo_10.ccbi",
              "attack":[1],"health":[1],"attackwait":[1]},
@@ -67,15 +70,19 @@ protected:
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/story-kit.plist");
         fixtures().sheet("res/all/people_main1_face.plist", {{"main1_face.png", 30, 30}}, engine::Size(32, 32));
         fixtures().sheet("res/all/people_npc_anna_face.plist", {{"anna_face.png", 30, 30}}, engine::Size(32, 32));
-        fixtures().scene("res/all/people_main1_face.ccbi", face("res/all/people_main1_face.plist", "main1_face.png", 200));
+        fixtures().scene("res/all/people_main1_face.ccbi",
+                         face("res/all/people_main1_face.plist", "main1_face.png", 200));
         fixtures().scene("res/all/people_npc_anna_face.ccbi",
                          face("res/all/people_npc_anna_face.plist", "anna_face.png", 400));
-        fixtures().scene("res/all/ccbi/pet_photo_10.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "size": [120, 90] },
+        fixtures().scene("res/all/ccbi/pet_photo_10.ccbi",
+                         R"({ "sceneFile": 1, "root": { "class": "Node", "size": [120, 90] },
             "sequences": [ { "name": "chat", "duration": 1.0, "next": "chat" } ] })");
-        fixtures().scene("res/all/people_main1_rsbase.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "size": [80, 120] },
+        fixtures().scene("res/all/people_main1_rsbase.ccbi",
+                         R"({ "sceneFile": 1, "root": { "class": "Node", "size": [80, 120] },
             "sequences": [ { "name": "idle_b", "duration": 1.0, "next": "idle_b" },
                            { "name": "select_b", "duration": 0.5 }, { "name": "SELECT_B", "duration": 0.5 } ] })");
-        fixtures().scene("res/pets/petbreed_10/petbreed_10.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "size": [90, 90] },
+        fixtures().scene("res/pets/petbreed_10/petbreed_10.ccbi",
+                         R"({ "sceneFile": 1, "root": { "class": "Node", "size": [90, 90] },
             "sequences": [ { "name": "idle_rb", "duration": 1.0, "next": "idle_rb" },
                            { "name": "cheer_rb", "duration": 0.5 } ] })");
 

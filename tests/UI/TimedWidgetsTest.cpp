@@ -1,4 +1,5 @@
-// Tests of the countdown label and the reward pop-ups: time texts, steps and ends on a manual clock, icon widths, pop-up timing and teardown.
+// Tests of the countdown label and the reward pop-ups: time texts, steps and ends on a manual clock, icon widths,
+// pop-up timing and teardown.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,10 +21,8 @@ using ResActionTest = StoryKitTest;
 
 /** The owner of a countdown: records the text shown at every step and counts the ends. */
 class CountdownOwner : public engine::Ref {
-public:
-    void onStep(engine::Node* sender) {
-        steps.push_back(static_cast<TimerLabel*>(sender)->getLabel()->getString());
-    }
+  public:
+    void onStep(engine::Node* sender) { steps.push_back(static_cast<TimerLabel*>(sender)->getLabel()->getString()); }
     void onEnd(engine::Node* sender) {
         ++ends;
         lastSender = sender;
@@ -49,19 +48,17 @@ TEST_F(TimerLabelTest, TimeTextShowsAtMostTwoUnits) {
         int seconds;
         const char* text;
     } rows[] = {
-        {90061, "1d 1h"},   // a day, an hour, a minute and a second
-        {3601, "1h 1s"},    // the zero minutes are skipped, not counted
-        {59, "59s"},
-        {172860, "2d 1m"},
-        {0, "none"},
-        {-5, "none"},
+        {90061, "1d 1h"},  // a day, an hour, a minute and a second
+        {3601, "1h 1s"},   // the zero minutes are skipped, not counted
+        {59, "59s"},      {172860, "2d 1m"}, {0, "none"}, {-5, "none"},
     };
     for (const auto& row : rows) EXPECT_EQ(TimerLabel::formatTime(row.seconds), row.text) << row.seconds;
 }
 
 TEST_F(TimerLabelTest, NegativeTimeShowsNoneAndTheNextStepEnds) {
     CountdownOwner owner;
-    TimerLabel* label = TimerLabel::createTimer(30, "Helvetica", 12, &owner, ENGINE_SEL_CALLFUNC_N(CountdownOwner::onEnd));
+    TimerLabel* label =
+        TimerLabel::createTimer(30, "Helvetica", 12, &owner, ENGINE_SEL_CALLFUNC_N(CountdownOwner::onEnd));
     ASSERT_NE(label, nullptr);
     scene()->addChild(label);
     label->setTimes(-5);
@@ -220,5 +217,5 @@ TEST_F(ResActionTest, AnEmptyRewardShowsNothingAndIsFreedAtTheFrameEnd) {
     action->release();
 }
 
-} // namespace
-} // namespace ui_test
+}  // namespace
+}  // namespace ui_test
