@@ -19,3 +19,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/WindowManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/CommonDialog.cpp)
+
+# Countdown label, reward pop-ups, story dialogue box, tutorial speech box and choice card.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TimerLabel.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ResAction.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/SayDialog.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/DialogBox.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ChooseHeroButton.cpp)
