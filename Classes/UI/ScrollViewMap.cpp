@@ -42,7 +42,11 @@ ScrollViewMap* ScrollViewMap::create(const engine::Size& viewSize, engine::Node*
 }
 
 ScrollViewMap::~ScrollViewMap() {
-    if (_touchListener != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+    // The listener is held, so it is still there to remove even after the dispatcher let go of it.
+    if (_touchListener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
 }
 
 bool ScrollViewMap::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
@@ -159,6 +163,7 @@ void ScrollViewMap::setTouchEnabled(bool enabled) {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (_touchListener != nullptr) {
         dispatcher->removeEventListener(_touchListener);
+        _touchListener->release();
         _touchListener = nullptr;
     }
     if (!enabled) {
@@ -167,6 +172,7 @@ void ScrollViewMap::setTouchEnabled(bool enabled) {
         return;
     }
     _touchListener = engine::EventListenerTouchAllAtOnce::create();
+    _touchListener->retain();
     _touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
     _touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
     _touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };

@@ -50,7 +50,7 @@ public:
 
     engine::Vec2 getContentOffset() const;
     /** Animated: a 0.15 s move-to; otherwise clamped (unless bouncing) and set at once. */
-    void setContentOffset(const engine::Vec2& offset, bool animated);
+    void setContentOffset(const engine::Vec2& offset, bool animated = false);
     void setContentOffsetInDuration(const engine::Vec2& offset, float duration);
     engine::Vec2 maxContainerOffset() const { return engine::Vec2::ZERO; }
     engine::Vec2 minContainerOffset() const;

@@ -72,7 +72,11 @@ ScrollViewPet* ScrollViewPet::create() {
 }
 
 ScrollViewPet::~ScrollViewPet() {
-    if (_touchListener != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+    // The listener is held, so it is still there to remove even after the dispatcher let go of it.
+    if (_touchListener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
 }
 
 bool ScrollViewPet::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
@@ -189,6 +193,7 @@ void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (_touchListener != nullptr) {
         dispatcher->removeEventListener(_touchListener);
+        _touchListener->release();
         _touchListener = nullptr;
     }
     _dragging = false;
@@ -197,6 +202,7 @@ void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
     _enabled = enabled;
     if (!enabled) return;
     _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->retain();
     _touchListener->setSwallowTouches(swallow);
     _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };

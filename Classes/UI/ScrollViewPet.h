@@ -68,7 +68,7 @@ public:
      * Animated: setContentOffsetInDuration(offset, 0.15). Otherwise the offset is clamped to
      * [minContainerOffset, maxContainerOffset] unless bouncing, set at once and reported.
      */
-    void setContentOffset(const engine::Vec2& offset, bool animated);
+    void setContentOffset(const engine::Vec2& offset, bool animated = false);
     /** A move-to of the container, reported every frame (until a drag starts) and once at its end. */
     void setContentOffsetInDuration(const engine::Vec2& offset, float duration);
     /** (0, 0). */
@@ -87,7 +87,7 @@ public:
      * Removes the current listener, ends any drag, forgets the touches and stores `enabled`;
      * enabling registers a new one-by-one listener that swallows when asked to.
      */
-    void setTouchEnabled(bool enabled, bool swallow);
+    void setTouchEnabled(bool enabled, bool swallow = false);
     /** A touch listener exists. */
     bool isTouchEnabled() const { return _touchListener != nullptr; }
     /** Off: the listener stays but every press is declined and moves are ignored. */
