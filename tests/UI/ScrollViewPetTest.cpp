@@ -8,7 +8,9 @@
 #include "UI/ScrollViewPet.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/scene/Device.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
 #include "support/harness/Touches.h"
 #include "support/ui/UiFixture.h"
@@ -82,6 +84,57 @@ TEST_F(ScrollViewPetTest, DragThresholdsAtScreenScaleOneAndTwo) {
             view->removeFromParent();
         }
     }
+}
+
+// 7/160 inch: points × the view's scale / the density.
+TEST_F(ScrollViewPetTest, TheFirstMoveTestIsAFixedDistanceOnTheGlass) {
+    struct Case {
+        int dpi;
+        float frameScale;  // frame size over the 1024 × 768 design size
+        float stays, arms;  // finger travel in points
+    };
+    const std::vector<Case> cases = {{160, 1, 6, 7}, {320, 1, 13, 14}, {160, 2, 3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi, view scale " + std::to_string(c.frameScale));
+        engine::Device::setDPI(c.dpi);
+        engine::Director::getInstance()->getOpenGLView()->setFrameSize(1024 * c.frameScale, 768 * c.frameScale);
+        ScrollViewPet* view = addView(ScrollViewPet::kDirectionVertical, Size(400, 1200));
+        const int id = touches.down(Vec2(300, 250));
+        touches.move(id, Vec2(300, 250 - c.stays));
+        EXPECT_FALSE(view->isTouchMoved());
+        touches.move(id, Vec2(300, 250 - c.arms));
+        EXPECT_TRUE(view->isTouchMoved());
+        touches.up(id);
+        view->removeFromParent();
+    }
+    engine::Device::reset();
+}
+
+TEST_F(ScrollViewPetTest, AnAnimatedOffsetIsReportedEveryFrameUntilADragStarts) {
+    struct Counter : ScrollViewPetDelegate {
+        int heard = 0;
+        void scrollViewDidScroll(ScrollViewPet*) override { ++heard; }
+    } counter;
+    ScrollViewPet* view = addView(ScrollViewPet::kDirectionBoth, Size(800, 1200));
+    view->setDelegate(&counter);
+    view->setContentOffset(Vec2(-30, -60), true);
+    frames().runFor(0.15);
+    frames().run(3);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-30, -60));
+    EXPECT_GE(counter.heard, 5);  // each frame of the move, then once at its end
+    const int whole = counter.heard;
+    frames().run(3);
+    EXPECT_EQ(counter.heard, whole);
+
+    counter.heard = 0;
+    view->setContentOffset(Vec2(0, 0), true);
+    frames().step();
+    const int id = touches.down(Vec2(300, 250));
+    frames().run(3);
+    const int duringDrag = counter.heard;
+    frames().runFor(0.15);
+    EXPECT_EQ(counter.heard, duringDrag + 1);  // only the report at the end of the move
+    touches.up(id);
 }
 
 TEST_F(ScrollViewPetTest, AListPulledPastItsTopSpringsBackByATwelfthPerFrame) {
