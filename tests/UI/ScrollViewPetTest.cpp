@@ -298,7 +298,7 @@ TEST_F(ScrollViewPetTest, ASwallowingViewKeepsItsTouchesFromTheNodesBelow) {
 // A cancel after the drag was armed must not leave the view declining every press.
 TEST_F(ScrollViewPetTest, ACancelledDragLeavesDraggingSetButTheNextPressIsClaimed) {
     ScrollViewPet* view = addView(ScrollViewPet::kDirectionVertical, Size(400, 1200));
-    view->setContentOffset(Vec2(0, -500), false);
+    view->setContentOffset(Vec2(0, -960), false);  // pulled 60 past its top
     const int id = touches.down(Vec2(300, 250));
     touches.move(id, Vec2(300, 240));
     ASSERT_TRUE(view->isTouchMoved());
@@ -306,14 +306,18 @@ TEST_F(ScrollViewPetTest, ACancelledDragLeavesDraggingSetButTheNextPressIsClaime
     EXPECT_TRUE(view->isDragging());
     EXPECT_FALSE(view->isTouchMoved());
     EXPECT_EQ(view->getTrackedTouchCount(), 0);
+    frames().run(10);
+    EXPECT_FLOAT_EQ(offsetY(view), -960);  // no spring-back while dragging is still set
 
     const int next = touches.down(Vec2(300, 250));
     EXPECT_EQ(view->getTrackedTouchCount(), 1);
     touches.move(next, Vec2(300, 240));
     touches.move(next, Vec2(300, 200));
-    EXPECT_FLOAT_EQ(offsetY(view), -540);
+    EXPECT_FLOAT_EQ(offsetY(view), -960 - 40 * 0.35f);  // damped beyond the edge
     touches.up(next);
     EXPECT_FALSE(view->isDragging());
+    frames().run(120);
+    EXPECT_NEAR(offsetY(view), -900, 0.3);
 }
 
 TEST_F(ScrollViewPetTest, OutOfOrderTouchesLeaveTheViewUsable) {
