@@ -1,4 +1,5 @@
 // ScrollViewMap tests: the 50-point pan circle, the glide and its bounds, zoom range and pinch anchor, the spring-back, the freezes, a third finger and the single listener.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,12 @@ public:
         ++began;
         ScrollViewMap::onTouchesBegan(t, e);
     }
+    void updateTweenAction(float value, const std::string& key) override {
+        keys.push_back(key);
+        ScrollViewMap::updateTweenAction(value, key);
+    }
     int began = 0;
+    std::vector<std::string> keys;
 };
 
 // A 2048 × 1536 map behind a 1024 × 768 screen: fit 0.5, zoom range [0.75, 2.5], no bounce.
@@ -266,6 +272,21 @@ TEST_F(ScrollViewMapTest, EnablingTouchesTwiceLeavesOneListener) {
     counting->setTouchEnabled(false);
     touches.tap(Vec2(500, 400));
     EXPECT_EQ(counting->began, 1);
+}
+
+TEST_F(ScrollViewMapTest, TheSpringBackIsAZoomScaleTween) {
+    CountingMap* counting = CountingMap::create(Size(1024, 768));
+    counting->setContentSize(Size(2048, 1536));
+    counting->setMaxZoomScale(2.5f);
+    counting->setZoomScale(2.5f);
+    scene->addChild(counting);
+    touches.downMany({{0, Vec2(300, 300)}, {1, Vec2(700, 500)}});
+    touches.upMany({{0, Vec2(300, 300)}, {1, Vec2(700, 500)}});
+    frames().runFor(0.4);
+    EXPECT_FLOAT_EQ(counting->getZoomScale(), 2.2f);
+    ASSERT_FALSE(counting->keys.empty());
+    EXPECT_EQ(std::count(counting->keys.begin(), counting->keys.end(), "zoomScale"),
+              static_cast<std::ptrdiff_t>(counting->keys.size()));
 }
 
 TEST_F(ScrollViewMapTest, StrayMovesAndCancelsLeaveTheCameraUsable) {
