@@ -1,26 +1,164 @@
-// ScrollViewPet: the kit's scroll view; for now the engine's scroll view under the kit's name.
+// ScrollViewPet: the kit's clipped one-finger scroll panel with its drag threshold and per-frame settling.
 #pragma once
 
-#include "engine/ui/ScrollView.h"
+#include <string>
+
+#include "engine/actions/ActionTween.h"
+#include "engine/base/Vector.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+}
+class ScrollViewPet;
+
+/** Told of scrolling; both operations do nothing by default. Never owned by the view. */
+class ScrollViewPetDelegate {
+public:
+    virtual ~ScrollViewPetDelegate() = default;
+    /** After every change of the content offset (every frame of an animated one). */
+    virtual void scrollViewDidScroll(ScrollViewPet* view) { (void)view; }
+    /** Never called by this view, which does not zoom. */
+    virtual void scrollViewDidZoom(ScrollViewPet* view) { (void)view; }
+};
 
 /**
- * The kit's own scroll view. Until its behaviour of its own is built it is the engine's
- * scroll view unchanged, so buttons can already find it among their ancestors and clip
- * against it. Main thread only.
+ * A clipped view of `viewSize` through which its container (a child of the view, whose position
+ * is the content offset) is dragged with one finger. The view's own node size is the view size,
+ * so its bounding box is the visible rectangle; ScrollViewPet::setContentSize / getContentSize
+ * speak of the container (through a plain Node pointer they read the view size).
+ *
+ * The content follows the finger only once it is more than 20·s from where it was pressed
+ * (`movedBeyond` remembers that for the rest of the touch). A horizontal or vertical view settles
+ * every frame while on stage: a decaying glide, or a spring-back by a twelfth of the remaining
+ * distance when pulled past an edge. A both-ways view never settles. Main thread only.
  */
-class ScrollViewPet : public engine::ScrollView {
+class ScrollViewPet : public engine::Layer, public engine::ActionTweenDelegate {
 public:
-    /** An autoreleased view of `viewSize` over `container` (null: an empty node); null on failure. */
-    static ScrollViewPet* create(const engine::Size& viewSize, engine::Node* container = nullptr) {
-        auto* view = new ScrollViewPet();
-        if (view->initWithViewSize(viewSize, container)) {
-            view->autorelease();
-            return view;
-        }
-        view->release();
-        return nullptr;
-    }
+    static constexpr int kDirectionNone = -1;
+    static constexpr int kDirectionHorizontal = 0;
+    static constexpr int kDirectionVertical = 1;
+    static constexpr int kDirectionBoth = 2;
+
+    /** An autoreleased view over `container` (null: a new layer); null when set-up fails. */
+    static ScrollViewPet* create(const engine::Size& viewSize, engine::Node* container = nullptr);
+    /** A 200 × 200 view over a new layer. */
+    static ScrollViewPet* create();
+    ~ScrollViewPet() override;
+
+    bool init() override;
+    bool initWithViewSize(const engine::Size& viewSize, engine::Node* container = nullptr);
+
+    virtual void setDirection(int direction) { _direction = direction; }
+    int getDirection() const { return _direction; }
+    /** Does nothing: the kit's panel has no zoom. */
+    void updateTweenAction(float value, const std::string& key) override;
+
+    void setViewSize(const engine::Size& size);
+    const engine::Size& getViewSize() const { return _viewSize; }
+    /** The container's size (nothing without a container). */
+    void setContentSize(const engine::Size& size) override;
+    /** The container's size ((0, 0) without one). */
+    const engine::Size& getContentSize() const;
+    engine::Node* getContainer() const { return _container; }
+
+    engine::Vec2 getContentOffset() const;
+    /**
+     * Animated: setContentOffsetInDuration(offset, 0.15). Otherwise the offset is clamped to
+     * [minContainerOffset, maxContainerOffset] unless bouncing, set at once and reported.
+     */
+    void setContentOffset(const engine::Vec2& offset, bool animated = false);
+    /** A move-to of the container, reported every frame (until a drag starts) and once at its end. */
+    void setContentOffsetInDuration(const engine::Vec2& offset, float duration);
+    /** (0, 0). */
+    engine::Vec2 maxContainerOffset() const { return engine::Vec2::ZERO; }
+    /** viewSize − the container's scaled content size. */
+    engine::Vec2 minContainerOffset() const;
+
+    void setDelegate(ScrollViewPetDelegate* delegate) { _delegate = delegate; }
+    ScrollViewPetDelegate* getDelegate() const { return _delegate; }
+    void setBounce(bool bounce) { _bounce = bounce; }
+    bool isBounce() const { return _bounce; }
+    void setClippingToBounds(bool clip) { _clipToBounds = clip; }
+    bool isClippingToBounds() const { return _clipToBounds; }
+
+    /**
+     * Removes the current listener, ends any drag, forgets the touches and stores `enabled`;
+     * enabling registers a new one-by-one listener that swallows when asked to.
+     */
+    void setTouchEnabled(bool enabled, bool swallow = false);
+    /** A touch listener exists. */
+    bool isTouchEnabled() const { return _touchListener != nullptr; }
+    /** Off: the listener stays but every press is declined and moves are ignored. */
+    void setMEnabled(bool enabled) { _enabled = enabled; }
+    bool getMEnabled() const { return _enabled; }
+    /** Off: no dragging and no settling. */
+    void setIsMove(bool isMove) { _isMove = isMove; }
+    bool getIsMove() const { return _isMove; }
+    /** Puts the content at its start and holds it there (no glide) until the next release. */
+    void stopScroll();
+
+    /** The visible rectangle in world space (see ScrollClip::viewRect). */
+    engine::Rect getViewRect() const;
+
+    bool isDragging() const { return _dragging; }
+    bool isTouchMoved() const { return _touchMoved; }
+    /** The finger went farther than 20·s from the press during the current touch. */
+    bool getMovedBeyond() const { return _movedBeyond; }
+    float getVelocity() const { return _velocity; }
+    int getSettleState() const { return _settleState; }
+    int getTrackedTouchCount() const { return static_cast<int>(_touches.size()); }
+
+    using engine::Node::addChild;
+    /** Into the container, except the container itself. */
+    void addChild(engine::Node* child, int localZOrder, int tag) override;
+    void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
+
+    void onEnter() override;
+    void onExit() override;
+    /** The per-frame settling step. */
+    void update(float dt) override;
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    /** Forgets the touches and the first-move mark; dragging keeps its value until a release. */
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
     ScrollViewPet() = default;
+
+    bool isHorizontal() const { return _direction == kDirectionHorizontal; }
+    bool isVertical() const { return _direction == kDirectionVertical; }
+
+private:
+    void settle();
+    void stopAnimatedScroll();
+    void finishAnimatedScroll();
+    void reportScroll();
+    engine::Vec2 midpointOfTwo() const;
+
+    ScrollViewPetDelegate* _delegate = nullptr;
+    int _direction = kDirectionBoth;
+    bool _dragging = false;
+    bool _enabled = true;
+    engine::Node* _container = nullptr;
+    bool _touchMoved = false;
+    bool _bounce = true;
+    bool _clipToBounds = true;
+    engine::Vec2 _scrollDistance;
+    engine::Vec2 _touchPoint;
+    float _touchLength = 0.f;
+    engine::Vector<engine::Touch*> _touches;
+    engine::Size _viewSize;
+    engine::EventListenerTouchOneByOne* _touchListener = nullptr;
+    int _settleState = 0;
+    bool _isMove = true;
+    float _velocity = 0.f;
+    float _lastAxisPosition = 0.f;
+    bool _movedBeyond = false;
+    engine::Vec2 _pressPoint;
+    bool _animating = false;
 };

@@ -27,3 +27,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/SayDialog.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/DialogBox.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ChooseHeroButton.cpp)
+
+# The kit's scroll view, the recycling table views and the map camera.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollClip.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollViewPet.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TableViewPet.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PetTableView.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollViewMap.cpp)

@@ -1,0 +1,334 @@
+// ScrollViewMap: the pan with its 50-point circle, the glide, the pinch about the fingers and the spring-back.
+#include "UI/ScrollViewMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "Foundation/ScaleFactor.h"
+#include "UI/ScrollClip.h"
+#include "UI/WindowManager.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+constexpr float kDefaultSide = 200.f;
+constexpr float kAnimatedDuration = 0.15f;
+// Unscaled: the owner's tap logic uses the same wobble allowance.
+constexpr float kPanThreshold = 50.f;
+constexpr float kEdgeDamping = 0.35f;
+constexpr float kGlideDecay = 0.82f;
+constexpr float kGlideStop = 0.95f;
+constexpr float kInsetShare = 0.2f;
+constexpr float kCeilingMargin = 0.3f;
+constexpr float kSpringBackDuration = 0.4f;
+const char* const kZoomKey = "zoomScale";
+const char* const kGlideKey = "ScrollViewMap.glide";
+
+bool outside(float value, float lo, float hi) { return value < lo || value > hi; }
+
+}  // namespace
+
+ScrollViewMap* ScrollViewMap::create(const engine::Size& viewSize, engine::Node* container) {
+    auto* view = new (std::nothrow) ScrollViewMap();
+    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
+        view->autorelease();
+        return view;
+    }
+    return static_cast<ScrollViewMap*>(engine::detail::discardFailedObject(view));
+}
+
+ScrollViewMap::~ScrollViewMap() {
+    // The listener is held, so it is still there to remove even after the dispatcher let go of it.
+    if (_touchListener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
+}
+
+bool ScrollViewMap::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
+
+bool ScrollViewMap::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
+    if (!engine::Layer::init()) return false;
+    _container = container;
+    if (_container == nullptr) {
+        _container = engine::Layer::create();
+        if (_container == nullptr) return false;
+        _container->setAnchorPoint(engine::Vec2::ZERO);
+        _container->ignoreAnchorPointForPosition(false);
+    }
+    setViewSize(viewSize);
+    setTouchEnabled(true);
+    _bounce = true;
+    _clipToBounds = true;
+    _direction = kDirectionBoth;
+    _container->setPosition(engine::Vec2::ZERO);
+    _touchLength = 0.f;
+    engine::Node::addChild(_container, _container->getLocalZOrder(), _container->getName());
+    _minScale = 1.f;
+    _maxScale = 1.f;
+    updateInsets();
+    return true;
+}
+
+void ScrollViewMap::updateTweenAction(float value, const std::string&) { setZoomScale(value); }
+
+void ScrollViewMap::setViewSize(const engine::Size& size) {
+    _viewSize = size;
+    engine::Node::setContentSize(size);
+}
+
+void ScrollViewMap::setContentSize(const engine::Size& size) {
+    if (_container == nullptr) return;
+    _container->setContentSize(size);
+    updateInsets();
+}
+
+const engine::Size& ScrollViewMap::getContentSize() const {
+    return _container != nullptr ? _container->getContentSize() : engine::Size::ZERO;
+}
+
+void ScrollViewMap::updateInsets() {
+    const engine::Vec2 share(_viewSize.width * kInsetShare, _viewSize.height * kInsetShare);
+    _maxInset = maxContainerOffset() + share;
+    _minInset = minContainerOffset() - share;
+}
+
+engine::Vec2 ScrollViewMap::getContentOffset() const {
+    return _container != nullptr ? _container->getPosition() : engine::Vec2::ZERO;
+}
+
+engine::Vec2 ScrollViewMap::minContainerOffset() const {
+    if (_container == nullptr) return engine::Vec2::ZERO;
+    const engine::Size& c = _container->getContentSize();
+    return engine::Vec2(_viewSize.width - c.width * _container->getScaleX(),
+                        _viewSize.height - c.height * _container->getScaleY());
+}
+
+void ScrollViewMap::setContentOffset(const engine::Vec2& offset, bool animated) {
+    if (animated) {
+        setContentOffsetInDuration(offset, kAnimatedDuration);
+        return;
+    }
+    if (_container == nullptr) return;
+    engine::Vec2 p = offset;
+    if (!_bounce) {
+        const engine::Vec2 lo = minContainerOffset();
+        const engine::Vec2 hi = maxContainerOffset();
+        p.x = std::fmax(lo.x, std::fmin(hi.x, p.x));
+        p.y = std::fmax(lo.y, std::fmin(hi.y, p.y));
+    }
+    _container->setPosition(p);
+}
+
+void ScrollViewMap::setContentOffsetInDuration(const engine::Vec2& offset, float duration) {
+    if (_container != nullptr) _container->runAction(engine::MoveTo::create(duration, offset));
+}
+
+float ScrollViewMap::getZoomScale() const { return _container != nullptr ? _container->getScale() : 1.f; }
+
+void ScrollViewMap::setZoomScale(float scale) {
+    if (_container == nullptr || _container->getScale() == scale) return;
+    // touchPoint is in the view's space; the maps sit at the screen origin, where both agree.
+    const engine::Vec2 centre = _touchLength == 0.f
+                                    ? convertToWorldSpace(engine::Vec2(_viewSize.width * 0.5f, _viewSize.height * 0.5f))
+                                    : convertToWorldSpace(_touchPoint);
+    const engine::Vec2 old = _container->convertToNodeSpace(centre);
+    _container->setScale(std::fmax(_minScale, std::fmin(_maxScale, scale)));
+    const engine::Vec2 now = _container->convertToWorldSpace(old);
+    setContentOffset(_container->getPosition() + (centre - now), false);
+}
+
+void ScrollViewMap::setZoomScale(float scale, bool animated) {
+    if (animated) {
+        setZoomScaleInDuration(scale, kAnimatedDuration);
+    } else {
+        setZoomScale(scale);
+    }
+}
+
+void ScrollViewMap::setZoomScaleInDuration(float scale, float duration) {
+    if (duration <= 0.f) {
+        setZoomScale(scale);
+        return;
+    }
+    if (_container == nullptr || _container->getScale() == scale) return;
+    runAction(engine::ActionTween::create(duration, kZoomKey, _container->getScale(), scale));
+}
+
+void ScrollViewMap::setTouchEnabled(bool enabled) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (_touchListener != nullptr) {
+        dispatcher->removeEventListener(_touchListener);
+        _touchListener->release();
+        _touchListener = nullptr;
+    }
+    if (!enabled) {
+        _dragging = false;
+        _touchMoved = false;
+        return;
+    }
+    _touchListener = engine::EventListenerTouchAllAtOnce::create();
+    _touchListener->retain();
+    _touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
+    _touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
+    _touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
+    _touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesCancelled(t, e);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+}
+
+void ScrollViewMap::relocateContainer(bool animated) {
+    if (_container == nullptr) return;
+    const engine::Vec2 p = _container->getPosition();
+    const engine::Vec2 lo = minContainerOffset();
+    const engine::Vec2 hi = maxContainerOffset();
+    engine::Vec2 q = p;
+    if (_direction == kDirectionHorizontal || _direction == kDirectionBoth) q.x = std::fmax(lo.x, std::fmin(hi.x, q.x));
+    if (_direction == kDirectionVertical || _direction == kDirectionBoth) q.y = std::fmax(lo.y, std::fmin(hi.y, q.y));
+    if (q != p) setContentOffset(q, animated);
+}
+
+engine::Rect ScrollViewMap::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
+
+void ScrollViewMap::addChild(engine::Node* child, int localZOrder, int tag) {
+    if (_container != nullptr && child != _container) {
+        _container->addChild(child, localZOrder, tag);
+        return;
+    }
+    engine::Node::addChild(child, localZOrder, tag);
+}
+
+void ScrollViewMap::addChild(engine::Node* child, int localZOrder, const std::string& name) {
+    if (_container != nullptr && child != _container) {
+        _container->addChild(child, localZOrder, name);
+        return;
+    }
+    engine::Node::addChild(child, localZOrder, name);
+}
+
+void ScrollViewMap::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    if (!_clipToBounds) {
+        engine::Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    ScrollClip::visitClipped(this, renderer, parentToWorld, getViewRect());
+}
+
+// ---- touches ----------------------------------------------------------------------------
+
+bool ScrollViewMap::frozen() const { return _moveBuild || WindowManager::getInstance()->getOpenWindowCount() > 0; }
+
+engine::Vec2 ScrollViewMap::midpointOfTwo() const {
+    return convertToNodeSpace(_touches.at(0)->getLocation()).getMidpoint(convertToNodeSpace(_touches.at(1)->getLocation()));
+}
+
+float ScrollViewMap::distanceOfTwoInContainer() const {
+    return _container->convertToNodeSpace(_touches.at(0)->getLocation())
+        .distance(_container->convertToNodeSpace(_touches.at(1)->getLocation()));
+}
+
+void ScrollViewMap::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (!ScrollClip::isVisibleWithAncestors(this)) return;
+    for (engine::Touch* t : touches) {
+        if (t != nullptr && !_touches.contains(t)) _touches.pushBack(t);
+    }
+    if (_touches.size() == 1) {
+        _touchPoint = convertToNodeSpace(_touches.at(0)->getLocation());
+        _touchMoved = false;
+        _dragging = true;
+        _scrollDistance = engine::Vec2::ZERO;
+        _touchLength = 0.f;
+        _pressPoint = _touchPoint;
+    } else if (_touches.size() == 2) {
+        _touchPoint = midpointOfTwo();
+        _touchLength = distanceOfTwoInContainer();
+        _dragging = false;
+    } else {
+        // A third finger abandons the gesture; the next finger pressed starts a new one.
+        _touches.clear();
+    }
+}
+
+void ScrollViewMap::onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {
+    if (!ScrollClip::isVisibleWithAncestors(this) || frozen()) return;
+    if (_touches.size() == 1) {
+        const engine::Vec2 newPoint = convertToNodeSpace(_touches.at(0)->getLocation());
+        engine::Vec2 move = newPoint - _touchPoint;
+        _touchPoint = newPoint;
+        _touchMoved = true;
+        if (!_dragging) return;
+        const engine::Vec2 pos = _container->getPosition();
+        const engine::Vec2 lo = minContainerOffset();
+        const engine::Vec2 hi = maxContainerOffset();
+        if (_direction == kDirectionVertical || _direction == kDirectionBoth) {
+            if (outside(pos.y, lo.y, hi.y)) move.y *= kEdgeDamping;
+        }
+        if (_direction == kDirectionHorizontal || _direction == kDirectionBoth) {
+            if (outside(pos.x, lo.x, hi.x)) move.x *= kEdgeDamping;
+        }
+        if (_direction == kDirectionVertical) move.x = 0.f;
+        if (_direction == kDirectionHorizontal) move.y = 0.f;
+        if (move != engine::Vec2::ZERO) _scrollDistance = move;
+        if (_pressPoint.distance(newPoint) > kPanThreshold) setContentOffset(pos + move, false);
+    } else if (_touches.size() == 2 && !_dragging) {
+        _touchPoint = midpointOfTwo();
+        const float len = distanceOfTwoInContainer();
+        // Two fingers pressed on one point give no ratio to zoom by.
+        if (_touchLength > 0.f && std::isfinite(len)) setZoomScale(getZoomScale() * len / _touchLength);
+    }
+}
+
+void ScrollViewMap::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (!ScrollClip::isVisibleWithAncestors(this)) return;
+    const float ceiling = _maxScale - ScaleFactor::getIphoneIpadValue(kCeilingMargin);
+    if (_touches.size() > 1 && getZoomScale() > ceiling) {
+        _touchPoint = midpointOfTwo();
+        setZoomScaleInDuration(ceiling, kSpringBackDuration);
+        _scrollDistance = engine::Vec2::ZERO;
+        _touchMoved = false;
+        _dragging = false;
+        stopGlide();
+    }
+    for (engine::Touch* t : touches) _touches.eraseObject(t);
+    if (_touches.size() <= 1) {
+        if (_touchMoved) schedule([this](float dt) { glide(dt); }, kGlideKey);
+        // The spring-back's steps run later and must zoom about the view's centre.
+        _touchLength = 0.f;
+    }
+    _touchMoved = false;
+    _dragging = false;
+}
+
+void ScrollViewMap::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    onTouchesEnded(touches, event);
+}
+
+// ---- glide ------------------------------------------------------------------------------
+
+bool ScrollViewMap::isGliding() const { return isScheduled(kGlideKey); }
+
+void ScrollViewMap::stopGlide() { unschedule(kGlideKey); }
+
+void ScrollViewMap::glide(float) {
+    if (_dragging) {
+        stopGlide();
+        return;
+    }
+    _container->setPosition(_container->getPosition() + _scrollDistance);
+    const engine::Vec2 upper = _bounce ? _maxInset : maxContainerOffset();
+    const engine::Vec2 lower = _bounce ? _minInset : minContainerOffset();
+    const engine::Vec2 p = _container->getPosition();
+    _scrollDistance *= kGlideDecay;
+    setContentOffset(p, false);
+    const bool slow = std::fabs(_scrollDistance.x) <= kGlideStop && std::fabs(_scrollDistance.y) <= kGlideStop;
+    if (slow || p.y >= upper.y || p.y <= lower.y || p.x >= upper.x || p.x <= lower.x) {
+        stopGlide();
+        relocateContainer(true);
+    }
+}

@@ -1,0 +1,414 @@
+// ScrollViewPet: offsets, the one-finger drag with its two thresholds, the per-frame settling and the clip.
+#include "UI/ScrollViewPet.h"
+
+#include <cmath>
+#include <new>
+
+#include "Foundation/ScaleFactor.h"
+#include "UI/ScrollClip.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scene/Device.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+
+namespace {
+
+constexpr float kDefaultSide = 200.f;
+constexpr int kTouchCapacity = 15;
+constexpr float kAnimatedDuration = 0.15f;
+// The drag threshold, in reference-screen points (times the screen scale).
+constexpr float kDragThreshold = 20.f;
+// The first-move test: a finger must travel 7/160 inch before the drag is armed.
+constexpr float kFirstMoveInches = 0.04375f;
+constexpr float kEdgeDamping = 0.35f;
+// Settling: a spring covers the remaining distance in twelfths; a glide decays per frame.
+constexpr float kSpringFrames = 12.f;
+constexpr float kSpringStop = 0.025f;
+constexpr float kGlideDecay = 0.97f;
+constexpr float kGlideStop = 0.8f;
+constexpr float kDragVelocityShare = 0.5f;
+constexpr int kDefaultDpi = 160;
+
+constexpr int kSettleFree = 0;
+constexpr int kSettleDown = 1;
+constexpr int kSettleUp = -1;
+constexpr int kSettleLeft = 2;
+constexpr int kSettleRight = 3;
+
+constexpr int kScrollActionTag = 0x5C2012;
+const char* const kAnimatedReportKey = "ScrollViewPet.animatedReport";
+
+bool outside(float value, float lo, float hi) { return value < lo || value > hi; }
+
+float pointsToInches(float points) {
+    const engine::GLView* gl = engine::Director::getInstance()->getOpenGLView();
+    const float glScale = gl != nullptr ? (gl->getScaleX() + gl->getScaleY()) / 2.f : 1.f;
+    const int dpi = engine::Device::getDPI() > 0 ? engine::Device::getDPI() : kDefaultDpi;
+    return points * glScale / static_cast<float>(dpi);
+}
+
+}  // namespace
+
+ScrollViewPet* ScrollViewPet::create(const engine::Size& viewSize, engine::Node* container) {
+    auto* view = new (std::nothrow) ScrollViewPet();
+    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
+        view->autorelease();
+        return view;
+    }
+    return static_cast<ScrollViewPet*>(engine::detail::discardFailedObject(view));
+}
+
+ScrollViewPet* ScrollViewPet::create() {
+    auto* view = new (std::nothrow) ScrollViewPet();
+    if (view != nullptr && view->init()) {
+        view->autorelease();
+        return view;
+    }
+    return static_cast<ScrollViewPet*>(engine::detail::discardFailedObject(view));
+}
+
+ScrollViewPet::~ScrollViewPet() {
+    // The listener is held, so it is still there to remove even after the dispatcher let go of it.
+    if (_touchListener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
+}
+
+bool ScrollViewPet::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
+
+bool ScrollViewPet::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
+    if (!engine::Layer::init()) return false;
+    _container = container;
+    if (_container == nullptr) {
+        _container = engine::Layer::create();
+        if (_container == nullptr) return false;
+        _container->setAnchorPoint(engine::Vec2::ZERO);
+        _container->ignoreAnchorPointForPosition(false);
+    }
+    _container->setCascadeColorEnabled(true);
+    setViewSize(viewSize);
+    _isMove = true;
+    setTouchEnabled(true, false);
+    _touches.reserve(kTouchCapacity);
+    _delegate = nullptr;
+    _bounce = true;
+    _clipToBounds = true;
+    _direction = kDirectionBoth;
+    _container->setPosition(engine::Vec2::ZERO);
+    _touchLength = 0.f;
+    _velocity = 0.f;
+    _settleState = kSettleFree;
+    _lastAxisPosition = 0.f;
+    engine::Node::addChild(_container, _container->getLocalZOrder(), _container->getName());
+    return true;
+}
+
+void ScrollViewPet::updateTweenAction(float, const std::string&) {}
+
+void ScrollViewPet::setViewSize(const engine::Size& size) {
+    _viewSize = size;
+    engine::Node::setContentSize(size);
+}
+
+void ScrollViewPet::setContentSize(const engine::Size& size) {
+    if (_container != nullptr) _container->setContentSize(size);
+}
+
+const engine::Size& ScrollViewPet::getContentSize() const {
+    return _container != nullptr ? _container->getContentSize() : engine::Size::ZERO;
+}
+
+engine::Vec2 ScrollViewPet::getContentOffset() const {
+    return _container != nullptr ? _container->getPosition() : engine::Vec2::ZERO;
+}
+
+engine::Vec2 ScrollViewPet::minContainerOffset() const {
+    if (_container == nullptr) return engine::Vec2::ZERO;
+    const engine::Size& c = _container->getContentSize();
+    return engine::Vec2(_viewSize.width - c.width * _container->getScaleX(),
+                        _viewSize.height - c.height * _container->getScaleY());
+}
+
+void ScrollViewPet::setContentOffset(const engine::Vec2& offset, bool animated) {
+    if (animated) {
+        setContentOffsetInDuration(offset, kAnimatedDuration);
+        return;
+    }
+    if (_container == nullptr) return;
+    engine::Vec2 p = offset;
+    if (!_bounce) {
+        const engine::Vec2 lo = minContainerOffset();
+        const engine::Vec2 hi = maxContainerOffset();
+        p.x = std::fmax(lo.x, std::fmin(hi.x, p.x));
+        p.y = std::fmax(lo.y, std::fmin(hi.y, p.y));
+    }
+    _container->setPosition(p);
+    reportScroll();
+}
+
+void ScrollViewPet::setContentOffsetInDuration(const engine::Vec2& offset, float duration) {
+    if (_container == nullptr) return;
+    stopAnimatedScroll();
+    // The callback holds the view, so a view closed mid-move stays valid until the move ends.
+    engine::Action* move = engine::Sequence::create(
+        engine::MoveTo::create(duration, offset),
+        engine::CallFunc::create(this, static_cast<engine::SEL_CallFunc>(&ScrollViewPet::finishAnimatedScroll)));
+    move->setTag(kScrollActionTag);
+    _container->runAction(move);
+    _animating = true;
+    schedule(
+        [this](float) {
+            if (_dragging) {
+                unschedule(kAnimatedReportKey);
+                return;
+            }
+            reportScroll();
+        },
+        kAnimatedReportKey);
+}
+
+void ScrollViewPet::finishAnimatedScroll() {
+    _animating = false;
+    unschedule(kAnimatedReportKey);
+    reportScroll();
+}
+
+void ScrollViewPet::stopAnimatedScroll() {
+    if (!_animating) return;
+    _animating = false;
+    unschedule(kAnimatedReportKey);
+    if (_container != nullptr) _container->stopActionByTag(kScrollActionTag);
+}
+
+void ScrollViewPet::reportScroll() {
+    if (_delegate != nullptr) _delegate->scrollViewDidScroll(this);
+}
+
+void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (_touchListener != nullptr) {
+        dispatcher->removeEventListener(_touchListener);
+        _touchListener->release();
+        _touchListener = nullptr;
+    }
+    _dragging = false;
+    _touchMoved = false;
+    _touches.clear();
+    _enabled = enabled;
+    if (!enabled) return;
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->retain();
+    _touchListener->setSwallowTouches(swallow);
+    _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+}
+
+void ScrollViewPet::stopScroll() {
+    if (_container == nullptr) return;
+    engine::Vec2 start = engine::Vec2::ZERO;
+    if (isVertical()) start = engine::Vec2(0.f, _viewSize.height - _container->getContentSize().height);
+    setContentOffset(start, false);
+    // Holds the settling step in its drag branch until the next release.
+    _dragging = true;
+}
+
+engine::Rect ScrollViewPet::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
+
+void ScrollViewPet::addChild(engine::Node* child, int localZOrder, int tag) {
+    if (_container != nullptr && child != _container) {
+        _container->addChild(child, localZOrder, tag);
+        return;
+    }
+    engine::Node::addChild(child, localZOrder, tag);
+}
+
+void ScrollViewPet::addChild(engine::Node* child, int localZOrder, const std::string& name) {
+    if (_container != nullptr && child != _container) {
+        _container->addChild(child, localZOrder, name);
+        return;
+    }
+    engine::Node::addChild(child, localZOrder, name);
+}
+
+void ScrollViewPet::onEnter() {
+    engine::Layer::onEnter();
+    scheduleUpdate();
+}
+
+void ScrollViewPet::onExit() {
+    unscheduleAllCallbacks();
+    _touches.clear();
+    engine::Layer::onExit();
+}
+
+void ScrollViewPet::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    if (!_clipToBounds) {
+        engine::Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    ScrollClip::visitClipped(this, renderer, parentToWorld, getViewRect());
+}
+
+engine::Vec2 ScrollViewPet::midpointOfTwo() const {
+    return convertToNodeSpace(_touches.at(0)->getLocation()).getMidpoint(convertToNodeSpace(_touches.at(1)->getLocation()));
+}
+
+// ---- touches ----------------------------------------------------------------------------
+
+bool ScrollViewPet::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (touch == nullptr || !ScrollClip::isVisibleWithAncestors(this) || !_enabled) return false;
+    _movedBeyond = false;
+    if (_touches.size() > 2 || _touchMoved) return false;
+    if (!getViewRect().containsPoint(touch->getLocation())) return false;
+    if (!_touches.contains(touch)) _touches.pushBack(touch);
+    if (_touches.size() == 1) {
+        _touchPoint = convertToNodeSpace(touch->getLocation());
+        _touchMoved = false;
+        _dragging = true;
+        _scrollDistance = engine::Vec2::ZERO;
+        _touchLength = 0.f;
+        _pressPoint = _touchPoint;
+    } else if (_touches.size() == 2) {
+        // Two fingers never zoom this view; they only stop the drag.
+        _touchPoint = midpointOfTwo();
+        _touchLength = _container->convertToNodeSpace(_touches.at(0)->getLocation())
+                           .distance(_container->convertToNodeSpace(_touches.at(1)->getLocation()));
+        _dragging = false;
+    }
+    return true;
+}
+
+void ScrollViewPet::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!ScrollClip::isVisibleWithAncestors(this) || !_enabled || !_dragging || !_isMove) return;
+    if (_touches.size() != 1 || !_touches.contains(touch)) return;
+    const engine::Vec2 newPoint = convertToNodeSpace(touch->getLocation());
+    engine::Vec2 move = newPoint - _touchPoint;
+    const engine::Vec2 pos = _container->getPosition();
+    const engine::Vec2 lo = minContainerOffset();
+    const engine::Vec2 hi = maxContainerOffset();
+    float dis = 0.f;
+    if (isVertical()) {
+        dis = move.y;
+        if (outside(pos.y, lo.y, hi.y)) move.y *= kEdgeDamping;
+    } else if (isHorizontal()) {
+        dis = move.x;
+        if (outside(pos.x, lo.x, hi.x)) move.x *= kEdgeDamping;
+    } else {
+        dis = move.length();
+        if (outside(pos.y, lo.y, hi.y)) move.y *= kEdgeDamping;
+        if (outside(pos.x, lo.x, hi.x)) move.x *= kEdgeDamping;
+    }
+    if (!_touchMoved && pointsToInches(std::fabs(dis)) < kFirstMoveInches) return;
+    // The first accepted move only arms the drag.
+    if (!_touchMoved) move = engine::Vec2::ZERO;
+    _touchPoint = newPoint;
+    _touchMoved = true;
+    if (isVertical()) move.x = 0.f;
+    if (isHorizontal()) move.y = 0.f;
+    _scrollDistance = move;
+    if (_pressPoint.distance(newPoint) > ScaleFactor::getIphoneIpadValue(kDragThreshold)) {
+        _movedBeyond = true;
+        setContentOffset(pos + move, false);
+    }
+}
+
+void ScrollViewPet::onTouchEnded(engine::Touch*, engine::Event*) {
+    _dragging = false;
+    _touches.clear();
+    _touchMoved = false;
+}
+
+void ScrollViewPet::onTouchCancelled(engine::Touch*, engine::Event*) {
+    // Keeping touchMoved would decline every later press, so no release could ever come.
+    _touches.clear();
+    _touchMoved = false;
+}
+
+// ---- settling ---------------------------------------------------------------------------
+
+void ScrollViewPet::update(float) { settle(); }
+
+void ScrollViewPet::settle() {
+    if (!_isMove || _container == nullptr || (!isHorizontal() && !isVertical())) return;
+    const engine::Vec2 p = _container->getPosition();
+    const engine::Size& c = _container->getContentSize();
+    const engine::Size& v = _viewSize;
+
+    if ((isHorizontal() && p.x == 0.f) || (isVertical() && c.height >= v.height && p.y == 0.f)) {
+        _velocity = 0.f;
+        _settleState = kSettleFree;
+        return;
+    }
+    const float axis = isHorizontal() ? p.x : p.y;
+    if (_dragging) {
+        _settleState = kSettleFree;
+        _velocity = (axis - _lastAxisPosition) * kDragVelocityShare;
+        _lastAxisPosition = axis;
+        return;
+    }
+
+    const float left = p.x;
+    const float right = p.x + c.width;
+    const float reach = std::fmin(v.width, c.width);
+    const float bottom = p.y;
+    const float top = p.y + c.height;
+    const float gap = v.height > c.height ? v.height - c.height : 0.f;
+    if (isHorizontal()) {
+        if (left > 0.f && _settleState != kSettleLeft) {
+            _settleState = kSettleLeft;
+            _velocity = 0.f;
+        } else if (left <= 0.f && right < reach && _settleState != kSettleRight) {
+            _settleState = kSettleRight;
+            _velocity = 0.f;
+        }
+    } else {
+        const bool tall = c.height >= v.height;
+        const float t = tall ? top : p.y;
+        const float h = tall ? v.height : gap;
+        if (bottom > gap && _settleState != kSettleDown) {
+            _settleState = kSettleDown;
+            _velocity = 0.f;
+        } else if (bottom <= gap && std::trunc(t) < h && _settleState != kSettleUp) {
+            _settleState = kSettleUp;
+            _velocity = 0.f;
+        }
+    }
+
+    switch (_settleState) {
+    case kSettleRight:
+        if (_velocity >= 0.f) _velocity = (reach - right) / kSpringFrames;
+        break;
+    case kSettleLeft:
+        if (_velocity <= 0.f) _velocity = (0.f - left) / kSpringFrames;
+        break;
+    case kSettleUp:
+        _velocity = _velocity >= 0.f ? (v.height - top) / kSpringFrames : 0.f;
+        break;
+    case kSettleDown:
+        if (_velocity <= 0.f) _velocity = (gap - bottom) / kSpringFrames;
+        break;
+    default:
+        _velocity *= kGlideDecay;
+        if (std::fabs(_velocity) < kGlideStop) {
+            _velocity = 0.f;
+            _settleState = kSettleFree;
+        }
+        break;
+    }
+    if (_settleState != kSettleFree && std::fabs(_velocity) < kSpringStop) {
+        _velocity = 0.f;
+        _settleState = kSettleFree;
+        return;
+    }
+    const float next = axis + _velocity;
+    if (next != axis) setContentOffset(isHorizontal() ? engine::Vec2(next, p.y) : engine::Vec2(p.x, next), false);
+}
