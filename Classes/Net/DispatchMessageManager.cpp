@@ -14,6 +14,8 @@ std::vector<DispatchMessageListener*>& standing() {
 }  // namespace
 
 DispatchMessageManager::DispatchMessageManager() {
+    // The loading thread may make the connection: that is safe while no account (whose
+    // managers change this list, on the main thread) is being made at the same moment.
     for (DispatchMessageListener* listener : standing()) addDispatchListener(listener);
 }
 
