@@ -52,7 +52,8 @@ void PetSoundManager::loadMusicPlistFile() {
     _guideTable.clear();
     const std::string text = ScDataManager::getInstance()->getStringToFile(kTableFile);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a downloaded table with hostile nesting must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (text.empty() || doc.HasParseError() || !doc.IsObject()) {
         engine::log("PetSoundManager: no sound table in \"%s\"", kTableFile);
         return;

@@ -215,8 +215,9 @@ public:
     /** That text read as a decimal integer from its start (clamped to int); 0 when it holds none. */
     static int getGlobalValueByKeyForInt(const std::string& key);
     /**
-     * The integers of the JSON array text held in a string global (an element that is no int
-     * reads 0); empty when absent, not a string, or not an array text.
+     * The integers of the JSON array text held in a string global, read by
+     * UiUtil::parseSeparatedByString (elements that are no int are skipped); empty when absent,
+     * not a string, or not an array text.
      */
     std::vector<int> getGlobalValueByKeyForVector(const std::string& key) const;
 

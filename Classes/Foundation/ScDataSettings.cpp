@@ -9,6 +9,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
+#include "Foundation/UiUtil.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 
@@ -74,14 +75,9 @@ int ScDataManager::getGlobalValueByKeyForInt(const std::string& key) {
 }
 
 std::vector<int> ScDataManager::getGlobalValueByKeyForVector(const std::string& key) const {
-    std::vector<int> out;
     const rapidjson::Value& v = member(member(_data->globals, "s_globals"), key);
-    if (!v.IsString()) return out;
-    rapidjson::Document list;
-    list.Parse<rapidjson::kParseIterativeFlag>(v.GetString(), v.GetStringLength());
-    if (list.HasParseError() || !list.IsArray()) return out;
-    for (const auto& element : list.GetArray()) out.push_back(element.IsInt() ? element.GetInt() : 0);
-    return out;
+    if (!v.IsString()) return {};
+    return UiUtil::parseSeparatedByString(std::string(v.GetString(), v.GetStringLength()));
 }
 
 // --- settings -------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtil.h"
 #include "Model/FriendManager.h"
+#include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
+#include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ClewFont.h"
 #include "engine/base/Log.h"
@@ -211,6 +213,23 @@ std::string UiUtilGame::getMyPetSkillInfo(int upid) {
     const std::string description = getSkillInfo(pet->getPetInfo()->getPiid());
     const int cooldownMs = pet->getPetSkill() ? pet->getPetSkill()->getCooldown() : 0;
     return description + cooldownLine(static_cast<float>(cooldownMs / 1000) - pet->getEquipMasterySkillcdPercent());
+}
+
+bool UiUtilGame::unlockReserchItem(int iid) {
+    // The research levels whose rewards are items.
+    constexpr int kFirstItemLevel = 8522;
+    constexpr int kLastItemLevel = 8608;
+    const ZQAccount* account = player();
+    if (!account) return false;
+    const ItemManager* items = account->getItemManager();
+    const ResearchManager* research = account->getPResearchManager();
+    if (!items || !research || !items->getItemInfoForIiid(iid)) return false;
+    for (int rlid = kFirstItemLevel; rlid <= kLastItemLevel; ++rlid) {
+        const ZQResearchInfoLevel* record = research->getResearchInfoLevelForRlid(rlid);
+        const ZQResearchLevel* level = record ? record->getResearchLevel() : nullptr;
+        if (level && level->getGet1id() == iid) return true;
+    }
+    return false;
 }
 
 bool UiUtilGame::isFriendsNumMax() {

@@ -1,4 +1,4 @@
-// UiUtilGame: UiUtil's game lookups: resource, item, trait and guild names and icons, skill descriptions, the friend limit.
+// UiUtilGame: UiUtil's game lookups: resource, item, trait and guild names and icons, skill descriptions, research items, the friend limit.
 #pragma once
 
 #include <string>
@@ -42,6 +42,11 @@ public:
     static std::string getPetSkillInfo(int piid);
     /** The same for an owned pet, its cooldown reduced by its equipped masteries; empty for an unknown pet. */
     static std::string getMyPetSkillInfo(int upid);
+    /**
+     * True when one of the player's research records at level ids 8522 to 8608 gives the item as
+     * its level's first reward; false for an item the item manager does not know.
+     */
+    static bool unlockReserchItem(int iid);
     /** True when the player may add another friend; at the limit shows the red "TXT_ADD_FRIEND_MY_MAX" toast and gives false. */
     static bool isFriendsNumMax();
 };

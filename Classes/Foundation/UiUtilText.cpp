@@ -182,7 +182,8 @@ std::vector<std::string> UiUtil::strSplit(const std::string& textIn, char separa
 std::vector<int> UiUtil::parseSeparatedByString(const std::string& json) {
     std::vector<int> out;
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative: the text comes from outside, and hostile nesting must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsArray()) return out;
     for (const rapidjson::Value& element : doc.GetArray()) {
         if (element.IsInt()) out.push_back(element.GetInt());
@@ -197,7 +198,7 @@ std::vector<int> UiUtil::getPayRes(const std::string& key) {
     const auto member = globals.FindMember(rapidjson::Value(key.c_str(), static_cast<rapidjson::SizeType>(key.size())));
     if (member == globals.MemberEnd() || !member->value.IsString()) return out;
     rapidjson::Document doc;
-    doc.Parse(member->value.GetString(), member->value.GetStringLength());
+    doc.Parse<rapidjson::kParseIterativeFlag>(member->value.GetString(), member->value.GetStringLength());
     if (doc.HasParseError() || !doc.IsArray()) return out;
     for (const rapidjson::Value& element : doc.GetArray()) {
         if (!element.IsString()) continue;

@@ -7,6 +7,7 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Model/TimeManager.h"
+#include "Model/ZQOwnedList.h"
 
 namespace {
 
@@ -16,23 +17,6 @@ constexpr int kGoalCollected = 2;
 
 bool windowHolds(const ZQActivity* activity, int now) {
     return activity->getStarttime() <= now && now <= activity->getEndtime();
-}
-
-template <class T>
-void replaceOwned(std::vector<T*>& held, std::vector<T*> next) {
-    next.erase(std::remove(next.begin(), next.end(), nullptr), next.end());
-    for (T* record : held) {
-        if (record && std::find(next.begin(), next.end(), record) == next.end()) record->release();
-    }
-    held = std::move(next);
-}
-
-template <class T>
-void releaseAll(std::vector<T*>& held) {
-    for (T* record : held) {
-        if (record) record->release();
-    }
-    held.clear();
 }
 
 }  // namespace
@@ -51,10 +35,10 @@ ActivityManager::ActivityManager() {
 }
 
 ActivityManager::~ActivityManager() {
-    releaseAll(_counts);
-    releaseAll(_activities);
-    releaseAll(_userGoals);
-    releaseAll(_goalRows);
+    owned_list::releaseAll(_counts);
+    owned_list::releaseAll(_activities);
+    owned_list::releaseAll(_userGoals);
+    owned_list::releaseAll(_goalRows);
 }
 
 void ActivityManager::buildRunningList() {
@@ -70,20 +54,20 @@ void ActivityManager::buildRunningList() {
         }
     }
     sortAnnounce(running);
-    replaceOwned(_activities, std::move(running));
+    owned_list::replace(_activities, std::move(running));
 }
 
 void ActivityManager::refilterByServerTime() {
-    releaseAll(_activities);
+    owned_list::releaseAll(_activities);
     buildRunningList();
 }
 
 void ActivityManager::setActivityVector(std::vector<ZQActivity*> activities) {
-    replaceOwned(_activities, std::move(activities));
+    owned_list::replace(_activities, std::move(activities));
 }
 
 void ActivityManager::setActivityCountVector(std::vector<ZQUserActivityCount*> counts) {
-    replaceOwned(_counts, std::move(counts));
+    owned_list::replace(_counts, std::move(counts));
 }
 
 ZQActivity* ActivityManager::getActivityForActid(int actid) const {

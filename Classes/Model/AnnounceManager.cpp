@@ -5,6 +5,7 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Model/TimeManager.h"
+#include "Model/ZQOwnedList.h"
 
 namespace {
 
@@ -16,19 +17,10 @@ AnnounceManager::AnnounceManager() { init(); }
 
 AnnounceManager::~AnnounceManager() { releaseAll(); }
 
-void AnnounceManager::releaseAll() {
-    for (ZQAnnounce* announce : _announces) {
-        if (announce) announce->release();
-    }
-    _announces.clear();
-}
+void AnnounceManager::releaseAll() { owned_list::releaseAll(_announces); }
 
 void AnnounceManager::setAnnounceScVector(std::vector<ZQAnnounce*> announces) {
-    announces.erase(std::remove(announces.begin(), announces.end(), nullptr), announces.end());
-    for (ZQAnnounce* announce : _announces) {
-        if (announce && std::find(announces.begin(), announces.end(), announce) == announces.end()) announce->release();
-    }
-    _announces = std::move(announces);
+    owned_list::replace(_announces, std::move(announces));
 }
 
 void AnnounceManager::init() {

@@ -227,8 +227,23 @@ ZQUserBuilding* BuildingManager::createUserBuildById(int bdid, int buildingid) {
 }
 
 bool BuildingManager::removeBuildingByBdid(int bdid) {
-    const auto removed = std::erase_if(_userBuildings, [bdid](const ZQUserBuilding* b) { return b->getBdid() == bdid; });
-    return removed > 0;
+    std::vector<ZQUserBuilding*> taken;
+    std::erase_if(_userBuildings, [&](ZQUserBuilding* b) {
+        if (b->getBdid() != bdid) return false;
+        taken.push_back(b);
+        return true;
+    });
+    // The accounts' building pointers name records of their own manager: a record handed out
+    // here may be released by its caller at once.
+    for (ZQAccount* account : {myAccount, visitAccount}) {
+        if (!account || account->getPBuildManager() != this) continue;
+        for (ZQUserBuilding* b : taken) {
+            if (account->getPAcademyBuilding() == b) account->setPAcademyBuilding(nullptr);
+            if (account->getGemsTreeBuilding() == b) account->setGemsTreeBuilding(nullptr);
+            if (account->getHeartTreeBuilding() == b) account->setHeartTreeBuilding(nullptr);
+        }
+    }
+    return !taken.empty();
 }
 
 void BuildingManager::setTmpUserBuildingForBdid(int tmpBdid, int bdid) {

@@ -77,8 +77,11 @@ public:
      */
     ZQUserBuilding* createUserBuildById(int bdid, int buildingid);
     /**
-     * Takes every placed building of that bdid out of the list. The manager's reference passes
-     * to the caller, who releases the record when done with it. Whether one was found.
+     * Takes every placed building of that bdid out of the list. The manager no longer owns or
+     * releases them: its reference passes to the caller, who fetches the record first
+     * (getUserBuildingForBdid) and releases it when done with it. The building pointers of the
+     * account that owns this manager (myAccount or visitAccount) that named one of them are
+     * cleared. Whether one was found.
      */
     bool removeBuildingByBdid(int bdid);
     /**

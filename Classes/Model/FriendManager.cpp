@@ -7,6 +7,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/TimeManager.h"
+#include "Model/ZQOwnedList.h"
 
 namespace {
 
@@ -23,27 +24,15 @@ int64_t since(int now, int then) { return static_cast<int64_t>(now) - then; }
 }  // namespace
 
 FriendManager::~FriendManager() {
-    releaseAll(_friends);
-    releaseAll(_applies);
+    owned_list::releaseAll(_friends);
+    owned_list::releaseAll(_applies);
 }
 
-void FriendManager::releaseAll(std::vector<ZQFriend*>& list) {
-    for (ZQFriend* f : list) f->release();
-    list.clear();
+void FriendManager::setFriendVector(std::vector<ZQFriend*> friends) { owned_list::replace(_friends, std::move(friends)); }
+
+void FriendManager::setFriendApplyVector(std::vector<ZQFriend*> applies) {
+    owned_list::replace(_applies, std::move(applies));
 }
-
-void FriendManager::replaceList(std::vector<ZQFriend*>& held, std::vector<ZQFriend*> next) {
-    std::erase(next, nullptr);
-    for (ZQFriend* old : held) {
-        // A record kept in the new list must survive the replacement.
-        if (std::find(next.begin(), next.end(), old) == next.end()) old->release();
-    }
-    held = std::move(next);
-}
-
-void FriendManager::setFriendVector(std::vector<ZQFriend*> friends) { replaceList(_friends, std::move(friends)); }
-
-void FriendManager::setFriendApplyVector(std::vector<ZQFriend*> applies) { replaceList(_applies, std::move(applies)); }
 
 ZQFriend* FriendManager::getFriendForFuid(int fuid) const { return findByFuid(_friends, fuid); }
 

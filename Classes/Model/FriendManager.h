@@ -119,8 +119,6 @@ public:
     void updateFriend(int now);
 
 private:
-    static void releaseAll(std::vector<ZQFriend*>& list);
-    static void replaceList(std::vector<ZQFriend*>& held, std::vector<ZQFriend*> next);
 
     std::vector<ZQFriend*> _friends;
     std::vector<ZQFriend*> _applies;

@@ -2,25 +2,14 @@
 #include "Model/GameFunctionManager.h"
 
 #include "Foundation/ScDataManager.h"
-
-namespace {
-
-template <class T>
-void releaseAll(std::vector<T*>& list) {
-    for (T* p : list) {
-        if (p) p->release();
-    }
-    list.clear();
-}
-
-}  // namespace
+#include "Model/ZQOwnedList.h"
 
 GameFunctionManager::GameFunctionManager() { init(); }
 
 GameFunctionManager::~GameFunctionManager() {
     // User records point at catalogue rows: drop them first.
-    releaseAll(_user);
-    releaseAll(_catalogue);
+    owned_list::releaseAll(_user);
+    owned_list::releaseAll(_catalogue);
 }
 
 void GameFunctionManager::init() {
@@ -54,13 +43,11 @@ void GameFunctionManager::setGameFunctionScVector(std::vector<ZQGameFunction*> r
         }
         user->setGameFunction(match);
     }
-    releaseAll(_catalogue);
-    _catalogue = std::move(rows);
+    owned_list::replace(_catalogue, std::move(rows));
 }
 
 void GameFunctionManager::setUserGameFunctionVector(std::vector<ZQUserGameFunction*> records) {
-    releaseAll(_user);
-    _user = std::move(records);
+    owned_list::replace(_user, std::move(records));
 }
 
 void GameFunctionManager::initGameFunction() {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Model/ZQOwnedList.h"
+
 namespace {
 
 int64_t helped(const ZQHelpLog* log) {
@@ -13,17 +15,9 @@ int64_t helped(const ZQHelpLog* log) {
 
 }  // namespace
 
-HelpLogManager::~HelpLogManager() {
-    for (ZQHelpLog* log : _helpLogs) log->release();
-}
+HelpLogManager::~HelpLogManager() { owned_list::releaseAll(_helpLogs); }
 
-void HelpLogManager::setUserHelpLogVector(std::vector<ZQHelpLog*> logs) {
-    logs.erase(std::remove(logs.begin(), logs.end(), nullptr), logs.end());
-    for (ZQHelpLog* log : _helpLogs) {
-        if (std::find(logs.begin(), logs.end(), log) == logs.end()) log->release();
-    }
-    _helpLogs = std::move(logs);
-}
+void HelpLogManager::setUserHelpLogVector(std::vector<ZQHelpLog*> logs) { owned_list::replace(_helpLogs, std::move(logs)); }
 
 bool HelpLogManager::compareHelpCommand(const ZQHelpLog* a, const ZQHelpLog* b) { return helped(a) > helped(b); }
 

@@ -11,6 +11,7 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQOwnedList.h"
 
 namespace {
 
@@ -47,16 +48,12 @@ ItemManager::ItemManager() {
 }
 
 ItemManager::~ItemManager() {
-    for (ZQUserItem* entry : _pocket) entry->release();
-    for (ZQItemInfo* info : _itemInfos) info->release();
-    for (ZQItemType* type : _itemTypes) type->release();
+    owned_list::releaseAll(_pocket);
+    owned_list::releaseAll(_itemInfos);
+    owned_list::releaseAll(_itemTypes);
 }
 
-void ItemManager::setUserItemVector(std::vector<ZQUserItem*> entries) {
-    for (ZQUserItem* entry : _pocket) entry->release();
-    std::erase(entries, nullptr);
-    _pocket = std::move(entries);
-}
+void ItemManager::setUserItemVector(std::vector<ZQUserItem*> entries) { owned_list::replace(_pocket, std::move(entries)); }
 
 // --- catalogue ---------------------------------------------------------------------
 

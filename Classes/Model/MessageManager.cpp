@@ -10,24 +10,10 @@
 #include "Foundation/ZBase64.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQOwnedList.h"
 #include "user_function.pb.h"
 
 namespace {
-
-template <class T>
-void replaceOwned(std::vector<T*>& held, std::vector<T*> next) {
-    std::erase(next, nullptr);
-    for (T* old : held) {
-        if (std::find(next.begin(), next.end(), old) == next.end()) old->release();
-    }
-    held = std::move(next);
-}
-
-template <class T>
-void releaseAll(std::vector<T*>& list) {
-    for (T* r : list) r->release();
-    list.clear();
-}
 
 std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
@@ -92,17 +78,24 @@ MessageManager::MessageManager() {
 
 MessageManager::~MessageManager() {
     // Mails first: they point at catalogue records.
-    releaseAll(_mails);
-    releaseAll(_messages);
-    releaseAll(_templates);
+    owned_list::releaseAll(_mails);
+    owned_list::releaseAll(_messages);
+    owned_list::releaseAll(_templates);
 }
 
-void MessageManager::setUserMessageVector(std::vector<ZQUserMessage*> mails) { replaceOwned(_mails, std::move(mails)); }
+void MessageManager::setUserMessageVector(std::vector<ZQUserMessage*> mails) {
+    owned_list::replace(_mails, std::move(mails));
+}
 
-void MessageManager::setMessageScVector(std::vector<ZQMessage*> messages) { replaceOwned(_messages, std::move(messages)); }
+void MessageManager::setMessageScVector(std::vector<ZQMessage*> messages) {
+    owned_list::relink(_mails, &ZQUserMessage::getMessage, &ZQUserMessage::setMessage, messages, &ZQMessage::getMsid);
+    owned_list::replace(_messages, std::move(messages));
+}
 
 void MessageManager::setMessageTemplateScVector(std::vector<ZQMessageTemplate*> templates) {
-    replaceOwned(_templates, std::move(templates));
+    owned_list::relink(_mails, &ZQUserMessage::getMessageTemplate, &ZQUserMessage::setMessageTemplate, templates,
+                       &ZQMessageTemplate::getMtid);
+    owned_list::replace(_templates, std::move(templates));
 }
 
 ZQMessage* MessageManager::getMessageForMsid(int msid) const {

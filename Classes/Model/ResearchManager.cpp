@@ -45,6 +45,8 @@ void ResearchManager::initData() {
 }
 
 void ResearchManager::setResearchLevelVector(std::vector<ZQResearchLevel*> levels) {
+    owned_list::relink(_records, &ZQResearchInfoLevel::getResearchLevel, &ZQResearchInfoLevel::setResearchLevel, levels,
+                       &ZQResearchLevel::getRlid);
     owned_list::replace(_levels, std::move(levels));
 }
 
@@ -53,6 +55,8 @@ void ResearchManager::setResearchInfoLevelVector(std::vector<ZQResearchInfoLevel
 }
 
 void ResearchManager::setResearchInfoVector(std::vector<ZQResearchInfo*> infos) {
+    owned_list::relink(_records, &ZQResearchInfoLevel::getResearchInfo, &ZQResearchInfoLevel::setResearchInfo, infos,
+                       &ZQResearchInfo::getRiid);
     owned_list::replace(_infos, std::move(infos));
 }
 

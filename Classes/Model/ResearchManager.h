@@ -20,8 +20,8 @@ public:
     ResearchManager(const ResearchManager&) = delete;
     ResearchManager& operator=(const ResearchManager&) = delete;
 
-    // Getters return copies; setters take ownership, releasing what they replace (records
-    // linked to a released catalogue row must be linked again).
+    // Getters return copies; setters take ownership, releasing what they replace. The two
+    // catalogue setters link each linked record again to the new row of the same id, or none.
     virtual std::vector<ZQResearchLevel*> getResearchLevelVector() const { return _levels; }
     virtual void setResearchLevelVector(std::vector<ZQResearchLevel*> levels);
     virtual std::vector<ZQResearchInfoLevel*> getResearchInfoLevelVector() const { return _records; }

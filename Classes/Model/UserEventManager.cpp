@@ -10,6 +10,7 @@
 #include "Message/MessageCodec.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ModelNotify.h"
+#include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
@@ -36,8 +37,9 @@ const GameData::s_quest::MQuest* questRow(int qiid) {
 void UserEvent::setState(int state) {
     _state = state;
     if (!GameData::s_event::Event::unlocksAtState(state) || !myAccount) return;
-    // Research levels are unlocked by the research manager once it keeps them; the account's
-    // research manager has no research records yet, so the listed researches stay as they are.
+    if (ResearchManager* research = myAccount->getPResearchManager()) {
+        for (const int riid : _locUserEvent.riid) research->setBreakUpResearchInfoLevelForRiid(riid);
+    }
     GameFunctionManager* functions = myAccount->getPGameFunctionManager();
     for (const int gfid : _locUserEvent.gfid) {
         if (functions) functions->setBreakUpGameFunctionForGfid(gfid);
@@ -46,15 +48,10 @@ void UserEvent::setState(int state) {
 }
 
 UserEventManager::UserEventManager() {
-    // Only the player's own account is being made while there is none; the visited account
-    // must not apply the player's pushed lists a second time. The connection is not made here:
-    // the login logic has made it before the accounts.
-    if (myAccount == nullptr) {
-        if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) {
-            connection->addDispatchListener(this);
-            _listening = true;
-        }
-    }
+    // Registered with the connection that exists now or with the one made later, so a list
+    // pushed right after the login is not lost. No connection is made here.
+    DispatchMessageManager::addStandingListener(this);
+    _listening = true;
 }
 
 UserEventManager::~UserEventManager() {
@@ -65,8 +62,8 @@ UserEventManager::~UserEventManager() {
 void UserEventManager::removeDisp() {
     if (!_listening) return;
     _listening = false;
-    // The connection may already be gone at teardown; asking for it must not build a new one.
-    if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) connection->removeDispatchListener(this);
+    // The connection may already be gone at teardown; this never builds a new one.
+    DispatchMessageManager::removeStandingListener(this);
 }
 
 void UserEventManager::initData(const FUNCTION::mUserEvent& list, bool kingdom) {
@@ -112,6 +109,9 @@ void UserEventManager::initData(const FUNCTION::mUserEvent& list, bool kingdom) 
 }
 
 void UserEventManager::dispatchMsg(CMessage* message) {
+    // Every account's manager hears the game connection, but the pushed lists are the player's:
+    // the visited account's manager (or one of no account) leaves them to the player's own.
+    if (!myAccount || myAccount->getPuserEventManager() != this) return;
     if (message && message->getMsgId() == kEventListId) recUserEvent(message);
 }
 

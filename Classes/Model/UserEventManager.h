@@ -44,7 +44,7 @@ public:
 
     /**
      * Stores the state. States 2 to 4 unlock, in the player's own account, every research of
-     * the linked row's "riid" and every game function of its "gfid", posting
+     * the linked row's "riid" (first) and every game function of its "gfid", posting
      * "account_game_function" at once with each game-function id. An unlinked row unlocks nothing.
      */
     void setState(int state);
@@ -59,10 +59,12 @@ private:
 };
 
 /**
- * One per account, made and owned by it; owns its events (removing one destroys it). Only the
- * manager made for the player's own account listens to the game connection, and only when the
- * connection exists then; the visited account's manager never receives event lists. Teardown
- * never makes a connection. Main thread only.
+ * One per account, made and owned by it; owns its events (removing one destroys it). Every
+ * manager listens to the game connection from construction until removeDisp or destruction,
+ * whether the connection is made before or after it (DispatchMessageManager's standing
+ * listeners); neither making nor tearing down a manager makes a connection. Only the manager of
+ * the player's own account (myAccount) applies a pushed list: the visited account's manager
+ * ignores every frame, so the player's lists never reach the visited account. Main thread only.
  */
 class UserEventManager : public engine::Ref, public DispatchMessageListener {
 public:
@@ -75,10 +77,12 @@ public:
 
     /** Stops listening to the game connection (the world map reads the next lists itself). */
     void removeDisp();
+    /** Registered with the game connection (now or when it is made). */
     bool isListening() const { return _listening; }
 
     /** Applies an event list: flagged lists replace the previous flagged events, unflagged rows update the held ones by eiid. */
     void initData(const FUNCTION::mUserEvent& list, bool kingdom);
+    /** Message 392449 to recUserEvent, for the player's own account's manager only; all else ignored. */
     void dispatchMsg(CMessage* message) override;
     /**
      * The pushed event list: [skipped word][u32 n][n bytes of FUNCTION::mUserEvent]. A count

@@ -62,6 +62,18 @@ void replaceOwned(T*& slot, T* next) {
     slot = next;
 }
 
+// After a manager is replaced: most hold nothing the account points at.
+template <class T>
+void afterReplace(ZQAccount*, T*) {}
+
+// The three building pointers belong to the building manager: they are looked up again in the
+// new one (null without it), so none is left pointing into the released manager.
+void afterReplace(ZQAccount* account, BuildingManager* buildings) {
+    account->setPAcademyBuilding(buildings ? buildings->getAllUserBuildForBtid(BuildingTypeId::kAcademy) : nullptr);
+    account->setGemsTreeBuilding(buildings ? buildings->getAllUserBuildForBtid(BuildingTypeId::kGemTree) : nullptr);
+    account->setHeartTreeBuilding(buildings ? buildings->getAllUserBuildForBtid(BuildingTypeId::kHeartTree) : nullptr);
+}
+
 template <class T>
 void releaseOwned(T*& slot) {
     if (slot) slot->release();
@@ -143,7 +155,10 @@ ZQAccount::~ZQAccount() {
     void ZQAccount::set##Name(Type value) { _##member = std::move(value); }
 #define ZQ_ACCOUNT_M(Type, Name, member)                                \
     Type* ZQAccount::get##Name() const { return _##member; }            \
-    void ZQAccount::set##Name(Type* value) { replaceOwned(_##member, value); }
+    void ZQAccount::set##Name(Type* value) {                            \
+        replaceOwned(_##member, value);                                 \
+        afterReplace(this, _##member);                                  \
+    }
 #define ZQ_ACCOUNT_B(Name, member)                                           \
     ZQUserBuilding* ZQAccount::get##Name() const { return _##member; }       \
     void ZQAccount::set##Name(ZQUserBuilding* value) { _##member = value; }
@@ -209,8 +224,9 @@ void ZQAccount::setChangeResourceValue(int type, int delta) {
     if (type >= RESOURCES_GEMS && type <= RESOURCES_EXP) {
         setResourceValue(type, clampToInt(static_cast<int64_t>(getResourceValue(type)) + delta));
     } else if (type >= RESOURCES_ITEM_FIRST) {
-        if (!_itemManager) return;
-        if (delta >= 0) {
+        // Adding nothing must not make a pocket entry (with its new-item badge) for an item not held.
+        if (!_itemManager || delta == 0) return;
+        if (delta > 0) {
             _itemManager->addUserItem(type, delta);
         } else {
             _itemManager->removeUserItem(type, delta);

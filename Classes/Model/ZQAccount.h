@@ -119,7 +119,9 @@ class ZQUserTask;
  * The whole state of one island's owner as the client knows it. Made and deleted directly by
  * AccountManager (never released through the count, never copied). It owns its island and
  * chapter records, its usage counters and all its managers; the three building pointers
- * belong to the building manager. Main thread only. Nothing throws: unknown resource ids read
+ * belong to the building manager, so setPBuildManager points them at the new manager's first
+ * placed academy, gems tree and heart tree (null when it has none), and a building the
+ * manager hands out with removeBuildingByBdid is cleared from them. Main thread only. Nothing throws: unknown resource ids read
  * as 0 and write nothing; values are not limited to a range (costs may drive one below 0).
  * Notifying setters post through the engine's run-on-main-thread queue unless noted.
  */
@@ -199,7 +201,8 @@ public:
     void setResourceValue(int type, int value);
     /**
      * Resources: value + delta, not clamped at 0 (kept within the int range). Item ids (3000
-     * and up): added to the pocket for delta >= 0, else |delta| removed. Other ids: nothing.
+     * and up): added to the pocket for delta > 0, |delta| removed for delta < 0, nothing for 0
+     * (no pocket entry is made). Other ids: nothing.
      */
     void setChangeResourceValue(int type, int delta);
     /** setChangeResourceValue with |n|. */

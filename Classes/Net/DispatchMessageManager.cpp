@@ -1,8 +1,34 @@
-// DispatchMessageManager: the singleton's lifetime.
+// DispatchMessageManager: the singleton's lifetime and the standing listeners each new connection takes.
 #include "Net/DispatchMessageManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 DispatchMessageManager* s_instance = nullptr;
+
+std::vector<DispatchMessageListener*>& standing() {
+    static std::vector<DispatchMessageListener*> listeners;
+    return listeners;
+}
+}  // namespace
+
+DispatchMessageManager::DispatchMessageManager() {
+    // The loading thread may make the connection: that is safe while no account (whose
+    // managers change this list, on the main thread) is being made at the same moment.
+    for (DispatchMessageListener* listener : standing()) addDispatchListener(listener);
+}
+
+void DispatchMessageManager::addStandingListener(DispatchMessageListener* listener) {
+    if (listener == nullptr) return;
+    std::vector<DispatchMessageListener*>& list = standing();
+    if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+    if (s_instance) s_instance->addDispatchListener(listener);
+}
+
+void DispatchMessageManager::removeStandingListener(DispatchMessageListener* listener) {
+    std::erase(standing(), listener);
+    if (s_instance) s_instance->removeDispatchListener(listener);
 }
 
 DispatchMessageManager* DispatchMessageManager::getInstance() {

@@ -20,10 +20,21 @@ public:
     /** Listeners are not owned and must remove themselves before they are destroyed. */
     void addDispatchListener(DispatchMessageListener* listener) { addMsgListener(listener); }
     void removeDispatchListener(DispatchMessageListener* listener) { removeMsgListener(listener); }
+
+    /**
+     * A standing listener: registered with the connection now when there is one, and with every
+     * connection made later, until removeStandingListener. For listeners whose owner may be
+     * made before the connection (the accounts' user-event managers). Never makes a connection;
+     * not owned; adding one twice keeps one registration. Main thread only.
+     */
+    static void addStandingListener(DispatchMessageListener* listener);
+    /** Ends the standing registration and removes the listener from the current connection, if any. */
+    static void removeStandingListener(DispatchMessageListener* listener);
     /** Takes ownership of m; queued through the 0.1 s pump when `queued`, else written at once. */
     int sendMessageNow(CMessage* m, bool queued) { return sendMsg(m, queued); }
 
 private:
-    DispatchMessageManager() = default;
+    /** Registers the standing listeners. */
+    DispatchMessageManager();
     ~DispatchMessageManager() override = default;
 };

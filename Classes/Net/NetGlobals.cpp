@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Foundation/ScDataManager.h"
+
 namespace NetGlobals {
 namespace {
 
@@ -20,7 +22,7 @@ void setLookup(Lookup lookup) { current() = std::move(lookup); }
 
 std::string text(const std::string& key) {
     const Lookup& lookup = current();
-    return lookup ? lookup(key) : key;
+    return lookup ? lookup(key) : ScDataManager::getInstance()->getGlobalValueByKey(key);
 }
 
 float number(const std::string& key) {

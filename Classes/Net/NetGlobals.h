@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-// The data-table keeper answers the text of a GLOBAL_* key, or the key itself when the table
-// or the key is missing. Until the application installs that lookup, the default gives the
-// missing-key answer, so every number reads as 0.
+// By default the values come from the data-table keeper's global values
+// (ScDataManager::getGlobalValueByKey): the text of a GLOBAL_* key, or the key itself when the
+// table or the key is missing, which reads as the number 0. Tests may install their own lookup.
 namespace NetGlobals {
 
 using Lookup = std::function<std::string(const std::string& key)>;
 
-// Replaces the lookup; an empty function restores the default. Main thread only.
+// Replaces the lookup; an empty function restores the keeper's. Main thread only.
 void setLookup(Lookup lookup);
 // The value's text.
 std::string text(const std::string& key);

@@ -52,6 +52,12 @@ BaseButton* BaseButton::create() {
     return nullptr;
 }
 
+BaseButtonLoader* BaseButtonLoader::loader() {
+    auto* l = new BaseButtonLoader();
+    l->autorelease();
+    return l;
+}
+
 BaseButton::~BaseButton() {
     if (touchLock() == 1) touchLock() = 0;
     unscheduleAllCallbacks();

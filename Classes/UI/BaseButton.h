@@ -8,6 +8,7 @@
 #include "UI/DataDef.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "engine/scenefile/NodeLoader.h"
 
 namespace engine {
 class Event;
@@ -204,4 +205,15 @@ protected:
 
 private:
     void dropTouchListener();
+};
+
+/**
+ * The scene-file loader of the node type "baseButton": a bare BaseButton (BaseButton::create),
+ * every field at its default, no body and no icon; the file gives its size, position and the
+ * other node keys. The application registers it under that name at start.
+ */
+class BaseButtonLoader : public engine::SimpleNodeLoader<BaseButton> {
+public:
+    /** A new autoreleased loader. */
+    static BaseButtonLoader* loader();
 };

@@ -1,4 +1,4 @@
-// Tests of the sound manager: the sound table, the switches, and what the audio engine is asked to play.
+// Tests of the sound manager: the sound table (deep nesting included), the switches, and what the audio engine is asked to play.
 #include <string>
 #include <vector>
 
@@ -139,6 +139,21 @@ TEST_F(PetSoundManagerTest, MissingOrMalformedTableLeavesBothListsEmpty) {
         EXPECT_EQ(sound().playEffect("building_construct"), 0u) << text;
     }
     EXPECT_TRUE(audio().callsOf("playEffect").empty());
+}
+
+TEST_F(PetSoundManagerTest, DeeplyNestedTablesAreReadWithoutRecursion) {
+    const std::string open(400000, '[');
+    const std::string close(400000, ']');
+    // A nested entry is no text and is skipped; a table never closed is no table.
+    fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["home_music,home.mp3",)" + open + close +
+                                             R"(],"guide":[)" + open + close + "]}}");
+    PetSoundManager::destroyInstance();
+    EXPECT_EQ(sound().getBaseTable(), (PetSoundManager::SoundTable{{"home_music", "home.mp3"}}));
+    EXPECT_TRUE(sound().getGuideTable().empty());
+
+    fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["home_music,home.mp3",)" + open);
+    PetSoundManager::destroyInstance();
+    EXPECT_TRUE(sound().getBaseTable().empty());
 }
 
 TEST_F(PetSoundManagerTest, HasPrefixIsTrueWhenThePartIsAbsent) {

@@ -1,4 +1,4 @@
-// Game lookup tests: resource, item, trait and guild names and icons, skill descriptions with their values and cooldown lines, the friend-limit toast.
+// Game lookup tests: resource, item, trait and guild names and icons, skill descriptions with their values and cooldown lines, research items, the friend-limit toast.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
+#include "Model/ResearchManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ClewFont.h"
@@ -50,8 +51,16 @@ protected:
         AccountManager::clearAccountManager();
         ScDataManager::destroy();
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX":2}})");
-        fixtures().json("res/sc/itemInfo.sc",
-                        R"({"s_itemInfo":{"itemInfo":[{"iiid":3001,"itid":3006,"name":"ITEM_3001","icon":"item_3001.png"}]}})");
+        fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
+            {"iiid":3001,"itid":3006,"name":"ITEM_3001","icon":"item_3001.png"},
+            {"iiid":3002,"itid":3006},{"iiid":3003,"itid":3006},{"iiid":3004,"itid":3006},{"iiid":3009,"itid":3006}]}})");
+        // One research per level row; each row's first reward names an item.
+        fixtures().json("res/sc/researchInfo.sc", R"({"s_researchInfo":{"researchInfo":[
+            {"riid":851},{"riid":852},{"riid":853},{"riid":854},{"riid":855},{"riid":856}]}})");
+        fixtures().json("res/sc/researchLevel.sc", R"({"s_researchLevel":{"researchLevel":[
+            {"rlid":8522,"riid":851,"level":1,"get1id":3001},{"rlid":8608,"riid":852,"level":1,"get1id":3002},
+            {"rlid":8609,"riid":853,"level":1,"get1id":3003},{"rlid":8521,"riid":854,"level":1,"get1id":3003},
+            {"rlid":8600,"riid":855,"level":1,"get1id":4444},{"rlid":8550,"riid":856,"level":1,"get1id":3004}]}})");
         fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})");
         fixtures().json("res/sc/guildSymbol.sc", R"({"s_symbol":{"symbol":[
             {"symbol":1,"required":0,"icon":"[\"a.png\",\"b.png\",\"c.png\"]"},
@@ -173,6 +182,31 @@ TEST_F(GameLookupTest, CooldownLines) {
     mine->release();
     EXPECT_EQ(UiUtil::getMyPetSkillInfo(5), "Hit 11\nTXT_SKILL_COOLDOWN: 1.5TXT_BASE_TIME_SECONDS1");
     EXPECT_EQ(UiUtil::getMyPetSkillInfo(6), "");
+}
+
+TEST_F(GameLookupTest, ResearchItemsComeFromTheResearchLevelsOfThePlayer) {
+    ResearchManager* research = myAccount->getPResearchManager();
+    // The player holds researches 851 to 855 at their rows; 856 (item 3004) is not researched.
+    const std::pair<int, int> held[] = {{851, 8522}, {852, 8608}, {853, 8609}, {854, 8521}, {855, 8600}};
+    for (const auto& [riid, rlid] : held) {
+        research->setBreakUpResearchInfoLevelForRiid(riid);
+        ZQResearchInfoLevel* record = research->getResearchInfoLevelForRiid(riid);
+        ASSERT_NE(record, nullptr) << riid;
+        record->setRlid(rlid);
+        research->createResearchInfoLevel(record);
+    }
+    const struct {
+        int iid;
+        bool fromResearch;
+    } cases[] = {
+        {3001, true},   // level 8522, the first id
+        {3002, true},   // level 8608, the last id
+        {3003, false},  // only levels 8609 and 8521, outside the ids
+        {3004, false},  // a level gives it, but the player has no record there
+        {3009, false},  // no level gives it
+        {4444, false},  // a level gives it, but the item manager knows no such item
+    };
+    for (const auto& c : cases) EXPECT_EQ(UiUtil::unlockReserchItem(c.iid), c.fromResearch) << c.iid;
 }
 
 TEST_F(GameLookupTest, FriendLimitShowsTheNoticeAtTheLimit) {

@@ -14,6 +14,7 @@
 
 #include "Foundation/KeeperFixture.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
 #include "engine/files/UserDefault.h"
 
 namespace keeper_test {
@@ -30,7 +31,9 @@ protected:
             "G_INT":25, "G_STR":"abc", "G_MIXED":[1,"a",2.5], "G_EMPTY":[], "G_ONE":[7],
             "G_REAL":1.5, "G_BOOL":true, "G_OBJ":{}, "G_BIG":4294967296, "G_NULL":null,
             "G_NUMTEXT":"12abc", "G_NEG":"  -7x", "G_HUGE":"99999999999",
-            "G_LIST":"[3,4]", "G_ARRAY":[3,4], "G_COMMAS":"3,4", "G_ODD":"[3,\"x\",5]"}})");
+            "G_LIST":"[3,4]", "G_ARRAY":[3,4], "G_COMMAS":"3,4", "G_ODD":"[3,\"x\",5]",
+            "G_KINDS":"[1,\"2\",2.5,null,[4],{},true,-6,2147483648]",
+            "G_DEEP":"[7,)" + std::string(400000, '[') + std::string(400000, ']') + R"(,8]"}})");
         keeper().loadLoadingSC();
     }
 };
@@ -58,8 +61,12 @@ TEST_F(Globals, ConvertToIntegersAndLists) {
     const struct {
         const char* key;
         std::vector<int> list;
-    } lists[] = {{"G_LIST", {3, 4}}, {"G_ARRAY", {}}, {"G_COMMAS", {}}, {"G_ABSENT", {}}, {"G_ODD", {3, 0, 5}}};
+    } lists[] = {{"G_LIST", {3, 4}}, {"G_ARRAY", {}},     {"G_COMMAS", {}}, {"G_ABSENT", {}},
+                 {"G_ODD", {3, 5}},   {"G_KINDS", {1, -6}}, {"G_DEEP", {7, 8}}};
     for (const auto& c : lists) EXPECT_EQ(keeper().getGlobalValueByKeyForVector(c.key), c.list) << c.key;
+    // One rule for elements that are no int: the list reader's (skipped).
+    EXPECT_EQ(keeper().getGlobalValueByKeyForVector("G_KINDS"),
+              UiUtil::parseSeparatedByString(keeper().getGlobalValueByKey("G_KINDS")));
 }
 
 TEST_F(KeeperTest, GlobalsNotLoadedRenderTheKey) {

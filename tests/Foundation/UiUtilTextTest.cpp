@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/TextsFixture.h"
 #include "engine/base/Random.h"
@@ -146,12 +147,40 @@ TEST(Lists, JsonArraysOfIntegers) {
     }
 }
 
+// Outside texts nested far deeper than a recursive parser's stack allows.
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(Lists, DeepNestingIsReadWithoutRecursion) {
+    constexpr std::size_t kDepth = 400000;
+    struct Case {
+        std::string json;
+        std::vector<int> values;
+    };
+    const std::vector<Case> cases = {
+        {"[1," + nested(kDepth) + ",2]", {1, 2}},       // the nested element is no int: skipped
+        {"[1," + std::string(kDepth, '['), {}},         // never closed: no array
+        {nested(kDepth), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UiUtil::parseSeparatedByString(c.json), c.values) << c.json.size();
+}
+
 TEST_F(UiText, PayResFlattensCommaListsInsideAJsonArrayText) {
     // Empty pieces are skipped, a non-text element too, and "x5" reads as no number: 0.
     EXPECT_EQ(UiUtil::getPayRes("GLOBAL_PAY"), (std::vector<int>{1, 2, 3, 4, 0}));
     for (const char* key : {"GLOBAL_MISSING", "GLOBAL_INT", "GLOBAL_PAY_NOT_ARRAY", "GLOBAL_PAY_RAW", "GLOBAL_PAY_BROKEN"}) {
         EXPECT_TRUE(UiUtil::getPayRes(key).empty()) << key;
     }
+}
+
+TEST_F(UiText, PayResReadsDeeplyNestedTextsWithoutRecursion) {
+    // The nested element is no text and is skipped; an unclosed one makes the whole value no array.
+    const std::string deep(300000, '[');
+    const std::string close(300000, ']');
+    globals(R"("GLOBAL_PAY_DEEP":"[\"1,2\",)" + deep + close + R"(,\"3\"]","GLOBAL_PAY_OPEN":")" + deep + R"(")");
+    ScDataManager::destroy();  // the globals document is read only while none is held
+    load();
+    EXPECT_EQ(UiUtil::getPayRes("GLOBAL_PAY_DEEP"), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(UiUtil::getPayRes("GLOBAL_PAY_OPEN").empty());
 }
 
 TEST(FontColours, TableAndRedForAnyOtherType) {
@@ -252,16 +281,17 @@ TEST(RandomDraw, StaysInRange) {
 }
 
 TEST(RandomDraw, FollowsTheSeededGenerator) {
+    // Seed 99 gives the 48-bit draws 816594817, 1083100430, 434827530, 2055194970, 875544732,
+    // 357764248, 1581267681, ... (worked out by hand from X' = 0x5DEECE66D X + 11 mod 2^48, the
+    // seed as X = 99 << 16 | 0x330E, a draw being X >> 17). random(1000) is 1000 x (low 15 bits) / 32767,
+    // low bits 16257, 19726, 28938, 18778 for the first four;
+    // random(100000) takes two draws, r1 x 100000 / 2^31 + a fraction of a unit from r2.
     engine::rand48::srand48(99);
-    std::vector<int> first;
-    for (int i = 0; i < 20; ++i) first.push_back(UiUtil::random(1000));
-    engine::rand48::srand48(99);
-    std::vector<int> expected;
-    for (int i = 0; i < 20; ++i) {
-        const long r = engine::rand48::lrand48() & 0x7fff;
-        expected.push_back(static_cast<int>(1000L * r / 32767));
-    }
-    EXPECT_EQ(first, expected);
+    std::vector<int> draws;
+    for (int i = 0; i < 4; ++i) draws.push_back(UiUtil::random(1000));
+    draws.push_back(UiUtil::random(100000));  // draws 5 and 6: 875544732 x 100000 / 2^31 = 40770.7
+    draws.push_back(UiUtil::random(1000));    // draw 7: low 15 bits 15073
+    EXPECT_EQ(draws, (std::vector<int>{496, 602, 883, 573, 40770, 460}));
 }
 
 TEST_F(UiText, FontSizesFollowTheScaleAndTheWidth) {

@@ -1,4 +1,4 @@
-// Mail tests: catalogue texts and rewards, dropped mails, templates and placeholders, Base64 values, front or back insertion, taking attachments once, hostile frames.
+// Mail tests: catalogue texts and rewards, dropped mails, templates and placeholders, Base64 values, front or back insertion, taking attachments once, hostile frames, replaced catalogues.
 #include <gtest/gtest.h>
 
 #include "Model/MessageManager.h"
@@ -155,6 +155,35 @@ TEST_F(MailTest, HostileFramesLeaveTheMailboxAsItWas) {
         EXPECT_EQ(umids(box()), std::vector{1});
         EXPECT_EQ(account()->getMessageDirection(), 5);
     }
+}
+
+TEST_F(MailTest, ReplacedCatalogueAndTemplatesRelinkTheMails) {
+    deliver(mails({{1, 11, 21}, {2, 11}, {3, 13, 24}, {4}}), 0, 0);
+    ASSERT_NE(only(1).getMessage(), nullptr);
+    ASSERT_NE(only(1).getMessageTemplate(), nullptr);
+    EXPECT_EQ(only(3).getMessage(), nullptr);  // state 7 lends nothing
+
+    auto* row11 = new ZQMessage();
+    row11->setMsid(11);
+    row11->setTitle("New catalogue title");
+    auto* row13 = new ZQMessage();
+    row13->setMsid(13);
+    box().setMessageScVector({row13, row11});
+    EXPECT_EQ(only(1).getMessage(), row11);
+    EXPECT_EQ(only(2).getMessage(), row11);
+    EXPECT_EQ(only(1).getMessage()->getTitle(), "New catalogue title");
+    EXPECT_EQ(only(3).getMessage(), nullptr) << "an unlinked mail stays unlinked";
+    EXPECT_EQ(only(4).getMessage(), nullptr);
+
+    auto* template24 = new ZQMessageTemplate();
+    template24->setMtid(24);
+    box().setMessageTemplateScVector({template24});
+    EXPECT_EQ(only(1).getMessageTemplate(), nullptr) << "no template of that id: none";
+    EXPECT_EQ(only(3).getMessageTemplate(), template24);
+
+    box().setMessageScVector({});
+    EXPECT_EQ(only(1).getMessage(), nullptr);
+    EXPECT_EQ(only(2).getMessage(), nullptr);
 }
 
 }  // namespace

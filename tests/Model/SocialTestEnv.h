@@ -48,7 +48,7 @@ inline std::string b64(const std::string& text) {
     return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
 }
 
-/** The model fixture with gift cool-downs, the friend limit, mail catalogue and templates, events and quests. */
+/** The model fixture with gift cool-downs, the friend limit, mail catalogue and templates, events (501 opens researches 801 and 802; only 801 has a level row) and quests. */
 class SocialEnv : public model_test::ModelEnv {
 protected:
     void SetUp() override {
@@ -67,9 +67,12 @@ protected:
             {"mtid":23,"unkey":"SYSMESSAGE_TEMPLATE_ARENA_PROMOTION","title":"Arena <$1>","content":"From <$1> to <$2>"},
             {"mtid":24,"unkey":"SYSMESSAGE_OTHER","title":"Other <$1>","content":"Other <$2>"}]}})");
         fixtures().json("res/sc/event.sc", R"({"s_event":{"event":[
-            {"eiid":501,"etid":7,"qiid":40,"gfid":[6001,6003],"riid":[],"location":0},
+            {"eiid":501,"etid":7,"qiid":40,"gfid":[6001,6003],"riid":[801,802],"location":0},
             {"eiid":502,"etid":8,"qiid":40,"gfid":[],"riid":[],"location":0},
             {"eiid":503,"etid":9,"qiid":41,"gfid":[6002],"riid":[],"location":0}]}})");
+        fixtures().json("res/sc/researchInfo.sc", R"({"s_researchInfo":{"researchInfo":[{"riid":801,"rtid":0,"upgrade":0}]}})");
+        fixtures().json("res/sc/researchLevel.sc",
+                        R"({"s_researchLevel":{"researchLevel":[{"rlid":8011,"riid":801,"level":1}]}})");
         fixtures().json("res/sc/quest.sc", R"({"s_quest":{"quest":[
             {"qiid":40,"cpid":4,"eventmode":1},{"qiid":41,"cpid":5,"eventmode":0}]}})");
         ScDataManager::destroy();

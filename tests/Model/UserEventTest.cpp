@@ -1,9 +1,10 @@
-// User event tests: merging and replacing lists by their flag, unlocks by state, the pushed list and its adventure window, listening only for the player's own account, teardown without a connection.
+// User event tests: merging and replacing lists by their flag, research and game-function unlocks by state, the pushed list and its adventure window, applied only by the player's own manager, listening whichever of account and connection comes first, teardown without a connection.
 #include <gtest/gtest.h>
 
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ResearchManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
@@ -80,32 +81,52 @@ TEST_F(UserEventTest, FlaggedListReplacesThePreviousFlaggedOnes) {
     EXPECT_TRUE(manager.getUserEvents().empty());
 }
 
-TEST_F(UserEventTest, StatesTwoToFourUnlockTheRowsGameFunctions) {
+TEST_F(UserEventTest, StatesTwoToFourUnlockTheRowsResearchThenItsGameFunctions) {
     GameFunctionManager* functions = account()->getPGameFunctionManager();
+    ResearchManager* research = account()->getPResearchManager();
     UserEventManager manager;
     manager.initData(events({{1, 501, 3}}), false);  // not linked yet when the state is set
     EXPECT_EQ(functions->getUserGameFunctionForGfid(6001)->getNew(), 0);
+    EXPECT_EQ(research->getResearchInfoLevelForRiid(801), nullptr);
     UserEvent* event = manager.getUserEventByEiid(501);
     for (int state : {0, 1, 5}) {
-        NoteLog log({"account_game_function"});
+        NoteLog log({"account_game_function", "airchangenum"});
         event->setState(state);
         EXPECT_TRUE(log.notes().empty()) << state;
     }
-    for (int state : {2, 3, 4}) {
-        NoteLog log({"account_game_function"});
+    EXPECT_EQ(research->getResearchInfoLevelForRiid(801), nullptr);
+
+    // Research 801 opens first (a new record and its badge); 802 has no level rows: nothing.
+    NoteLog first({"account_game_function", "airchangenum"});
+    event->setState(3);
+    EXPECT_EQ(first.notes(), (std::vector{n("airchangenum", 3), n("account_game_function", 6001),
+                                          n("account_game_function", 6003)}));
+    ZQResearchInfoLevel* opened = research->getResearchInfoLevelForRiid(801);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getResearchLevel()->getRlid(), 8011);
+    EXPECT_EQ(research->getResearchInfoLevelForRiid(802), nullptr);
+    EXPECT_EQ(research->getResearchInfoLevelVector().size(), 1u);
+
+    for (int state : {2, 4}) {  // held: opened again, no second record or badge
+        opened->setState(1);
+        opened->setNew(0);
+        NoteLog log({"account_game_function", "airchangenum"});
         event->setState(state);
         EXPECT_EQ(log.notes(), (std::vector{n("account_game_function", 6001), n("account_game_function", 6003)})) << state;
+        EXPECT_EQ(opened->getState(), 0) << state;
+        EXPECT_EQ(opened->getNew(), 1) << state;
     }
+    EXPECT_EQ(research->getResearchInfoLevelVector().size(), 1u);
     EXPECT_EQ(functions->getUserGameFunctionForGfid(6001)->getNew(), 1);
     EXPECT_EQ(functions->getUserGameFunctionForGfid(6002)->getNew(), 0);
 }
 
-TEST_F(UserEventTest, OnlyThePlayersOwnManagerListensAndOneWindowOpens) {
+TEST_F(UserEventTest, EveryManagerListensButOnlyThePlayersOwnAppliesThePushedList) {
     runScene();
     DispatchMessageManager* connection = DispatchMessageManager::getInstance();
     AccountManager::getInstance()->resetVisitAccout();
-    EXPECT_TRUE(myAccount->getPuserEventManager()->isListening());
-    EXPECT_FALSE(visitAccount->getPuserEventManager()->isListening());
+    EXPECT_TRUE(connection->hasMsgListener(myAccount->getPuserEventManager()));
+    EXPECT_TRUE(connection->hasMsgListener(visitAccount->getPuserEventManager()));
 
     auto frame = Bytes().word(0).raw([] {
         const std::string s = MessageCodec::encode(events({{8, 502, 0}, {9, 501, 0}}));
@@ -115,7 +136,7 @@ TEST_F(UserEventTest, OnlyThePlayersOwnManagerListensAndOneWindowOpens) {
     connection->dispatchMessage(frame.get());
     EXPECT_EQ(exploreWindows(), 1);
     EXPECT_EQ(myAccount->getPuserEventManager()->getUserEvents().size(), 2u);
-    EXPECT_TRUE(visitAccount->getPuserEventManager()->getUserEvents().empty());
+    EXPECT_TRUE(visitAccount->getPuserEventManager()->getUserEvents().empty()) << "never the visited account's";
     EXPECT_FALSE(myAccount->getIsReqQuest());
     EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 40);
     EXPECT_EQ(EventInfoManager::getInstance()->getCpid(), 4);
@@ -167,8 +188,39 @@ TEST_F(UserEventTest, TeardownNeverBuildsAConnection) {
     EXPECT_EQ(DispatchMessageManager::peekInstance(), nullptr);
 
     AccountManager::getInstance();  // no connection yet: the account does not make one
-    EXPECT_FALSE(myAccount->getPuserEventManager()->isListening());
     EXPECT_EQ(DispatchMessageManager::peekInstance(), nullptr);
+    AccountManager::clearAccountManager();
+    EXPECT_EQ(DispatchMessageManager::peekInstance(), nullptr);
+}
+
+TEST_F(UserEventTest, AConnectionMadeAfterTheAccountStillDeliversThePushedList) {
+    runScene();
+    AccountManager::getInstance();
+    UserEventManager* manager = myAccount->getPuserEventManager();
+    EXPECT_TRUE(manager->isListening());
+    UserEventManager ownerless;  // of no account: listens, applies nothing
+
+    DispatchMessageManager* connection = DispatchMessageManager::getInstance();
+    EXPECT_TRUE(connection->hasMsgListener(manager));
+    auto frame = Bytes().word(0).raw([] {
+        const std::string s = MessageCodec::encode(events({{8, 502, 0}}));
+        return Bytes().word(static_cast<int64_t>(s.size())).raw(s).bytes();
+    }()).frame(UserEventManager::kEventListId);
+    connection->dispatchMessage(frame.get());
+    EXPECT_EQ(manager->getUserEvents().size(), 1u);
+    EXPECT_TRUE(ownerless.getUserEvents().empty());
+    EXPECT_EQ(exploreWindows(), 1);
+    WindowManager::getInstance()->closeAllWindow();
+    frames().step();
+
+    // A later connection takes the listener too; one stopped with removeDisp stays stopped.
+    DispatchMessageManager::destroy_dmm();
+    EXPECT_TRUE(DispatchMessageManager::getInstance()->hasMsgListener(manager));
+    manager->removeDisp();
+    EXPECT_FALSE(manager->isListening());
+    DispatchMessageManager::destroy_dmm();
+    EXPECT_FALSE(DispatchMessageManager::getInstance()->hasMsgListener(manager));
+    EXPECT_TRUE(DispatchMessageManager::getInstance()->hasMsgListener(&ownerless));
 }
 
 }  // namespace

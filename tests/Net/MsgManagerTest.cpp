@@ -1,8 +1,9 @@
-// MsgManagerBase on stepped frames: send pump, parked frames, awaited replies, watches and listener changes.
+// MsgManagerBase on stepped frames: send pump, parked frames, awaited replies, watches and listener changes; its tunables from the data keeper.
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManagerBase.h"
 #include "Net/NetGlobals.h"
+#include "Foundation/ScDataManager.h"
 
 #include "support/harness/EngineEnv.h"
 #include "support/harness/Touches.h"
@@ -320,6 +321,49 @@ TEST_F(MsgManagerTest, ListenerRemovedByAnEarlierOneIsSkipped) {
     EXPECT_TRUE(second.seen.empty());
     EXPECT_FALSE(manager_->hasMsgListener(&second));
     manager_->removeMsgListener(&first);
+}
+
+// Without a lookup of its own the core reads the data keeper's global values.
+class MsgManagerKeeperTest : public engine::test::EngineEnv {
+protected:
+    void SetUp() override {
+        EngineEnv::SetUp();
+        NetGlobals::setLookup(nullptr);
+        MsgError::clearRecords();
+        ScDataManager::destroy();
+        fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_NETWORK_HEART_TIME":7,
+            "GLOBAL_NETWORK_HEART_SIM_MAXTIME":"40","GLOBAL_CLIENT_NO_TOUCH_TIMEOUT":600,
+            "GLOBAL_NETWORK_MESSAGE1_TIMEOUT":20}})");
+        ScDataManager::getInstance()->loadLoadingSC();
+    }
+    void TearDown() override {
+        MsgError::clearRecords();
+        ScDataManager::destroy();
+        EngineEnv::TearDown();
+    }
+};
+
+TEST_F(MsgManagerKeeperTest, HeartbeatPeriodComesFromTheGlobalsTable) {
+    EXPECT_EQ(NetGlobals::integer("GLOBAL_NETWORK_HEART_TIME"), 7);
+    EXPECT_EQ(NetGlobals::text("GLOBAL_NOT_THERE"), "GLOBAL_NOT_THERE");
+    EXPECT_EQ(NetGlobals::integer("GLOBAL_NOT_THERE"), 0);
+
+    auto* manager = new RecordingManager();
+    manager->connectOK();
+    manager->setIsOpenHeart(true);
+    manager->setIsOpenTouch(true);
+    frames().runFor(6);
+    EXPECT_TRUE(manager->written.empty());
+    frames().runFor(1);
+    EXPECT_THAT(manager->written, ElementsAre(326402));
+    frames().runFor(7);
+    EXPECT_THAT(manager->written, ElementsAre(326402, 326402));
+    frames().runFor(25);  // 39 s without a reply, no touch for as long: the session goes on
+    EXPECT_TRUE(MsgError::records().empty());
+    frames().runFor(1);
+    ASSERT_EQ(MsgError::records().size(), 1u);
+    EXPECT_EQ(MsgError::records()[0].lostType, kLostConnectHeartbeat);
+    manager->release();
 }
 
 }  // namespace

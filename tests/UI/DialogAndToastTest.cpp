@@ -99,20 +99,24 @@ TEST_F(DialogTest, CountdownOnAMiddleIconButtonShowsThePriceAndCloses) {
     pay.kind = 1;
     pay.iconName = "icon_gems.png";
     pay.caption = "x";
-    pay.countdown = 3;
+    // 246 s cost 2 gems, 245 s and less 1: each second shows the price of the seconds left
+    // before it counts down, and the dialog goes with the last second.
+    pay.countdown = 246;
     CommonDialog* d = show(CommonDialog::Create(DataDef::DialogTitleAndClose, "T", "Text", 1, &pay, nullptr));
     auto* button = dynamic_cast<ButtonWithResCenter*>(d->getLeftButton());
     ASSERT_NE(button, nullptr);
-    button->retain();  // the dialog goes at the third step; the price must still be readable
+    button->retain();  // the dialog goes at the last step; the price must still be readable
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
         frames().runFor(1.0);
         shown.push_back(button->setText());
     }
-    const std::vector<std::string> expected = {UiUtil::IntToSting(UiUtil::getGemsForTime(3)),
-                                               UiUtil::IntToSting(UiUtil::getGemsForTime(2)),
-                                               UiUtil::IntToSting(UiUtil::getGemsForTime(1))};
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "1"}));
+    EXPECT_EQ(d->getPayTime(), 243);
+    frames().runFor(242.0);
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), d) << "one second left";
+    frames().runFor(1.0);
+    EXPECT_EQ(button->setText(), "1");
     button->release();
     frames().step();
     EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);

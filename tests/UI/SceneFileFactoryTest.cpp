@@ -1,16 +1,18 @@
-// Tests of the scene-file factory: plain reads, reads with an owner, the sheet set, the shared loaders and bad files.
+// Tests of the scene-file factory: plain reads, reads with an owner, the sheet set, the shared loaders (the bare button's among them) and bad files.
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "UI/BaseButton.h"
 #include "UI/SceneFileFactory.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/NodeLoader.h"
 #include "engine/scenefile/SceneInterfaces.h"
 #include "engine/scenefile/SceneReader.h"
+#include "support/harness/Touches.h"
 #include "support/ui/UiFixture.h"
 
 namespace ui_test {
@@ -103,6 +105,48 @@ TEST_F(SceneFileFactoryTest, GameNodeTypesComeFromTheSharedLoaderLibrary) {
     ASSERT_NE(pet, nullptr);
     EXPECT_NE(dynamic_cast<PetNodeStandIn*>(pet), nullptr);
     EXPECT_EQ(pet->getTag(), 9);
+}
+
+/** An owner that takes the skill button of a battle panel. */
+class PanelOwner : public engine::Ref, public engine::SceneMemberAssigner {
+public:
+    bool onAssignMember(engine::Ref* /*target*/, const std::string& name, engine::Node* node) override {
+        if (name != "skill_back") return false;
+        skillBack = dynamic_cast<BaseButton*>(node);
+        return true;
+    }
+    BaseButton* skillBack = nullptr;
+};
+
+TEST_F(SceneFileFactoryTest, BaseButtonNodesLoadAsBareButtonsThatTakeTouches) {
+    fixtures().scene("res/all/ccbi/panel.ccbi", R"({ "sceneFile": 1,
+      "root": { "class": "Node", "size": [200, 100], "children": [
+        { "class": "baseButton", "tag": 4, "size": [60, 40], "position": [50, 30],
+          "member": { "name": "skill_back", "assign": "owner" } } ] } })");
+    PanelOwner unregistered;
+    EXPECT_EQ(SceneFileFactory::createNodeWithOwner("res/all/ccbi/panel.ccbi", &unregistered), nullptr);
+
+    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("baseButton", BaseButtonLoader::loader());
+    PanelOwner owner;
+    engine::Node* root = SceneFileFactory::createNodeWithOwner("res/all/ccbi/panel.ccbi", &owner);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(owner.skillBack, nullptr);
+    BaseButton* button = owner.skillBack;
+    EXPECT_EQ(root->getChildByTag(4), button);
+    EXPECT_EQ(button->getContentSize(), engine::Size(60, 40));
+    EXPECT_EQ(button->getPosition(), engine::Vec2(50, 30));
+    EXPECT_EQ(button->getSprite(), nullptr) << "no body";
+    EXPECT_EQ(button->getIconSprite(), nullptr) << "no icon";
+    EXPECT_EQ(button->getButtonType(), BaseButton::create()->getButtonType()) << "fields at their defaults";
+
+    int clicks = 0;
+    engine::test::Touches touches;
+    button->addTouchEndedListener([&](engine::Ref*, TouchType type) { clicks += type == TouchReleased ? 1 : 0; });
+    scene()->addChild(root);
+    frames().step();
+    touches.tap(engine::test::Touches::centreOf(button));
+    EXPECT_EQ(clicks, 1);
+    root->removeFromParent();
 }
 
 TEST_F(SceneFileFactoryTest, UnreadableFilesGiveANullRootWithOneLogLine) {
