@@ -29,3 +29,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/BaseTableWindow.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/MenuList.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/PulldownMenu.cpp)
+
+# The text-entry dialog, the count chooser, the wait overlay and spinner, the resource bar.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/InputDialog.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PetSellWindown.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LoadingSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LoadTouchDevour.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LabelProgressLayer.cpp)

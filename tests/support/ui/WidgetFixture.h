@@ -1,4 +1,4 @@
-// UI widget test fixture: the window kit's fixture at a screen scale of 1.5, with the frames of the bubbles, bars, tabs and menus.
+// UI widget test fixture: the window kit's fixture at a screen scale of 1.5, with the frames of the bubbles, bars, tabs, menus, text boxes and wait overlays.
 #pragma once
 
 #include <algorithm>
@@ -47,6 +47,10 @@ protected:
             {"icon_arrowup.png", 24, 24},
             {"icon_ahivement_star.png", 48, 48},
             {"dash_backgournd.png", 4, 2},
+            {"9sprites_editbox01_background.png", 15, 15},
+            {"icon_minus.png", 18, 18},
+            {"icon_loading_windmill.png", 50, 50},
+            {"9sprites_generic_loading_background.png", 25, 25},
         };
         int width = 0;
         for (const auto& f : frames) width += f.w;
