@@ -242,6 +242,7 @@ protected:
         PetSellWindown* w = PetSellWindown::createSell("Sell", "How many?");
         EXPECT_NE(w, nullptr);
         w->delegate = &log;
+        w->closeCallBack = [this](BaseWindow*) { ++closed; };
         w->setMaxNumber(max);
         w->createchange(kUnit, "coins");
         w->addAtSceneCenter(false, true);
@@ -255,6 +256,7 @@ public:
     }
 protected:
     SellLog log;
+    int closed = 0;
 };
 
 TEST_F(CountChooserTest, CountTotalAndStepColours) {
@@ -317,7 +319,7 @@ TEST_F(CountChooserTest, ConfirmReportsACountOtherThanZeroAndCloses) {
     tap(w->getPlusButton());
     tap(w->getConfirmButton());
     EXPECT_EQ(log.counts, (std::vector<int>{3}));
-    EXPECT_TRUE(w->getIsClosing() || w->getParent() == nullptr);
+    EXPECT_EQ(closed, 1);
     frames().runFor(1.0);
 
     w = open(12);
@@ -325,7 +327,7 @@ TEST_F(CountChooserTest, ConfirmReportsACountOtherThanZeroAndCloses) {
     w->getEditBox()->typeText("0");
     tap(w->getConfirmButton());
     EXPECT_EQ(log.counts, (std::vector<int>{3}));
-    EXPECT_TRUE(w->getIsClosing() || w->getParent() == nullptr);
+    EXPECT_EQ(closed, 2);
     frames().runFor(1.0);
 }
 
@@ -334,7 +336,7 @@ TEST_F(CountChooserTest, CancelClosesWithoutReport) {
     tap(w->getPlusButton());
     tap(w->getCancelButton());
     EXPECT_TRUE(log.counts.empty());
-    EXPECT_TRUE(w->getIsClosing() || w->getParent() == nullptr);
+    EXPECT_EQ(closed, 1);
     frames().runFor(1.0);
 }
 
