@@ -124,17 +124,17 @@ engine::Node* MenuList::createMenuListItem(const std::string& title, int index) 
 }
 
 void MenuList::createBGSize(const engine::Rect& rect) {
-    if (_bgSizeLayer != nullptr) return;
-    _bgSizeLayer = engine::LayerColor::create(kBGSizeColour, rect.size.width, rect.size.height);
-    _bgSizeLayer->setPosition(rect.origin);
-    _bgSizeLayer->setVisible(false);
-    addChild(_bgSizeLayer);
+    engine::LayerColor* layer = engine::LayerColor::create(kBGSizeColour, rect.size.width, rect.size.height);
+    layer->setPosition(rect.origin);
+    layer->setVisible(false);
+    addChild(layer);
+    _bgSizeLayer = layer;
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
-        const engine::Size size = _bgSizeLayer->getContentSize();
+    listener->onTouchBegan = [this, layer](engine::Touch* t, engine::Event*) {
+        const engine::Size size = layer->getContentSize();
         const bool inside =
-            engine::Rect(0, 0, size.width, size.height).containsPoint(_bgSizeLayer->convertToNodeSpace(t->getLocation()));
+            engine::Rect(0, 0, size.width, size.height).containsPoint(layer->convertToNodeSpace(t->getLocation()));
         if (!inside && _delegate != nullptr) {
             MenuListDelegate* told = _delegate;
             _delegate = nullptr;
@@ -142,7 +142,7 @@ void MenuList::createBGSize(const engine::Rect& rect) {
         }
         return inside;
     };
-    dispatcher()->addEventListenerWithSceneGraphPriority(listener, _bgSizeLayer);
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
 // --- items ----------------------------------------------------------------------------

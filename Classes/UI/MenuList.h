@@ -76,6 +76,7 @@ public:
 
     const std::vector<engine::Label*>& getLabels() const { return _labels; }
     engine::LayerColor* getTouchLayer() const { return _touchLayer; }
+    /** The detector added last by createBGSize, or null. */
     engine::LayerColor* getBGSizeLayer() const { return _bgSizeLayer; }
 
     ~MenuList() override;

@@ -197,6 +197,17 @@ TEST_F(PulldownMenuTest, StarChooserGreysTheStarsTheCurrentItemLacks) {
     EXPECT_EQ(reports.size(), 2u);
 }
 
+TEST_F(PulldownMenuTest, CurrentIndexOutsideTheTitlesLeavesTheHeader) {
+    PulldownMenu* menu = addMenu(MenuTypeStars, {"Easy", "Normal"}, {3, 1});
+    menu->setMenuSelected(1);
+    ASSERT_EQ(menu->getTitleLabel()->getString(), "Normal");
+    for (const int index : {2, -1}) {
+        menu->setMenuSelected(index);
+        EXPECT_EQ(menu->getTitleLabel()->getString(), "Normal") << index;
+        EXPECT_EQ(ticks(menu), (std::vector<bool>{false, false})) << index;
+    }
+}
+
 TEST_F(PulldownMenuTest, PlainHeaderReportsATapWithAClick) {
     PulldownMenu* menu = addMenu(MenuTypeHeader, {});
     EXPECT_TRUE(shows(menu, "icon_add.png"));
