@@ -35,3 +35,21 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/TableViewPet.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/PetTableView.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollViewMap.cpp)
+
+# Popup bubbles, progress bars, tab bars and tabbed windows, drop-down and pull-down menus.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/MenuBg.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ProgressSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TimeProgress.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TableUi.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/BaseTableWindow.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/MenuList.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PulldownMenu.cpp)
+
+# The text-entry dialog, the count chooser, the wait overlay and spinner, the resource bar.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/InputDialog.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PetSellWindown.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LoadingSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LoadTouchDevour.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/LabelProgressLayer.cpp)
