@@ -19,3 +19,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/WindowManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/CommonDialog.cpp)
+
+# The badge counters.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/AirBubblesManager.cpp)
