@@ -91,6 +91,7 @@ int DispatchTalkManager::startConnect(const std::string& host, unsigned short po
     m_reconnectDelay = NetGlobals::integer("GLOBAL_NETWORK_HEART_TIME");
     m_host = host;
     m_port = port;
+    ++m_attempts;
     m_client->connectServer(m_host.c_str(), m_port);
     return 1;
 }

@@ -62,6 +62,8 @@ public:
     const std::string& getHost() const { return m_host; }
     unsigned short getPort() const { return m_port; }
     SocketClient* getClient() const { return m_client; }
+    // Connect attempts asked of the client so far.
+    int connectAttempts() const { return m_attempts; }
 
 private:
     DispatchTalkManager();
@@ -81,6 +83,7 @@ private:
     int m_replyTimeout = 0;
     int m_reconnectDelay = 0;
     int m_reconnectSeconds = 0;
+    int m_attempts = 0;
     std::vector<MsgManagerListener*> m_listeners;
     std::vector<TalkTimeoutStruct> m_awaited;
     std::vector<TalkTimeoutStruct> m_expiring;  // taken out by the reply watch, being told
