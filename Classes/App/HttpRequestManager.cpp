@@ -16,12 +16,16 @@ HttpRequestManager* HttpRequestManager::getInstance() {
 HttpRequestManager::HttpRequestManager() = default;
 
 void HttpRequestManager::observe() {
-    // The centre is replaced on every restart; a repeated registration with the same one is ignored.
-    engine::NotificationCenter::getInstance()->addObserver(this, static_cast<engine::SEL_CallFuncO>(&HttpRequestManager::removeRequestClass),
+    // The centre is replaced on every restart; a repeated registration with the same one is
+    // ignored, and none is made while there is no centre (every request registers again).
+    engine::NotificationCenter* centre = engine::NotificationCenter::peekInstance();
+    if (centre == nullptr) return;
+    centre->addObserver(this, static_cast<engine::SEL_CallFuncO>(&HttpRequestManager::removeRequestClass),
                         "msgManagerRemove", nullptr);
 }
 
 void HttpRequestManager::httpRequest_GET(engine::Ref* owner, const std::string& url, Callback callback) {
+    observe();
     auto* request = new engine::HttpRequest();
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setUrl(url);

@@ -109,6 +109,7 @@ int MsgManager::startConnect(const char* host, unsigned short port) {
     m_triesLeft = NetGlobals::integer("GLOBAL_SOCKET_CONNECT_TRYNUMBER");
     m_seconds = 0.f;
     m_httpDnsUsed = false;
+    m_failed = false;
     auto startTimer = [this] {
         scheduler()->schedule([this](float dt) { connectTimer(dt); }, this, kConnectTimerInterval, false,
                               kConnectTimerKey);
@@ -154,7 +155,7 @@ void MsgManager::connectTimer(float dt) {
 }
 
 void MsgManager::onConnectFailure() {
-    if (isClosed()) return;
+    if (isClosed() || m_failed) return;
     failureStep();
 }
 
@@ -180,6 +181,7 @@ void MsgManager::failureStep() {
 
 void MsgManager::connectFailure() {
     stopConnectTimer();
+    m_failed = true;
     forEachListener([](MsgManagerListener* l) { l->connectFailure(); });
 }
 
@@ -194,7 +196,8 @@ void MsgManager::reqHTTPDNS(const std::string& host) {
 }
 
 void MsgManager::recHttpDns(const std::string& body, int /*code*/) {
-    if (isClosed()) return;
+    // An answer after the final failure must not start the connection again.
+    if (isClosed() || m_failed) return;
     const std::string host = hostFromLookupAnswer(body);
     if (host.empty()) {
         connectFailure();

@@ -68,6 +68,7 @@ private:
     int m_triesLeft = 0;
     float m_seconds = 0.f;
     bool m_httpDnsUsed = false;
+    bool m_failed = false;  // the listeners heard connectFailure for this startConnect
     engine::Color3B m_broadColor{255, 255, 255};
     std::string m_broadText;
     int m_broadType = 0;

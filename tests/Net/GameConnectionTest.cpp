@@ -151,6 +151,26 @@ TEST_F(GameConnectionTest, FailureReachesEveryListenerInOrder) {
     }
 }
 
+TEST_F(GameConnectionTest, ALookupThatOutlastsTheConnectTimeOutFailsForGoodAndItsLateAnswerIsIgnored) {
+    globals["GLOBAL_SOCKET_CONNECT_TIMEOUT"] = "1";
+    rule("127.0.0.1", "127.0.0.2");
+    engine::test::fakeHttp().whenPrefix(kLookup).hold();
+    FakeServer server(Kind::Game);
+    server.refuse(true);
+    DispatchMessageManager* c = connect("127.0.0.1", server.port());
+    ASSERT_TRUE(until([&] { return !events.empty(); }));
+    EXPECT_EQ(events, (Hosts{"first:failure", "second:failure"}));
+    ASSERT_EQ(engine::test::fakeHttp().pending().size(), 1u);
+    const std::size_t attempts = c->attemptHosts().size();
+
+    server.refuse(false);
+    engine::test::fakeHttp().complete(engine::test::fakeHttp().pending()[0], 200, "127.0.0.1");
+    frames().runFor(2.0);
+    EXPECT_EQ(c->attemptHosts().size(), attempts);
+    EXPECT_FALSE(c->isConnect());
+    EXPECT_EQ(events.size(), 2u);
+}
+
 TEST_F(GameConnectionTest, MissingValuesStillReachTheFailurePath) {
     globals.clear();
     FakeServer server(Kind::Game);
