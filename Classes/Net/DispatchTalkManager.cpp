@@ -100,6 +100,8 @@ void DispatchTalkManager::connectChatSever() { startConnect(m_host, m_port); }
 
 void DispatchTalkManager::reConnect() { startConnect(m_host, m_port); }
 
+bool DispatchTalkManager::isReconnecting() const { return scheduler()->isScheduled(kReconnectKey, this); }
+
 bool DispatchTalkManager::isConnect() const { return m_client->getSocketState(); }
 
 void DispatchTalkManager::onConnectSuc() {

@@ -62,6 +62,8 @@ public:
     const std::string& getHost() const { return m_host; }
     unsigned short getPort() const { return m_port; }
     SocketClient* getClient() const { return m_client; }
+    // The reconnect timer runs (after a failure or a loss).
+    bool isReconnecting() const;
     // Connect attempts asked of the client so far.
     int connectAttempts() const { return m_attempts; }
 

@@ -149,8 +149,7 @@ TEST_F(ChatConnectionTest, AFailedWriteTellsEveryListenerOrOnlyTheAskerAndTheLog
     server.refuse(true);
     start(server.port());
     DispatchTalkManager* talk = DispatchTalkManager::getInstance();
-    ASSERT_TRUE(until([&] { return !talk->getClient()->getSocketState() && talk->getClient()->getState() == 0; }));
-    frames().run(3);
+    ASSERT_TRUE(until([&] { return talk->isReconnecting(); }));
     const int attempts = talk->connectAttempts();
     EXPECT_EQ(attempts, 1);
 
@@ -186,10 +185,13 @@ TEST_F(ChatConnectionTest, ARefusingChatServerIsTriedEveryHeartPeriodForEverWhil
     server.refuse(true);
     start(server.port());
     DispatchTalkManager* talk = DispatchTalkManager::getInstance();
-    // Forty periods of 2 s; each attempt fails within a few frames.
-    runWithThreads(30 * 80);
-    EXPECT_GE(talk->connectAttempts(), 30);
-    EXPECT_LE(talk->connectAttempts(), 41);
+    // Twenty periods: each failed attempt is followed by the next one a heart period later.
+    double last = engine::clock::now();
+    for (int k = 2; k <= 21; ++k) {
+        ASSERT_TRUE(until([&] { return talk->connectAttempts() == k; }, 30 * 10)) << k;
+        EXPECT_GE(engine::clock::now() - last, 2.0 - 1e-6) << k;
+        last = engine::clock::now();
+    }
     EXPECT_TRUE(connection->isConnect());
     EXPECT_FALSE(connection->isClosed());
     EXPECT_TRUE(MsgError::records().empty());

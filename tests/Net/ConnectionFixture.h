@@ -59,13 +59,6 @@ protected:
     bool until(P pred, int maxFrames = 3000) {
         return frames().runUntil(pred, maxFrames, std::chrono::milliseconds(1));
     }
-    /** Steps that many frames, letting the socket threads work between them. */
-    void runWithThreads(int frameCount) {
-        for (int i = 0; i < frameCount; ++i) {
-            frames().step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
     static std::vector<std::string> flurryParams() {
         std::vector<std::string> out;
         for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) {
