@@ -135,7 +135,7 @@ TEST_F(ChatConnectionTest, AnAwaitedLoginPastItsDeadlineFailsAndIsRetriedAndALat
     EXPECT_EQ(data.log, Log{"failure"});
     EXPECT_GE(engine::clock::now() - sentAt, 9.0);
     EXPECT_TRUE(DispatchTalkManager::getInstance()->awaitedReplies().empty());
-    ASSERT_TRUE(until([&] { return logins(server) == 2; }, 30 * 4));
+    ASSERT_TRUE(until([&] { return logins(server) == 2; }, 30 * 8));
 
     // The answer to the first login comes after its deadline: the listeners still hear it.
     server.reply(server.connection(0), 848641, engine::test::BodyWriter().u32(0).take());

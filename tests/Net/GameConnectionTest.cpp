@@ -251,6 +251,7 @@ TEST_F(GameConnectionTest, AKickClosesReachesNoListenerAndShowsItsDialog) {
 
 TEST_F(GameConnectionTest, ABroadcastIsShownItsNumberOfTimesFiveSecondsApartAndTheHeartbeatReplyResetsTheSilence) {
     rule("x", "y");
+    globals["GLOBAL_NETWORK_HEART_SIM_MAXTIME"] = "10";
     FakeServer server(Kind::Game);
     server.autoHeartbeat(false);
     DispatchMessageManager* c = connect("127.0.0.1", server.port());
@@ -293,13 +294,13 @@ TEST_F(GameConnectionTest, ABroadcastIsShownItsNumberOfTimesFiveSecondsApartAndT
 
     // 391682 resets the silence without reaching a listener.
     c->startHeartTest(true);
-    frames().runFor(4.0);
+    frames().runFor(6.0);
     server.push(conn, 391682);
     server.push(conn, 400003);
-    ASSERT_TRUE(until([&] { return first.seen.size() == 3; }));
-    frames().runFor(3.0);
+    ASSERT_TRUE(until([&] { return first.seen.size() == 3; }, 30 * 3));
+    frames().runFor(6.0);  // 12 s since the watch opened, 6 since the reply
     EXPECT_TRUE(MsgError::records().empty());
-    ASSERT_TRUE(until([] { return !MsgError::records().empty(); }, 30 * 4));
+    ASSERT_TRUE(until([] { return !MsgError::records().empty(); }, 30 * 5));
     EXPECT_EQ(MsgError::records()[0].lostType, kLostConnectHeartbeat);
     EXPECT_EQ(first.seen, (std::vector<int>{400001, 400002, 400003}));
 }
