@@ -13,6 +13,7 @@
 #include "UI/TitleNode.h"
 #include "UI/WindowManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/network/HttpClient.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/text/Label.h"
@@ -260,6 +261,8 @@ TEST_F(GameConnectionTest, ABroadcastIsShownItsNumberOfTimesFiveSecondsApartAndT
 
     // Counts the toasts as they appear, with what they showed.
     std::vector<std::pair<std::string, engine::Color3B>> shown;
+    std::vector<double> times;
+    std::vector<float> scales;  // a bitmap-font label is scaled by size / 34 times the screen scale
     ssize_t visible = 0;
     auto watch = [&] {
         const auto& notices = ClewFont::getInstance()->getShownNotices();
@@ -267,6 +270,8 @@ TEST_F(GameConnectionTest, ABroadcastIsShownItsNumberOfTimesFiveSecondsApartAndT
             auto* label = dynamic_cast<engine::Label*>(notices.back()->getChildByName(ClewFont::kTextName));
             shown.emplace_back(label != nullptr ? label->getString() : "", label != nullptr ? label->getColor()
                                                                                              : engine::Color3B());
+            scales.push_back(label != nullptr ? label->getScale() : 0.f);
+            times.push_back(engine::clock::now());
         }
         visible = notices.size();
     };
@@ -281,6 +286,10 @@ TEST_F(GameConnectionTest, ABroadcastIsShownItsNumberOfTimesFiveSecondsApartAndT
     const engine::Color3B colour = UiUtil::getFontColorForType(2);
     using Shown = std::vector<std::pair<std::string, engine::Color3B>>;
     EXPECT_EQ(shown, (Shown{{"Closing soon", colour}, {"Closing soon", colour}, {"Closing soon", colour}}));
+    for (float scale : scales) EXPECT_FLOAT_EQ(scale, 24.f / 34.f * ui_test::kScale);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[1] - times[0], 5.0, 0.05);
+    EXPECT_NEAR(times[2] - times[1], 5.0, 0.05);
 
     shown.clear();
     server.push(conn, 391686, broadcast(1, 0, "Hello"));
