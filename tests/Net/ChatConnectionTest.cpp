@@ -201,6 +201,16 @@ TEST_F(ChatConnectionTest, ARefusingChatServerIsTriedEveryHeartPeriodForEverWhil
     ASSERT_TRUE(until([&] { return logins(server) == 1; }, 30 * 5));
 }
 
+TEST_F(ChatConnectionTest, ALoginReplyWithoutItsStatusIsARefusal) {
+    logic = new ChatServerLogic();
+    logic->setDelegate(&data);
+    DispatchTalkManager::getInstance()->addDispatchTalkListener(logic);
+    const std::vector<uint8_t> empty = engine::test::Frame{848641, {}}.encode();
+    DispatchTalkManager::getInstance()->onRecv(reinterpret_cast<const char*>(empty.data()),
+                                               static_cast<int>(empty.size()));
+    EXPECT_EQ(data.log, Log{"login:refused"});
+}
+
 TEST_F(ChatConnectionTest, AListenerRemovingItselfAndTheNextDuringTheWalkIsSafe) {
     DispatchTalkManager* talk = DispatchTalkManager::getInstance();
     Log log;

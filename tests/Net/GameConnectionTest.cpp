@@ -172,6 +172,17 @@ TEST_F(GameConnectionTest, ALookupThatOutlastsTheConnectTimeOutFailsForGoodAndIt
     EXPECT_EQ(events.size(), 2u);
 }
 
+TEST_F(GameConnectionTest, ARuleWhoseOldTextIsNotInTheHostGoesStraightToTheLookup) {
+    rule("elsewhere", "127.0.0.2");
+    engine::test::fakeHttp().whenPrefix(kLookup).hold();
+    FakeServer server(Kind::Game);
+    server.refuse(true);
+    DispatchMessageManager* c = connect("127.0.0.1", server.port());
+    ASSERT_TRUE(until([&] { return lookupPending(); }));
+    EXPECT_EQ(c->attemptHosts(), (Hosts{"127.0.0.1", "127.0.0.1", "127.0.0.1"}));
+    EXPECT_EQ(engine::test::fakeHttp().requests()[0].url, std::string(kLookup) + "127.0.0.1");
+}
+
 TEST_F(GameConnectionTest, MissingValuesStillReachTheFailurePath) {
     globals.clear();
     FakeServer server(Kind::Game);
