@@ -178,3 +178,10 @@ void CMessage::SetMsg(const char* bytes, int len) {
     m_size = std::clamp(declared, 0, len);
     m_id = GetLong();
 }
+
+void CMessage::rewindToBody() {
+    constexpr int kHeader = 8;
+    if (m_buffer == nullptr || m_size < kHeader) return;
+    m_cursor = kHeader;
+    m_readFailed = false;
+}

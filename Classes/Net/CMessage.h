@@ -84,6 +84,9 @@ public:
     // the size reads are checked against, limited to len; the id is read next, so the cursor
     // stands at the first body byte. A frame shorter than 8 bytes reads its id as 0.
     void SetMsg(const char* bytes, int len);
+    // Back to the first body byte of a received frame, the read-past-end mark cleared, so each
+    // reader of a shared message sees the body whole. A frame shorter than its header is left as it is.
+    void rewindToBody();
 
     // --- access ----------------------------------------------------------------------------
     int getMsgId() const { return m_id; }

@@ -1,8 +1,10 @@
-// DispatchMessageManager: the singleton's lifetime and the standing listeners each new connection takes.
+// DispatchMessageManager: the singleton's lifetime, the standing listeners each new connection takes, and the loading stage's immediate sends.
 #include "Net/DispatchMessageManager.h"
 
 #include <algorithm>
 #include <vector>
+
+#include "Net/NetGlobals.h"
 
 namespace {
 DispatchMessageManager* s_instance = nullptr;
@@ -42,4 +44,8 @@ void DispatchMessageManager::destroy_dmm() {
     DispatchMessageManager* old = s_instance;
     s_instance = nullptr;
     if (old) old->release();
+}
+
+int DispatchMessageManager::sendMessageNowInLoading(CMessage* m, long replyId, MsgManagerListener* listener) {
+    return sendMsg(m, replyId, listener, NetGlobals::integer("GLOBAL_NETWORK_MESSAGE1_TIMEOUT"), false);
 }

@@ -1,14 +1,14 @@
-// DispatchMessageManager: the game connection's singleton, for now the network core's manager without its socket.
+// DispatchMessageManager: the game connection's singleton, the one name the rest of the game uses.
 #pragma once
 
-#include "Net/MsgManagerBase.h"
+#include "Net/MsgManager.h"
 
 /**
- * The connection to the login server and then the game server. So far it is the core manager
- * alone (listeners, send queue, awaited replies, watches): the socket client, the server's own
- * pushes and the reconnect rules come with the connection's work. Main thread only.
+ * The connection to the login server and then the game server (see MsgManager). Made on first
+ * use, possibly on the loading thread; deleted by destroy_dmm at every restart. Main thread
+ * only otherwise.
  */
-class DispatchMessageManager : public MsgManagerBase {
+class DispatchMessageManager : public MsgManager {
 public:
     /** The singleton, made on first use. */
     static DispatchMessageManager* getInstance();
@@ -32,6 +32,16 @@ public:
     static void removeStandingListener(DispatchMessageListener* listener);
     /** Takes ownership of m; queued through the 0.1 s pump when `queued`, else written at once. */
     int sendMessageNow(CMessage* m, bool queued) { return sendMsg(m, queued); }
+    /** Written at once; with replyId >= 1 the reply is awaited for GLOBAL_NETWORK_MESSAGE1_TIMEOUT s. */
+    int sendMessageNowInLoading(CMessage* m, long replyId, MsgManagerListener* listener);
+
+    void startHeartTest(bool open) { setIsOpenHeart(open); }
+    void stopHeartTest() { setIsOpenHeart(false); }
+    void startListenerTouch() { setIsOpenTouch(true); }
+    void stopListenerTouch() { setIsOpenTouch(false); }
+    /** The loading logics call these around their requests; they change nothing. */
+    void startCheckMessageTimeOut() {}
+    void stopCheckMessageTimeOut() {}
 
 private:
     /** Registers the standing listeners. */

@@ -1,7 +1,25 @@
-// MsgError: records why the session ended; the dialog and the restart hang on these handlers.
+// MsgError: the network error dialog, its analytics events and the restart at the logo scene.
 #include "Net/MsgError.h"
 
+#include "App/LogoScene.h"
+#include "App/OSHelper.h"
+#include "App/PluginFlurryManager.h"
+#include "Foundation/ResourceManager.h"
+#include "Net/ButtonType.h"
+#include "Net/DispatchMessageManager.h"
+#include "UI/AirBubblesManager.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/CommonDialog.h"
+#include "UI/DataDef.h"
+#include "UI/WindowManager.h"
+
 #include "engine/base/Log.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdio>
+#include <map>
 
 namespace MsgError {
 namespace {
@@ -11,21 +29,86 @@ std::vector<Record>& store() {
     return records;
 }
 
+std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+
+void showDialog(const std::string& titleKey, const std::string& content) {
+    ButtonType ok;
+    ok.caption = localized("TXT_BASE_OK");
+    ok.setBtnColorBlue();
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, localized(titleKey), content, 1, &ok, nullptr);
+    if (dialog == nullptr) return;
+    dialog->btnCallBack = [dialog, pressed = false](const std::string&, BaseButton*, TouchType) mutable {
+        if (pressed) return;
+        pressed = true;
+        // Emptying the scene below would free the dialog inside its own click.
+        dialog->retain();
+        dialog->autorelease();
+        dialog->removeWindowFromParent();
+        goLogoScene();
+    };
+    dialog->addAtSceneCenter(false, true);
+}
+
+// The steps every handler shares before its own analytics and texts.
+void beginHandler() {
+    closeSocket();
+    ArrowsSprite::getInstance()->dismissArrowsSprite();
+}
+
+std::string codeText(int code, int subCode) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%d", code, subCode);
+    return text;
+}
+
 }  // namespace
+
+void closeSocket() {
+    engine::NotificationCenter::getInstance()->postNotification("socket_close");
+    OSHelper::idleTimerDisabled(false);
+    // Closing must not make a connection that was never there.
+    if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) connection->closeSocket();
+}
+
+void goLogoScene() {
+    AirBubblesManager::getInstance()->clearData();
+    ArrowsSprite::getInstance()->dismissArrowsSprite();
+    WindowManager::getInstance()->closeAllWindow();
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
+    WindowManager::getInstance()->replaceScene(LogoScene::scene());
+}
 
 void touchTimeOut() {
     engine::log("network: idle time-out");
     store().push_back({Cause::TouchTimeOut});
+    beginHandler();
+    PluginFlurryManager::getInstance()->logEvent("UserKickOut", {{"reason", "eUserTimeOut"}});
+    showDialog("TXT_TIMEOUT_NO_TOUCH_TITLE", localized("TXT_TIMEOUT_NO_TOUCH_CONTENT"));
 }
 
 void lostConnect(LostConnectType type) {
     engine::log("network: connection lost (%d)", static_cast<int>(type));
     store().push_back({Cause::LostConnect, type});
+    beginHandler();
+    showDialog("TXT_NETWORK_ERROR_TITLE", localized("TXT_NETWORK_ERROR_CONTENT"));
 }
 
 void severKick(int code, int subCode) {
     engine::log("network: kicked by the server %d-%d", code, subCode);
     store().push_back({Cause::ServerKick, kLostConnectHeartbeat, code, subCode});
+    beginHandler();
+    const std::string codes = codeText(code, subCode);
+    PluginFlurryManager::getInstance()->logEvent("ClientOutOfSync", {{"errorType", codes}});
+    if (code == 13) {
+        PluginFlurryManager::getInstance()->logEvent("UserKickOut", {{"reason", "eUserLoginedInOtherOS"}});
+        showDialog("TXT_USER_OTHER_LOGIN_TIPS_TITLE", localized("TXT_USER_OTHER_LOGIN_TIPS_CONTENT"));
+        return;
+    }
+    std::string content = localized("TXT_WRONG_OUT_OF_SYNC_CONTENT");
+    for (std::size_t at = content.find("<$1>"); at != std::string::npos; at = content.find("<$1>", at + codes.size())) {
+        content.replace(at, 4, codes);
+    }
+    showDialog("TXT_BASE_ERROR", content);
 }
 
 const std::vector<Record>& records() { return store(); }

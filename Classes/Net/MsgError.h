@@ -1,12 +1,16 @@
-// MsgError: the handlers that end a session when the game connection cannot go on.
+// MsgError: the handlers that end a session when the game connection cannot go on, and the way back to the logo scene.
 #pragma once
 
 #include "Net/MsgManagerListener.h"
 
+#include <string>
 #include <vector>
 
-// Main thread only. Each handler records its cause, which the network error dialog and the
-// return to the logo scene will act on.
+class CommonDialog;
+
+// Main thread only. Each handler closes the game connection for good and shows one modal
+// dialog whose only button restarts the game at the logo scene; a second handler while a
+// dialog is open adds a second dialog. Each also records its cause, oldest first.
 namespace MsgError {
 
 enum class Cause { TouchTimeOut, LostConnect, ServerKick };
@@ -17,6 +21,12 @@ struct Record {
     int code = 0;                                      // ServerKick only
     int subCode = 0;                                   // ServerKick only
 };
+
+// Posts "socket_close", lets the screen sleep again and closes the game connection (when one exists).
+void closeSocket();
+// Clears the badge counters, dismisses the tutorial hand, closes all windows, empties the
+// running scene and replaces it by a new logo scene.
+void goLogoScene();
 
 // The player was idle for the idle limit.
 void touchTimeOut();

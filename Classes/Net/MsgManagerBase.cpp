@@ -126,7 +126,10 @@ void MsgManagerBase::dispatchMessage(CMessage* message) {
     // Changes are deferred, so the list keeps its length during the walk.
     for (std::size_t i = 0; i < m_listeners.size(); ++i) {
         MsgManagerListener* listener = m_listeners[i];
-        if (!removedDuringDispatch(listener)) listener->dispatchMsg(message);
+        if (removedDuringDispatch(listener)) continue;
+        // A listener that read past what it handles must not shift the fields of the next.
+        message->rewindToBody();
+        listener->dispatchMsg(message);
     }
     if (--m_dispatchDepth > 0) return;
     std::vector<std::pair<PendingOp, MsgManagerListener*>> pending;
@@ -134,6 +137,13 @@ void MsgManagerBase::dispatchMessage(CMessage* message) {
     for (const auto& [op, listener] : pending) {
         if (op == PendingOp::Add) addNow(listener);
         else std::erase(m_listeners, listener);
+    }
+}
+
+void MsgManagerBase::forEachListener(const std::function<void(MsgManagerListener*)>& fn) {
+    const std::vector<MsgManagerListener*> snapshot = m_listeners;
+    for (MsgManagerListener* listener : snapshot) {
+        if (hasMsgListener(listener) && !removedDuringDispatch(listener)) fn(listener);
     }
 }
 

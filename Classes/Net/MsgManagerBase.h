@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ public:
     void connectOK();
 
     // Hands a received message to every listener in registration order (not to those removed
-    // during this dispatch, nor to those added during it); closes the login watch first.
+    // during this dispatch, nor to those added during it); closes the login watch first. Each
+    // listener starts reading at the first body byte, wherever the one before left the cursor.
     void dispatchMessage(CMessage* message);
 
     // Inspection for the owner and tests.
@@ -91,6 +93,10 @@ public:
 
 protected:
     MsgManagerBase();
+
+    // Calls fn for each listener in registration order, walking a copy: a listener removed by an
+    // earlier call is skipped, one added during the walk is not called.
+    void forEachListener(const std::function<void(MsgManagerListener*)>& fn);
 
     // The non-owning write used by send and by the pump, which retries a parked frame with it:
     // formats m and writes it when connected; m stays the caller's.

@@ -1,9 +1,14 @@
-# The network core: frames, the socket client, the message manager and its error hooks.
+# The network core: frames, the socket client, the message managers, the game and chat connections,
+# the error handling and the request objects.
 list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ChatServerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DispatchMessageManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DispatchTalkManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameCutter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MessageRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MsgManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgManagerBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogic.cpp

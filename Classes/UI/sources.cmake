@@ -53,3 +53,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/LoadingSprite.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/LoadTouchDevour.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/LabelProgressLayer.cpp)
+
+# The badge counters.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/AirBubblesManager.cpp)

@@ -180,6 +180,8 @@ void FakeServer::handleFrame(Conn& conn, Frame frame) {
         }
         ++order_;
         if (auto it = scripts_.find(frame.id); it != scripts_.end()) script = it->second;
+        const bool autoBeat = kind_ == Kind::Game && frame.id == kHeartbeatRequest && heartbeat_;
+        if (!script && !autoBeat) script = otherScript_;
         changed_.notify_all();
     }
     if (script) {
@@ -278,6 +280,11 @@ void FakeServer::closeConn(Conn& conn) {
     conn.fd_ = -1;
     std::lock_guard lock(mutex_);
     changed_.notify_all();
+}
+
+void FakeServer::onOther(Script script) {
+    std::lock_guard lock(mutex_);
+    otherScript_ = std::move(script);
 }
 
 void FakeServer::on(uint32_t requestId, Script script) {

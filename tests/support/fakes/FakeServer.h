@@ -89,6 +89,8 @@ public:
 
     // Scripts one request id (replacing an earlier script). Requests without one are only recorded.
     void on(uint32_t requestId, Script script);
+    // Runs for every request id without a script of its own (the automatic heartbeat excepted).
+    void onOther(Script script);
     // Game kind: the heartbeat 326402 is answered with 391682 unless turned off.
     void autoHeartbeat(bool enabled);
 
@@ -173,6 +175,7 @@ private:
     mutable std::condition_variable changed_;
     std::vector<std::unique_ptr<Conn>> conns_;
     std::map<uint32_t, Script> scripts_;
+    Script otherScript_;
     std::vector<Received> received_;
     size_t receivedBytes_ = 0;
     size_t order_ = 0;

@@ -1,0 +1,62 @@
+// Fuzz target: arbitrary bodies for the game connection's own pushes and for the chat login and room replies.
+#include "Net/ChatServerLogic.h"
+#include "Net/DispatchMessageManager.h"
+#include "Net/DispatchTalkManager.h"
+#include "Net/MsgError.h"
+
+#include "engine/scene/Director.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const int kIds[] = {391682, 391683, 391686, 848641, 848897};
+
+std::vector<char> frame(int id, const uint8_t* body, std::size_t size) {
+    const uint32_t length = static_cast<uint32_t>(8 + size);
+    std::vector<char> bytes(8 + size);
+    for (int i = 0; i < 4; ++i) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        bytes[static_cast<std::size_t>(4 + i)] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
+    }
+    if (size > 0) std::memcpy(bytes.data() + 8, body, size);
+    return bytes;
+}
+
+class Room : public ChatServerLogicDelegate {
+public:
+    void ContentRmidChatRoom(int, ChatServerLogic*) override {}
+    void changeChatRoomFailure(ChatServerLogic*) override {}
+    void ContentChatSever(ChatServerLogic*, bool) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const int id = kIds[data[0] % (sizeof kIds / sizeof kIds[0])];
+    const std::vector<char> bytes = frame(id, data + 1, size - 1);
+    const int length = static_cast<int>(bytes.size());
+    if (id < 800000) {
+        DispatchMessageManager* connection = DispatchMessageManager::getInstance();
+        connection->onRecv(bytes.data(), length);
+        connection->onRecv(bytes.data(), length);  // again, now perhaps after a close
+    } else {
+        Room room;
+        auto* logic = new ChatServerLogic();
+        logic->setDelegate(&room);
+        DispatchTalkManager::getInstance()->addDispatchTalkListener(logic);
+        DispatchTalkManager::getInstance()->onRecv(bytes.data(), length);
+        logic->release();
+    }
+    // Broadcast notices and login retries fire on later frames.
+    for (int i = 0; i < 3; ++i) engine::Director::getInstance()->mainLoop(5.f);
+    DispatchMessageManager::destroy_dmm();
+    DispatchTalkManager::destroy();
+    MsgError::clearRecords();
+    engine::Director::getInstance()->mainLoop(0.1f);
+    return 0;
+}

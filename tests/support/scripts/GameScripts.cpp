@@ -1,0 +1,227 @@
+// The scripts of the fake servers: the login handshake, the game server's lists and answers, the chat server.
+#include "support/scripts/GameScripts.h"
+
+#include "Message/MessageCodec.h"
+
+#include "login_server.pb.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+namespace engine::test::scripts {
+namespace {
+
+std::vector<uint8_t> protoBlock(const google::protobuf::MessageLite& message) {
+    return BodyWriter().block(MessageCodec::encode(message)).take();
+}
+
+std::vector<uint8_t> oneWord(uint32_t v) { return BodyWriter().u32(v).take(); }
+
+std::string readFile(const std::string& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+}  // namespace
+
+// --- login ----------------------------------------------------------------------------------
+
+LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(server), values_(std::move(values)) {
+    server_.on(65281, [this](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        LOGIN::CheckVersionReturn r;
+        r.set_returnstaus(v.versionStatus);
+        if (!v.fingerprintPath.empty()) r.set_fingerhash(fingerprintHash(readFile(v.fingerprintPath)));
+        LOGIN::CheckVersionReturn::RealmInfo* realm = r.add_realm();
+        realm->set_rid(v.realmId);
+        realm->set_state(0);
+        realm->set_maintainurl("");
+        answer(conn, 65281, 130561, protoBlock(r));
+    });
+    server_.on(65283, [this](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        LOGIN::CheckLanguageReturn r;
+        r.set_returnstaus(v.languageStatus);
+        r.set_version(v.languageVersion);
+        r.set_fingerhash(v.languageHash);
+        answer(conn, 65283, 130563, protoBlock(r));
+    });
+    server_.on(65282, [this](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        LOGIN::UserLoginReturn r;
+        r.set_returnstaus(v.loginStatus);
+        r.set_uid(v.uid);
+        r.set_session(v.session);
+        r.set_gateip("127.0.0.1");
+        r.set_gateport(v.gamePort);
+        r.set_newuser(v.newuser);
+        answer(conn, 65282, 130562, protoBlock(r));
+    });
+    server_.on(65285, [this](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        answer(conn, 65285, 130565,
+               BodyWriter().u32(static_cast<uint32_t>(v.sceneVersion)).block(v.sceneHash).take());
+    });
+    server_.on(65286, [this](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        LOGIN::ChatServerInfo r;
+        r.set_uid(v.uid);
+        r.set_loginstatus(v.chatLoginStatus);
+        r.set_chatip(v.chatIp);
+        r.set_chatport(v.chatPort);
+        answer(conn, 65286, 130566, protoBlock(r));
+        chatSent_ = true;
+        if (petsWaiting_) {
+            petsWaiting_ = false;
+            answer(*petsConn_, 65284, 130564, {});
+        }
+    });
+    server_.on(65284, [this](const Frame&, FakeServer::Conn& conn) {
+        if (!chatSent_) {
+            petsWaiting_ = true;
+            petsConn_ = &conn;
+            return;
+        }
+        answer(conn, 65284, 130564, {});
+    });
+}
+
+void LoginScripts::set(LoginValues values) {
+    std::lock_guard lock(mutex_);
+    values_ = std::move(values);
+}
+
+LoginValues LoginScripts::values() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
+void LoginScripts::answer(FakeServer::Conn& conn, uint32_t requestId, uint32_t replyId,
+                          const std::vector<uint8_t>& body) {
+    const LoginValues v = values();
+    if (v.silent.count(requestId) != 0) return;
+    const auto delay = v.delayMs.find(requestId);
+    if (delay != v.delayMs.end() && delay->second > 0) server_.replyAfter(delay->second, conn, replyId, body);
+    else server_.reply(conn, replyId, body);
+}
+
+std::string LoginScripts::fingerprintHash(const std::string& fileBytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(fileBytes.data(), fileBytes.size(), digest, &n, EVP_sha1(), nullptr) != 1) return "";
+    static const char* const kHex = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < n; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0x0F]);
+    }
+    std::string out(4 * ((hex.size() + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(hex.data()), static_cast<int>(hex.size()));
+    out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return out;
+}
+
+// --- game -----------------------------------------------------------------------------------
+
+GameScripts::GameScripts(FakeServer& server, GameValues values) : server_(server), values_(std::move(values)) {
+    server_.on(kLogin, [this](const Frame&, FakeServer::Conn& conn) {
+        const GameValues v = this->values();
+        server_.reply(conn, 391688,
+                      BodyWriter().u32(static_cast<uint32_t>(v.serverTime)).raw(protoBlock(v.userInfo)).take());
+        for (const ListMessage& list : v.lists) server_.reply(conn, list.first, list.second);
+        server_.reply(conn, 391684);
+    });
+    server_.on(kFriends, [this](const Frame&, FakeServer::Conn& conn) {
+        const GameValues v = this->values();
+        server_.reply(conn, 392195,
+                      BodyWriter().u32(static_cast<uint32_t>(v.friendEnergy)).raw(protoBlock(v.friends)).take());
+    });
+    server_.on(kVisit, [this](const Frame&, FakeServer::Conn& conn) {
+        const GameValues v = this->values();
+        for (const ListMessage& list : v.visitLists) server_.reply(conn, list.first, list.second);
+        server_.reply(conn, 391685);
+    });
+    server_.onOther([this](const Frame& frame, FakeServer::Conn& conn) {
+        const GameValues v = this->values();
+        const uint32_t replyId = FakeServer::replyIdFor(frame.id);
+        if (const auto refused = v.refused.find(frame.id); refused != v.refused.end()) {
+            server_.reply(conn, replyId, oneWord(static_cast<uint32_t>(refused->second)));
+            return;
+        }
+        const auto body = v.bodies.find(frame.id);
+        server_.reply(conn, replyId, body != v.bodies.end() ? body->second : oneWord(0));
+    });
+}
+
+void GameScripts::set(GameValues values) {
+    std::lock_guard lock(mutex_);
+    values_ = std::move(values);
+}
+
+GameValues GameScripts::values() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
+void GameScripts::kick(FakeServer::Conn& conn, uint32_t code, uint32_t subCode) {
+    server_.push(conn, 391683, BodyWriter().u32(code).u32(subCode).take());
+}
+
+void GameScripts::broadcast(FakeServer::Conn& conn, int type, int number, const std::string& content, int color) {
+    LOGIN::AnnounceSystemPush push;
+    push.set_type(type);
+    push.set_number(number);
+    push.set_color(color);
+    if (!content.empty()) push.set_content(content);
+    server_.push(conn, 391686, protoBlock(push));
+}
+
+// --- chat -----------------------------------------------------------------------------------
+
+ChatScripts::ChatScripts(FakeServer& server, ChatValues values) : server_(server), values_(std::move(values)) {
+    server_.on(kLogin, [this](const Frame&, FakeServer::Conn& conn) {
+        uint32_t status = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (loginsAnswered_ < values_.loginStatuses.size()) status = values_.loginStatuses[loginsAnswered_];
+            ++loginsAnswered_;
+        }
+        server_.reply(conn, 848641, oneWord(status));
+    });
+    server_.on(kRoom, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        const auto room = in.u32();
+        server_.reply(conn, 848897, oneWord(room.value_or(0)));
+    });
+    server_.on(kFetch, [this](const Frame&, FakeServer::Conn& conn) {
+        server_.replyWithLead(conn, 848900, this->values().fetchBody);
+    });
+    server_.on(kSend, [this](const Frame&, FakeServer::Conn& conn) {
+        server_.reply(conn, 848901, this->values().sendBody);
+    });
+}
+
+void ChatScripts::set(ChatValues values) {
+    std::lock_guard lock(mutex_);
+    values_ = std::move(values);
+    loginsAnswered_ = 0;
+}
+
+ChatValues ChatScripts::values() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
+void ChatScripts::pushLine(FakeServer::Conn& conn, const std::vector<uint8_t>& body) { server_.push(conn, 848899, body); }
+void ChatScripts::pushEcho(FakeServer::Conn& conn, const std::vector<uint8_t>& body) { server_.push(conn, 848901, body); }
+void ChatScripts::pushLogin(FakeServer::Conn& conn, const std::vector<uint8_t>& body) { server_.push(conn, 848642, body); }
+void ChatScripts::closeAll() { server_.closeAll(); }
+
+}  // namespace engine::test::scripts
