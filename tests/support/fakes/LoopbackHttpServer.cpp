@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -193,6 +194,9 @@ std::string LoopbackHttpServer::Request::header(const std::string& name) const {
 
 LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::vector<std::string>& extraHostNames) : _scheme(scheme) {
     if (scheme == Scheme::Https) {
+        // SSL_write has no MSG_NOSIGNAL: a client that hangs up early (fail-on-error on a
+        // 404 body) must not end the test process with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         _tls = std::make_unique<Tls>();
         _tls->caKey = EVP_EC_gen("P-256");
         _tls->key = EVP_EC_gen("P-256");
