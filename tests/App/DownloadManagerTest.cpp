@@ -351,12 +351,14 @@ TEST_F(HostFallbackTest, AnUnresolvableHostMovesToTheBackupHostThenToTheLookup) 
         std::vector<int> failures;
         bool completes;
         int parseErrors;                    // "CDNDomainParseError" events
+        int tries = 2;                      // GLOBAL_NETWORK_DOWNLOAD_TRY_NUMBER
     };
     const std::vector<Row> rows = {
         {"the first address of ';'", kCdn, kRule, "127.0.0.1;10.9.9.9", {}, true, 2},
         {"the first address of ','", kCdn, kRule, "127.0.0.1,10.9.9.9", {}, true, 2},
         {"white space around it", kCdn, kRule, " 127.0.0.1\n", {}, true, 2},
         {"the backup host already in the URL", kBackup, kRule, "127.0.0.1", {}, true, 1},
+        {"0 tries still try each host once", kCdn, kRule, "127.0.0.1", {}, true, 2, 0},
         {"an answer that is no host", kCdn, kRule, "a.b/c", {6}, false, 2},
         {"an empty answer", kCdn, kRule, "", {6}, false, 2},
         {"a second unresolvable round", kCdn, kRule, unresolvable("again"), {6}, false, 3},
@@ -371,7 +373,7 @@ TEST_F(HostFallbackTest, AnUnresolvableHostMovesToTheBackupHostThenToTheLookup) 
         LoopbackHttpServer server;
         server.serve("/packs/p.7z", 200, pack());
         fs::remove_all(destination());
-        config(2, row.rule, kLookup);
+        config(row.tries, row.rule, kLookup);
         engine::platform::FakeJavaSide::getInstance().clearOutgoing();
         engine::HttpClient::getInstance()->setTransport(std::make_shared<engine::FakeHttpTransport>());
         fakeHttp().whenPrefix("http://dns.test/").reply(200, row.answer.value_or(""));
