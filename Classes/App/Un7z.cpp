@@ -33,10 +33,7 @@ int Un7z::uncompress(const std::string& archivePath, const std::string& destinat
         std::printf("can not open input file\n");
         return 1;
     }
-    if (kind == 0) {
-        std::printf("decoder doesn't support this archive\n");
-        return 1;
-    }
+    if (kind == 0) return 1;  // no archive database to read
     const engine::ExtractResult result = engine::extractAll(archivePath, destinationDir);
     if (!result.ok) {
         std::printf("\nERROR #%d\n", 1);

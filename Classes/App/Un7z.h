@@ -15,8 +15,8 @@ public:
 
     /**
      * Extracts every entry of the 7z archive at `archivePath` below `destinationDir` (inside
-     * the sandbox; made when missing). 0 on success; 1 when the file cannot be read, is no
-     * 7z archive, or any entry fails. One line on the standard output says why it failed.
+     * the sandbox; made when missing). 0 on success; 1 when the file cannot be read ("can not
+     * open input file" on the standard output), is no 7z archive, or an entry fails ("ERROR #1").
      */
     int uncompress(const std::string& archivePath, const std::string& destinationDir);
 

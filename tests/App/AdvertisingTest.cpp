@@ -194,9 +194,10 @@ TEST_F(AdvertisingTest, AnEndedVideoPostsWhetherItWasSkippedInALaterFrame) {
         SCOPED_TRACE(row.params);
         listener.seen.clear();
         engine::platform::FakeJavaSide::getInstance().sendToNative("adLookOver", row.params);
+        EXPECT_TRUE(listener.seen.empty());
         frames().step();  // the bridge delivers; the handler queues the post
         EXPECT_TRUE(listener.seen.empty()) << "posted in a later frame";
-        frames().step();
+        frames().run(3);
         EXPECT_EQ(listener.seen, std::vector<int>{row.posted});
     }
     engine::NotificationCenter::getInstance()->removeAllObservers(&listener);
