@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -154,6 +155,9 @@ std::string DownloadManager::getContentHostName() {
 
 int DownloadManager::percentOf(int64_t received, int64_t total) {
     if (received <= 0 || total <= 0) return 0;
+    if (received >= total) return 100;  // also keeps a lying total from overflowing the int
+    // Exact in integers for every real size; beyond that the product would overflow.
+    if (total <= std::numeric_limits<int64_t>::max() / 100) return static_cast<int>(received * 100 / total);
     return static_cast<int>(static_cast<double>(received) / static_cast<double>(total) * 100.0);
 }
 

@@ -67,7 +67,7 @@ public:
     static void setContentHostName(const std::string& host);
     static std::string getContentHostName();
 
-    /** received / total x 100, truncated, when both are positive; else 0. */
+    /** received / total x 100, truncated, when both are positive (at most 100); else 0. */
     static int percentOf(int64_t received, int64_t total);
 
     /** "old" and "new" of a host rule text (JSON object of texts); a member of another kind, or text that is not JSON, is "". */

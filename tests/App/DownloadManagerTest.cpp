@@ -261,6 +261,7 @@ TEST_F(DownloadTest, ThePercentRuleTruncatesAndGivesZeroForAnUnknownTotal) {
     } rows[] = {
         {0, 0, 0}, {500, 0, 0}, {0, 1000, 0}, {-5, 1000, 0}, {500, -1, 0},
         {1, 3, 33}, {2, 3, 66}, {999, 1000, 99}, {1000, 1000, 100}, {int64_t{1} << 62, int64_t{1} << 62, 100},
+        {int64_t{1} << 62, 1, 100}, {999999999999, 1000000000000, 99}, {int64_t{1} << 61, int64_t{1} << 62, 50},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(DownloadManager::percentOf(row.received, row.total), row.percent) << row.received << "/" << row.total;
