@@ -204,6 +204,35 @@ TEST_F(DownloadTest, ACopyIsStoredUnderTheNameSetOrTheUrlsLastSegment) {
     EXPECT_FALSE(fs::exists(destination() + "12345.jpg.tmp"));
 }
 
+TEST_F(DownloadTest, RedirectsAreFollowedOnlyOverHttpAndOnlySoFar) {
+    LoopbackHttpServer server;
+    server.serve("/real.bin", 200, "real");
+    server.serve("/moved.bin", 302, "", {"Location: /real.bin"});
+    server.serve("/local.bin", 302, "", {"Location: file:///etc/hostname"});
+    server.serve("/loop.bin", 302, "", {"Location: /loop.bin"});
+    config(1);
+    struct Row {
+        const char* path;
+        std::vector<int> failures;
+        int completes;
+    } rows[] = {
+        {"/moved.bin", {}, 1},
+        {"/local.bin", {1}, 0},   // the file scheme is not followed
+        {"/loop.bin", {47}, 0},   // too many redirects
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        fs::remove_all(destination());
+        Outcome out;
+        start(server.url(row.path), out, true, "got.bin");
+        ASSERT_TRUE(finish(out));
+        EXPECT_EQ(out.failures, row.failures);
+        EXPECT_EQ(out.completes, row.completes);
+        EXPECT_EQ(engine::test::slurp(destination() + "got.bin"), row.completes ? "real" : "");
+        EXPECT_TRUE(leftInTmp().empty());
+    }
+}
+
 TEST_F(DownloadTest, ATemporaryFileThatCannotBeMadeEndsAtOnceWithZero) {
     LoopbackHttpServer server;
     server.serve("/packs/p.7z", 200, "x");
@@ -429,6 +458,19 @@ TEST_F(HostFallbackTest, OverHttpsTheLookedUpAddressIsReachedUnderTheNormalHosts
             EXPECT_EQ(out.failures, std::vector<int>{60});
         }
     }
+}
+
+TEST_F(HostFallbackTest, AnIpv6AnswerIsWrittenInBracketsIntoAnHttpUrl) {
+    config(1, kRule, kLookup);
+    fakeHttp().whenPrefix("http://dns.test/").reply(200, "::1");
+    Outcome out;
+    DownloadManager* d = start("http://" + kCdn + ":9/packs/p.7z", out);
+    d->retain();
+    ASSERT_TRUE(finish(out));
+    EXPECT_EQ(d->getUrl(), "http://[::1]:9/packs/p.7z");
+    EXPECT_EQ(out.failures.size(), 1u);
+    EXPECT_NE(out.failures[0], 6) << "the address itself needs no resolving";
+    d->release();
 }
 
 TEST_F(HostFallbackTest, TheMainLoopRunsDuringTheLookupAndItsAttempts) {
