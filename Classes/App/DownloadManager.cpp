@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -194,12 +195,12 @@ void DownloadManager::update() {
         std::lock_guard lock(_mutex);
         _httpDns = false;
         _hostHeader.clear();
-        _connectAddress.clear();
     }
     if (_running.load()) return;
     _running.store(true);
     {
         std::lock_guard lock(_mutex);
+        _connectAddress.clear();  // a new download starts on the URL's own host
         if (_triesLeft < 1) _triesLeft = 1;
     }
     startWorker();
@@ -213,10 +214,16 @@ void DownloadManager::startWorker() {
     }
     // The worker's own reference, released as the very last thing it does.
     retain();
-    std::thread([this] {
-        runLoop();
+    try {
+        std::thread([this] {
+            runLoop();
+            release();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the download ends as a transfer that could not start.
         release();
-    }).detach();
+        finish(false, CURLE_FAILED_INIT);
+    }
 }
 
 // ---- worker -----------------------------------------------------------------------------
