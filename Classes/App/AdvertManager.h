@@ -1,4 +1,4 @@
-// AdvertManager: the ad banners' switch; for now it only records what it was asked.
+// AdvertManager: the ad banners and interstitials, gated by the global switches and the player's state.
 #pragma once
 
 #include <utility>
@@ -11,19 +11,32 @@ enum AdvertType {
 };
 
 /**
- * The process-wide ads service, made on first use. The bridge to the ads network is not built
- * yet, so nothing is shown or hidden: each request is recorded, in order, for whoever wants to
- * see what the game asked. Main thread only.
+ * The process-wide banner and interstitial service, made on first use; the Java side's ads
+ * class shows them. Banners are allowed while GLOBAL_SHOW_AD is at least 1, the player's
+ * account exists and is not in the tutorial (state 9); interstitials need the same, and a
+ * player who has paid sees them only while GLOBAL_PAID_SHOW_AD is at least 1. Main thread only.
  */
 class AdvertManager {
 public:
-    static AdvertManager* getInstance() {
-        static AdvertManager instance;
-        return &instance;
-    }
+    static AdvertManager* getInstance();
 
-    /** Records (type, hide). */
-    void hideAds(AdvertType type, bool hide) { _requests.emplace_back(type, hide); }
+    /** Reads GLOBAL_SHOW_AD; nothing else. */
+    void initAd(bool unused);
+    /** Places the banner at the point, truncated to whole numbers. */
+    void setAdverPoint(AdvertType type, float x, float y);
+    /** Hides or shows the banner when banners are allowed. Every request is also kept in getRequests(). */
+    void hideAds(AdvertType type, bool hide);
+    /** The banner height the Java side reports (decimal text) when banners are allowed, else 0. */
+    float getAdverHeight(AdvertType type);
+    float getAdverWidth(AdvertType type);
+
+    bool isShowInterstitial();
+    /** Interstitial places: 3 entering the town, 4 returning to it, 5 closing a battle result. */
+    void interstitialTownShow();
+    void interstitialBackTownShow();
+    void interstitialClearingShow();
+
+    /** The hide requests made, in order, whether or not banners were allowed (what the game asked). */
     const std::vector<std::pair<AdvertType, bool>>& getRequests() const { return _requests; }
     void clearRequests() { _requests.clear(); }
 
@@ -32,5 +45,8 @@ public:
 
 private:
     AdvertManager() = default;
+    static bool bannersAllowed();
+    void showInterstitial(int place);
+
     std::vector<std::pair<AdvertType, bool>> _requests;
 };

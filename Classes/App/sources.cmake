@@ -17,3 +17,13 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/OSInfo.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/PluginFlurryManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/UniqueID_Data.cpp)
+
+# File downloads and 7z unpacking, advertising, local notifications, photo picker.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/AdManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/AdvertManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/DownloadManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/HttpDnsAnswer.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/LocalNotificationManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/PhotoPicker.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/Un7z.cpp)

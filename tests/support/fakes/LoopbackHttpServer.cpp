@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,7 +58,8 @@ bool addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     return ok;
 }
 
-X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial) {
+X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial,
+               const std::vector<std::string>& extraNames = {}) {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -75,7 +78,9 @@ X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* is
         ok = ok && addExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
         ok = ok && addExtension(cert, signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         ok = ok && addExtension(cert, signer, NID_ext_key_usage, "serverAuth");
-        ok = ok && addExtension(cert, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        std::string names = "IP:127.0.0.1,DNS:localhost";
+        for (const std::string& extra : extraNames) names += ",DNS:" + extra;
+        ok = ok && addExtension(cert, signer, NID_subject_alt_name, names.c_str());
     } else {
         ok = ok && addExtension(cert, signer, NID_basic_constraints, "critical,CA:TRUE");
         ok = ok && addExtension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
@@ -119,6 +124,10 @@ public:
         tv.tv_sec = 2;
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        // The head and the body go out as separate writes; without this each answer waits
+        // for the client's delayed acknowledgement.
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         if (ctx) {
             _ssl = SSL_new(ctx);
             SSL_set_fd(_ssl, fd);
@@ -183,15 +192,18 @@ std::string LoopbackHttpServer::Request::header(const std::string& name) const {
     return "";
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : _scheme(scheme) {
+LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::vector<std::string>& extraHostNames) : _scheme(scheme) {
     if (scheme == Scheme::Https) {
+        // SSL_write has no MSG_NOSIGNAL: a client that hangs up early (fail-on-error on a
+        // 404 body) must not end the test process with SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
         _tls = std::make_unique<Tls>();
         _tls->caKey = EVP_EC_gen("P-256");
         _tls->key = EVP_EC_gen("P-256");
         if (!_tls->caKey || !_tls->key) throw std::runtime_error("loopback https: key generation failed");
         _tls->ca = makeCert(_tls->caKey, "Loopback Test CA", nullptr, nullptr, 1);
         if (!_tls->ca) throw std::runtime_error("loopback https: CA certificate failed");
-        _tls->cert = makeCert(_tls->key, "127.0.0.1", _tls->ca, _tls->caKey, 2);
+        _tls->cert = makeCert(_tls->key, "127.0.0.1", _tls->ca, _tls->caKey, 2, extraHostNames);
         if (!_tls->cert) throw std::runtime_error("loopback https: server certificate failed");
         _tls->ctx = SSL_CTX_new(TLS_server_method());
         if (!_tls->ctx || SSL_CTX_use_certificate(_tls->ctx, _tls->cert) != 1 ||

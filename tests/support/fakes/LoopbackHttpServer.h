@@ -36,7 +36,8 @@ public:
         std::string header(const std::string& name) const;
     };
 
-    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http);
+    /** `extraHostNames` are DNS names the HTTPS certificate covers besides 127.0.0.1 and localhost. */
+    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http, const std::vector<std::string>& extraHostNames = {});
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

@@ -1,0 +1,140 @@
+// DownloadManager: one file download on worker threads, with retries, the backup content host and the HTTP name lookup; unpacks or copies what arrived.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+/**
+ * One downloader per URL. update() starts the download: each attempt runs on a worker
+ * thread with libcurl (peer and host verification on, time-outs, a 5 s stall limit), the
+ * file goes to "<writable>/tmp/<name>" and is then unpacked as a 7z pack into the
+ * destination, or copied there (copy-only). When the host cannot be resolved the download
+ * moves once to the backup host of GLOBAL_BACKUP_CDN_URL and then once to an HTTP name
+ * lookup through GLOBAL_HTTPDNS_URL; those steps read the tables and send the lookup on the
+ * main thread, and the attempts that follow run on a new worker.
+ *
+ * Callbacks always run on the main thread through the run-on-main-thread queue, progress
+ * calls before the final one; exactly one of onFailure and onComplete runs per started
+ * download. Failure codes: the libcurl code of the last attempt; 3 when the file arrived
+ * but could not be unpacked or copied; 0 when the temporary file could not be made (an
+ * empty, "." or ".." name, or a name that would leave "tmp/"). The temporary file is gone
+ * once the download has ended, whatever the outcome.
+ *
+ * Ownership: create() hands the caller one reference (not autoreleased). With auto-remove
+ * on, that reference is released after the final callback; otherwise the owner releases it.
+ * Workers, pending callbacks and a pending lookup each hold a reference of their own, so
+ * releasing early is safe. URLs are never logged (templates may carry session keys).
+ *
+ * Main thread only, except where noted.
+ */
+class DownloadManager : public engine::Ref {
+public:
+    using FailureCallback = std::function<void(int code)>;
+    using ProgressCallback = std::function<void(int percent)>;
+    using CompleteCallback = std::function<void(DownloadManager*)>;
+
+    /** The host name the HTTP name lookup resolves; a configuration value. */
+    static constexpr const char* kDefaultContentHost = "res.petisland.example";
+
+    static DownloadManager* create(const std::string& url, const std::string& destinationDir, FailureCallback onFailure,
+                                   ProgressCallback onProgress, CompleteCallback onComplete, bool copyOnly);
+
+    /** The local name used instead of the URL's last segment; "" uses the URL's. Set before update(). */
+    void setFileName(const std::string& name);
+    void setAutoRemove(bool on) { _autoRemove = on; }
+    void setFailureCallback(FailureCallback fn) { _onFailure = std::move(fn); }
+    void setProgressCallback(ProgressCallback fn) { _onProgress = std::move(fn); }
+    void setCompleteCallback(CompleteCallback fn) { _onComplete = std::move(fn); }
+
+    /**
+     * Starts the download. While one runs, a second call starts nothing but still resets the
+     * progress state, the lookup flag and the Host header. Tries left below 1 become 1.
+     */
+    void update();
+
+    /** True from update() until the final callback has been queued. Any thread. */
+    bool isRunning() const { return _running.load(); }
+    /** The URL as the fallbacks left it. */
+    std::string getUrl() const;
+    const std::string& getDestinationDir() const { return _destinationDir; }
+
+    /** The host name the lookup asks for (kDefaultContentHost until set). */
+    static void setContentHostName(const std::string& host);
+    static std::string getContentHostName();
+
+    /** received / total x 100, truncated, when both are positive (at most 100); else 0. */
+    static int percentOf(int64_t received, int64_t total);
+
+    /** "old" and "new" of a host rule text (JSON object of texts); a member of another kind, or text that is not JSON, is "". */
+    struct HostRule {
+        bool defined = false;  // the key resolved to a text of its own
+        std::string oldHost;
+        std::string newHost;
+    };
+    static HostRule parseHostRule(const std::string& text);
+
+    ~DownloadManager() override;
+    DownloadManager(const DownloadManager&) = delete;
+    DownloadManager& operator=(const DownloadManager&) = delete;
+
+private:
+    DownloadManager(std::string url, std::string destinationDir, FailureCallback onFailure, ProgressCallback onProgress,
+                    CompleteCallback onComplete, bool copyOnly);
+
+    struct Attempt {
+        int code = 0;              // libcurl result
+        bool noTempFile = false;   // the temporary file could not be opened
+        std::string tempPath;
+    };
+
+    // Worker side.
+    void startWorker();
+    void runLoop();
+    Attempt attempt();
+    bool unpackOrCopy(const std::string& tempPath);
+    void reportProgress(int64_t received, int64_t total);
+
+    // Main side.
+    void onHostUnresolved();
+    void requestHttpDns();
+    void onHttpDnsAnswer(const std::string& body);
+    void deliverFailure(int code);
+    void deliverComplete();
+    void afterFinalCallback();
+
+    /** Clears running, then queues the final callback (any thread). */
+    void finish(bool ok, int code);
+    /** Queues fn on the main thread with a reference held until it has run or been dropped. */
+    void queue(std::function<void(DownloadManager*)> fn);
+
+    static HostRule backupRule();
+    static int tryNumber();
+    static int roundTries();
+
+    // Fixed before the first update().
+    const std::string _destinationDir;
+    const bool _copyOnly;
+    std::string _fileName;
+    bool _autoRemove = false;
+    // Touched on the main thread only.
+    FailureCallback _onFailure;
+    ProgressCallback _onProgress;
+    CompleteCallback _onComplete;
+
+    std::atomic<bool> _running{false};
+    std::atomic<int> _lastPercent{0};
+
+    mutable std::mutex _mutex;  // guards the fields below, shared with the workers
+    std::string _url;
+    std::string _hostHeader;
+    std::string _connectAddress;  // the looked-up address an https attempt connects to
+    std::string _caInfo;
+    bool _httpDns = false;
+    int _triesLeft = 0;
+    int _lastResult = -1;
+};
