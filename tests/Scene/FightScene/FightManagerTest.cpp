@@ -1,4 +1,5 @@
 // The battle manager: sides and ids, teams, the battle item, element relation, queues, sheets, effects, speed and the notice centre.
+#include <functional>
 #include <random>
 #include <set>
 
@@ -6,6 +7,8 @@
 
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightManager.h"
+#include "Scene/FightScene/FightScene.h"
+#include "UI/SceneFileFactory.h"
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/PetSkillButton.h"
 #include "support/battle/BattleFixture.h"
@@ -256,6 +259,38 @@ TEST_F(FightManagerTest, RemovingTheBattleScene) {
     fm()->setFightScene(layer);
     fm()->removeFightScene();
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(FightManagerTest, SceneFilesMakeTheBattleClasses) {
+    const struct {
+        const char* className;
+        std::function<bool(engine::Node*)> is;
+    } cases[] = {
+        {"petNode", [](engine::Node* n) { return dynamic_cast<PetNode*>(n) != nullptr; }},
+        {"effectNode", [](engine::Node* n) { return dynamic_cast<EffectNode*>(n) != nullptr; }},
+        {"petInfoLayout", [](engine::Node* n) { return dynamic_cast<PetNodeInfo*>(n) != nullptr; }},
+        {"petSkillButton", [](engine::Node* n) { return dynamic_cast<PetSkillButton*>(n) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string("res/all/ccbi/") + c.className + ".ccbi";
+        fixtures().scene(file, std::string(R"({ "sceneFile": 1, "root": { "class": ")") + c.className + R"(" } })");
+        engine::Node* root = SceneFileFactory::createNode(file);
+        ASSERT_NE(root, nullptr) << c.className;
+        EXPECT_TRUE(c.is(root)) << c.className;
+    }
+}
+
+TEST_F(FightManagerTest, TheBattleSceneHoldsItsLayerAndMarksThePlayerFighting) {
+    EXPECT_FALSE(account()->getIsFight());
+    FightScene* battle = FightScene::createScene();
+    battle->retain();
+    EXPECT_TRUE(account()->getIsFight());
+    ASSERT_EQ(battle->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<FightLayer*>(battle->getChildByTag(FightScene::kLayerTag)), nullptr);
+    EXPECT_EQ(battle->getFightLayer(), battle->getChildByTag(2569));
+    battle->release();
+    frames().step();
+    EXPECT_FALSE(account()->getIsFight());
 }
 
 // --- notice centre ----------------------------------------------------------------------------

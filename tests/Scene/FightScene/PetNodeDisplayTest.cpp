@@ -233,6 +233,7 @@ TEST_F(PetNodeDisplayTest, AReserveComesInWithTheAppearEffect) {
     EXPECT_EQ(reserve->getRoleState(), RoleStateComing);
     engine::Node* effect = dying->getAppearEffect();
     ASSERT_NE(effect, nullptr);
+    effect->retain();  // kept to be looked at after it removed itself
     EXPECT_EQ(effect->getParent(), layer);
     EXPECT_EQ(effect->getPosition(), engine::Vec2(300, 200));
     EXPECT_TRUE(layer->getPetNodeDeadCalls().empty());
@@ -248,6 +249,7 @@ TEST_F(PetNodeDisplayTest, AReserveComesInWithTheAppearEffect) {
     EXPECT_EQ(layer->getPetNodeDeadCalls()[0], std::make_pair(dying, 0));
     EXPECT_EQ(dying->getAppearEffect(), nullptr);
     EXPECT_EQ(effect->getParent(), nullptr) << "removed itself";
+    effect->release();
 
     // Nobody waiting: the death is reported at once.
     dying->fillAnimation();
