@@ -241,7 +241,8 @@ void PetNode::fillAnimation() {
     if (reserve != nullptr) {
         reserve->setRoleState(RoleStateComing);
         engine::Node* effect = SceneFileFactory::createNode(kAppearEffectFile);
-        auto* effectManager = effect != nullptr ? dynamic_cast<engine::AnimationManager*>(effect->getUserObject()) : nullptr;
+        auto* effectManager =
+            effect != nullptr ? dynamic_cast<engine::AnimationManager*>(effect->getUserObject()) : nullptr;
         if (effectManager != nullptr && getParent() != nullptr) {
             effectManager->setAnimationCompletedCallback(
                 [this](engine::Node* root, const std::string&) { appearEffectDone(root); });
@@ -259,7 +260,8 @@ void PetNode::fillAnimation() {
 void PetNode::appearEffectDone(engine::Node* effect) {
     if (FightManager::getInstance()->checkGameOver()) return;
     if (FightLayer* layer = FightManager::getInstance()->getFightScene()) layer->petNodeDead(this, 0);
-    if (auto* m = dynamic_cast<engine::AnimationManager*>(effect->getUserObject())) m->setAnimationCompletedCallback(nullptr);
+    if (auto* m = dynamic_cast<engine::AnimationManager*>(effect->getUserObject()))
+        m->setAnimationCompletedCallback(nullptr);
     effect->removeFromParent();
     if (_appearEffect == effect) _appearEffect = nullptr;
 }
@@ -293,7 +295,8 @@ void PetNode::runArrowsSprite() {
     const float sy = hand->getScaleY();
     hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(kHandBobTime, offset), engine::MoveBy::create(kHandBobTime, {-offset.x, -offset.y}),
-        engine::ScaleTo::create(kHandSquashTime, sx, sy * kHandSquash), engine::ScaleTo::create(kHandSquashTime, sx, sy))));
+        engine::ScaleTo::create(kHandSquashTime, sx, sy * kHandSquash),
+        engine::ScaleTo::create(kHandSquashTime, sx, sy))));
     scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&PetNode::removeArrowsSprite), kHandLifetime);
 }
 

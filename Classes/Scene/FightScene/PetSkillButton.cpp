@@ -130,7 +130,8 @@ void PetSkillButton::updateUI() {
         if (program != nullptr) {
             program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_POSITION,
                                         engine::GLProgram::VERTEX_ATTRIB_POSITION);
-            program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
+            program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR,
+                                        engine::GLProgram::VERTEX_ATTRIB_COLOR);
             program->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_TEX_COORD,
                                         engine::GLProgram::VERTEX_ATTRIB_TEX_COORD);
             program->link();

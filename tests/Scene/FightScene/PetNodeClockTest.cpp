@@ -115,7 +115,8 @@ TEST_F(PetNodeClockTest, AFullAttackClockWaitsForItsAttackThenRestartsInTenthSte
 
     fm()->attackQueue().clear();
     node->play(PetAnimationAttack);
-    ASSERT_TRUE(frames().runUntil([&] { return node->getAnimationManager()->getLastCompletedSequenceName() == "attack_rt"; }, 60));
+    ASSERT_TRUE(frames().runUntil(
+        [&] { return node->getAnimationManager()->getLastCompletedSequenceName() == "attack_rt"; }, 60));
     std::vector<float> seen;
     frames().runUntil([&] {
         const float p = node->getAttackMask().percentage;

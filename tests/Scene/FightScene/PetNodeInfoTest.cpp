@@ -32,10 +32,14 @@ protected:
         return info;
     }
     static float coverHeight(const BuffEntry& e) {
-        return static_cast<engine::Sprite*>(e.buffIcon->getChildByTag(PetNodeInfo::kCoverTag))->getTextureRect().size.height;
+        return static_cast<engine::Sprite*>(e.buffIcon->getChildByTag(PetNodeInfo::kCoverTag))
+            ->getTextureRect()
+            .size.height;
     }
     static float coverTop(const BuffEntry& e) {
-        return static_cast<engine::Sprite*>(e.buffIcon->getChildByTag(PetNodeInfo::kCoverTag))->getTextureRect().origin.y;
+        return static_cast<engine::Sprite*>(e.buffIcon->getChildByTag(PetNodeInfo::kCoverTag))
+            ->getTextureRect()
+            .origin.y;
     }
 };
 

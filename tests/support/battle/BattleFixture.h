@@ -37,7 +37,8 @@ namespace battle_test {
  *   2 (cool-down 0, one effect, stored level 3); 3 (cool-down 2000, no icon).
  * Masteries: 7 (damage 1000, health 1000, attackwait 500, skillcd 300), giving m = 0.1 and w = 500.
  * Qualities count 5 % each. Item 3101: a battle item with three values and an effect row;
- * item 3102: a battle item without an effect row; 3199: an effect row without an item. GLOBAL_DEFAULT_BATTLE_SPEED is 100.
+ * item 3102: a battle item without an effect row; 3199: an effect row without an item.
+ * GLOBAL_DEFAULT_BATTLE_SPEED is 100.
  *
  * Scene files: the pet files "res/pets/petbreed_%d/petbreed_%d_battle.ccbi" of breeds 11, 21, 31,
  * 41 (the twelve sequences, each "attack"/"skill" with a "damage" event at 0.2 s; members
