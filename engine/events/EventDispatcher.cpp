@@ -90,7 +90,8 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->_node = node;
     listener->_fixedPriority = node ? 0 : fixedPriority;
     listener->_serial = ++_serial;
-    _listeners.push_back(listener);
+    _listeners.emplace(listener->_serial, listener);
+    ++_listenersVersion;
     if (node) {
         _byNode[node].push_back(listener);
         node->markRegistered();
@@ -128,6 +129,7 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
         return;
     }
     listener->_fixedPriority = fixedPriority;
+    ++_listenersVersion;
 }
 
 // ---- removal ----
@@ -135,6 +137,7 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 void EventDispatcher::unregister(EventListener* listener) {
     if (!listener->_registered) return;
     listener->_registered = false;
+    ++_listenersVersion;
     if (listener->_node) {
         auto it = _byNode.find(listener->_node);
         if (it != _byNode.end()) {
@@ -151,7 +154,7 @@ void EventDispatcher::unregister(EventListener* listener) {
         claimers.erase(std::remove(claimers.begin(), claimers.end(), listener), claimers.end());
         it = claimers.empty() ? _claims.erase(it) : std::next(it);
     }
-    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+    _listeners.erase(listener->_serial);
     // A dispatch in progress holds its own reference, so the listener outlives its call.
     listener->release();
 }
@@ -182,7 +185,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     assertMainThread("EventDispatcher::removeCustomEventListeners");
     std::vector<EventListener*> matching;
-    for (EventListener* listener : _listeners) {
+    for (const auto& [serial, listener] : _listeners) {
         if (listener->_type == Type::CUSTOM && static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
             matching.push_back(listener);
     }
@@ -190,7 +193,8 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    const std::vector<EventListener*> all = _listeners;
+    std::vector<EventListener*> all;
+    for (const auto& [serial, listener] : _listeners) all.push_back(listener);
     for (EventListener* listener : all) unregister(listener);
     _claims.clear();
 }
@@ -241,8 +245,28 @@ void EventDispatcher::release(const std::vector<Snapshot>& entries) {
 }
 
 std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) const {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    OrderCache& cache = _orderCache[type == static_cast<int>(Type::TOUCH_ONE_BY_ONE) ? 0 : 1];
+    if (!cache.valid || cache.listenersVersion != _listenersVersion || cache.graphVersion != Node::graphVersion() ||
+        cache.scene != scene) {
+        cache.order = computeTouchOrder(type, scene);
+        cache.valid = true;
+        cache.listenersVersion = _listenersVersion;
+        cache.graphVersion = Node::graphVersion();
+        cache.scene = scene;
+    }
+    std::vector<Snapshot> result;
+    result.reserve(cache.order.size());
+    for (EventListener* listener : cache.order) {
+        listener->retain();
+        result.push_back({listener, listener->_serial});
+    }
+    return result;
+}
+
+std::vector<EventListener*> EventDispatcher::computeTouchOrder(int type, const Scene* scene) const {
     std::vector<EventListener*> below, graph, above;
-    for (EventListener* listener : _listeners) {
+    for (const auto& [serial, listener] : _listeners) {
         if (static_cast<int>(listener->_type) != type) continue;
         if (listener->_node) {
             graph.push_back(listener);
@@ -255,12 +279,12 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) con
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
 
-    std::vector<Snapshot> result;
+    std::vector<EventListener*> result;
     result.reserve(below.size() + graph.size() + above.size());
-    for (EventListener* listener : below) result.push_back({listener, listener->_serial});
+    result.insert(result.end(), below.begin(), below.end());
     if (!graph.empty()) {
         std::unordered_map<const Ref*, std::size_t> order;
-        if (const Scene* scene = Director::getInstance()->getRunningScene()) {
+        if (scene) {
             std::size_t counter = 0;
             collectDrawOrder(scene, _byNode, order, counter);
         }
@@ -271,10 +295,9 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) con
         std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             return order.at(a->_node) > order.at(b->_node);
         });
-        for (EventListener* listener : graph) result.push_back({listener, listener->_serial});
+        result.insert(result.end(), graph.begin(), graph.end());
     }
-    for (EventListener* listener : above) result.push_back({listener, listener->_serial});
-    for (const Snapshot& entry : result) entry.listener->retain();
+    result.insert(result.end(), above.begin(), above.end());
     return result;
 }
 
@@ -297,7 +320,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 void EventDispatcher::dispatchCustom(EventCustom* event) {
     DepthScope depth(_dispatching);
     std::vector<Snapshot> entries;
-    for (EventListener* listener : _listeners) {
+    for (const auto& [serial, listener] : _listeners) {
         if (listener->_type == Type::CUSTOM &&
             static_cast<EventListenerCustom*>(listener)->getEventName() == event->getEventName()) {
             listener->retain();
