@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace engine::test {
@@ -46,6 +47,53 @@ TEST_F(EventsTest, OrderIsFixedBelowZeroThenFrontToBackThenFixedAboveZeroThenAll
     touches.tap(Vec2(10, 10));
     EXPECT_EQ(phase("began"),
               (Names{"f-5", "f-1", "E", "A", "C", "D", "B", "B2", "f1", "f3", "f3b", "allFixed", "allScene"}));
+}
+
+// The order is kept between events, so every change of the scene graph or of the listeners
+// made between two taps must show in the second one.
+TEST_F(EventsTest, ChangesBetweenTwoEventsShowInTheSecondOrder) {
+    struct World {
+        Node* a;
+        Node* b;
+        Node* offStage;
+        EventListenerTouchOneByOne* fixed;
+    };
+    const struct {
+        const char* what;
+        std::function<void(World&)> change;
+        Names expected;
+    } cases[] = {
+        {"nothing", [](World&) {}, {"B", "A", "F"}},
+        {"z order of a node", [](World& w) { w.a->setLocalZOrder(5); }, {"A", "B", "F"}},
+        {"fixed priority", [](World& w) { dispatcher()->setPriority(w.fixed, -1); }, {"F", "B", "A"}},
+        {"a node removed", [](World& w) { w.b->removeFromParent(); }, {"A", "F"}},
+        {"a node moved behind another",
+         [](World& w) {
+             w.b->retain();
+             w.b->removeFromParent();
+             w.a->addChild(w.b, -1);
+             w.b->release();
+         },
+         {"A", "B", "F"}},
+        {"a node with a listener put on stage", [this](World& w) { scene->addChild(w.offStage, 9); },
+         {"N", "B", "A", "F"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        dispatcher()->removeAllEventListeners();
+        World w{addNode(scene, 0), addNode(scene, 1), Node::create(), oneByOne("F")};
+        dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("A"), w.a);
+        dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("B"), w.b);
+        dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("N"), w.offStage);
+        dispatcher()->addEventListenerWithFixedPriority(w.fixed, 2);
+        touches.tap(Vec2(10, 10));
+        log.clear();
+        c.change(w);
+        touches.tap(Vec2(10, 10));
+        EXPECT_EQ(phase("began"), c.expected);
+        log.clear();
+    }
 }
 
 TEST_F(EventsTest, ASwallowedTouchReachesNoLaterListenerInAnyPhase) {
