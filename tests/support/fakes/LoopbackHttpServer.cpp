@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,7 +57,9 @@ bool addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     return ok;
 }
 
-X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial) {
+// `altNames` (server certificates only) in OpenSSL's subjectAltName syntax.
+X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial,
+               const char* altNames = nullptr) {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -75,7 +78,7 @@ X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* is
         ok = ok && addExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
         ok = ok && addExtension(cert, signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         ok = ok && addExtension(cert, signer, NID_ext_key_usage, "serverAuth");
-        ok = ok && addExtension(cert, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        ok = ok && addExtension(cert, signer, NID_subject_alt_name, altNames);
     } else {
         ok = ok && addExtension(cert, signer, NID_basic_constraints, "critical,CA:TRUE");
         ok = ok && addExtension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
@@ -183,7 +186,9 @@ std::string LoopbackHttpServer::Request::header(const std::string& name) const {
     return "";
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : _scheme(scheme) {
+LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::string& certificateHost) : _scheme(scheme) {
+    // A client that refuses the handshake closes at once; TLS writes to it must not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
     if (scheme == Scheme::Https) {
         _tls = std::make_unique<Tls>();
         _tls->caKey = EVP_EC_gen("P-256");
@@ -191,7 +196,10 @@ LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : _scheme(scheme) {
         if (!_tls->caKey || !_tls->key) throw std::runtime_error("loopback https: key generation failed");
         _tls->ca = makeCert(_tls->caKey, "Loopback Test CA", nullptr, nullptr, 1);
         if (!_tls->ca) throw std::runtime_error("loopback https: CA certificate failed");
-        _tls->cert = makeCert(_tls->key, "127.0.0.1", _tls->ca, _tls->caKey, 2);
+        const std::string names =
+            certificateHost.empty() ? std::string("IP:127.0.0.1,DNS:localhost") : "DNS:" + certificateHost;
+        _tls->cert = makeCert(_tls->key, certificateHost.empty() ? "127.0.0.1" : certificateHost.c_str(), _tls->ca,
+                              _tls->caKey, 2, names.c_str());
         if (!_tls->cert) throw std::runtime_error("loopback https: server certificate failed");
         _tls->ctx = SSL_CTX_new(TLS_server_method());
         if (!_tls->ctx || SSL_CTX_use_certificate(_tls->ctx, _tls->cert) != 1 ||

@@ -36,7 +36,9 @@ public:
         std::string header(const std::string& name) const;
     };
 
-    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http);
+    /** `certificateHost` (HTTPS only) names the one host the server certificate is for,
+     *  instead of 127.0.0.1 and localhost: a name that is not the address connected to. */
+    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http, const std::string& certificateHost = "");
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
