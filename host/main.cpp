@@ -1,5 +1,6 @@
 // engine-host: runs the game's frame loop in real time on the desktop, headless.
 #include "HostOptions.h"
+#include "SceneTree.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -89,6 +90,8 @@ std::function<void(const CommandLine&)> touchCommand(TouchEntry entry) {
     };
 }
 
+void printHelp();
+
 // Every standard-input command, one row each; they run on the main thread between frames.
 const std::vector<HostCommand>& commandTable() {
     static const std::vector<HostCommand> table = {
@@ -103,9 +106,9 @@ const std::vector<HostCommand>& commandTable() {
              engine::platform::touchesBegin({0}, {view});
              engine::platform::touchesEnd({0}, {view});
          }},
-        {"down", "down ID X Y", touchCommand(&engine::platform::touchesBegin)},
-        {"move", "move ID X Y", touchCommand(&engine::platform::touchesMove)},
-        {"up", "up ID X Y", touchCommand(&engine::platform::touchesEnd)},
+        {"down", "down ID X Y: touch ID goes down at a world point", touchCommand(&engine::platform::touchesBegin)},
+        {"move", "move ID X Y: touch ID moves", touchCommand(&engine::platform::touchesMove)},
+        {"up", "up ID X Y: touch ID is lifted", touchCommand(&engine::platform::touchesEnd)},
         {"keyboard", "keyboard H: the platform keyboard's height",
          [](const CommandLine& c) {
              float h = 0;
@@ -128,13 +131,26 @@ const std::vector<HostCommand>& commandTable() {
              json.erase(0, json.find_first_not_of(" \t"));
              engine::platform::FakeJavaSide::getInstance().sendToNative(name, json);
          }},
+        {"tree", "the running scene's nodes with their actions and timers",
+         [](const CommandLine&) {
+             const std::string text = engine::host::describeSceneTree(engine::Director::getInstance()->getRunningScene());
+             std::fputs(text.c_str(), stderr);
+         }},
+        {"help", "this list", [](const CommandLine&) { printHelp(); }},
         {"quit", "end the run", [](const CommandLine&) { g_quit = true; }},
     };
     return table;
 }
 
+void printHelp() {
+    std::string text = "engine-host commands, one per line on standard input:\n";
+    for (const HostCommand& cmd : commandTable()) text += std::string("  ") + cmd.name + "  " + cmd.help + "\n";
+    std::fputs(text.c_str(), stderr);
+}
+
 // The Java-side answers the host gives by default; everything else stays unregistered.
-void registerJavaDefaults(const engine::host::HostOptions& options) {
+// The expansion-file warning concerns the game's loading only, so it needs a game.
+void registerJavaDefaults(const engine::host::HostOptions& options, bool gameLinked) {
     using engine::platform::JResult;
     using engine::platform::JArg;
     auto& java = engine::platform::JavaSide::getInstance();
@@ -157,7 +173,7 @@ void registerJavaDefaults(const engine::host::HostOptions& options) {
                         [xapk](const std::vector<JArg>&) { return JResult(xapk); });
     java.registerStatic("com/fennmoor/ads/AdsNdk", "adsBannerHeight", "()Ljava/lang/String;",
                         [](const std::vector<JArg>&) { return JResult(std::string("0")); });
-    if (xapk.empty()) {
+    if (xapk.empty() && gameLinked) {
         engine::logLine("engine-host: no --xapk given; loading stops at the expansion-file step unless it was unpacked before");
     }
 }
@@ -244,7 +260,7 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance(); // this thread becomes the main thread
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::filesystem::absolute(options.resDir).string());
     engine::FileUtils::getInstance()->setSandboxRoot(sandbox.root);
-    registerJavaDefaults(options);
+    registerJavaDefaults(options, app_native_init != nullptr);
     JavaTrafficLog javaTraffic;
 
     if (app_native_init) {
@@ -260,6 +276,8 @@ int main(int argc, char** argv) {
     if (!app_native_init) director->runWithScene(engine::Scene::create());
 
     startStdinReader();
+    // Signals are handled and commands read from here on: tests and scripts wait for this line.
+    engine::logLine("engine-host: running; \"help\" on standard input lists the commands");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frames = 0;
@@ -280,5 +298,13 @@ int main(int argc, char** argv) {
     director->startAnimation();
     director->mainLoop(0.f);
     std::fprintf(stderr, "engine-host: stopped after %ld frames\n", frames);
+    if (sandbox.created) {
+        if (options.keepSandbox) {
+            std::fprintf(stderr, "engine-host: sandbox %s kept\n", sandbox.root.c_str());
+        } else if (const std::string err = engine::host::removeSandbox(sandbox); !err.empty()) {
+            std::fprintf(stderr, "engine-host: %s\n", err.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

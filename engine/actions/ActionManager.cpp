@@ -148,6 +148,14 @@ ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) con
     return it == _byTarget.end() ? 0 : static_cast<ssize_t>(it->second.size());
 }
 
+std::vector<Action*> ActionManager::getActionsOfTarget(const Node* target) const {
+    std::vector<Action*> out;
+    auto it = _byTarget.find(target);
+    if (it != _byTarget.end())
+        for (const Entry* entry : it->second) out.push_back(entry->action);
+    return out;
+}
+
 ssize_t ActionManager::getNumberOfRunningActions() const { return static_cast<ssize_t>(_byAction.size()); }
 
 bool ActionManager::isRunning(const Action* action) const { return _byAction.count(action) != 0; }

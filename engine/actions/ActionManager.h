@@ -49,6 +49,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     /** Actions added to the target and not yet ended or removed (started or waiting). */
     ssize_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /** The target's running actions, in the order they were added (for inspection). */
+    std::vector<Action*> getActionsOfTarget(const Node* target) const;
     ssize_t getNumberOfRunningActions() const;
     bool isRunning(const Action* action) const;
 

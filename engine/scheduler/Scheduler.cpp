@@ -382,6 +382,14 @@ bool Scheduler::forgetTarget(TargetKey target) {
     return dropped;
 }
 
+std::vector<std::string> Scheduler::timerNames(TargetKey target) const {
+    std::vector<std::string> out;
+    auto it = _targets.find(target.key);
+    if (it != _targets.end())
+        for (const Timer* t : it->second.timers) out.push_back(t->bySelector ? "(selector)" : t->key);
+    return out;
+}
+
 std::size_t Scheduler::timerCount() const { return _timers.size() - _deadTimers; }
 
 } // namespace engine

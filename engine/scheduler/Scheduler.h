@@ -120,6 +120,9 @@ public:
     bool forgetTarget(TargetKey target);
 
     std::size_t timerCount() const;
+    /** The target's live timers in creation order: each callback timer's key, "(selector)"
+     *  for a selector timer (for inspection). */
+    std::vector<std::string> timerNames(TargetKey target) const;
 
 private:
     struct Timer;
