@@ -48,9 +48,17 @@ engine::Layer* buildScene(int n) {
     return layer;
 }
 
-void setPerNode(benchmark::State& state, double seconds, long nodes) {
-    state.counters["ns_per_node"] = seconds * 1e9 / double(nodes);
+// The reference is the same benchmark's cost per node at the smallest size, measured first in
+// the same run: vs_smallest is how far the cost per node grew (flat is 1).
+void setPerNode(benchmark::State& state, double seconds, long nodes, double& smallest) {
+    const double perNode = seconds * 1e9 / double(nodes);
+    if (smallest == 0) smallest = perNode;
+    state.counters["ns_per_node"] = perNode;
+    state.counters["vs_smallest"] = perNode / smallest;
 }
+
+double g_teardownSmallest = 0;
+double g_touchSmallest = 0;
 
 // Removing every node of the layer, with clean-up: timers, actions and listeners go with them.
 void BM_TeardownPerNode(benchmark::State& state) {
@@ -67,7 +75,7 @@ void BM_TeardownPerNode(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         nodes += n;
     }
-    setPerNode(state, seconds, nodes);
+    setPerNode(state, seconds, nodes, g_teardownSmallest);
 }
 
 // One tap (down and up) over a scene whose every node has a listener that is asked.
@@ -84,7 +92,7 @@ void BM_TouchPerNode(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         nodes += n;
     }
-    setPerNode(state, seconds, nodes);
+    setPerNode(state, seconds, nodes, g_touchSmallest);
 }
 
 BENCHMARK(BM_TeardownPerNode)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
