@@ -275,9 +275,6 @@ int main(int argc, char** argv) {
     }
     if (!app_native_init) director->runWithScene(engine::Scene::create());
 
-    startStdinReader();
-    // Signals are handled and commands read from here on: tests and scripts wait for this line.
-    engine::logLine("engine-host: running; \"help\" on standard input lists the commands");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frames = 0;
@@ -289,6 +286,12 @@ int main(int argc, char** argv) {
         director->mainLoop(static_cast<float>(std::clamp(measured, 0.0, 0.1)));
         javaTraffic.flush();
         ++frames;
+        if (frames == 1) {
+            // Commands are read once the first frame has put the first scene on, so that they
+            // never run before it. Tests and scripts wait for this line.
+            startStdinReader();
+            engine::logLine("engine-host: running; \"help\" on standard input lists the commands");
+        }
         const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
         std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(interval));
     }
