@@ -48,11 +48,13 @@ engine::Layer* buildScene(int n) {
     return layer;
 }
 
+constexpr int kSmallest = 1000;
+
 // The reference is the same benchmark's cost per node at the smallest size, measured first in
-// the same run: vs_smallest is how far the cost per node grew (flat is 1).
+// the same run (its last, reported round): vs_smallest is how far the cost per node grew.
 void setPerNode(benchmark::State& state, double seconds, long nodes, double& smallest) {
     const double perNode = seconds * 1e9 / double(nodes);
-    if (smallest == 0) smallest = perNode;
+    if (state.range(0) == kSmallest) smallest = perNode;
     state.counters["ns_per_node"] = perNode;
     state.counters["vs_smallest"] = perNode / smallest;
 }
@@ -95,7 +97,7 @@ void BM_TouchPerNode(benchmark::State& state) {
     setPerNode(state, seconds, nodes, g_touchSmallest);
 }
 
-BENCHMARK(BM_TeardownPerNode)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TouchPerNode)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TeardownPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
