@@ -40,19 +40,25 @@ void callGuarded(Fn&& fn) {
     runGuarded("listener", std::forward<Fn>(fn));
 }
 
-/** Counts the dispatch depth for the lifetime of one dispatch. */
-class DepthScope {
-public:
-    explicit DepthScope(int& depth) : _depth(depth) { ++_depth; }
-    ~DepthScope() { --_depth; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-
-private:
-    int& _depth;
-};
-
 } // namespace
+
+/** Counts the dispatch depth for the lifetime of one dispatch; the outermost one ends by
+ *  releasing the listeners unregistered meanwhile, whose snapshot entries may still be read. */
+struct EventDispatcher::DispatchScope {
+    explicit DispatchScope(EventDispatcher& d) : dispatcher(d) { ++dispatcher._dispatching; }
+    ~DispatchScope() {
+        // Releasing may run destructors that unregister more; those join the graveyard.
+        while (dispatcher._dispatching == 1 && !dispatcher._graveyard.empty()) {
+            std::vector<EventListener*> dead;
+            dead.swap(dispatcher._graveyard);
+            for (EventListener* listener : dead) listener->release();
+        }
+        --dispatcher._dispatching;
+    }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    EventDispatcher& dispatcher;
+};
 
 EventDispatcher::EventDispatcher() {
     _hookPause = NodeSystems::addHook(NodeSystems::Event::Pause,
@@ -155,8 +161,12 @@ void EventDispatcher::unregister(EventListener* listener) {
         it = claimers.empty() ? _claims.erase(it) : std::next(it);
     }
     _listeners.erase(listener->_serial);
-    // A dispatch in progress holds its own reference, so the listener outlives its call.
-    listener->release();
+    // A dispatch in progress may still read it from its snapshot: released when that ends.
+    if (_dispatching > 0) {
+        _graveyard.push_back(listener);
+    } else {
+        listener->release();
+    }
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -240,9 +250,6 @@ bool EventDispatcher::isLive(const Snapshot& entry) const {
     return !node || (node->isRunning() && !node->isPaused());
 }
 
-void EventDispatcher::release(const std::vector<Snapshot>& entries) {
-    for (const Snapshot& entry : entries) entry.listener->release();
-}
 
 std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) const {
     const Scene* scene = Director::getInstance()->getRunningScene();
@@ -255,16 +262,10 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) con
         cache.graphVersion = Node::graphVersion();
         cache.scene = scene;
     }
-    std::vector<Snapshot> result;
-    result.reserve(cache.order.size());
-    for (EventListener* listener : cache.order) {
-        listener->retain();
-        result.push_back({listener, listener->_serial});
-    }
-    return result;
+    return cache.order;
 }
 
-std::vector<EventListener*> EventDispatcher::computeTouchOrder(int type, const Scene* scene) const {
+std::vector<EventDispatcher::Snapshot> EventDispatcher::computeTouchOrder(int type, const Scene* scene) const {
     std::vector<EventListener*> below, graph, above;
     for (const auto& [serial, listener] : _listeners) {
         if (static_cast<int>(listener->_type) != type) continue;
@@ -279,9 +280,12 @@ std::vector<EventListener*> EventDispatcher::computeTouchOrder(int type, const S
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
 
-    std::vector<EventListener*> result;
+    std::vector<Snapshot> result;
     result.reserve(below.size() + graph.size() + above.size());
-    result.insert(result.end(), below.begin(), below.end());
+    auto add = [&result](const std::vector<EventListener*>& part) {
+        for (EventListener* listener : part) result.push_back({listener, listener->_serial});
+    };
+    add(below);
     if (!graph.empty()) {
         std::unordered_map<const Ref*, std::size_t> order;
         if (scene) {
@@ -295,9 +299,9 @@ std::vector<EventListener*> EventDispatcher::computeTouchOrder(int type, const S
         std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             return order.at(a->_node) > order.at(b->_node);
         });
-        result.insert(result.end(), graph.begin(), graph.end());
+        add(graph);
     }
-    result.insert(result.end(), above.begin(), above.end());
+    add(above);
     return result;
 }
 
@@ -318,12 +322,11 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 }
 
 void EventDispatcher::dispatchCustom(EventCustom* event) {
-    DepthScope depth(_dispatching);
+    const DispatchScope scope(*this);
     std::vector<Snapshot> entries;
     for (const auto& [serial, listener] : _listeners) {
         if (listener->_type == Type::CUSTOM &&
             static_cast<EventListenerCustom*>(listener)->getEventName() == event->getEventName()) {
-            listener->retain();
             entries.push_back({listener, listener->_serial});
         }
     }
@@ -335,12 +338,11 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
         callGuarded([&] { listener->onCustomEvent(event); });
     }
     event->setCurrentTarget(nullptr);
-    release(entries);
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     using Code = EventTouch::EventCode;
-    DepthScope depth(_dispatching);
+    const DispatchScope scope(*this);
     const Code code = event->getEventCode();
     const std::vector<Snapshot> oneByOne = touchOrder(static_cast<int>(Type::TOUCH_ONE_BY_ONE));
     const std::vector<Snapshot> allAtOnce = touchOrder(static_cast<int>(Type::TOUCH_ALL_AT_ONCE));
@@ -409,8 +411,6 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         }
     }
     event->setCurrentTarget(nullptr);
-    release(oneByOne);
-    release(allAtOnce);
 }
 
 EventDispatcher* Director::getEventDispatcher() {

@@ -90,14 +90,15 @@ private:
     bool registerListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     bool isLive(const Snapshot& entry) const;
-    /** Retains each entry; release() gives them back. */
+    /** The order as of now. Entries are not retained: a listener unregistered during a
+     *  dispatch is released only when the outermost dispatch ends (the graveyard). */
     std::vector<Snapshot> touchOrder(int type) const;
-    std::vector<EventListener*> computeTouchOrder(int type, const Scene* scene) const;
+    std::vector<Snapshot> computeTouchOrder(int type, const Scene* scene) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchCustom(EventCustom* event);
     void forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
     bool forgetRef(const Ref* ref);
-    static void release(const std::vector<Snapshot>& entries);
+    struct DispatchScope;
 
     // By serial, which is registration order; each retained once.
     std::map<unsigned long long, EventListener*> _listeners;
@@ -107,7 +108,7 @@ private:
         unsigned long long listenersVersion = 0;
         unsigned long long graphVersion = 0;
         const void* scene = nullptr;
-        std::vector<EventListener*> order;
+        std::vector<Snapshot> order;
     };
     mutable OrderCache _orderCache[2];
     unsigned long long _listenersVersion = 0;
@@ -115,6 +116,7 @@ private:
     std::unordered_map<const Touch*, std::vector<EventListener*>> _claims;
     unsigned long long _serial = 0;
     int _dispatching = 0;
+    std::vector<EventListener*> _graveyard; // unregistered during a dispatch, released after it
     int _hookPause = 0;
     int _hookResume = 0;
     int _hookDestroy = 0;

@@ -9,11 +9,11 @@
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -137,15 +137,14 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     assertMainThread("Node::removeAllChildren");
     const Vector<Node*> snapshot = _children; // retains each while we work
-    std::unordered_set<const Node*> detached;
     for (Node* child : snapshot) {
         if (child->_parent != this) continue;
         detachChild(child, false, cleanup);
-        detached.insert(child);
+        child->_sweepPending = true;
     }
     // One sweep at the end: erasing each from the front would move the rest every time. Only
     // the first entry of each goes: a child added back meanwhile has a second, later one.
-    _children.eraseIf([&detached](Node* child) { return detached.erase(child) > 0; });
+    _children.eraseIf([](Node* child) { return std::exchange(child->_sweepPending, false); });
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }

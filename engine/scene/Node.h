@@ -246,6 +246,7 @@ protected:
     bool _running = false;
     bool _paused = false;
     bool _childrenDirty = false;
+    bool _sweepPending = false; // detached by removeAllChildren, awaiting its one sweep
 
     int _tag = INVALID_TAG;
     std::string _name;
