@@ -116,6 +116,32 @@ TEST_F(EventsTest, ASwallowedTouchReachesNoLaterListenerInAnyPhase) {
     EXPECT_EQ(phase("ended"), (Names{"front", "swallower"}));
 }
 
+// The dispatcher's own reference to a listener removed mid-dispatch lasts until the dispatch
+// ends (its snapshot still names it), then goes: nothing freed is read, nothing is kept.
+TEST_F(EventsTest, AListenerRemovedMidDispatchIsReleasedWhenTheDispatchEnds) {
+    Node* front = addNode(scene, 1);
+    Node* back = addNode(scene, 0);
+    auto* later = oneByOne("later");
+    later->retain();  // the test's own reference, to watch the dispatcher's go
+    dispatcher()->addEventListenerWithSceneGraphPriority(later, back);
+    unsigned countDuring = 0;
+    auto* remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [&](Touch*, Event*) {
+        dispatcher()->removeEventListener(later);
+        countDuring = later->getReferenceCount();
+        // A nested dispatch ends inside the outer one: it must not release what the outer reads.
+        dispatcher()->dispatchCustomEvent("nested", nullptr);
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(remover, front);
+    const unsigned before = later->getReferenceCount();
+    touches.tap(Vec2(10, 10));
+    EXPECT_EQ(countDuring, before) << "still held while the dispatch may read it";
+    EXPECT_EQ(later->getReferenceCount(), before - 1) << "released once it ended";
+    EXPECT_TRUE(phase("began").empty()) << "the removed listener was skipped";
+    later->release();
+}
+
 TEST_F(EventsTest, AllAtOnceListenersGetOnlyTheTouchesNobodySwallowed) {
     auto* left = EventListenerTouchOneByOne::create();
     left->setSwallowTouches(true);
