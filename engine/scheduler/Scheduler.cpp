@@ -189,10 +189,21 @@ void Scheduler::unscheduleAllForTarget(TargetKey target) {
 
 void Scheduler::unscheduleAll() {
     assertMainThread("Scheduler::unscheduleAll");
-    for (auto& t : _timers)
-        if (!t->dead) removeTimer(t.get());
-    for (auto& u : _updates)
-        if (!u->dead) removeUpdate(u.get());
+    // By index, until a sweep finds nothing live: a released callback's destructor may
+    // schedule, unschedule or compact, moving the lists under the loop.
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t i = 0; i < _timers.size(); ++i)
+            if (!_timers[i]->dead) {
+                removeTimer(_timers[i].get());
+                any = true;
+            }
+        for (std::size_t i = 0; i < _updates.size(); ++i)
+            if (!_updates[i]->dead) {
+                removeUpdate(_updates[i].get());
+                any = true;
+            }
+    }
     compact(true);
 }
 
