@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <pwd.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -228,6 +230,12 @@ std::string envOr(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
+// $HOME, or the account's home folder when it is unset: the sandbox may never hold it.
+std::string homeFolder() {
+    const passwd* account = getpwuid(getuid());
+    return envOr("HOME", account && account->pw_dir ? account->pw_dir : "");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -246,7 +254,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const engine::host::Sandbox sandbox =
-        engine::host::prepareSandbox(options.sandboxDir, envOr("TMPDIR", "/tmp"), envOr("HOME", ""));
+        engine::host::prepareSandbox(options.sandboxDir, envOr("TMPDIR", "/tmp"), homeFolder());
     if (!sandbox.ok) {
         std::fprintf(stderr, "engine-host: %s\n", sandbox.error.c_str());
         return 1;
