@@ -1,6 +1,7 @@
 // Option parsing, sandbox preparation and command splitting for engine-host.
 #include "HostOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -38,9 +39,14 @@ std::string withSlash(std::string path) {
 } // namespace
 
 std::string usageText() {
-    return "usage: engine-host --res DIR [--sandbox DIR] [--frame WxH] [--frames N]\n"
+    return "usage: engine-host --res DIR [--sandbox DIR | --keep-sandbox] [--frame WxH] [--frames N]\n"
            "                   [--device key=value]... [--dpi N] [--xapk PATH]\n"
-           "standard input: one command per line; \"quit\" ends the run\n";
+           "  --res DIR        the packaged resources (required)\n"
+           "  --sandbox DIR    an existing folder for everything the run writes; without it a\n"
+           "                   fresh temporary one is made and removed at exit\n"
+           "  --keep-sandbox   keep the fresh temporary sandbox after the run\n"
+           "  --frames N       stop after N frames\n"
+           "standard input: one command per line; \"help\" lists them, \"quit\" ends the run\n";
 }
 
 ParseResult parseHostOptions(int argc, const char* const* argv) {
@@ -53,13 +59,18 @@ ParseResult parseHostOptions(int argc, const char* const* argv) {
             result.help = true;
             return result;
         }
+        if (arg == "--keep-sandbox") {
+            o.keepSandbox = true;
+            continue;
+        }
         const bool takesValue = arg == "--res" || arg == "--sandbox" || arg == "--frame" || arg == "--frames" ||
                                 arg == "--device" || arg == "--dpi" || arg == "--xapk";
         if (!takesValue) {
             result.error = "unknown option: " + arg;
             return result;
         }
-        if (i + 1 >= argc || !argv[i + 1]) {
+        // An option in the value's place means the value was left out.
+        if (i + 1 >= argc || !argv[i + 1] || std::strncmp(argv[i + 1], "--", 2) == 0) {
             result.error = arg + " needs a value";
             return result;
         }
@@ -147,11 +158,29 @@ Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, con
             s.error = "--sandbox " + given + " is not an existing folder";
             return s;
         }
-        if (access(given.c_str(), W_OK | X_OK) != 0) {
+        // Absolute and canonical, so that the sandbox checks of every write compare real paths.
+        const fs::path root = fs::canonical(given, ec);
+        if (ec) {
+            s.error = "--sandbox " + given + ": " + ec.message();
+            return s;
+        }
+        if (root == root.root_path()) {
+            s.error = "--sandbox " + given + " is the root folder; pass a folder of its own";
+            return s;
+        }
+        if (!homeDir.empty()) {
+            const fs::path home = fs::weakly_canonical(homeDir, ec);
+            // root is home or one of its ancestors when home starts with all of root's parts.
+            if (!ec && std::mismatch(root.begin(), root.end(), home.begin(), home.end()).first == root.end()) {
+                s.error = "--sandbox " + given + " is the home folder or holds it; pass a folder of its own";
+                return s;
+            }
+        }
+        if (access(root.c_str(), W_OK | X_OK) != 0) {
             s.error = "--sandbox " + given + " is not writable";
             return s;
         }
-        s.root = withSlash(given);
+        s.root = withSlash(root.string());
     }
     s.writable = s.root + "files/";
     if (mkdir(s.writable.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -166,6 +195,13 @@ Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, con
     }
     s.ok = true;
     return s;
+}
+
+std::string removeSandbox(const Sandbox& sandbox) {
+    if (!sandbox.created || sandbox.root.empty()) return "";
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox.root, ec);
+    return ec ? "cannot remove the sandbox " + sandbox.root + ": " + ec.message() : "";
 }
 
 CommandLine splitCommandLine(const std::string& line) {

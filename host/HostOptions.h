@@ -23,6 +23,8 @@ struct HostOptions {
     int dpi = 160;
     /** --xapk PATH. */
     std::string xapk;
+    /** --keep-sandbox: a fresh temporary sandbox stays after the run (it is removed otherwise). */
+    bool keepSandbox = false;
 };
 
 struct ParseResult {
@@ -52,10 +54,15 @@ struct Sandbox {
 /**
  * With `given` empty, makes a fresh folder with mkdtemp under `tempDir` (the system
  * temporary folder), refusing the home folder itself. With `given` set, the folder must
- * already exist and be writable. Either way only root + "files/" is created inside it;
- * nothing outside the root is created or deleted.
+ * already exist and be writable; it is made absolute and canonical (a relative name is
+ * taken from the working folder), and "/", the home folder and every folder above it are
+ * refused. Either way only root + "files/" is created inside it, and only once every check
+ * passed; nothing outside the root is created or deleted.
  */
 Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, const std::string& homeDir);
+
+/** Removes a sandbox this run made (created); a given one is never removed. Returns an error text or "". */
+std::string removeSandbox(const Sandbox& sandbox);
 
 /** Checks --res: it must name an existing folder. Returns an error text or "". */
 std::string checkResDir(const std::string& resDir);

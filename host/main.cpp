@@ -1,5 +1,6 @@
 // engine-host: runs the game's frame loop in real time on the desktop, headless.
 #include "HostOptions.h"
+#include "SceneTree.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <pwd.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -89,6 +92,8 @@ std::function<void(const CommandLine&)> touchCommand(TouchEntry entry) {
     };
 }
 
+void printHelp();
+
 // Every standard-input command, one row each; they run on the main thread between frames.
 const std::vector<HostCommand>& commandTable() {
     static const std::vector<HostCommand> table = {
@@ -103,9 +108,9 @@ const std::vector<HostCommand>& commandTable() {
              engine::platform::touchesBegin({0}, {view});
              engine::platform::touchesEnd({0}, {view});
          }},
-        {"down", "down ID X Y", touchCommand(&engine::platform::touchesBegin)},
-        {"move", "move ID X Y", touchCommand(&engine::platform::touchesMove)},
-        {"up", "up ID X Y", touchCommand(&engine::platform::touchesEnd)},
+        {"down", "down ID X Y: touch ID goes down at a world point", touchCommand(&engine::platform::touchesBegin)},
+        {"move", "move ID X Y: touch ID moves", touchCommand(&engine::platform::touchesMove)},
+        {"up", "up ID X Y: touch ID is lifted", touchCommand(&engine::platform::touchesEnd)},
         {"keyboard", "keyboard H: the platform keyboard's height",
          [](const CommandLine& c) {
              float h = 0;
@@ -128,13 +133,26 @@ const std::vector<HostCommand>& commandTable() {
              json.erase(0, json.find_first_not_of(" \t"));
              engine::platform::FakeJavaSide::getInstance().sendToNative(name, json);
          }},
+        {"tree", "the running scene's nodes with their actions and timers",
+         [](const CommandLine&) {
+             const std::string text = engine::host::describeSceneTree(engine::Director::getInstance()->getRunningScene());
+             std::fputs(text.c_str(), stderr);
+         }},
+        {"help", "this list", [](const CommandLine&) { printHelp(); }},
         {"quit", "end the run", [](const CommandLine&) { g_quit = true; }},
     };
     return table;
 }
 
+void printHelp() {
+    std::string text = "engine-host commands, one per line on standard input:\n";
+    for (const HostCommand& cmd : commandTable()) text += std::string("  ") + cmd.name + "  " + cmd.help + "\n";
+    std::fputs(text.c_str(), stderr);
+}
+
 // The Java-side answers the host gives by default; everything else stays unregistered.
-void registerJavaDefaults(const engine::host::HostOptions& options) {
+// The expansion-file warning concerns the game's loading only, so it needs a game.
+void registerJavaDefaults(const engine::host::HostOptions& options, bool gameLinked) {
     using engine::platform::JResult;
     using engine::platform::JArg;
     auto& java = engine::platform::JavaSide::getInstance();
@@ -157,7 +175,7 @@ void registerJavaDefaults(const engine::host::HostOptions& options) {
                         [xapk](const std::vector<JArg>&) { return JResult(xapk); });
     java.registerStatic("com/fennmoor/ads/AdsNdk", "adsBannerHeight", "()Ljava/lang/String;",
                         [](const std::vector<JArg>&) { return JResult(std::string("0")); });
-    if (xapk.empty()) {
+    if (xapk.empty() && gameLinked) {
         engine::logLine("engine-host: no --xapk given; loading stops at the expansion-file step unless it was unpacked before");
     }
 }
@@ -212,6 +230,12 @@ std::string envOr(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
+// $HOME, or the account's home folder when it is unset: the sandbox may never hold it.
+std::string homeFolder() {
+    const passwd* account = getpwuid(getuid());
+    return envOr("HOME", account && account->pw_dir ? account->pw_dir : "");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -230,7 +254,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const engine::host::Sandbox sandbox =
-        engine::host::prepareSandbox(options.sandboxDir, envOr("TMPDIR", "/tmp"), envOr("HOME", ""));
+        engine::host::prepareSandbox(options.sandboxDir, envOr("TMPDIR", "/tmp"), homeFolder());
     if (!sandbox.ok) {
         std::fprintf(stderr, "engine-host: %s\n", sandbox.error.c_str());
         return 1;
@@ -244,7 +268,7 @@ int main(int argc, char** argv) {
     engine::Director* director = engine::Director::getInstance(); // this thread becomes the main thread
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::filesystem::absolute(options.resDir).string());
     engine::FileUtils::getInstance()->setSandboxRoot(sandbox.root);
-    registerJavaDefaults(options);
+    registerJavaDefaults(options, app_native_init != nullptr);
     JavaTrafficLog javaTraffic;
 
     if (app_native_init) {
@@ -259,7 +283,6 @@ int main(int argc, char** argv) {
     }
     if (!app_native_init) director->runWithScene(engine::Scene::create());
 
-    startStdinReader();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frames = 0;
@@ -271,6 +294,12 @@ int main(int argc, char** argv) {
         director->mainLoop(static_cast<float>(std::clamp(measured, 0.0, 0.1)));
         javaTraffic.flush();
         ++frames;
+        if (frames == 1) {
+            // Commands are read once the first frame has put the first scene on, so that they
+            // never run before it. Tests and scripts wait for this line.
+            startStdinReader();
+            engine::logLine("engine-host: running; \"help\" on standard input lists the commands");
+        }
         const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
         std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(interval));
     }
@@ -280,5 +309,13 @@ int main(int argc, char** argv) {
     director->startAnimation();
     director->mainLoop(0.f);
     std::fprintf(stderr, "engine-host: stopped after %ld frames\n", frames);
+    if (sandbox.created) {
+        if (options.keepSandbox) {
+            std::fprintf(stderr, "engine-host: sandbox %s kept\n", sandbox.root.c_str());
+        } else if (const std::string err = engine::host::removeSandbox(sandbox); !err.empty()) {
+            std::fprintf(stderr, "engine-host: %s\n", err.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc 2>/dev/null || echo 8)" --target engine-host
-exec build/default/host/engine-host --res assets "$@"
+# The shipped host: the release build, whose engine carries the shipped checks, not the tests'.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc 2>/dev/null || echo 8)"
+exec build/release/host/engine-host --res assets "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the normal build first,
-# then the address + undefined-behaviour sanitizer build. Exits non-zero on any failure.
+# Installs what is missing, then builds and runs every test: the normal build first, then the
+# shipped host's release build (built and started), then the address + undefined-behaviour
+# sanitizer build, then the thread-sanitizer build's thread tests. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,11 @@ run_preset() {
 }
 
 run_preset default all
+# The shipped host is built apart (release, no tests, the shipped checks) and started once.
+echo "== release: build the host and run it for a few frames" >&2
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+build/release/host/engine-host --res assets --frames 3 </dev/null
 run_preset asan all
 # The thread sanitizer build runs only the tests that exercise threads (label "threads").
 run_preset tsan thread_tests -L threads

@@ -57,7 +57,7 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
     entry->action = nullptr;
     entry->target = nullptr;
     entry->started = false;
-    _needsCompact = true;
+    ++_deadEntries;
     _byAction.erase(action);
     auto it = _byTarget.find(target);
     if (it != _byTarget.end()) {
@@ -80,7 +80,7 @@ void ActionManager::removeAction(Action* action) {
     ++_busy;
     detach(it->second, true, true);
     --_busy;
-    compact();
+    compact(false);
 }
 
 void ActionManager::removeActionFromTarget(Action* action, const Node* target) {
@@ -97,7 +97,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
             ++_busy;
             detach(entry, true, true);
             --_busy;
-            compact();
+            compact(false);
             return;
         }
     }
@@ -111,7 +111,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     ++_busy;
     for (Entry* entry : entries) detach(entry, true, true);
     --_busy;
-    compact();
+    compact(false);
 }
 
 void ActionManager::forgetTarget(const Node* target) {
@@ -123,7 +123,7 @@ void ActionManager::forgetTarget(const Node* target) {
     ++_busy;
     for (Entry* entry : entries) detach(entry, false, false);
     --_busy;
-    compact();
+    compact(false);
 }
 
 void ActionManager::removeAllActions() {
@@ -131,7 +131,7 @@ void ActionManager::removeAllActions() {
     ++_busy;
     for (size_t i = 0; i < _entries.size(); ++i) detach(_entries[i].get(), true, true);
     --_busy;
-    compact();
+    compact(true);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -146,6 +146,14 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     auto it = _byTarget.find(target);
     return it == _byTarget.end() ? 0 : static_cast<ssize_t>(it->second.size());
+}
+
+std::vector<Action*> ActionManager::getActionsOfTarget(const Node* target) const {
+    std::vector<Action*> out;
+    auto it = _byTarget.find(target);
+    if (it != _byTarget.end())
+        for (const Entry* entry : it->second) out.push_back(entry->action);
+    return out;
 }
 
 ssize_t ActionManager::getNumberOfRunningActions() const { return static_cast<ssize_t>(_byAction.size()); }
@@ -177,12 +185,13 @@ void ActionManager::update(float dt) {
         target->release();
     }
     --_busy;
-    compact();
+    compact(true);
 }
 
-void ActionManager::compact() {
-    if (_busy > 0 || !_needsCompact) return;
-    _needsCompact = false;
+void ActionManager::compact(bool force) {
+    // Amortised: tearing down n nodes sweeps the list O(1) times per node, not once each.
+    if (_busy > 0 || _deadEntries == 0 || (!force && _deadEntries * 2 <= _entries.size())) return;
+    _deadEntries = 0;
     _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
                                   [](const std::unique_ptr<Entry>& e) { return e->action == nullptr; }),
                    _entries.end());

@@ -49,6 +49,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     /** Actions added to the target and not yet ended or removed (started or waiting). */
     ssize_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    /** The target's running actions, in the order they were added (for inspection). */
+    std::vector<Action*> getActionsOfTarget(const Node* target) const;
     ssize_t getNumberOfRunningActions() const;
     bool isRunning(const Action* action) const;
 
@@ -68,14 +70,14 @@ private:
     void detach(Entry* entry, bool stopAction, bool releaseTarget);
     /** Drops the node's entries without touching it (it is being destroyed). */
     void forgetTarget(const Node* target);
-    void compact();
+    void compact(bool force);
 
     std::vector<std::unique_ptr<Entry>> _entries;
     std::unordered_map<const Node*, std::vector<Entry*>> _byTarget;
     std::unordered_map<const Action*, Entry*> _byAction;
     /** Entries are freed only when no walk over them is in progress. */
     int _busy = 0;
-    bool _needsCompact = false;
+    std::size_t _deadEntries = 0; // detached entries still in _entries
     int _hookCleanup = 0;
     int _hookDestroy = 0;
 };

@@ -1,8 +1,11 @@
 // The thread-safe line log with listeners.
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -10,9 +13,16 @@ namespace engine {
 
 namespace {
 
+struct Listener {
+    int handle;
+    LogListener fn;
+    int running = 0; // calls in progress, under the state's mutex
+};
+
 struct LogState {
     std::mutex mutex;
-    std::vector<std::pair<int, LogListener>> listeners;
+    std::condition_variable idle;
+    std::vector<std::shared_ptr<Listener>> listeners;
     int nextHandle = 1;
     bool toStderr = true;
 };
@@ -21,6 +31,9 @@ LogState& state() {
     static LogState* s = new LogState(); // outlives static destructors that still log
     return *s;
 }
+
+// The listeners this thread is inside of: removing one of them must not wait for itself.
+thread_local std::vector<const Listener*> t_inside;
 
 std::string oneLine(std::string_view text) {
     std::string line(text);
@@ -35,12 +48,33 @@ std::string oneLine(std::string_view text) {
 void logLine(std::string_view text) {
     const std::string line = oneLine(text);
     LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.toStderr) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+    std::vector<std::shared_ptr<Listener>> listeners;
+    bool toStderr = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        toStderr = s.toStderr;
+        listeners = s.listeners;
+        for (auto& l : listeners) ++l->running;
     }
-    for (auto& entry : s.listeners) entry.second(line);
+    if (toStderr) {
+        const std::string out = line + '\n'; // one write keeps lines of several threads whole
+        std::fwrite(out.data(), 1, out.size(), stderr);
+    }
+    for (auto& l : listeners) {
+        // Done even when the listener throws, so that its removal never waits for ever.
+        struct Done {
+            LogState& s;
+            Listener& l;
+            ~Done() {
+                t_inside.pop_back();
+                std::lock_guard<std::mutex> lock(s.mutex);
+                if (--l.running == 0) s.idle.notify_all();
+            }
+        };
+        t_inside.push_back(l.get());
+        const Done done{s, *l};
+        l->fn(line);
+    }
 }
 
 std::string vformat(const char* format, va_list args) {
@@ -69,19 +103,22 @@ int addLogListener(LogListener listener) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     const int handle = s.nextHandle++;
-    s.listeners.emplace_back(handle, std::move(listener));
+    s.listeners.push_back(std::make_shared<Listener>(Listener{handle, std::move(listener)}));
     return handle;
 }
 
 void removeLogListener(int handle) {
     LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    for (auto it = s.listeners.begin(); it != s.listeners.end(); ++it) {
-        if (it->first == handle) {
-            s.listeners.erase(it);
-            return;
-        }
-    }
+    std::unique_lock<std::mutex> lock(s.mutex);
+    auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
+                           [handle](const auto& l) { return l->handle == handle; });
+    if (it == s.listeners.end()) return;
+    const std::shared_ptr<Listener> gone = *it;
+    s.listeners.erase(it);
+    // Callers free what the listener writes into once this returns: wait for other threads'
+    // calls, but not for one this thread is making.
+    const int own = static_cast<int>(std::count(t_inside.begin(), t_inside.end(), gone.get()));
+    s.idle.wait(lock, [&] { return gone->running <= own; });
 }
 
 void setLogToStderr(bool on) {

@@ -8,8 +8,9 @@ void claimMainThread();
 /** True on the main thread, and on any thread while none is set. */
 bool isMainThread();
 /**
- * Checks a main-thread-only operation. In test builds a call from another thread aborts
- * with a message naming `operation`; otherwise it logs once per operation and goes on.
+ * Checks a main-thread-only operation, without taking a lock. A call from another thread
+ * goes to checks::failure: test executables abort with a message naming `operation`, the
+ * shipped engine logs once per operation and goes on.
  */
 void assertMainThread(const char* operation);
 /** Forgets the main thread (tests that start over on another thread). */

@@ -2,6 +2,7 @@
 #include "engine/base/Ref.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Checks.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 
@@ -44,14 +45,8 @@ void Ref::release() {
     unsigned current = _referenceCount.load(std::memory_order_relaxed);
     do {
         if (current == 0) {
-#if ENGINE_TEST_BUILD
-            std::fprintf(stderr, "Ref::release on an object whose reference count is already 0 (%p)\n",
-                         static_cast<void*>(this));
-            std::abort();
-#else
-            logLine("Ref::release below 0 ignored");
+            checks::failure(checks::Kind::RefUnderflow, "Ref::release");
             return;
-#endif
         }
     } while (!_referenceCount.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel));
     if (current == 1) delete this;

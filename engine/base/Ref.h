@@ -11,8 +11,8 @@ namespace engine {
 /**
  * Base of every shared engine object. The count starts at 1 and is atomic, so retain and
  * release may be called from any thread; autorelease is main-thread only.
- * release() to 0 deletes; a release on an object whose count is already 0 aborts in test
- * builds (ENGINE_TEST_BUILD) and is ignored with a log line otherwise.
+ * release() to 0 deletes; a release on an object whose count is already 0 is reported to
+ * checks::failure (test executables abort, the shipped engine logs and ignores it).
  */
 class Ref {
 public:

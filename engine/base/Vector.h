@@ -76,6 +76,17 @@ public:
             }
         }
     }
+    /** Removes, in one sweep, every element for which `pred` holds. */
+    template <class Pred>
+    void eraseIf(Pred pred) {
+        std::vector<T> removed;
+        std::erase_if(_data, [&](T e) {
+            if (!pred(e)) return false;
+            removed.push_back(e);
+            return true;
+        });
+        for (T e : removed) e->release();
+    }
     /** Removes the element at `index`; an index out of range does nothing. */
     void erase(ssize_t index) {
         if (index < 0 || index >= size()) return;

@@ -40,19 +40,25 @@ void callGuarded(Fn&& fn) {
     runGuarded("listener", std::forward<Fn>(fn));
 }
 
-/** Counts the dispatch depth for the lifetime of one dispatch. */
-class DepthScope {
-public:
-    explicit DepthScope(int& depth) : _depth(depth) { ++_depth; }
-    ~DepthScope() { --_depth; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-
-private:
-    int& _depth;
-};
-
 } // namespace
+
+/** Counts the dispatch depth for the lifetime of one dispatch; the outermost one ends by
+ *  releasing the listeners unregistered meanwhile, whose snapshot entries may still be read. */
+struct EventDispatcher::DispatchScope {
+    explicit DispatchScope(EventDispatcher& d) : dispatcher(d) { ++dispatcher._dispatching; }
+    ~DispatchScope() {
+        // Releasing may run destructors that unregister more; those join the graveyard.
+        while (dispatcher._dispatching == 1 && !dispatcher._graveyard.empty()) {
+            std::vector<EventListener*> dead;
+            dead.swap(dispatcher._graveyard);
+            for (EventListener* listener : dead) listener->release();
+        }
+        --dispatcher._dispatching;
+    }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    EventDispatcher& dispatcher;
+};
 
 EventDispatcher::EventDispatcher() {
     _hookPause = NodeSystems::addHook(NodeSystems::Event::Pause,
@@ -90,7 +96,8 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->_node = node;
     listener->_fixedPriority = node ? 0 : fixedPriority;
     listener->_serial = ++_serial;
-    _listeners.push_back(listener);
+    _listeners.emplace(listener->_serial, listener);
+    ++_listenersVersion;
     if (node) {
         _byNode[node].push_back(listener);
         node->markRegistered();
@@ -128,6 +135,7 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
         return;
     }
     listener->_fixedPriority = fixedPriority;
+    ++_listenersVersion;
 }
 
 // ---- removal ----
@@ -135,6 +143,7 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 void EventDispatcher::unregister(EventListener* listener) {
     if (!listener->_registered) return;
     listener->_registered = false;
+    ++_listenersVersion;
     if (listener->_node) {
         auto it = _byNode.find(listener->_node);
         if (it != _byNode.end()) {
@@ -151,9 +160,13 @@ void EventDispatcher::unregister(EventListener* listener) {
         claimers.erase(std::remove(claimers.begin(), claimers.end(), listener), claimers.end());
         it = claimers.empty() ? _claims.erase(it) : std::next(it);
     }
-    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
-    // A dispatch in progress holds its own reference, so the listener outlives its call.
-    listener->release();
+    _listeners.erase(listener->_serial);
+    // A dispatch in progress may still read it from its snapshot: released when that ends.
+    if (_dispatching > 0) {
+        _graveyard.push_back(listener);
+    } else {
+        listener->release();
+    }
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -182,7 +195,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     assertMainThread("EventDispatcher::removeCustomEventListeners");
     std::vector<EventListener*> matching;
-    for (EventListener* listener : _listeners) {
+    for (const auto& [serial, listener] : _listeners) {
         if (listener->_type == Type::CUSTOM && static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
             matching.push_back(listener);
     }
@@ -190,7 +203,8 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    const std::vector<EventListener*> all = _listeners;
+    std::vector<EventListener*> all;
+    for (const auto& [serial, listener] : _listeners) all.push_back(listener);
     for (EventListener* listener : all) unregister(listener);
     _claims.clear();
 }
@@ -236,13 +250,24 @@ bool EventDispatcher::isLive(const Snapshot& entry) const {
     return !node || (node->isRunning() && !node->isPaused());
 }
 
-void EventDispatcher::release(const std::vector<Snapshot>& entries) {
-    for (const Snapshot& entry : entries) entry.listener->release();
-}
 
 std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) const {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    OrderCache& cache = _orderCache[type == static_cast<int>(Type::TOUCH_ONE_BY_ONE) ? 0 : 1];
+    if (!cache.valid || cache.listenersVersion != _listenersVersion || cache.graphVersion != Node::graphVersion() ||
+        cache.scene != scene) {
+        cache.order = computeTouchOrder(type, scene);
+        cache.valid = true;
+        cache.listenersVersion = _listenersVersion;
+        cache.graphVersion = Node::graphVersion();
+        cache.scene = scene;
+    }
+    return cache.order;
+}
+
+std::vector<EventDispatcher::Snapshot> EventDispatcher::computeTouchOrder(int type, const Scene* scene) const {
     std::vector<EventListener*> below, graph, above;
-    for (EventListener* listener : _listeners) {
+    for (const auto& [serial, listener] : _listeners) {
         if (static_cast<int>(listener->_type) != type) continue;
         if (listener->_node) {
             graph.push_back(listener);
@@ -257,10 +282,13 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) con
 
     std::vector<Snapshot> result;
     result.reserve(below.size() + graph.size() + above.size());
-    for (EventListener* listener : below) result.push_back({listener, listener->_serial});
+    auto add = [&result](const std::vector<EventListener*>& part) {
+        for (EventListener* listener : part) result.push_back({listener, listener->_serial});
+    };
+    add(below);
     if (!graph.empty()) {
         std::unordered_map<const Ref*, std::size_t> order;
-        if (const Scene* scene = Director::getInstance()->getRunningScene()) {
+        if (scene) {
             std::size_t counter = 0;
             collectDrawOrder(scene, _byNode, order, counter);
         }
@@ -271,10 +299,9 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) con
         std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
             return order.at(a->_node) > order.at(b->_node);
         });
-        for (EventListener* listener : graph) result.push_back({listener, listener->_serial});
+        add(graph);
     }
-    for (EventListener* listener : above) result.push_back({listener, listener->_serial});
-    for (const Snapshot& entry : result) entry.listener->retain();
+    add(above);
     return result;
 }
 
@@ -295,12 +322,11 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 }
 
 void EventDispatcher::dispatchCustom(EventCustom* event) {
-    DepthScope depth(_dispatching);
+    const DispatchScope scope(*this);
     std::vector<Snapshot> entries;
-    for (EventListener* listener : _listeners) {
+    for (const auto& [serial, listener] : _listeners) {
         if (listener->_type == Type::CUSTOM &&
             static_cast<EventListenerCustom*>(listener)->getEventName() == event->getEventName()) {
-            listener->retain();
             entries.push_back({listener, listener->_serial});
         }
     }
@@ -312,12 +338,11 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
         callGuarded([&] { listener->onCustomEvent(event); });
     }
     event->setCurrentTarget(nullptr);
-    release(entries);
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     using Code = EventTouch::EventCode;
-    DepthScope depth(_dispatching);
+    const DispatchScope scope(*this);
     const Code code = event->getEventCode();
     const std::vector<Snapshot> oneByOne = touchOrder(static_cast<int>(Type::TOUCH_ONE_BY_ONE));
     const std::vector<Snapshot> allAtOnce = touchOrder(static_cast<int>(Type::TOUCH_ALL_AT_ONCE));
@@ -386,8 +411,6 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         }
     }
     event->setCurrentTarget(nullptr);
-    release(oneByOne);
-    release(allAtOnce);
 }
 
 EventDispatcher* Director::getEventDispatcher() {

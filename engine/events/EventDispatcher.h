@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@ namespace engine {
 class Event;
 class EventCustom;
 class EventListener;
+class Scene;
 class EventListenerCustom;
 class EventTouch;
 class Node;
@@ -88,19 +90,33 @@ private:
     bool registerListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     bool isLive(const Snapshot& entry) const;
-    /** Retains each entry; release() gives them back. */
+    /** The order as of now. Entries are not retained: a listener unregistered during a
+     *  dispatch is released only when the outermost dispatch ends (the graveyard). */
     std::vector<Snapshot> touchOrder(int type) const;
+    std::vector<Snapshot> computeTouchOrder(int type, const Scene* scene) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchCustom(EventCustom* event);
     void forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
     bool forgetRef(const Ref* ref);
-    static void release(const std::vector<Snapshot>& entries);
+    struct DispatchScope;
 
-    std::vector<EventListener*> _listeners;  // registration order; each retained once
+    // By serial, which is registration order; each retained once.
+    std::map<unsigned long long, EventListener*> _listeners;
+    // The touch order of each listener kind, kept until the listeners or the scene graph change.
+    struct OrderCache {
+        bool valid = false;
+        unsigned long long listenersVersion = 0;
+        unsigned long long graphVersion = 0;
+        const void* scene = nullptr;
+        std::vector<Snapshot> order;
+    };
+    mutable OrderCache _orderCache[2];
+    unsigned long long _listenersVersion = 0;
     std::unordered_map<const Ref*, std::vector<EventListener*>> _byNode;
     std::unordered_map<const Touch*, std::vector<EventListener*>> _claims;
     unsigned long long _serial = 0;
     int _dispatching = 0;
+    std::vector<EventListener*> _graveyard; // unregistered during a dispatch, released after it
     int _hookPause = 0;
     int _hookResume = 0;
     int _hookDestroy = 0;

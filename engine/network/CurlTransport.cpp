@@ -2,7 +2,9 @@
 #include "engine/network/HttpClient.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,6 +25,24 @@ size_t appendBytes(char* data, size_t size, size_t count, void* user) {
     auto* out = static_cast<std::vector<char>*>(user);
     out->insert(out->end(), data, data + size * count);
     return size * count;
+}
+
+struct BodySink {
+    std::vector<char>* body;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+// Stops the transfer (a short count is a write error to libcurl) before the body passes the limit.
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t n = size * count;
+    if (n > sink->limit - std::min(sink->limit, sink->body->size())) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body->insert(sink->body->end(), data, data + n);
+    return n;
 }
 
 class CurlTransport final : public HttpTransport {
@@ -100,14 +120,17 @@ private:
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect may not downgrade: what started on https stays on it.
+        const bool secure = t.url.size() >= 8 && strncasecmp(t.url.c_str(), "https://", 8) == 0;
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!t.caInfo.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, t.caInfo.c_str());
         curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBytes);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &outcome.body);
+        BodySink sink{&outcome.body, t.maxBodyBytes};
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendBytes);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &outcome.header);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -139,6 +162,7 @@ private:
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         outcome.code = code;
         outcome.completed = result == CURLE_OK;
+        outcome.bodyTooLarge = sink.tooLarge;
         if (!outcome.completed) outcome.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
 
         curl_mime_free(mime);

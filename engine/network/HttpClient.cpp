@@ -1,6 +1,7 @@
 // HttpClient: request bookkeeping on the main thread and delivery through the main-thread queue.
 #include "engine/network/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -65,6 +66,7 @@ void HttpClient::send(HttpRequest* request) {
     transfer.connectTimeoutSeconds = _connectTimeout;
     transfer.totalTimeoutSeconds = _readTimeout;
     transfer.caInfo = _caInfo;
+    transfer.maxBodyBytes = _maxResponseBytes;
 
     // The director's scheduler lives as long as the process, so a worker may post to it.
     Scheduler* scheduler = Director::getInstance()->getScheduler();
@@ -82,6 +84,15 @@ void HttpClient::deliver(uint64_t ticket, HttpOutcome outcome) {
     HttpRequest* request = it->second;
     _inFlight.erase(it);
 
+    // Every transport is held to the limit; libcurl's stops reading at it.
+    if (outcome.bodyTooLarge || outcome.body.size() > _maxResponseBytes) {
+        const std::string& url = request->getUrl();
+        log("HttpClient: reply body of %s larger than %zu bytes; request failed",
+            url.substr(0, url.find('?')).c_str(), _maxResponseBytes);
+        outcome.completed = false;
+        outcome.body.clear();
+        outcome.error = "reply body larger than the limit";
+    }
     auto* response = new HttpResponse(request);
     response->setSucceed(outcome.completed && outcome.code >= 200 && outcome.code <= 299);
     response->setResponseCode(outcome.code);

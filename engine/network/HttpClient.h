@@ -15,7 +15,8 @@ namespace engine {
 /**
  * Main thread only. The default transport is libcurl on one worker thread, with peer and
  * host verification always on (there is no switch to turn it off; setCaInfo names the CA
- * bundle to trust instead of the system's).
+ * bundle to trust instead of the system's). Redirects are followed (at most 5) and never
+ * leave https for http.
  *
  * Callbacks run on the main thread through the main-thread queue: at the earliest in the
  * frame after the answer arrived, never inside send(). After destroyInstance() no callback
@@ -35,6 +36,12 @@ public:
     /** Total time of one transfer in seconds; values below 1 become 1. Default 30. */
     void setTimeoutForRead(int seconds);
     int getTimeoutForRead() const { return _readTimeout; }
+
+    /** The largest reply body accepted (default 64 MiB); a longer one fails the request, with
+     *  an empty body and one log line. 0 restores the default. */
+    void setMaxResponseBytes(std::size_t bytes) { _maxResponseBytes = bytes ? bytes : kDefaultMaxResponseBytes; }
+    std::size_t getMaxResponseBytes() const { return _maxResponseBytes; }
+    static constexpr std::size_t kDefaultMaxResponseBytes = 64u << 20;
 
     /** Replaces the transport; transfers pending on the old one are dropped. Null restores libcurl. */
     void setTransport(std::shared_ptr<HttpTransport> transport);
@@ -60,6 +67,7 @@ private:
     int _connectTimeout = 10;
     int _readTimeout = 30;
     std::string _caInfo;
+    std::size_t _maxResponseBytes = kDefaultMaxResponseBytes;
 };
 
 /** The default transport: libcurl, one worker thread, requests in FIFO order. */

@@ -3,6 +3,7 @@
 
 #include "engine/network/HttpRequest.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ struct HttpTransfer {
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
     std::string caInfo;                 // a CA bundle file; empty = the system's
+    std::size_t maxBodyBytes = 64u << 20; // a longer reply body ends the transfer
 };
 
 struct HttpOutcome {
@@ -28,6 +30,7 @@ struct HttpOutcome {
     std::vector<char> body;
     std::vector<char> header;
     std::string error;                  // why it did not complete
+    bool bodyTooLarge = false;          // ended because the body passed maxBodyBytes
 };
 
 class HttpTransport {

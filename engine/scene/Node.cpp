@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
 unsigned long long g_arrival = 0;
+unsigned long long g_graphVersion = 0;
 
 [[noreturn]] void fatal(const char* message) {
     std::fprintf(stderr, "Node: %s\n", message);
@@ -53,6 +55,7 @@ Node::~Node() {
     Director::getInstance()->getScheduler()->forgetTarget(this);
     for (Node* child : _children) child->_parent = nullptr;
     _children.clear();
+    ++g_graphVersion;
     if (_userObject) {
         Ref* old = _userObject;
         _userObject = nullptr;
@@ -95,9 +98,10 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrival;
     _childrenDirty = true;
+    ++g_graphVersion;
 }
 
-void Node::detachChild(Node* child, ssize_t /*index*/, bool cleanup) {
+void Node::detachChild(Node* child, bool eraseNow, bool cleanup) {
     // The child may be removed again, or released, by its own exit callbacks.
     child->retain();
     if (_running && child->_running) {
@@ -107,7 +111,8 @@ void Node::detachChild(Node* child, ssize_t /*index*/, bool cleanup) {
     if (cleanup) child->cleanup();
     if (child->_parent == this) {
         child->_parent = nullptr;
-        _children.eraseObject(child);
+        if (eraseNow) _children.eraseObject(child);
+        ++g_graphVersion;
     }
     child->release();
 }
@@ -115,9 +120,8 @@ void Node::detachChild(Node* child, ssize_t /*index*/, bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     assertMainThread("Node::removeChild");
     if (!child) return;
-    const ssize_t index = _children.getIndex(child);
-    if (index < 0) return;
-    detachChild(child, index, cleanup);
+    if (child->_parent != this || _children.getIndex(child) < 0) return;
+    detachChild(child, true, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -135,8 +139,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     const Vector<Node*> snapshot = _children; // retains each while we work
     for (Node* child : snapshot) {
         if (child->_parent != this) continue;
-        detachChild(child, 0, cleanup);
+        detachChild(child, false, cleanup);
+        child->_sweepPending = true;
     }
+    // One sweep at the end: erasing each from the front would move the rest every time. Only
+    // the first entry of each goes: a child added back meanwhile has a second, later one.
+    _children.eraseIf([](Node* child) { return std::exchange(child->_sweepPending, false); });
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
@@ -164,6 +172,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrival;
     _childrenDirty = true;
+    ++g_graphVersion;
 }
 
 void Node::sortAllChildren() {
@@ -186,7 +195,12 @@ void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = ++g_arrival;
     if (_parent) _parent->_childrenDirty = true;
+    ++g_graphVersion;
 }
+
+unsigned long long Node::graphVersion() { return g_graphVersion; }
+
+void Node::markGraphChanged() { ++g_graphVersion; }
 
 // ---- geometry ----
 

@@ -103,6 +103,10 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     unsigned long long getOrderOfArrival() const { return _orderOfArrival; }
+    /** Changes whenever any node gains or loses a child, changes its z order or is destroyed,
+     *  or the running scene changes; lets walks over the whole scene be cached. */
+    static unsigned long long graphVersion();
+    static void markGraphChanged();
 
     // ---- geometry ----
     virtual void setPosition(const Vec2& position);
@@ -232,8 +236,9 @@ public:
 protected:
     Node();
 
-    /** Detaches child `index` (exit, optional clean-up, parent cleared, release). */
-    void detachChild(Node* child, ssize_t index, bool cleanup);
+    /** Detaches a child (exit, optional clean-up, parent cleared, release). With eraseNow
+     *  false it stays in _children, parentless, for the caller's sweep. */
+    void detachChild(Node* child, bool eraseNow, bool cleanup);
     void insertChild(Node* child, int localZOrder);
 
     Vector<Node*> _children;
@@ -241,6 +246,7 @@ protected:
     bool _running = false;
     bool _paused = false;
     bool _childrenDirty = false;
+    bool _sweepPending = false; // detached by removeAllChildren, awaiting its one sweep
 
     int _tag = INVALID_TAG;
     std::string _name;

@@ -26,6 +26,7 @@ struct Scheduler::Timer {
     bool useDelay = false;
     double elapsed = 0;
     unsigned executed = 0;
+    unsigned long long joinPass = 0;
     bool dead = false;
 };
 
@@ -34,6 +35,7 @@ struct Scheduler::UpdateEntry {
     Ref* ref = nullptr;
     int priority = 0;
     unsigned long long seq = 0;
+    unsigned long long joinPass = 0;
     Callback callback;
     bool dead = false;
 };
@@ -84,17 +86,20 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     timer->repeat = repeat;
     timer->delay = delay > 0.f ? delay : 0.0;
     timer->useDelay = delay > 0.f;
-    _timers.push_back(std::move(timer));
+    timer->joinPass = _passSeq + 1;
     auto [it, inserted] = _targets.try_emplace(target);
     if (inserted) it->second.paused = paused;
-    ++it->second.timers;
+    it->second.timers.push_back(timer.get());
+    _timers.push_back(std::move(timer));
 }
 
 Scheduler::Timer* Scheduler::findTimer(const void* target, bool bySelector, SEL_SCHEDULE selector,
                                        const std::string& key) const {
-    for (const auto& t : _timers) {
-        if (t->dead || t->target != target || t->bySelector != bySelector) continue;
-        if (bySelector ? t->selector == selector : t->key == key) return t.get();
+    auto state = _targets.find(target);
+    if (state == _targets.end()) return nullptr;
+    for (Timer* t : state->second.timers) {
+        if (t->bySelector != bySelector) continue;
+        if (bySelector ? t->selector == selector : t->key == key) return t;
     }
     return nullptr;
 }
@@ -102,45 +107,59 @@ Scheduler::Timer* Scheduler::findTimer(const void* target, bool bySelector, SEL_
 void Scheduler::removeTimer(Timer* timer) {
     if (!timer || timer->dead) return;
     timer->dead = true;
+    ++_deadTimers;
     auto it = _targets.find(timer->target);
-    if (it != _targets.end()) --it->second.timers;
-    _needsCompact = true;
+    if (it != _targets.end()) std::erase(it->second.timers, timer);
     dropStateIfUnused(timer->target);
+    // A running callback must outlive its own call; outside a pass nothing runs, and the
+    // callback's captures are released now, as the caller expects. Its destructors may
+    // unschedule more: the books are already straight.
+    if (!_inPass) Callback doomed = std::move(timer->callback);
 }
 
 void Scheduler::removeUpdate(UpdateEntry* entry) {
     if (!entry || entry->dead) return;
     entry->dead = true;
+    ++_deadUpdates;
     auto it = _targets.find(entry->target);
-    if (it != _targets.end()) it->second.hasUpdate = false;
-    _needsCompact = true;
+    if (it != _targets.end() && it->second.update == entry) it->second.update = nullptr;
     dropStateIfUnused(entry->target);
+    if (!_inPass) Callback doomed = std::move(entry->callback);
 }
 
 void Scheduler::dropStateIfUnused(const void* target) {
     auto it = _targets.find(target);
-    if (it != _targets.end() && it->second.timers <= 0 && !it->second.hasUpdate && !it->second.paused)
+    if (it != _targets.end() && it->second.timers.empty() && !it->second.update && !it->second.paused)
         _targets.erase(it);
 }
 
-void Scheduler::compact() {
-    if (!_needsCompact || _inPass) return;
-    _needsCompact = false;
+void Scheduler::compact(bool force) {
+    if (_inPass) return;
+    // Amortised: a teardown of n targets costs O(n), not n sweeps of every list.
+    const bool timers = _deadTimers > 0 && (force || _deadTimers * 2 > _timers.size());
+    const bool updates = _deadUpdates > 0 && (force || _deadUpdates * 2 > _updates.size());
+    if (!timers && !updates) return;
     // Destroying callbacks may release objects whose destructors unschedule: collect first.
     std::vector<std::unique_ptr<Timer>> deadTimers;
     std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
-    for (auto& t : _timers)
-        if (t->dead) deadTimers.push_back(std::move(t));
-    std::erase_if(_timers, [](const auto& t) { return !t; });
-    for (auto& u : _updates)
-        if (u->dead) deadUpdates.push_back(std::move(u));
-    std::erase_if(_updates, [](const auto& u) { return !u; });
+    if (timers) {
+        for (auto& t : _timers)
+            if (t->dead) deadTimers.push_back(std::move(t));
+        std::erase_if(_timers, [](const auto& t) { return !t; });
+        _deadTimers = 0;
+    }
+    if (updates) {
+        for (auto& u : _updates)
+            if (u->dead) deadUpdates.push_back(std::move(u));
+        std::erase_if(_updates, [](const auto& u) { return !u; });
+        _deadUpdates = 0;
+    }
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
     assertMainThread("Scheduler::unschedule");
     removeTimer(findTimer(target, true, selector, std::string()));
-    compact();
+    compact(false);
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
@@ -150,7 +169,7 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
 void Scheduler::unschedule(const std::string& key, TargetKey target) {
     assertMainThread("Scheduler::unschedule");
     removeTimer(findTimer(target.key, false, nullptr, key));
-    compact();
+    compact(false);
 }
 
 bool Scheduler::isScheduled(const std::string& key, TargetKey target) const {
@@ -159,33 +178,44 @@ bool Scheduler::isScheduled(const std::string& key, TargetKey target) const {
 
 void Scheduler::unscheduleAllForTarget(TargetKey target) {
     assertMainThread("Scheduler::unscheduleAllForTarget");
-    for (auto& t : _timers)
-        if (!t->dead && t->target == target.key) removeTimer(t.get());
+    // One at a time from the index: a callback's destructor may change the target's list.
+    for (;;) {
+        auto it = _targets.find(target.key);
+        if (it == _targets.end() || it->second.timers.empty()) break;
+        removeTimer(it->second.timers.front());
+    }
     unscheduleUpdate(target);
-    compact();
 }
 
 void Scheduler::unscheduleAll() {
     assertMainThread("Scheduler::unscheduleAll");
-    for (auto& t : _timers) t->dead = true;
-    for (auto& u : _updates) u->dead = true;
-    for (auto& [target, state] : _targets) {
-        state.timers = 0;
-        state.hasUpdate = false;
+    // By index, until a sweep finds nothing live: a released callback's destructor may
+    // schedule, unschedule or compact, moving the lists under the loop.
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t i = 0; i < _timers.size(); ++i)
+            if (!_timers[i]->dead) {
+                removeTimer(_timers[i].get());
+                any = true;
+            }
+        for (std::size_t i = 0; i < _updates.size(); ++i)
+            if (!_updates[i]->dead) {
+                removeUpdate(_updates[i].get());
+                any = true;
+            }
     }
-    std::erase_if(_targets, [](const auto& kv) { return !kv.second.paused; });
-    _needsCompact = true;
-    compact();
+    compact(true);
 }
 
 void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Callback callback) {
     assertMainThread("Scheduler::scheduleUpdate");
     if (!target.key || !callback) return;
     if (target.ref) target.ref->markRegistered();
-    for (auto& u : _updates) {
-        if (u->dead || u->target != target.key) continue;
-        if (u->priority != priority) {
-            u->priority = priority;
+    auto [it, inserted] = _targets.try_emplace(target.key);
+    if (inserted) it->second.paused = paused;
+    if (UpdateEntry* existing = it->second.update) {
+        if (existing->priority != priority) {
+            existing->priority = priority;
             std::stable_sort(_updates.begin(), _updates.end(), [](const auto& a, const auto& b) {
                 return a->priority != b->priority ? a->priority < b->priority : a->seq < b->seq;
             });
@@ -197,28 +227,24 @@ void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Call
     entry->ref = target.ref;
     entry->priority = priority;
     entry->seq = ++_updateSeq;
+    entry->joinPass = _passSeq + 1;
     entry->callback = std::move(callback);
+    it->second.update = entry.get();
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const auto& e) { return p < e->priority; });
     _updates.insert(pos, std::move(entry));
-    auto [it, inserted] = _targets.try_emplace(target.key);
-    if (inserted) it->second.paused = paused;
-    it->second.hasUpdate = true;
 }
 
 void Scheduler::unscheduleUpdate(TargetKey target) {
     assertMainThread("Scheduler::unscheduleUpdate");
-    for (auto& u : _updates)
-        if (!u->dead && u->target == target.key) {
-            removeUpdate(u.get());
-            break;
-        }
-    compact();
+    auto it = _targets.find(target.key);
+    if (it != _targets.end() && it->second.update) removeUpdate(it->second.update);
+    compact(false);
 }
 
 bool Scheduler::isUpdateScheduled(TargetKey target) const {
-    return std::any_of(_updates.begin(), _updates.end(),
-                       [&](const auto& u) { return !u->dead && u->target == target.key; });
+    auto it = _targets.find(target.key);
+    return it != _targets.end() && it->second.update != nullptr;
 }
 
 void Scheduler::pauseTarget(TargetKey target) {
@@ -287,6 +313,7 @@ void Scheduler::update(float dt) {
         return;
     }
     _inPass = true;
+    ++_passSeq;
     const float scaled = dt * _timeScale;
 
     // Copy the handles: a step may remove steps (its own system shutting down).
@@ -304,7 +331,7 @@ void Scheduler::update(float dt) {
     _updatePass.clear();
     for (auto& u : _updates) _updatePass.push_back(u.get());
     for (UpdateEntry* u : _updatePass) {
-        if (u->dead || heldNow(u->target, u->ref)) continue;
+        if (u->dead || u->joinPass > _passSeq || heldNow(u->target, u->ref)) continue;
         runGuarded("update", [&] { u->callback(scaled); });
     }
     _updatePass.clear();
@@ -312,13 +339,13 @@ void Scheduler::update(float dt) {
     _timerPass.clear();
     for (auto& t : _timers) _timerPass.push_back(t.get());
     for (Timer* t : _timerPass) {
-        if (t->dead || heldNow(t->target, t->ref)) continue;
+        if (t->dead || t->joinPass > _passSeq || heldNow(t->target, t->ref)) continue;
         fireTimer(*t, scaled);
     }
     _timerPass.clear();
 
     _inPass = false;
-    compact();
+    compact(true);
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
@@ -358,25 +385,22 @@ void Scheduler::clear() {
 }
 
 bool Scheduler::forgetTarget(TargetKey target) {
-    bool dropped = false;
-    for (auto& t : _timers)
-        if (!t->dead && t->target == target.key) {
-            removeTimer(t.get());
-            dropped = true;
-        }
-    for (auto& u : _updates)
-        if (!u->dead && u->target == target.key) {
-            removeUpdate(u.get());
-            dropped = true;
-        }
+    auto it = _targets.find(target.key);
+    if (it == _targets.end()) return false;
+    const bool dropped = !it->second.timers.empty() || it->second.update;
+    unscheduleAllForTarget(target);
     _targets.erase(target.key);
-    compact();
     return dropped;
 }
 
-std::size_t Scheduler::timerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_timers.begin(), _timers.end(), [](const auto& t) { return !t->dead; }));
+std::vector<std::string> Scheduler::timerNames(TargetKey target) const {
+    std::vector<std::string> out;
+    auto it = _targets.find(target.key);
+    if (it != _targets.end())
+        for (const Timer* t : it->second.timers) out.push_back(t->bySelector ? "(selector)" : t->key);
+    return out;
 }
+
+std::size_t Scheduler::timerCount() const { return _timers.size() - _deadTimers; }
 
 } // namespace engine

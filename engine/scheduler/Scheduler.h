@@ -24,7 +24,8 @@ namespace engine {
  *    ones every i; at most one firing per pass; missed firings are dropped;
  *  - the callback receives the time accumulated since its previous firing (or scheduling);
  *  - a timer counts the scaled dt of passes that start after it was scheduled, so one made
- *    during a pass joins at the next; a paused target accumulates nothing;
+ *    during a pass (by a system step, an update or a timer) joins at the next; the same holds
+ *    for updates; a paused target accumulates nothing;
  *  - scheduling a key again on the same target keeps the timer and updates its interval;
  *  - unscheduling works anywhere, also inside the running callback; the timer never fires
  *    again and scheduling the key afterwards makes a fresh one.
@@ -119,14 +120,18 @@ public:
     bool forgetTarget(TargetKey target);
 
     std::size_t timerCount() const;
+    /** The target's live timers in creation order: each callback timer's key, "(selector)"
+     *  for a selector timer (for inspection). */
+    std::vector<std::string> timerNames(TargetKey target) const;
 
 private:
     struct Timer;
     struct UpdateEntry;
+    // Everything held for one target, so that a target's operations never scan all timers.
     struct TargetState {
         bool paused = false;
-        int timers = 0;
-        bool hasUpdate = false;
+        std::vector<Timer*> timers; // live ones, in creation order
+        UpdateEntry* update = nullptr;
     };
     struct SystemStep {
         int handle;
@@ -141,7 +146,7 @@ private:
     void removeUpdate(UpdateEntry* entry);
     bool heldNow(const void* target, const Ref* ref) const;
     void fireTimer(Timer& timer, double dt);
-    void compact();
+    void compact(bool force);
     void dropStateIfUnused(const void* target);
 
     std::vector<std::unique_ptr<Timer>> _timers;
@@ -152,7 +157,11 @@ private:
     std::vector<UpdateEntry*> _updatePass;
     float _timeScale = 1.f;
     bool _inPass = false;
-    bool _needsCompact = false;
+    // Dead entries wait in the lists until there are as many as live ones, or the pass ends.
+    std::size_t _deadTimers = 0;
+    std::size_t _deadUpdates = 0;
+    // Counts passes; an entry takes part from the pass after the one current when it was made.
+    unsigned long long _passSeq = 0;
     unsigned long long _updateSeq = 0;
     int _nextStepHandle = 1;
     int _forgetHandle = 0;

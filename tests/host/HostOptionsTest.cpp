@@ -65,6 +65,10 @@ TEST(HostOptionsTest, RefusesBadInput) {
         EXPECT_FALSE(r.error.empty());
     }
     EXPECT_TRUE(parse({"--help"}).help);
+    // An option in a value's place names the option that lost its value.
+    EXPECT_EQ(parse({"--res", "--frames", "2"}).error, "--res needs a value");
+    EXPECT_EQ(parse({"--res", "/r", "--xapk", "--keep-sandbox"}).error, "--xapk needs a value");
+    EXPECT_TRUE(parse({"--res", "/r", "--keep-sandbox"}).options.keepSandbox);
 }
 
 class SandboxTest : public ::testing::Test {
@@ -122,6 +126,36 @@ TEST_F(SandboxTest, HomeFolderIsNeverUsedAndALinkedFilesFolderIsRefused) {
     fs::create_directory_symlink(outside, root + "/files");
     const Sandbox s = prepareSandbox(root, "/tmp", "");
     EXPECT_FALSE(s.ok);
+}
+
+TEST_F(SandboxTest, RootHomeAndFoldersAboveHomeAreRefusedARelativeOneIsMadeAbsolute) {
+    const std::string home = base + "/people/ann";
+    fs::create_directories(home);
+    const struct {
+        std::string given;
+        bool ok;
+    } cases[] = {
+        {"/", false},
+        {home, false},
+        {home + "/", false},
+        {base + "/people", false},
+        {home + "/../..", false},
+        {home + "/work", true},
+    };
+    fs::create_directories(home + "/work");
+    for (const auto& c : cases) {
+        const Sandbox s = prepareSandbox(c.given, "/tmp", home);
+        EXPECT_EQ(s.ok, c.ok) << c.given << ": " << s.error;
+        if (!c.ok) {
+            EXPECT_FALSE(fs::exists(c.given + "/files")) << c.given;
+        }
+    }
+    const fs::path was = fs::current_path();
+    fs::current_path(home);
+    const Sandbox relative = prepareSandbox("work/../work", "/tmp", "");
+    fs::current_path(was);
+    ASSERT_TRUE(relative.ok) << relative.error;
+    EXPECT_EQ(relative.root, fs::canonical(home + "/work").string() + "/");
 }
 
 TEST_F(SandboxTest, ResMustBeAnExistingFolder) {

@@ -30,8 +30,13 @@ struct RunSpec {
     std::string stdinText;
     bool keepStdinOpen = false;
     std::string tmpdir;
-    int signalAfterMs = -1;
+    std::string home;           // HOME for the run, when set
+    std::string cwd;            // working folder of the run, when set
+    std::string signalOnLine;   // SIGTERM once standard error holds this text
 };
+
+// Only a guard against a hung host, far beyond any run's real length even under load.
+constexpr auto kHangGuard = std::chrono::seconds(90);
 
 RunSpec makeSpec(std::vector<std::string> args) {
     RunSpec spec;
@@ -39,7 +44,7 @@ RunSpec makeSpec(std::vector<std::string> args) {
     return spec;
 }
 
-// Spawns the host with a pipe for stdin and one for stderr; at most 20 s per run.
+// Spawns the host with a pipe for stdin and one for stderr.
 RunResult runHost(const RunSpec& spec) {
     int in[2], err[2];
     if (pipe(in) != 0 || pipe(err) != 0) return {};
@@ -49,6 +54,7 @@ RunResult runHost(const RunSpec& spec) {
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
+    if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.cwd.c_str());
 
     std::vector<std::string> argStore = {ENGINE_HOST_BINARY};
     argStore.insert(argStore.end(), spec.args.begin(), spec.args.end());
@@ -57,8 +63,10 @@ RunResult runHost(const RunSpec& spec) {
     argv.push_back(nullptr);
     std::vector<std::string> envStore;
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("TMPDIR=", 0) != 0) envStore.emplace_back(*e);
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0 && (spec.home.empty() || std::string(*e).rfind("HOME=", 0) != 0))
+            envStore.emplace_back(*e);
     if (!spec.tmpdir.empty()) envStore.push_back("TMPDIR=" + spec.tmpdir);
+    if (!spec.home.empty()) envStore.push_back("HOME=" + spec.home);
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -86,9 +94,7 @@ RunResult runHost(const RunSpec& spec) {
     char buffer[4096];
     fcntl(err[0], F_SETFL, O_NONBLOCK);
     for (;;) {
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        if (spec.signalAfterMs >= 0 && !signalled && elapsed >= spec.signalAfterMs) {
+        if (!spec.signalOnLine.empty() && !signalled && result.err.find(spec.signalOnLine) != std::string::npos) {
             kill(pid, SIGTERM);
             signalled = true;
         }
@@ -98,7 +104,7 @@ RunResult runHost(const RunSpec& spec) {
             if (n > 0) result.err.append(buffer, static_cast<size_t>(n));
         }
         if (waitpid(pid, &status, WNOHANG) == pid) break;
-        if (elapsed > 20000) {
+        if (std::chrono::steady_clock::now() - start > kHangGuard) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             result.timedOut = true;
@@ -156,7 +162,7 @@ TEST_F(HostRunTest, BadOptionsAndSandboxesExitNonZeroAndCreateNothing) {
 }
 
 TEST_F(HostRunTest, WithoutASandboxAFreshOneIsMadeUnderTheTemporaryFolderAndNamed) {
-    RunSpec spec = makeSpec({"--res", res, "--frames", "1"});
+    RunSpec spec = makeSpec({"--res", res, "--frames", "1", "--keep-sandbox"});
     spec.tmpdir = tmp;
     const RunResult r = runHost(spec);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -193,7 +199,69 @@ TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {
     EXPECT_EQ(r.err.find("usage: down"), std::string::npos) << r.err;
     // The Java side's message goes through the native entry; no game selector takes it here.
     EXPECT_NE(r.err.find("\"hello\""), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("no --xapk given"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("no --xapk given"), std::string::npos) << "no game, no expansion step: " << r.err;
+}
+
+TEST_F(HostRunTest, HelpListsTheCommandsAndTreeShowsTheScene) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
+    spec.stdinText = "help\ntree\nquit\n";
+    spec.keepStdinOpen = true;
+    const RunResult r = runHost(spec);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char* command : {"tap", "down", "move", "up", "keyboard", "pause", "resume", "bridge", "tree", "quit"})
+        EXPECT_NE(r.err.find(std::string("\n  ") + command + "  "), std::string::npos) << command << "\n" << r.err;
+    EXPECT_NE(r.err.find("\nScene tag -1 at (0, 0) visible\n"), std::string::npos) << r.err;
+}
+
+TEST_F(HostRunTest, AFreshSandboxIsRemovedAtExitUnlessKept) {
+    for (const bool keep : {false, true}) {
+        const std::string temp = tmp + (keep ? "/keep" : "/drop");
+        fs::create_directories(temp);
+        RunSpec spec = makeSpec({"--res", res, "--frames", "1"});
+        if (keep) spec.args.push_back("--keep-sandbox");
+        spec.tmpdir = temp;
+        const RunResult r = runHost(spec);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(fs::is_empty(temp), !keep) << r.err;
+        EXPECT_EQ(r.err.find("kept") != std::string::npos, keep) << r.err;
+    }
+}
+
+TEST_F(HostRunTest, ARelativeSandboxIsTakenFromTheWorkingFolder) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", "sandbox", "--frames", "1"});
+    spec.cwd = base;
+    const RunResult r = runHost(spec);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_directory(sandbox + "/files"));
+}
+
+TEST_F(HostRunTest, RefusedSandboxesAndMissingValuesEndWithOneLineAndWriteNothing) {
+    const std::string home = base + "/people/ann";
+    fs::create_directories(home);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--res", res, "--sandbox", "/"}, 1, "root folder"},
+        {{"--res", res, "--sandbox", home}, 1, "home folder"},
+        {{"--res", res, "--sandbox", base + "/people"}, 1, "home folder"},
+        {{"--res", res, "--sandbox", home + "/../.."}, 1, "home folder"},
+        {{"--res", "--frames", "2"}, 2, "--res needs a value"},
+        {{"--res", res, "--sandbox", "--frames", "2"}, 2, "--sandbox needs a value"},
+    };
+    for (const auto& c : cases) {
+        RunSpec spec = makeSpec(c.args);
+        spec.home = home;
+        const RunResult r = runHost(spec);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.says << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("engine-host: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.substr(0, r.err.find('\n')).find(c.says), std::string::npos) << "the first line says it: " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(home + "/files"));
+    EXPECT_FALSE(fs::exists(base + "/people/files"));
+    EXPECT_FALSE(fs::exists(base + "/files"));
 }
 
 TEST_F(HostRunTest, EndOfInputIsNotAQuit) {
@@ -206,7 +274,7 @@ TEST_F(HostRunTest, EndOfInputIsNotAQuit) {
 TEST_F(HostRunTest, SigtermEndsTheRunCleanly) {
     RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
     spec.keepStdinOpen = true;
-    spec.signalAfterMs = 300;
+    spec.signalOnLine = "engine-host: running";
     const RunResult r = runHost(spec);
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.err;

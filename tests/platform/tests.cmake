@@ -1,5 +1,5 @@
 # platform_tests: the Java side registry, the message bridge, the fake Java side and the entries.
-pi_test_executable(platform_tests
+pi_engine_test_executable(platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/JavaSideTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageBridgeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntriesTests.cpp)

@@ -30,6 +30,23 @@ TEST(LogTest, OneLinePerCallFromAnyThread) {
     EXPECT_EQ(logs.count("worker 3 line"), 50);
 }
 
+// Listeners run outside the log's lock: one may log itself and may remove itself.
+TEST(LogTest, AListenerMayLogAndRemoveItself) {
+    test::LogCapture logs;
+    int handle = 0;
+    int calls = 0;
+    handle = addLogListener([&](const std::string& line) {
+        ++calls;
+        if (line == "first") log("echo of %s", line.c_str());
+        if (line == "last") removeLogListener(handle);
+    });
+    log("first");
+    log("last");
+    log("after");
+    EXPECT_EQ(logs.lines(), (std::vector<std::string>{"first", "echo of first", "last", "after"}));
+    EXPECT_EQ(calls, 3) << "first, its echo, last; nothing after its removal";
+}
+
 TEST(ClockTest, ManualClockMovesOnlyWhenTold) {
     clock::useManual();
     EXPECT_EQ(clock::now(), 1704067200.0);

@@ -1,5 +1,5 @@
 # Effect holders: particles, particle batches, armatures, progress timers and loading bars.
-pi_test_executable(engine_effects_tests
+pi_engine_test_executable(engine_effects_tests
   ${CMAKE_CURRENT_LIST_DIR}/EffectsFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/ArmatureTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GaugeTest.cpp

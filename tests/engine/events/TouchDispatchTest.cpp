@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace engine::test {
@@ -48,6 +49,53 @@ TEST_F(EventsTest, OrderIsFixedBelowZeroThenFrontToBackThenFixedAboveZeroThenAll
               (Names{"f-5", "f-1", "E", "A", "C", "D", "B", "B2", "f1", "f3", "f3b", "allFixed", "allScene"}));
 }
 
+// The order is kept between events, so every change of the scene graph or of the listeners
+// made between two taps must show in the second one.
+TEST_F(EventsTest, ChangesBetweenTwoEventsShowInTheSecondOrder) {
+    struct World {
+        Node* a;
+        Node* b;
+        Node* offStage;
+        EventListenerTouchOneByOne* fixed;
+    };
+    const struct {
+        const char* what;
+        std::function<void(World&)> change;
+        Names expected;
+    } cases[] = {
+        {"nothing", [](World&) {}, {"B", "A", "F"}},
+        {"z order of a node", [](World& w) { w.a->setLocalZOrder(5); }, {"A", "B", "F"}},
+        {"fixed priority", [](World& w) { dispatcher()->setPriority(w.fixed, -1); }, {"F", "B", "A"}},
+        {"a node removed", [](World& w) { w.b->removeFromParent(); }, {"A", "F"}},
+        {"a node moved behind another",
+         [](World& w) {
+             w.b->retain();
+             w.b->removeFromParent();
+             w.a->addChild(w.b, -1);
+             w.b->release();
+         },
+         {"A", "B", "F"}},
+        {"a node with a listener put on stage", [this](World& w) { scene->addChild(w.offStage, 9); },
+         {"N", "B", "A", "F"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        dispatcher()->removeAllEventListeners();
+        World w{addNode(scene, 0), addNode(scene, 1), Node::create(), oneByOne("F")};
+        dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("A"), w.a);
+        dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("B"), w.b);
+        dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("N"), w.offStage);
+        dispatcher()->addEventListenerWithFixedPriority(w.fixed, 2);
+        touches.tap(Vec2(10, 10));
+        log.clear();
+        c.change(w);
+        touches.tap(Vec2(10, 10));
+        EXPECT_EQ(phase("began"), c.expected);
+        log.clear();
+    }
+}
+
 TEST_F(EventsTest, ASwallowedTouchReachesNoLaterListenerInAnyPhase) {
     Node* back = addNode(scene, 0);
     Node* swallower = addNode(scene, 1);
@@ -66,6 +114,32 @@ TEST_F(EventsTest, ASwallowedTouchReachesNoLaterListenerInAnyPhase) {
     EXPECT_EQ(phase("began"), (Names{"front", "refuser", "swallower"})) << "refusing does not swallow";
     EXPECT_EQ(phase("moved"), (Names{"front", "swallower"})) << "claimers only";
     EXPECT_EQ(phase("ended"), (Names{"front", "swallower"}));
+}
+
+// The dispatcher's own reference to a listener removed mid-dispatch lasts until the dispatch
+// ends (its snapshot still names it), then goes: nothing freed is read, nothing is kept.
+TEST_F(EventsTest, AListenerRemovedMidDispatchIsReleasedWhenTheDispatchEnds) {
+    Node* front = addNode(scene, 1);
+    Node* back = addNode(scene, 0);
+    auto* later = oneByOne("later");
+    later->retain();  // the test's own reference, to watch the dispatcher's go
+    dispatcher()->addEventListenerWithSceneGraphPriority(later, back);
+    unsigned countDuring = 0;
+    auto* remover = EventListenerTouchOneByOne::create();
+    remover->onTouchBegan = [&](Touch*, Event*) {
+        dispatcher()->removeEventListener(later);
+        countDuring = later->getReferenceCount();
+        // A nested dispatch ends inside the outer one: it must not release what the outer reads.
+        dispatcher()->dispatchCustomEvent("nested", nullptr);
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(remover, front);
+    const unsigned before = later->getReferenceCount();
+    touches.tap(Vec2(10, 10));
+    EXPECT_EQ(countDuring, before) << "still held while the dispatch may read it";
+    EXPECT_EQ(later->getReferenceCount(), before - 1) << "released once it ended";
+    EXPECT_TRUE(phase("began").empty()) << "the removed listener was skipped";
+    later->release();
 }
 
 TEST_F(EventsTest, AllAtOnceListenersGetOnlyTheTouchesNobodySwallowed) {

@@ -16,6 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Bounds, not expectations: an answer from the loopback server comes within a few frames
+// unless the machine is loaded (a sanitizer build beside other builds).
+constexpr int kPatientFrames = 6000;  // of at least 5 ms each: 30 s
+
 struct Answer {
     int calls = 0;
     bool succeed = false;
@@ -40,7 +44,7 @@ protected:
 
     // Sends and steps frames (letting the worker run) until the callback has run.
     Answer exchange(const std::string& url, HttpRequest::Type type = HttpRequest::Type::GET,
-                    const std::string& body = "", int maxFrames = 600) {
+                    const std::string& body = "", int maxFrames = kPatientFrames) {
         Answer answer;
         auto* request = HttpRequest::create();
         request->setUrl(url);
@@ -99,6 +103,59 @@ TEST_F(CurlTransportTest, HttpsNeedsTheTrustedCaForDownloadAndPost) {
     EXPECT_EQ(seen[1].body, "receipt=abc");
     EXPECT_EQ(seen[1].header("Host"), "127.0.0.1:" + std::to_string(server.port()));
     EXPECT_FALSE(seen[1].header("User-Agent").empty());
+}
+
+TEST_F(CurlTransportTest, ACertificateForAnotherHostFailsEvenFromTheTrustedCa) {
+    LoopbackHttpServer server(LoopbackHttpServer::Scheme::Https, {}, "elsewhere.invalid");
+    server.serve("/pack.zip", 200, "zip bytes");
+    HttpClient::getInstance()->setCaInfo(server.caFile());
+    const Answer answer = exchange(server.url("/pack.zip"));
+    EXPECT_FALSE(answer.succeed);
+    EXPECT_EQ(answer.code, 0);
+    EXPECT_TRUE(server.requests().empty()) << "nothing was sent over the unverified connection";
+}
+
+TEST_F(CurlTransportTest, RedirectsFromHttpsStayOnHttps) {
+    LoopbackHttpServer secure(LoopbackHttpServer::Scheme::Https);
+    LoopbackHttpServer plain;
+    plain.serve("/pack.zip", 200, "in the clear");
+    secure.serve("/pack.zip", 200, "sealed");
+    secure.serve("/down", 302, "", {"Location: " + plain.url("/pack.zip")});
+    secure.serve("/across", 302, "", {"Location: /pack.zip"});
+    HttpClient::getInstance()->setCaInfo(secure.caFile());
+    const struct {
+        const char* path;
+        bool succeed;
+        const char* body;
+    } cases[] = {
+        {"/down", false, ""},
+        {"/across", true, "sealed"},
+    };
+    for (const auto& c : cases) {
+        const Answer answer = exchange(secure.url(c.path));
+        EXPECT_EQ(answer.succeed, c.succeed) << c.path << ": " << answer.error;
+        if (c.succeed) {
+            EXPECT_EQ(answer.body, c.body) << c.path;
+        }
+    }
+    EXPECT_TRUE(plain.requests().empty()) << "the downgrade was never followed";
+}
+
+TEST_F(CurlTransportTest, ABodyOverTheLimitFailsTheRequestWithOneLine) {
+    LoopbackHttpServer server;
+    server.serve("/fits", 200, std::string(100000, 'a'));
+    server.serve("/over", 200, std::string(100001, 'b'));
+    HttpClient::getInstance()->setMaxResponseBytes(100000);
+    const Answer fits = exchange(server.url("/fits"));
+    EXPECT_TRUE(fits.succeed);
+    EXPECT_EQ(fits.body.size(), 100000u);
+    const int before = logs().count("larger than 100000 bytes");
+    const Answer over = exchange(server.url("/over?token=secret"));
+    EXPECT_FALSE(over.succeed);
+    EXPECT_TRUE(over.body.empty());
+    EXPECT_EQ(logs().count("larger than 100000 bytes"), before + 1);
+    EXPECT_EQ(logs().count("secret"), 0) << "the query stays out of the log";
+    EXPECT_EQ(HttpClient::getInstance()->getMaxResponseBytes(), 100000u);
 }
 
 TEST_F(CurlTransportTest, CallbackRunsOnTheMainThreadWithStatusAndBodyKept) {
@@ -170,7 +227,7 @@ TEST_F(CurlTransportTest, UploadSendsMultipartWithTheFilesBaseName) {
         answer.succeed = r->isSucceed();
     });
     HttpClient::getInstance()->send(request);
-    ASSERT_TRUE(frames().runUntil([&] { return answer.calls > 0; }, 600, 5ms));
+    ASSERT_TRUE(frames().runUntil([&] { return answer.calls > 0; }, kPatientFrames, 5ms));
     EXPECT_TRUE(answer.succeed);
     const auto all = server.requests();
     ASSERT_EQ(all.size(), 1u);
@@ -189,15 +246,15 @@ TEST_F(CurlTransportTest, UploadSendsMultipartWithTheFilesBaseName) {
 TEST_F(CurlTransportTest, DestroyWhileATransferHangsReturnsWithoutCallback) {
     LoopbackHttpServer server;
     server.stall("/hang");
+    // Far beyond the test's own time-out: the run only ends if destroying ends the transfer.
+    HttpClient::getInstance()->setTimeoutForRead(3600);
     int calls = 0;
     auto* request = HttpRequest::create();
     request->setUrl(server.url("/hang"));
     request->setResponseCallback([&](HttpClient*, HttpResponse*) { ++calls; });
     HttpClient::getInstance()->send(request);
-    ASSERT_TRUE(server.waitForRequests(1, 5s));
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(server.waitForRequests(1, 30s));
     HttpClient::destroyInstance();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "the worker is not left to its time-out";
     frames().run(3);
     EXPECT_EQ(calls, 0);
 }

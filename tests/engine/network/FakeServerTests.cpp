@@ -12,6 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A deadline, not an expectation: what is awaited comes at once unless the machine is loaded.
+constexpr auto kPatience = std::chrono::milliseconds(30s);
+
 std::vector<uint8_t> le32(uint32_t v) {
     std::vector<uint8_t> out;
     appendLe32(out, v);
@@ -195,7 +198,7 @@ TEST(FakeServer, ReassemblesSplitWritesAndTwoFramesInOneWrite) {
     two.insert(two.end(), second.begin(), second.end());
     client.write(two);
 
-    ASSERT_TRUE(server.waitFor(65282, 2s));
+    ASSERT_TRUE(server.waitFor(65282, kPatience));
     const auto got = server.received();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].id, 65281u);
@@ -211,9 +214,9 @@ TEST(FakeServer, BadLengthFromClientClosesThatConnectionOnly) {
         FakeServer server(Kind::Game);
         FrameClient good, evil;
         ASSERT_TRUE(good.connect(server.port()));
-        ASSERT_TRUE(server.waitForConnections(1, 2s));
+        ASSERT_TRUE(server.waitForConnections(1, kPatience));
         ASSERT_TRUE(evil.connect(server.port()));
-        ASSERT_TRUE(server.waitForConnections(2, 2s));
+        ASSERT_TRUE(server.waitForConnections(2, kPatience));
         auto bytes = le32(bad);
         const auto id = le32(1);
         bytes.insert(bytes.end(), id.begin(), id.end());
@@ -237,10 +240,12 @@ TEST(FakeServer, MalformedModesSendWhatTheyName) {
         const size_t index = server.connections();
         FrameClient client;
         EXPECT_TRUE(client.connect(server.port()));
-        EXPECT_TRUE(server.waitForConnections(index + 1, 2s));
+        EXPECT_TRUE(server.waitForConnections(index + 1, kPatience));
         server.sendMalformed(server.connection(index), what, 391681);
         const bool closes = what == FakeServer::Malformed::TruncatedThenClose;
-        auto bytes = client.readRaw(closes ? 2000ms : 200ms);
+        // Each mode's bytes are awaited in full (the two frames are 16 bytes each); a cut frame by the close.
+        const size_t enough = closes ? SIZE_MAX : what == FakeServer::Malformed::TwoFramesInOneWrite ? 32 : 4;
+        auto bytes = client.readRaw(kPatience, enough);
         return std::make_pair(bytes, closes ? client.waitClosed(10ms) : true);
     };
 
@@ -272,7 +277,7 @@ TEST(FakeServer, SendRawSplitsAFrameAcrossWrites) {
     FakeServer server(Kind::Login);
     FrameClient client;
     ASSERT_TRUE(client.connect(server.port()));
-    ASSERT_TRUE(server.waitForConnections(1, 2s));
+    ASSERT_TRUE(server.waitForConnections(1, kPatience));
     server.sendRaw(server.connection(0), Frame{130561, BodyWriter().text("pieces").take()}.encode(), 2);
     const auto frames = client.readFrames(1);
     ASSERT_EQ(frames.size(), 1u);
@@ -288,7 +293,7 @@ TEST(FakeServer, HeldRepliesWaitForReleaseInOrder) {
     ASSERT_TRUE(client.connect(server.port()));
     client.send(1);
     client.send(2);
-    ASSERT_TRUE(server.waitFor(2, 2s));
+    ASSERT_TRUE(server.waitFor(2, kPatience));
     EXPECT_TRUE(client.readFrames(1, 100ms).empty());
     server.releaseReplies();
     const auto frames = client.readFrames(2);
@@ -301,13 +306,13 @@ TEST(FakeServer, StallStopsReadingUntilLifted) {
     FakeServer server(Kind::Game);
     FrameClient client;
     ASSERT_TRUE(client.connect(server.port()));
-    ASSERT_TRUE(server.waitForConnections(1, 2s));
+    ASSERT_TRUE(server.waitForConnections(1, kPatience));
     server.stall(true);
     client.send(FakeServer::kHeartbeatRequest);
     EXPECT_FALSE(server.waitFor(FakeServer::kHeartbeatRequest, 150ms));
     EXPECT_TRUE(client.readFrames(1, 50ms).empty());
     server.stall(false);
-    EXPECT_TRUE(server.waitFor(FakeServer::kHeartbeatRequest, 2s));
+    EXPECT_TRUE(server.waitFor(FakeServer::kHeartbeatRequest, kPatience));
     EXPECT_EQ(client.readFrames(1).size(), 1u);
 }
 
@@ -331,7 +336,7 @@ TEST(FakeServer, RefuseFailsConnectsUntilListeningAgain) {
     server.refuse(false);
     FrameClient accepted;
     EXPECT_TRUE(accepted.connect(server.port()));
-    EXPECT_TRUE(server.waitForConnections(1, 2s));
+    EXPECT_TRUE(server.waitForConnections(1, kPatience));
 }
 
 TEST(FakeServer, SilentConnectionsAreAcceptedButNeverRead) {
@@ -339,7 +344,7 @@ TEST(FakeServer, SilentConnectionsAreAcceptedButNeverRead) {
     server.acceptSilently(true);
     FrameClient client;
     ASSERT_TRUE(client.connect(server.port()));
-    ASSERT_TRUE(server.waitForConnections(1, 2s));
+    ASSERT_TRUE(server.waitForConnections(1, kPatience));
     client.send(FakeServer::kHeartbeatRequest);
     EXPECT_FALSE(server.waitFor(FakeServer::kHeartbeatRequest, 150ms));
     EXPECT_TRUE(client.readFrames(1, 50ms).empty());
@@ -349,9 +354,9 @@ TEST(FakeServer, CloseAndCloseAllEndConnections) {
     FakeServer server(Kind::Chat);
     FrameClient a, b;
     ASSERT_TRUE(a.connect(server.port()));
-    ASSERT_TRUE(server.waitForConnections(1, 2s));
+    ASSERT_TRUE(server.waitForConnections(1, kPatience));
     ASSERT_TRUE(b.connect(server.port()));
-    ASSERT_TRUE(server.waitForConnections(2, 2s));
+    ASSERT_TRUE(server.waitForConnections(2, kPatience));
     server.close(server.connection(0));
     EXPECT_TRUE(a.waitClosed());
     EXPECT_TRUE(server.connection(1).isOpen());
@@ -366,7 +371,7 @@ TEST(FakeServer, WaitForGivesUpAtItsBound) {
     FakeServer server(Kind::Login);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(server.waitFor(65281, 30ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms) << "it waited its bound before giving up";
 }
 
 }  // namespace

@@ -88,6 +88,23 @@ TEST_F(HttpClientTest, SuccessNeedsACompletedTransferWithA2xxStatus) {
     EXPECT_FALSE(failed.error.empty());
 }
 
+TEST_F(HttpClientTest, EveryTransportIsHeldToTheBodyLimit) {
+    EXPECT_EQ(HttpClient::getInstance()->getMaxResponseBytes(), 64u << 20) << "the default";
+    HttpClient::getInstance()->setMaxResponseBytes(8);
+    fakeHttp().when("http://cdn.test/eight").reply(200, "12345678");
+    fakeHttp().when("http://cdn.test/nine").reply(200, "123456789");
+    Seen eight, nine;
+    HttpClient::getInstance()->send(makeRequest("http://cdn.test/eight", eight));
+    HttpClient::getInstance()->send(makeRequest("http://cdn.test/nine", nine));
+    frames().step();
+    EXPECT_TRUE(eight.succeed);
+    EXPECT_EQ(eight.body, "12345678");
+    EXPECT_FALSE(nine.succeed);
+    EXPECT_EQ(nine.code, 200) << "the status is kept";
+    EXPECT_TRUE(nine.body.empty());
+    EXPECT_EQ(logs().count("larger than 8 bytes"), 1);
+}
+
 TEST_F(HttpClientTest, RulesMatchInOrderOnExactUrlOrPrefix) {
     auto& fake = fakeHttp();
     fake.when("http://h.test/exact").reply(201, "exact");

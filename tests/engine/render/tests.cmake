@@ -1,5 +1,5 @@
 # Tests of textures, sheets, sprites, shaders and clipping.
-pi_test_executable(engine_render_tests
+pi_engine_test_executable(engine_render_tests
   ${CMAKE_CURRENT_LIST_DIR}/ClippingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageProbeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaderTest.cpp

@@ -1,4 +1,5 @@
 // Scheduler timer rules, ordering, pausing, time scale and the main-thread queue.
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Exceptions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -140,6 +141,70 @@ TEST_F(SchedulerTest, TimersMadeDuringAPassJoinTheNextPass) {
     EXPECT_EQ(order, (std::vector<std::string>{"outer"}));
     stepFrames(*probe, 1, 0.1f);
     EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
+}
+
+// Whatever makes them, timers and updates made in frame 1 first take part in frame 2 and
+// never count frame 1's dt: a one-shot runs in frame 2 with one dt, a delay of two frames
+// fires in frame 3 with two, an update's first call is in frame 2.
+TEST_F(SchedulerTest, EntriesMadeDuringAPassStartInALaterPassWithoutItsDt) {
+    enum class Maker { SystemStep, Update, CallFuncAction, Timer };
+    enum class Made { OneShot, TwoFrameDelay, Update };
+    const struct {
+        const char* what;
+        Maker maker;
+        Made made;
+        int frame;    // first frame it runs in
+        float dt;     // what that first call receives
+    } cases[] = {
+        {"one-shot from a system step", Maker::SystemStep, Made::OneShot, 2, 0.1f},
+        {"one-shot from an update", Maker::Update, Made::OneShot, 2, 0.1f},
+        {"one-shot from a CallFunc", Maker::CallFuncAction, Made::OneShot, 2, 0.1f},
+        {"one-shot from a timer", Maker::Timer, Made::OneShot, 2, 0.1f},
+        {"two-frame delay from a system step", Maker::SystemStep, Made::TwoFrameDelay, 3, 0.2f},
+        {"two-frame delay from an update", Maker::Update, Made::TwoFrameDelay, 3, 0.2f},
+        {"two-frame delay from a CallFunc", Maker::CallFuncAction, Made::TwoFrameDelay, 3, 0.2f},
+        {"two-frame delay from a timer", Maker::Timer, Made::TwoFrameDelay, 3, 0.2f},
+        {"update from a system step", Maker::SystemStep, Made::Update, 2, 0.1f},
+        {"update from a CallFunc", Maker::CallFuncAction, Made::Update, 2, 0.1f},
+        {"update from a timer", Maker::Timer, Made::Update, 2, 0.1f},
+    };
+    auto* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    frames().step(0.1f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe made;  // the target of what is made
+        auto* maker = Node::create();
+        scene->addChild(maker);
+        int frame = 1;
+        bool done = false;
+        std::vector<std::pair<int, float>> calls;
+        auto make = [&] {
+            if (done) return;
+            done = true;
+            auto record = [&](float dt) { calls.emplace_back(frame, dt); };
+            switch (c.made) {
+            case Made::OneShot: sched()->schedule(record, &made, 0.f, 0, 0.f, false, "made"); break;
+            case Made::TwoFrameDelay: sched()->schedule(record, &made, 0.f, 0, 0.2f, false, "made"); break;
+            case Made::Update: sched()->scheduleUpdate(&made, 0, false, record); break;
+            }
+        };
+        int step = 0;
+        switch (c.maker) {
+        case Maker::SystemStep: step = sched()->addSystemStep(1, [&](float) { make(); }); break;
+        case Maker::Update: sched()->scheduleUpdate(maker, 0, false, [&](float) { make(); }); break;
+        case Maker::CallFuncAction: maker->runAction(CallFunc::create(make)); break;
+        case Maker::Timer: sched()->schedule([&](float) { make(); }, maker, 0.f, 0, 0.f, false, "maker"); break;
+        }
+        for (; frame <= 4; ++frame) frames().step(0.1f);
+        ASSERT_TRUE(done);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front().first, c.frame);
+        EXPECT_NEAR(calls.front().second, c.dt, 1e-5);
+        if (step) sched()->removeSystemStep(step);
+        sched()->unscheduleAllForTarget(&made);
+        maker->removeFromParent();
+    }
 }
 
 TEST_F(SchedulerTest, PassOrderIsSystemStepsThenUpdatesByPriorityThenTimersByCreation) {

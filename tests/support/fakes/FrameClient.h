@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -66,7 +67,7 @@ public:
     void send(uint32_t id, const std::vector<uint8_t>& body = {}) const { write(Frame{id, body}.encode()); }
 
     // Reads until `count` frames arrived, the peer closed or the deadline passed.
-    std::vector<Frame> readFrames(size_t count, std::chrono::milliseconds deadline = std::chrono::milliseconds(2000)) {
+    std::vector<Frame> readFrames(size_t count, std::chrono::milliseconds deadline = std::chrono::milliseconds(30000)) {
         std::vector<Frame> frames;
         const auto end = std::chrono::steady_clock::now() + deadline;
         while (frames.size() < count && !closed_ && !splitter_.failed()) {
@@ -79,11 +80,11 @@ public:
         return frames;
     }
 
-    // Everything the peer sends until it closes or the deadline passes.
-    std::vector<uint8_t> readRaw(std::chrono::milliseconds deadline) {
+    // Everything the peer sends until it closes, `enough` bytes came, or the deadline passes.
+    std::vector<uint8_t> readRaw(std::chrono::milliseconds deadline, size_t enough = SIZE_MAX) {
         std::vector<uint8_t> out;
         const auto end = std::chrono::steady_clock::now() + deadline;
-        while (!closed_) {
+        while (!closed_ && out.size() < enough) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             uint8_t buf[4096];
@@ -94,7 +95,7 @@ public:
     }
 
     // True once the peer has closed (waits at most `deadline`).
-    bool waitClosed(std::chrono::milliseconds deadline = std::chrono::milliseconds(2000)) {
+    bool waitClosed(std::chrono::milliseconds deadline = std::chrono::milliseconds(30000)) {
         readRaw(deadline);
         return closed_;
     }

@@ -58,8 +58,9 @@ bool addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     return ok;
 }
 
+// `altNames` (server certificates only) in OpenSSL's subjectAltName syntax.
 X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial,
-               const std::vector<std::string>& extraNames = {}) {
+               const char* altNames = nullptr) {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -78,9 +79,7 @@ X509* makeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* is
         ok = ok && addExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
         ok = ok && addExtension(cert, signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         ok = ok && addExtension(cert, signer, NID_ext_key_usage, "serverAuth");
-        std::string names = "IP:127.0.0.1,DNS:localhost";
-        for (const std::string& extra : extraNames) names += ",DNS:" + extra;
-        ok = ok && addExtension(cert, signer, NID_subject_alt_name, names.c_str());
+        ok = ok && addExtension(cert, signer, NID_subject_alt_name, altNames);
     } else {
         ok = ok && addExtension(cert, signer, NID_basic_constraints, "critical,CA:TRUE");
         ok = ok && addExtension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
@@ -192,7 +191,9 @@ std::string LoopbackHttpServer::Request::header(const std::string& name) const {
     return "";
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::vector<std::string>& extraHostNames) : _scheme(scheme) {
+LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::vector<std::string>& extraHostNames,
+                                       const std::string& certificateHost)
+    : _scheme(scheme) {
     if (scheme == Scheme::Https) {
         // SSL_write has no MSG_NOSIGNAL: a client that hangs up early (fail-on-error on a
         // 404 body) must not end the test process with SIGPIPE.
@@ -203,7 +204,11 @@ LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::vector<std::str
         if (!_tls->caKey || !_tls->key) throw std::runtime_error("loopback https: key generation failed");
         _tls->ca = makeCert(_tls->caKey, "Loopback Test CA", nullptr, nullptr, 1);
         if (!_tls->ca) throw std::runtime_error("loopback https: CA certificate failed");
-        _tls->cert = makeCert(_tls->key, "127.0.0.1", _tls->ca, _tls->caKey, 2, extraHostNames);
+        std::string names = "IP:127.0.0.1,DNS:localhost";
+        for (const std::string& extra : extraHostNames) names += ",DNS:" + extra;
+        if (!certificateHost.empty()) names = "DNS:" + certificateHost;
+        _tls->cert = makeCert(_tls->key, certificateHost.empty() ? "127.0.0.1" : certificateHost.c_str(), _tls->ca,
+                              _tls->caKey, 2, names.c_str());
         if (!_tls->cert) throw std::runtime_error("loopback https: server certificate failed");
         _tls->ctx = SSL_CTX_new(TLS_server_method());
         if (!_tls->ctx || SSL_CTX_use_certificate(_tls->ctx, _tls->cert) != 1 ||

@@ -36,8 +36,13 @@ public:
         std::string header(const std::string& name) const;
     };
 
-    /** `extraHostNames` are DNS names the HTTPS certificate covers besides 127.0.0.1 and localhost. */
-    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http, const std::vector<std::string>& extraHostNames = {});
+    /**
+     * `extraHostNames` are DNS names the HTTPS certificate covers besides 127.0.0.1 and localhost.
+     * A non-empty `certificateHost` (HTTPS only) names the one host the certificate is for instead:
+     * a name that is not the address connected to.
+     */
+    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http, const std::vector<std::string>& extraHostNames = {},
+                                const std::string& certificateHost = "");
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

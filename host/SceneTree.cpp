@@ -1,0 +1,74 @@
+// The running scene as indented text for the host's "tree" command.
+#include "SceneTree.h"
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace engine::host {
+
+namespace {
+
+std::string className(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string text = status == 0 && name ? name.get() : type.name();
+    if (text.rfind("engine::", 0) == 0) text.erase(0, 8);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+void describe(const Node* node, int depth, std::string& out) {
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "tag %d at (%g, %g)", node->getTag(), double(node->getPositionX()),
+                  double(node->getPositionY()));
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    if (!node->getName().empty()) out += "\"" + node->getName() + "\" ";
+    out += className(typeid(*node)) + " " + numbers + (node->isVisible() ? " visible" : " hidden");
+
+    Director* director = Director::getInstance();
+    std::vector<std::string> actions;
+    for (const Action* action : director->getActionManager()->getActionsOfTarget(node))
+        if (action) actions.push_back(className(typeid(*action)));
+    if (!actions.empty()) out += "; actions: " + joined(actions);
+    Scheduler* scheduler = director->getScheduler();
+    std::vector<std::string> timers = scheduler->timerNames(node);
+    if (scheduler->isUpdateScheduled(node)) timers.insert(timers.begin(), "update");
+    if (!timers.empty()) out += "; timers: " + joined(timers);
+    out += '\n';
+
+    std::vector<Node*> kids = node->getChildren().data();
+    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    for (const Node* child : kids) describe(child, depth + 1, out);
+}
+
+} // namespace
+
+std::string describeSceneTree(const Node* root) {
+    if (!root) return "(no running scene)\n";
+    std::string out;
+    describe(root, 0, out);
+    return out;
+}
+
+} // namespace engine::host
