@@ -133,10 +133,15 @@ void PathInfo::setCpidVec(const std::vector<int>& cpids) {
     auto next = std::make_shared<Chapters>();
     next->ids = cpids;
     for (const int id : cpids) next->max = std::max(next->max, id);
-    _chapters.store(std::move(next), std::memory_order_release);
+    ChaptersPtr published = std::move(next);
+    std::lock_guard<std::mutex> lock(_chaptersMutex);
+    _chapters.swap(published);
 }
 
-PathInfo::ChaptersPtr PathInfo::getChapters() const { return _chapters.load(std::memory_order_acquire); }
+PathInfo::ChaptersPtr PathInfo::getChapters() const {
+    std::lock_guard<std::mutex> lock(_chaptersMutex);
+    return _chapters;
+}
 
 void PathInfo::initWithTMX(engine::TMXTiledMap* map) {
     const int w = map ? whole(map->getMapSize().width) : 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,9 @@ private:
     engine::Vec2 randomPlace(bool openLand, bool withoutBuilding) const;
     bool qualifies(int x, int y, bool openLand, bool withoutBuilding) const;
 
-    std::atomic<std::shared_ptr<const Chapters>> _chapters;
+    // Swapped whole under the lock; readers keep the snapshot they took.
+    mutable std::mutex _chaptersMutex;
+    std::shared_ptr<const Chapters> _chapters;
     int _maxGid = 0;
     std::atomic<int> _mapWidth{0};
     std::atomic<int> _mapHeight{0};
