@@ -228,7 +228,11 @@ std::string checkCorrectness(AStarPathFinder& finder, int& boostDiffers, int& co
         const town_test::PlainAStar::Result want = plain.find(static_cast<int>(a.x), static_cast<int>(a.y),
                                                               static_cast<int>(b.x), static_cast<int>(b.y));
         const int boostLength = boostSearch.run(a, b);
-        if ((got != nullptr) != want.found) return "found differs from the reference";
+        if ((got != nullptr) != want.found) {
+            return "found differs from the reference at " + std::to_string(static_cast<int>(a.x)) + "," +
+                   std::to_string(static_cast<int>(a.y)) + " -> " + std::to_string(static_cast<int>(b.x)) + "," +
+                   std::to_string(static_cast<int>(b.y));
+        }
         if (!got) {
             if (boostLength != -1) return "Boost.Graph finds a path the reference does not";
             continue;
@@ -254,6 +258,7 @@ std::string checkCorrectness(AStarPathFinder& finder, int& boostDiffers, int& co
 
 void BM_TilePathVsBoostGraph(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    town(); // the map first: the finder sizes its mini grid from it
     AStarPathFinder finder(PathInfo::getInstance());
     int boostDiffers = 0;
     int connected = 0;
@@ -283,6 +288,7 @@ void BM_TilePathVsBoostGraph(benchmark::State& state) {
         oursFirst = !oursFirst;
         const auto start = Clock::now();
         for (const auto& [a, b] : town().queries) {
+            finder.setIsMiniPath(false); // each search starts at tile level, as the worker's body sets it
             engine::PointArray* p = finder.find(a, b);
             benchmark::DoNotOptimize(p);
             if (p) p->release();

@@ -21,9 +21,8 @@ constexpr int kFoodFactory = 2028;
 constexpr int kPeopleHouse = 2035;
 constexpr int kPetHouse = 2036;
 constexpr int kVilla = 2037;
-// The walk test's fixed bounds, whatever the file's size.
-constexpr int kWalkMaxX = 51;
-constexpr int kWalkMaxY = 131;
+// Chapter gids are island × 100 + n for islands 1 to 9; larger ids are looked up by a scan.
+constexpr int kChapterTableSize = 1024;
 
 /** The whole part of a coordinate; -1 for NaN and values beyond the int range. */
 int whole(float v) {
@@ -111,7 +110,7 @@ void AtomicGrid::fill(int value) {
     for (size_t i = 0; i < n; ++i) _cells[i].store(value, std::memory_order_relaxed);
 }
 
-bool PathInfo::Chapters::contains(int gid) const { return std::find(ids.begin(), ids.end(), gid) != ids.end(); }
+bool PathInfo::Chapters::containsLarge(int gid) const { return std::find(ids.begin(), ids.end(), gid) != ids.end(); }
 
 PathInfo* PathInfo::getInstance() {
     if (!s_instance) s_instance = new PathInfo();
@@ -132,7 +131,11 @@ std::vector<int> PathInfo::getCpidVec() const { return getChapters()->ids; }
 void PathInfo::setCpidVec(const std::vector<int>& cpids) {
     auto next = std::make_shared<Chapters>();
     next->ids = cpids;
-    for (const int id : cpids) next->max = std::max(next->max, id);
+    next->table.assign(kChapterTableSize, 0);
+    for (const int id : cpids) {
+        next->max = std::max(next->max, id);
+        if (id >= 0 && id < kChapterTableSize) next->table[static_cast<size_t>(id)] = 1;
+    }
     ChaptersPtr published = std::move(next);
     std::lock_guard<std::mutex> lock(_chaptersMutex);
     _chapters.swap(published);
@@ -185,11 +188,7 @@ bool PathInfo::isWalkPoint(int x, int y) const { return isWalkPoint(x, y, *getCh
 
 bool PathInfo::isWalkPoint(int x, int y, const Chapters& chapters) const {
     if (!isValidPoint(x, y) || _walkBlockGrid.get(x, y) != 0) return false;
-    const int gid = _gidGrid.get(x, y);
-    if (gid == 0) return false;
-    if (chapters.contains(gid)) return true;
-    if (gid % 100 == 41) return static_cast<long long>(gid) - chapters.max <= 99;
-    return gid <= 89;
+    return walkableGid(_gidGrid.get(x, y), chapters);
 }
 
 bool PathInfo::isWalkable(const engine::Vec2& tile) const { return isWalkable(tile, *getChapters()); }

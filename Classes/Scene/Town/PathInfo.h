@@ -32,6 +32,8 @@ public:
     int get(int x, int y) const {
         return contains(x, y) ? _cells[index(x, y)].load(std::memory_order_relaxed) : 0;
     }
+    /** The cell at y · width + x, which the caller has checked. */
+    int at(size_t i) const { return _cells[i].load(std::memory_order_relaxed); }
     /** Nothing outside the grid. */
     void set(int x, int y, int value) {
         if (contains(x, y)) _cells[index(x, y)].store(value, std::memory_order_relaxed);
@@ -61,10 +63,19 @@ public:
     struct Chapters {
         std::vector<int> ids;
         int max = -1;
-        bool contains(int gid) const;
+        /** Membership of the gids below its size, so that the walk test needs no scan. */
+        std::vector<uint8_t> table;
+        bool contains(int gid) const {
+            if (gid >= 0 && static_cast<size_t>(gid) < table.size()) return table[static_cast<size_t>(gid)] != 0;
+            return containsLarge(gid);
+        }
+        bool containsLarge(int gid) const;
     };
     using ChaptersPtr = std::shared_ptr<const Chapters>;
 
+    /** The walk test's fixed bounds, whatever the file's size. */
+    static constexpr int kWalkMaxX = 51;
+    static constexpr int kWalkMaxY = 131;
     /** How many draws the random place searches make before they scan in reading order. */
     static constexpr int kRandomDrawLimit = 10000;
 
@@ -111,6 +122,15 @@ public:
     bool isWalkable(const engine::Vec2& tile) const;
     bool isWalkable(const engine::Vec2& tile, const Chapters& chapters) const;
     bool isWalkPointBuild(int x, int y) const;
+    /** Bit 1: isWalkable(x, y) against `chapters`; bit 2: a building stands there. For the search's inner loop. */
+    uint8_t tileBits(int x, int y, const Chapters& chapters) const {
+        if (x < 0 || y < 0 || x > kWalkMaxX || y > kWalkMaxY || !_gidGrid.contains(x, y)) return 0;
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(_gidGrid.width()) + static_cast<size_t>(x);
+        const uint8_t build = _buildGrid.at(i) != 0 ? 2 : 0;
+        if (_walkBlockGrid.at(i) != 0) return build;
+        const int gid = _gidGrid.at(i);
+        return static_cast<uint8_t>(build | (walkableGid(gid, chapters) ? 1 : 0));
+    }
     bool isWalkableForMiniTile(const engine::Vec2& mini) const;
     /** 0 outside the mini grid. */
     int getMiniTileValue(int mx, int my) const { return _miniGrid.get(mx, my); }
@@ -156,6 +176,13 @@ protected:
     ~PathInfo() override;
 
 private:
+    static bool walkableGid(int gid, const Chapters& chapters) {
+        if (gid == 0) return false;
+        if (chapters.contains(gid)) return true;
+        if (gid % 100 == 41) return static_cast<long long>(gid) - chapters.max <= 99;
+        return gid <= 89;
+    }
+
     using PointLists = std::map<std::string, std::vector<engine::Vec2>>;
 
     /** A random entry of the list (48-bit generator), or getRoundPosition when it is missing or empty. */

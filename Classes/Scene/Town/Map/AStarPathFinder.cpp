@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -51,15 +52,6 @@ int heuristic(int x, int y, int goalX, int goalY) {
     const int sxGoal = goalX * 20 + (goalY % 2 != 0 ? 10 : 0);
     return std::abs(sxGoal - sxNext) + std::abs(goalY - y) * 5;
 }
-
-/** Min F first; among equal F the latest insertion first. */
-struct OpenLater {
-    template <class E>
-    bool operator()(const E& a, const E& b) const {
-        if (a.f != b.f) return a.f > b.f;
-        return a.seq < b.seq;
-    }
-};
 
 } // namespace
 
@@ -116,7 +108,9 @@ void AStarPathFinder::markAsFinished() {
 }
 
 void AStarPathFinder::main() {
+    // One snapshot for the whole run, however the chapters change meanwhile.
     _chapters = _walkMap->getChapters();
+    _chaptersPinned = true;
     _isMiniPath = false;
     if (_resultPoints) _resultPoints->removeAll();
     if (isCancelled()) {
@@ -221,42 +215,66 @@ int AStarPathFinder::getHValue(const ShortestPathStep* current, const ShortestPa
                      whole(goal->getPosition().y));
 }
 
-ShortestPathStep* AStarPathFinder::nodeAt(Level& lv, int x, int y) {
-    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(lv.width) + static_cast<size_t>(x);
-    ShortestPathStep* n = lv.cells[i];
-    if (!n) {
-        _stepPool.push_back(std::make_unique<ShortestPathStep>(engine::Vec2(static_cast<float>(x), static_cast<float>(y))));
-        n = _stepPool.back().get();
-        lv.cells[i] = n;
+inline AStarPathFinder::Cell& AStarPathFinder::touch(Level& lv, int index) {
+    Cell& c = lv.cells[static_cast<size_t>(index)];
+    if (c.stamp != _stamp) {
+        c.stamp = _stamp;
+        c.g = 0;
+        c.h = 0;
+        c.parent = -1;
+        c.state = 0;
+        c.walk = 0;
     }
-    if (n->_stamp != _stamp) {
-        n->initWithPosition(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
-        n->_stamp = _stamp;
-    }
-    return n;
+    return c;
 }
 
-void AStarPathFinder::insertInOpenSteps(ShortestPathStep* step) {
-    step->_inOpen = true;
-    step->_openSeq = ++_openSeq;
-    _open.push_back({step->fScore(), step->_openSeq, step});
-    std::push_heap(_open.begin(), _open.end(), OpenLater{});
-}
-
-ShortestPathStep* AStarPathFinder::popOpen() {
-    while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), OpenLater{});
-        const OpenEntry e = _open.back();
-        _open.pop_back();
-        // Entries left behind by an improved node are skipped.
-        if (e.node->_inOpen && e.node->_openSeq == e.seq) return e.node;
+inline uint8_t AStarPathFinder::walkBits(Level& lv, int x, int y) {
+    if (x < 0 || y < 0 || x >= lv.width || y >= lv.height) return 0;
+    if (_isMiniPath) {
+        return _walkMap->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0;
     }
-    return nullptr;
+    Cell& c = touch(lv, y * lv.width + x);
+    if ((c.walk & 0x80) == 0) c.walk = static_cast<uint8_t>(0x80 | _walkMap->tileBits(x, y, *_chapters));
+    return static_cast<uint8_t>(c.walk & 0x7F);
 }
 
-engine::PointArray* AStarPathFinder::createPath(const ShortestPathStep* reached) const {
+void AStarPathFinder::insertInOpenSteps(Level& lv, int cell) {
+    Cell& c = lv.cells[static_cast<size_t>(cell)];
+    c.state = 1;
+    c.seq = ++_openSeq;
+    const int f = std::max(c.g + c.h, 0);
+    if (static_cast<size_t>(f) >= _open.size()) _open.resize(static_cast<size_t>(f) + 64);
+    _open[static_cast<size_t>(f)].push_back({c.seq, cell});
+    _openMinF = std::min(_openMinF, f);
+    _openMaxF = std::max(_openMaxF, f);
+}
+
+int AStarPathFinder::popOpen(Level& lv) {
+    while (_openMinF <= _openMaxF) {
+        std::vector<OpenEntry>& bucket = _open[static_cast<size_t>(_openMinF)];
+        while (!bucket.empty()) {
+            const OpenEntry e = bucket.back();
+            bucket.pop_back();
+            // Entries left behind by an improved node are skipped.
+            const Cell& c = lv.cells[static_cast<size_t>(e.cell)];
+            if (c.state == 1 && c.seq == e.seq) return e.cell;
+        }
+        ++_openMinF;
+    }
+    return -1;
+}
+
+void AStarPathFinder::clearOpen() {
+    for (int f = _openMinF; f <= _openMaxF; ++f) _open[static_cast<size_t>(f)].clear();
+    _openMinF = std::numeric_limits<int>::max();
+    _openMaxF = -1;
+}
+
+engine::PointArray* AStarPathFinder::createPath(const Level& lv, int reached) const {
     engine::PointArray* path = newPoints(100);
-    for (const ShortestPathStep* s = reached; s; s = s->_parent) path->addControlPoint(s->_position);
+    for (int i = reached; i >= 0; i = lv.cells[static_cast<size_t>(i)].parent) {
+        path->addControlPoint(engine::Vec2(static_cast<float>(i % lv.width), static_cast<float>(i / lv.width)));
+    }
     return path;
 }
 
@@ -266,51 +284,62 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     const int w = _isMiniPath ? _miniWidth : std::max(_walkMap->getMapSizeWidth(), 0);
     const int h = _isMiniPath ? _miniHeight : std::max(_walkMap->getMapSizeHeight(), 0);
     if (lv.width != w || lv.height != h) {
-        for (ShortestPathStep*& c : lv.cells) c = nullptr;
         lv.width = w;
         lv.height = h;
-        lv.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), nullptr);
+        lv.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
     }
     const int gx = whole(to.x);
     const int gy = whole(to.y);
     const int fx = whole(from.x);
     const int fy = whole(from.y);
     if (fx < 0 || fy < 0 || fx >= w || fy >= h || gx < 0 || gy < 0 || gx >= w || gy >= h) return nullptr;
+    if (!_isMiniPath && !_chaptersPinned) _chapters = _walkMap->getChapters();
     ++_stamp;
-    _open.clear();
-    insertInOpenSteps(nodeAt(lv, fx, fy));
+    clearOpen();
+    const int goal = gy * w + gx;
+    const int first = fy * w + fx;
+    Cell& start = touch(lv, first);
+    start.x = static_cast<int16_t>(fx);
+    start.y = static_cast<int16_t>(fy);
+    insertInOpenSteps(lv, first);
 
-    while (ShortestPathStep* current = popOpen()) {
-        current->_inOpen = false;
-        current->_inClose = true;
-        const int x = whole(current->_position.x);
-        const int y = whole(current->_position.y);
-        if (x == gx && y == gy) {
-            _open.clear();
+    for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
+        Cell& cur = lv.cells[static_cast<size_t>(current)];
+        cur.state = 2;
+        if (current == goal) {
+            clearOpen();
             found = true;
-            return createPath(current);
+            return createPath(lv, current);
         }
+        const int x = cur.x;
+        const int y = cur.y;
+        const int curG = cur.g;
+        const bool curBuild = !_isMiniPath && (walkBits(lv, x, y) & 2) != 0;
         const int s = y % 2 != 0 ? 1 : 0;
         const int candidates[8][2] = {{x - 1, y},         {x + 1, y},         {x, y - 2},     {x, y + 2},
                                       {x - 1 + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y - 1}, {x + s, y + 1}};
-        for (const auto& c : candidates) {
-            const engine::Vec2 q(static_cast<float>(c[0]), static_cast<float>(c[1]));
-            if (!isWalkable(q)) continue;
-            if (c[0] >= w || c[1] >= h) continue;
-            ShortestPathStep* known = lv.cells[static_cast<size_t>(c[1]) * static_cast<size_t>(w) + static_cast<size_t>(c[0])];
-            if (known && known->_stamp == _stamp && known->_inClose) continue;
-            if (!_isMiniPath && isTwoTilePoint(current->_position, q)) continue;
-            const int g = current->_gScore + stepCost(y, c[1]);
-            ShortestPathStep* node = nodeAt(lv, c[0], c[1]);
-            if (!node->_inOpen) {
-                node->_gScore = g;
-                node->_hScore = heuristic(c[0], c[1], gx, gy);
-                node->_parent = current;
-                insertInOpenSteps(node);
-            } else if (g < node->_gScore) {
-                node->_gScore = g;
-                node->_parent = current;
-                insertInOpenSteps(node);
+        for (int k = 0; k < 8; ++k) {
+            const int nx = candidates[k][0];
+            const int ny = candidates[k][1];
+            const uint8_t bits = walkBits(lv, nx, ny);
+            if ((bits & 1) == 0) continue;
+            const int index = ny * w + nx;
+            Cell& next = touch(lv, index);
+            next.x = static_cast<int16_t>(nx);
+            next.y = static_cast<int16_t>(ny);
+            if (next.state == 2) continue;
+            // The first four candidates are the straight moves, closed between two building tiles.
+            if (curBuild && k < 4 && (bits & 2) != 0) continue;
+            const int g = curG + stepCost(y, ny);
+            if (next.state == 0) {
+                next.g = g;
+                next.h = heuristic(nx, ny, gx, gy);
+                next.parent = current;
+                insertInOpenSteps(lv, index);
+            } else if (g < next.g) {
+                next.g = g;
+                next.parent = current;
+                insertInOpenSteps(lv, index);
             }
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ class MapManager;
  *
  * Expansion order: the open list is ordered by F, the newest node first among equal F (an
  * improved node counts as new); closed nodes are never reopened. Membership and order are kept
- * by per-cell nodes and a heap rather than by scans, which gives the same expansions.
+ * in a per-cell table and one stack per F value rather than by list scans, which gives the same
+ * expansions; each tile's walk test is made once per search.
  */
 class AStarPathFinder : public engine::Ref {
 public:
@@ -72,21 +74,34 @@ public:
 
 private:
     struct OpenEntry {
-        int f;
         unsigned seq;
-        ShortestPathStep* node;
+        int cell;
+    };
+    /** What one search knows of a cell; valid while `stamp` is the search's. */
+    struct Cell {
+        unsigned stamp = 0;
+        int g = 0;
+        int h = 0;
+        int parent = -1;
+        unsigned seq = 0;
+        int16_t x = 0;
+        int16_t y = 0;
+        uint8_t state = 0; // 0 unseen, 1 open, 2 closed
+        uint8_t walk = 0;  // tile level: 1 walkable, 2 a building stands there; bit 7: computed
     };
     struct Level {
         int width = 0;
         int height = 0;
-        std::vector<ShortestPathStep*> cells;
+        std::vector<Cell> cells;
     };
 
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
-    ShortestPathStep* nodeAt(Level& lv, int x, int y);
-    void insertInOpenSteps(ShortestPathStep* step);
-    ShortestPathStep* popOpen();
-    engine::PointArray* createPath(const ShortestPathStep* reached) const;
+    [[gnu::always_inline]] inline Cell& touch(Level& lv, int index);
+    [[gnu::always_inline]] inline uint8_t walkBits(Level& lv, int x, int y);
+    void insertInOpenSteps(Level& lv, int cell);
+    int popOpen(Level& lv);
+    void clearOpen();
+    engine::PointArray* createPath(const Level& lv, int reached) const;
     engine::PointArray* search(const engine::Vec2& from, const engine::Vec2& to, bool& found);
     engine::PointArray* refine(engine::PointArray* tilePath);
     engine::PointArray* fallbackPath() const;
@@ -115,8 +130,11 @@ private:
     PathInfo* _walkMap;
     MapManager* _mapManager;
     PathInfo::ChaptersPtr _chapters;
-    std::vector<OpenEntry> _open;
-    std::vector<std::unique_ptr<ShortestPathStep>> _stepPool;
+    bool _chaptersPinned = false;
+    // The open list as one stack per F: the lowest F first, the newest on top of each stack.
+    std::vector<std::vector<OpenEntry>> _open;
+    int _openMinF = std::numeric_limits<int>::max();
+    int _openMaxF = -1;
     Level _tileLevel;
     Level _miniLevel;
     unsigned _stamp = 0;

@@ -7,8 +7,7 @@
 #include "engine/base/Types.h"
 
 /**
- * A node of AStarPathFinder's search. The finder keeps one node per cell it has reached and
- * reuses them between searches; `parent` is not owned.
+ * A node of a path search, as the finder's scoring functions take it; `parent` is not owned.
  */
 class ShortestPathStep : public engine::Ref {
 public:
@@ -45,15 +44,10 @@ public:
     std::string description() const;
 
 private:
-    friend class AStarPathFinder;
-
     engine::Vec2 _position;
     int _gScore = 0;
     int _hScore = 0;
     ShortestPathStep* _parent = nullptr;
     bool _inOpen = false;
     bool _inClose = false;
-    // The search that last initialised this node, and the node's latest place in the open order.
-    unsigned _stamp = 0;
-    unsigned _openSeq = 0;
 };
