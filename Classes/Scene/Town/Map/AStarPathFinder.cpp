@@ -215,13 +215,15 @@ int AStarPathFinder::getHValue(const ShortestPathStep* current, const ShortestPa
                      whole(goal->getPosition().y));
 }
 
-inline AStarPathFinder::Cell& AStarPathFinder::touch(Level& lv, int index) {
-    Cell& c = lv.cells[static_cast<size_t>(index)];
+inline AStarPathFinder::Cell& AStarPathFinder::touch(Level& lv, int x, int y) {
+    Cell& c = lv.cells[static_cast<size_t>(y) * static_cast<size_t>(lv.width) + static_cast<size_t>(x)];
     if (c.stamp != _stamp) {
         c.stamp = _stamp;
         c.g = 0;
         c.h = 0;
         c.parent = -1;
+        c.x = static_cast<int16_t>(x);
+        c.y = static_cast<int16_t>(y);
         c.state = 0;
         c.walk = 0;
     }
@@ -230,11 +232,12 @@ inline AStarPathFinder::Cell& AStarPathFinder::touch(Level& lv, int index) {
 
 inline uint8_t AStarPathFinder::walkBits(Level& lv, int x, int y) {
     if (x < 0 || y < 0 || x >= lv.width || y >= lv.height) return 0;
-    if (_isMiniPath) {
-        return _walkMap->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0;
+    Cell& c = touch(lv, x, y);
+    if ((c.walk & 0x80) == 0) {
+        const uint8_t bits = _isMiniPath ? (_walkMap->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0)
+                                         : _walkMap->tileBits(x, y, *_chapters);
+        c.walk = static_cast<uint8_t>(0x80 | bits);
     }
-    Cell& c = touch(lv, y * lv.width + x);
-    if ((c.walk & 0x80) == 0) c.walk = static_cast<uint8_t>(0x80 | _walkMap->tileBits(x, y, *_chapters));
     return static_cast<uint8_t>(c.walk & 0x7F);
 }
 
@@ -298,13 +301,15 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     clearOpen();
     const int goal = gy * w + gx;
     const int first = fy * w + fx;
-    Cell& start = touch(lv, first);
-    start.x = static_cast<int16_t>(fx);
-    start.y = static_cast<int16_t>(fy);
+    walkBits(lv, fx, fy);
     insertInOpenSteps(lv, first);
 
+    // Step costs of the candidates in their order: along the row, along the column, diagonal.
+    static constexpr int kStepCost[8] = {20, 20, 10, 10, 12, 12, 12, 12};
+    Cell* const cells = lv.cells.data();
+    const bool tileLevel = !_isMiniPath;
     for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
-        Cell& cur = lv.cells[static_cast<size_t>(current)];
+        Cell& cur = cells[current];
         cur.state = 2;
         if (current == goal) {
             clearOpen();
@@ -314,7 +319,7 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
         const int x = cur.x;
         const int y = cur.y;
         const int curG = cur.g;
-        const bool curBuild = !_isMiniPath && (walkBits(lv, x, y) & 2) != 0;
+        const bool curBuild = tileLevel && (cur.walk & 2) != 0;
         const int s = y % 2 != 0 ? 1 : 0;
         const int candidates[8][2] = {{x - 1, y},         {x + 1, y},         {x, y - 2},     {x, y + 2},
                                       {x - 1 + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y - 1}, {x + s, y + 1}};
@@ -324,13 +329,11 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
             const uint8_t bits = walkBits(lv, nx, ny);
             if ((bits & 1) == 0) continue;
             const int index = ny * w + nx;
-            Cell& next = touch(lv, index);
-            next.x = static_cast<int16_t>(nx);
-            next.y = static_cast<int16_t>(ny);
+            Cell& next = cells[index];
             if (next.state == 2) continue;
             // The first four candidates are the straight moves, closed between two building tiles.
             if (curBuild && k < 4 && (bits & 2) != 0) continue;
-            const int g = curG + stepCost(y, ny);
+            const int g = curG + kStepCost[k];
             if (next.state == 0) {
                 next.g = g;
                 next.h = heuristic(nx, ny, gx, gy);

@@ -96,7 +96,7 @@ private:
     };
 
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
-    [[gnu::always_inline]] inline Cell& touch(Level& lv, int index);
+    [[gnu::always_inline]] inline Cell& touch(Level& lv, int x, int y);
     [[gnu::always_inline]] inline uint8_t walkBits(Level& lv, int x, int y);
     void insertInOpenSteps(Level& lv, int cell);
     int popOpen(Level& lv);
