@@ -264,7 +264,11 @@ TEST_F(PathQueueTest, ARouteOverThreeIslandsIsJoinedFromItsSections) {
     auto* finder = new ProbeFinder(deleted, tile(1, 1), tile(22, 4));
     finder->setNeedSectionPath(true);
     FindPathManager::getInstance()->addOperation(finder);
-    ASSERT_TRUE(waitFor([&] { return finder->isFinished(); }));
+    // The last exit-path search may still hold the slot: the frame step admits the route's search.
+    ASSERT_TRUE(runUntil([&] {
+        MapManager::getInstance()->updateFindPathState();
+        return finder->isFinished();
+    }));
     const std::vector<engine::Vec2> route = finder->getResultPoints()->points();
     ASSERT_GT(route.size(), 20u);
     EXPECT_EQ(route.front(), tile(4, 3)) << "the start tile's first free mini tile";
