@@ -304,29 +304,60 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     walkBits(lv, fx, fy);
     insertInOpenSteps(lv, first);
 
+    const int reached = _isMiniPath ? expand<false>(lv, goal, gx, gy) : expand<true>(lv, goal, gx, gy);
+    clearOpen();
+    if (reached < 0) return nullptr;
+    found = true;
+    return createPath(lv, reached);
+}
+
+template <bool TileLevel>
+int AStarPathFinder::expand(Level& lv, int goal, int gx, int gy) {
     // Step costs of the candidates in their order: along the row, along the column, diagonal.
     static constexpr int kStepCost[8] = {20, 20, 10, 10, 12, 12, 12, 12};
+    // Locals, so that the writes to the cells cannot make the compiler reload them.
     Cell* const cells = lv.cells.data();
-    const bool tileLevel = !_isMiniPath;
+    const int w = lv.width;
+    const int h = lv.height;
+    const unsigned stamp = _stamp;
+    const PathInfo* const map = _walkMap;
+    const PathInfo::Chapters* const chapters = _chapters.get();
+    const auto bitsAt = [&](int x, int y) -> uint8_t {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        Cell& c = cells[y * w + x];
+        if (c.stamp != stamp) {
+            c.stamp = stamp;
+            c.g = 0;
+            c.h = 0;
+            c.parent = -1;
+            c.x = static_cast<int16_t>(x);
+            c.y = static_cast<int16_t>(y);
+            c.state = 0;
+            uint8_t bits = 0;
+            if constexpr (TileLevel) {
+                bits = map->tileBits(x, y, *chapters);
+            } else {
+                bits = map->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0;
+            }
+            c.walk = static_cast<uint8_t>(0x80 | bits);
+        }
+        return static_cast<uint8_t>(c.walk & 0x7F);
+    };
     for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
         Cell& cur = cells[current];
         cur.state = 2;
-        if (current == goal) {
-            clearOpen();
-            found = true;
-            return createPath(lv, current);
-        }
+        if (current == goal) return current;
         const int x = cur.x;
         const int y = cur.y;
         const int curG = cur.g;
-        const bool curBuild = tileLevel && (cur.walk & 2) != 0;
+        const bool curBuild = TileLevel && (cur.walk & 2) != 0;
         const int s = y % 2 != 0 ? 1 : 0;
         const int candidates[8][2] = {{x - 1, y},         {x + 1, y},         {x, y - 2},     {x, y + 2},
                                       {x - 1 + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y - 1}, {x + s, y + 1}};
         for (int k = 0; k < 8; ++k) {
             const int nx = candidates[k][0];
             const int ny = candidates[k][1];
-            const uint8_t bits = walkBits(lv, nx, ny);
+            const uint8_t bits = bitsAt(nx, ny);
             if ((bits & 1) == 0) continue;
             const int index = ny * w + nx;
             Cell& next = cells[index];
@@ -346,7 +377,7 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
             }
         }
     }
-    return nullptr;
+    return -1;
 }
 
 engine::PointArray* AStarPathFinder::find(const engine::Vec2& from, const engine::Vec2& to) {

@@ -103,6 +103,9 @@ private:
     void clearOpen();
     engine::PointArray* createPath(const Level& lv, int reached) const;
     engine::PointArray* search(const engine::Vec2& from, const engine::Vec2& to, bool& found);
+    /** The expansion loop: the goal cell when it is reached, else -1. */
+    template <bool TileLevel>
+    int expand(Level& lv, int goal, int gx, int gy);
     engine::PointArray* refine(engine::PointArray* tilePath);
     engine::PointArray* fallbackPath() const;
     void resetPath();
