@@ -215,32 +215,6 @@ int AStarPathFinder::getHValue(const ShortestPathStep* current, const ShortestPa
                      whole(goal->getPosition().y));
 }
 
-inline AStarPathFinder::Cell& AStarPathFinder::touch(Level& lv, int x, int y) {
-    Cell& c = lv.cells[static_cast<size_t>(y) * static_cast<size_t>(lv.width) + static_cast<size_t>(x)];
-    if (c.stamp != _stamp) {
-        c.stamp = _stamp;
-        c.g = 0;
-        c.h = 0;
-        c.parent = -1;
-        c.x = static_cast<int16_t>(x);
-        c.y = static_cast<int16_t>(y);
-        c.state = 0;
-        c.walk = 0;
-    }
-    return c;
-}
-
-inline uint8_t AStarPathFinder::walkBits(Level& lv, int x, int y) {
-    if (x < 0 || y < 0 || x >= lv.width || y >= lv.height) return 0;
-    Cell& c = touch(lv, x, y);
-    if ((c.walk & 0x80) == 0) {
-        const uint8_t bits = _isMiniPath ? (_walkMap->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0)
-                                         : _walkMap->tileBits(x, y, *_chapters);
-        c.walk = static_cast<uint8_t>(0x80 | bits);
-    }
-    return static_cast<uint8_t>(c.walk & 0x7F);
-}
-
 void AStarPathFinder::insertInOpenSteps(Level& lv, int cell) {
     Cell& c = lv.cells[static_cast<size_t>(cell)];
     c.state = 1;
@@ -299,12 +273,7 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     if (!_isMiniPath && !_chaptersPinned) _chapters = _walkMap->getChapters();
     ++_stamp;
     clearOpen();
-    const int goal = gy * w + gx;
-    const int first = fy * w + fx;
-    walkBits(lv, fx, fy);
-    insertInOpenSteps(lv, first);
-
-    const int reached = _isMiniPath ? expand<false>(lv, goal, gx, gy) : expand<true>(lv, goal, gx, gy);
+    const int reached = _isMiniPath ? expand<false>(lv, fx, fy, gx, gy) : expand<true>(lv, fx, fy, gx, gy);
     clearOpen();
     if (reached < 0) return nullptr;
     found = true;
@@ -312,7 +281,7 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
 }
 
 template <bool TileLevel>
-int AStarPathFinder::expand(Level& lv, int goal, int gx, int gy) {
+int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
     // Step costs of the candidates in their order: along the row, along the column, diagonal.
     static constexpr int kStepCost[8] = {20, 20, 10, 10, 12, 12, 12, 12};
     // Locals, so that the writes to the cells cannot make the compiler reload them.
@@ -343,6 +312,9 @@ int AStarPathFinder::expand(Level& lv, int goal, int gx, int gy) {
         }
         return static_cast<uint8_t>(c.walk & 0x7F);
     };
+    const int goal = gy * w + gx;
+    bitsAt(fx, fy);
+    insertInOpenSteps(lv, fy * w + fx);
     for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
         Cell& cur = cells[current];
         cur.state = 2;

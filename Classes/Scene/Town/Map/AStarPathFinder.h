@@ -96,8 +96,6 @@ private:
     };
 
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
-    [[gnu::always_inline]] inline Cell& touch(Level& lv, int x, int y);
-    [[gnu::always_inline]] inline uint8_t walkBits(Level& lv, int x, int y);
     void insertInOpenSteps(Level& lv, int cell);
     int popOpen(Level& lv);
     void clearOpen();
@@ -105,7 +103,7 @@ private:
     engine::PointArray* search(const engine::Vec2& from, const engine::Vec2& to, bool& found);
     /** The expansion loop: the goal cell when it is reached, else -1. */
     template <bool TileLevel>
-    int expand(Level& lv, int goal, int gx, int gy);
+    int expand(Level& lv, int fx, int fy, int gx, int gy);
     engine::PointArray* refine(engine::PointArray* tilePath);
     engine::PointArray* fallbackPath() const;
     void resetPath();
