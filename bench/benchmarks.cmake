@@ -4,5 +4,5 @@ pi_benchmark(table_decode ${CMAKE_CURRENT_SOURCE_DIR}/table_decode.cpp)
 pi_benchmark(fingerprint_sha1 ${CMAKE_CURRENT_SOURCE_DIR}/fingerprint_sha1.cpp)
 pi_benchmark(table_view_fling ${CMAKE_CURRENT_SOURCE_DIR}/table_view_fling.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/harness/FrameDriver.cpp)
-
 pi_benchmark(scene_scale ${CMAKE_CURRENT_SOURCE_DIR}/scene_scale.cpp)
+pi_benchmark(town_path_search ${CMAKE_CURRENT_SOURCE_DIR}/town_path_search.cpp)

@@ -13,5 +13,5 @@ pi_fuzz_target(base64_decode ${CMAKE_CURRENT_SOURCE_DIR}/base64_decode.cpp game)
 pi_fuzz_target(new_bubble ${CMAKE_CURRENT_SOURCE_DIR}/new_bubble.cpp game engine)
 pi_fuzz_target(tmx_reader ${CMAKE_CURRENT_SOURCE_DIR}/tmx_reader.cpp engine)
 pi_fuzz_target(bridge_inbound ${CMAKE_CURRENT_SOURCE_DIR}/bridge_inbound.cpp game engine)
-
 pi_fuzz_target(connection_pushes ${CMAKE_CURRENT_SOURCE_DIR}/connection_pushes.cpp game engine)
+pi_fuzz_target(town_lattice ${CMAKE_CURRENT_SOURCE_DIR}/town_lattice.cpp game engine)

@@ -8,7 +8,7 @@ packages=(
   protobuf-compiler libprotobuf-dev
   libcurl4-openssl-dev ca-certificates
   rapidjson-dev libjansson-dev libarchive-dev libssl-dev libexpat1-dev zlib1g-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   clang libclang-rt-14-dev
   zip p7zip-full
 )

@@ -1,5 +1,6 @@
 // Building tests: catalogue and placed look-ups, production with its caps, farm states, the id swap, level labels, upgrade tip.
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,11 +8,17 @@
 #include "Foundation/UiUtil.h"
 #include "TownModelEnv.h"
 #include "engine/base/Clock.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "support/town/TownMaps.h"
 
 namespace model_test {
 namespace {
 
 using BuildingTest = TownModelEnv;
+
+// The catalogue's pet house footprint: 2 x 2 tiles, all taken, the door in the last tile.
+constexpr const char* kPetHouseLattice =
+    "1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,2";
 
 std::vector<int> bdidsOf(const std::vector<ZQUserBuilding*>& list) {
     std::vector<int> out;
@@ -24,7 +31,7 @@ TEST_F(BuildingTest, CatalogueLookupsAndNewRecords) {
     EXPECT_EQ(m.getBuildingForBuildingid(4242), nullptr);
     EXPECT_EQ(m.getBuildingTypeForBtid(4242), nullptr);
     ASSERT_NE(m.getBuildingForBuildingid(1501), nullptr);
-    EXPECT_EQ(m.getBuildingForBuildingid(1501)->getLattice(), "1,1;1,1");
+    EXPECT_EQ(m.getBuildingForBuildingid(1501)->getLattice(), kPetHouseLattice);
     EXPECT_EQ(m.getMaxLevelBuildForBtid(2027)->getBuildingid(), 1103);
     EXPECT_EQ(m.getMaxLevelBuildForBtid(4242), nullptr);
 
@@ -211,14 +218,21 @@ TEST_F(BuildingTest, HelpRecordIsBoundedByItsLength) {
 }
 
 TEST_F(BuildingTest, TemporaryIdSwapMovesTheFootprint) {
+    // The walk map of a 12 x 12 lattice; the pet house's 2 x 2 footprint from (4, 5) covers
+    // (4, 5), (4, 6), (5, 6) and (4, 7), the last one holding the door.
+    engine::TMXTiledMap* map = engine::TMXTiledMap::create(
+        fixtures().tmx("user_map.tmx", town_test::staggeredMap(12, 12, town_test::gidRows(12, 12, 20))));
+    ASSERT_NE(map, nullptr);
+    PathInfo* grid = PathInfo::getInstance();
+    grid->initWithTMX(map);
+
     const int tmp = now();
     ZQUserBuilding* b = place(tmp, 1501);
     b->setX(4);
     b->setY(5);
     b->setIsNewCreate(true);
-    PathInfo* grid = PathInfo::getInstance();
-    grid->placeBuild({4, 5}, {2, 2}, 2036, tmp, "1,1;1,1");
-    grid->placeBuild({9, 9}, {1, 1}, 2027, 50, "1");
+    grid->placeBuild({4, 5}, {2, 2}, 2036, tmp, kPetHouseLattice);
+    grid->placeBuild({9, 9}, {1, 1}, 2027, 50, "1,1,1;1,1,1;1,1,1");
 
     BuildBdidType* pair = BuildBdidType::create(tmp, 777);
     EXPECT_EQ(pair->getTimeBdid(), tmp);
@@ -227,20 +241,20 @@ TEST_F(BuildingTest, TemporaryIdSwapMovesTheFootprint) {
     buildings().setTmpUserBuildingForBdid(tmp, 777);
     EXPECT_EQ(buildings().getUserBuildingForBdid(777), b);
     EXPECT_EQ(buildings().getUserBuildingForBdid(tmp), nullptr);
-    EXPECT_EQ(grid->getPlacedBuild(tmp), nullptr) << "the old footprint is cleared";
-    const PathInfo::PlacedBuild* moved = grid->getPlacedBuild(777);
-    ASSERT_NE(moved, nullptr);
-    EXPECT_EQ(moved->tile.x, 4.f);
-    EXPECT_EQ(moved->tile.y, 5.f);
-    EXPECT_EQ(moved->size.width, 2.f);
-    EXPECT_EQ(moved->size.height, 2.f);
-    EXPECT_EQ(moved->btid, 2036);
-    EXPECT_EQ(moved->lattice, "1,1;1,1");
-    EXPECT_EQ(grid->getPlacedBuilds().size(), 2u) << "other footprints stay";
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4, 5}, {4, 6}, {5, 6}, {4, 7}}) {
+        EXPECT_EQ(grid->getBuildId(x, y), 777) << x << "," << y;
+        EXPECT_EQ(grid->getWalkBlock(x, y), 777) << x << "," << y;
+    }
+    const std::vector<engine::Vec2>* door = grid->getPetHousePoints(777);
+    ASSERT_NE(door, nullptr);
+    ASSERT_EQ(door->size(), 1u);
+    EXPECT_EQ(door->front().x, 4.f);
+    EXPECT_EQ(door->front().y, 7.f);
+    EXPECT_EQ(grid->getBuildId(9, 9), 50) << "other footprints stay";
 
     buildings().setTmpUserBuildingForBdid(12345, 888);
     EXPECT_EQ(buildings().getUserBuildingForBdid(888), nullptr);
-    EXPECT_EQ(grid->getPlacedBuilds().size(), 2u);
+    EXPECT_EQ(grid->getBuildId(4, 5), 777);
 }
 
 TEST_F(BuildingTest, LevelIsShownOnlyForTypesWithSeveralRows) {

@@ -33,7 +33,7 @@ protected:
             {"buildingid":1301,"btid":2029,"level":1,"price":10,"paymode":1002,"ripetime":600},
             {"buildingid":1401,"btid":2034,"level":1,"price":0,"paymode":1001},
             {"buildingid":1402,"btid":2034,"level":2,"price":1,"paymode":1001},
-            {"buildingid":1501,"btid":2036,"level":1,"price":20,"paymode":1002,"pets":2,"width":2,"height":2,"lattice":"1,1;1,1"},
+            {"buildingid":1501,"btid":2036,"level":1,"price":20,"paymode":1002,"pets":2,"width":2,"height":2,"lattice":"1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,1;1,1,1,1,1,2"},
             {"buildingid":1601,"btid":2037,"level":1,"price":20,"paymode":1002,"pets":3},
             {"buildingid":2201,"btid":2004,"level":1},
             {"buildingid":2202,"btid":2004,"level":2},

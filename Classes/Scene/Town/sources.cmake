@@ -1,5 +1,9 @@
-# Home island (town): so far the placement grid's footprints and the walking pet's model-facing state.
+# Home island (town): the walk map, the path search and its routes, and the walking pet's model-facing state.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PathInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoldierDisplayObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Map/AStarPathFinder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Map/ExitPointPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Map/FindPathManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Map/MapManager.cpp
 )

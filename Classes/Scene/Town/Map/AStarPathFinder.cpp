@@ -1,0 +1,484 @@
+// AStarPathFinder: the tile search, its refinement over the corridor's mini tiles, island sections and the finder's life cycle.
+#include "Scene/Town/Map/AStarPathFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "Scene/Town/FootprintWalk.h"
+#include "Scene/Town/Map/ExitPointPath.h"
+#include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/Map/MapManager.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace {
+
+constexpr int32_t kClosedCell = static_cast<int32_t>(0x9F9F9F9Fu);
+const char* const kWaitDestroyKey = "waitDestroy";
+
+engine::PointArray* newPoints(ssize_t capacity) {
+    auto* p = new engine::PointArray();
+    p->initWithCapacity(capacity);
+    return p;
+}
+
+void releaseAndNull(engine::PointArray*& p) {
+    if (p) p->release();
+    p = nullptr;
+}
+
+int whole(float v) {
+    if (!(v > -2.0e9f && v < 2.0e9f)) return -1;
+    return static_cast<int>(v);
+}
+
+bool samePoint(const engine::Vec2& a, const engine::Vec2& b) { return a.x == b.x && a.y == b.y; }
+
+int stepCost(int fromY, int toY) {
+    if (fromY == toY) return 20;
+    if (std::abs(fromY - toY) == 2) return 10;
+    return 12;
+}
+
+int heuristic(int x, int y, int goalX, int goalY) {
+    const int sxNext = x * 20 + (y % 2 != 0 ? 10 : 0);
+    const int sxGoal = goalX * 20 + (goalY % 2 != 0 ? 10 : 0);
+    return std::abs(sxGoal - sxNext) + std::abs(goalY - y) * 5;
+}
+
+} // namespace
+
+std::string ShortestPathStep::description() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "pos = [%f, %f], g=%d, h=%d, f=%d", static_cast<double>(_position.x),
+                  static_cast<double>(_position.y), _gScore, _hScore, fScore());
+    return line;
+}
+
+AStarPathFinder::AStarPathFinder(PathInfo* walkMap)
+    : _failPoints(newPoints(10)),
+      _corridorPoints(newPoints(10)),
+      _testPoints(newPoints(10)),
+      _miniWidth(std::max(walkMap->getMapSizeWidth(), 0) * 3),
+      _miniHeight(std::max(walkMap->getMapSizeHeight(), 0) * 3),
+      _walkMapMini(std::make_unique<int32_t[]>(static_cast<size_t>(_miniWidth) * static_cast<size_t>(_miniHeight))),
+      _walkMap(walkMap),
+      _mapManager(MapManager::getInstance()) {
+    closeWalkMapMini();
+    _mapManager->resetFailPoints();
+}
+
+AStarPathFinder::~AStarPathFinder() {
+    releaseAndNull(_resultPoints);
+    releaseAndNull(_failPoints);
+    releaseAndNull(_corridorPoints);
+    releaseAndNull(_testPoints);
+    for (engine::PointArray* s : _sections) s->release();
+}
+
+void AStarPathFinder::prepareFindPath(const engine::Vec2& start, const engine::Vec2& end) {
+    if (!_resultPoints) _resultPoints = newPoints(10);
+    _start = start;
+    _end = end;
+}
+
+void AStarPathFinder::start() {
+    setInProgress(true);
+    try {
+        std::thread([this] { main(); }).detach();
+    } catch (const std::system_error& e) {
+        engine::log("path search: no worker thread (%s); the search ends without a path", e.what());
+        if (_resultPoints) _resultPoints->removeAll();
+        markAsFinished();
+    }
+}
+
+void AStarPathFinder::markAsFinished() {
+    _inProgress.store(false, std::memory_order_release);
+    _finished.store(true, std::memory_order_release);
+    // Last: once this is seen the main thread may delete the finder.
+    _deletable.store(true, std::memory_order_release);
+}
+
+void AStarPathFinder::main() {
+    // One snapshot for the whole run, however the chapters change meanwhile.
+    _chapters = _walkMap->getChapters();
+    _chaptersPinned = true;
+    _isMiniPath = false;
+    if (_resultPoints) _resultPoints->removeAll();
+    if (isCancelled()) {
+        markAsFinished();
+        return;
+    }
+    if (!isWalkable(_start) || !isWalkable(_end)) {
+        if (!_resultPoints) _resultPoints = newPoints(10);
+        markAsFinished();
+        return;
+    }
+    if (!_needSectionPath) {
+        releaseAndNull(_resultPoints);
+        _resultPoints = find(_start, _end);
+        markAsFinished();
+        return;
+    }
+    const std::vector<const ExitPointPath*> chain = _mapManager->getIslandPath(_start, _end);
+    if (chain.empty()) {
+        _isMiniPath = false;
+        releaseAndNull(_resultPoints);
+        _resultPoints = find(_start, _end);
+        markAsFinished();
+        return;
+    }
+    if (!_resultPoints) _resultPoints = newPoints(10);
+    const int sI = _walkMap->getIsland(whole(_start.x), whole(_start.y));
+    const int eI = _walkMap->getIsland(whole(_end.x), whole(_end.y));
+    for (const ExitPointPath* link : chain) {
+        if (isCancelled()) {
+            markAsFinished();
+            return;
+        }
+        const bool onStart = link->containIsland(sI);
+        const bool onEnd = link->containIsland(eI);
+        engine::PointArray* own = link->getPathPointsByEndPath()->clone();
+        _isMiniPath = false;
+        if (onStart && onEnd) {
+            addResultPoints(find(_start, link->getExitByIsland(sI)));
+            addResultPoints(own);
+            _isMiniPath = false;
+            addResultPoints(find(link->getExitByIsland(eI), _end));
+        } else if (onStart) {
+            addResultPoints(find(_start, link->getExitByIsland(sI)));
+            addResultPoints(own);
+        } else if (onEnd) {
+            addResultPoints(find(link->getExitByIsland(eI), _end));
+            addResultPoints(own);
+        } else {
+            addResultPoints(own);
+        }
+    }
+    dealResultPoints();
+    markAsFinished();
+}
+
+void AStarPathFinder::destroy() {
+    bool wasWaiting = false;
+    {
+        auto lock = town::lockPathSearch();
+        wasWaiting = FindPathManager::getInstance()->removeLocked(this);
+    }
+    // A finder that never ran counts as finished with no result.
+    if (wasWaiting) markAsFinished();
+    _destroyRequested.store(true, std::memory_order_release);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { waitDestroy(dt); }, this, 0.f,
+                                                              false, kWaitDestroyKey);
+}
+
+void AStarPathFinder::waitDestroy(float /*dt*/) {
+    if (!isDeletable()) return;
+    engine::Director::getInstance()->getScheduler()->unschedule(kWaitDestroyKey, this);
+    release();
+}
+
+bool AStarPathFinder::isWalkable(const engine::Vec2& p) const {
+    if (!_isMiniPath) return _chapters ? _walkMap->isWalkable(p, *_chapters) : _walkMap->isWalkable(p);
+    const int mx = whole(p.x);
+    const int my = whole(p.y);
+    return _walkMap->isValidPointForMini(mx, my) && miniCell(mx, my) == 0;
+}
+
+int AStarPathFinder::miniCell(int mx, int my) const {
+    if (mx < 0 || my < 0 || mx >= _miniWidth || my >= _miniHeight) return kClosedCell;
+    return _walkMapMini[static_cast<size_t>(my) * static_cast<size_t>(_miniWidth) + static_cast<size_t>(mx)];
+}
+
+bool AStarPathFinder::isTwoTilePoint(const engine::Vec2& a, const engine::Vec2& b) const {
+    const int ax = whole(a.x), ay = whole(a.y), bx = whole(b.x), by = whole(b.y);
+    if (!_walkMap->isBuild(ax, ay) || !_walkMap->isBuild(bx, by)) return false;
+    return (ax == bx && std::abs(ay - by) == 2) || (ay == by && std::abs(ax - bx) == 1);
+}
+
+int AStarPathFinder::getGValue(const ShortestPathStep* current, const ShortestPathStep* next) {
+    return current->getGScore() + stepCost(whole(current->getPosition().y), whole(next->getPosition().y));
+}
+
+int AStarPathFinder::getHValue(const ShortestPathStep* current, const ShortestPathStep* goal,
+                               const ShortestPathStep* next) {
+    if (!current || !goal || !next) return 0;
+    return heuristic(whole(next->getPosition().x), whole(next->getPosition().y), whole(goal->getPosition().x),
+                     whole(goal->getPosition().y));
+}
+
+void AStarPathFinder::insertInOpenSteps(Level& lv, int cell) {
+    Cell& c = lv.cells[static_cast<size_t>(cell)];
+    c.state = 1;
+    c.seq = ++_openSeq;
+    const int f = std::max(c.g + c.h, 0);
+    if (static_cast<size_t>(f) >= _open.size()) _open.resize(static_cast<size_t>(f) + 64);
+    _open[static_cast<size_t>(f)].push_back({c.seq, cell});
+    _openMinF = std::min(_openMinF, f);
+    _openMaxF = std::max(_openMaxF, f);
+}
+
+int AStarPathFinder::popOpen(Level& lv) {
+    while (_openMinF <= _openMaxF) {
+        std::vector<OpenEntry>& bucket = _open[static_cast<size_t>(_openMinF)];
+        while (!bucket.empty()) {
+            const OpenEntry e = bucket.back();
+            bucket.pop_back();
+            // Entries left behind by an improved node are skipped.
+            const Cell& c = lv.cells[static_cast<size_t>(e.cell)];
+            if (c.state == 1 && c.seq == e.seq) return e.cell;
+        }
+        ++_openMinF;
+    }
+    return -1;
+}
+
+void AStarPathFinder::clearOpen() {
+    for (int f = _openMinF; f <= _openMaxF; ++f) _open[static_cast<size_t>(f)].clear();
+    _openMinF = std::numeric_limits<int>::max();
+    _openMaxF = -1;
+}
+
+engine::PointArray* AStarPathFinder::createPath(const Level& lv, int reached) const {
+    engine::PointArray* path = newPoints(100);
+    for (int i = reached; i >= 0; i = lv.cells[static_cast<size_t>(i)].parent) {
+        path->addControlPoint(engine::Vec2(static_cast<float>(i % lv.width), static_cast<float>(i / lv.width)));
+    }
+    return path;
+}
+
+engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engine::Vec2& to, bool& found) {
+    found = false;
+    Level& lv = level();
+    const int w = _isMiniPath ? _miniWidth : std::max(_walkMap->getMapSizeWidth(), 0);
+    const int h = _isMiniPath ? _miniHeight : std::max(_walkMap->getMapSizeHeight(), 0);
+    if (lv.width != w || lv.height != h) {
+        lv.width = w;
+        lv.height = h;
+        lv.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
+    }
+    const int gx = whole(to.x);
+    const int gy = whole(to.y);
+    const int fx = whole(from.x);
+    const int fy = whole(from.y);
+    if (fx < 0 || fy < 0 || fx >= w || fy >= h || gx < 0 || gy < 0 || gx >= w || gy >= h) return nullptr;
+    if (!_isMiniPath && !_chaptersPinned) _chapters = _walkMap->getChapters();
+    ++_stamp;
+    clearOpen();
+    const int reached = _isMiniPath ? expand<false>(lv, fx, fy, gx, gy) : expand<true>(lv, fx, fy, gx, gy);
+    clearOpen();
+    if (reached < 0) return nullptr;
+    found = true;
+    return createPath(lv, reached);
+}
+
+template <bool TileLevel>
+int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
+    // Step costs of the candidates in their order: along the row, along the column, diagonal.
+    static constexpr int kStepCost[8] = {20, 20, 10, 10, 12, 12, 12, 12};
+    // Locals, so that the writes to the cells cannot make the compiler reload them.
+    Cell* const cells = lv.cells.data();
+    const int w = lv.width;
+    const int h = lv.height;
+    const unsigned stamp = _stamp;
+    const PathInfo* const map = _walkMap;
+    const PathInfo::Chapters* const chapters = _chapters.get();
+    const auto bitsAt = [&](int x, int y) -> uint8_t {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        Cell& c = cells[y * w + x];
+        if (c.stamp != stamp) {
+            c.stamp = stamp;
+            c.g = 0;
+            c.h = 0;
+            c.parent = -1;
+            c.x = static_cast<int16_t>(x);
+            c.y = static_cast<int16_t>(y);
+            c.state = 0;
+            uint8_t bits = 0;
+            if constexpr (TileLevel) {
+                bits = map->tileBits(x, y, *chapters);
+            } else {
+                bits = map->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0;
+            }
+            c.walk = static_cast<uint8_t>(0x80 | bits);
+        }
+        return static_cast<uint8_t>(c.walk & 0x7F);
+    };
+    const int goal = gy * w + gx;
+    bitsAt(fx, fy);
+    insertInOpenSteps(lv, fy * w + fx);
+    for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
+        Cell& cur = cells[current];
+        cur.state = 2;
+        if (current == goal) return current;
+        const int x = cur.x;
+        const int y = cur.y;
+        const int curG = cur.g;
+        const bool curBuild = TileLevel && (cur.walk & 2) != 0;
+        const int s = y % 2 != 0 ? 1 : 0;
+        const int candidates[8][2] = {{x - 1, y},         {x + 1, y},         {x, y - 2},     {x, y + 2},
+                                      {x - 1 + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y - 1}, {x + s, y + 1}};
+        for (int k = 0; k < 8; ++k) {
+            const int nx = candidates[k][0];
+            const int ny = candidates[k][1];
+            const uint8_t bits = bitsAt(nx, ny);
+            if ((bits & 1) == 0) continue;
+            const int index = ny * w + nx;
+            Cell& next = cells[index];
+            if (next.state == 2) continue;
+            // The first four candidates are the straight moves, closed between two building tiles.
+            if (curBuild && k < 4 && (bits & 2) != 0) continue;
+            const int g = curG + kStepCost[k];
+            if (next.state == 0) {
+                next.g = g;
+                next.h = heuristic(nx, ny, gx, gy);
+                next.parent = current;
+                insertInOpenSteps(lv, index);
+            } else if (g < next.g) {
+                next.g = g;
+                next.parent = current;
+                insertInOpenSteps(lv, index);
+            }
+        }
+    }
+    return -1;
+}
+
+engine::PointArray* AStarPathFinder::find(const engine::Vec2& from, const engine::Vec2& to) {
+    // A finder whose deletion is requested ends its searches at once; deletable stays the worker's last mark.
+    if (_destroyRequested.load(std::memory_order_acquire)) return nullptr;
+    if (samePoint(from, to) || !isWalkable(from) || !isWalkable(to)) return nullptr;
+    bool found = false;
+    engine::PointArray* path = search(from, to, found);
+    if (!found) {
+        if (!_isMiniPath) return nullptr;
+        setHasFailFind(true);
+        return fallbackPath();
+    }
+    if (_isMiniPath) {
+        _failPoints->removeAll();
+        _corridorPoints->removeAll();
+        return path;
+    }
+    return refine(path);
+}
+
+engine::PointArray* AStarPathFinder::findTiles(const engine::Vec2& from, const engine::Vec2& to) {
+    _isMiniPath = false;
+    if (samePoint(from, to) || !isWalkable(from) || !isWalkable(to)) return nullptr;
+    bool found = false;
+    return search(from, to, found);
+}
+
+void AStarPathFinder::resetPath() {
+    _isMiniPath = false;
+    closeWalkMapMini();
+}
+
+void AStarPathFinder::closeWalkMapMini() {
+    const size_t n = static_cast<size_t>(_miniWidth) * static_cast<size_t>(_miniHeight);
+    std::memset(_walkMapMini.get(), 0x9F, n * sizeof(int32_t));
+}
+
+engine::PointArray* AStarPathFinder::refine(engine::PointArray* tilePath) {
+    resetPath();
+    _failPoints->removeAll();
+    _corridorPoints->removeAll();
+    engine::Vec2 miniGoal(-1.f, -1.f);
+    engine::Vec2 miniStart(-1.f, -1.f);
+    const std::vector<engine::Vec2>& tiles = tilePath->points();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int tx = whole(tiles[i].x);
+        const int ty = whole(tiles[i].y);
+        _failPoints->addControlPoint(tiles[i]);
+        int mx0 = 0;
+        int my0 = 0;
+        town::firstMiniTile(tx, ty, mx0, my0);
+        bool firstOpen = true;
+        town::footprintWalk(mx0, my0, 3, 3, [&](int mx, int my, int, int) {
+            if (mx < 0 || my < 0 || mx >= _miniWidth || my >= _miniHeight) return true;
+            const int v = _walkMap->getMiniTileValue(mx, my);
+            _walkMapMini[static_cast<size_t>(my) * static_cast<size_t>(_miniWidth) + static_cast<size_t>(mx)] = v;
+            if (v != 0) return true;
+            const engine::Vec2 m(static_cast<float>(mx), static_cast<float>(my));
+            _corridorPoints->addControlPoint(m);
+            if (firstOpen) {
+                if (i == 0) miniGoal = m;
+                if (i + 1 == tiles.size()) miniStart = m;
+                firstOpen = false;
+            }
+            return true;
+        });
+    }
+    _isMiniPath = true;
+    tilePath->release();
+    return find(miniGoal, miniStart);
+}
+
+engine::PointArray* AStarPathFinder::fallbackPath() const {
+    engine::PointArray* path = newPoints(100);
+    for (const engine::Vec2& t : _failPoints->points()) {
+        int mx0 = 0;
+        int my0 = 0;
+        town::firstMiniTile(whole(t.x), whole(t.y), mx0, my0);
+        town::footprintWalk(mx0, my0, 3, 3, [&](int mx, int my, int, int) {
+            if (miniCell(mx, my) != 0) return true;
+            path->addControlPoint(engine::Vec2(static_cast<float>(mx), static_cast<float>(my)));
+            return false;
+        });
+    }
+    return path;
+}
+
+void AStarPathFinder::addResultPoints(engine::PointArray* list) {
+    _isMiniPath = false;
+    closeWalkMapMini();
+    if (list) _sections.push_back(list);
+}
+
+void AStarPathFinder::dealResultPoints() {
+    const auto distance = [](const engine::Vec2& a, const engine::Vec2& b) {
+        return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+    };
+    for (;;) {
+        std::erase_if(_sections, [](engine::PointArray* s) {
+            if (s->count() >= 2) return false;
+            s->release();
+            return true;
+        });
+        if (_sections.empty()) return;
+        const engine::Vec2 reference = _resultPoints->count() > 0
+                                           ? _mapManager->getTileMiniPosition(_resultPoints->points().back())
+                                           : _mapManager->getTilePosition(_start);
+        size_t best = 0;
+        bool forward = true;
+        double bestNear = 2147483648.0;
+        for (size_t i = 0; i < _sections.size(); ++i) {
+            const std::vector<engine::Vec2>& pts = _sections[i]->points();
+            const double dFirst = distance(_mapManager->getTileMiniPosition(pts.front()), reference);
+            const double dLast = distance(_mapManager->getTileMiniPosition(pts.back()), reference);
+            const double near = dLast < dFirst ? dLast : dFirst;
+            if (near < bestNear) {
+                bestNear = near;
+                best = i;
+                forward = dFirst <= dLast;
+            }
+        }
+        const std::vector<engine::Vec2>& pts = _sections[best]->points();
+        if (forward) {
+            for (const engine::Vec2& p : pts) _resultPoints->addControlPoint(p);
+        } else {
+            for (auto it = pts.rbegin(); it != pts.rend(); ++it) _resultPoints->addControlPoint(*it);
+        }
+        _sections[best]->release();
+        _sections.erase(_sections.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+}

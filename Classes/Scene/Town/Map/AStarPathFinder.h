@@ -1,0 +1,145 @@
+// AStarPathFinder: the two-level A* search (whole tiles, then the mini tiles of that path's corridor) on a worker thread.
+#pragma once
+
+#include <atomic>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "Scene/Town/PathInfo.h"
+#include "Scene/Town/Map/ShortestPathStep.h"
+#include "engine/base/Containers.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+class MapManager;
+
+/**
+ * One search. Made, prepared and queued on the main thread (FindPathManager::addOperation),
+ * run by `main` on a detached worker, polled with isFinished and ended by destroy (deleted once
+ * the worker has let go of it) or by parking in SoldierFindPathManager.
+ *
+ * Expansion order: the open list is ordered by F, the newest node first among equal F (an
+ * improved node counts as new); closed nodes are never reopened. Membership and order are kept
+ * in a per-cell table and one stack per F value rather than by list scans, which gives the same
+ * expansions; each tile's walk test is made once per search.
+ */
+class AStarPathFinder : public engine::Ref {
+public:
+    explicit AStarPathFinder(PathInfo* walkMap);
+    ~AStarPathFinder() override;
+
+    virtual bool getHasFailFind() const { return _hasFailFind.load(std::memory_order_relaxed); }
+    virtual void setHasFailFind(bool on) { _hasFailFind.store(on, std::memory_order_relaxed); }
+    virtual bool getInProgress() const { return _inProgress.load(std::memory_order_acquire); }
+    virtual void setInProgress(bool on) { _inProgress.store(on, std::memory_order_release); }
+    virtual bool getIsMiniPath() const { return _isMiniPath; }
+    virtual void setIsMiniPath(bool on) { _isMiniPath = on; }
+    virtual bool getNeedSectionPath() const { return _needSectionPath; }
+    virtual void setNeedSectionPath(bool on) { _needSectionPath = on; }
+    virtual engine::PointArray* getTestPoints() const { return _testPoints; }
+    /** The route, owned by the finder; read it only after isFinished. May be null. */
+    virtual engine::PointArray* getResultPoints() const { return _resultPoints; }
+
+    /** Main thread, before queueing: an empty result list when there is none; the two tiles. */
+    void prepareFindPath(const engine::Vec2& start, const engine::Vec2& end);
+    /** Sets inProgress and runs `main` on a detached worker. */
+    void start();
+    /** The worker's body; its last access to the finder is markAsFinished. */
+    void main();
+    /** One search at the current level; a new list owned by the caller, or null. */
+    engine::PointArray* find(const engine::Vec2& from, const engine::Vec2& to);
+    /** The tile-level search alone: the tiles from `to` back to `from`, or null. */
+    engine::PointArray* findTiles(const engine::Vec2& from, const engine::Vec2& to);
+
+    void cancel() { _cancelled.store(true, std::memory_order_release); }
+    bool isCancelled() const { return _cancelled.load(std::memory_order_acquire); }
+    bool isFinished() const { return _finished.load(std::memory_order_acquire); }
+    /** The worker has made its last access: the finder may be deleted. */
+    bool isDeletable() const { return _deletable.load(std::memory_order_acquire); }
+    bool isStarted() const { return false; }
+    void markAsFinished();
+    /** Takes the finder off the queue and deletes it (releases the owner's reference) once the worker has let go. */
+    void destroy();
+    void waitDestroy(float dt);
+
+    engine::PointArray* getFailPoints() const { return _failPoints; }
+    engine::PointArray* getCorridorPoints() const { return _corridorPoints; }
+
+    // Building blocks of the search, public for the code that inspects it.
+    bool isWalkable(const engine::Vec2& p) const;
+    bool isTwoTilePoint(const engine::Vec2& a, const engine::Vec2& b) const;
+    static int getGValue(const ShortestPathStep* current, const ShortestPathStep* next);
+    static int getHValue(const ShortestPathStep* current, const ShortestPathStep* goal, const ShortestPathStep* next);
+
+private:
+    struct OpenEntry {
+        unsigned seq;
+        int cell;
+    };
+    /** What one search knows of a cell; valid while `stamp` is the search's. */
+    struct Cell {
+        unsigned stamp = 0;
+        int g = 0;
+        int h = 0;
+        int parent = -1;
+        unsigned seq = 0;
+        int16_t x = 0;
+        int16_t y = 0;
+        uint8_t state = 0; // 0 unseen, 1 open, 2 closed
+        uint8_t walk = 0;  // tile level: 1 walkable, 2 a building stands there; bit 7: computed
+    };
+    struct Level {
+        int width = 0;
+        int height = 0;
+        std::vector<Cell> cells;
+    };
+
+    Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
+    void insertInOpenSteps(Level& lv, int cell);
+    int popOpen(Level& lv);
+    void clearOpen();
+    engine::PointArray* createPath(const Level& lv, int reached) const;
+    engine::PointArray* search(const engine::Vec2& from, const engine::Vec2& to, bool& found);
+    /** The expansion loop: the goal cell when it is reached, else -1. */
+    template <bool TileLevel>
+    int expand(Level& lv, int fx, int fy, int gx, int gy);
+    engine::PointArray* refine(engine::PointArray* tilePath);
+    engine::PointArray* fallbackPath() const;
+    void resetPath();
+    void closeWalkMapMini();
+    int miniCell(int mx, int my) const;
+    void addResultPoints(engine::PointArray* list);
+    void dealResultPoints();
+
+    engine::PointArray* _failPoints;
+    engine::PointArray* _corridorPoints;
+    std::vector<engine::PointArray*> _sections;
+    std::atomic<bool> _hasFailFind{false};
+    std::atomic<bool> _inProgress{false};
+    bool _isMiniPath = false;
+    bool _needSectionPath = false;
+    engine::PointArray* _testPoints;
+    engine::PointArray* _resultPoints = nullptr;
+    std::atomic<bool> _cancelled{false};
+    std::atomic<bool> _finished{false};
+    engine::Vec2 _start;
+    engine::Vec2 _end;
+    int _miniWidth;
+    int _miniHeight;
+    std::unique_ptr<int32_t[]> _walkMapMini;
+    PathInfo* _walkMap;
+    MapManager* _mapManager;
+    PathInfo::ChaptersPtr _chapters;
+    bool _chaptersPinned = false;
+    // The open list as one stack per F: the lowest F first, the newest on top of each stack.
+    std::vector<std::vector<OpenEntry>> _open;
+    int _openMinF = std::numeric_limits<int>::max();
+    int _openMaxF = -1;
+    Level _tileLevel;
+    Level _miniLevel;
+    unsigned _stamp = 0;
+    unsigned _openSeq = 0;
+    std::atomic<bool> _destroyRequested{false};
+    std::atomic<bool> _deletable{false};
+};
