@@ -35,3 +35,13 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/TableViewPet.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/PetTableView.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollViewMap.cpp)
+
+# Popup bubbles, progress bars, tab bars and tabbed windows, drop-down and pull-down menus.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/MenuBg.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ProgressSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TimeProgress.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TableUi.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/BaseTableWindow.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/MenuList.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PulldownMenu.cpp)
