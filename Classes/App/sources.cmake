@@ -17,3 +17,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/OSInfo.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/PluginFlurryManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/UniqueID_Data.cpp)
+
+# The published store products.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp)
