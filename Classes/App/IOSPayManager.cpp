@@ -6,7 +6,9 @@ IOSPayManager* IOSPayManager::getInstace() {
     return instance;
 }
 
-void IOSPayManager::setProductVector(const std::vector<IOSProduct>& products) { _products = products; }
+void IOSPayManager::setProductVector(const std::vector<IOSProduct>& products) {
+    _products = products;
+}
 
 const IOSProduct* IOSPayManager::getIOSProductForProductId(const std::string& productId) const {
     for (const IOSProduct& product : _products) {
@@ -15,4 +17,6 @@ const IOSProduct* IOSPayManager::getIOSProductForProductId(const std::string& pr
     return nullptr;
 }
 
-std::string IOSPayManager::getIpaOldPrice(const std::string& /*productId*/, float /*amount*/) const { return {}; }
+std::string IOSPayManager::getIpaOldPrice(const std::string& /*productId*/, float /*amount*/) const {
+    return {};
+}

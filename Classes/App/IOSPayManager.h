@@ -21,7 +21,7 @@ struct IOSProduct {
  * source. Main thread only.
  */
 class IOSPayManager {
-public:
+  public:
     /** Made on first use, kept for the process. */
     static IOSPayManager* getInstace();
 
@@ -34,9 +34,9 @@ public:
 
     virtual ~IOSPayManager() = default;
 
-protected:
+  protected:
     IOSPayManager() = default;
 
-private:
+  private:
     std::vector<IOSProduct> _products;
 };

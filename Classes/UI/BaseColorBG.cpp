@@ -28,15 +28,19 @@ constexpr float kSkewX = 5.f;
 constexpr float kSkewY = 4.f;
 
 constexpr float kTitleSize = 17.f;
-constexpr float kTitleTop = 20.f;          // scaled, from the card's top
-constexpr float kTitleWidthShare = 0.8f;   // of the card's height, not its width
+constexpr float kTitleTop = 20.f;         // scaled, from the card's top
+constexpr float kTitleWidthShare = 0.8f;  // of the card's height, not its width
 const engine::Color3B kTitleColour(255, 255, 191);
 
-bool known(int type) { return type >= 0 && type < static_cast<int>(std::size(kKinds)); }
+bool known(int type) {
+    return type >= 0 && type < static_cast<int>(std::size(kKinds));
+}
 
 }  // namespace
 
-const char* BaseColorBG::frameOf(int type) { return known(type) ? kKinds[type].frame : ""; }
+const char* BaseColorBG::frameOf(int type) {
+    return known(type) ? kKinds[type].frame : "";
+}
 
 engine::Size BaseColorBG::sizeOf(int type) {
     return known(type) ? engine::Size(kKinds[type].width, kKinds[type].height) : engine::Size::ZERO;

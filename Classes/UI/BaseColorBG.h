@@ -11,7 +11,7 @@
  * kind gives a card without body and of size zero, never a failure. Main thread only.
  */
 class BaseColorBG : public BaseButton {
-public:
+  public:
     enum BGTYPE {
         BG_SMALL = 0,   // "itembutton_small.png", 164 x 144 scaled; a release that drifted is no click
         BG_MEDIUM = 1,  // "itembutton_medium.png", 297 x 197 scaled
@@ -38,9 +38,9 @@ public:
 
     ~BaseColorBG() override = default;
 
-protected:
+  protected:
     BaseColorBG() = default;
 
-private:
+  private:
     engine::Vec2 _skewingPoint;
 };

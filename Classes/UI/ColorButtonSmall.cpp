@@ -19,8 +19,8 @@ constexpr float kGlowSide = 160.f;
 constexpr float kGlowTurnSeconds = 10.f;
 constexpr float kGlowTurnDegrees = 360.f;
 constexpr float kPictureSide = 64.f;
-constexpr float kSceneScale = 1.f;       // times the screen scale
-constexpr float kPlainSceneScale = 0.8f; // times the screen scale
+constexpr float kSceneScale = 1.f;        // times the screen scale
+constexpr float kPlainSceneScale = 0.8f;  // times the screen scale
 constexpr float kPlainSceneY = 50.f;
 constexpr int kImageZ = 8;
 constexpr float kCountSize = 17.f;
@@ -28,7 +28,7 @@ constexpr float kCountX = 10.f;
 constexpr float kCountY = 10.f;
 const engine::Color3B kCountColour(170, 249, 255);
 constexpr float kRedPointSide = 16.f;
-constexpr float kRedPointInset = 3.2f;   // 0.2 of the point's side
+constexpr float kRedPointInset = 3.2f;  // 0.2 of the point's side
 constexpr float kBarWidth = 142.f;
 constexpr float kBarHeight = 20.f;
 constexpr float kBarY = 10.f;
@@ -38,9 +38,13 @@ constexpr const char* kGlowFrame = "icon_back_glow.png";
 constexpr const char* kRedPointFrame = "icon_new_add_item.png";
 constexpr const char* kGlowKey = "GLOBAL_GEMS_TREE_RIID";
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
-std::string countText(int count) { return "X " + std::to_string(count); }
+std::string countText(int count) {
+    return "X " + std::to_string(count);
+}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// ColorButtonSmall: the academy's small research card: title, middle picture or animation, count, red point, countdown bar and the turning glow.
+// ColorButtonSmall: the academy's small research card: title, middle picture or animation, count, red point, countdown
+// bar and the turning glow.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ class Sprite;
  * owner sets the base's listeners. Main thread only.
  */
 class ColorButtonSmall : public BaseColorBG {
-public:
+  public:
     static constexpr const char* kGlowName = "downSp";
     static constexpr const char* kImageName = "image";
     static constexpr const char* kCountName = "leftNumber";
@@ -59,10 +60,10 @@ public:
 
     ~ColorButtonSmall() override = default;
 
-protected:
+  protected:
     ColorButtonSmall() = default;
 
-private:
+  private:
     void turnGlow();
 
     int _glowIndex = 0;

@@ -20,7 +20,9 @@ const engine::Color3B kSlotColour(90, 170, 197);
 constexpr const char* kBackFrame = "item_background02_back.png";
 constexpr const char* kPanelFrame = "item_background02_content.png";
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
 }  // namespace
 

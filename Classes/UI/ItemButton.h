@@ -11,7 +11,7 @@ class ZQItemInfo;
  * a null record or an icon frame the cache lacks gives a slot without icon. Main thread only.
  */
 class ItemButton : public BaseButton {
-public:
+  public:
     static constexpr int kPanelTag = 321;
 
     /** Null only when the slot cannot be set up. */
@@ -23,9 +23,9 @@ public:
 
     ~ItemButton() override;
 
-protected:
+  protected:
     ItemButton() = default;
 
-private:
+  private:
     ZQItemInfo* _item = nullptr;
 };

@@ -39,7 +39,9 @@ const engine::Color3B kGradeColours[] = {
 const engine::Color3B kLockedTint(180, 182, 171);
 const engine::Color3B kGreyTint(127, 127, 127);
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
 GreySprite* makeSprite(const std::string& frame, bool grey, float w, float h) {
     GreySprite* sprite = GreySprite::createWithSpriteFrameName(frame, grey);
@@ -160,7 +162,9 @@ void EquipButton::createAmongLock() {
     addChild(lock, kLockZ, kCentreLockTag);
 }
 
-void EquipButton::removeLock() { removeChildByTag(kCentreLockTag); }
+void EquipButton::removeLock() {
+    removeChildByTag(kCentreLockTag);
+}
 
 void EquipButton::underSperite(bool show) {
     if (_selectionFrame == nullptr) {

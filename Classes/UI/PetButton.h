@@ -1,4 +1,5 @@
-// PetButton and EquipButton: the square slot on the item background, and the skill or reward slot with grade colour, locks, selection frame and caption.
+// PetButton and EquipButton: the square slot on the item background, and the skill or reward slot with grade colour,
+// locks, selection frame and caption.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ class Sprite;
  * the base's. Main thread only.
  */
 class PetButton : public BaseButton {
-public:
+  public:
     static constexpr const char* kBackFrame = "item_background02_back.png";
     static constexpr const char* kContentFrame = "item_background02_content.png";
 
@@ -31,7 +32,7 @@ public:
 
     ~PetButton() override = default;
 
-protected:
+  protected:
     PetButton() = default;
 
     engine::Sprite* _contentPanel = nullptr;
@@ -50,7 +51,7 @@ using SkillGrade = int;
  * remembered as the button's own. Main thread only.
  */
 class EquipButton : public PetButton {
-public:
+  public:
     static constexpr int kCentreLockTag = 11;
     static constexpr const char* kLockFrame = "icon_skill_locked.png";
     static constexpr const char* kSelectedFrame = "icon_skill_selected.png";
@@ -87,10 +88,10 @@ public:
 
     ~EquipButton() override = default;
 
-protected:
+  protected:
     EquipButton() = default;
 
-private:
+  private:
     GreySprite* _picture = nullptr;
     EquipDeblock _lockState = 0;
     GreySprite* _selectionFrame = nullptr;

@@ -45,11 +45,17 @@ constexpr const char* kRedPointFrame = "icon_new_add_item.png";
 constexpr const char* kInfoButtonFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIconFrame = "icon_info.png";
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+std::string text(const std::string& key) {
+    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
+}
 
-std::string countText(int n) { return "X " + std::to_string(n); }
+std::string countText(int n) {
+    return "X " + std::to_string(n);
+}
 
 }  // namespace
 
@@ -192,8 +198,8 @@ void ShopItemButton::createUpdateIcon() {
                             _goods->isGoodsHaveGetId(RESOURCES_CHICKEN);
         const float amountWidth = _amountLabel->getContentSize().width * _amountLabel->getScaleX();
         const float gap = scaled(kAmountGap);
-        iconAt = engine::Vec2(size.width / 2 - amountWidth / 2 - gap / 2,
-                              raised ? scaled(kResourceIconY) : size.height / 2);
+        iconAt =
+            engine::Vec2(size.width / 2 - amountWidth / 2 - gap / 2, raised ? scaled(kResourceIconY) : size.height / 2);
         _amountLabel->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         _amountLabel->setPosition(iconAt + engine::Vec2(_iconSize / 2 + gap / 2, 0));
     }
@@ -219,8 +225,7 @@ void ShopItemButton::createUpdeteIntro() {
         return;
     }
     _introLabel = UiUtil::createWithBMFont(intro, ResourceManager::getInstance()->getBMFontFileName(), kIntroSize,
-                                           kIntroColour, engine::TextHAlignment::CENTER,
-                                           static_cast<int>(_textWidth));
+                                           kIntroColour, engine::TextHAlignment::CENTER, static_cast<int>(_textWidth));
     _introLabel->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     const engine::Size size = getContentSize();
     _introLabel->setPosition(size.width / 2, size.height - scaled(kIntroBelowTop));
@@ -251,8 +256,8 @@ void ShopItemButton::setLeftBottomLabel(const std::string& label, const engine::
         return;
     }
     if (label.empty()) return;
-    _recommendLabel = UiUtil::createWithBMFont(label, ResourceManager::getInstance()->getBMFontFileName(),
-                                               kRecommendSize, color);
+    _recommendLabel =
+        UiUtil::createWithBMFont(label, ResourceManager::getInstance()->getBMFontFileName(), kRecommendSize, color);
     _recommendLabel->setAnchorPoint(engine::Vec2::ZERO);
     _recommendLabel->setPosition(scaled(kRecommendX), scaled(kRecommendY));
     _frontFace->addChild(_recommendLabel);
@@ -282,11 +287,13 @@ void ShopItemButton::infoTouch() {
     });
     _frontFace->runAction(engine::Sequence::create(
         start,
-        engine::Spawn::create(engine::MoveTo::create(kFlipSeconds, engine::Vec2(-size.width, _frontFace->getPositionY())),
-                              engine::FadeTo::create(kFlipSeconds, 0)),
+        engine::Spawn::create(
+            engine::MoveTo::create(kFlipSeconds, engine::Vec2(-size.width, _frontFace->getPositionY())),
+            engine::FadeTo::create(kFlipSeconds, 0)),
         end));
-    _infoFace->runAction(engine::Spawn::create(engine::MoveTo::create(kFlipSeconds, engine::Vec2(0, _infoFace->getPositionY())),
-                                               engine::FadeTo::create(kFlipSeconds, 255)));
+    _infoFace->runAction(
+        engine::Spawn::create(engine::MoveTo::create(kFlipSeconds, engine::Vec2(0, _infoFace->getPositionY())),
+                              engine::FadeTo::create(kFlipSeconds, 255)));
 }
 
 void ShopItemButton::reverseAction() {
@@ -313,7 +320,7 @@ void ShopItemButton::reverseAction() {
         engine::Spawn::create(engine::MoveTo::create(kFlipSeconds, engine::Vec2(0, _frontFace->getPositionY())),
                               engine::FadeTo::create(kFlipSeconds, 255)),
         end));
-    _infoFace->runAction(engine::Spawn::create(
-        engine::MoveTo::create(kFlipSeconds, engine::Vec2(size.width, _infoFace->getPositionY())),
-        engine::FadeTo::create(kFlipSeconds, 0)));
+    _infoFace->runAction(
+        engine::Spawn::create(engine::MoveTo::create(kFlipSeconds, engine::Vec2(size.width, _infoFace->getPositionY())),
+                              engine::FadeTo::create(kFlipSeconds, 0)));
 }

@@ -1,4 +1,5 @@
-// ShopItemButton: the shop's two-faced goods card: title, reward, recommendation, info flip, price strip and status lines.
+// ShopItemButton: the shop's two-faced goods card: title, reward, recommendation, info flip, price strip and status
+// lines.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@ class Label;
 class LayerColor;
 class ScrollView;
 class Sprite;
-}
+}  // namespace engine
 
 /**
  * A medium BaseColorBG showing one goods record (not owned; the goods manager keeps it).
@@ -26,7 +27,7 @@ class Sprite;
  * failure. The card sends no request: the shop reads its record and state. Main thread only.
  */
 class ShopItemButton : public BaseColorBG {
-public:
+  public:
     /** Told when a flip to the info face starts, with the card, 0 and true. */
     using InfoListener = std::function<void(ShopItemButton* card, int index, bool info)>;
 
@@ -87,10 +88,10 @@ public:
 
     ~ShopItemButton() override = default;
 
-protected:
+  protected:
     ShopItemButton() = default;
 
-private:
+  private:
     void showFaces(bool info);
     void createUpdateTitle();
     void createUpdateIcon();

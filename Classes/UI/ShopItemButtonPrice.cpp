@@ -25,8 +25,8 @@ namespace {
 
 // Layout numbers of the strip, reference-screen units (scaled where used).
 constexpr float kStripHeight = 34.f;
-constexpr float kPadding = 8.f;   // truncated after scaling
-constexpr float kGap = 4.f;       // truncated after scaling
+constexpr float kPadding = 8.f;  // truncated after scaling
+constexpr float kGap = 4.f;      // truncated after scaling
 constexpr float kGemIconSide = 24.f;
 constexpr float kMinStripWidth = 150.f;
 constexpr float kStripLineY = 17.f;
@@ -61,10 +61,16 @@ constexpr const char* kStripLeft = "item_background01_left.png";
 constexpr const char* kStripCentre = "item_background01_center.png";
 constexpr const char* kStripRightFrame = "item_background01_right.png";
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
-float whole(float n) { return std::trunc(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
+float whole(float n) {
+    return std::trunc(n);
+}
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+std::string text(const std::string& key) {
+    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
+}
 
 float shownWidth(const engine::Label* label) {
     return label != nullptr ? label->getContentSize().width * label->getScaleX() : 0.f;
@@ -95,7 +101,9 @@ bool chickenLimitReached() {
     return setting != nullptr && counts->getDailybuychicken() >= setting->getValue();
 }
 
-std::string timeLeft(int until, int now) { return UiUtil::timeStringFromSecond(until - now, kTwoUnits); }
+std::string timeLeft(int until, int now) {
+    return UiUtil::timeStringFromSecond(until - now, kTwoUnits);
+}
 
 std::string fill(std::string text, const char* pattern, const std::string& value) {
     return UiUtil::stringByReplacingOccurrencesOfString(text, pattern, value.c_str());
@@ -183,10 +191,10 @@ void ShopItemButton::makeStripParts(float width) {
     _storePriceLabel->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     _storePriceLabel->setColor(kPriceColour);
     _gemIcon = engine::Sprite::createWithSpriteFrameName(kGemFrame);
-    for (engine::Node* part : {static_cast<engine::Node*>(_gemOldPriceLabel), static_cast<engine::Node*>(_strikeLine),
-                               static_cast<engine::Node*>(_gemPriceLabel),
-                               static_cast<engine::Node*>(_storeOldPriceLabel),
-                               static_cast<engine::Node*>(_storePriceLabel), static_cast<engine::Node*>(_gemIcon)}) {
+    for (engine::Node* part :
+         {static_cast<engine::Node*>(_gemOldPriceLabel), static_cast<engine::Node*>(_strikeLine),
+          static_cast<engine::Node*>(_gemPriceLabel), static_cast<engine::Node*>(_storeOldPriceLabel),
+          static_cast<engine::Node*>(_storePriceLabel), static_cast<engine::Node*>(_gemIcon)}) {
         if (part != nullptr) _strip->addChild(part);
     }
     if (_gemIcon != nullptr) ScaleFactor::setScaleNumber(_gemIcon, scaled(kGemIconSide), scaled(kGemIconSide));

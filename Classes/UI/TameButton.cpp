@@ -78,9 +78,13 @@ constexpr const char* kLoveFrame = "icon_love.png";
 constexpr const char* kUpFrame = "element_up.png";
 constexpr const char* kDownFrame = "element_down.png";
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
 
-bool knownElement(int element) { return element >= 0 && element < static_cast<int>(std::size(kElements)); }
+bool knownElement(int element) {
+    return element >= 0 && element < static_cast<int>(std::size(kElements));
+}
 
 GreySprite* makeSprite(const std::string& frame, bool grey, float w, float h) {
     GreySprite* sprite = GreySprite::createWithSpriteFrameName(frame, grey);
@@ -264,12 +268,12 @@ void TameButton::setQualityNum(int q) {
         _qualityBadge->setPosition(scaled(kBadgeX), scaled(kBadgeY));
         addChild(_qualityBadge, kMarkZ);
         const engine::Size badge = _qualityBadge->getContentSize();
-        _qualityLabel = UiUtil::createWithBMFont(std::to_string(q), ResourceManager::getInstance()->getBMFontFileName(),
-                                                 kBadgeTextSize, engine::Color3B::WHITE,
-                                                 engine::TextHAlignment::CENTER, 0);
-        _qualityLabel->setPosition(_qualityBadge->getPosition() +
-                                   engine::Vec2(badge.width * _qualityBadge->getScaleX() / 2,
-                                                badge.height * _qualityBadge->getScaleY() / 2));
+        _qualityLabel =
+            UiUtil::createWithBMFont(std::to_string(q), ResourceManager::getInstance()->getBMFontFileName(),
+                                     kBadgeTextSize, engine::Color3B::WHITE, engine::TextHAlignment::CENTER, 0);
+        _qualityLabel->setPosition(
+            _qualityBadge->getPosition() +
+            engine::Vec2(badge.width * _qualityBadge->getScaleX() / 2, badge.height * _qualityBadge->getScaleY() / 2));
         addChild(_qualityLabel, kBadgeLabelZ);
     }
     _qualityBadge->setVisible(true);
@@ -322,15 +326,21 @@ void TameButton::placeArrow(const std::string& frame, float fromRight, float fro
     _arrow->setVisible(true);
 }
 
-void TameButton::attackUp() { placeArrow(kUpFrame, kArrowRight, kArrowUpBelowTop); }
+void TameButton::attackUp() {
+    placeArrow(kUpFrame, kArrowRight, kArrowUpBelowTop);
+}
 
-void TameButton::attackDown() { placeArrow(kDownFrame, kArrowRight, kArrowDownBelowTop); }
+void TameButton::attackDown() {
+    placeArrow(kDownFrame, kArrowRight, kArrowDownBelowTop);
+}
 
 void TameButton::deleteUpOrDowm() {
     if (_arrow != nullptr) _arrow->setVisible(false);
 }
 
-bool TameButton::isupordown() const { return _arrow != nullptr && _arrow->isVisible(); }
+bool TameButton::isupordown() const {
+    return _arrow != nullptr && _arrow->isVisible();
+}
 
 void TameButton::selectedSperite(bool show) {
     if (_selectionFrame != nullptr) _selectionFrame->setVisible(show);

@@ -1,4 +1,5 @@
-// TameButton: the square pet card with picture, element icon, stars, number, quality badge, marks, and its grey and faded states.
+// TameButton: the square pet card with picture, element icon, stars, number, quality badge, marks, and its grey and
+// faded states.
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ using TameDirection = int;
  * their own listeners on the base. Main thread only.
  */
 class TameButton : public PetButton {
-public:
+  public:
     static constexpr int kPictureTag = 321;
     static constexpr int kStarTagBase = 100;
     static constexpr int kMaxStars = 7;
@@ -93,10 +94,10 @@ public:
 
     ~TameButton() override = default;
 
-protected:
+  protected:
     TameButton() = default;
 
-private:
+  private:
     void buttonTouch(engine::Ref* sender, TouchType type);
     void makeNumberLabel();
     void placeElement(int element);

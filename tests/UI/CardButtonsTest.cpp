@@ -1,4 +1,5 @@
-// Tests of the card background (sizes, content offset, the drift rule of the small card, the title) and of the research card's parts.
+// Tests of the card background (sizes, content offset, the drift rule of the small card, the title) and of the research
+// card's parts.
 #include <cmath>
 #include <string>
 
@@ -22,7 +23,7 @@ using engine::Vec2;
 const engine::Color3B kTint(10, 120, 230);
 
 class CardButtonsTest : public CardTest {
-protected:
+  protected:
     void SetUp() override {
         CardTest::SetUp();
         fixtures().scene("res/card.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "size": [40, 30] },
@@ -39,9 +40,9 @@ protected:
 TEST_F(CardButtonsTest, EachKindHasItsFrameSizeAndContentOffsetAndAnUnknownKindHasNone) {
     struct Case {
         int type;
-        Size size;        // scaled
-        Size frame;       // of the body, which tells which frame it shows
-        Vec2 skewing;     // 5 x 4 times the body's scale times the screen scale
+        Size size;     // scaled
+        Size frame;    // of the body, which tells which frame it shows
+        Vec2 skewing;  // 5 x 4 times the body's scale times the screen scale
         bool ignoreMoved;
     };
     const Case cases[] = {
@@ -79,7 +80,7 @@ TEST_F(CardButtonsTest, OnlyTheSmallCardDropsAReleaseThatDriftedMoreThanFortyPoi
         bool clicks;
     };
     const Case cases[] = {
-        {BaseColorBG::BG_SMALL, 41, false}, {BaseColorBG::BG_SMALL, 40, true},  {BaseColorBG::BG_SMALL, 0, true},
+        {BaseColorBG::BG_SMALL, 41, false}, {BaseColorBG::BG_SMALL, 40, true}, {BaseColorBG::BG_SMALL, 0, true},
         {BaseColorBG::BG_MEDIUM, 41, true}, {BaseColorBG::BG_BIG, 60, true},
     };
     for (const Case& c : cases) {
@@ -141,7 +142,7 @@ TEST_F(CardButtonsTest, TheMiddleIsAPictureATimelineOrASmallerSceneFile) {
     struct Case {
         std::string name;
         bool shows;
-        float scale;      // of the scene node; 0 for a picture
+        float scale;  // of the scene node; 0 for a picture
         Vec2 at;
         std::string sequence;
     };

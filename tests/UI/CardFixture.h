@@ -1,4 +1,5 @@
-// Card-kit test fixture: the widget fixture at a screen scale of 1.5 with the card, slot and pet frames, texts, globals, game functions and VIP settings.
+// Card-kit test fixture: the widget fixture at a screen scale of 1.5 with the card, slot and pet frames, texts,
+// globals, game functions and VIP settings.
 #pragma once
 
 #include <cmath>
@@ -26,24 +27,38 @@ namespace ui_test {
  * chicken purchase; VIP level 2 allows 3 chickens a day. The player's account exists.
  */
 class CardTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         const std::vector<engine::test::FixtureTree::SheetFrame> frames = {
-            {"itembutton_small.png", 82, 72},           {"itembutton_medium.png", 99, 197},
-            {"itembutton_big.png", 110, 151},           {"icon_back_glow.png", 80, 80},
-            {"icon_new_add_item.png", 8, 8},            {"pic_research.png", 32, 16},
-            {"item_background02_back.png", 52, 52},     {"item_background02_content.png", 43, 43},
-            {"icon_skill_locked.png", 16, 16},          {"icon_element_none.png", 17, 17},
-            {"icon_element_water.png", 18, 18},         {"icon_element_fire.png", 19, 19},
-            {"icon_element_soil.png", 21, 21},          {"icon_star.png", 10, 10},
-            {"icon_love.png", 22, 22},                  {"element_up.png", 12, 14},
-            {"element_down.png", 13, 14},               {"icon_quality_back_3-4.png", 18, 12},
-            {"icon_quality_back_1-2.png", 19, 12},      {"icon_info.png", 11, 11},
-            {"pet_10.png", 45, 43},                     {"pet_20.png", 46, 44},
-            {"skill_1.png", 24, 24},                    {"skill_2.png", 25, 25},
-            {"goods_pack.png", 30, 30},                 {"icon_gcoin.png", 31, 31},
-            {"icon_foods.png", 33, 33},                 {"icon_heart.png", 34, 34},
+            {"itembutton_small.png", 82, 72},
+            {"itembutton_medium.png", 99, 197},
+            {"itembutton_big.png", 110, 151},
+            {"icon_back_glow.png", 80, 80},
+            {"icon_new_add_item.png", 8, 8},
+            {"pic_research.png", 32, 16},
+            {"item_background02_back.png", 52, 52},
+            {"item_background02_content.png", 43, 43},
+            {"icon_skill_locked.png", 16, 16},
+            {"icon_element_none.png", 17, 17},
+            {"icon_element_water.png", 18, 18},
+            {"icon_element_fire.png", 19, 19},
+            {"icon_element_soil.png", 21, 21},
+            {"icon_star.png", 10, 10},
+            {"icon_love.png", 22, 22},
+            {"element_up.png", 12, 14},
+            {"element_down.png", 13, 14},
+            {"icon_quality_back_3-4.png", 18, 12},
+            {"icon_quality_back_1-2.png", 19, 12},
+            {"icon_info.png", 11, 11},
+            {"pet_10.png", 45, 43},
+            {"pet_20.png", 46, 44},
+            {"skill_1.png", 24, 24},
+            {"skill_2.png", 25, 25},
+            {"goods_pack.png", 30, 30},
+            {"icon_gcoin.png", 31, 31},
+            {"icon_foods.png", 33, 33},
+            {"icon_heart.png", 34, 34},
             {"item_3005.png", 35, 35},
         };
         int width = 0;
@@ -97,8 +112,8 @@ protected:
         if (std::fabs(a.width - b.width) < 1e-3f && std::fabs(a.height - b.height) < 1e-3f) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << a.width << " x " << a.height << " instead of " << b.width << " x "
-                                           << b.height;
+        return testing::AssertionFailure()
+               << a.width << " x " << a.height << " instead of " << b.width << " x " << b.height;
     }
     static float shownWidth(const engine::Label* label) { return label->getContentSize().width * label->getScaleX(); }
 };

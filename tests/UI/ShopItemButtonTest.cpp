@@ -1,4 +1,5 @@
-// Tests of the shop goods card: price strip widths and colours, free, store and subscription goods, the chicken and work-queue limits, reward texts, the flip and the refresh of saved faces.
+// Tests of the shop goods card: price strip widths and colours, free, store and subscription goods, the chicken and
+// work-queue limits, reward texts, the flip and the refresh of saved faces.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "App/IOSPayManager.h"
-#include "Foundation/ResourceManager.h"
 #include "CardFixture.h"
+#include "Foundation/ResourceManager.h"
 #include "Model/ZQGoodsClass.h"
 #include "Model/ZQGoodsInfo.h"
 #include "Model/ZQUserCount.h"
@@ -35,8 +36,8 @@ constexpr float kW = 445.5f;
 constexpr float kH = 295.5f;
 constexpr float kM = 33.75f;
 constexpr float kMinStrip = 225.f;
-constexpr float kPad = 12.f;   // trunc(8 x 1.5)
-constexpr float kGap = 6.f;    // trunc(4 x 1.5)
+constexpr float kPad = 12.f;  // trunc(8 x 1.5)
+constexpr float kGap = 6.f;   // trunc(4 x 1.5)
 constexpr float kGem = 36.f;
 constexpr float kLineY = 25.5f;
 constexpr int kDay = 86400;
@@ -49,7 +50,9 @@ const Color3B kBlue(61, 146, 173);
 const Color3B kDark(51, 51, 51);
 
 /** The shown width of a text in the fixture's fonts at size 20: 20 per character at size 34. */
-float priceWidth(const std::string& text) { return static_cast<float>(text.size()) * 20.f * 20.f / 34.f * kWidgetScale; }
+float priceWidth(const std::string& text) {
+    return static_cast<float>(text.size()) * 20.f * 20.f / 34.f * kWidgetScale;
+}
 
 /** A goods row by its fields; the rest stay at their defaults. */
 struct Spec {
@@ -72,7 +75,7 @@ struct Spec {
 };
 
 class ShopItemButtonTest : public CardTest {
-protected:
+  protected:
     void TearDown() override {
         IOSPayManager::getInstace()->setProductVector({});
         CardTest::TearDown();
@@ -116,11 +119,17 @@ protected:
         return c;
     }
 
-    static bool stripShown(const ShopItemButton* c) { return c->getPriceStrip() != nullptr && c->getPriceStrip()->isVisible(); }
-    static std::string line1(const ShopItemButton* c) { return c->getStatusLine1()->isVisible() ? c->getStatusLine1()->getString() : "-"; }
-    static std::string line2(const ShopItemButton* c) { return c->getStatusLine2()->isVisible() ? c->getStatusLine2()->getString() : "-"; }
+    static bool stripShown(const ShopItemButton* c) {
+        return c->getPriceStrip() != nullptr && c->getPriceStrip()->isVisible();
+    }
+    static std::string line1(const ShopItemButton* c) {
+        return c->getStatusLine1()->isVisible() ? c->getStatusLine1()->getString() : "-";
+    }
+    static std::string line2(const ShopItemButton* c) {
+        return c->getStatusLine2()->isVisible() ? c->getStatusLine2()->getString() : "-";
+    }
 
-private:
+  private:
     std::vector<engine::Ref*> _owned;
 };
 
@@ -216,8 +225,8 @@ TEST_F(ShopItemButtonTest, StoreGoodsShowTheStoresPriceTextOrNothingWithoutThePr
     EXPECT_FALSE(b->getGemIcon()->isVisible());
     EXPECT_FLOAT_EQ(b->getPriceStrip()->getContentSize().width, kMinStrip);
 
-    IOSPayManager::getInstace()->setProductVector({{"p.other", "", "", "EUR 1", 0.f, 0},
-                                                   {"p.gems", "Gems", "", "USD 4.99 per month", 0.f, 0}});
+    IOSPayManager::getInstace()->setProductVector(
+        {{"p.other", "", "", "EUR 1", 0.f, 0}, {"p.gems", "Gems", "", "USD 4.99 per month", 0.f, 0}});
     b->updateShopItemButton(g);
     engine::Label* priceLabel = b->getStorePriceLabel();
     EXPECT_EQ(priceLabel->getString(), "USD 4.99 per month");
@@ -338,7 +347,8 @@ TEST_F(ShopItemButtonTest, FoodAndCoinGoodsShowTheCoinsTextAndNoIntroductionUnle
     EXPECT_EQ(item->getAmountLabel()->getString(), "X 2");
     EXPECT_EQ(line1(item), "-");
 
-    ShopItemButton* bonus = card(goods({.get1id = 1002, .get1value = 100, .get2mode = 2, .get2id = 1001, .get2value = 5}));
+    ShopItemButton* bonus =
+        card(goods({.get1id = 1002, .get1value = 100, .get2mode = 2, .get2id = 1001, .get2value = 5}));
     EXPECT_EQ(line1(bonus), "Each: 5 Gems");
 
     ZQUserGoods* first = goods({.get1id = 1003, .get1value = 100, .get2mode = 1, .get2id = 1004, .get2value = 3});
@@ -361,8 +371,7 @@ TEST_F(ShopItemButtonTest, FoodAndCoinGoodsShowTheCoinsTextAndNoIntroductionUnle
 // --- faces, flips and refreshes ----------------------------------------------------------------
 
 TEST_F(ShopItemButtonTest, TheCardShowsItsTitleIntroductionAndRecommendation) {
-    ShopItemButton* b =
-        card(goods({.recommend = 1, .get2mode = 2, .get2day = 30, .get2id = 1001, .get2value = 10}));
+    ShopItemButton* b = card(goods({.recommend = 1, .get2mode = 2, .get2day = 30, .get2id = 1001, .get2value = 10}));
     engine::Label* title = b->getTitleLabel();
     EXPECT_EQ(title->getString(), "Pack");
     EXPECT_EQ(title->getParent(), b);

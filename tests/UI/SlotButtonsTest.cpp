@@ -1,4 +1,5 @@
-// Tests of the slot buttons (lock states by grade, selection frame, caption, locks), the item slot and the pet card (stars, badge, element, picture, marks, grey and faded looks).
+// Tests of the slot buttons (lock states by grade, selection frame, caption, locks), the item slot and the pet card
+// (stars, badge, element, picture, marks, grey and faded looks).
 #include <climits>
 #include <string>
 #include <vector>
