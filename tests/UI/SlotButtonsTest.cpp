@@ -2,11 +2,13 @@
 // (stars, badge, element, picture, marks, grey and faded looks).
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
+#include "Foundation/UiUtil.h"
 #include "Model/ZQItemInfo.h"
 #include "UI/GreySprite.h"
 #include "UI/ItemButton.h"
@@ -277,6 +279,23 @@ TEST_F(SlotButtonsTest, TheQualityBadgeHidesForNoQualityButTheQualityIsKept) {
     unknown->setQualityNum(13);
     EXPECT_EQ(unknown->getQualityBadge(), nullptr) << "no picture for 13";
     EXPECT_EQ(unknown->getQuality(), 13);
+}
+
+TEST_F(SlotButtonsTest, QualityPicturesPairUpToTenAndStopAfterTwelve) {
+    const std::pair<int, const char*> cases[] = {
+        {-1, ""},
+        {0, ""},
+        {1, "icon_quality_back_1-2.png"},
+        {2, "icon_quality_back_1-2.png"},
+        {3, "icon_quality_back_3-4.png"},
+        {6, "icon_quality_back_5-6.png"},
+        {7, "icon_quality_back_7-8.png"},
+        {10, "icon_quality_back_9-10.png"},
+        {11, "icon_quality_back_11.png"},
+        {12, "icon_quality_back_12.png"},
+        {13, ""},
+    };
+    for (const auto& [quality, frame] : cases) EXPECT_EQ(UiUtil::getQualityIcon(quality), frame) << quality;
 }
 
 TEST_F(SlotButtonsTest, TheElementIconFollowsTheElementTable) {
