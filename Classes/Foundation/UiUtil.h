@@ -140,4 +140,8 @@ public:
     static engine::Node* createPetSayNode(const std::string& text, bool useSystemFont);
     /** The tip bar over town buildings; its label has tag 123. */
     static engine::Node* createGridlines(const std::string& text);
+
+    // --- badges ----------------------------------------------------------------------
+    /** The badge frame of a quality 1 to 12 (pairs share one up to 10); empty for any other. */
+    static std::string getQualityIcon(int quality);
 };

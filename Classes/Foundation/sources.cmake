@@ -37,3 +37,7 @@ list(APPEND PI_GAME_SOURCES
 # Game lookups and skill texts.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilGame.cpp)
+
+# Badge helpers.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilBadges.cpp)

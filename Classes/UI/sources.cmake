@@ -57,3 +57,13 @@ list(APPEND PI_GAME_SOURCES
 # The badge counters.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/AirBubblesManager.cpp)
+
+# Card backgrounds, the research card, slot buttons, the pet card and the shop goods card.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/BaseColorBG.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ColorButtonSmall.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PetButton.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ItemButton.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TameButton.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ShopItemButton.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ShopItemButtonPrice.cpp)

@@ -1,0 +1,376 @@
+// TameButton: the pet card's picture, element icon, stars, number, badge and marks, and its grey and faded looks.
+#include "UI/TameButton.h"
+
+#include <climits>
+#include <iterator>
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "UI/GreySprite.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+// Layout numbers, reference-screen units (scaled where used).
+constexpr float kCardSide = 104.f;
+constexpr int kCardContentSide = 86;
+const engine::Color3B kCardColour(90, 170, 197);
+constexpr float kPanelShiftLeft = 0.5f;
+constexpr float kPictureWidth = 85.f;
+constexpr float kPictureHeight = 86.f;
+constexpr float kPictureDx = 2.f;
+constexpr float kPictureY = 11.5f;
+constexpr float kPictureCentreDy = 2.f;
+constexpr float kNumberSize = 20.f;
+constexpr float kNumberX = 92.f;
+constexpr float kNumberY = 36.f;
+const engine::Color3B kNumberColour(242, 146, 41);
+constexpr int kTopZ = INT_MAX;
+constexpr float kSelectedSide = 32.f;
+constexpr float kSelectedX = 3.f;
+constexpr float kSelectedAboveTop = 6.f;
+constexpr float kElementSide = 32.f;
+constexpr float kElementY = 12.f;
+constexpr int kElementZ = 25;
+constexpr float kStarSide = 20.f;
+constexpr float kStarStep = 13.f;
+constexpr float kStarBelowTop = 6.f;
+constexpr float kStarXOffset = 2.f;
+constexpr int kStarTopZ = 10;
+constexpr float kStarStarts[TameButton::kMaxStars] = {40.f, 38.f, 30.f, 23.f, 16.f, 10.f, 4.f};
+constexpr float kLoveSide = 32.f;
+constexpr float kLoveRight = 10.f;
+constexpr float kLoveY = 12.f;
+constexpr int kMarkZ = 12;
+constexpr float kArrowWidth = 24.f;
+constexpr float kArrowHeight = 28.f;
+constexpr float kArrowRight = 8.f;
+constexpr float kArrowUpBelowTop = 6.f;
+constexpr float kArrowDownBelowTop = 10.f;
+constexpr float kBadgeWidth = 36.f;
+constexpr float kBadgeHeight = 24.f;
+constexpr float kBadgeX = 3.f;
+constexpr float kBadgeY = 52.f;
+constexpr int kBadgeLabelZ = 13;
+constexpr float kBadgeTextSize = 18.f;
+
+const engine::Color3B kGreyTint(127, 127, 127);
+const engine::Color3B kGreyNumber(255, 255, 255);
+const engine::Color3B kFadedTint(183, 184, 174);
+const engine::Color3B kFadedNumber(247, 248, 243);
+
+struct Element {
+    const char* frame;
+    float x;
+};
+constexpr Element kElements[] = {
+    {"icon_element_none.png", 10.f},
+    {"icon_element_water.png", 8.f},
+    {"icon_element_fire.png", 8.f},
+    {"icon_element_soil.png", 9.f},
+};
+constexpr Element kUnknownElement = {"icon_element_fire.png", 8.f};
+
+constexpr const char* kSelectedFrame = "icon_skill_selected.png";
+constexpr const char* kStarFrame = "icon_star.png";
+constexpr const char* kLoveFrame = "icon_love.png";
+constexpr const char* kUpFrame = "element_up.png";
+constexpr const char* kDownFrame = "element_down.png";
+
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
+
+bool knownElement(int element) {
+    return element >= 0 && element < static_cast<int>(std::size(kElements));
+}
+
+GreySprite* makeSprite(const std::string& frame, bool grey, float w, float h) {
+    GreySprite* sprite = GreySprite::createWithSpriteFrameName(frame, grey);
+    if (sprite == nullptr) return nullptr;
+    if (grey) sprite->setGray(true);
+    ScaleFactor::setScaleNumber(sprite, scaled(w), scaled(h));
+    return sprite;
+}
+
+void grey(GreySprite* sprite, bool on) {
+    if (sprite != nullptr) sprite->setGray(on);
+}
+
+void restore(GreySprite* sprite) {
+    if (sprite == nullptr) return;
+    sprite->setGray(false);
+    sprite->setOpacity(255);
+}
+
+}  // namespace
+
+float TameButton::firstStarX(int count) {
+    return count >= 1 && count <= kMaxStars ? kStarStarts[count - 1] + kStarXOffset : 0.f;
+}
+
+// --- creation ------------------------------------------------------------------------------
+
+TameButton* TameButton::createTameButton(const std::string& picture, int element, TamePet variant) {
+    auto* card = new TameButton();
+    return finishButton(card, card->init() && card->initWithTamebutton(picture, element, variant));
+}
+
+TameButton* TameButton::createFousion(const engine::Size& size, const std::string& picture,
+                                      const engine::Color3B& color) {
+    auto* card = new TameButton();
+    return finishButton(card, card->init() && card->initWithTamebutton(size, picture, color));
+}
+
+bool TameButton::initWithTamebutton(const std::string& picture, int element, TamePet variant) {
+    _contentSize = kCardContentSide;
+    if (!initWithbutton(ScaleFactor::getIphoneIpadSize(kCardSide, kCardSide), kCardColour)) return false;
+    _isVariant = variant != 0;
+    if (_contentPanel != nullptr) {
+        _contentPanel->setPositionX(_contentPanel->getPositionX() - scaled(kPanelShiftLeft));
+    }
+    createUnder(element);
+    setUnderDirction(0);
+    createContent(picture);
+    addTouchEndedListener([this](engine::Ref* sender, TouchType type) { buttonTouch(sender, type); });
+    makeNumberLabel();
+    _selectionFrame = makeSprite(kSelectedFrame, false, kSelectedSide, kSelectedSide);
+    if (_selectionFrame != nullptr) {
+        _selectionFrame->setAnchorPoint(engine::Vec2(0.f, 1.f));
+        _selectionFrame->setVisible(false);
+        _selectionFrame->setPosition(scaled(kSelectedX), getContentSize().height + scaled(kSelectedAboveTop));
+        addChild(_selectionFrame, kTopZ);
+    }
+    return true;
+}
+
+bool TameButton::initWithTamebutton(const engine::Size& size, const std::string& picture,
+                                    const engine::Color3B& color) {
+    _contentSize = kCardContentSide;
+    if (!initWithbutton(size, color)) return false;
+    if (picture.size() > 1) createContent(picture);
+    return true;
+}
+
+void TameButton::buttonTouch(engine::Ref* /*sender*/, TouchType /*type*/) {}
+
+void TameButton::makeNumberLabel() {
+    _numberLabel = UiUtil::createWithBMFont("", kNumberSize, kNumberColour, engine::TextHAlignment::LEFT, 0);
+    _numberLabel->setPosition(scaled(kNumberX), scaled(kNumberY));
+    _numberLabel->setAnchorPoint(engine::Vec2(1.f, 1.f));
+    addChild(_numberLabel, kTopZ);
+}
+
+// --- picture -------------------------------------------------------------------------------
+
+void TameButton::placePicture() {
+    ScaleFactor::setScaleNumber(_picture, scaled(kPictureWidth), scaled(kPictureHeight));
+    reductionPoint();
+}
+
+void TameButton::createContent(const std::string& frame) {
+    if (frame.empty()) {
+        if (_picture != nullptr) _picture->setVisible(false);
+        return;
+    }
+    if (_picture == nullptr) {
+        _picture = GreySprite::createWithSpriteFrameName(frame, false);
+        if (_picture == nullptr) return;
+        placePicture();
+        addChild(_picture, 0, kPictureTag);
+        return;
+    }
+    _picture->setSpriteFrame(frame);
+    _picture->setVisible(true);
+}
+
+void TameButton::updateContent(const std::string& frame) {
+    if (_picture == nullptr) {
+        createContent(frame);
+        return;
+    }
+    _picture->setSpriteFrame(frame);
+    placePicture();
+}
+
+void TameButton::changePoint() {
+    if (_picture == nullptr) return;
+    _picture->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    _picture->setPosition(getContentSize().width / 2 + scaled(kPictureDx),
+                          getContentSize().height / 2 + scaled(kPictureCentreDy));
+}
+
+void TameButton::reductionPoint() {
+    if (_picture == nullptr) return;
+    _picture->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    _picture->setPosition(getContentSize().width / 2 + scaled(kPictureDx), scaled(kPictureY));
+}
+
+// --- element icon ----------------------------------------------------------------------------
+
+void TameButton::placeElement(int element) {
+    const Element& row = knownElement(element) ? kElements[element] : kUnknownElement;
+    _elementIcon->setSpriteFrame(row.frame);
+    ScaleFactor::setScaleNumber(_elementIcon, scaled(kElementSide), scaled(kElementSide));
+    _elementIcon->setPosition(scaled(row.x), scaled(kElementY));
+}
+
+void TameButton::createUnder(int element) {
+    const Element& row = knownElement(element) ? kElements[element] : kUnknownElement;
+    GreySprite* icon = makeSprite(row.frame, _isVariant, kElementSide, kElementSide);
+    if (icon == nullptr) return;
+    // A second call replaces the icon rather than stacking another one on it.
+    if (_elementIcon != nullptr) _elementIcon->removeFromParent();
+    _elementIcon = icon;
+    _elementIcon->setAnchorPoint(engine::Vec2::ZERO);
+    _elementIcon->setPosition(scaled(row.x), scaled(kElementY));
+    addChild(_elementIcon, kElementZ);
+}
+
+void TameButton::updateUnder(int element) {
+    if (_elementIcon == nullptr) {
+        if (knownElement(element)) createUnder(element);
+        return;
+    }
+    if (!knownElement(element)) {
+        _elementIcon->setVisible(false);
+        return;
+    }
+    placeElement(element);
+    _elementIcon->setVisible(true);
+}
+
+void TameButton::setUnderDirction(TameDirection /*direction*/) {}
+
+// --- numbers and marks -----------------------------------------------------------------------
+
+void TameButton::createNum(int n) {
+    if (_numberLabel == nullptr) makeNumberLabel();
+    _numberLabel->setString(n > 0 ? std::to_string(n) : std::string());
+}
+
+void TameButton::setQualityNum(int q) {
+    if (q <= 0) {
+        if (_qualityBadge != nullptr) _qualityBadge->setVisible(false);
+        if (_qualityLabel != nullptr) _qualityLabel->setVisible(false);
+        return;
+    }
+    setQuality(q);
+    const std::string frame = UiUtil::getQualityIcon(q);
+    if (_qualityBadge != nullptr) {
+        _qualityLabel->setString(std::to_string(q));
+        if (!frame.empty()) _qualityBadge->setSpriteFrame(frame);
+    } else {
+        _qualityBadge = frame.empty() ? nullptr : makeSprite(frame, false, kBadgeWidth, kBadgeHeight);
+        if (_qualityBadge == nullptr) return;
+        _qualityBadge->setAnchorPoint(engine::Vec2::ZERO);
+        _qualityBadge->setPosition(scaled(kBadgeX), scaled(kBadgeY));
+        addChild(_qualityBadge, kMarkZ);
+        const engine::Size badge = _qualityBadge->getContentSize();
+        _qualityLabel =
+            UiUtil::createWithBMFont(std::to_string(q), ResourceManager::getInstance()->getBMFontFileName(),
+                                     kBadgeTextSize, engine::Color3B::WHITE, engine::TextHAlignment::CENTER, 0);
+        _qualityLabel->setPosition(
+            _qualityBadge->getPosition() +
+            engine::Vec2(badge.width * _qualityBadge->getScaleX() / 2, badge.height * _qualityBadge->getScaleY() / 2));
+        addChild(_qualityLabel, kBadgeLabelZ);
+    }
+    _qualityBadge->setVisible(true);
+    _qualityLabel->setVisible(true);
+}
+
+void TameButton::createStart(int n) {
+    _starCount = n;
+    const int drawn = n > kMaxStars ? kMaxStars : n;
+    if (drawn <= 0) return;
+    const float firstX = scaled(firstStarX(drawn));
+    for (int i = 0; i < drawn; ++i) {
+        GreySprite* star = makeSprite(kStarFrame, _isVariant, kStarSide, kStarSide);
+        if (star == nullptr) continue;
+        star->setAnchorPoint(engine::Vec2(0.f, 1.f));
+        star->setPosition(firstX + scaled(kStarStep) * static_cast<float>(i),
+                          getContentSize().height - scaled(kStarBelowTop));
+        addChild(star, kStarTopZ - i, kStarTagBase + i);
+        _stars.push_back(star);
+    }
+}
+
+void TameButton::updateStart(int n) {
+    for (GreySprite* star : _stars) star->removeFromParent();
+    _stars.clear();
+    createStart(n);
+}
+
+void TameButton::createLoveSprite(bool show) {
+    if (_loveMark == nullptr) {
+        _loveMark = makeSprite(kLoveFrame, false, kLoveSide, kLoveSide);
+        if (_loveMark == nullptr) return;
+        _loveMark->setAnchorPoint(engine::Vec2(1.f, 0.f));
+        _loveMark->setPosition(getContentSize().width - scaled(kLoveRight), scaled(kLoveY));
+        addChild(_loveMark, kMarkZ);
+    }
+    _loveMark->setVisible(show);
+}
+
+void TameButton::placeArrow(const std::string& frame, float fromRight, float fromTop) {
+    if (_arrow == nullptr) {
+        _arrow = makeSprite(frame, false, kArrowWidth, kArrowHeight);
+        if (_arrow == nullptr) return;
+        _arrow->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+        addChild(_arrow, kMarkZ);
+    } else {
+        _arrow->setSpriteFrame(frame);
+    }
+    _arrow->setPosition(getContentSize().width - scaled(fromRight), getContentSize().height - scaled(fromTop));
+    _arrow->setVisible(true);
+}
+
+void TameButton::attackUp() {
+    placeArrow(kUpFrame, kArrowRight, kArrowUpBelowTop);
+}
+
+void TameButton::attackDown() {
+    placeArrow(kDownFrame, kArrowRight, kArrowDownBelowTop);
+}
+
+void TameButton::deleteUpOrDowm() {
+    if (_arrow != nullptr) _arrow->setVisible(false);
+}
+
+bool TameButton::isupordown() const {
+    return _arrow != nullptr && _arrow->isVisible();
+}
+
+void TameButton::selectedSperite(bool show) {
+    if (_selectionFrame != nullptr) _selectionFrame->setVisible(show);
+}
+
+// --- states --------------------------------------------------------------------------------
+
+void TameButton::setgeayButton(bool on) {
+    setColor(on ? kGreyTint : kCardColour);
+    if (_numberLabel != nullptr) _numberLabel->setColor(on ? kGreyNumber : kNumberColour);
+    grey(_picture, on);
+    grey(_elementIcon, on);
+    for (GreySprite* star : _stars) grey(star, on);
+    _isGrey = on;
+}
+
+void TameButton::setTranslucent(bool on) {
+    if (on) {
+        setColor(kFadedTint);
+        if (_numberLabel != nullptr) _numberLabel->setColor(kFadedNumber);
+        for (GreySprite* part : {_picture, _elementIcon, _loveMark, _qualityBadge}) grey(part, true);
+        for (GreySprite* star : _stars) grey(star, true);
+    } else {
+        setColor(kCardColour);
+        if (_numberLabel != nullptr) {
+            _numberLabel->setColor(kNumberColour);
+            _numberLabel->setOpacity(255);
+        }
+        for (GreySprite* part : {_picture, _elementIcon, _loveMark, _qualityBadge}) restore(part);
+        for (GreySprite* star : _stars) restore(star);
+    }
+    _isTranslucent = on;
+}
