@@ -1,4 +1,4 @@
-// StringHelper: tokenizer and split, replacement, case and hex helpers, size texts, zip extraction and the file-name scrambler.
+// StringHelper: tokens, split, replacement, case and hex, size texts, zip extraction and the file-name scrambler.
 #pragma once
 
 #include <cstddef>

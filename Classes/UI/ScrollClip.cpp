@@ -1,4 +1,4 @@
-// ScrollClip: the container, the bounds, the edge damping, the world rectangle and the scissor visit of the scroll views.
+// ScrollClip: the scroll views' container, bounds, edge damping, world rectangle and scissor visit.
 #include "UI/ScrollClip.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// ScrollClip: what both kit scroll views share: the container and its bounds, the visible rectangle and the clipped visit.
+// ScrollClip: what the kit's scroll views share: the container and its bounds, the view rectangle, the clipped visit.
 #pragma once
 
 #include "engine/base/Types.h"

@@ -96,7 +96,9 @@ void ScrollViewMap::setContentOffset(const engine::Vec2& offset, bool animated) 
         return;
     }
     if (_container == nullptr) return;
-    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, minContainerOffset(), maxContainerOffset()));
+    const engine::Vec2 lo = minContainerOffset();
+    const engine::Vec2 hi = maxContainerOffset();
+    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, lo, hi));
 }
 
 void ScrollViewMap::setContentOffsetInDuration(const engine::Vec2& offset, float duration) {

@@ -122,7 +122,9 @@ void ScrollViewPet::setContentOffset(const engine::Vec2& offset, bool animated) 
         return;
     }
     if (_container == nullptr) return;
-    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, minContainerOffset(), maxContainerOffset()));
+    const engine::Vec2 lo = minContainerOffset();
+    const engine::Vec2 hi = maxContainerOffset();
+    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, lo, hi));
     reportScroll();
 }
 
