@@ -8,6 +8,7 @@
 #include "Foundation/JsonAccess.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/StringHelper.h"
 
 #include "engine/archive/SafeExtract.h"
 #include "engine/base/MainThread.h"
@@ -45,17 +46,6 @@ std::mutex& contentHostMutex() {
 std::string& contentHost() {
     static std::string host = DownloadManager::kDefaultContentHost;
     return host;
-}
-
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start).append(to);
-        start = at + from.size();
-    }
-    return out.append(text, start, std::string::npos);
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -421,7 +411,7 @@ void DownloadManager::onHostUnresolved() {
                 if (!contains(_url, rule.newHost)) {
                     // A URL on neither host would come back here for ever.
                     if (contains(_url, rule.oldHost)) {
-                        _url = replaceAll(_url, rule.oldHost, rule.newHost);
+                        _url = StringHelper::replaceAll(_url, rule.oldHost, rule.newHost);
                         _triesLeft = roundTries();
                         startBackup = true;
                     }
@@ -452,7 +442,7 @@ void DownloadManager::requestHttpDns() {
         finish(false, lastResult);
         return;
     }
-    const std::string url = replaceAll(templ, kPlaceholder, getContentHostName());
+    const std::string url = StringHelper::replaceAll(templ, kPlaceholder, getContentHostName());
     {
         std::lock_guard lock(_mutex);
         _httpDns = true;
@@ -475,11 +465,12 @@ void DownloadManager::onHttpDnsAnswer(const std::string& body) {
             std::string port;
             bool https = false;
             if (hostAndPort(_url, host, port, https) && https) {
-                _url = replaceAll(_url, rule.newHost, rule.oldHost);
+                _url = StringHelper::replaceAll(_url, rule.newHost, rule.oldHost);
                 _connectAddress = address;
             } else {
                 const std::string spliced = isIpv6Literal(address) ? "[" + address + "]" : address;
-                _url = replaceAll(replaceAll(_url, rule.oldHost, spliced), rule.newHost, spliced);
+                _url = StringHelper::replaceAll(StringHelper::replaceAll(_url, rule.oldHost, spliced), rule.newHost,
+                                                spliced);
             }
             _triesLeft = roundTries();
             start = true;

@@ -22,8 +22,9 @@ bool isIpv4Literal(const std::string& host) {
     return inet_pton(AF_INET, host.c_str(), &address) == 1;
 }
 
+// 253 is the longest name the DNS can carry.
 bool isPlainHostName(const std::string& host) {
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    return !host.empty() && host.size() <= 253 && std::all_of(host.begin(), host.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
     });
 }

@@ -6,8 +6,9 @@
 /**
  * The first item of an HTTP-DNS answer body. Items are separated by ";" or "," (services
  * use either); white space around the item is dropped. The item is kept only when it is an
- * IPv4 or IPv6 literal or a plain host name (letters, digits, "-" and "."), since it is
- * spliced into a URL or used as a connection's host; anything else, and an empty body, give "".
+ * IPv4 or IPv6 literal or a plain host name (letters, digits, "-" and "."; at most 253 of
+ * them), since it is spliced into a URL or used as a connection's host; anything else (a NUL
+ * byte included) and an empty body give "".
  */
 std::string firstHttpDnsHost(const std::string& body);
 

@@ -3,6 +3,7 @@
 
 #include "Foundation/JsonAccess.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/StringHelper.h"
 
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -35,16 +36,6 @@ HostRule replacementRule() {
     if (!oldHost.IsString() || !newHost.IsString()) return {};
     return {std::string(oldHost.GetString(), oldHost.GetStringLength()),
             std::string(newHost.GetString(), newHost.GetStringLength())};
-}
-
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        out.append(text, start, at - start).append(to);
-        start = at + from.size();
-    }
-    return out.append(text, start, std::string::npos);
 }
 
 } // namespace
@@ -110,7 +101,7 @@ bool HttpRequestManager::retry(engine::HttpRequest* request) const {
     if (rule.oldHost.empty() || rule.newHost.empty()) return false;
     const std::string& url = request->getUrl();
     if (url.find(rule.newHost) != std::string::npos || url.find(rule.oldHost) == std::string::npos) return false;
-    request->setUrl(replaceAll(url, rule.oldHost, rule.newHost));
+    request->setUrl(StringHelper::replaceAll(url, rule.oldHost, rule.newHost));
     engine::HttpClient::getInstance()->send(request);
     return true;
 }

@@ -36,6 +36,17 @@ bool StringHelper::Tokenizer::nextToken(const std::string& delimiters) {
     return true;
 }
 
+std::string StringHelper::replaceAll(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start).append(to);
+        start = at + from.size();
+    }
+    return out.append(text, start, std::string::npos);
+}
+
 std::string StringHelper::toLower(const std::string& text) {
     std::string out = text;
     for (char& c : out) {

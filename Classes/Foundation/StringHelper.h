@@ -1,4 +1,4 @@
-// StringHelper: tokenizer and split, case and hex helpers, size texts, zip extraction and the file-name scrambler.
+// StringHelper: tokens, split, replacement, case and hex, size texts, zip extraction and the file-name scrambler.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,11 @@ public:
         std::string _delimiters;
     };
 
+    /**
+     * Every occurrence of `from`, found left to right without overlaps, replaced by `to`; what a
+     * replacement puts in is not searched again. An empty `from` leaves the text as it is.
+     */
+    static std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
     /** ASCII capitals made small; bytes of 128 and above unchanged. */
     static std::string toLower(const std::string& text);
     /** Appends every token of `text` to `out` (which is not cleared). */

@@ -6,6 +6,7 @@
 
 #include "Foundation/GameDataPets.h"
 #include "Model/ModelProperty.h"
+#include "Model/SkillEffect.h"
 #include "engine/base/Ref.h"
 
 /** One pet form (a row of "petsInfo"). Per-level lists are indexed by level - 1; battle values are stored x 100. */
@@ -96,17 +97,6 @@ public:
     PI_PROPERTY(int, Lovelevel, lovelevel, 0)
     PI_PROPERTY(Say, Say, say, {})
     PI_PROPERTY(std::string, Rsbase, rsbase, {})
-};
-
-/** One effect of a skill, carried for the battle. */
-struct SkillEffect {
-    std::string unkey;
-    int type = 0;
-    int target = 0;
-    int mode1 = 0;
-    std::vector<int> value1;
-    int mode2 = 0;
-    std::vector<int> value2;
 };
 
 /** A skill (a row of "petsSkill"); it owns its effects. */

@@ -1,9 +1,11 @@
 // MsgManager: the connect rules, the name lookup, the pushes of the game server and the manager's end.
 #include "Net/MsgManager.h"
 
+#include "App/HttpDnsAnswer.h"
 #include "App/HttpRequestManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/StringHelper.h"
 #include "Foundation/UiUtil.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
@@ -18,11 +20,9 @@
 
 #include "login_server.pb.h"
 
-#include <arpa/inet.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -34,13 +34,6 @@ const char* const kLookupKey = "GLOBAL_HTTPDNS_URL";
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
 
 // The domain replacement rule as the keeper's text gives it.
 struct ReplaceRule {
@@ -65,13 +58,6 @@ ReplaceRule readReplaceRule() {
         (member[0] == 'o' ? rule.oldText : rule.newText) = std::move(value);
     }
     return rule;
-}
-
-bool isPlainHostName(const std::string& host) {
-    if (host.empty() || host.size() > 253) return false;
-    return std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) != 0 || c == '-' || c == '.';
-    });
 }
 
 }  // namespace
@@ -171,7 +157,7 @@ void MsgManager::failureStep() {
     }
     // A host without the old text would be "replaced" into itself forever: go to the lookup.
     if (m_host.find(rule.newText) == std::string::npos && m_host.find(rule.oldText) != std::string::npos) {
-        replaceAll(m_host, rule.oldText, rule.newText);
+        m_host = StringHelper::replaceAll(m_host, rule.oldText, rule.newText);
         m_triesLeft = NetGlobals::integer("GLOBAL_SOCKET_CONNECT_TRYNUMBER");
         reConnect();
         return;
@@ -186,8 +172,7 @@ void MsgManager::connectFailure() {
 }
 
 void MsgManager::reqHTTPDNS(const std::string& host) {
-    std::string url = localized(kLookupKey);
-    replaceAll(url, "<$1>", host);
+    const std::string url = StringHelper::replaceAll(localized(kLookupKey), "<$1>", host);
     m_httpDnsUsed = true;
     std::weak_ptr<int> life = m_life;
     HttpRequestManager::getInstance()->httpRequest_GET(this, url, [this, life](const std::string& body, int code) {
@@ -208,17 +193,7 @@ void MsgManager::recHttpDns(const std::string& body, int /*code*/) {
     reConnect();
 }
 
-std::string MsgManager::hostFromLookupAnswer(const std::string& body) {
-    std::string item = body.substr(0, body.find_first_of(",;"));
-    const auto notSpace = [](unsigned char c) { return std::isspace(c) == 0; };
-    item.erase(item.begin(), std::find_if(item.begin(), item.end(), notSpace));
-    item.erase(std::find_if(item.rbegin(), item.rend(), notSpace).base(), item.end());
-    unsigned char address[16];
-    if (inet_pton(AF_INET, item.c_str(), address) == 1 || inet_pton(AF_INET6, item.c_str(), address) == 1) {
-        return item;
-    }
-    return isPlainHostName(item) ? item : std::string();
-}
+std::string MsgManager::hostFromLookupAnswer(const std::string& body) { return firstHttpDnsHost(body); }
 
 void MsgManager::onConnectSuc() {
     if (isClosed()) return;

@@ -38,8 +38,9 @@ public:
     // The HTTP name lookup's answer (status 1 success, 2 failure).
     void recHttpDns(const std::string& body, int code);
 
-    // The host an HTTP name lookup answer names: its first item (cut at "," or ";"), trimmed,
-    // when that is an IPv4 or IPv6 literal or a plain host name; else "" (a failed lookup).
+    // The host an HTTP name lookup answer names, as the download's lookup reads it too
+    // (firstHttpDnsHost): its first item, trimmed, when that is an address or a plain host
+    // name; else "" (a failed lookup).
     static std::string hostFromLookupAnswer(const std::string& body);
 
     // Inspection for tests.

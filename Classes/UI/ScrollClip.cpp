@@ -1,12 +1,24 @@
-// ScrollClip: the visible world rectangle of a clipped view and the scissor visit both kit views share.
+// ScrollClip: the scroll views' container, bounds, edge damping, world rectangle and scissor visit.
 #include "UI/ScrollClip.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Renderer.h"
+
+namespace {
+
+constexpr float kEdgeDamping = 0.35f;
+
+bool outside(float value, float lo, float hi) { return value < lo || value > hi; }
+
+}  // namespace
 
 namespace ScrollClip {
 
@@ -69,6 +81,61 @@ bool isVisibleWithAncestors(const engine::Node* node) {
         if (!p->isVisible()) return false;
     }
     return true;
+}
+
+void visitView(engine::Node* view, engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
+               bool clipToBounds, const engine::Size& viewSize) {
+    if (!view->isVisible()) return;
+    if (!clipToBounds) {
+        view->engine::Node::visit(renderer, parentToWorld);
+        return;
+    }
+    visitClipped(view, renderer, parentToWorld, viewRect(view, viewSize));
+}
+
+engine::Node* makeContainer() {
+    engine::Node* container = engine::Layer::create();
+    if (container == nullptr) return nullptr;
+    container->setAnchorPoint(engine::Vec2::ZERO);
+    container->ignoreAnchorPointForPosition(false);
+    return container;
+}
+
+engine::Vec2 minContainerOffset(const engine::Node* container, const engine::Size& viewSize) {
+    if (container == nullptr) return engine::Vec2::ZERO;
+    const engine::Size& c = container->getContentSize();
+    return engine::Vec2(viewSize.width - c.width * container->getScaleX(),
+                        viewSize.height - c.height * container->getScaleY());
+}
+
+engine::Vec2 clampOffset(engine::Vec2 offset, const engine::Vec2& lo, const engine::Vec2& hi, bool alongX,
+                         bool alongY) {
+    if (alongX) offset.x = std::fmax(lo.x, std::fmin(hi.x, offset.x));
+    if (alongY) offset.y = std::fmax(lo.y, std::fmin(hi.y, offset.y));
+    return offset;
+}
+
+engine::Vec2 dampPastEdges(engine::Vec2 move, const engine::Vec2& position, const engine::Vec2& lo,
+                           const engine::Vec2& hi, bool alongX, bool alongY) {
+    if (alongX && outside(position.x, lo.x, hi.x)) move.x *= kEdgeDamping;
+    if (alongY && outside(position.y, lo.y, hi.y)) move.y *= kEdgeDamping;
+    return move;
+}
+
+engine::Vec2 midpointOfTwo(const engine::Node* space, const engine::Vector<engine::Touch*>& touches) {
+    return space->convertToNodeSpace(touches.at(0)->getLocation())
+        .getMidpoint(space->convertToNodeSpace(touches.at(1)->getLocation()));
+}
+
+float distanceOfTwo(const engine::Node* space, const engine::Vector<engine::Touch*>& touches) {
+    return space->convertToNodeSpace(touches.at(0)->getLocation())
+        .distance(space->convertToNodeSpace(touches.at(1)->getLocation()));
+}
+
+void dropListener(engine::EventListener* listener) {
+    if (listener == nullptr) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    listener->release();
 }
 
 }  // namespace ScrollClip

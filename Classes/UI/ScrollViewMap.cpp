@@ -19,7 +19,6 @@ constexpr float kDefaultSide = 200.f;
 constexpr float kAnimatedDuration = 0.15f;
 // Unscaled: the owner's tap logic uses the same wobble allowance.
 constexpr float kPanThreshold = 50.f;
-constexpr float kEdgeDamping = 0.35f;
 constexpr float kGlideDecay = 0.82f;
 constexpr float kGlideStop = 0.95f;
 constexpr float kInsetShare = 0.2f;
@@ -27,8 +26,6 @@ constexpr float kCeilingMargin = 0.3f;
 constexpr float kSpringBackDuration = 0.4f;
 const char* const kZoomKey = "zoomScale";
 const char* const kGlideKey = "ScrollViewMap.glide";
-
-bool outside(float value, float lo, float hi) { return value < lo || value > hi; }
 
 }  // namespace
 
@@ -41,25 +38,15 @@ ScrollViewMap* ScrollViewMap::create(const engine::Size& viewSize, engine::Node*
     return static_cast<ScrollViewMap*>(engine::detail::discardFailedObject(view));
 }
 
-ScrollViewMap::~ScrollViewMap() {
-    // The listener is held, so it is still there to remove even after the dispatcher let go of it.
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener->release();
-    }
-}
+// The listener is held, so it is still there to remove even after the dispatcher let go of it.
+ScrollViewMap::~ScrollViewMap() { ScrollClip::dropListener(_touchListener); }
 
 bool ScrollViewMap::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
 bool ScrollViewMap::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
     if (!engine::Layer::init()) return false;
-    _container = container;
-    if (_container == nullptr) {
-        _container = engine::Layer::create();
-        if (_container == nullptr) return false;
-        _container->setAnchorPoint(engine::Vec2::ZERO);
-        _container->ignoreAnchorPointForPosition(false);
-    }
+    _container = container != nullptr ? container : ScrollClip::makeContainer();
+    if (_container == nullptr) return false;
     setViewSize(viewSize);
     setTouchEnabled(true);
     _bounce = true;
@@ -101,12 +88,7 @@ engine::Vec2 ScrollViewMap::getContentOffset() const {
     return _container != nullptr ? _container->getPosition() : engine::Vec2::ZERO;
 }
 
-engine::Vec2 ScrollViewMap::minContainerOffset() const {
-    if (_container == nullptr) return engine::Vec2::ZERO;
-    const engine::Size& c = _container->getContentSize();
-    return engine::Vec2(_viewSize.width - c.width * _container->getScaleX(),
-                        _viewSize.height - c.height * _container->getScaleY());
-}
+engine::Vec2 ScrollViewMap::minContainerOffset() const { return ScrollClip::minContainerOffset(_container, _viewSize); }
 
 void ScrollViewMap::setContentOffset(const engine::Vec2& offset, bool animated) {
     if (animated) {
@@ -114,14 +96,9 @@ void ScrollViewMap::setContentOffset(const engine::Vec2& offset, bool animated) 
         return;
     }
     if (_container == nullptr) return;
-    engine::Vec2 p = offset;
-    if (!_bounce) {
-        const engine::Vec2 lo = minContainerOffset();
-        const engine::Vec2 hi = maxContainerOffset();
-        p.x = std::fmax(lo.x, std::fmin(hi.x, p.x));
-        p.y = std::fmax(lo.y, std::fmin(hi.y, p.y));
-    }
-    _container->setPosition(p);
+    const engine::Vec2 lo = minContainerOffset();
+    const engine::Vec2 hi = maxContainerOffset();
+    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, lo, hi));
 }
 
 void ScrollViewMap::setContentOffsetInDuration(const engine::Vec2& offset, float duration) {
@@ -160,12 +137,8 @@ void ScrollViewMap::setZoomScaleInDuration(float scale, float duration) {
 }
 
 void ScrollViewMap::setTouchEnabled(bool enabled) {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (_touchListener != nullptr) {
-        dispatcher->removeEventListener(_touchListener);
-        _touchListener->release();
-        _touchListener = nullptr;
-    }
+    ScrollClip::dropListener(_touchListener);
+    _touchListener = nullptr;
     if (!enabled) {
         _dragging = false;
         _touchMoved = false;
@@ -179,59 +152,37 @@ void ScrollViewMap::setTouchEnabled(bool enabled) {
     _touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
         onTouchesCancelled(t, e);
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
 void ScrollViewMap::relocateContainer(bool animated) {
     if (_container == nullptr) return;
     const engine::Vec2 p = _container->getPosition();
-    const engine::Vec2 lo = minContainerOffset();
-    const engine::Vec2 hi = maxContainerOffset();
-    engine::Vec2 q = p;
-    if (_direction == kDirectionHorizontal || _direction == kDirectionBoth) q.x = std::fmax(lo.x, std::fmin(hi.x, q.x));
-    if (_direction == kDirectionVertical || _direction == kDirectionBoth) q.y = std::fmax(lo.y, std::fmin(hi.y, q.y));
+    const engine::Vec2 q = ScrollClip::clampOffset(p, minContainerOffset(), maxContainerOffset(), alongX(), alongY());
     if (q != p) setContentOffset(q, animated);
 }
 
 engine::Rect ScrollViewMap::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
 
 void ScrollViewMap::addChild(engine::Node* child, int localZOrder, int tag) {
-    if (_container != nullptr && child != _container) {
-        _container->addChild(child, localZOrder, tag);
-        return;
-    }
-    engine::Node::addChild(child, localZOrder, tag);
+    ScrollClip::addChild(this, _container, child, localZOrder, tag);
 }
 
 void ScrollViewMap::addChild(engine::Node* child, int localZOrder, const std::string& name) {
-    if (_container != nullptr && child != _container) {
-        _container->addChild(child, localZOrder, name);
-        return;
-    }
-    engine::Node::addChild(child, localZOrder, name);
+    ScrollClip::addChild(this, _container, child, localZOrder, name);
 }
 
 void ScrollViewMap::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    if (!_clipToBounds) {
-        engine::Layer::visit(renderer, parentToWorld);
-        return;
-    }
-    ScrollClip::visitClipped(this, renderer, parentToWorld, getViewRect());
+    ScrollClip::visitView(this, renderer, parentToWorld, _clipToBounds, _viewSize);
 }
 
 // ---- touches ----------------------------------------------------------------------------
 
 bool ScrollViewMap::frozen() const { return _moveBuild || WindowManager::getInstance()->getOpenWindowCount() > 0; }
 
-engine::Vec2 ScrollViewMap::midpointOfTwo() const {
-    return convertToNodeSpace(_touches.at(0)->getLocation()).getMidpoint(convertToNodeSpace(_touches.at(1)->getLocation()));
-}
+bool ScrollViewMap::alongX() const { return _direction == kDirectionHorizontal || _direction == kDirectionBoth; }
 
-float ScrollViewMap::distanceOfTwoInContainer() const {
-    return _container->convertToNodeSpace(_touches.at(0)->getLocation())
-        .distance(_container->convertToNodeSpace(_touches.at(1)->getLocation()));
-}
+bool ScrollViewMap::alongY() const { return _direction == kDirectionVertical || _direction == kDirectionBoth; }
 
 void ScrollViewMap::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
     if (!ScrollClip::isVisibleWithAncestors(this)) return;
@@ -246,8 +197,8 @@ void ScrollViewMap::onTouchesBegan(const std::vector<engine::Touch*>& touches, e
         _touchLength = 0.f;
         _pressPoint = _touchPoint;
     } else if (_touches.size() == 2) {
-        _touchPoint = midpointOfTwo();
-        _touchLength = distanceOfTwoInContainer();
+        _touchPoint = ScrollClip::midpointOfTwo(this, _touches);
+        _touchLength = ScrollClip::distanceOfTwo(_container, _touches);
         _dragging = false;
     } else {
         // A third finger abandons the gesture; the next finger pressed starts a new one.
@@ -264,21 +215,14 @@ void ScrollViewMap::onTouchesMoved(const std::vector<engine::Touch*>&, engine::E
         _touchMoved = true;
         if (!_dragging) return;
         const engine::Vec2 pos = _container->getPosition();
-        const engine::Vec2 lo = minContainerOffset();
-        const engine::Vec2 hi = maxContainerOffset();
-        if (_direction == kDirectionVertical || _direction == kDirectionBoth) {
-            if (outside(pos.y, lo.y, hi.y)) move.y *= kEdgeDamping;
-        }
-        if (_direction == kDirectionHorizontal || _direction == kDirectionBoth) {
-            if (outside(pos.x, lo.x, hi.x)) move.x *= kEdgeDamping;
-        }
+        move = ScrollClip::dampPastEdges(move, pos, minContainerOffset(), maxContainerOffset(), alongX(), alongY());
         if (_direction == kDirectionVertical) move.x = 0.f;
         if (_direction == kDirectionHorizontal) move.y = 0.f;
         if (move != engine::Vec2::ZERO) _scrollDistance = move;
         if (_pressPoint.distance(newPoint) > kPanThreshold) setContentOffset(pos + move, false);
     } else if (_touches.size() == 2 && !_dragging) {
-        _touchPoint = midpointOfTwo();
-        const float len = distanceOfTwoInContainer();
+        _touchPoint = ScrollClip::midpointOfTwo(this, _touches);
+        const float len = ScrollClip::distanceOfTwo(_container, _touches);
         // Two fingers pressed on one point give no ratio to zoom by.
         if (_touchLength > 0.f && std::isfinite(len)) setZoomScale(getZoomScale() * len / _touchLength);
     }
@@ -288,7 +232,7 @@ void ScrollViewMap::onTouchesEnded(const std::vector<engine::Touch*>& touches, e
     if (!ScrollClip::isVisibleWithAncestors(this)) return;
     const float ceiling = _maxScale - ScaleFactor::getIphoneIpadValue(kCeilingMargin);
     if (_touches.size() > 1 && getZoomScale() > ceiling) {
-        _touchPoint = midpointOfTwo();
+        _touchPoint = ScrollClip::midpointOfTwo(this, _touches);
         setZoomScaleInDuration(ceiling, kSpringBackDuration);
         _scrollDistance = engine::Vec2::ZERO;
         _touchMoved = false;

@@ -104,8 +104,9 @@ private:
     bool frozen() const;
     void glide(float dt);
     void stopGlide();
-    engine::Vec2 midpointOfTwo() const;
-    float distanceOfTwoInContainer() const;
+    // The axes the view pans along.
+    bool alongX() const;
+    bool alongY() const;
     void updateInsets();
 
     bool _moveBuild = false;

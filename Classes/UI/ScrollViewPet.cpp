@@ -24,7 +24,6 @@ constexpr float kAnimatedDuration = 0.15f;
 constexpr float kDragThreshold = 20.f;
 // The first-move test: a finger must travel 7/160 inch before the drag is armed.
 constexpr float kFirstMoveInches = 0.04375f;
-constexpr float kEdgeDamping = 0.35f;
 // Settling: a spring covers the remaining distance in twelfths; a glide decays per frame.
 constexpr float kSpringFrames = 12.f;
 constexpr float kSpringStop = 0.025f;
@@ -41,8 +40,6 @@ constexpr int kSettleRight = 3;
 
 constexpr int kScrollActionTag = 0x5C2012;
 const char* const kAnimatedReportKey = "ScrollViewPet.animatedReport";
-
-bool outside(float value, float lo, float hi) { return value < lo || value > hi; }
 
 float pointsToInches(float points) {
     const engine::GLView* gl = engine::Director::getInstance()->getOpenGLView();
@@ -71,25 +68,15 @@ ScrollViewPet* ScrollViewPet::create() {
     return static_cast<ScrollViewPet*>(engine::detail::discardFailedObject(view));
 }
 
-ScrollViewPet::~ScrollViewPet() {
-    // The listener is held, so it is still there to remove even after the dispatcher let go of it.
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener->release();
-    }
-}
+// The listener is held, so it is still there to remove even after the dispatcher let go of it.
+ScrollViewPet::~ScrollViewPet() { ScrollClip::dropListener(_touchListener); }
 
 bool ScrollViewPet::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
 bool ScrollViewPet::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
     if (!engine::Layer::init()) return false;
-    _container = container;
-    if (_container == nullptr) {
-        _container = engine::Layer::create();
-        if (_container == nullptr) return false;
-        _container->setAnchorPoint(engine::Vec2::ZERO);
-        _container->ignoreAnchorPointForPosition(false);
-    }
+    _container = container != nullptr ? container : ScrollClip::makeContainer();
+    if (_container == nullptr) return false;
     _container->setCascadeColorEnabled(true);
     setViewSize(viewSize);
     _isMove = true;
@@ -127,12 +114,7 @@ engine::Vec2 ScrollViewPet::getContentOffset() const {
     return _container != nullptr ? _container->getPosition() : engine::Vec2::ZERO;
 }
 
-engine::Vec2 ScrollViewPet::minContainerOffset() const {
-    if (_container == nullptr) return engine::Vec2::ZERO;
-    const engine::Size& c = _container->getContentSize();
-    return engine::Vec2(_viewSize.width - c.width * _container->getScaleX(),
-                        _viewSize.height - c.height * _container->getScaleY());
-}
+engine::Vec2 ScrollViewPet::minContainerOffset() const { return ScrollClip::minContainerOffset(_container, _viewSize); }
 
 void ScrollViewPet::setContentOffset(const engine::Vec2& offset, bool animated) {
     if (animated) {
@@ -140,14 +122,9 @@ void ScrollViewPet::setContentOffset(const engine::Vec2& offset, bool animated) 
         return;
     }
     if (_container == nullptr) return;
-    engine::Vec2 p = offset;
-    if (!_bounce) {
-        const engine::Vec2 lo = minContainerOffset();
-        const engine::Vec2 hi = maxContainerOffset();
-        p.x = std::fmax(lo.x, std::fmin(hi.x, p.x));
-        p.y = std::fmax(lo.y, std::fmin(hi.y, p.y));
-    }
-    _container->setPosition(p);
+    const engine::Vec2 lo = minContainerOffset();
+    const engine::Vec2 hi = maxContainerOffset();
+    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, lo, hi));
     reportScroll();
 }
 
@@ -190,12 +167,8 @@ void ScrollViewPet::reportScroll() {
 }
 
 void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (_touchListener != nullptr) {
-        dispatcher->removeEventListener(_touchListener);
-        _touchListener->release();
-        _touchListener = nullptr;
-    }
+    ScrollClip::dropListener(_touchListener);
+    _touchListener = nullptr;
     _dragging = false;
     _touchMoved = false;
     _touches.clear();
@@ -208,7 +181,7 @@ void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
     _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
 void ScrollViewPet::stopScroll() {
@@ -223,19 +196,11 @@ void ScrollViewPet::stopScroll() {
 engine::Rect ScrollViewPet::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
 
 void ScrollViewPet::addChild(engine::Node* child, int localZOrder, int tag) {
-    if (_container != nullptr && child != _container) {
-        _container->addChild(child, localZOrder, tag);
-        return;
-    }
-    engine::Node::addChild(child, localZOrder, tag);
+    ScrollClip::addChild(this, _container, child, localZOrder, tag);
 }
 
 void ScrollViewPet::addChild(engine::Node* child, int localZOrder, const std::string& name) {
-    if (_container != nullptr && child != _container) {
-        _container->addChild(child, localZOrder, name);
-        return;
-    }
-    engine::Node::addChild(child, localZOrder, name);
+    ScrollClip::addChild(this, _container, child, localZOrder, name);
 }
 
 void ScrollViewPet::onEnter() {
@@ -250,16 +215,7 @@ void ScrollViewPet::onExit() {
 }
 
 void ScrollViewPet::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
-    if (!_clipToBounds) {
-        engine::Layer::visit(renderer, parentToWorld);
-        return;
-    }
-    ScrollClip::visitClipped(this, renderer, parentToWorld, getViewRect());
-}
-
-engine::Vec2 ScrollViewPet::midpointOfTwo() const {
-    return convertToNodeSpace(_touches.at(0)->getLocation()).getMidpoint(convertToNodeSpace(_touches.at(1)->getLocation()));
+    ScrollClip::visitView(this, renderer, parentToWorld, _clipToBounds, _viewSize);
 }
 
 // ---- touches ----------------------------------------------------------------------------
@@ -279,9 +235,8 @@ bool ScrollViewPet::onTouchBegan(engine::Touch* touch, engine::Event*) {
         _pressPoint = _touchPoint;
     } else if (_touches.size() == 2) {
         // Two fingers never zoom this view; they only stop the drag.
-        _touchPoint = midpointOfTwo();
-        _touchLength = _container->convertToNodeSpace(_touches.at(0)->getLocation())
-                           .distance(_container->convertToNodeSpace(_touches.at(1)->getLocation()));
+        _touchPoint = ScrollClip::midpointOfTwo(this, _touches);
+        _touchLength = ScrollClip::distanceOfTwo(_container, _touches);
         _dragging = false;
     }
     return true;
@@ -291,22 +246,12 @@ void ScrollViewPet::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!ScrollClip::isVisibleWithAncestors(this) || !_enabled || !_dragging || !_isMove) return;
     if (_touches.size() != 1 || !_touches.contains(touch)) return;
     const engine::Vec2 newPoint = convertToNodeSpace(touch->getLocation());
-    engine::Vec2 move = newPoint - _touchPoint;
     const engine::Vec2 pos = _container->getPosition();
-    const engine::Vec2 lo = minContainerOffset();
-    const engine::Vec2 hi = maxContainerOffset();
-    float dis = 0.f;
-    if (isVertical()) {
-        dis = move.y;
-        if (outside(pos.y, lo.y, hi.y)) move.y *= kEdgeDamping;
-    } else if (isHorizontal()) {
-        dis = move.x;
-        if (outside(pos.x, lo.x, hi.x)) move.x *= kEdgeDamping;
-    } else {
-        dis = move.length();
-        if (outside(pos.y, lo.y, hi.y)) move.y *= kEdgeDamping;
-        if (outside(pos.x, lo.x, hi.x)) move.x *= kEdgeDamping;
-    }
+    const engine::Vec2 raw = newPoint - _touchPoint;
+    const float dis = isVertical() ? raw.y : isHorizontal() ? raw.x : raw.length();
+    // A vertical view damps only y and a horizontal one only x; any other damps both.
+    engine::Vec2 move =
+        ScrollClip::dampPastEdges(raw, pos, minContainerOffset(), maxContainerOffset(), !isVertical(), !isHorizontal());
     if (!_touchMoved && pointsToInches(std::fabs(dis)) < kFirstMoveInches) return;
     // The first accepted move only arms the drag.
     if (!_touchMoved) move = engine::Vec2::ZERO;

@@ -138,7 +138,6 @@ private:
     void stopAnimatedScroll();
     void finishAnimatedScroll();
     void reportScroll();
-    engine::Vec2 midpointOfTwo() const;
 
     ScrollViewPetDelegate* _delegate = nullptr;
     int _direction = kDirectionBoth;

@@ -41,6 +41,24 @@ TEST(StringHelperText, SplitCutsAtEveryDelimiterAndNeverYieldsEmptyTokens) {
     EXPECT_EQ(kept, (std::vector<std::string>{"x", "y", "z"}));
 }
 
+TEST(StringHelperText, ReplaceAllGoesLeftToRightAndNeverRescansWhatItPutIn) {
+    const struct {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* out;
+    } cases[] = {
+        {"http://<$1>/a?h=<$1>", "<$1>", "1.2.3.4", "http://1.2.3.4/a?h=1.2.3.4"},
+        {"aaa", "aa", "b", "ba"},            // no overlaps
+        {"a.b", "a", "aa", "aa.b"},           // the replacement holds `from`
+        {"old.example", "old", "", ".example"},
+        {"abc", "", "x", "abc"},              // an empty `from` would otherwise never end
+        {"abc", "z", "x", "abc"},
+        {"", "a", "x", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringHelper::replaceAll(c.text, c.from, c.to), c.out) << c.text;
+}
+
 TEST(StringHelperText, TokenizerTakesADifferentSetPerCallAndStaysAtTheEnd) {
     StringHelper::Tokenizer t("a,b;c", ",");
     ASSERT_TRUE(t.nextToken());

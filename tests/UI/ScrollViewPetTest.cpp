@@ -1,10 +1,11 @@
-// ScrollViewPet tests: the drag thresholds at two screen scales, settling, stopScroll, declined presses, cancel, the view rectangle and nested clipping.
+// ScrollViewPet tests: the drag thresholds at two screen scales, settling, stopScroll, declined presses, cancel, the view rectangle, nested clipping and the shared bounds.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Foundation/ScaleFactor.h"
+#include "UI/ScrollClip.h"
 #include "UI/ScrollViewPet.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -369,6 +370,32 @@ TEST_F(ScrollViewPetTest, NestedViewsClipToTheIntersectionAndRestoreTheOuterRect
         "outer disable",
     };
     EXPECT_EQ(log, expected);
+}
+
+// Both scroll views rely on these for which axis is held or damped; a bound itself is inside.
+TEST(ScrollClipBounds, EachAxisIsClampedAndDampedOnlyWhenChosen) {
+    const Vec2 lo(-100, -50);
+    const Vec2 hi(0, 0);
+    struct Row {
+        Vec2 position;
+        bool alongX;
+        bool alongY;
+        Vec2 clamped;
+        Vec2 damped;  // of a move of (10, 10)
+    } rows[] = {
+        {Vec2(20, -60), true, true, Vec2(0, -50), Vec2(3.5f, 3.5f)},
+        {Vec2(20, -60), true, false, Vec2(0, -60), Vec2(3.5f, 10)},
+        {Vec2(20, -60), false, true, Vec2(20, -50), Vec2(10, 3.5f)},
+        {Vec2(20, -60), false, false, Vec2(20, -60), Vec2(10, 10)},
+        {Vec2(-100, 0), true, true, Vec2(-100, 0), Vec2(10, 10)},
+        {Vec2(-50, -25), true, true, Vec2(-50, -25), Vec2(10, 10)},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ScrollClip::clampOffset(r.position, lo, hi, r.alongX, r.alongY), r.clamped) << r.alongX << r.alongY;
+        const Vec2 damped = ScrollClip::dampPastEdges(Vec2(10, 10), r.position, lo, hi, r.alongX, r.alongY);
+        EXPECT_FLOAT_EQ(damped.x, r.damped.x) << r.position.x << "," << r.position.y;
+        EXPECT_FLOAT_EQ(damped.y, r.damped.y) << r.position.x << "," << r.position.y;
+    }
 }
 
 }  // namespace

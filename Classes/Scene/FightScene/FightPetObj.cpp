@@ -12,13 +12,7 @@ int SkillType::valueAt(const std::vector<int>& list, int index) {
 namespace {
 
 void copyEffect(const SkillEffect& from, SkillType& to) {
-    to.unkey = from.unkey;
-    to.type = from.type;
-    to.target = from.target;
-    to.mode1 = from.mode1;
-    to.value1 = from.value1;
-    to.mode2 = from.mode2;
-    to.value2 = from.value2;
+    static_cast<SkillEffect&>(to) = from;
     to.casterAttack = 0;
 }
 

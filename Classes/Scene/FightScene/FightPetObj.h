@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Model/SkillEffect.h"
+
 class ZQMyPetBreedInfo;
 
 /** Where a battle pet stands in its side's line-up. A dead pet never leaves 3. */
@@ -26,15 +28,8 @@ enum PetNodeType {
     PetNodeTypeEnemy = 1,
 };
 
-/** One effect of a pet skill; the fields carry the skill table's keys. */
-struct SkillType {
-    std::string unkey;
-    int type = 0;
-    int target = 0;
-    int mode1 = 0;
-    std::vector<int> value1;
-    int mode2 = 0;
-    std::vector<int> value2;
+/** One effect of a pet skill as the battle uses it: the table's effect and the battle's own state. */
+struct SkillType : SkillEffect {
     int casterAttack = 0;
     int levelIndex = 0;
 
