@@ -22,6 +22,11 @@ public:
         return &instance;
     }
 
+    /** Records the call's flag, in order; nothing else until the ads bridge exists. */
+    void initAd(bool flag) { _initCalls.push_back(flag); }
+    const std::vector<bool>& getInitCalls() const { return _initCalls; }
+    void clearInitCalls() { _initCalls.clear(); }
+
     /** Records (type, hide). */
     void hideAds(AdvertType type, bool hide) { _requests.emplace_back(type, hide); }
     const std::vector<std::pair<AdvertType, bool>>& getRequests() const { return _requests; }
@@ -33,4 +38,5 @@ public:
 private:
     AdvertManager() = default;
     std::vector<std::pair<AdvertType, bool>> _requests;
+    std::vector<bool> _initCalls;
 };

@@ -17,3 +17,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/OSInfo.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/PluginFlurryManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/UniqueID_Data.cpp)
+
+# In-app purchases (only the process-wide instance so far).
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp)
