@@ -601,18 +601,20 @@ TEST_F(GameLoadingTest, AServerThatNeverAnswersTheLoginEndsInTheLostConnectionDi
 
 TEST_F(GameLoadingTest, TheOwnerMayReleaseTheLogicFromInsideItsCallback) {
     auto* owned = new GameServerLoadingLogic();
-    int calls = 0;
+    std::vector<std::string> seen;
+    const std::string tag = "line ";  // held by the callback itself
     owned->init(
-        [&](const std::string&) {
-            ++calls;
+        [&seen, owned, tag](const std::string& line) {
             owned->clearData();
             owned->release();
+            // Both the callback and the logic must still be there (clean under AddressSanitizer).
+            seen.push_back(tag + line + " of " + std::to_string(owned->getUid()));
         },
         kUid);
     owned->pushLog("first");
     owned->pushLog("second");
     for (int i = 0; i < 4; ++i) frames().step();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"line first of 555"});
 }
 
 TEST_F(GameLoadingTest, TheWayBackFromAVisitReloadsOverTheOpenConnectionWithoutTheSession) {
