@@ -52,6 +52,9 @@ void writeCatalogue() {
     }
     engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
     ScDataManager::getInstance()->reLoadALLSC();
+    // Everything is read now; leave nothing behind.
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 // A received frame: [length][id][leading word][the blocks].

@@ -69,6 +69,9 @@ void setUpOnce() {
     }
     engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
     ScDataManager::getInstance()->reLoadALLSC();
+    // Everything is read now; leave nothing behind.
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 std::vector<int> candidateIds() {
