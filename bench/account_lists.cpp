@@ -118,13 +118,10 @@ void parseOnly(const std::vector<char>& pets, const std::vector<char>& buildings
     benchmark::DoNotOptimize(buildList.buildlist_size());
 }
 
-void apply(GameServerLoadingLogic& logic, const std::vector<char>& pets, const std::vector<char>& buildings) {
-    CMessage p;
-    p.SetMsg(pets.data(), static_cast<int>(pets.size()));
-    logic.dispatchMsg(&p);
-    CMessage b;
-    b.SetMsg(buildings.data(), static_cast<int>(buildings.size()));
-    logic.dispatchMsg(&b);
+void apply(GameServerLoadingLogic& logic, const std::vector<char>& bytes) {
+    CMessage m;
+    m.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    logic.dispatchMsg(&m);
 }
 
 void BM_ApplyPetAndBuildingLists(benchmark::State& state) {
@@ -133,7 +130,7 @@ void BM_ApplyPetAndBuildingLists(benchmark::State& state) {
     const std::vector<char> pets = petsFrame();
     const std::vector<char> buildings = buildingsFrame();
     auto* logic = new GameServerLoadingLogic();
-    double parseSeconds = 0, applySeconds = 0;
+    double parseSeconds = 0, petSeconds = 0, buildingSeconds = 0;
     for (auto _ : state) {
         // A fresh account each round, made outside the timing.
         AccountManager::clearAccountManager();
@@ -143,14 +140,21 @@ void BM_ApplyPetAndBuildingLists(benchmark::State& state) {
         parseOnly(pets, buildings);
         parseSeconds += since(t0);
         t0 = Clock::now();
-        apply(*logic, pets, buildings);
-        applySeconds += since(t0);
+        apply(*logic, pets);
+        petSeconds += since(t0);
+        t0 = Clock::now();
+        apply(*logic, buildings);
+        buildingSeconds += since(t0);
         engine::Director::getInstance()->mainLoop(0.f);
     }
     logic->release();
     AccountManager::clearAccountManager();
     // How many times the parse alone applying the lists costs (target: at most 5).
-    state.counters["ratio_vs_parse"] = parseSeconds > 0 ? applySeconds / parseSeconds : 0;
+    state.counters["ratio_vs_parse"] = parseSeconds > 0 ? (petSeconds + buildingSeconds) / parseSeconds : 0;
+    // The two lists' shares of the applying time.
+    const double applySeconds = petSeconds + buildingSeconds;
+    state.counters["pets_share"] = applySeconds > 0 ? petSeconds / applySeconds : 0;
+    state.counters["buildings_share"] = applySeconds > 0 ? buildingSeconds / applySeconds : 0;
 }
 BENCHMARK(BM_ApplyPetAndBuildingLists)->Unit(benchmark::kMillisecond);
 

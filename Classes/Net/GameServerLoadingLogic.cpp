@@ -123,8 +123,7 @@ const std::vector<int>& GameServerLoadingLogic::handledIds() {
 }
 
 void GameServerLoadingLogic::dispatchMsg(CMessage* message) {
-    if (!message || !myAccount) return;
-    ZQAccount& me = *myAccount;
+    if (!message) return;
     CMessage& m = *message;
     const int id = m.getMsgId();
     if (id == kListsEnd) {
@@ -134,6 +133,8 @@ void GameServerLoadingLogic::dispatchMsg(CMessage* message) {
         pushLog(kDoneLine);
         return;
     }
+    if (!myAccount) return;
+    ZQAccount& me = *myAccount;
     if (id == 392195) {
         // The account's decoder reads the leading word itself.
         me.dealMessageUserFriendList(message);
