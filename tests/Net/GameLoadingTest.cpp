@@ -5,6 +5,8 @@
 #include "App/IOSPayManager.h"
 #include "Model/AchievementManager.h"
 #include "Model/ActivityManager.h"
+#include "Model/AnnounceManager.h"
+#include "Model/ZQAnnounce.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -306,6 +308,9 @@ TEST_F(GameLoadingTest, EveryUserListFillsTheAccount) {
              EXPECT_TRUE(me.getIsShowNotice());
              EXPECT_TRUE(me.getIsShowBox());
              EXPECT_EQ(AdvertManager::getInstance()->getInitCalls(), std::vector<bool>{false});
+             // Cut again by the server's clock: the device's is a day behind the window.
+             ASSERT_EQ(me.getPAnnounceManager()->getAnnounceScVector().size(), 1u);
+             EXPECT_EQ(me.getPAnnounceManager()->getAnnounceScVector()[0]->getAnnid(), 5);
          }},
         {391689, [&] {
              EXPECT_EQ(me.getUserCount()->getLoginday(), 4);

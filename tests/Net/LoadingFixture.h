@@ -48,8 +48,8 @@ inline std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take()
  * (2034), 1451 heart tree (2033), 2183 the fixed decoration (2004); research 8106 and the gem
  * tree's 8111; items 3100 and the gem-tree item 3106; achievement 1, task 101, chapter 101 with
  * quest 1001, functions 6001 (the shop) and 6002, goods 100 (cooldown 0) and 101 (cooldown
- * 900000), saying 1, activity 4 open from server now - 100 to + 100 with goal 11, pet form
- * 1001. The device clock stands at kDeviceNow, one day behind kServerNow, and frames move it
+ * 900000), saying 1, activity 4 open from server now - 100 to + 100 with goal 11, announcement 5
+ * over the same window, pet form 1001. The device clock stands at kDeviceNow, one day behind kServerNow, and frames move it
  * by 1 ms so a whole stream arrives within one server second.
  */
 class LoadingTest : public ConnectionTest {
@@ -108,6 +108,9 @@ protected:
         rows("activity.sc", "activity",
              "{\"actid\":4,\"state\":0,\"sort\":1,\"starttime\":" + std::to_string(kServerNow - 100) +
                  ",\"endtime\":" + std::to_string(kServerNow + 100) + ",\"hassumcharge\":1,\"ccbires\":\"a.scene\"}");
+        rows("announce.sc", "announce",
+             "{\"annid\":5,\"state\":0,\"sort\":1,\"starttime\":" + std::to_string(kServerNow - 100) +
+                 ",\"endtime\":" + std::to_string(kServerNow + 100) + ",\"type\":2,\"title\":\"T5\"}");
         rows("activityGoals.sc", "activityGoals", R"({"agid":11,"actid":4,"state":0,"requirecharge":100,"goodsid":0})");
         rows("petsClass.sc", "petsClass", R"({"pcid":1,"sort":1,"name":"C1","intro":"I1"})");
         rows("petsBreed.sc", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1})");
