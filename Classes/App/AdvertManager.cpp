@@ -47,7 +47,10 @@ bool AdvertManager::bannersAllowed() {
     return global(kShowAdKey) >= 1 && myAccount && myAccount->getState() != kTutorialState;
 }
 
-void AdvertManager::initAd(bool /*unused*/) { (void)global(kShowAdKey); }
+void AdvertManager::initAd(bool flag) {
+    _initCalls.push_back(flag);
+    (void)global(kShowAdKey);
+}
 
 void AdvertManager::setAdverPoint(AdvertType type, float x, float y) {
     JniToAndroid::call_setBannerView(type, truncated(x), truncated(y));

@@ -20,7 +20,7 @@ class AdvertManager {
 public:
     static AdvertManager* getInstance();
 
-    /** Reads GLOBAL_SHOW_AD; nothing else. */
+    /** Reads GLOBAL_SHOW_AD; nothing else. Every call's flag is also kept in getInitCalls(). */
     void initAd(bool unused);
     /** Places the banner at the point, truncated to whole numbers. */
     void setAdverPoint(AdvertType type, float x, float y);
@@ -39,6 +39,9 @@ public:
     /** The hide requests made, in order, whether or not banners were allowed (what the game asked). */
     const std::vector<std::pair<AdvertType, bool>>& getRequests() const { return _requests; }
     void clearRequests() { _requests.clear(); }
+    /** The initAd flags, in order (what the loading asked). */
+    const std::vector<bool>& getInitCalls() const { return _initCalls; }
+    void clearInitCalls() { _initCalls.clear(); }
 
     AdvertManager(const AdvertManager&) = delete;
     AdvertManager& operator=(const AdvertManager&) = delete;
@@ -49,4 +52,5 @@ private:
     void showInterstitial(int place);
 
     std::vector<std::pair<AdvertType, bool>> _requests;
+    std::vector<bool> _initCalls;
 };
