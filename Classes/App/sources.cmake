@@ -27,3 +27,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/LocalNotificationManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/PhotoPicker.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/Un7z.cpp)
+
+# Application object and start-up, logo scene, background reminders.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameApplication.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameApplicationReminders.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp)
