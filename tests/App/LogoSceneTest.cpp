@@ -139,6 +139,19 @@ TEST_F(LogoSceneTest, AReportWithoutDataMovesOnWithThePreviousIds) {
     EXPECT_EQ(ScDataManager::getInstance()->getUniqueID(), "kept-id");
 }
 
+TEST_F(LogoSceneTest, AReportWithMissingKeysKeepsThosePreviousValues) {
+    const std::string before = OSInfo::getInstance()->getUniqueID();
+    engine::platform::DeviceRecord device;
+    device.uniqueId = "";  // left out of the report
+    device.h1 = "h1-new";
+    fake().setDevice(device);
+    start();
+    ASSERT_TRUE(untilLoadingScene());
+    EXPECT_EQ(UniqueID_Data::getInstance()->getUniqueId(), before);
+    EXPECT_EQ(UniqueID_Data::getInstance()->getH1(), "h1-new");
+    EXPECT_EQ(ScDataManager::getInstance()->getH1(), "h1-new");
+}
+
 TEST_F(LogoSceneTest, ARestartWhileConnectedLeavesNoConnectionObject) {
     engine::test::FakeServer server(engine::test::Kind::Game);
     engine::Director::getInstance()->runWithScene(GameLoadingScene::scene());
