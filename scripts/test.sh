@@ -28,7 +28,7 @@ run_preset default all
 echo "== release: build the host and run it for a few frames" >&2
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-build/release/host/engine-host --res assets --frames 3 </dev/null
+build/release/host/engine-host --res build/release/assets/root --frames 3 </dev/null
 run_preset asan all
 # The thread sanitizer build runs only the tests that exercise threads (label "threads").
 run_preset tsan thread_tests -L threads

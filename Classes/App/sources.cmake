@@ -31,3 +31,9 @@ list(APPEND PI_GAME_SOURCES
 # The published store products.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp)
+
+# Application object and start-up, logo scene, background reminders.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameApplication.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameApplicationReminders.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp)

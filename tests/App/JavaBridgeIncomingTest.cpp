@@ -17,6 +17,16 @@
 
 namespace {
 
+// The logo scene is a layer inside an engine scene.
+bool holdsLogo(const engine::Scene* s) {
+    if (!s) return false;
+    for (engine::Node* child : s->getChildren()) {
+        if (dynamic_cast<LogoScene*>(child)) return true;
+    }
+    return false;
+}
+
+
 using bridge_test::BridgeEnv;
 using bridge_test::Receiver;
 using engine::Director;
@@ -115,9 +125,9 @@ TEST_F(JavaBridgeIncomingTest, ReloadWaitsInTheBackgroundAndRestartsAtTheLogoInT
     UniqueID_Data::getInstance()->setInBackground(false);
     UniqueID_Data::getInstance()->setReloadPending(false);
     Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallReload();
-    EXPECT_NE(dynamic_cast<LogoScene*>(Director::getInstance()->getPendingScene()), nullptr);
+    EXPECT_TRUE(holdsLogo(Director::getInstance()->getPendingScene()));
     frames().step();
-    EXPECT_NE(dynamic_cast<LogoScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_TRUE(holdsLogo(Director::getInstance()->getRunningScene()));
     EXPECT_FALSE(UniqueID_Data::getInstance()->getReloadPending());
 }
 

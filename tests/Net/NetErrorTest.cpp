@@ -27,6 +27,16 @@
 
 namespace {
 
+// The logo scene is a layer inside an engine scene.
+bool holdsLogo(const engine::Scene* s) {
+    if (!s) return false;
+    for (engine::Node* child : s->getChildren()) {
+        if (dynamic_cast<LogoScene*>(child)) return true;
+    }
+    return false;
+}
+
+
 using engine::platform::FakeJavaSide;
 
 // Records what the window stack held when "socket_close" was posted.
@@ -160,7 +170,7 @@ TEST_F(NetErrorTest, TheButtonRestartsAtTheLogoSceneAndASecondHandlerAddsASecond
     frames().step();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, old);
-    EXPECT_NE(dynamic_cast<LogoScene*>(running), nullptr);
+    EXPECT_TRUE(holdsLogo(running));
     old->release();
 }
 

@@ -199,7 +199,8 @@ TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {
     EXPECT_EQ(r.err.find("usage: down"), std::string::npos) << r.err;
     // The Java side's message goes through the native entry; no game selector takes it here.
     EXPECT_NE(r.err.find("\"hello\""), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("no --xapk given"), std::string::npos) << "no game, no expansion step: " << r.err;
+    // The game is linked, so its expansion-file step warns when no --xapk is given.
+    EXPECT_NE(r.err.find("no --xapk given"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRunTest, HelpListsTheCommandsAndTreeShowsTheScene) {
