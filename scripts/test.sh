@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build first,
-# then the address + undefined-behaviour sanitizer build. Exits non-zero on any failure.
+# then the address + undefined-behaviour sanitizer build, then a short run of every fuzz target.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,5 +25,6 @@ run_preset() {
 
 run_preset default all
 run_preset asan all
+bash scripts/fuzz-smoke.sh
 # The thread sanitizer build runs only the tests that exercise threads (label "threads").
 run_preset tsan thread_tests -L threads
