@@ -4,3 +4,4 @@ pi_benchmark(table_decode ${CMAKE_CURRENT_SOURCE_DIR}/table_decode.cpp)
 pi_benchmark(fingerprint_sha1 ${CMAKE_CURRENT_SOURCE_DIR}/fingerprint_sha1.cpp)
 pi_benchmark(table_view_fling ${CMAKE_CURRENT_SOURCE_DIR}/table_view_fling.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/harness/FrameDriver.cpp)
+pi_benchmark(message_decode ${CMAKE_CURRENT_SOURCE_DIR}/message_decode.cpp)
