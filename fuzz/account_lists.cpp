@@ -8,6 +8,7 @@
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
+#include "QuietProtobuf.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -32,6 +33,7 @@ CMessage frame(int id, const uint8_t* body, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     static const bool ready = (engine::setLogToStderr(false), AccountManager::getInstance(), true);
     (void)ready;
     if (size == 0 || myAccount == nullptr) return 0;

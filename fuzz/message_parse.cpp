@@ -1,5 +1,6 @@
 // Fuzz target: parses arbitrary bytes as each top-level wire message; the first byte picks the type.
 #include "Message/MessageCodec.h"
+#include "QuietProtobuf.h"
 
 #include "login_server.pb.h"
 #include "user_function.pb.h"
@@ -10,7 +11,6 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Bodies full of invalid UTF-8 would log a line per parse; the runtime's fatal errors still abort.
-void dropProtobufLog(google::protobuf::LogLevel, const char*, int, const std::string&) {}
 
 // The prototypes of every top-level message, in file order, then declaration order.
 const std::vector<const google::protobuf::Message*>& prototypes() {
@@ -44,8 +41,7 @@ const std::vector<const google::protobuf::Message*>& prototypes() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (google::protobuf::SetLogHandler(dropProtobufLog), true);
-    (void)quiet;
+    fuzz_protobuf::quiet();
     if (size == 0) return 0;
     const auto& types = prototypes();
     const std::unique_ptr<google::protobuf::Message> message(types[data[0] % types.size()]->New());

@@ -7,6 +7,7 @@
 #include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
+#include "QuietProtobuf.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -41,6 +42,7 @@ void writeCatalogue() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     static const bool ready = (fuzz_files::root(), writeCatalogue(), AccountManager::getInstance(), true);
     (void)ready;
     if (myAccount == nullptr) return 0;
