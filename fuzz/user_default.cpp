@@ -2,13 +2,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/statvfs.h>
 
 #include "FuzzFiles.h"
 #include "engine/files/UserDefault.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_files::root();
-    fuzz_files::write("UserDefault.json", data, size, true);
+    const std::string path = fuzz_files::write("UserDefault.json", data, size, true);
     engine::UserDefault::destroyInstance();
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     for (const char* key : {"setting_lastrmid", "music", "n", "b", ""}) {
@@ -18,7 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings->setIntegerForKey("n", 7);
     settings->setBoolForKey("b", true);
     if (settings->getIntegerForKey("n") != 7 || !settings->getBoolForKey("b")) std::abort();
-    // Whatever the file held, what was set survives a restart.
+    // Whatever the file held, what was set reaches the disk and survives a restart. Only a full
+    // disk may leave the old file in place (the change is then lost at the restart, as documented).
+    settings->flush();
+    std::ifstream in(path, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (stored == std::string(reinterpret_cast<const char*>(data), size) &&
+        stored.find("\"n\":7") == std::string::npos) {
+        struct statvfs disk {};
+        if (statvfs(path.c_str(), &disk) == 0 && disk.f_bavail * disk.f_frsize < (64u << 20)) return 0;
+        std::abort();
+    }
     engine::UserDefault::destroyInstance();
     settings = engine::UserDefault::getInstance();
     if (settings->getIntegerForKey("n") != 7 || !settings->getBoolForKey("b")) std::abort();
