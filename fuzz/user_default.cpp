@@ -2,8 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <sys/statvfs.h>
@@ -26,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever the file held, what was set reaches the disk and survives a restart. Only a full
     // disk may leave the old file in place (the change is then lost at the restart, as documented).
     settings->flush();
-    std::ifstream in(path, std::ios::binary);
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stored = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (stored == std::string(reinterpret_cast<const char*>(data), size) &&
         stored.find("\"n\":7") == std::string::npos) {
         struct statvfs disk {};
