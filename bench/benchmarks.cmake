@@ -7,3 +7,4 @@ pi_benchmark(table_view_fling ${CMAKE_CURRENT_SOURCE_DIR}/table_view_fling.cpp
 pi_benchmark(scene_scale ${CMAKE_CURRENT_SOURCE_DIR}/scene_scale.cpp)
 pi_benchmark(town_path_search ${CMAKE_CURRENT_SOURCE_DIR}/town_path_search.cpp)
 pi_benchmark(account_lists ${CMAKE_CURRENT_SOURCE_DIR}/account_lists.cpp)
+pi_benchmark(message_decode ${CMAKE_CURRENT_SOURCE_DIR}/message_decode.cpp)

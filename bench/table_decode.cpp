@@ -1,8 +1,11 @@
-// Benchmark: decoding a large catalogue table set against RapidJSON's plain DOM parse of the same bytes.
+// Benchmark: decoding one generated table per schema against RapidJSON's plain DOM parse of the same bytes.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Foundation/GameData.h"
 #include "Foundation/ScDataManager.h"
 
 namespace {
@@ -20,7 +24,7 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 /** Writes rows the way an exporter would: every key set, keys sorted by name, realistic sizes. */
 class TableMaker {
 public:
-    /** A table of schema S whose list keys each hold `rows` rows. */
+    /** A table of schema S: every field set, each row list holding `rows` rows. */
     template <GameData::RowType S>
     std::string table(int rows) {
         rapidjson::StringBuffer buffer;
@@ -30,11 +34,13 @@ public:
         w.StartObject();
         S::forEachField([&](const char* key, auto member) {
             using M = std::remove_reference_t<decltype(std::declval<S&>().*member)>;
-            if constexpr (GameData::RowType<typename M::value_type>) {
+            if constexpr (GameData::detail::FieldKindOf<M>::value == GameData::detail::FieldKind::RowArray) {
                 w.Key(key);
                 w.StartArray();
                 for (int i = 0; i < rows; ++i) row<typename M::value_type>(w);
                 w.EndArray();
+            } else {
+                field<S>(w, key, member);
             }
         });
         w.EndObject();
@@ -102,43 +108,68 @@ private:
     }
 };
 
-const std::vector<std::string>& tableSet() {
-    static const std::vector<std::string> set = [] {
+// Rows per list as the shipped catalogues have them in size: the pet, item, research and quest
+// lists are long, the start-up and configuration tables short.
+int rowsOf(std::string_view schema) {
+    static const std::pair<std::string_view, int> kCounts[] = {
+        {"s_petsInfo", 2000},     {"s_itemInfo", 1000},    {"s_researchLevel", 1500}, {"s_building", 500},
+        {"s_task", 800},          {"s_event", 800},        {"s_quest", 600},          {"s_achievement", 400},
+        {"s_goodsInfo", 400},     {"s_researchInfo", 300}, {"s_petsMastery", 300},    {"s_petsSkill", 200},
+        {"s_message", 200},       {"s_messageTemplate", 200}, {"s_itemsEffect", 300}, {"s_peopleInfo", 100},
+        {"s_fingerprint", 60},    {"s_language", 12},      {"s_windowSizeConf", 1},   {"s_controlConf", 1},
+        {"s_base", 1},            {"s_userLevel", 1},
+    };
+    for (const auto& [name, rows] : kCounts) {
+        if (name == schema) return rows;
+    }
+    return 100;
+}
+
+struct Table {
+    std::string schema;
+    std::string text;
+};
+
+// One generated table per schema of the registry.
+const std::vector<Table>& tableSet() {
+    static const std::vector<Table> set = [] {
         TableMaker maker;
-        return std::vector<std::string>{
-            maker.table<GameData::s_petsInfo>(2000),
-            maker.table<GameData::s_building>(500),
-            maker.table<GameData::s_itemInfo>(1000),
-        };
+        std::vector<Table> tables;
+#define PI_BENCH_TABLE(S) tables.push_back({#S, maker.table<GameData::S>(rowsOf(#S))});
+        GAMEDATA_SCHEMAS(PI_BENCH_TABLE)
+#undef PI_BENCH_TABLE
+        return tables;
     }();
     return set;
 }
 
-void domParse() {
-    for (const auto& text : tableSet()) {
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        benchmark::DoNotOptimize(document.IsObject());
-    }
+void domParse(const Table& table) {
+    rapidjson::Document document;
+    document.Parse(table.text.data(), table.text.size());
+    if (!document.IsObject()) throw std::runtime_error("generated table does not parse: " + table.schema);
+    benchmark::DoNotOptimize(document.MemberCount());
 }
 
-void decode() {
-    for (const auto& text : tableSet()) {
-        auto holder = ScDataManager::getMsgDispatcher().dispatch(text);
-        benchmark::DoNotOptimize(holder.get());
-    }
+void decode(const Table& table) {
+    auto holder = ScDataManager::getMsgDispatcher().dispatch(table.text);
+    if (!holder.get()) throw std::runtime_error("generated table does not decode: " + table.schema);
+    benchmark::DoNotOptimize(holder.get());
 }
 
-void BM_RapidJsonDomParse(benchmark::State& state) {
-    for (auto _ : state) domParse();
+template <class Fn>
+void eachTable(const std::vector<const Table*>& tables, Fn fn) {
+    for (const Table* t : tables) fn(*t);
 }
 
-void BM_TableDecode(benchmark::State& state) {
-    for (auto _ : state) decode();
+void runAlone(benchmark::State& state, std::vector<const Table*> tables, bool decoding) {
+    std::size_t bytes = 0;
+    for (const Table* t : tables) bytes += t->text.size();
+    for (auto _ : state) eachTable(tables, decoding ? decode : domParse);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 // Both in the same iterations, alternating which goes first, so the ratio shares one machine state.
-void BM_TableDecodeVsDomParse(benchmark::State& state) {
+void runPaired(benchmark::State& state, std::vector<const Table*> tables) {
     using Clock = std::chrono::steady_clock;
     Clock::duration parse{}, decoding{};
     bool parseFirst = true;
@@ -146,24 +177,37 @@ void BM_TableDecodeVsDomParse(benchmark::State& state) {
         for (int pass = 0; pass < 2; ++pass) {
             const auto start = Clock::now();
             if (parseFirst == (pass == 0)) {
-                domParse();
+                eachTable(tables, domParse);
                 parse += Clock::now() - start;
             } else {
-                decode();
+                eachTable(tables, decode);
                 decoding += Clock::now() - start;
             }
         }
         parseFirst = !parseFirst;
     }
     std::size_t bytes = 0;
-    for (const auto& text : tableSet()) bytes += text.size();
+    for (const Table* t : tables) bytes += t->text.size();
+    // Goal: decoding into typed rows costs no more than building the DOM (at most 1.0).
     state.counters["decode_over_parse"] = static_cast<double>(decoding.count()) / static_cast<double>(parse.count());
-    state.counters["target_max"] = 1.25;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
 }
 
-}  // namespace
+// Per schema: the DOM parse alone, the decode alone, and the two paired; then the whole set paired.
+const bool registered = [] {
+    std::vector<const Table*> all;
+    for (const Table& t : tableSet()) {
+        all.push_back(&t);
+        const std::vector<const Table*> one{&t};
+        benchmark::RegisterBenchmark(("DomParse/" + t.schema).c_str(), runAlone, one, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Decode/" + t.schema).c_str(), runAlone, one, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DecodeVsDomParse/" + t.schema).c_str(), runPaired, one)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("DecodeVsDomParse/all", runPaired, all)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
-BENCHMARK(BM_RapidJsonDomParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableDecodeVsDomParse)->Unit(benchmark::kMillisecond);
+}  // namespace

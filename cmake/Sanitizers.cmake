@@ -6,6 +6,15 @@ if(PI_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(PI_SANITIZER_BUILD=1)
+  # The packaged RapidJSON 1.1 stack adds a zero offset to a null pointer before its first
+  # allocation, on every JSON text; only that check in only that header is silenced.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/rapidjson-ubsan.ignore)
+  endif()
+endif()
+# The fuzzer sees only code compiled with its coverage hooks: all of it, not only the harness.
+if(PI_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 if(PI_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -1,5 +1,6 @@
 // Fuzz target: parses arbitrary bytes as each top-level wire message; the first byte picks the type.
 #include "Message/MessageCodec.h"
+#include "QuietProtobuf.h"
 
 #include "login_server.pb.h"
 #include "user_function.pb.h"
@@ -40,6 +41,7 @@ const std::vector<const google::protobuf::Message*>& prototypes() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     if (size == 0) return 0;
     const auto& types = prototypes();
     const std::unique_ptr<google::protobuf::Message> message(types[data[0] % types.size()]->New());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build first, then the
 # shipped host's release build (built and started), then the address + undefined-behaviour
-# sanitizer build, then the thread-sanitizer build's thread tests. Exits non-zero on any failure.
+# sanitizer build, then a short run of every fuzz target, then the thread-sanitizer build's
+# thread tests. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,5 +31,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 build/release/host/engine-host --res build/release/assets/root --frames 3 </dev/null
 run_preset asan all
+bash scripts/fuzz-smoke.sh
 # The thread sanitizer build runs only the tests that exercise threads (label "threads").
 run_preset tsan thread_tests -L threads

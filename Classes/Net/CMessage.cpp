@@ -30,8 +30,8 @@ std::size_t utf8Cut(const char* text, std::size_t cut) {
 
 }  // namespace
 
-CMessage::CMessage(int id) : m_buffer(new char[kInitialCapacity]), m_capacity(kInitialCapacity), m_cursor(4) {
-    std::memset(m_buffer.get(), 0, 4);
+CMessage::CMessage(int id) : m_data(m_inline), m_capacity(kInitialCapacity), m_cursor(4) {
+    std::memset(m_data, 0, 4);
     m_id = id;
     Add(id);
 }
@@ -44,12 +44,23 @@ CMessage::CMessage(const CMessage& other)
       m_size(other.m_size),
       m_formatted(other.m_formatted),
       m_readFailed(other.m_readFailed) {
-    if (m_size > 0 && other.m_buffer) {
+    if (m_size > 0 && other.m_data) {
         // A received message keeps its trailing zero byte, like the original.
-        m_capacity = m_size + 1;
-        m_buffer.reset(new char[static_cast<std::size_t>(m_capacity)]);
-        std::memcpy(m_buffer.get(), other.m_buffer.get(), static_cast<std::size_t>(m_size));
-        m_buffer[static_cast<std::size_t>(m_size)] = '\0';
+        useStorage(static_cast<std::size_t>(m_size) + 1);
+        std::memcpy(m_data, other.m_data, static_cast<std::size_t>(m_size));
+        m_data[static_cast<std::size_t>(m_size)] = '\0';
+    }
+}
+
+void CMessage::useStorage(std::size_t n) {
+    if (n <= static_cast<std::size_t>(kInitialCapacity)) {
+        m_buffer.reset();
+        m_data = m_inline;
+        m_capacity = kInitialCapacity;
+    } else {
+        m_buffer.reset(new char[n]);
+        m_data = m_buffer.get();
+        m_capacity = static_cast<int>(n);
     }
 }
 
@@ -61,19 +72,26 @@ bool CMessage::reserve(std::size_t extra) {
     if (need <= static_cast<std::size_t>(m_capacity)) return true;
     std::size_t cap = std::max<std::size_t>(static_cast<std::size_t>(m_capacity), kInitialCapacity);
     while (cap < need) cap = std::min<std::size_t>(cap * 2, static_cast<std::size_t>(INT_MAX));
-    std::unique_ptr<char[]> grown(new char[cap]);
     // Bytes below the cursor that the old buffer never held (a copied message under
     // construction) are zeroed rather than sent as garbage.
     const std::size_t kept = std::min(static_cast<std::size_t>(m_cursor), static_cast<std::size_t>(m_capacity));
-    if (kept > 0) std::memcpy(grown.get(), m_buffer.get(), kept);
+    if (cap <= static_cast<std::size_t>(kInitialCapacity)) {
+        // Only a message without storage gets here: the inline buffer is enough.
+        useStorage(cap);
+        std::memset(m_data, 0, static_cast<std::size_t>(m_cursor));
+        return true;
+    }
+    std::unique_ptr<char[]> grown(new char[cap]);
+    if (kept > 0) std::memcpy(grown.get(), m_data, kept);
     std::memset(grown.get() + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
     m_buffer = std::move(grown);
+    m_data = m_buffer.get();
     m_capacity = static_cast<int>(cap);
     return true;
 }
 
 void CMessage::putU32(uint32_t v) {
-    storeU32(m_buffer.get() + m_cursor, v);
+    storeU32(m_data + m_cursor, v);
     m_cursor += 4;
 }
 
@@ -86,13 +104,13 @@ void CMessage::AddEx(const void* data, int n) {
     if (data == nullptr || n < 0) return;
     if (!reserve(4 + static_cast<std::size_t>(n))) return;
     putU32(static_cast<uint32_t>(n));
-    if (n > 0) std::memcpy(m_buffer.get() + m_cursor, data, static_cast<std::size_t>(n));
+    if (n > 0) std::memcpy(m_data + m_cursor, data, static_cast<std::size_t>(n));
     m_cursor += n;
 }
 
 void CMessage::FormatMsg() {
     if (m_formatted || m_capacity < 4) return;
-    storeU32(m_buffer.get(), static_cast<uint32_t>(m_cursor));
+    storeU32(m_data, static_cast<uint32_t>(m_cursor));
     m_formatted = true;
 }
 
@@ -100,11 +118,11 @@ int CMessage::remaining() const { return m_size > m_cursor ? m_size - m_cursor :
 
 const char* CMessage::take(int n) {
     if (m_readFailed) return nullptr;
-    if (n < 0 || n > remaining() || !m_buffer) {
+    if (n < 0 || n > remaining() || !m_data) {
         m_readFailed = true;
         return nullptr;
     }
-    const char* p = m_buffer.get() + m_cursor;
+    const char* p = m_data + m_cursor;
     m_cursor += n;
     return p;
 }
@@ -165,10 +183,9 @@ bool CMessage::GetProto(google::protobuf::MessageLite& msg) {
 
 void CMessage::SetMsg(const char* bytes, int len) {
     if (len < 1 || bytes == nullptr) return;
-    m_capacity = len + 1;
-    m_buffer.reset(new char[static_cast<std::size_t>(m_capacity)]);
-    std::memcpy(m_buffer.get(), bytes, static_cast<std::size_t>(len));
-    m_buffer[static_cast<std::size_t>(len)] = '\0';
+    useStorage(static_cast<std::size_t>(len) + 1);
+    std::memcpy(m_data, bytes, static_cast<std::size_t>(len));
+    m_data[static_cast<std::size_t>(len)] = '\0';
     m_formatted = false;
     m_readFailed = false;
     m_cursor = 0;
@@ -181,7 +198,7 @@ void CMessage::SetMsg(const char* bytes, int len) {
 
 void CMessage::rewindToBody() {
     constexpr int kHeader = 8;
-    if (m_buffer == nullptr || m_size < kHeader) return;
+    if (m_data == nullptr || m_size < kHeader) return;
     m_cursor = kHeader;
     m_readFailed = false;
 }

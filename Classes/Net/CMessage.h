@@ -25,8 +25,9 @@ class MessageLite;
 // keeps an exact length prefix.
 class CMessage {
 public:
-    // Capacity a message for sending starts with; it grows beyond this when needed.
-    static constexpr int kInitialCapacity = 40960;
+    // Capacity a message starts with, held inside the object: most requests and replies are
+    // small, so they need no allocation; a larger frame moves to the heap, doubling as it grows.
+    static constexpr int kInitialCapacity = 256;
 
     // A message for sending: cursor after the length prefix, then the id appended (cursor 8).
     explicit CMessage(int id);
@@ -91,7 +92,7 @@ public:
     // --- access ----------------------------------------------------------------------------
     int getMsgId() const { return m_id; }
     // The frame bytes: write getCursor() bytes from here to send a formatted message.
-    const char* getData() const { return m_buffer.get(); }
+    const char* getData() const { return m_data; }
     int getCursor() const { return m_cursor; }
     // The frame length reads are checked against (0 while building).
     int getSize() const { return m_size; }
@@ -111,10 +112,15 @@ private:
     void putU32(uint32_t v);
 
     int m_id = 0;
-    std::unique_ptr<char[]> m_buffer;
+    // Makes m_data a buffer of at least n bytes (the inline one when it is enough); drops the old bytes.
+    void useStorage(std::size_t n);
+
+    char* m_data = nullptr;            // m_inline, m_buffer's block, or null before any storage
+    std::unique_ptr<char[]> m_buffer;  // the heap block once the frame outgrew m_inline
     int m_capacity = 0;
     int m_cursor = 0;
     int m_size = 0;
     bool m_formatted = false;
     bool m_readFailed = false;
+    char m_inline[kInitialCapacity];
 };

@@ -248,50 +248,69 @@ void SocketClient::receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop
 // --- SocketFrameList --------------------------------------------------------------------------
 
 bool SocketFrameList::pushData(const char* frame, int length, const std::atomic<bool>& stop) {
-    SocketMessage entry;
-    entry.kind = SocketMessage::kData;
-    entry.bytes.assign(frame, frame + length);
-    m_batchBytes += cost(entry);
-    m_batch.push_back(std::move(entry));
+    if (length < 0) return true;
+    if (m_batch.bytes.capacity() == 0) m_batch.bytes.reserve(static_cast<std::size_t>(SocketClient::kReadChunk));
+    m_batch.bytes.insert(m_batch.bytes.end(), frame, frame + length);
+    m_batch.ends.push_back(m_batch.bytes.size());
+    m_batchBytes += cost(static_cast<std::size_t>(length));
     // One read holds at most kReadChunk bytes of frames, so a batch stays small.
     return m_batchBytes < static_cast<std::size_t>(SocketClient::kReadChunk) || flush(stop);
 }
 
 bool SocketFrameList::flush(const std::atomic<bool>& stop) {
-    if (m_batch.empty()) return true;
+    if (m_batch.ends.empty()) return true;
+    // A read of a few small frames gives back the room reserved for a full one, so the byte
+    // limit stays a bound on memory.
+    if (m_batch.bytes.capacity() > 2 * m_batch.bytes.size()) m_batch.bytes.shrink_to_fit();
+    if (m_batch.ends.capacity() > 2 * m_batch.ends.size()) m_batch.ends.shrink_to_fit();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (m_bytes > m_limit && !m_entries.empty()) {
+        while (m_bytes > m_limit && m_entries > 0) {
             if (stop.load()) {
-                m_batch.clear();
+                m_batch = Block();
                 m_batchBytes = 0;
                 return false;
             }
             m_drained.wait_for(lock, std::chrono::milliseconds(10));
         }
-        for (SocketMessage& e : m_batch) m_entries.push_back(std::move(e));
+        m_entries += m_batch.ends.size();
         m_bytes += m_batchBytes;
+        m_blocks.push_back(std::move(m_batch));
     }
-    m_batch.clear();
+    m_batch = Block();
     m_batchBytes = 0;
     return true;
 }
 
 void SocketFrameList::pushMarker() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    SocketMessage entry;
-    entry.kind = SocketMessage::kDisconnect;
-    m_bytes += cost(entry);
-    m_entries.push_back(std::move(entry));
+    Block marker;
+    marker.marker = true;
+    m_blocks.push_back(std::move(marker));
+    ++m_entries;
+    m_bytes += cost(0);
 }
 
 bool SocketFrameList::pop(SocketMessage& out) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_entries.empty()) return false;
-        out = std::move(m_entries.front());
-        m_entries.pop_front();
-        m_bytes -= cost(out);
+        if (m_blocks.empty()) return false;
+        Block& block = m_blocks.front();
+        if (block.marker) {
+            out.kind = SocketMessage::kDisconnect;
+            out.bytes.clear();
+            m_bytes -= cost(0);
+            m_blocks.pop_front();
+        } else {
+            const std::size_t begin = block.next == 0 ? 0 : block.ends[block.next - 1];
+            const std::size_t end = block.ends[block.next];
+            out.kind = SocketMessage::kData;
+            out.bytes.assign(block.bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+                             block.bytes.begin() + static_cast<std::ptrdiff_t>(end));
+            m_bytes -= cost(end - begin);
+            if (++block.next == block.ends.size()) m_blocks.pop_front();
+        }
+        --m_entries;
     }
     m_drained.notify_all();
     return true;
@@ -301,9 +320,10 @@ void SocketFrameList::clear() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The batch belongs to the receive thread; clear() runs only when none is running.
-        m_batch.clear();
+        m_batch = Block();
         m_batchBytes = 0;
-        m_entries.clear();
+        m_blocks.clear();
+        m_entries = 0;
         m_bytes = 0;
     }
     m_drained.notify_all();
@@ -311,7 +331,7 @@ void SocketFrameList::clear() {
 
 std::size_t SocketFrameList::size() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.size();
+    return m_entries;
 }
 
 // --- SocketBase -------------------------------------------------------------------------------

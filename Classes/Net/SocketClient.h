@@ -25,7 +25,8 @@ struct SocketMessage {
 
 // The frame list: filled by the receive thread, emptied by the main thread one entry per
 // frame. A receiver that gets ahead of the consumer by more than the byte limit waits (the
-// kernel then holds the peer back), so a flooding server cannot exhaust memory.
+// kernel then holds the peer back), so a flooding server cannot exhaust memory. The frames of
+// one read are kept side by side in one block, so receiving allocates per read, not per frame.
 class SocketFrameList {
 public:
     static constexpr std::size_t kDefaultByteLimit = 64u * 1024u * 1024u;
@@ -38,21 +39,30 @@ public:
     bool pushData(const char* frame, int length, const std::atomic<bool>& stop);
     bool flush(const std::atomic<bool>& stop);
     void pushMarker();
-    // Main side: takes the first entry; false when the list is empty.
+    // Main side: takes the first entry into `out` (reusing its storage); false when the list is empty.
     bool pop(SocketMessage& out);
     void clear();
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 
 private:
-    static std::size_t cost(const SocketMessage& m) { return m.bytes.size() + 64; }
+    // Frames received together: their bytes back to back, and where each one ends. A block
+    // without frames is a disconnect marker.
+    struct Block {
+        std::vector<char> bytes;
+        std::vector<std::size_t> ends;
+        std::size_t next = 0;  // first frame not yet taken
+        bool marker = false;
+    };
+    static std::size_t cost(std::size_t frameLength) { return frameLength + 64; }
 
     mutable std::mutex m_mutex;
     std::condition_variable m_drained;
-    std::deque<SocketMessage> m_entries;
+    std::deque<Block> m_blocks;
+    std::size_t m_entries = 0;
     std::size_t m_bytes = 0;
     const std::size_t m_limit;
-    std::vector<SocketMessage> m_batch;  // receive thread only
+    Block m_batch;  // receive thread only
     std::size_t m_batchBytes = 0;
 };
 

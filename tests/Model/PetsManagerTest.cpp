@@ -129,6 +129,22 @@ TEST_F(PetsManagerTest, SlotsGiveBattleMasteriesAboveZeroAndLearntOnesAsListed) 
     EXPECT_EQ(load(opening)->getMasteryslots(), (std::vector<int>{0, 0}));
 }
 
+TEST_F(PetsManagerTest, HostileNestingInARowsListTextsLoadsAsAbsentLists) {
+    // Far deeper than any stack could recurse; each list text falls back as if unreadable.
+    const std::string deep(150000, '[');
+    auto r = row(1, 1001);
+    r.set_helps(deep);
+    r.set_quality(deep);
+    r.set_masteryslots(deep + std::string(deep.size(), ']'));  // balanced: a valid, deep list
+    r.set_learnmastery(deep + "7");
+    ZQMyPetBreedInfo* p = load(r);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getHelps(), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(p->getQuality().empty());
+    EXPECT_TRUE(p->getBattlemasteryIds().empty());
+    EXPECT_TRUE(p->getLearnmasteryVector().empty());
+}
+
 TEST_F(PetsManagerTest, StrongestFiveSwapsTheFirstWeakerPet) {
     loadFighters({1, 2, 3, 4, 5});
     std::vector<int> fights;

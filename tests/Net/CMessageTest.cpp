@@ -95,6 +95,31 @@ TEST(CMessageBuild, SixtyThousandByteTextGrowsTheBuffer) {
     EXPECT_EQ(back.GetLong(), 43);
 }
 
+TEST(CMessageBuild, FieldByFieldGrowthKeepsEveryByteAndAnExactPrefix) {
+    // Small fields and blocks across every doubling of a buffer that starts small.
+    const std::string block(300, 'B');
+    CMessage m(9);
+    for (int i = 0; i < 1500; ++i) {
+        if (i % 100 == 50) m.AddEx(block.data(), static_cast<int>(block.size()));
+        m.Add(i);
+    }
+    m.FormatMsg();
+    const Bytes bytes = sent(m);
+    ASSERT_EQ(bytes.size(), 8u + 1500 * 4 + 15 * (4 + block.size()));
+
+    CMessage back = received(bytes);
+    EXPECT_EQ(back.getSize(), static_cast<int>(bytes.size()));
+    for (int i = 0; i < 1500; ++i) {
+        if (i % 100 == 50) {
+            std::vector<char> out(block.size());
+            ASSERT_NE(back.GetEx(out.data(), static_cast<int>(out.size())), nullptr) << i;
+            EXPECT_EQ(std::string(out.begin(), out.end()), block);
+        }
+        ASSERT_EQ(back.GetLong(), i);
+    }
+    EXPECT_FALSE(back.hasReadPastEnd());
+}
+
 TEST(CMessageRead, ReadPastTheEndGivesZeroAndKeepsCursor) {
     CMessage m = received(Raw().u32(99).frame(391682));
     EXPECT_EQ(m.getMsgId(), 391682);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -290,6 +291,34 @@ TEST_F(SocketClientTest, DestroyedWhileConnectingOrReadingReportsNothing) {
     // Both clients' workers end by themselves, though the silent peer never answers.
     for (int i = 0; i < 1000 && SocketClient::liveThreads() > 0; ++i) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(SocketClient::liveThreads(), 0);
+}
+
+TEST(SocketFrameList, FramesOfOneReadAndMarkersComeOutInOrderWithTheirBytes) {
+    SocketFrameList list;
+    const std::atomic<bool> stop{false};
+    const std::string a("\x09\0\0\0\1\0\0\0A", 9), b("\x08\0\0\0\2\0\0\0", 8), c(70000, 'C');
+    ASSERT_TRUE(list.pushData(a.data(), static_cast<int>(a.size()), stop));
+    ASSERT_TRUE(list.pushData(b.data(), static_cast<int>(b.size()), stop));
+    EXPECT_EQ(list.size(), 0u) << "collected frames wait for the flush";
+    ASSERT_TRUE(list.flush(stop));
+    list.pushMarker();
+    ASSERT_TRUE(list.pushData(c.data(), static_cast<int>(c.size()), stop));  // beyond a read: flushed at once
+    ASSERT_TRUE(list.pushData(a.data(), static_cast<int>(a.size()), stop));
+    ASSERT_TRUE(list.flush(stop));
+    EXPECT_EQ(list.size(), 5u);
+
+    SocketMessage m;
+    m.bytes.assign(100, 'x');  // whatever the entry held before is replaced
+    const std::vector<std::pair<int, std::string>> expected{
+        {SocketMessage::kData, a}, {SocketMessage::kData, b}, {SocketMessage::kDisconnect, ""},
+        {SocketMessage::kData, c}, {SocketMessage::kData, a}};
+    for (const auto& [kind, bytes] : expected) {
+        ASSERT_TRUE(list.pop(m));
+        EXPECT_EQ(m.kind, kind);
+        EXPECT_EQ(std::string(m.bytes.begin(), m.bytes.end()), bytes);
+    }
+    EXPECT_FALSE(list.pop(m));
+    EXPECT_TRUE(list.empty());
 }
 
 TEST(SocketFrameList, ReceiverWaitsWhileTheListIsOverItsLimitAndStopReleasesIt) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang, libFuzzer, address + undefined-behaviour sanitizers) and runs
+# every fuzz target for a short time from its seed corpus, several at once. Exits non-zero when
+# any target reports a crash, a leak, a sanitizer finding or a time-out; the input that did it
+# is kept in build/fuzz/artifacts/.
+#   FUZZ_SECONDS  seconds per target (default 15)    FUZZ_PARALLEL  targets at once (default nproc / 2)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-15}
+cores=$(nproc 2>/dev/null || echo 8)
+parallel=${FUZZ_PARALLEL:-$(( cores > 1 ? cores / 2 : 1 ))}
+jobs=${FUZZ_BUILD_JOBS:-$cores}
+targets=$(ls fuzz/corpus)
+
+echo "== fuzz: configure and build" >&2
+cmake --preset fuzz >/dev/null
+# shellcheck disable=SC2046
+cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
+
+export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${FUZZ_UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+mkdir -p build/fuzz/artifacts
+work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-smoke-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# run_target NAME: new inputs go to a scratch folder, so the seed corpus is only read.
+run_target() {
+    local name=$1
+    mkdir -p "$work/$name"
+    if build/fuzz/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+        -artifact_prefix="build/fuzz/artifacts/$name-" "$work/$name" "fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
+        echo "ok   $name $(grep -o 'cov: [0-9]*' "$work/$name.log" | tail -n 1)" >&2
+    else
+        echo "FAIL $name" >&2
+        tail -n 40 "$work/$name.log" >&2
+        touch "$work/$name.failed"
+    fi
+}
+
+echo "== fuzz: ${seconds} s per target, ${parallel} at once" >&2
+for name in $targets; do
+    run_target "$name" &
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+done
+wait
+if compgen -G "$work/*.failed" >/dev/null; then
+    echo "== fuzz: failed: $(cd "$work" && ls -- *.failed | sed 's/\.failed$//' | tr '\n' ' ')" >&2
+    exit 1
+fi
+echo "== fuzz: every target ran clean" >&2
