@@ -332,6 +332,28 @@ TEST_F(ProtocolTest, FriendMailAndGuestBookPushes) {
     EXPECT_EQ(notes.take(), std::vector<Note>{Note{"POST_ADD_FRIENDS"}});
 }
 
+TEST_F(ProtocolTest, MailIsReadCollectedAndDeletedLocally) {
+    auto mail = [](int umid, int gems) {
+        auto* m = new ZQUserMessage();
+        m->setUmid(umid);
+        m->setGet1id(1001);
+        m->setGet1value(gems);
+        return m;
+    };
+    MessageManager* box = myAccount->getPMessageManager();
+    box->setUserMessageVector({mail(71, 0), mail(72, 25)});
+    OSL::requestReadMessage(71);
+    EXPECT_EQ(box->getUserMessageForUmid(71)->getRead(), 1);
+    OSL::requestReceiveMessage(72);
+    OSL::requestReceiveMessage(72);  // taken once
+    OSL::requestDeleteMessage(71);
+    OSL::requestReadMessage(99);     // unknown: only sent
+    EXPECT_EQ(box->getUserMessageForUmid(71), nullptr);
+    ASSERT_NE(box->getUserMessageForUmid(72), nullptr);
+    EXPECT_EQ(box->getUserMessageForUmid(72)->getReceive(), 1);
+    EXPECT_EQ(myAccount->getGems(), 1000 + 25);
+}
+
 // --- profile --------------------------------------------------------------------------------
 
 TEST_F(ProtocolTest, TheNameAnswerRenamesAndSpendsTheRenameItemOutsideTheTutorial) {
