@@ -11,6 +11,7 @@
 #include "Model/TaskManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
 #include "Scene/FightScene/FightTopInfo.h"
 #include "Scene/FightScene/PetAvater.h"
@@ -88,6 +89,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     setSearchPaths();
     registerNodeLoaders();
+    // The tutorial stages the account reports go out through the protocol logic from here on.
+    OperationSceneServerLogic::installNewuserReporter();
 
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kParticleSheet);

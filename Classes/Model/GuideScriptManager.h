@@ -20,6 +20,10 @@ public:
      *  Until the step machine is built the report is only recorded, in order. */
     virtual void runScript(int step) { _reportedSteps.push_back(step); }
     const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
+    /** Whether a guide script is running; none runs until the step machine starts one. */
+    virtual bool isRunScript() const { return false; }
+    /** Ends the running guide script; nothing while none runs. */
+    virtual void stopScript() {}
 
 private:
     std::vector<int> _reportedSteps;

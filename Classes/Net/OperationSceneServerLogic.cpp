@@ -70,6 +70,9 @@ const OperationSceneServerLogic::RouteTable& OperationSceneServerLogic::routeTab
         RouteTable t;
         // One line per family of requests.
         addCoreRoutes(t);
+        addSocialRoutes(t);
+        addProfileRoutes(t);
+        addGuildRoutes(t);
         return t;
     }();
     return table;

@@ -17,6 +17,12 @@ class CMessage;
 namespace google::protobuf {
 class MessageLite;
 }
+namespace GUEST {
+class AddGuestBook;
+}
+namespace GUILD {
+class mUserGuild;
+}
 
 /**
  * Two halves. The static request functions apply their expected effect to myAccount at once
@@ -140,8 +146,86 @@ public:
     /** The order ids claimed so far (the caller may clear the list). */
     static std::vector<int>& requestedIapPoids();
 
+
+    // --- friends, gifts and mail ---------------------------------------------------------------
+    static void requestUserAddPlayerFriend(int fuid);
+    /** kind 1 refuses, any other kind accepts. */
+    static void requestUserPassRefuseFriend(int fuid, int kind);
+    static void requestDeleteUserFriend(int fuid);
+    /** Sends only when the list (applications when non-zero, else friends) holds a new mark. */
+    static void requestDeleteUserFriendNewMark(int applications);
+    static void requestPresentedChickenForFriend(int fuid);
+    static void requestPresentedChickenForAllFriend();
+    static void requestReceiveChicken(int amount);
+    static void requestGiveFriendSheart(int fuid);
+    static void requestGiveFriendSheartForAllFriend();
+    static void requestReceiveFriendSheart(int hearts);
+    static void requestReadMessage(int umid);
+    static void requestDeleteMessage(int umid);
+    static void requestReceiveMessage(int umid);
+
+    // --- profile, guest book, invitation and new marks -----------------------------------------
+    /** The name travels Base64-encoded. */
+    static void requestChangeUserName(const std::string& name);
+    /** Written at once. */
+    static void requestSetHeadPortrait(int photo, int gender);
+    static void requestChangeNewUserState(int step);
+    static void requestChoosePlayer(int role);
+    /** Acknowledges a new mark of an AirDataType category. */
+    static void requestRemoveNewAir(int type, int id);
+    static void requestChangeGuestState(int state);
+    static void requestGuestToPlayer(int targetUid, const GUEST::AddGuestBook& entry);
+    static void requestDeleteGuest(int id);
+    /** The code as typed; grants the invitation reward locally. */
+    static void requestInvite(const std::string& code);
+    /** The same frame without the local reward, for a retry. */
+    static void resendInvite(const std::string& code);
+    static void requestChangeInvite(int giid);
+    /** Makes ZQAccount::setNewuser's stage reports go out through requestChangeNewUserState. */
+    static void installNewuserReporter();
+
+    // --- guilds, visit help and ranking rewards ------------------------------------------------
+    static void requestCreateGuild(const GUILD::mUserGuild& guild);
+    /** Needs the player's guild record; without it nothing is sent. */
+    static void requestInfoEditorGuild(const GUILD::mUserGuild& guild);
+    /** Needs the player's guild record; without it nothing is sent. */
+    static void requestAnnouncementEditorGuild(const GUILD::mUserGuild& guild);
+    static void requestDissolutionGuild(int unused);
+    static void requestAddGuild(int guid);
+    static void requestUserApplyAddGuildState(int uid, int state);
+    static void requestExitGuild();
+    static void requestAppointment(int uid, int role);
+    static void requestKickedOut(int uid);
+    static void requestHelpFeed(int kind, int visitedUid, int upid);
+    static void requesthelpWater(int kind, int visitedUid, int bdid);
+    static void requestGetRunking(int kind, const std::string& key);
+    static void requestGetArana(const std::string& key);
+    static void requestGetKingDom(const std::string& key);
+
 private:
     static void addCoreRoutes(RouteTable& table);
+    static void addSocialRoutes(RouteTable& table);
+    static void addProfileRoutes(RouteTable& table);
+    static void addGuildRoutes(RouteTable& table);
+    /** Reads the answer's listed words and changes nothing. */
+    void dealMessageIgnored(CMessage* message);
+
+    void dealMessageUserFriend(CMessage* message);
+    void dealMessageUserHashNew(CMessage* message);
+    void dealMessageRemoveFriend(CMessage* message);
+    void dealMessageUserAddPlayerFriend(CMessage* message);
+    void dealMessageUserPassRefuseFriend(CMessage* message);
+
+    void dealMessageChangeUserName(CMessage* message);
+    void dealMessageInvite(CMessage* message);
+
+    void dealMessageCreateGuild(CMessage* message);
+    void dealMessageGuildChanged(CMessage* message);
+    void dealMessageAddGuild(CMessage* message);
+    void dealMessageJoinGuildAccepted(CMessage* message);
+    void dealMessageUserPetsHelpFeed(CMessage* message);
+    void dealMessageFarmHelpWater(CMessage* message);
+
     /** 391684: the end of the login lists. */
     void dealMessageLoginListsEnd(CMessage* message);
 

@@ -10,7 +10,9 @@
 #include "App/NDKHelper.h"
 #include "App/OSInfo.h"
 #include "AppStartFixture.h"
+#include "Model/AccountHooks.h"
 #include "Model/TaskManager.h"
+#include "Net/DispatchMessageManager.h"
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightTopInfo.h"
 #include "Scene/FightScene/PetAvater.h"
@@ -86,6 +88,14 @@ TEST_F(GameApplicationTest, StartRunsItsStepsAndTheLogoScene) {
               std::string::npos)
         << flurry.back().params;
     EXPECT_FALSE(logs().contains("not found")) << "every packaged file was there";
+
+    // From the start on, a tutorial stage the account reports is queued as a request.
+    DispatchMessageManager* connection = DispatchMessageManager::getInstance();
+    const std::size_t queued = connection->queuedFrames();
+    AccountHooks::reportNewuser(3);
+    EXPECT_EQ(connection->queuedFrames(), queued + 1);
+    AccountHooks::setNewuserReporter({});
+    DispatchMessageManager::destroy_dmm();
 }
 
 TEST_F(GameApplicationTest, TheScreenScaleDividesTheHeightBy768BelowThreeToTwoElseBy640) {

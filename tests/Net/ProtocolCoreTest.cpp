@@ -7,6 +7,7 @@
 
 #include "engine/base/Boxed.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,7 +65,8 @@ TEST_F(ProtocolCoreTest, AnAnswerIdOutsideTheTableChangesNothing) {
     EXPECT_EQ(logic->pendingLines(), 0u);
     EXPECT_EQ(me.getGems(), 10);
     EXPECT_TRUE(log.notes().empty());
-    EXPECT_EQ(OperationSceneServerLogic::handledIds(), std::vector<int>{391684});
+    const std::vector<int> handled = OperationSceneServerLogic::handledIds();
+    EXPECT_NE(std::find(handled.begin(), handled.end(), 391684), handled.end());
 }
 
 TEST_F(ProtocolCoreTest, LinesGoOnePerUpdateOldestFirstToACopyOfTheCallback) {
