@@ -21,6 +21,15 @@ public:
     virtual void runScript(int step) { _reportedSteps.push_back(step); }
     const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
 
+    /** Whether a feature guide script runs; a stored value until the step machine is built. */
+    virtual bool isRunScript() const { return _running; }
+    void setRunScript(bool running) { _running = running; }
+    /** Stops the running guide script; until the step machine is built only counted. */
+    virtual void stopScript() { ++_stops; }
+    int getStopCount() const { return _stops; }
+
 private:
     std::vector<int> _reportedSteps;
+    bool _running = false;
+    int _stops = 0;
 };

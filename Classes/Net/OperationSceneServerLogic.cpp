@@ -2,7 +2,6 @@
 #include "Net/OperationSceneServerLogic.h"
 
 #include "Message/MessageCodec.h"
-#include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
@@ -70,6 +69,9 @@ const OperationSceneServerLogic::RouteTable& OperationSceneServerLogic::routeTab
         RouteTable t;
         // One line per family of requests.
         addCoreRoutes(t);
+        addBuildingRoutes(t);
+        addResearchRoutes(t);
+        addBreedingRoutes(t);
         return t;
     }();
     return table;
@@ -168,12 +170,6 @@ int OperationSceneServerLogic::CalcGemsByResources(int type, int amount) {
 }
 
 // --- requests not built yet ------------------------------------------------------------------
-
-void OperationSceneServerLogic::requestFinishResearchInfo(int riid, int /*early*/, int /*gems*/) {
-    ResearchManager* research = myAccount ? myAccount->getPResearchManager() : nullptr;
-    ZQResearchInfoLevel* record = research ? research->getResearchInfoLevelForRiid(riid) : nullptr;
-    if (record) record->setState(0);
-}
 
 void OperationSceneServerLogic::requestIapPoid(int poid) { requestedIapPoids().push_back(poid); }
 

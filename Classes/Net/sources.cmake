@@ -13,6 +13,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MsgManagerBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicBreeding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicBuilding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicResearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp
