@@ -41,10 +41,11 @@ using model_test::NoteLog;
  * 100 gems, 50 hearts, 10 of A and 5 of 3200; the server time is kNow.
  */
 class IslandRequestsTest : public ConnectionTest {
-protected:
+public:
     static constexpr int kNow = 1704067200;
     static constexpr int kUid = 555;
 
+protected:
     void SetUp() override {
         ConnectionTest::SetUp();
         globals = {{"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
@@ -143,6 +144,8 @@ protected:
         effectsBefore = engine::AudioEngine::getInstance()->callsOf("playEffect").size();
     }
 
+public:
+    // Reached by the tables of cases, which are built outside the fixture.
     static BuildingManager& buildings() { return *myAccount->getPBuildManager(); }
     static ResearchManager& research() { return *myAccount->getPResearchManager(); }
     static PetsManager& pets() { return *myAccount->getPetsManager(); }
@@ -165,6 +168,7 @@ protected:
         return pets().getMyPetBreedInfoForUpid(upid);
     }
 
+protected:
     /** The sound keys' files played since the account was made, without the path. */
     std::vector<std::string> sounds() const {
         std::vector<std::string> out;
