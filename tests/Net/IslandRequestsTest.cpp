@@ -1,6 +1,7 @@
 // Building, research and breeding requests on stepped frames: their predicted effects, the tutorial cues, large products, and hostile answers to them.
 #include "Net/IslandRequestsFixture.h"
 
+#include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQUserCount.h"
@@ -81,6 +82,9 @@ TEST_F(IslandRequestsDirectTest, PlacingTheGemTreeRaisesVipAndEnergyLimitAtOnceO
         EXPECT_EQ(myAccount->getMaxChicken(), c.energyMax);
         EXPECT_EQ(myAccount->getExp(), c.exp);
         EXPECT_EQ(held(c.iiid), 0);
+        const ZQUserGameFunction* photo = myAccount->getPGameFunctionManager()->getUserGameFunctionForGfid(6104);
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo->isOpen(), c.vip > 0);  // the photo opens with the gem tree
         EXPECT_EQ(queued(), 1u);
         DispatchMessageManager::destroy_dmm();
     }
@@ -213,6 +217,16 @@ TEST_F(IslandRequestsDirectTest, AnInstantResearchFinishesInsideTheStartAndAnnou
     engine::test::drainMainThreadQueue();
     const std::vector<Note> later = takeNotes();
     EXPECT_EQ(std::count(later.begin(), later.end(), n("FinishResearch")), 1);
+}
+
+TEST_F(IslandRequestsDirectTest, TheOneSecondTickAsksOnceForADueResearch) {
+    ZQResearchInfoLevel* record = openResearch(8106);
+    record->setState(1);
+    record->setFinishtime(kNow - 1);
+    research().updateReserchManager(kNow);
+    research().updateReserchManager(kNow + 1);
+    EXPECT_EQ(queued(), 1u);
+    EXPECT_EQ(record->getState(), 0);
 }
 
 TEST_F(IslandRequestsDirectTest, FinishingEarlyPaysTheGemsAndIsNotAnnouncedAsFinished) {
