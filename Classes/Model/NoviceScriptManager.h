@@ -6,8 +6,8 @@
 #include "engine/base/Ref.h"
 
 /**
- * One per account, made and owned by it. It holds nothing yet and the account calls nothing
- * on it; its feature work fills it in.
+ * One per account, made and owned by it; the account calls nothing on it. Until its step
+ * machine is built it keeps only the stored values and recorded calls below.
  */
 class NoviceScriptManager : public engine::Ref {
 public:
