@@ -6,8 +6,8 @@
 #include "engine/base/Ref.h"
 
 /**
- * One per account, made and owned by it. It holds nothing yet and the account calls nothing
- * on it; its feature work fills it in.
+ * One per account, made and owned by it; the account calls nothing on it. Until its step
+ * machine is built it keeps only the stored values and recorded calls below.
  */
 class GuideScriptManager : public engine::Ref {
 public:
@@ -20,11 +20,15 @@ public:
      *  Until the step machine is built the report is only recorded, in order. */
     virtual void runScript(int step) { _reportedSteps.push_back(step); }
     const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
-    /** Whether a guide script is running; none runs until the step machine starts one. */
-    virtual bool isRunScript() const { return false; }
-    /** Ends the running guide script; nothing while none runs. */
-    virtual void stopScript() {}
+    /** Whether a feature guide script runs; a stored value until the step machine is built. */
+    virtual bool isRunScript() const { return _running; }
+    void setRunScript(bool running) { _running = running; }
+    /** Stops the running guide script; until the step machine is built only counted. */
+    virtual void stopScript() { ++_stops; }
+    int getStopCount() const { return _stops; }
 
 private:
     std::vector<int> _reportedSteps;
+    bool _running = false;
+    int _stops = 0;
 };

@@ -6,8 +6,8 @@
 #include "engine/base/Ref.h"
 
 /**
- * One per account, made and owned by it. It holds nothing yet and the account calls nothing
- * on it; its feature work fills it in.
+ * One per account, made and owned by it; the account calls nothing on it. Until its step
+ * machine is built it keeps only the stored values and recorded calls below.
  */
 class NoviceScriptManager : public engine::Ref {
 public:
@@ -28,6 +28,19 @@ public:
      */
     bool isFreeResearchQueue(int riid, int flag) const;
 
+    /** Moves the tutorial script to that step; until the step machine is built only recorded, in order. */
+    virtual void setScriptIndex(int index) { _scriptIndexes.push_back(index); }
+    const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
+    /** The tutorial script's current value; a stored value until the step machine is built. */
+    virtual int getScriptValue() const { return _scriptValue; }
+    void setScriptValue(int value) { _scriptValue = value; }
+    /** Whether the tutorial grants the love item for self-breeding; a stored value as above. */
+    virtual bool isFreeLoveItem() const { return _freeLoveItem; }
+    void setFreeLoveItem(bool free) { _freeLoveItem = free; }
+
 private:
     std::vector<int> _reportedSteps;
+    std::vector<int> _scriptIndexes;
+    int _scriptValue = 0;
+    bool _freeLoveItem = false;
 };

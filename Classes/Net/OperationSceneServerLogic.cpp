@@ -2,7 +2,6 @@
 #include "Net/OperationSceneServerLogic.h"
 
 #include "Message/MessageCodec.h"
-#include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
@@ -73,6 +72,9 @@ const OperationSceneServerLogic::RouteTable& OperationSceneServerLogic::routeTab
         addSocialRoutes(t);
         addProfileRoutes(t);
         addGuildRoutes(t);
+        addBuildingRoutes(t);
+        addResearchRoutes(t);
+        addBreedingRoutes(t);
         return t;
     }();
     return table;
@@ -171,12 +173,6 @@ int OperationSceneServerLogic::CalcGemsByResources(int type, int amount) {
 }
 
 // --- requests not built yet ------------------------------------------------------------------
-
-void OperationSceneServerLogic::requestFinishResearchInfo(int riid, int /*early*/, int /*gems*/) {
-    ResearchManager* research = myAccount ? myAccount->getPResearchManager() : nullptr;
-    ZQResearchInfoLevel* record = research ? research->getResearchInfoLevelForRiid(riid) : nullptr;
-    if (record) record->setState(0);
-}
 
 void OperationSceneServerLogic::requestIapPoid(int poid) { requestedIapPoids().push_back(poid); }
 

@@ -130,13 +130,51 @@ public:
     static int CalcGemsByResources(int type, int amount);
 
     // --- requests --------------------------------------------------------------------------
+    // Buildings and farm plots (326673 to 326690, 327177); every one queued.
+    /** Places the building item `iiid` as the building of temporary id `bdid` (the server time of placing) at (x, y). */
+    static void requestUserPlaceBuild(int iiid, int bdid, int x, int y);
+    /** Starts the upgrade of `bdid` to the row `nextBuildingid`, paying the next level's price. */
+    static void requestUpgradeBuilding(int bdid, int nextBuildingid);
+    static void requestMoveBuilding(int bdid, int x, int y);
+    /** Ends an upgrade: `early` 0 when its timer ran out, 1 when finished for `gems` (already paid by the caller). */
+    static void requestBuildFinishUpgrade(int bdid, int early, int gems);
+    /** Cancels an upgrade, refunding GLOBAL_CANCEL_UPGRADE_BUILDING_RETURN percent of the next level's price. */
+    static void requestCancelUpgradeBuilding(int bdid);
+    static void requestSellBuild(int bdid);
+    /** Clears a building or an obstacle (the record stays; the town removes it). */
+    static void requestRemoveBuild(int bdid);
+    static void requestCollectBuilding(int bdid);
+    static void requestSeedFarmBuilding(int bdid);
+    static void requestGainFarmBuilding(int bdid);
+    static void requestFinishFarmRipe(int bdid);
+    static void requestPetGotoVilla(int bdid, int upid);
+    static void requestUnlockCloud(int cpid);
+
+    // Research (326657 to 326669).
+    /** Starts `count` units of research `riid`, paying price and materials per unit. */
+    static void requestResearchInfo(int riid, int count);
     /**
-     * Finishes the player's research `riid` (`early` 1 when bought with `gems`). Until the
-     * research requests are built this applies only the effect the one-second tick relies on:
-     * the record's state becomes 0 at once, so a due research is asked for once. Nothing is
-     * sent. An unknown riid or a missing account does nothing.
+     * Finishes the player's research `riid` (`early` 1 when bought with `gems`): the record
+     * becomes idle at once (so the one-second tick asks once), moves to its next level and
+     * grants its reward times the units researched.
      */
     static void requestFinishResearchInfo(int riid, int early, int gems);
+    /** Clears the research's new mark; nothing at all for an unknown research or one without the mark. */
+    static void requestResearchInfoState(int riid);
+    /** Buys research queues: `gems` paid, `queues` the new number of queues. */
+    static void requestBuyResearchQueue(int gems, int queues);
+
+    // Breeding (326693 to 326708).
+    /** Breeds the own pet `upid` with the friend `targetuid`'s pet of species `targetpiid`. */
+    static void requestPetLoveMessage(int upid, int targetuid, int targetpiid, int hatchpiid);
+    /** Breeds two own pets; the second starts its love cool-down. */
+    static void requestPetLoveForSelfMessage(int upid, int upid2, int hatchpiid);
+    /** Fixes the hatch outcome to entry `index` of the rates for `hearts`. */
+    static void requestMakePet100Message(int upid, int index, int hearts);
+    /** Ends a timer early: the pet's love cool-down when `own` is not 0, else the hatching; gems change by `gemsDelta`. */
+    static void requestPetLoveOverMessage(int upid, int gemsDelta, int own);
+    /** Whether friends may choose the pet for breeding. */
+    static void requestUserPetLoveState(int upid, int state);
 
     /**
      * Claims the store order `poid` from the game server. Until the shop requests are built
@@ -228,6 +266,26 @@ private:
 
     /** 391684: the end of the login lists. */
     void dealMessageLoginListsEnd(CMessage* message);
+
+    static void addBuildingRoutes(RouteTable& table);
+    /** 391952 [timeBdid, bdid]: the placed building's server id. */
+    void dealMessageUserPlaceBuild(CMessage* message);
+    /** 391953 and 391954 [w]: read and ignored. */
+    void dealMessageUpgradeBuilding(CMessage* message);
+    void dealMessageMoveBuilding(CMessage* message);
+
+    static void addResearchRoutes(RouteTable& table);
+    /** 391937 and 391938 [n, mUserResearch]: parsed and discarded; the account keeps its prediction. */
+    void dealMessageUserResearch(CMessage* message);
+    void dealMessageFinishResearch(CMessage* message);
+    /** 391948 [w]: read and ignored. */
+    void dealMessageBuyResearchQueue(CMessage* message);
+
+    static void addBreedingRoutes(RouteTable& table);
+    /** 391972 [w, w], 391973 [w], 391974 [w, w]: read and ignored. */
+    void dealMessagePetLove(CMessage* message);
+    void dealMessageMakePet100(CMessage* message);
+    void dealMessagePetLoveOverMessage(CMessage* message);
 
     std::string _serverIp;
     int _port = 0;

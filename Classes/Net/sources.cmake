@@ -16,6 +16,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicGuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicSocial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicBreeding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicBuilding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicResearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp

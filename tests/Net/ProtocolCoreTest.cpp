@@ -54,7 +54,7 @@ TEST_F(ProtocolCoreTest, AnAnswerIdOutsideTheTableChangesNothing) {
     me.setGems(10);
     drain();
     NoteLog log(model_test::accountNoteNames());
-    for (int id : {0, 391683, 391685, 391688, 391953, -1}) {
+    for (int id : {0, 391683, 391685, 391688, 458000, -1}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(OperationSceneServerLogic::routeTable().count(id), 0u);
         CMessage m = frame(id, {1, 2, 3});
