@@ -27,3 +27,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/LocalNotificationManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/PhotoPicker.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/Un7z.cpp)
+
+# Login handshake and content updates during login.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingLogic.cpp)
