@@ -75,7 +75,7 @@ protected:
         fixtures().installWritableFirst();
         globals = {{"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
                    {"GLOBAL_NETWORK_HEART_TIME", "100"},     {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
-                   {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "2"},
+                   {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "30"},
                    {"GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "30"}};
         engine::UserDefault::destroyInstance();
         UniqueID_Data::getInstance()->setUniqueId("udid-secret-1");
@@ -184,10 +184,17 @@ protected:
     bool hasLine(const std::string& line) const {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    bool waitLine(const std::string& line, int maxFrames = 3000) {
-        return until([&] { return hasLine(line); }, maxFrames);
+    // The frame counts guard against a hang; the downloads run in real time between frames.
+    bool waitLine(const std::string& line, int maxFrames = 20000) {
+        const bool found = until([&] { return hasLine(line); }, maxFrames);
+        if (!found) {
+            ADD_FAILURE() << "lines so far: " << ::testing::PrintToString(lines) << " events "
+                          << ::testing::PrintToString(flurryParams());
+            for (const auto& r : http.requests()) ADD_FAILURE() << r.target;
+        }
+        return found;
     }
-    bool waitLines(std::size_t n, int maxFrames = 3000) {
+    bool waitLines(std::size_t n, int maxFrames = 20000) {
         return until([&] { return lines.size() >= n; }, maxFrames);
     }
     std::vector<uint32_t> requestIds() const {
@@ -389,6 +396,7 @@ TEST_F(LoginLogicTest, LanguageSteps) {
 }
 
 TEST_F(LoginLogicTest, AChosenLanguageTheTableDropsBecomesEnglishAndStops) {
+    textTable("zz");  // its files remain; only the table dropped it
     chooseLanguage("zz");
     start();
     ASSERT_TRUE(waitLine(unknownLine("ERROR_UNKNOWN#1009")));
@@ -505,6 +513,7 @@ TEST_F(LoginLogicTest, TheHandOverWaitsForALateChatAddressAtMostTheBound) {
     frames().step();
 
     ScDataManager::getInstance()->setChatip("");
+    globals["GLOBAL_NETWORK_MESSAGE1_TIMEOUT"] = "2";
     values.chatAfterPets = false;
     values.silent = {65286};
     login->set(values);
@@ -536,11 +545,14 @@ TEST_F(LoginLogicTest, SceneFilesByInstalledVersion) {
     const std::vector<Case> cases = {{"older", false, 6, "/scene/4-6.7z"}, {"missing", true, 6, "/scene/0-6.7z"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The server's hash names the installed set when it verifies: an older one takes a delta
+        // pack without a fingerprint; a missing one takes the full pack with its own.
         if (c.removeInstalled) fs::remove(fixtures().writablePath() + "res/all/fingerprint.sc");
-        const auto pack = scripts::makeContentPack(fixtures(), "scene.7z", {{"scene/a.bin", "scene-a"}, {"scene/b.bin", "scene-b"}}, c.target);
+        const auto pack = scripts::makeContentPack(fixtures(), "scene.7z", {{"scene/a.bin", "scene-a"}, {"scene/b.bin", "scene-b"}},
+                                                   c.target, c.removeInstalled);
         http.serve(c.path, 200, pack.archive);
         values.sceneVersion = c.target;
-        values.sceneHash = pack.hash;
+        values.sceneHash = c.removeInstalled ? pack.hash : scripts::LoginScripts::fingerprintHash(sceneFingerprint);
         start();
         ASSERT_TRUE(waitLine(kSuccess));
         const auto requests = http.requests();
@@ -590,8 +602,7 @@ TEST_F(LoginLogicTest, FailedLanguageAndScenePacksGiveTheirLinesAndStayOutOfTheL
             values.languageUrl = http.url("/l.7z");
             http.serve("/l.7z", c.status, c.bytes);
         } else {
-            values.sceneVersion = 9;
-            values.sceneHash = "d3Jvbmc=";
+            values.sceneVersion = 9;  // the installed set verifies, so the pack runs from 4 to 9
             http.serve("/scene/4-9.7z", c.status, c.bytes);
         }
         start();
