@@ -232,7 +232,14 @@ protected:
 TEST_F(LoginLogicTest, TheHandshakeRunsInWireOrderWithTheBodiesItSends) {
     start();
     ASSERT_TRUE(waitLine(kSuccess));
-    EXPECT_EQ(requestIds(), (std::vector<uint32_t>{65281, 65283, 65282, 65285, 65286, 65284}));
+    // 65286 waits for the send queue's pump, so only its place after 65285 is fixed; 65284
+    // follows the answer to 65285.
+    auto ids = requestIds();
+    ASSERT_EQ(ids.size(), 6u);
+    EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.begin() + 4), (std::vector<uint32_t>{65281, 65283, 65282, 65285}));
+    EXPECT_TRUE((std::vector<uint32_t>(ids.begin() + 4, ids.end()) == std::vector<uint32_t>{65286, 65284}) ||
+                (std::vector<uint32_t>(ids.begin() + 4, ids.end()) == std::vector<uint32_t>{65284, 65286}))
+        << ::testing::PrintToString(ids);
     EXPECT_EQ(lines, (std::vector<std::string>{loadingLine("3.000000"), loadingLine("10.000000"),
                                                loadingLine("30.000000"), loadingLine("50.000000"), kSuccess}));
 
