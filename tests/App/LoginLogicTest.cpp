@@ -345,6 +345,8 @@ TEST_F(LoginLogicTest, AFailedDataTablePackLeavesTheLiveFilesAndTheNextStartLoad
     const std::string before = readText(fixtures().writablePath() + "res/sc/globals.sc");
     const auto good = scripts::makeContentPack(fixtures(), "sc.7z",
                                                {{"globals.sc", R"({"s_globals":{"GLOBAL_X":"unverified"}})"}}, 6);
+    const std::string hostile = tables::readAll(fixtures().sevenZip(
+        "packs/hostile.7z", {{"globals.sc", "{}", false, ""}, {"../../escape.sc", "{}", false, ""}}));
     struct Case {
         const char* name;
         int status;
@@ -354,6 +356,7 @@ TEST_F(LoginLogicTest, AFailedDataTablePackLeavesTheLiveFilesAndTheNextStartLoad
     };
     const std::vector<Case> cases = {
         {"fingerprint", 200, good.archive, "d3Jvbmc=", "ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n checkScFileSha error"},
+        {"hostile entry", 200, hostile, good.hash, "ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n UNCOMPRESS SC ...#1003"},
         {"unpack", 200, "not a 7z pack", good.hash, "ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n UNCOMPRESS SC ...#1003"},
         {"download", 404, "", good.hash, kDownloadError},
     };
@@ -368,6 +371,8 @@ TEST_F(LoginLogicTest, AFailedDataTablePackLeavesTheLiveFilesAndTheNextStartLoad
         EXPECT_EQ(readText(fixtures().writablePath() + "res/sc/globals.sc"), before);
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/fingerprint.sc"));
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc.staging"));
+        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "escape.sc"));
+        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/escape.sc"));
         endRun();
         // The next start reads what was live before.
         ScDataManager::destroy();
