@@ -115,6 +115,9 @@ protected:
     void TearDown() override {
         if (logic != nullptr) logic->release();
         logic = nullptr;
+        // The server's thread runs the scripts: it goes first.
+        server.reset();
+        login.reset();
         engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "isHaveXAPKZip", "()Z");
         engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;");
         engine::UserDefault::destroyInstance();
@@ -161,6 +164,7 @@ protected:
         begin();
     }
     void prepare(int chid = 7) {
+        server.reset();
         server = std::make_unique<FakeServer>(Kind::Login);
         login = std::make_unique<scripts::LoginScripts>(*server, values);
         fixtures().json("res/conf/base.sc", R"({"s_base":{"base":{"lsip":"127.0.0.1","port":)" +
