@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -280,6 +281,17 @@ TEST_F(LoginLogicTest, TheHandshakeRunsInWireOrderWithTheBodiesItSends) {
         }
     }
     for (const char* secret : {"session-secret", "udid-secret-1", "h1-secret"}) EXPECT_FALSE(logs().contains(secret));
+}
+
+TEST_F(LoginLogicTest, StartedOnTheLoadingWorkerTheLinesStillComeOnTheMainThread) {
+    prepare();
+    std::thread worker([this] {
+        logic = new GameLoadingLogic();
+        logic->init([this](const std::string& line) { lines.push_back(line); });
+    });
+    worker.join();
+    ASSERT_TRUE(waitLine(kSuccess));
+    EXPECT_EQ(lines.front(), loadingLine("3.000000"));
 }
 
 TEST_F(LoginLogicTest, VersionStatusesGiveTheirLineThenTheLoadingLineOfTen) {
