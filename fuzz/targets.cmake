@@ -15,3 +15,4 @@ pi_fuzz_target(tmx_reader ${CMAKE_CURRENT_SOURCE_DIR}/tmx_reader.cpp engine)
 pi_fuzz_target(bridge_inbound ${CMAKE_CURRENT_SOURCE_DIR}/bridge_inbound.cpp game engine)
 
 pi_fuzz_target(connection_pushes ${CMAKE_CURRENT_SOURCE_DIR}/connection_pushes.cpp game engine)
+pi_fuzz_target(login_answers ${CMAKE_CURRENT_SOURCE_DIR}/login_answers.cpp game engine)
