@@ -321,6 +321,35 @@ TEST_F(LoginLogicTest, VersionStatusesGiveTheirLineThenTheLoadingLineOfTen) {
     }
 }
 
+TEST_F(LoginLogicTest, MalformedAnswersEndInTheUnknownErrorLine) {
+    using engine::test::BodyWriter;
+    struct Case {
+        const char* name;
+        uint32_t request;
+        std::vector<uint8_t> body;
+    };
+    const std::vector<Case> cases = {
+        {"version body that does not parse", 65281, BodyWriter().block(std::string("\xff\xff\xff")).take()},
+        {"scene hash above 128 bytes", 65285, BodyWriter().u32(4).block(std::string(129, 'h')).take()},
+        {"scene counts that differ", 65285, BodyWriter().u32(4).u32(3).u32(2).raw({'a', 'b', 'c'}).take()},
+        {"scene count past the frame", 65285, BodyWriter().u32(4).u32(50).u32(50).raw({'a'}).take()},
+        {"language body that does not parse", 65283, BodyWriter().block(std::string("\x08")).take()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        values.rawBodies = {{c.request, c.body}};
+        start();
+        ASSERT_TRUE(waitLine(unknownLine("eInValid/eInValidEnCode")));
+        settle();
+        // Nothing follows the refused answer but the chat-address request queued before it.
+        auto ids = requestIds();
+        ids.erase(std::remove(ids.begin(), ids.end(), 65286u), ids.end());
+        EXPECT_EQ(ids.back(), c.request);
+        EXPECT_FALSE(hasLine(kSuccess));
+        endRun();
+    }
+}
+
 TEST_F(LoginLogicTest, AnUpgradeNamesTheChannelsOwnAddressKeyWhenItHasAValue) {
     globalsTable(R"("GLOBAL_UPGRADE_APP_MAIN_URL7":"https://store.example/7")");
     values.versionStatus = 1;
