@@ -347,7 +347,7 @@ void GameLoadingLogic::recLangVersion(CMessage& m) {
     }
     if (_languageReply.returnstaus() != 0) return;
     const std::string folder = languageFolder(_languageKey);
-    if (_languageReply.version() != keeper()->getFingerPrintSc().version ||
+    if (_languageReply.version() != keeper()->getFingerPrintVersion() ||
         !checkScFileSha(folder + "fingerprint.sc", _languageReply.fingerhash(), folder)) {
         keeper()->setSettingScLanguageKey(_languageKey);
         downLanguage(_languageReply.downurl(), _languageReply.fingerhash());
