@@ -2,6 +2,7 @@
 #include "support/scripts/GameScripts.h"
 
 #include "Message/MessageCodec.h"
+#include "support/tables/FingerprintFiles.h"
 
 #include "login_server.pb.h"
 
@@ -37,11 +38,16 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         const LoginValues v = this->values();
         LOGIN::CheckVersionReturn r;
         r.set_returnstaus(v.versionStatus);
-        if (!v.fingerprintPath.empty()) r.set_fingerhash(fingerprintHash(readFile(v.fingerprintPath)));
-        LOGIN::CheckVersionReturn::RealmInfo* realm = r.add_realm();
-        realm->set_rid(v.realmId);
-        realm->set_state(0);
-        realm->set_maintainurl("");
+        r.set_downurl(v.versionUrl);
+        if (!v.versionHash.empty()) r.set_fingerhash(v.versionHash);
+        else if (!v.fingerprintPath.empty()) r.set_fingerhash(fingerprintHash(readFile(v.fingerprintPath)));
+        const std::vector<LoginValues::Realm> realms = v.realms.value_or(std::vector<LoginValues::Realm>{{v.realmId, 0}});
+        for (const LoginValues::Realm& one : realms) {
+            LOGIN::CheckVersionReturn::RealmInfo* realm = r.add_realm();
+            realm->set_rid(one.rid);
+            realm->set_state(one.state);
+            realm->set_maintainurl("");
+        }
         answer(conn, 65281, 130561, protoBlock(r));
     });
     server_.on(65283, [this](const Frame&, FakeServer::Conn& conn) {
@@ -49,6 +55,7 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         LOGIN::CheckLanguageReturn r;
         r.set_returnstaus(v.languageStatus);
         r.set_version(v.languageVersion);
+        r.set_downurl(v.languageUrl);
         r.set_fingerhash(v.languageHash);
         answer(conn, 65283, 130563, protoBlock(r));
     });
@@ -68,7 +75,7 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         answer(conn, 65285, 130565,
                BodyWriter().u32(static_cast<uint32_t>(v.sceneVersion)).block(v.sceneHash).take());
     });
-    server_.on(65286, [this](const Frame&, FakeServer::Conn& conn) {
+    auto chatAnswer = [this](FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         LOGIN::ChatServerInfo r;
         r.set_uid(v.uid);
@@ -76,19 +83,35 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         r.set_chatip(v.chatIp);
         r.set_chatport(v.chatPort);
         answer(conn, 65286, 130566, protoBlock(r));
+    };
+    server_.on(65286, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        if (v.chatAfterPets && !petsSent_) {
+            chatWaiting_ = true;
+            chatConn_ = &conn;
+            return;
+        }
+        chatAnswer(conn);
         chatSent_ = true;
         if (petsWaiting_) {
             petsWaiting_ = false;
             answer(*petsConn_, 65284, 130564, {});
         }
     });
-    server_.on(65284, [this](const Frame&, FakeServer::Conn& conn) {
-        if (!chatSent_) {
+    server_.on(65284, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
+        const LoginValues v = this->values();
+        const bool waitForChat = !v.chatAfterPets && v.silent.count(65286) == 0;
+        if (waitForChat && !chatSent_) {
             petsWaiting_ = true;
             petsConn_ = &conn;
             return;
         }
         answer(conn, 65284, 130564, {});
+        petsSent_ = true;
+        if (chatWaiting_) {
+            chatWaiting_ = false;
+            chatAnswer(*chatConn_);
+        }
     });
 }
 
@@ -106,9 +129,28 @@ void LoginScripts::answer(FakeServer::Conn& conn, uint32_t requestId, uint32_t r
                           const std::vector<uint8_t>& body) {
     const LoginValues v = values();
     if (v.silent.count(requestId) != 0) return;
+    const auto raw = v.rawBodies.find(requestId);
+    const std::vector<uint8_t>& sent = raw != v.rawBodies.end() ? raw->second : body;
     const auto delay = v.delayMs.find(requestId);
-    if (delay != v.delayMs.end() && delay->second > 0) server_.replyAfter(delay->second, conn, replyId, body);
-    else server_.reply(conn, replyId, body);
+    if (delay != v.delayMs.end() && delay->second > 0) server_.replyAfter(delay->second, conn, replyId, sent);
+    else server_.reply(conn, replyId, sent);
+}
+
+ContentPack makeContentPack(FixtureTree& tree, const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& files, int version,
+                            bool withFingerprint) {
+    std::vector<tables::FingerprintRow> rows;
+    std::vector<FixtureTree::ArchiveEntry> entries;
+    for (const auto& [file, bytes] : files) {
+        rows.push_back({file, tables::sha1Hex(bytes)});
+        entries.push_back({file, bytes, false, ""});
+    }
+    ContentPack pack;
+    pack.fingerprint = tables::fingerprintText(rows, version);
+    pack.hash = LoginScripts::fingerprintHash(pack.fingerprint);
+    if (withFingerprint) entries.push_back({"fingerprint.sc", pack.fingerprint, false, ""});
+    pack.archive = readFile(tree.sevenZip("packs/" + name, entries));
+    return pack;
 }
 
 std::string LoginScripts::fingerprintHash(const std::string& fileBytes) {

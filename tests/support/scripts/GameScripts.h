@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/fakes/FakeServer.h"
+#include "support/harness/FixtureTree.h"
 
 #include "user_function.pb.h"
 #include "user_loading.pb.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,15 +27,24 @@ using ListMessage = std::pair<uint32_t, std::vector<uint8_t>>;
 
 // The login server's handshake.
 struct LoginValues {
-    // 65281 → 130561 {returnstaus, fingerhash, one realm {realmId, 0, ""}}. The hash is the one the
-    // client's check accepts for the file at fingerprintPath (empty path: no hash).
+    struct Realm {
+        int rid = 1;
+        int state = 0;  // 1: closed for maintenance
+    };
+    // 65281 → 130561 {returnstaus, downurl, fingerhash, one realm {realmId, 0, ""}}. The hash is
+    // versionHash when set, else the one the client's check accepts for the file at
+    // fingerprintPath (both empty: no hash). `realms`, when set, is the realm list instead.
     int versionStatus = 3;
     std::string fingerprintPath;
+    std::string versionHash;
+    std::string versionUrl;
     int realmId = 1;
-    // 65283 → 130563 {returnstaus, version, fingerhash}.
+    std::optional<std::vector<Realm>> realms;
+    // 65283 → 130563 {returnstaus, version, downurl, fingerhash}.
     int languageStatus = 0;
     int languageVersion = 1;
     std::string languageHash;
+    std::string languageUrl;
     // 65282 → 130562 {returnstaus, uid, session, gateip "127.0.0.1", gateport, newuser}.
     int loginStatus = 0;
     int uid = 1001;
@@ -43,14 +54,32 @@ struct LoginValues {
     // 65285 → 130565 [scene version][n][n][hash].
     int sceneVersion = 1;
     std::string sceneHash;
-    // 65286 → 130566 {uid, loginstatus, chatip, chatport}, always written before 130564.
+    // 65286 → 130566 {uid, loginstatus, chatip, chatport}, written before 130564 unless
+    // chatAfterPets (then 130564 goes first and 130566 right after it) or 65286 is silent.
     int chatLoginStatus = 0;
     std::string chatIp = "127.0.0.1";
     uint16_t chatPort = 0;
+    bool chatAfterPets = false;
     // Per request id: milliseconds before the answer, or no answer at all.
     std::map<uint32_t, int> delayMs;
     std::set<uint32_t> silent;
+    // Per request id: the answer's body exactly as given, in place of the scripted one.
+    std::map<uint32_t, std::vector<uint8_t>> rawBodies;
 };
+
+// A content pack as the loopback HTTP server serves it: a 7z of the files and their generated
+// "fingerprint.sc", and the hash the login server sends for that fingerprint.
+struct ContentPack {
+    std::string archive;      // the 7z bytes
+    std::string fingerprint;  // the fingerprint file's text
+    std::string hash;         // LoginScripts::fingerprintHash(fingerprint)
+};
+// Files are (name relative to the pack's folder, bytes); the archive is written under
+// "packs/<name>" of the tree and read back. `withFingerprint` false leaves the fingerprint out of
+// the archive (a delta pack that relies on the installed one).
+ContentPack makeContentPack(FixtureTree& tree, const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& files, int version,
+                            bool withFingerprint = true);
 
 class LoginScripts {
 public:
@@ -69,6 +98,9 @@ private:
     bool chatSent_ = false;       // server thread only
     bool petsWaiting_ = false;    // 130564 held until 130566 is out
     FakeServer::Conn* petsConn_ = nullptr;
+    bool petsSent_ = false;       // server thread only
+    bool chatWaiting_ = false;    // 130566 held until 130564 is out (chatAfterPets)
+    FakeServer::Conn* chatConn_ = nullptr;
 };
 
 // The game server: the login lists, the friend list, a visit, and every other request.

@@ -1,0 +1,724 @@
+// The login handshake over the game connection and the staged, fingerprint-checked content updates it calls for.
+#include "App/GameLoadingLogic.h"
+
+#include "App/DownloadManager.h"
+#include "App/JniToAndroid.h"
+#include "App/OSHelper.h"
+#include "App/OSInfo.h"
+#include "App/PluginFlurryManager.h"
+#include "App/UniqueID_Data.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/SHAUtil.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/StringHelper.h"
+#include "Foundation/ZBase64.h"
+#include "Message/MessageCodec.h"
+#include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
+#include "Net/NetGlobals.h"
+
+#include "engine/base/Boxed.h"
+#include "engine/base/Containers.h"
+#include "engine/base/MainThread.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChatWaitKey = "GameLoadingLogic.chatWait";
+constexpr int kMaxSceneHash = 128;
+
+std::mutex& lineMutex() {
+    static std::mutex m;
+    return m;
+}
+
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+ScDataManager* keeper() { return ScDataManager::getInstance(); }
+PluginFlurryManager* flurry() { return PluginFlurryManager::getInstance(); }
+std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
+
+std::string languageFolder(const std::string& key) { return "res/language/" + key + ".lproj/"; }
+
+std::string networkErrorLine(const char* button) {
+    return "ERROR<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" + localized("TXT_NETWORK_ERROR_CONTENT") +
+           "<$>" + localized(button);
+}
+
+const std::string kServerClosedLine = "ERROR<$>TXT_SERVER_CLOSE_NOTE_TITLE<$>TXT_SERVER_CLOSE_NOTE_CONTENT<$>TXT_BASE_OK";
+const std::string kBannedLine = "ERROR<$>TXT_BASE_ERROR<$>TXT_OS_HAS_BANNED<$>TXT_BASE_OK";
+const std::string kInvalidCode = "eInValid/eInValidEnCode";
+
+const char* kickReason(int status) {
+    static const std::map<int, const char*> reasons = {
+        {2, "ePassWordError"}, {3, "eUserBan"},          {4, "eBeAttack"},        {5, "eInValidError"},
+        {6, "eOsInfoBan"},     {8, "eGateNoReady"},      {9, "eGameNoReady"},     {11, "eChatRoomUnSynch"},
+        {14, "eUdidError"},    {15, "eUserSessionNotValid"}, {16, "eChatNoReady"}};
+    const auto it = reasons.find(status);
+    return it == reasons.end() ? nullptr : it->second;
+}
+
+const char* failedReason(long requestId) {
+    switch (requestId) {
+        case 65281: return "recvMainAndSCVersion";
+        case 65282: return "recvChannelListAndDeviceInfoAndGateServer";
+        case 65283: return "recvLanguageVersion";
+        case 65284: return "recvPetsInfo";
+        case 65285: return "recvAllsceneVersion";
+        default: return nullptr;
+    }
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+CMessage* protoMessage(int id, const google::protobuf::MessageLite& body) {
+    const std::string bytes = MessageCodec::encode(body);
+    auto* m = new CMessage(id);
+    m->Add(static_cast<int>(bytes.size()));
+    m->AddEx(bytes.data(), static_cast<int>(bytes.size()));
+    return m;
+}
+
+std::string dictText(engine::Ref* data, const char* key) {
+    auto* dict = dynamic_cast<engine::Dictionary*>(data);
+    if (dict == nullptr) return "";
+    auto* text = dynamic_cast<engine::String*>(dict->objectForKey(key));
+    return text != nullptr ? text->getCString() : "";
+}
+
+bool dictHas(engine::Ref* data, const char* key) {
+    auto* dict = dynamic_cast<engine::Dictionary*>(data);
+    return dict != nullptr && dict->objectForKey(key) != nullptr;
+}
+
+}  // namespace
+
+// One running pack: its downloader and where it is staged before it goes live.
+struct GameLoadingLogic::Pack {
+    DownloadManager* downloader = nullptr;
+    std::string target;   // writable-relative folder, without the trailing '/'
+    std::string staging;  // absolute, ending in '/'
+    std::function<void(int)> onProgress;
+    std::function<void(Pack&)> onDone;
+    std::function<void(int)> onError;
+};
+
+GameLoadingLogic::GameLoadingLogic() : _alive(std::make_shared<bool>(true)) {}
+
+GameLoadingLogic::~GameLoadingLogic() {
+    *_alive = false;
+    clearData();
+    for (auto& pack : _downloads) {
+        // The worker may still be running: let it finish on its own and tell nobody.
+        pack->downloader->setFailureCallback(nullptr);
+        pack->downloader->setProgressCallback(nullptr);
+        pack->downloader->setCompleteCallback(nullptr);
+        pack->downloader->setAutoRemove(true);
+    }
+    _downloads.clear();
+    std::lock_guard lock(lineMutex());
+    _lines.clear();
+}
+
+// --- lines -----------------------------------------------------------------------------------
+
+void GameLoadingLogic::runLogicListener(const std::string& line) {
+    std::lock_guard lock(lineMutex());
+    _lines.push_back(line);
+}
+
+void GameLoadingLogic::update(float) {
+    std::string line;
+    {
+        std::lock_guard lock(lineMutex());
+        if (_lines.empty()) return;
+        line = std::move(_lines.front());
+        _lines.erase(_lines.begin());
+    }
+    // Called outside the lock: the listener may queue lines or delete this logic.
+    if (!_logicListener) throw std::bad_function_call();
+    LineCallback listener = _logicListener;
+    listener(line);
+}
+
+std::string GameLoadingLogic::progressLine(const char* key, float percent) {
+    if (percent > _highestPercent) _highestPercent = percent;
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "LOG<$>%s<$>%f", localized(key).c_str(), static_cast<double>(percent));
+    return buffer;
+}
+
+std::string GameLoadingLogic::getLoadingLog(float p) { return progressLine("TXT_LOADING_PROGRESS_LOADING", p); }
+std::string GameLoadingLogic::getDownloadContentLog(float p) {
+    return progressLine("TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT", p);
+}
+std::string GameLoadingLogic::getDownloadLanguageLog(float p) {
+    return progressLine("TXT_LOADING_PROGRESS_DOWNLOAD_LANGUAGE", p);
+}
+
+std::string GameLoadingLogic::getOtherErrorLog(const std::string& code) {
+    std::string content = localized("TXT_UNKNOWN_ERROR_CONTENT");
+    replaceAll(content, "<$1>", code);
+    return "ERROR<$>TXT_BASE_UNKNOWN_ERROR<$>" + content + "<$>TXT_BASE_OK";
+}
+
+std::string GameLoadingLogic::networkDownloadErrorLine() {
+    return "ERROR<$>TXT_NETWORK_DOWNLOAD_ERROR_TITLE<$>TXT_NETWORK_DOWNLOAD_ERROR_CONTENT<$>TXT_BASE_OK";
+}
+
+std::string GameLoadingLogic::unknownTitleLine(const std::string& text) {
+    return "ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n " + text;
+}
+
+// --- start -----------------------------------------------------------------------------------
+
+void GameLoadingLogic::init(LineCallback callback) {
+    _logicListener = std::move(callback);
+    auto start = [this] {
+        scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
+    };
+    if (engine::isMainThread()) {
+        start();
+    } else {
+        std::weak_ptr<bool> life = _alive;
+        scheduler()->performFunctionInMainThread([life, start] {
+            if (auto alive = life.lock(); alive && *alive) start();
+        });
+    }
+    createConnect();
+}
+
+void GameLoadingLogic::createConnect() {
+    runLogicListener(getLoadingLog(3));
+    const std::string host = keeper()->getLsip();
+    const int port = keeper()->getPort();
+    auto connect = [this, host, port] {
+        DispatchMessageManager* connection = DispatchMessageManager::getInstance();
+        connection->addDispatchListener(this);
+        _listening = true;
+        connection->startConnect(host.c_str(), static_cast<unsigned short>(port));
+    };
+    if (engine::isMainThread()) {
+        connect();
+    } else {
+        // The listener list is the main thread's; the connection's own events reach it after this.
+        std::weak_ptr<bool> life = _alive;
+        scheduler()->performFunctionInMainThread([life, connect] {
+            if (auto alive = life.lock(); alive && *alive) connect();
+        });
+    }
+}
+
+void GameLoadingLogic::clearData() {
+    scheduler()->unscheduleAllForTarget(this);
+    scheduler()->unscheduleUpdate(this);
+    if (_listening) {
+        if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) {
+            connection->removeDispatchListener(this);
+        }
+        _listening = false;
+    }
+}
+
+void GameLoadingLogic::sendAwaited(int requestId, const google::protobuf::MessageLite& body, long replyId) {
+    DispatchMessageManager::getInstance()->sendMessageNowInLoading(protoMessage(requestId, body), replyId, this);
+}
+
+// --- connection events -----------------------------------------------------------------------
+
+void GameLoadingLogic::connectSuccess() { checkMainVersion(); }
+
+void GameLoadingLogic::connectFailure() {
+    runLogicListener(networkErrorLine("TXT_BASE_TRY_AGAIN"));
+    flurry()->logEvent("UserLoadingFailed", {{"reason", "connectLoginServer"}});
+}
+
+void GameLoadingLogic::sendMessageFailed(long requestId, SendMessageFailedType) {
+    runLogicListener(networkErrorLine("TXT_BASE_OK"));
+    if (const char* reason = failedReason(requestId)) flurry()->logEvent("UserLoadingFailed", {{"reason", reason}});
+}
+
+void GameLoadingLogic::dispatchMsg(CMessage* message) {
+    if (message == nullptr) return;
+    const int id = message->getMsgId();
+    if (id < 130561 || id > 130566) return;
+    if (DispatchMessageManager* connection = DispatchMessageManager::peekInstance()) {
+        connection->changeMsgTimeoutState(this, id);
+    }
+    message->rewindToBody();
+    switch (id) {
+        case 130561: recCheckMainVersion(*message); break;
+        case 130562: recUserLogin(*message); break;
+        case 130563: recLangVersion(*message); break;
+        case 130564: recPetsVersion(); break;
+        case 130565: recSceneVersion(*message); break;
+        case 130566: recChatServerIp(*message); break;
+        default: break;
+    }
+}
+
+// --- version ---------------------------------------------------------------------------------
+
+void GameLoadingLogic::checkMainVersion() {
+    const bool loaded = keeper()->loadFingerPrintSc("res/sc/fingerprint.sc");
+    LOGIN::CheckVersion request;
+    request.set_chid(keeper()->getChid());
+    request.set_mainversion(keeper()->getMainVersion());
+    request.set_scversion(loaded ? keeper()->getFingerPrintVersion() : 0);
+    request.set_rsastring("");
+    sendAwaited(65281, request, 130561);
+}
+
+void GameLoadingLogic::recCheckMainVersion(CMessage& m) {
+    _versionReply.Clear();
+    // A body that does not parse reads as status 0, the invalid answer.
+    if (!m.GetProto(_versionReply)) _versionReply.Clear();
+    switch (_versionReply.returnstaus()) {
+        case 0:
+        case -1: runLogicListener(getOtherErrorLog(kInvalidCode)); break;
+        case 1: {
+            std::string key = "GLOBAL_UPGRADE_APP_MAIN_URL" + std::to_string(keeper()->getChid());
+            if (localized(key.c_str()) == key) key = "GLOBAL_UPGRADE_APP_MAIN_URL";
+            runLogicListener("ERROR<$>TXT_MAIN_VERSION_NEW_TITLE<$>TXT_MAIN_VERSION_NEW_CONTENT<$>TXT_BASE_OK<$>" + key);
+            break;
+        }
+        case 2: downLoadSC(); break;
+        case 3:
+            if (checkScFileSha("res/sc/fingerprint.sc", _versionReply.fingerhash(), "res/sc/")) checkLanguageSupport();
+            else downLoadSC();
+            break;
+        case 17: runLogicListener(kServerClosedLine); break;
+        default: break;
+    }
+    runLogicListener(getLoadingLog(10));
+}
+
+// --- language --------------------------------------------------------------------------------
+
+void GameLoadingLogic::checkLanguageSupport() {
+    const std::string chosen = keeper()->getSettingScLanguageKey();
+    if (!chosen.empty()) {
+        if (!keeper()->check_lgKeyIsLanguageSC(chosen)) {
+            keeper()->setSettingScLanguageKey("en");
+            runLogicListener(getOtherErrorLog("ERROR_UNKNOWN#1009"));
+            return;
+        }
+        _languageKey = chosen;
+        const bool loaded = keeper()->loadFingerPrintSc(languageFolder(chosen) + "fingerprint.sc");
+        sendLanguage(loaded ? keeper()->getFingerPrintVersion() : 0);
+        return;
+    }
+    const char* device = OSHelper::getDeviceLanguage();
+    const std::string found = keeper()->check_DeviceLanguageIsLanguageSC(device != nullptr ? device : "");
+    _languageKey = found.empty() ? "en" : found;
+    sendLanguage(0);
+}
+
+void GameLoadingLogic::sendLanguage(int version) {
+    LOGIN::CheckLanguage request;
+    request.set_chid(keeper()->getChid());
+    request.set_langversion(version);
+    request.set_lgkey(_languageKey);
+    sendAwaited(65283, request, 130563);
+}
+
+void GameLoadingLogic::recLangVersion(CMessage& m) {
+    _languageReply.Clear();
+    if (!m.GetProto(_languageReply)) {
+        runLogicListener(getOtherErrorLog(kInvalidCode));
+        return;
+    }
+    if (_languageReply.returnstaus() != 0) return;
+    const std::string folder = languageFolder(_languageKey);
+    if (_languageReply.version() != keeper()->getFingerPrintVersion() ||
+        !checkScFileSha(folder + "fingerprint.sc", _languageReply.fingerhash(), folder)) {
+        keeper()->setSettingScLanguageKey(_languageKey);
+        downLanguage(_languageReply.downurl(), _languageReply.fingerhash());
+        return;
+    }
+    runLogicListener(getLoadingLog(30));
+    checkRealmInfo();
+}
+
+// --- realm and login -------------------------------------------------------------------------
+
+void GameLoadingLogic::checkRealmInfo() {
+    const int count = _versionReply.realm_size();
+    if (count == 0) {
+        runLogicListener(getOtherErrorLog("Code#1010"));
+    } else if (count == 1) {
+        const auto& realm = _versionReply.realm(0);
+        keeper()->setRealmID(realm.rid());
+        if (realm.state() == 1) runLogicListener(kServerClosedLine);
+        else sendUserAndDevice();
+    }
+}
+
+void GameLoadingLogic::sendUserAndDevice() {
+    UniqueID_Data* ids = UniqueID_Data::getInstance();
+    if (ids->getUniqueId().empty()) {
+        flurry()->logEvent("UserLoadingFailed", {{"reason", "wrtieKeychainFailed"}});
+        engine::Director::getInstance()->end();
+    }
+    keeper()->setUdid(ids->getUniqueId());
+    auto text = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+    const std::string deviceType = text(OSHelper::getDeviceType());
+    LOGIN::UserLogin request;
+    request.set_chid(keeper()->getChid());
+    request.set_rid(keeper()->getRealmID());
+    request.set_otype(ZBase64().Encode(reinterpret_cast<const unsigned char*>(deviceType.data()),
+                                       static_cast<int>(deviceType.size())));
+    request.set_ostype(OSHelper::getSysType());
+    request.set_ssver(text(OSHelper::getSysVersion()));
+    request.set_country(text(OSHelper::getCountry()));
+    request.set_language(text(OSHelper::getDeviceLanguage()));
+    request.set_udid(ids->getUniqueId());
+    request.set_h1(ids->getH1());
+    request.set_otypebase(1);
+    request.set_devstate(0);
+    sendAwaited(65282, request, 130562);
+}
+
+void GameLoadingLogic::recUserLogin(CMessage& m) {
+    LOGIN::UserLoginReturn reply;
+    // Without its status the answer would read as a success with no session.
+    if (!m.GetProto(reply) || !reply.has_returnstaus()) {
+        runLogicListener(getOtherErrorLog(kInvalidCode));
+        return;
+    }
+    const int status = reply.returnstaus();
+    if (status != 0) {
+        if (const char* reason = kickReason(status)) flurry()->logEvent("UserKickOut", {{"reason", reason}});
+        if (status == 3 || status == 6) runLogicListener(kBannedLine);
+        else runLogicListener(getOtherErrorLog(std::to_string(status)));
+        return;
+    }
+    flurry()->setUserID(std::to_string(reply.uid()));
+    _serverIp = reply.gateip();
+    _port = reply.gateport();
+    _session = reply.session();
+    _uid = reply.uid();
+    _newuser = reply.newuser();
+    keeper()->setSession(_session);
+    keeper()->setUid(_uid);
+    keeper()->reLoadALLSC();
+
+    LOGIN::LoginChatServer chat;
+    chat.set_rid(keeper()->getRealmID());
+    chat.set_uid(keeper()->getUid());
+    chat.set_session(keeper()->getSession());
+    DispatchMessageManager::getInstance()->sendMessageNow(protoMessage(65286, chat), true);
+    LOGIN::CheckPetsVersion scene;
+    scene.set_uid(_uid);
+    scene.set_session(_session);
+    sendAwaited(65285, scene, 130565);
+    if (_newuser <= 99) flurry()->logEvent("Newuser_Loading_Start", true);
+}
+
+void GameLoadingLogic::recChatServerIp(CMessage& m) {
+    LOGIN::ChatServerInfo reply;
+    if (!m.GetProto(reply)) return;
+    keeper()->setChatip(reply.chatip());
+    keeper()->setChatPort(reply.chatport());
+    _chatAddressKnown = true;
+    if (_waitingForChat) {
+        _waitingForChat = false;
+        scheduler()->unschedule(kChatWaitKey, this);
+        emitSuccess();
+    }
+}
+
+// --- scene files, pet resources, hand-over ---------------------------------------------------
+
+void GameLoadingLogic::recSceneVersion(CMessage& m) {
+    const int target = m.GetLong();
+    const int n = m.GetLong();
+    const int inner = m.GetLong();
+    const char* bytes = (n >= 0 && n <= kMaxSceneHash && n == inner) ? m.GetBytes(n) : nullptr;
+    if (m.hasReadPastEnd() || bytes == nullptr) {
+        runLogicListener(getOtherErrorLog(kInvalidCode));
+        return;
+    }
+    const std::string hash(bytes, static_cast<std::size_t>(n));
+    const std::string folder = writable() + "res/all/";
+    const std::string fingerprint = folder + "fingerprint.sc";
+    std::string url;
+    if (fs::is_regular_file(fingerprint) && checkScFileSha(fingerprint, hash, folder)) {
+        const int installed = keeper()->getFingerPrintVersion();
+        if (installed != target) url = createSceneDownUrl(installed, target);
+    } else {
+        url = createSceneDownUrl(0, target);
+    }
+    if (url.empty()) {
+        runLogicListener(getLoadingLog(50));
+        checkPetsVerion();
+    } else {
+        downScene(url, hash);
+    }
+}
+
+std::string GameLoadingLogic::createSceneDownUrl(int now, int target) const {
+    std::string url = keeper()->getGlobalValueByKey("GLOBAL_ALL_VERSION_NEW_URL");
+    replaceAll(url, "<$now>", std::to_string(now));
+    replaceAll(url, "<$target>", std::to_string(target));
+    return url;
+}
+
+void GameLoadingLogic::checkPetsVerion() {
+    LOGIN::CheckPetsVersion request;
+    request.set_uid(_uid);
+    request.set_session(_session);
+    sendAwaited(65284, request, 130564);
+}
+
+void GameLoadingLogic::recPetsVersion() {
+    if (OSInfo::getInstance()->getChannel() == "360") reachSuccess();
+    else checkMarketZip();
+}
+
+void GameLoadingLogic::reachSuccess() {
+    if (_succeeded || _waitingForChat) return;
+    if (_chatAddressKnown) {
+        emitSuccess();
+        return;
+    }
+    // The chat address may still be on its way; the hand-over would drop it.
+    _waitingForChat = true;
+    scheduler()->schedule(
+        [this](float) {
+            _waitingForChat = false;
+            emitSuccess();
+        },
+        this, 0.f, 0, NetGlobals::number("GLOBAL_NETWORK_MESSAGE1_TIMEOUT"), false, kChatWaitKey);
+}
+
+void GameLoadingLogic::emitSuccess() {
+    if (_succeeded) return;
+    _succeeded = true;
+    runLogicListener(kSuccessLine);
+}
+
+// --- expansion file --------------------------------------------------------------------------
+
+void GameLoadingLogic::checkMarketZip() {
+    if (JniToAndroid::call_isXAPKZip()) return;
+    if (engine::UserDefault::getInstance()->getBoolForKey("isUnZip", false)) reachSuccess();
+    else unZIP_XAPK(JniToAndroid::call_getXAPKPath());
+}
+
+void GameLoadingLogic::unZIP_XAPK(const std::string& path) {
+    const std::string folder = writable() + "res/pets";
+    engine::FileUtils::getInstance()->createDirectory(folder);
+    if (!StringHelper::unzip(path, folder, nullptr)) return;
+    engine::UserDefault::getInstance()->setBoolForKey("isUnZip", true);
+    engine::UserDefault::getInstance()->flush();
+    reachSuccess();
+}
+
+void GameLoadingLogic::downXAPK(engine::Node*, engine::Ref* data) {
+    if (data == nullptr) return;
+    const std::string text = dictText(data, "progress");
+    const int p = text.empty() ? 0 : std::atoi(text.c_str());
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "LOG<$>%s(%d/%d, %s)<$>%f",
+                  localized("TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT").c_str(), 1, 1, (std::to_string(p) + "%").c_str(),
+                  static_cast<double>(_highestPercent + static_cast<float>(p) * 0.3f));
+    runLogicListener(buffer);
+}
+
+void GameLoadingLogic::downXAPK_SUC(engine::Node*, engine::Ref* data) {
+    if (data == nullptr) return;
+    const std::string path = dictText(data, "filePath");
+    if (dictHas(data, "isDownSuc") && dictText(data, "isDownSuc") == "N") {
+        runLogicListener(networkDownloadErrorLine());
+        return;
+    }
+    engine::UserDefault::getInstance()->setBoolForKey("isUnZip", false);
+    engine::UserDefault::getInstance()->flush();
+    unZIP_XAPK(path);
+}
+
+// --- fingerprint checks ----------------------------------------------------------------------
+
+bool GameLoadingLogic::checkScFileSha(const std::string& fingerprintPath, const std::string& serverHash,
+                                      const std::string& folder) {
+    SHAUtil* sha = SHAUtil::getInstance();
+    keeper()->loadFingerPrintSc(fingerprintPath);
+    const bool server = sha->checkFingerFileByServerSha(fingerprintPath, serverHash);
+    const bool own = sha->checkFingerPrintFileContentSha(fingerprintPath);
+    const bool files = sha->checkScShaByFingerPrint(folder);
+    return server && own && files;
+}
+
+bool GameLoadingLogic::checkStaged(const Pack& pack, const std::string& hash) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    SHAUtil* sha = SHAUtil::getInstance();
+    const std::string folder = pack.target + "/";
+    const std::string stagedFingerprint = pack.staging + "fingerprint.sc";
+    const std::string fingerprint =
+        fs::is_regular_file(stagedFingerprint) ? stagedFingerprint : folder + "fingerprint.sc";
+    keeper()->loadFingerPrintSc(fingerprint);
+    const bool server = sha->checkFingerFileByServerSha(fingerprint, hash);
+    const bool own = sha->checkFingerPrintFileContentSha(fingerprint);
+    bool listed = true;
+    const std::string live = writable();
+    for (const auto& row : keeper()->getFingerPrintSc().files) {
+        std::string full;
+        if (fs::is_regular_file(pack.staging + row.file)) full = pack.staging + row.file;
+        else if (files->isFileExist(live + folder + row.file)) full = live + folder + row.file;
+        else full = files->fullPathForFilename(folder + row.file);
+        const std::string digest = sha->getHashFile(full);
+        if (digest.empty() || digest != row.sha) listed = false;
+    }
+    return server && own && listed;
+}
+
+void GameLoadingLogic::commitStaged(const Pack& pack) {
+    std::error_code ec;
+    const fs::path staging(pack.staging);
+    const fs::path live = fs::path(writable()) / pack.target;
+    for (auto it = fs::recursive_directory_iterator(staging, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const fs::path to = live / fs::relative(it->path(), staging, ec);
+        fs::create_directories(to.parent_path(), ec);
+        fs::rename(it->path(), to, ec);
+    }
+    dropStaged(pack);
+}
+
+void GameLoadingLogic::dropStaged(const Pack& pack) {
+    std::error_code ec;
+    fs::remove_all(pack.staging, ec);
+}
+
+// --- downloads -------------------------------------------------------------------------------
+
+void GameLoadingLogic::startPack(const std::string& url, const std::string& target, std::function<void(int)> onProgress,
+                                 std::function<void(Pack&)> onDone, std::function<void(int)> onError) {
+    auto pack = std::make_unique<Pack>();
+    pack->target = target;
+    pack->staging = writable() + target + ".staging/";
+    pack->onProgress = std::move(onProgress);
+    pack->onDone = std::move(onDone);
+    pack->onError = std::move(onError);
+    dropStaged(*pack);
+    std::error_code ec;
+    fs::create_directories(pack->staging, ec);
+    Pack* raw = pack.get();
+    raw->downloader = DownloadManager::create(
+        url, raw->staging,
+        [this, raw](int code) {
+            dropStaged(*raw);
+            auto report = raw->onError;
+            finishPack(raw);
+            report(code);
+        },
+        [raw](int percent) { raw->onProgress(percent); },
+        [this, raw](DownloadManager*) {
+            raw->onDone(*raw);
+            finishPack(raw);
+        },
+        false);
+    _downloads.push_back(std::move(pack));
+    raw->downloader->update();
+}
+
+void GameLoadingLogic::finishPack(Pack* pack) {
+    for (auto it = _downloads.begin(); it != _downloads.end(); ++it) {
+        if (it->get() != pack) continue;
+        DownloadManager* downloader = pack->downloader;
+        _downloads.erase(it);
+        downloader->release();
+        return;
+    }
+}
+
+void GameLoadingLogic::downLoadSC() {
+    flurry()->logEvent("DownloadSCDuration", true);
+    const std::string hash = _versionReply.fingerhash();
+    startPack(
+        _versionReply.downurl(), "res/sc",
+        [this](int p) { runLogicListener(getDownloadContentLog(static_cast<float>(p) / 10.f + 10.f)); },
+        [this, hash](Pack& pack) {
+            flurry()->endTimedEvent("DownloadSCDuration");
+            if (!checkStaged(pack, hash)) {
+                dropStaged(pack);
+                runLogicListener(unknownTitleLine("checkScFileSha error"));
+                return;
+            }
+            commitStaged(pack);
+            runLogicListener(getLoadingLog(20));
+            keeper()->reLoadALLSC();
+            checkLanguageSupport();
+            flurry()->logEvent("DownloadSCDuration", {{"success", "success"}});
+        },
+        [this](int code) {
+            flurry()->logEvent("DownloadSCDuration", {{"error", std::to_string(code)}});
+            runLogicListener(code == 3 ? unknownTitleLine("UNCOMPRESS SC ...#1003") : networkDownloadErrorLine());
+        });
+}
+
+void GameLoadingLogic::downLanguage(const std::string& url, const std::string& hash) {
+    flurry()->logEvent("DownloadLanguageDuration", true);
+    const std::string key = _languageKey;
+    startPack(
+        url, "res/language/" + key + ".lproj",
+        [this](int p) { runLogicListener(getDownloadLanguageLog(static_cast<float>(p) / 10.f + 20.f)); },
+        [this, hash, key](Pack& pack) {
+            flurry()->endTimedEvent("DownloadLanguageDuration");
+            if (!checkStaged(pack, hash)) {
+                dropStaged(pack);
+                runLogicListener(getOtherErrorLog("LANGUAGE SHA ...Error"));
+                return;
+            }
+            commitStaged(pack);
+            keeper()->reLoadALLSC();
+            keeper()->setLanguageDownOk(true);
+            keeper()->setSettingScLanguageKey(key);
+            runLogicListener(getLoadingLog(30));
+            checkRealmInfo();
+            flurry()->logEvent("DownloadLanguageDuration", {{"success", "success"}});
+        },
+        [this](int code) {
+            flurry()->logEvent("DownloadLanguageDuration", {{"error", std::to_string(code)}});
+            runLogicListener(code == 3 ? unknownTitleLine("UNCOMPRESS Language ...#1005") : networkDownloadErrorLine());
+        });
+}
+
+void GameLoadingLogic::downScene(const std::string& url, const std::string& hash) {
+    const float base = _highestPercent;
+    startPack(
+        url, "res/all",
+        [this, base](int p) { runLogicListener(getDownloadContentLog(base + static_cast<float>(p) * 20.f / 100.f)); },
+        [this, hash](Pack& pack) {
+            if (!checkStaged(pack, hash)) {
+                dropStaged(pack);
+                runLogicListener(getOtherErrorLog("SCENE SHA ...Error"));
+                return;
+            }
+            commitStaged(pack);
+            runLogicListener(getLoadingLog(50));
+            checkPetsVerion();
+        },
+        [this](int code) {
+            runLogicListener(code == 3 ? unknownTitleLine("UNCOMPRESS SCENE ...#1005") : networkDownloadErrorLine());
+        });
+}
