@@ -27,3 +27,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/LocalNotificationManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/PhotoPicker.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/Un7z.cpp)
+
+# In-app purchases (only the process-wide instance so far).
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp)
