@@ -1,9 +1,11 @@
 // IOSPayManager: the process-wide store-purchase service; only its creation exists yet.
 #pragma once
 
+#include "App/IOSiAP_Bridge.h"
+
 /**
  * Made on first getInstace() and kept for the whole process (it only wraps a platform
- * service). The purchase flow itself is not built yet: the object holds nothing.
+ * service). The purchase flow itself is not built yet: the object holds only its store bridge.
  */
 class IOSPayManager {
 public:
@@ -11,6 +13,8 @@ public:
     static IOSPayManager* getInstace();
     /** The instance when it was made, else null; never makes one. */
     static IOSPayManager* peekInstance();
+    /** The store bridge, owned; made with the manager. */
+    IOSiAP_Bridge* getIOSiAPBridge() { return &_bridge; }
 
     IOSPayManager(const IOSPayManager&) = delete;
     IOSPayManager& operator=(const IOSPayManager&) = delete;
@@ -18,4 +22,6 @@ public:
 private:
     IOSPayManager() = default;
     ~IOSPayManager() = default;
+
+    IOSiAP_Bridge _bridge;
 };

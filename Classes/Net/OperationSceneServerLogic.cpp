@@ -70,6 +70,9 @@ const OperationSceneServerLogic::RouteTable& OperationSceneServerLogic::routeTab
         RouteTable t;
         // One line per family of requests.
         addCoreRoutes(t);
+        addPetCareRoutes(t);
+        addShopRoutes(t);
+        addRewardRoutes(t);
         return t;
     }();
     return table;
@@ -173,11 +176,4 @@ void OperationSceneServerLogic::requestFinishResearchInfo(int riid, int /*early*
     ResearchManager* research = myAccount ? myAccount->getPResearchManager() : nullptr;
     ZQResearchInfoLevel* record = research ? research->getResearchInfoLevelForRiid(riid) : nullptr;
     if (record) record->setState(0);
-}
-
-void OperationSceneServerLogic::requestIapPoid(int poid) { requestedIapPoids().push_back(poid); }
-
-std::vector<int>& OperationSceneServerLogic::requestedIapPoids() {
-    static std::vector<int> poids;
-    return poids;
 }
