@@ -2,11 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "App/IOSPayManager.h"
 #include "App/PetSoundManager.h"
+#include "App/PluginFlurryManager.h"
 #include "Model/PetsTestEnv.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQUserCount.h"
@@ -176,6 +178,19 @@ protected:
         for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) out.push_back(m.params);
         return out;
     }
+    /** The analytics sent so far, forgotten afterwards. */
+    static std::vector<std::string> takeAnalytics() {
+        std::vector<std::string> out = analytics();
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        return out;
+    }
+    /** What the bridge carries for one event with these parameters (take the events sent before calling this). */
+    static std::string event(const std::string& name, const std::map<std::string, std::string>& parameters) {
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        PluginFlurryManager::getInstance()->logEvent(name, parameters);
+        const std::vector<std::string> made = takeAnalytics();
+        return made.empty() ? std::string() : made.front();
+    }
     /** The files of the effects played so far. */
     std::vector<std::string> effects() const {
         std::vector<std::string> out;
@@ -213,6 +228,7 @@ protected:
             takeSent();
             for (int i = 0; i < 3; ++i) frames().step();
             NoteLog log(names);
+            actTime() = now();
             row.act();
             EXPECT_EQ(sent(), row.frames);
             EXPECT_EQ(log.take(), row.atOnce);
@@ -220,6 +236,11 @@ protected:
             EXPECT_EQ(log.take(), row.nextFrame);
             if (row.check) row.check();
         }
+    }
+    /** The server time at which the current row's call was made. */
+    static int& actTime() {
+        static int at = 0;
+        return at;
     }
     static void freshAccount() {
         AccountManager::clearAccountManager();
