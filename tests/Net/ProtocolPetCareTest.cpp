@@ -85,6 +85,10 @@ TEST_F(PetCareTest, EachRequestSendsItsFrameAndAppliesItsEffect) {
          [] { OperationSceneServerLogic::requestUserPetSynthetic(1, 5, 0, 9); }, {{326689, {1, 9, 5, 0}}},
          {n("relesePet", 5), n("relesePet", 9)}, {},
          [] { EXPECT_EQ(pet(1)->getQuality(), (std::vector<int>{3, 4, 6})); EXPECT_EQ(pet(5), nullptr); EXPECT_EQ(pet(9), nullptr); }},
+        {"the tutorial's fusion adds the preview's qualities",
+         [] { auto r = row(1, 1001); r.set_getway(1); load(r)->setQuality({1}); },
+         [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); }, {{326718, {1, 2, 3}}}, {}, {},
+         [] { EXPECT_EQ(pet(1)->getQuality(), (std::vector<int>{1, 2, 3})); }},
         {"first-pet choice sends its value", nullptr, [] { OperationSceneServerLogic::requestChoosePet(2); },
          {{326701, {2}}}, {}, {}, nullptr},
         {"experience transfer sends receiver, giver, perfect", [] { give(1, 1001); give(2, 2001); },
@@ -110,6 +114,7 @@ TEST_F(PetCareTest, GuardedRequestsSendAndChangeNothing) {
         {"unlock beyond the list", [] { OperationSceneServerLogic::requestUnlockMastery(1, 5, 7); }},
         {"battle team with first entry 0", [] { OperationSceneServerLogic::requestChangeUserPartr(0); }},
         {"battle team that is empty", [] { OperationSceneServerLogic::requestChangeUserPartr(1); }},
+        {"the tutorial's fusion without its first pet", [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
