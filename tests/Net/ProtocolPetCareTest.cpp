@@ -68,7 +68,11 @@ TEST_F(PetCareTest, EachRequestSendsItsFrameAndAppliesItsEffect) {
          [] { EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{0, -1, 0, 5})); EXPECT_EQ(account()->getGems(), 13); }},
         {"evolve moves to the next form", [] { give(1, 1001, 120); },
          [] { OperationSceneServerLogic::requestMyPetEvolve(1); }, {{326671, {1}}}, {}, {n("UPGRADE_PET_NOT", 1)},
-         [] { EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002); EXPECT_EQ(pet(1)->getExp(), 100) << "the threshold of level 2"; }},
+         [this] { EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002); EXPECT_EQ(pet(1)->getExp(), 100) << "the threshold of level 2";
+                  EXPECT_EQ(effects(), std::vector<std::string>{"res/music/evolve.mp3"}); }},
+        {"evolve keeps a name the player gave", [] { load(row(1, 1001, "Old", 120))->setIsChangeName(true); },
+         [] { OperationSceneServerLogic::requestMyPetEvolve(1); }, {{326671, {1}}}, {}, {n("UPGRADE_PET_NOT", 1)},
+         [] { EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002); EXPECT_EQ(pet(1)->getName(), "Old"); }},
         {"rename sends the name as Base64", [] { give(1, 1001); },
          [] { OperationSceneServerLogic::requestChangePetName(1, "Rex!", 0); },
          {{326678, [] { std::vector<int32_t> f = {1, 8}; for (int32_t w : packed(base64("Rex!"))) f.push_back(w); return f; }()}},
@@ -133,7 +137,7 @@ TEST_F(PetCareTest, GuardedRequestsSendAndChangeNothing) {
 }
 
 TEST_F(PetCareTest, FeedingAppliesFoodExperienceCoolDownAndTheLevelUp) {
-    give(1, 1001, 90);  // level 1: 20 food and 20 experience per feed, 6 feeds
+    give(1, 1001, 90)->setMasteryslots({0, -1, -1});  // level 1: 20 food and 20 experience per feed, 6 feeds
     account()->setFood(1000);
     account()->setNewuser(9, false, false);
     OperationSceneServerLogic::subtractUserPetsFeed(1, 1);
@@ -146,6 +150,7 @@ TEST_F(PetCareTest, FeedingAppliesFoodExperienceCoolDownAndTheLevelUp) {
     EXPECT_EQ(account()->getNewuser(), 10);
     EXPECT_EQ(steps(), std::vector<int>{100942});
     EXPECT_EQ(counts().getLDailyfeedmypets(), 1);
+    EXPECT_EQ(pet(1)->getMasteryslotsForSort(1), -1) << "slot 2 opens at level 3";
 
     // Within a level: no sound, no tutorial step, the counter counts the feeds.
     pet(1)->setFeedingtime(0);
@@ -165,7 +170,7 @@ TEST_F(PetCareTest, FeedCoolDownComparesTheIndexWithTheRuleAsTheGameHasIt) {
     // Breed 10 has the rules [60,120,5] (2 < 5: set), breed 20 [60,120,1] (2 < 1 fails: left).
     for (const Case& c : {Case{1001, 200, 5}, Case{2001, 200, 0}}) {
         freshAccount();
-        give(1, c.piid, c.exp);
+        give(1, c.piid, c.exp)->setMasteryslots({0, -1, -1});
         account()->setFood(1000);
         ASSERT_EQ(pet(1)->getLevel(), 2) << c.piid;
         // Four feeds of 30 at level 2 reach 320.
@@ -173,6 +178,7 @@ TEST_F(PetCareTest, FeedCoolDownComparesTheIndexWithTheRuleAsTheGameHasIt) {
         EXPECT_EQ(account()->getFood(), 880) << c.piid;
         EXPECT_EQ(pet(1)->getLevel(), 3) << c.piid;
         EXPECT_EQ(pet(1)->getFeedingtime(), c.feedingtime) << c.piid;
+        EXPECT_EQ(pet(1)->getMasteryslotsForSort(1), 0) << "the level-up opens the second slot";
     }
 }
 
