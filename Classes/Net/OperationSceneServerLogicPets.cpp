@@ -1,4 +1,4 @@
-// OperationSceneServerLogic, pet care: feeding, release, masteries, evolution, renaming, battle teams, fusion, experience transfer, the first pet.
+// OperationSceneServerLogic, pet care: feeding, masteries, evolution, names, teams, fusion, experience, the first pet.
 #include "Net/OperationSceneServerLogic.h"
 
 #include "App/PetSoundManager.h"
@@ -24,7 +24,9 @@ using namespace protocol_family;
 
 namespace {
 
-PetsManager* pets() { return myAccount ? myAccount->getPetsManager() : nullptr; }
+PetsManager* pets() {
+    return myAccount ? myAccount->getPetsManager() : nullptr;
+}
 
 ZQMyPetBreedInfo* petFor(int upid) {
     PetsManager* manager = pets();
@@ -86,7 +88,9 @@ void OperationSceneServerLogic::addPetCareRoutes(RouteTable& table) {
 
 // --- feeding ---------------------------------------------------------------------------------
 
-void OperationSceneServerLogic::requestUserPetsFeed(int upid, int count) { Request(326660).add(upid).add(count).queue(); }
+void OperationSceneServerLogic::requestUserPetsFeed(int upid, int count) {
+    Request(326660).add(upid).add(count).queue();
+}
 
 void OperationSceneServerLogic::subtractUserPetsFeed(int upid, int count) {
     ZQMyPetBreedInfo* pet = petFor(upid);
@@ -184,7 +188,8 @@ void OperationSceneServerLogic::requestMyPetEvolve(int upid) {
 }
 
 void OperationSceneServerLogic::requestChangePetName(int upid, const std::string& name, int /*flag*/) {
-    const std::string text = ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+    const std::string text =
+        ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
     Request(326678).add(upid).text(text).queue();
 }
 
@@ -211,7 +216,8 @@ void OperationSceneServerLogic::requestChangeUserPartr(int type) {
 void OperationSceneServerLogic::requestChangeBattleItem(int item) {
     Request(327178).add(item).queue();
     PetsManager* manager = pets();
-    if (ZQPetPartner* team = manager ? manager->getPetPartnerForType(manager->getPartnerType()) : nullptr) team->setItem1(item);
+    if (ZQPetPartner* team = manager ? manager->getPetPartnerForType(manager->getPartnerType()) : nullptr)
+        team->setItem1(item);
 }
 
 // --- fusion ----------------------------------------------------------------------------------
@@ -282,7 +288,9 @@ void OperationSceneServerLogic::requestPetInheritExp(int receiverUpid, int giver
 
 // --- the tutorial's first pet ----------------------------------------------------------------
 
-void OperationSceneServerLogic::requestChoosePet(int choice) { Request(326701).add(choice).queue(); }
+void OperationSceneServerLogic::requestChoosePet(int choice) {
+    Request(326701).add(choice).queue();
+}
 
 void OperationSceneServerLogic::dealMessageChoosePetMessage(CMessage* message) {
     LOADING::mUserPets list;
@@ -327,14 +335,30 @@ void OperationSceneServerLogic::dealMessageUserPetsFeed(CMessage* message) {
     message->GetLong();
     message->GetLong();
 }
-void OperationSceneServerLogic::dealMessageUserPetsRelease(CMessage* message) { message->GetLong(); }
-void OperationSceneServerLogic::dealMessageLlearnMastery(CMessage* message) { skipBlock(*message); }
-void OperationSceneServerLogic::dealMessageEquipMastery(CMessage* message) { skipBlock(*message); }
-void OperationSceneServerLogic::dealMessageUnloadMastery(CMessage* message) { skipBlock(*message); }
-void OperationSceneServerLogic::dealMessageUnlockMastery(CMessage* message) { skipBlock(*message); }
-void OperationSceneServerLogic::dealMessageMyPetEvolve(CMessage* message) { message->GetLong(); }
-void OperationSceneServerLogic::dealMessageChangeUserPartr(CMessage* message) { skipBlock(*message); }
-void OperationSceneServerLogic::dealMessageUserPetSynthetic(CMessage* message) { skipBlock(*message); }
+void OperationSceneServerLogic::dealMessageUserPetsRelease(CMessage* message) {
+    message->GetLong();
+}
+void OperationSceneServerLogic::dealMessageLlearnMastery(CMessage* message) {
+    skipBlock(*message);
+}
+void OperationSceneServerLogic::dealMessageEquipMastery(CMessage* message) {
+    skipBlock(*message);
+}
+void OperationSceneServerLogic::dealMessageUnloadMastery(CMessage* message) {
+    skipBlock(*message);
+}
+void OperationSceneServerLogic::dealMessageUnlockMastery(CMessage* message) {
+    skipBlock(*message);
+}
+void OperationSceneServerLogic::dealMessageMyPetEvolve(CMessage* message) {
+    message->GetLong();
+}
+void OperationSceneServerLogic::dealMessageChangeUserPartr(CMessage* message) {
+    skipBlock(*message);
+}
+void OperationSceneServerLogic::dealMessageUserPetSynthetic(CMessage* message) {
+    skipBlock(*message);
+}
 void OperationSceneServerLogic::dealMessagePetInheritExp(CMessage* message) {
     message->GetLong();
     message->GetLong();

@@ -28,7 +28,9 @@ namespace {
 
 constexpr const char* kStoreCommentTask = "TAS_STORE_COMMENT";
 
-TaskManager* tasks() { return myAccount ? myAccount->getPTaskManager() : nullptr; }
+TaskManager* tasks() {
+    return myAccount ? myAccount->getPTaskManager() : nullptr;
+}
 
 bool isStoreComment(const ZQUserTask* task) {
     return task && task->getTaskInfo() && task->getTaskInfo()->getUnkey() == kStoreCommentTask;
@@ -121,14 +123,17 @@ void OperationSceneServerLogic::requestTaskReceiveChicken(int tkid) {
     postLater("TASK_ALL_RECEIVE");
 }
 
-void OperationSceneServerLogic::requestAllTaskReceive(int count) { Request(326716).add(count).queue(); }
+void OperationSceneServerLogic::requestAllTaskReceive(int count) {
+    Request(326716).add(count).queue();
+}
 
 // --- achievements and the login gift ---------------------------------------------------------
 
 void OperationSceneServerLogic::requestAchievementReceiveMessage(int acid, int stage) {
     Request(326691).add(acid).add(stage).queue();
     AchievementManager* manager = myAccount ? myAccount->getPAchievementManager() : nullptr;
-    if (ZQUserAchievement* achievement = manager ? manager->getUserAchievementForAcid(acid) : nullptr) achievement->setReceive();
+    if (ZQUserAchievement* achievement = manager ? manager->getUserAchievementForAcid(acid) : nullptr)
+        achievement->setReceive();
     postNow("airchangenum", 5);
 }
 
@@ -150,7 +155,9 @@ void OperationSceneServerLogic::requestReceiveGiftLogicMessage() {
 
 // --- activity goals --------------------------------------------------------------------------
 
-void OperationSceneServerLogic::requesActivityGoalsint(int agid) { Request(326939).add(agid).queue(); }
+void OperationSceneServerLogic::requesActivityGoalsint(int agid) {
+    Request(326939).add(agid).queue();
+}
 
 void OperationSceneServerLogic::dealMessageActivityGoalsint(CMessage* message) {
     const int agid = message->GetLong();

@@ -1,4 +1,4 @@
-// OperationSceneServerLogic, shop and pocket: selling, using and buying items, resource amounts, goods, subscriptions and store purchases.
+// OperationSceneServerLogic, shop and pocket: items, resource amounts, goods, subscriptions and store purchases.
 #include "Net/OperationSceneServerLogic.h"
 
 #include "App/IOSPayManager.h"
@@ -26,9 +26,13 @@ namespace {
 constexpr int kRewardResource = 1000;
 constexpr int kRewardItem = 3000;
 
-ItemManager* items() { return myAccount ? myAccount->getItemManager() : nullptr; }
+ItemManager* items() {
+    return myAccount ? myAccount->getItemManager() : nullptr;
+}
 
-int global(const char* key) { return ScDataManager::getGlobalValueByKeyForInt(key); }
+int global(const char* key) {
+    return ScDataManager::getGlobalValueByKeyForInt(key);
+}
 
 /** The goods with their catalogue row, or null for unknown goods. */
 ZQUserGoods* knownGoods(int goodsid) {
@@ -79,7 +83,8 @@ void OperationSceneServerLogic::requestSellItem(int iiid, int count) {
     ItemManager* pocket = items();
     if (!pocket) return;
     const ZQUserItem* held = pocket->getUserItemForItemVector(iiid);
-    if (held && held->getItemInfo()) myAccount->setChangeResourceValue(RESOURCES_GCOIN, mul(count, held->getItemInfo()->getSellprice()));
+    if (held && held->getItemInfo())
+        myAccount->setChangeResourceValue(RESOURCES_GCOIN, mul(count, held->getItemInfo()->getSellprice()));
     pocket->removeUserItem(iiid, count);
 }
 
@@ -110,7 +115,8 @@ void OperationSceneServerLogic::requestGemsBuyItem(int iiid, int count) {
         }
     }
     Request(326672).add(iiid).add(count).queue();
-    PluginFlurryManager::getInstance()->logEvent("GemsBuyItem", std::map<std::string, std::string>{{"iiid", std::to_string(iiid)}});
+    PluginFlurryManager::getInstance()->logEvent("GemsBuyItem",
+                                                 std::map<std::string, std::string>{{"iiid", std::to_string(iiid)}});
 }
 
 void OperationSceneServerLogic::requestGemsBuyResource(int type, int amount) {
@@ -145,7 +151,8 @@ void OperationSceneServerLogic::requestBuyGoods(int goodsid, bool send) {
     ZQUserCount* counts = myAccount->getUserCount();
     if (row.getGet1type() == kRewardResource) {
         if (row.getGet1id() == RESOURCES_HEART) counts->setBuyheart(add(counts->getBuyheart(), row.getGet1value()));
-        if (row.getGet1id() == RESOURCES_CHICKEN) counts->setBuychicken(add(counts->getBuychicken(), row.getGet1value()));
+        if (row.getGet1id() == RESOURCES_CHICKEN)
+            counts->setBuychicken(add(counts->getBuychicken(), row.getGet1value()));
         addResource(*myAccount, row.getGet1id(), row.getGet1value());
     } else if (row.getGet1type() == kRewardItem) {
         items()->addUserItem(row.getGet1id(), row.getGet1value());
@@ -176,7 +183,9 @@ void OperationSceneServerLogic::requestEverydayReceive(int goodsid) {
 
 // --- store purchases -------------------------------------------------------------------------
 
-void OperationSceneServerLogic::requestIapPoid(int poid) { Request(326711).add(poid).queue(); }
+void OperationSceneServerLogic::requestIapPoid(int poid) {
+    Request(326711).add(poid).queue();
+}
 
 void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
     const int result = message->GetLong();
@@ -185,7 +194,7 @@ void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
     if (result != 0) {
         toast("TXT_SHOP_IAP_GENERAL_ERROR", 170, 249, 255);
         analytics->logEvent("IAPFailed", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)},
-                                                                           {"status", std::to_string(result)}});
+                                                                            {"status", std::to_string(result)}});
         return;
     }
     ZQUserGoods* goods = knownGoods(goodsid);
@@ -211,7 +220,9 @@ void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
         postLater("ACTIVITY_IAP");
     }
     toast("TXT_BUY_SUCCESS", 170, 249, 255);
-    if (goods) IOSPayManager::getInstace()->getIOSiAPBridge()->getIOSiAP()->setFinishTransaction(goods->getGoodsInfo()->getProductid());
+    if (goods)
+        IOSPayManager::getInstace()->getIOSiAPBridge()->getIOSiAP()->setFinishTransaction(
+            goods->getGoodsInfo()->getProductid());
     analytics->logEvent("IAPSuccessful", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)}});
 }
 

@@ -30,13 +30,18 @@ void skipBlock(CMessage& m) {
     m.GetBytes(inner);
 }
 
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
+int now() {
+    return TimeManager::getInstance()->getCurrentTime();
+}
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+std::string localized(const std::string& key) {
+    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
+}
 
 void toast(const std::string& key, int r, int g, int b) {
     ClewFont::getInstance()->addClewFont(
-        localized(key), engine::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)), 3.f, 17);
+        localized(key), engine::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)), 3.f,
+        17);
 }
 
 }  // namespace protocol_family

@@ -1,4 +1,4 @@
-// Small helpers the request families of the protocol logic share: clamped arithmetic, answer reading, toasts and the clock.
+// Helpers the protocol logic's request families share: clamped arithmetic, answer reading, toasts, the clock.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,12 @@ inline int clampedInt(int64_t v) {
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
-inline int add(int a, int b) { return clampedInt(int64_t{a} + b); }
-inline int mul(int a, int b) { return clampedInt(int64_t{a} * b); }
+inline int add(int a, int b) {
+    return clampedInt(int64_t{a} + b);
+}
+inline int mul(int a, int b) {
+    return clampedInt(int64_t{a} * b);
+}
 
 /** res(type) += value on the account. */
 void addResource(ZQAccount& account, int type, int value);

@@ -1,4 +1,4 @@
-// The protocol-family test fixture: pet, item, goods, task, gift and activity tables, the player's account, a UI scene, and the queued requests.
+// Protocol-family test fixture: the tables, the player's account, a UI scene, the queued requests and posts.
 #pragma once
 
 #include <functional>
@@ -9,8 +9,8 @@
 #include "App/IOSPayManager.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
-#include "Model/PetsTestEnv.h"
 #include "Model/ItemManager.h"
+#include "Model/PetsTestEnv.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
@@ -18,8 +18,8 @@
 #include "UI/ClewFont.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "engine/text/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "platform/FakeJavaSide.h"
 #include "support/net/QueuedFrames.h"
 
@@ -62,7 +62,8 @@ protected:
              "value1mode":1000,"value1id":1002,"value1":7,"value2mode":3000,"value2id":3007,"value2":2,
              "value3mode":1000,"value3id":1001,"value3":1},
             {"iiid":3007,"itid":3006},{"iiid":3030,"itid":3006},{"iiid":3031,"itid":3006},{"iiid":3050,"itid":3006}]}})");
-        fixtures().json("res/sc/goodsClass.sc", R"({"s_goodsClass":{"goodsClass":[{"gcid":1501,"name":"G","sort":1}]}})");
+        fixtures().json("res/sc/goodsClass.sc",
+                        R"({"s_goodsClass":{"goodsClass":[{"gcid":1501,"name":"G","sort":1}]}})");
         fixtures().json("res/sc/goodsInfo.sc", R"({"s_goodsInfo":{"goodsInfo":[
             {"goodsid":100,"gcid":1501,"state":0,"paymode":1008,"price":99,"productid":"p.gems","cooldown":5,
              "get1type":1000,"get1id":1001,"get1value":60,"get2mode":1,"get2type":1000,"get2id":1002,"get2value":5,
@@ -84,9 +85,10 @@ protected:
             {"glid":11,"day":1,"get1type":1000,"get1id":1002,"get1value":10},
             {"glid":12,"day":2,"get1type":1000,"get1id":1002,"get1value":20},
             {"glid":13,"day":3,"get1type":1000,"get1id":1001,"get1value":30}]}})");
-        fixtures().json("res/sc/activity.sc", "{\"s_activity\":{\"activity\":[{\"actid\":4,\"state\":0,\"sort\":1,\"starttime\":" +
-                                                  std::to_string(kNow - 100) + ",\"endtime\":" + std::to_string(kNow + 1000) +
-                                                  ",\"hassumcharge\":1,\"ccbires\":\"a.scene\"}]}}");
+        fixtures().json("res/sc/activity.sc",
+                        "{\"s_activity\":{\"activity\":[{\"actid\":4,\"state\":0,\"sort\":1,\"starttime\":" +
+                            std::to_string(kNow - 100) + ",\"endtime\":" + std::to_string(kNow + 1000) +
+                            ",\"hassumcharge\":1,\"ccbires\":\"a.scene\"}]}}");
         fixtures().json("res/sc/activityGoals.sc", R"({"s_activityGoals":{"activityGoals":[
             {"agid":11,"actid":4,"state":0,"requirecharge":100,"goodsid":0,
              "goalsgets":"[\"1000,1002,25,x\",\"3000,3007,4,y\",\"1000,1001,9\",\"2000,1001,9,z\",\"\",7,\"1000,1001,3,w\"]"},
@@ -100,8 +102,10 @@ protected:
             {"pmid":1,"star":1,"health":5000,"learniiid":3031},
             {"pmid":7,"star":2,"health":1000,"learniiid":3030,"learnvalue":1,"paymode":1001,"price":5},
             {"pmid":5,"star":2,"learniiid":3032}]}})");
-        fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["pet_upgrade,up.mp3","pet_evolve,evolve.mp3"],"guide":[]}})");
-        fixtures().json("res/conf/setting.sc", R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
+        fixtures().json("res/conf/music.sc",
+                        R"({"s_music":{"base":["pet_upgrade,up.mp3","pet_evolve,evolve.mp3"],"guide":[]}})");
+        fixtures().json("res/conf/setting.sc",
+                        R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
         ScDataManager::destroy();
         ScDataManager::getInstance()->loadSettingSc();
         ScDataManager::getInstance()->loadLoadingSC();
@@ -175,7 +179,8 @@ protected:
     /** The analytics parameters sent so far, as the bridge carries them. */
     static std::vector<std::string> analytics() {
         std::vector<std::string> out;
-        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) out.push_back(m.params);
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall"))
+            out.push_back(m.params);
         return out;
     }
     /** The analytics sent so far, forgotten afterwards. */

@@ -1,4 +1,4 @@
-// Hostile answers to the pet care, shop and reward requests: short bodies, hostile counts and arbitrary bytes leave the model as predicted.
+// Hostile answers to the pet care, shop and reward ids: short bodies, hostile counts and arbitrary bytes.
 #include "Net/ProtocolFixture.h"
 
 #include "Message/MessageCodec.h"
@@ -39,7 +39,12 @@ TEST_F(HostileAnswersTest, ShortBodiesHostileCountsAndArbitraryBytesChangeNothin
         {"nothing after the leading word", {}},
         {"one byte", {0x01}},
         {"negative counts", BodyWriter().i32(1).i32(-1).i32(-1).i32(-1).take()},
-        {"counts beyond the frame", BodyWriter().i32(1).i32(std::numeric_limits<int32_t>::max()).i32(std::numeric_limits<int32_t>::max()).raw({1, 2, 3}).take()},
+        {"counts beyond the frame", BodyWriter()
+                                        .i32(1)
+                                        .i32(std::numeric_limits<int32_t>::max())
+                                        .i32(std::numeric_limits<int32_t>::max())
+                                        .raw({1, 2, 3})
+                                        .take()},
         {"counts that disagree", BodyWriter().i32(1).i32(8).i32(9).raw(std::vector<uint8_t>(8, 0xee)).take()},
         {"a text longer than the frame", BodyWriter().i32(1).i32(0).i32(0).u32(1000).raw({'a', 'b'}).take()},
         {"arbitrary bytes", arbitrary},
@@ -70,7 +75,8 @@ TEST_F(HostileAnswersTest, AnAnswerWithoutItsLeadingWordChangesNothing) {
         freshAccount();
         load(row(1, 1001, "Old", 120));
         std::vector<uint8_t> frame = {8, 0, 0, 0, 0, 0, 0, 0};
-        for (int i = 0; i < 4; ++i) frame[static_cast<std::size_t>(4 + i)] = static_cast<uint8_t>(static_cast<uint32_t>(id) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            frame[static_cast<std::size_t>(4 + i)] = static_cast<uint8_t>(static_cast<uint32_t>(id) >> (8 * i));
         CMessage m;
         m.SetMsg(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size()));
         OperationSceneServerLogic logic;

@@ -1,4 +1,4 @@
-// Pet care requests: feeding and its stops, masteries, evolution, renaming, battle teams, fusion, the experience transfer and the first pet.
+// Pet care requests: feeding, masteries, evolution, names, battle teams, fusion, experience and the first pet.
 #include "Net/ProtocolFixture.h"
 
 #include "Foundation/ZBase64.h"
@@ -13,8 +13,9 @@ namespace {
 
 using engine::test::BodyWriter;
 
-const std::vector<std::string> kPetNotes = {"DELETE_PET", "relesePet", "changePetName", "UPGRADE_PET_NOT",
-                                            "CHANGE_PET_Attack_UP", "ALL_PET_ATTACK_UP", "NOVICE_CHOOSE_PET_ACTION"};
+const std::vector<std::string> kPetNotes = {
+    "DELETE_PET",           "relesePet",         "changePetName",           "UPGRADE_PET_NOT",
+    "CHANGE_PET_Attack_UP", "ALL_PET_ATTACK_UP", "NOVICE_CHOOSE_PET_ACTION"};
 
 std::string base64(const std::string& text) {
     return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
@@ -38,66 +39,221 @@ protected:
 };
 
 TEST_F(PetCareTest, EachRequestSendsItsFrameAndAppliesItsEffect) {
-    run({
-        {"feed sends only", [] { give(1, 1001, 90); account()->setFood(1000); },
-         [] { OperationSceneServerLogic::requestUserPetsFeed(1, 2); }, {{326660, {1, 2}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getExp(), 90); EXPECT_EQ(account()->getFood(), 1000); }},
-        {"finish the feed cool-down", [] { give(1, 1001)->setFeedingtime(50); account()->setGems(20); },
-         [] { OperationSceneServerLogic::requestFinishUserPetsFeedCD(1, 6); }, {{326668, {1}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getFeedingtime(), 0); EXPECT_EQ(account()->getGems(), 14); }},
-        {"release posts at once, then removes", [] { give(1, 1001); give(2, 2001); },
-         [] { OperationSceneServerLogic::requestUserPetsRelease(1); }, {{326661, {1}}}, {n("DELETE_PET", 1)}, {},
-         [] { EXPECT_EQ(pet(1), nullptr); EXPECT_NE(pet(2), nullptr); }},
-        {"learn pays the item and the price", [] { give(1, 1001); pocket().addUserItem(3030, 2); account()->setGems(20); },
-         [] { OperationSceneServerLogic::requestLlearnMastery(1, 7); }, {{326663, {1, 7}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getLearnmasteryIds(), std::vector<int>{7}); EXPECT_EQ(held(3030), 1);
-              EXPECT_EQ(account()->getGems(), 15); }},
-        {"the tutorial's mastery costs only the item",
-         [] { give(1, 1001); pocket().addUserItem(3030, 2); account()->setGems(20); account()->setNewuser(111, false, false); },
-         [] { OperationSceneServerLogic::requestLlearnMastery(1, 7); }, {{326663, {1, 7}}}, {}, {},
-         [] { EXPECT_EQ(held(3030), 1); EXPECT_EQ(account()->getGems(), 20); }},
-        {"equip into an open slot, in the tutorial's step 112",
-         [] { give(1, 1001)->setMasteryslots({0, -1, -1, 5}); account()->setNewuser(112, false, false); },
-         [] { OperationSceneServerLogic::requestEquipMastery(1, 7, 1); }, {{326664, {1, 7, 1}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{7, -1, -1, 5})); EXPECT_EQ(steps(), std::vector<int>{200150}); }},
-        {"unload a held slot", [] { give(1, 1001)->setMasteryslots({0, -1, -1, 5}); },
-         [] { OperationSceneServerLogic::requestUnloadMastery(1, 4); }, {{326665, {1, 4}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{0, -1, -1, 0})); }},
-        {"unlock slot 3 carries the gems, not the slot", [] { give(1, 1001)->setMasteryslots({0, -1, -1, 5}); account()->setGems(20); },
-         [] { OperationSceneServerLogic::requestUnlockMastery(1, 3, 7); }, {{326666, {1, 7}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{0, -1, 0, 5})); EXPECT_EQ(account()->getGems(), 13); }},
-        {"evolve moves to the next form", [] { give(1, 1001, 120); },
-         [] { OperationSceneServerLogic::requestMyPetEvolve(1); }, {{326671, {1}}}, {}, {n("UPGRADE_PET_NOT", 1)},
-         [this] { EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002); EXPECT_EQ(pet(1)->getExp(), 100) << "the threshold of level 2";
-                  EXPECT_EQ(effects(), std::vector<std::string>{"res/music/evolve.mp3"}); }},
-        {"evolve keeps a name the player gave", [] { load(row(1, 1001, "Old", 120))->setIsChangeName(true); },
-         [] { OperationSceneServerLogic::requestMyPetEvolve(1); }, {{326671, {1}}}, {}, {n("UPGRADE_PET_NOT", 1)},
-         [] { EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002); EXPECT_EQ(pet(1)->getName(), "Old"); }},
-        {"rename sends the name as Base64", [] { give(1, 1001); },
-         [] { OperationSceneServerLogic::requestChangePetName(1, "Rex!", 0); },
-         {{326678, [] { std::vector<int32_t> f = {1, 8}; for (int32_t w : packed(base64("Rex!"))) f.push_back(w); return f; }()}},
-         {}, {}, [] { EXPECT_NE(pet(1)->getName(), "Rex!") << "renamed only by the answer"; }},
-        {"battle team text with its zero byte", [] { makeTeams({7, 8}, {1, 2, 3}); },
-         [] { OperationSceneServerLogic::requestChangeUserPartr(1); },
-         {{326679, [] { std::vector<int32_t> f = {1, 8, 8}; for (int32_t w : packed(std::string("[1,2,3]") + '\0')) f.push_back(w); return f; }()}},
-         {n("CHANGE_PET_Attack_UP"), n("ALL_PET_ATTACK_UP")}, {}, nullptr},
-        {"battle item goes to the current team", [] { makeTeams({7, 8}, {1}); pets()->setPartnerType(1); },
-         [] { OperationSceneServerLogic::requestChangeBattleItem(3005); }, {{327178, {3005}}}, {}, {},
-         [] { EXPECT_EQ(team(1)->getItem1(), 3005); EXPECT_EQ(team(0)->getItem1(), 0); }},
-        {"fusion with vice ids (5, 0, 9)",
-         [] { give(1, 1001); give(5, 2001)->setQuality({3}); give(9, 3001)->setQuality({4, 6}); },
-         [] { OperationSceneServerLogic::requestUserPetSynthetic(1, 5, 0, 9); }, {{326689, {1, 9, 5, 0}}},
-         {n("relesePet", 5), n("relesePet", 9)}, {},
-         [] { EXPECT_EQ(pet(1)->getQuality(), (std::vector<int>{3, 4, 6})); EXPECT_EQ(pet(5), nullptr); EXPECT_EQ(pet(9), nullptr); }},
-        {"the tutorial's fusion adds the preview's qualities",
-         [] { auto r = row(1, 1001); r.set_getway(1); load(r)->setQuality({1}); },
-         [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); }, {{326718, {1, 2, 3}}}, {}, {},
-         [] { EXPECT_EQ(pet(1)->getQuality(), (std::vector<int>{1, 2, 3})); }},
-        {"first-pet choice sends its value", nullptr, [] { OperationSceneServerLogic::requestChoosePet(2); },
-         {{326701, {2}}}, {}, {}, nullptr},
-        {"experience transfer sends receiver, giver, perfect", [] { give(1, 1001); give(2, 2001); },
-         [] { OperationSceneServerLogic::requestPetInheritExp(1, 2, 1); }, {{326940, {1, 2, 1}}}, {}, {}, nullptr},
-    }, kPetNotes);
+    run(
+        {
+            {"feed sends only",
+             [] {
+                 give(1, 1001, 90);
+                 account()->setFood(1000);
+             },
+             [] { OperationSceneServerLogic::requestUserPetsFeed(1, 2); },
+             {{326660, {1, 2}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getExp(), 90);
+                 EXPECT_EQ(account()->getFood(), 1000);
+             }},
+            {"finish the feed cool-down",
+             [] {
+                 give(1, 1001)->setFeedingtime(50);
+                 account()->setGems(20);
+             },
+             [] { OperationSceneServerLogic::requestFinishUserPetsFeedCD(1, 6); },
+             {{326668, {1}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getFeedingtime(), 0);
+                 EXPECT_EQ(account()->getGems(), 14);
+             }},
+            {"release posts at once, then removes",
+             [] {
+                 give(1, 1001);
+                 give(2, 2001);
+             },
+             [] { OperationSceneServerLogic::requestUserPetsRelease(1); },
+             {{326661, {1}}},
+             {n("DELETE_PET", 1)},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1), nullptr);
+                 EXPECT_NE(pet(2), nullptr);
+             }},
+            {"learn pays the item and the price",
+             [] {
+                 give(1, 1001);
+                 pocket().addUserItem(3030, 2);
+                 account()->setGems(20);
+             },
+             [] { OperationSceneServerLogic::requestLlearnMastery(1, 7); },
+             {{326663, {1, 7}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getLearnmasteryIds(), std::vector<int>{7});
+                 EXPECT_EQ(held(3030), 1);
+                 EXPECT_EQ(account()->getGems(), 15);
+             }},
+            {"the tutorial's mastery costs only the item",
+             [] {
+                 give(1, 1001);
+                 pocket().addUserItem(3030, 2);
+                 account()->setGems(20);
+                 account()->setNewuser(111, false, false);
+             },
+             [] { OperationSceneServerLogic::requestLlearnMastery(1, 7); },
+             {{326663, {1, 7}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(held(3030), 1);
+                 EXPECT_EQ(account()->getGems(), 20);
+             }},
+            {"equip into an open slot, in the tutorial's step 112",
+             [] {
+                 give(1, 1001)->setMasteryslots({0, -1, -1, 5});
+                 account()->setNewuser(112, false, false);
+             },
+             [] { OperationSceneServerLogic::requestEquipMastery(1, 7, 1); },
+             {{326664, {1, 7, 1}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{7, -1, -1, 5}));
+                 EXPECT_EQ(steps(), std::vector<int>{200150});
+             }},
+            {"unload a held slot",
+             [] {
+                 give(1, 1001)->setMasteryslots({0, -1, -1, 5});
+             },
+             [] { OperationSceneServerLogic::requestUnloadMastery(1, 4); },
+             {{326665, {1, 4}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{0, -1, -1, 0}));
+             }},
+            {"unlock slot 3 carries the gems, not the slot",
+             [] {
+                 give(1, 1001)->setMasteryslots({0, -1, -1, 5});
+                 account()->setGems(20);
+             },
+             [] { OperationSceneServerLogic::requestUnlockMastery(1, 3, 7); },
+             {{326666, {1, 7}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getMasteryslots(), (std::vector<int>{0, -1, 0, 5}));
+                 EXPECT_EQ(account()->getGems(), 13);
+             }},
+            {"evolve moves to the next form",
+             [] { give(1, 1001, 120); },
+             [] { OperationSceneServerLogic::requestMyPetEvolve(1); },
+             {{326671, {1}}},
+             {},
+             {n("UPGRADE_PET_NOT", 1)},
+             [this] {
+                 EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002);
+                 EXPECT_EQ(pet(1)->getExp(), 100) << "the threshold of level 2";
+                 EXPECT_EQ(effects(), std::vector<std::string>{"res/music/evolve.mp3"});
+             }},
+            {"evolve keeps a name the player gave",
+             [] { load(row(1, 1001, "Old", 120))->setIsChangeName(true); },
+             [] { OperationSceneServerLogic::requestMyPetEvolve(1); },
+             {{326671, {1}}},
+             {},
+             {n("UPGRADE_PET_NOT", 1)},
+             [] {
+                 EXPECT_EQ(pet(1)->getPetInfo()->getPiid(), 1002);
+                 EXPECT_EQ(pet(1)->getName(), "Old");
+             }},
+            {"rename sends the name as Base64",
+             [] { give(1, 1001); },
+             [] { OperationSceneServerLogic::requestChangePetName(1, "Rex!", 0); },
+             {{326678,
+               [] {
+                   std::vector<int32_t> f = {1, 8};
+                   for (int32_t w : packed(base64("Rex!"))) f.push_back(w);
+                   return f;
+               }()}},
+             {},
+             {},
+             [] { EXPECT_NE(pet(1)->getName(), "Rex!") << "renamed only by the answer"; }},
+            {"battle team text with its zero byte",
+             [] {
+                 makeTeams({7, 8}, {1, 2, 3});
+             },
+             [] { OperationSceneServerLogic::requestChangeUserPartr(1); },
+             {{326679,
+               [] {
+                   std::vector<int32_t> f = {1, 8, 8};
+                   for (int32_t w : packed(std::string("[1,2,3]") + '\0')) f.push_back(w);
+                   return f;
+               }()}},
+             {n("CHANGE_PET_Attack_UP"), n("ALL_PET_ATTACK_UP")},
+             {},
+             nullptr},
+            {"battle item goes to the current team",
+             [] {
+                 makeTeams({7, 8}, {1});
+                 pets()->setPartnerType(1);
+             },
+             [] { OperationSceneServerLogic::requestChangeBattleItem(3005); },
+             {{327178, {3005}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(team(1)->getItem1(), 3005);
+                 EXPECT_EQ(team(0)->getItem1(), 0);
+             }},
+            {"fusion with vice ids (5, 0, 9)",
+             [] {
+                 give(1, 1001);
+                 give(5, 2001)->setQuality({3});
+                 give(9, 3001)->setQuality({4, 6});
+             },
+             [] { OperationSceneServerLogic::requestUserPetSynthetic(1, 5, 0, 9); },
+             {{326689, {1, 9, 5, 0}}},
+             {n("relesePet", 5), n("relesePet", 9)},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getQuality(), (std::vector<int>{3, 4, 6}));
+                 EXPECT_EQ(pet(5), nullptr);
+                 EXPECT_EQ(pet(9), nullptr);
+             }},
+            {"the tutorial's fusion adds the preview's qualities",
+             [] {
+                 auto r = row(1, 1001);
+                 r.set_getway(1);
+                 load(r)->setQuality({1});
+             },
+             [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); },
+             {{326718, {1, 2, 3}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(pet(1)->getQuality(), (std::vector<int>{1, 2, 3}));
+             }},
+            {"first-pet choice sends its value",
+             nullptr,
+             [] { OperationSceneServerLogic::requestChoosePet(2); },
+             {{326701, {2}}},
+             {},
+             {},
+             nullptr},
+            {"experience transfer sends receiver, giver, perfect",
+             [] {
+                 give(1, 1001);
+                 give(2, 2001);
+             },
+             [] { OperationSceneServerLogic::requestPetInheritExp(1, 2, 1); },
+             {{326940, {1, 2, 1}}},
+             {},
+             {},
+             nullptr},
+        },
+        kPetNotes);
 }
 
 TEST_F(PetCareTest, GuardedRequestsSendAndChangeNothing) {
@@ -118,7 +274,8 @@ TEST_F(PetCareTest, GuardedRequestsSendAndChangeNothing) {
         {"unlock beyond the list", [] { OperationSceneServerLogic::requestUnlockMastery(1, 5, 7); }},
         {"battle team with first entry 0", [] { OperationSceneServerLogic::requestChangeUserPartr(0); }},
         {"battle team that is empty", [] { OperationSceneServerLogic::requestChangeUserPartr(1); }},
-        {"the tutorial's fusion without its first pet", [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); }},
+        {"the tutorial's fusion without its first pet",
+         [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

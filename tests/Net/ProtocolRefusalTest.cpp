@@ -1,4 +1,4 @@
-// Every pet care, shop and reward request through the game connection to a fake game server that refuses them all: the frames as the server reads them, and the prediction that stays.
+// Every pet care, shop and reward request sent to a refusing fake game server: the frames and the kept prediction.
 #include "Net/ProtocolFixture.h"
 
 #include "Model/GoodsManager.h"
@@ -60,20 +60,22 @@ protected:
         out << "gems " << account()->getGems() << " coins " << account()->getGcoin() << " food " << account()->getFood()
             << " hearts " << account()->getHeart() << " pets " << pets()->getAllPetNumber();
         for (const ZQMyPetBreedInfo* p : pets()->myPetBreedInfoAllVector) {
-            out << " [" << p->getUpid() << " " << p->getPetInfo()->getPiid() << " " << p->getExp() << " " << p->getName();
+            out << " [" << p->getUpid() << " " << p->getPetInfo()->getPiid() << " " << p->getExp() << " "
+                << p->getName();
             for (int s : p->getMasteryslots()) out << " " << s;
             out << "]";
         }
         for (int iiid : {3005, 3007, 3030}) out << " item" << iiid << " " << held(iiid);
         out << " buys " << account()->getPGoodsManager()->getGoodsInfoProhibitForGoodsid(101)->getBuytimes();
-        for (int tkid : {101, 102}) out << " task" << tkid << " " << account()->getPTaskManager()->getUserTaskForTkid(tkid)->getState();
+        for (int tkid : {101, 102})
+            out << " task" << tkid << " " << account()->getPTaskManager()->getUserTaskForTkid(tkid)->getState();
         out << " login " << counts().getlogindaymonthdata().size();
         return out.str();
     }
 
     std::map<std::string, std::string> globals_ = {
-        {"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
-        {"GLOBAL_NETWORK_HEART_TIME", "100"},     {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
+        {"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"},   {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
+        {"GLOBAL_NETWORK_HEART_TIME", "100"},       {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
         {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "30"},
         {"GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "30"}};
 };
@@ -90,7 +92,12 @@ TEST_F(RefusalTest, EveryRequestReachesTheServerAndARefusalLeavesThePrediction) 
     std::vector<int32_t> team = {1, 8, 8};
     for (int32_t w : packed(std::string("[1,2,3]") + '\0')) team.push_back(w);
     const std::vector<Request> requests = {
-        {326660, {1, 1}, [] { L::requestUserPetsFeed(1, 1); L::subtractUserPetsFeed(1, 1); }},
+        {326660,
+         {1, 1},
+         [] {
+             L::requestUserPetsFeed(1, 1);
+             L::subtractUserPetsFeed(1, 1);
+         }},
         {326668, {1}, [] { L::requestFinishUserPetsFeedCD(1, 2); }},
         {326661, {9}, [] { L::requestUserPetsRelease(9); }},
         {326663, {1, 7}, [] { L::requestLlearnMastery(1, 7); }},

@@ -1,4 +1,4 @@
-// Reward requests: tasks, the energy task, all daily tasks, the store-rating task, achievements, the login gift and activity goals.
+// Reward requests: tasks, the energy and store-rating tasks, achievements, the login gift, activity goals.
 #include "Net/ProtocolFixture.h"
 
 #include "Message/MessageCodec.h"
@@ -21,7 +21,9 @@ class RewardsTest : public ProtocolEnv {
 protected:
     static ZQUserTask* task(int tkid) { return account()->getPTaskManager()->getUserTaskForTkid(tkid); }
     static int state(int tkid) { return task(tkid)->getState(); }
-    static ZQUserActivityGoals* goal(int agid) { return account()->getPActivityManager()->getUserActivityGoalsgetForAgid(agid); }
+    static ZQUserActivityGoals* goal(int agid) {
+        return account()->getPActivityManager()->getUserActivityGoalsgetForAgid(agid);
+    }
     static void loginDays(int day, std::vector<int> days) {
         counts().setlogindaymonth(day);
         counts().setlogindaymonthdata(std::move(days));
@@ -29,44 +31,131 @@ protected:
 };
 
 TEST_F(RewardsTest, EachRequestSendsItsFrameAndAppliesItsEffect) {
-    run({
-        {"a task's rewards, the one of value 0 skipped", [] { account()->setGems(5); },
-         [] { OperationSceneServerLogic::requestTaskReceive(101); }, {{326714, {101}}}, {}, {n("TASK_ALL_RECEIVE")},
-         [] { EXPECT_EQ(account()->getGcoin(), 10); EXPECT_EQ(account()->getGems(), 5); EXPECT_EQ(held(3005), 2);
-              EXPECT_EQ(state(101), ZQUserTask::kCollected); }},
-        {"the store-rating task through requestTaskReceive sends nothing", nullptr,
-         [] { OperationSceneServerLogic::requestTaskReceive(207); }, {}, {}, {n("TASK_ALL_RECEIVE")},
-         [] { EXPECT_EQ(account()->getGems(), 50); EXPECT_EQ(state(207), ZQUserTask::kCollected); }},
-        {"an unknown task", nullptr, [] { OperationSceneServerLogic::requestTaskReceive(999); }, {}, {}, {}, nullptr},
-        // Offered while the rating stored is older than the data's version.
-        {"appraising the store-rating task sends and gives nothing", [] { counts().setTaskstorecomment(-1); },
-         [] { OperationSceneServerLogic::requestAppraiseTask(207); }, {{326714, {207}}}, {}, {},
-         [] { EXPECT_EQ(account()->getGems(), 0); EXPECT_EQ(state(207), 0); }},
-        {"appraising any other task sends nothing", nullptr, [] { OperationSceneServerLogic::requestAppraiseTask(208); },
-         {}, {}, {}, [] { EXPECT_EQ(state(208), 0); }},
-        {"the energy task below its target", nullptr, [] { OperationSceneServerLogic::requestTaskReceiveChicken(102); },
-         {{326715, {}}}, {}, {n("TASK_ALL_RECEIVE")},
-         [] { EXPECT_EQ(account()->getChicken(), 3); EXPECT_EQ(counts().getLDailychickennum(), 1);
-              EXPECT_EQ(counts().getLDailychickentime(), actTime()); EXPECT_EQ(state(102), 0); }},
-        {"the energy task reaching its target", [] { counts().setLDailychickennum(1); },
-         [] { OperationSceneServerLogic::requestTaskReceiveChicken(102); }, {{326715, {}}}, {}, {n("TASK_ALL_RECEIVE")},
-         [] { EXPECT_EQ(counts().getLDailychickennum(), 2); EXPECT_EQ(state(102), ZQUserTask::kCollected); }},
-        {"all daily tasks", nullptr, [] { OperationSceneServerLogic::requestAllTaskReceive(4); }, {{326716, {4}}}, {}, {},
-         nullptr},
-        {"an achievement stage", nullptr, [] { OperationSceneServerLogic::requestAchievementReceiveMessage(9, 2); },
-         {{326691, {9, 2}}}, {}, {}, nullptr},
-        {"the login gift of day 3 with two entries appends one", [] { loginDays(3, {1, 0}); },
-         [] { OperationSceneServerLogic::requestReceiveGiftLogicMessage(); }, {{326698, {}}}, {}, {},
-         [] { EXPECT_EQ(account()->getGems(), 30); EXPECT_EQ(counts().getlogindaymonthdata(), (std::vector<int>{1, 0, 1})); }},
-        {"the login gift of day 2 sets its entry", [] { loginDays(2, {0, 0, 0}); },
-         [] { OperationSceneServerLogic::requestReceiveGiftLogicMessage(); }, {{326698, {}}}, {}, {},
-         [] { EXPECT_EQ(account()->getGcoin(), 20); EXPECT_EQ(counts().getlogindaymonthdata(), (std::vector<int>{0, 1, 0})); }},
-        {"no gift for the day", [] { loginDays(9, {0}); },
-         [] { OperationSceneServerLogic::requestReceiveGiftLogicMessage(); }, {{326698, {}}}, {}, {},
-         [] { EXPECT_EQ(counts().getlogindaymonthdata(), std::vector<int>{0}); }},
-        {"an activity goal", nullptr, [] { OperationSceneServerLogic::requesActivityGoalsint(11); }, {{326939, {11}}}, {}, {},
-         nullptr},
-    }, kRewardNotes);
+    run(
+        {
+            {"a task's rewards, the one of value 0 skipped",
+             [] { account()->setGems(5); },
+             [] { OperationSceneServerLogic::requestTaskReceive(101); },
+             {{326714, {101}}},
+             {},
+             {n("TASK_ALL_RECEIVE")},
+             [] {
+                 EXPECT_EQ(account()->getGcoin(), 10);
+                 EXPECT_EQ(account()->getGems(), 5);
+                 EXPECT_EQ(held(3005), 2);
+                 EXPECT_EQ(state(101), ZQUserTask::kCollected);
+             }},
+            {"the store-rating task through requestTaskReceive sends nothing",
+             nullptr,
+             [] { OperationSceneServerLogic::requestTaskReceive(207); },
+             {},
+             {},
+             {n("TASK_ALL_RECEIVE")},
+             [] {
+                 EXPECT_EQ(account()->getGems(), 50);
+                 EXPECT_EQ(state(207), ZQUserTask::kCollected);
+             }},
+            {"an unknown task",
+             nullptr,
+             [] { OperationSceneServerLogic::requestTaskReceive(999); },
+             {},
+             {},
+             {},
+             nullptr},
+            // Offered while the rating stored is older than the data's version.
+            {"appraising the store-rating task sends and gives nothing",
+             [] { counts().setTaskstorecomment(-1); },
+             [] { OperationSceneServerLogic::requestAppraiseTask(207); },
+             {{326714, {207}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(account()->getGems(), 0);
+                 EXPECT_EQ(state(207), 0);
+             }},
+            {"appraising any other task sends nothing",
+             nullptr,
+             [] { OperationSceneServerLogic::requestAppraiseTask(208); },
+             {},
+             {},
+             {},
+             [] { EXPECT_EQ(state(208), 0); }},
+            {"the energy task below its target",
+             nullptr,
+             [] { OperationSceneServerLogic::requestTaskReceiveChicken(102); },
+             {{326715, {}}},
+             {},
+             {n("TASK_ALL_RECEIVE")},
+             [] {
+                 EXPECT_EQ(account()->getChicken(), 3);
+                 EXPECT_EQ(counts().getLDailychickennum(), 1);
+                 EXPECT_EQ(counts().getLDailychickentime(), actTime());
+                 EXPECT_EQ(state(102), 0);
+             }},
+            {"the energy task reaching its target",
+             [] { counts().setLDailychickennum(1); },
+             [] { OperationSceneServerLogic::requestTaskReceiveChicken(102); },
+             {{326715, {}}},
+             {},
+             {n("TASK_ALL_RECEIVE")},
+             [] {
+                 EXPECT_EQ(counts().getLDailychickennum(), 2);
+                 EXPECT_EQ(state(102), ZQUserTask::kCollected);
+             }},
+            {"all daily tasks",
+             nullptr,
+             [] { OperationSceneServerLogic::requestAllTaskReceive(4); },
+             {{326716, {4}}},
+             {},
+             {},
+             nullptr},
+            {"an achievement stage",
+             nullptr,
+             [] { OperationSceneServerLogic::requestAchievementReceiveMessage(9, 2); },
+             {{326691, {9, 2}}},
+             {},
+             {},
+             nullptr},
+            {"the login gift of day 3 with two entries appends one",
+             [] {
+                 loginDays(3, {1, 0});
+             },
+             [] { OperationSceneServerLogic::requestReceiveGiftLogicMessage(); },
+             {{326698, {}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(account()->getGems(), 30);
+                 EXPECT_EQ(counts().getlogindaymonthdata(), (std::vector<int>{1, 0, 1}));
+             }},
+            {"the login gift of day 2 sets its entry",
+             [] {
+                 loginDays(2, {0, 0, 0});
+             },
+             [] { OperationSceneServerLogic::requestReceiveGiftLogicMessage(); },
+             {{326698, {}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(account()->getGcoin(), 20);
+                 EXPECT_EQ(counts().getlogindaymonthdata(), (std::vector<int>{0, 1, 0}));
+             }},
+            {"no gift for the day",
+             [] { loginDays(9, {0}); },
+             [] { OperationSceneServerLogic::requestReceiveGiftLogicMessage(); },
+             {{326698, {}}},
+             {},
+             {},
+             [] { EXPECT_EQ(counts().getlogindaymonthdata(), std::vector<int>{0}); }},
+            {"an activity goal",
+             nullptr,
+             [] { OperationSceneServerLogic::requesActivityGoalsint(11); },
+             {{326939, {11}}},
+             {},
+             {},
+             nullptr},
+        },
+        kRewardNotes);
 }
 
 TEST_F(RewardsTest, AchievementStagePostsTheBadgeAtOnce) {
@@ -83,7 +172,8 @@ TEST_F(RewardsTest, ActivityGoalAnswerAddsThePetsMarksTheGoalAndCreditsFourPartT
     };
     // Goal 11: "1000,1002,25,x" and "3000,3007,4,y" and "1000,1001,3,w" count; a text of three parts, a
     // type 2000, an empty text and a number do not. Goal 12's list is no array.
-    const std::vector<Case> cases = {{"goal 11", 11, 25, 3, 4}, {"goal 12", 12, 0, 0, 0}, {"no such goal", 77, 0, 0, 0}};
+    const std::vector<Case> cases = {
+        {"goal 11", 11, 25, 3, 4}, {"goal 12", 12, 0, 0, 0}, {"no such goal", 77, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshAccount();

@@ -1,4 +1,4 @@
-// Shop, item and purchase requests: selling, using and buying items and resources, goods with their reward modes, subscriptions and the store confirmation.
+// Shop, item and purchase requests: items, resources, goods and their reward modes, the store confirmation.
 #include "Net/ProtocolFixture.h"
 
 #include "Model/ActivityManager.h"
@@ -20,63 +20,178 @@ const engine::Color3B kBlue(170, 249, 255);
 
 class ShopTest : public ProtocolEnv {
 protected:
-    static ZQUserGoods& goods(int goodsid) { return *account()->getPGoodsManager()->getGoodsInfoProhibitForGoodsid(goodsid); }
+    static ZQUserGoods& goods(int goodsid) {
+        return *account()->getPGoodsManager()->getGoodsInfoProhibitForGoodsid(goodsid);
+    }
     static int coins() { return account()->getGcoin(); }
     static int gems() { return account()->getGems(); }
     static void wallet(int gemsHeld, int coinsHeld) {
         account()->setGems(gemsHeld);
         account()->setGcoin(coinsHeld);
     }
-    static std::vector<uint8_t> confirmation(int result, int goodsid) { return BodyWriter().i32(result).i32(goodsid).take(); }
+    static std::vector<uint8_t> confirmation(int result, int goodsid) {
+        return BodyWriter().i32(result).i32(goodsid).take();
+    }
 };
 
 TEST_F(ShopTest, EachRequestSendsItsFrameAndAppliesItsEffect) {
-    run({
-        {"selling 3 of sellprice 15", [] { pocket().addUserItem(3005, 5); wallet(0, 100); },
-         [] { OperationSceneServerLogic::requestSellItem(3005, 3); }, {{326662, {3005, 3}}}, {}, {},
-         [] { EXPECT_EQ(coins(), 145); EXPECT_EQ(held(3005), 2); }},
-        {"selling an item not held", [] { wallet(0, 100); },
-         [] { OperationSceneServerLogic::requestSellItem(3005, 3); }, {{326662, {3005, 3}}}, {}, {},
-         [] { EXPECT_EQ(coins(), 100); }},
-        {"using applies the three effects", [] { pocket().addUserItem(3005, 1); wallet(10, 100); },
-         [] { OperationSceneServerLogic::requestUseItem(3005); }, {{326670, {3005}}}, {}, {},
-         [] { EXPECT_EQ(coins(), 107); EXPECT_EQ(held(3007), 2); EXPECT_EQ(gems(), 11); EXPECT_EQ(held(3005), 0); }},
-        {"buying items with gems", [] { wallet(50, 0); },
-         [] { OperationSceneServerLogic::requestGemsBuyItem(3005, 2); }, {{326672, {3005, 2}}}, {}, {},
-         [] { EXPECT_EQ(held(3005), 2); EXPECT_EQ(gems(), 42);
-              const std::vector<std::string> got = takeAnalytics();
-              EXPECT_EQ(got, std::vector<std::string>{event("GemsBuyItem", {{"iiid", "3005"}})}); }},
-        {"buying hearts", [] { wallet(50, 0); account()->setHeart(1); },
-         [] { OperationSceneServerLogic::requestGemsBuyResource(1004, 10); }, {{326667, {1004, 10}}}, {}, {},
-         [] { EXPECT_EQ(account()->getHeart(), 11); EXPECT_EQ(counts().getBuyheart(), 10); EXPECT_EQ(gems(), 47); }},
-        {"buying energy", [] { wallet(50, 0); },
-         [] { OperationSceneServerLogic::requestGemsBuyResource(1005, 101); }, {{326667, {1005, 101}}}, {}, {},
-         [] { EXPECT_EQ(account()->getChicken(), 101); EXPECT_EQ(counts().getBuychicken(), 101); EXPECT_EQ(gems(), 45); }},
-        {"buying coins counts nothing", [] { wallet(50, 0); },
-         [] { OperationSceneServerLogic::requestGemsBuyResource(1002, 1000); }, {{326667, {1002, 1000}}}, {}, {},
-         [] { EXPECT_EQ(coins(), 1000); EXPECT_EQ(counts().getBuyheart() + counts().getBuychicken(), 0); EXPECT_EQ(gems(), 25); }},
-        {"buying goods sends 326683", [] { wallet(50, 0); },
-         [] { OperationSceneServerLogic::requestBuyGoods(101, true); }, {{326683, {101}}}, {}, {},
-         [] { EXPECT_EQ(gems(), 20); EXPECT_EQ(held(3005), 1); EXPECT_EQ(goods(101).getBuytimes(), 1);
-              EXPECT_EQ(goods(101).getEndtime(), actTime() + 2 * 86400) << "a subscription of get2day days"; }},
-        {"buying goods locally only", [] { wallet(50, 0); },
-         [] { OperationSceneServerLogic::requestBuyGoods(101, false); }, {}, {}, {},
-         [] { EXPECT_EQ(gems(), 20); EXPECT_EQ(goods(101).getBuytimes(), 1); }},
-        {"unknown goods", [] { wallet(50, 50); },
-         [] { OperationSceneServerLogic::requestBuyGoods(400, true); }, {}, {}, {},
-         [] { EXPECT_EQ(gems(), 50); EXPECT_EQ(coins(), 50); }},
-        {"the work-queue goods add a queue", [] { wallet(50, 0); account()->setWorkqueue(1); },
-         [] { OperationSceneServerLogic::requestBuyGoods(200, true); }, {{326683, {200}}}, {}, {},
-         [] { EXPECT_EQ(account()->getWorkqueue(), 2); EXPECT_EQ(gems(), 30) << "the second queue's price, not the row's";
-              EXPECT_EQ(held(3007), 1); }},
-        {"the daily part of a subscription", [] { wallet(0, 0); },
-         [] { OperationSceneServerLogic::requestEverydayReceive(101); }, {{326710, {101}}}, {}, {},
-         [] { EXPECT_EQ(gems(), 10); EXPECT_EQ(goods(101).getNextreceive(), actTime() + 86400); }},
-        {"the daily part of unknown goods", nullptr, [] { OperationSceneServerLogic::requestEverydayReceive(400); }, {}, {}, {},
-         nullptr},
-        {"claiming a store order", nullptr, [] { OperationSceneServerLogic::requestIapPoid(77); }, {{326711, {77}}}, {}, {},
-         nullptr},
-    }, kShopNotes);
+    run(
+        {
+            {"selling 3 of sellprice 15",
+             [] {
+                 pocket().addUserItem(3005, 5);
+                 wallet(0, 100);
+             },
+             [] { OperationSceneServerLogic::requestSellItem(3005, 3); },
+             {{326662, {3005, 3}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(coins(), 145);
+                 EXPECT_EQ(held(3005), 2);
+             }},
+            {"selling an item not held",
+             [] { wallet(0, 100); },
+             [] { OperationSceneServerLogic::requestSellItem(3005, 3); },
+             {{326662, {3005, 3}}},
+             {},
+             {},
+             [] { EXPECT_EQ(coins(), 100); }},
+            {"using applies the three effects",
+             [] {
+                 pocket().addUserItem(3005, 1);
+                 wallet(10, 100);
+             },
+             [] { OperationSceneServerLogic::requestUseItem(3005); },
+             {{326670, {3005}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(coins(), 107);
+                 EXPECT_EQ(held(3007), 2);
+                 EXPECT_EQ(gems(), 11);
+                 EXPECT_EQ(held(3005), 0);
+             }},
+            {"buying items with gems",
+             [] { wallet(50, 0); },
+             [] { OperationSceneServerLogic::requestGemsBuyItem(3005, 2); },
+             {{326672, {3005, 2}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(held(3005), 2);
+                 EXPECT_EQ(gems(), 42);
+                 const std::vector<std::string> got = takeAnalytics();
+                 EXPECT_EQ(got, std::vector<std::string>{event("GemsBuyItem", {{"iiid", "3005"}})});
+             }},
+            {"buying hearts",
+             [] {
+                 wallet(50, 0);
+                 account()->setHeart(1);
+             },
+             [] { OperationSceneServerLogic::requestGemsBuyResource(1004, 10); },
+             {{326667, {1004, 10}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(account()->getHeart(), 11);
+                 EXPECT_EQ(counts().getBuyheart(), 10);
+                 EXPECT_EQ(gems(), 47);
+             }},
+            {"buying energy",
+             [] { wallet(50, 0); },
+             [] { OperationSceneServerLogic::requestGemsBuyResource(1005, 101); },
+             {{326667, {1005, 101}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(account()->getChicken(), 101);
+                 EXPECT_EQ(counts().getBuychicken(), 101);
+                 EXPECT_EQ(gems(), 45);
+             }},
+            {"buying coins counts nothing",
+             [] { wallet(50, 0); },
+             [] { OperationSceneServerLogic::requestGemsBuyResource(1002, 1000); },
+             {{326667, {1002, 1000}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(coins(), 1000);
+                 EXPECT_EQ(counts().getBuyheart() + counts().getBuychicken(), 0);
+                 EXPECT_EQ(gems(), 25);
+             }},
+            {"buying goods sends 326683",
+             [] { wallet(50, 0); },
+             [] { OperationSceneServerLogic::requestBuyGoods(101, true); },
+             {{326683, {101}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(gems(), 20);
+                 EXPECT_EQ(held(3005), 1);
+                 EXPECT_EQ(goods(101).getBuytimes(), 1);
+                 EXPECT_EQ(goods(101).getEndtime(), actTime() + 2 * 86400) << "a subscription of get2day days";
+             }},
+            {"buying goods locally only",
+             [] { wallet(50, 0); },
+             [] { OperationSceneServerLogic::requestBuyGoods(101, false); },
+             {},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(gems(), 20);
+                 EXPECT_EQ(goods(101).getBuytimes(), 1);
+             }},
+            {"unknown goods",
+             [] { wallet(50, 50); },
+             [] { OperationSceneServerLogic::requestBuyGoods(400, true); },
+             {},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(gems(), 50);
+                 EXPECT_EQ(coins(), 50);
+             }},
+            {"the work-queue goods add a queue",
+             [] {
+                 wallet(50, 0);
+                 account()->setWorkqueue(1);
+             },
+             [] { OperationSceneServerLogic::requestBuyGoods(200, true); },
+             {{326683, {200}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(account()->getWorkqueue(), 2);
+                 EXPECT_EQ(gems(), 30) << "the second queue's price, not the row's";
+                 EXPECT_EQ(held(3007), 1);
+             }},
+            {"the daily part of a subscription",
+             [] { wallet(0, 0); },
+             [] { OperationSceneServerLogic::requestEverydayReceive(101); },
+             {{326710, {101}}},
+             {},
+             {},
+             [] {
+                 EXPECT_EQ(gems(), 10);
+                 EXPECT_EQ(goods(101).getNextreceive(), actTime() + 86400);
+             }},
+            {"the daily part of unknown goods",
+             nullptr,
+             [] { OperationSceneServerLogic::requestEverydayReceive(400); },
+             {},
+             {},
+             {},
+             nullptr},
+            {"claiming a store order",
+             nullptr,
+             [] { OperationSceneServerLogic::requestIapPoid(77); },
+             {{326711, {77}}},
+             {},
+             {},
+             nullptr},
+        },
+        kShopNotes);
 }
 
 TEST_F(ShopTest, RewardModesOverTwoPurchases) {
@@ -135,13 +250,57 @@ TEST_F(ShopTest, StoreConfirmation) {
     };
     const std::vector<Note> credited = {n("IOSiAP_BUY", 1), n("ACTIVITY_IAP")};
     const std::vector<Case> cases = {
-        {"a refusal", 5, 100, 0, 0, 0, 0, 0, {}, {}, "TXT_SHOP_IAP_GENERAL_ERROR", kBlue,
+        {"a refusal",
+         5,
+         100,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {},
+         {},
+         "TXT_SHOP_IAP_GENERAL_ERROR",
+         kBlue,
          event("IAPFailed", {{"goodsid", "100"}, {"status", "5"}})},
-        {"the first purchase", 0, 100, 0, 60, 5, 0, 1, {"p.gems"}, credited, "TXT_BUY_SUCCESS", kBlue,
+        {"the first purchase",
+         0,
+         100,
+         0,
+         60,
+         5,
+         0,
+         1,
+         {"p.gems"},
+         credited,
+         "TXT_BUY_SUCCESS",
+         kBlue,
          event("IAPSuccessful", {{"goodsid", "100"}})},
-        {"a later purchase", 0, 100, 1, 60, 0, 2, 2, {"p.gems"}, credited, "TXT_BUY_SUCCESS", kBlue,
+        {"a later purchase",
+         0,
+         100,
+         1,
+         60,
+         0,
+         2,
+         2,
+         {"p.gems"},
+         credited,
+         "TXT_BUY_SUCCESS",
+         kBlue,
          event("IAPSuccessful", {{"goodsid", "100"}})},
-        {"unknown goods", 0, 400, 0, 0, 0, 0, 0, {}, {}, "TXT_BUY_SUCCESS", kBlue,
+        {"unknown goods",
+         0,
+         400,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {},
+         {},
+         "TXT_BUY_SUCCESS",
+         kBlue,
          event("IAPSuccessful", {{"goodsid", "400"}})},
     };
     for (const Case& c : cases) {
