@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "App/NDKHelper.h"
 #include "App/OSInfo.h"
 #include "App/UniqueID_Data.h"
-#include "Net/OperationSceneServerLogic.h"
+#include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "engine/base/Log.h"
@@ -48,6 +50,19 @@ int expectedClaim(const char* text) {
     return static_cast<int>(value);
 }
 
+// The store orders claimed on the game connection (326711 [uid, poid]), in order.
+std::vector<int> claims() {
+    std::vector<int> poids;
+    const DispatchMessageManager* connection = DispatchMessageManager::peekInstance();
+    for (std::size_t i = 0; const CMessage* m = connection ? connection->queuedFrame(i) : nullptr; ++i) {
+        if (m->getMsgId() != 326711) continue;
+        int32_t poid = 0;
+        if (m->getCursor() >= 16) std::memcpy(&poid, m->getData() + 12, sizeof poid);
+        poids.push_back(poid);
+    }
+    return poids;
+}
+
 ReportTaker& taker() {
     static ReportTaker* const instance = [] {
         engine::setLogToStderr(false);
@@ -69,15 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The same bytes as a purchase id, in the background for odd sizes.
     UniqueID_Data* state = UniqueID_Data::getInstance();
-    std::vector<int>& claims = OperationSceneServerLogic::requestedIapPoids();
     state->clearPendingPurchaseId();
-    claims.clear();
+    DispatchMessageManager::destroy_dmm();
     state->setInBackground(size % 2 == 1);
     NDKHelper::buyOkPoid(text.c_str());
     if (state->getInBackground()) {
-        if (state->getPendingPurchaseId() != std::vector<std::string>{text.c_str()} || !claims.empty()) __builtin_trap();
+        if (state->getPendingPurchaseId() != std::vector<std::string>{text.c_str()} || !claims().empty()) __builtin_trap();
     } else {
-        if (claims != std::vector<int>{expectedClaim(text.c_str())} || !state->getPendingPurchaseId().empty()) {
+        if (claims() != std::vector<int>{expectedClaim(text.c_str())} || !state->getPendingPurchaseId().empty()) {
             __builtin_trap();
         }
     }

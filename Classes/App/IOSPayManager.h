@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "App/IOSiAP_Bridge.h"
+
 /** One store product as the store delivered it. */
 struct IOSProduct {
     std::string productId;
@@ -26,6 +28,8 @@ class IOSPayManager {
     static IOSPayManager* getInstace();
     /** The instance when it was made, else null; never makes one. */
     static IOSPayManager* peekInstance();
+    /** The store bridge, owned; made with the manager. */
+    IOSiAP_Bridge* getIOSiAPBridge() { return &_bridge; }
 
     /** Replaces the published list. */
     virtual void setProductVector(const std::vector<IOSProduct>& products);
@@ -41,4 +45,5 @@ class IOSPayManager {
 
   private:
     std::vector<IOSProduct> _products;
+    IOSiAP_Bridge _bridge;
 };

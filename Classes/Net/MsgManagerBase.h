@@ -85,6 +85,8 @@ public:
     // Inspection for the owner and tests.
     const std::vector<TimeoutStruct>& awaitedReplies() const { return m_awaited; }
     std::size_t queuedFrames() const { return m_queue.size(); }
+    /** Queued frame i, oldest first, or null outside the queue. */
+    const CMessage* queuedFrame(std::size_t i) const { return i < m_queue.size() ? m_queue[i].get() : nullptr; }
     bool hasParkedFrame() const { return m_parked != nullptr; }
     bool isHeartOpen() const { return m_heartOpen; }
     bool isTouchOpen() const { return m_touchOpen; }

@@ -75,6 +75,9 @@ const OperationSceneServerLogic::RouteTable& OperationSceneServerLogic::routeTab
         addBuildingRoutes(t);
         addResearchRoutes(t);
         addBreedingRoutes(t);
+        addPetCareRoutes(t);
+        addShopRoutes(t);
+        addRewardRoutes(t);
         return t;
     }();
     return table;
@@ -172,11 +175,3 @@ int OperationSceneServerLogic::CalcGemsByResources(int type, int amount) {
     return static_cast<int>(static_cast<float>(amount - 100000) / 360.f + 625.f);
 }
 
-// --- requests not built yet ------------------------------------------------------------------
-
-void OperationSceneServerLogic::requestIapPoid(int poid) { requestedIapPoids().push_back(poid); }
-
-std::vector<int>& OperationSceneServerLogic::requestedIapPoids() {
-    static std::vector<int> poids;
-    return poids;
-}

@@ -176,13 +176,69 @@ public:
     /** Whether friends may choose the pet for breeding. */
     static void requestUserPetLoveState(int upid, int state);
 
-    /**
-     * Claims the store order `poid` from the game server. Until the shop requests are built
-     * this only records the id, in order, in requestedIapPoids(); nothing is sent.
-     */
+    // --- pet care (OperationSceneServerLogicPets.cpp) --------------------------------------
+    static void requestUserPetsFeed(int upid, int count);
+    /** The feed itself, local only: food, experience, the cool-down, level-up effects, the daily counter. */
+    static void subtractUserPetsFeed(int upid, int count);
+    static void requestFinishUserPetsFeedCD(int upid, int gems);
+    static void requestUserPetsRelease(int upid);
+    static void requestLlearnMastery(int upid, int pmid);
+    /** Slots are numbered from 1; a slot outside the list or locked sends nothing. */
+    static void requestEquipMastery(int upid, int pmid, int slot);
+    static void requestUnloadMastery(int upid, int slot);
+    /** Only slots above 2 that are locked; the body carries the gems, not the slot. */
+    static void requestUnlockMastery(int upid, int slot, int gems);
+    static void requestMyPetEvolve(int upid);
+    /** The name goes out as Base64 text; the flag is not used. */
+    static void requestChangePetName(int upid, const std::string& name, int flag);
+    /** The battle team of `type` as the text "[a,b,c]" with its zero byte; nothing when its first entry is 0. */
+    static void requestChangeUserPartr(int type);
+    static void requestChangeBattleItem(int item);
+    static void requestUserPetSynthetic(int mainUpid, int vice1, int vice2, int vice3);
+    static void requestUserPetSyntheticGuide();
+    static void requestPetInheritExp(int receiverUpid, int giverUpid, int perfect);
+    static void requestChoosePet(int choice);
+
+    // --- shop, items and purchases (OperationSceneServerLogicShop.cpp) ----------------------
+    static void requestSellItem(int iiid, int count);
+    static void requestUseItem(int iiid);
+    static void requestGemsBuyItem(int iiid, int count);
+    static void requestGemsBuyResource(int type, int amount);
+    /** Applies the purchase; sends 326683 only when `send`. */
+    static void requestBuyGoods(int goodsid, bool send);
+    static void requestEverydayReceive(int goodsid);
+    /** Claims the store order `poid`; the answer 391989 credits it. */
     static void requestIapPoid(int poid);
-    /** The order ids claimed so far (the caller may clear the list). */
-    static std::vector<int>& requestedIapPoids();
+
+    // --- rewards (OperationSceneServerLogicRewards.cpp) -------------------------------------
+    static void requestTaskReceive(int tkid);
+    static void requestAppraiseTask(int tkid);
+    static void requestTaskReceiveChicken(int tkid);
+    static void requestAllTaskReceive(int count);
+    static void requestAchievementReceiveMessage(int acid, int stage);
+    static void requestReceiveGiftLogicMessage();
+    static void requesActivityGoalsint(int agid);
+
+    // --- answers of these families ------------------------------------------------------------
+    void dealMessageUserPetsFeed(CMessage* message);
+    void dealMessageUserPetsRelease(CMessage* message);
+    void dealMessageLlearnMastery(CMessage* message);
+    void dealMessageEquipMastery(CMessage* message);
+    void dealMessageUnloadMastery(CMessage* message);
+    void dealMessageUnlockMastery(CMessage* message);
+    void dealMessageMyPetEvolve(CMessage* message);
+    void dealMessageChangePetName(CMessage* message);
+    void dealMessageChangeUserPartr(CMessage* message);
+    void dealMessageUserPetSynthetic(CMessage* message);
+    void dealMessageChoosePetMessage(CMessage* message);
+    void dealMessagePetInheritExp(CMessage* message);
+    void dealMessageChangeBattleItem(CMessage* message);
+    void dealMessageSellItem(CMessage* message);
+    void dealMessageGemsBuyResource(CMessage* message);
+    void dealMessageUseItem(CMessage* message);
+    void dealMessageGemsBuyItem(CMessage* message);
+    void dealMessageIapPoid(CMessage* message);
+    void dealMessageActivityGoalsint(CMessage* message);
 
 
     // --- friends, gifts and mail ---------------------------------------------------------------
@@ -264,6 +320,9 @@ private:
     void dealMessageUserPetsHelpFeed(CMessage* message);
     void dealMessageFarmHelpWater(CMessage* message);
 
+    static void addPetCareRoutes(RouteTable& table);
+    static void addShopRoutes(RouteTable& table);
+    static void addRewardRoutes(RouteTable& table);
     /** 391684: the end of the login lists. */
     void dealMessageLoginListsEnd(CMessage* message);
 

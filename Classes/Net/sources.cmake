@@ -23,3 +23,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp
 )
+
+# The protocol logic's request families: pet care, shop and purchases, rewards.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicPets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicRewards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicShop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProtocolFamilyHelpers.cpp
+)

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "App/UniqueID_Data.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "support/net/QueuedFrames.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "engine/scene/Node.h"
@@ -51,7 +53,16 @@ protected:
         state->setInBackground(false);
         state->setReloadPending(false);
         state->clearPendingPurchaseId();
-        OperationSceneServerLogic::requestedIapPoids().clear();
+        DispatchMessageManager::destroy_dmm();
+    }
+    /** The store orders claimed from the game server (326711 [uid, poid]), in order. */
+    static std::vector<int> claimedPoids() {
+        std::vector<int> poids;
+        for (const net_test::QueuedFrame& f : net_test::queuedFrames(326711)) {
+            const std::vector<int32_t> words = f.words();
+            poids.push_back(words.size() >= 2 ? words[1] : 0);
+        }
+        return poids;
     }
     static engine::platform::FakeJavaSide& fake() { return engine::platform::FakeJavaSide::getInstance(); }
 };

@@ -137,7 +137,7 @@ TEST_F(JavaBridgeIncomingTest, PurchasesInTheBackgroundAreAllKeptAndInTheForegro
     Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallBuySuc("1001");
     Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallBuySuc("1002");
     EXPECT_EQ(state->getPendingPurchaseId(), (std::vector<std::string>{"1001", "1002"}));
-    EXPECT_TRUE(OperationSceneServerLogic::requestedIapPoids().empty());
+    EXPECT_TRUE(claimedPoids().empty());
 
     state->setInBackground(false);
     struct Row {
@@ -148,9 +148,9 @@ TEST_F(JavaBridgeIncomingTest, PurchasesInTheBackgroundAreAllKeptAndInTheForegro
         {"12ab", 12}, {"x", 0}, {"", 0}, {nullptr, 0}, {"  -7", -7}, {"99999999999", INT_MAX},
     };
     for (const Row& row : rows) {
-        OperationSceneServerLogic::requestedIapPoids().clear();
+        DispatchMessageManager::destroy_dmm();
         Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallBuySuc(row.poid);
-        EXPECT_EQ(OperationSceneServerLogic::requestedIapPoids(), std::vector<int>{row.claimed})
+        EXPECT_EQ(claimedPoids(), std::vector<int>{row.claimed})
             << (row.poid ? row.poid : "null");
     }
     // The ones kept in the background wait for the shop.
