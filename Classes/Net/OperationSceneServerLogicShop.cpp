@@ -190,6 +190,8 @@ void OperationSceneServerLogic::requestIapPoid(int poid) {
 void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
     const int result = message->GetLong();
     const int goodsid = message->GetLong();
+    // A confirmation cut short says neither success nor failure: nothing is credited or shown.
+    if (message->hasReadPastEnd()) return;
     PluginFlurryManager* analytics = PluginFlurryManager::getInstance();
     if (result != 0) {
         toast("TXT_SHOP_IAP_GENERAL_ERROR", 170, 249, 255);

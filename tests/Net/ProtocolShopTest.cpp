@@ -328,6 +328,23 @@ TEST_F(ShopTest, StoreConfirmation) {
     }
 }
 
+TEST_F(ShopTest, AStoreConfirmationCutShortCreditsAndShowsNothing) {
+    for (const std::vector<uint8_t>& body : {std::vector<uint8_t>{}, BodyWriter().i32(0).take()}) {
+        SCOPED_TRACE(body.size());
+        freshAccount();
+        takeAnalytics();
+        wallet(0, 0);
+        deliver(391989, body);
+        frames().step();
+        EXPECT_EQ(gems(), 0);
+        EXPECT_EQ(goods(100).getBuytimes(), 0);
+        EXPECT_TRUE(finishedTransactions().empty());
+        EXPECT_TRUE(toasts().empty());
+        EXPECT_TRUE(takeAnalytics().empty());
+        EXPECT_EQ(counts().getPaydollar(), 0);
+    }
+}
+
 TEST_F(ShopTest, StoreConfirmationGrantsNoItemsOfTheFirstRewardAndEndsASubscriptionOnlyOnTheFirstPurchase) {
     wallet(0, 0);
     deliver(391989, confirmation(0, 101));
