@@ -24,6 +24,8 @@ class IOSPayManager {
   public:
     /** Made on first use, kept for the process. */
     static IOSPayManager* getInstace();
+    /** The instance when it was made, else null; never makes one. */
+    static IOSPayManager* peekInstance();
 
     /** Replaces the published list. */
     virtual void setProductVector(const std::vector<IOSProduct>& products);

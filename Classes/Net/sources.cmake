@@ -6,6 +6,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DispatchMessageManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DispatchTalkManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameCutter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameServerLoadingLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgManager.cpp
@@ -13,4 +14,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NetGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp
 )
