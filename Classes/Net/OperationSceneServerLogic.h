@@ -140,6 +140,15 @@ public:
     /** The order ids claimed so far (the caller may clear the list). */
     static std::vector<int>& requestedIapPoids();
 
+    // --- least bodies: replaced when their request families are built (one file, Least.cpp) ---
+    /**
+     * Acknowledges a "new" mark of kind `kind` (an AirDataType) and id `id`: sends 326713
+     * [uid, kind, id] at once. Until the new-mark requests are built nothing in the account is
+     * cleared and nothing is posted.
+     */
+    static void requestRemoveNewAir(int kind, int id);
+    // --- end of least bodies ---
+
 private:
     static void addCoreRoutes(RouteTable& table);
     /** 391684: the end of the login lists. */

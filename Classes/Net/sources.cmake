@@ -13,6 +13,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MsgManagerBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicLeast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp
