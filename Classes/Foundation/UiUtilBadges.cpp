@@ -397,6 +397,9 @@ engine::Node* UiUtil::createHeadIconNode(int uid, int sex, bool withPanel) {
     }
     root->setName(kHeadRootName);
     if (HeadSprite* avatar = HeadSprite::createUid(std::to_string(uid), s(kAvatarSide))) {
+        if (avatar->getContentSize().width > 0 && avatar->getContentSize().height > 0) {
+            ScaleFactor::setScaleNumber(avatar, s(kAvatarSide), s(kAvatarSide));
+        }
         avatar->setName(kAvatarName);
         avatar->setPosition(root->getContentSize().width / 2, root->getContentSize().height / 2);
         root->addChild(avatar);
@@ -431,7 +434,7 @@ bool UiUtil::UpdateHeadIconNode(engine::Node* icon, int uid, int sex, const std:
 std::vector<std::string> UiUtil::parseGuildPhoto(const std::string& text) {
     std::vector<std::string> names;
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         engine::logLine("json 出错");
         return names;

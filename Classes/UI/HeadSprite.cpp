@@ -197,7 +197,8 @@ void HeadSpriteDown::recHeadURL(const std::string& body, int /*status*/) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(decoded.data(), decoded.size());
+    // Iterative: a reply nested a million deep must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(decoded.data(), decoded.size());
     const rapidjson::Value& type = json_access::member(doc, "type");
     std::string photo;
     if (doc.HasParseError() || !type.IsInt() || !photoText(json_access::member(doc, "photo"), photo)) {

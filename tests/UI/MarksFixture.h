@@ -37,6 +37,7 @@ protected:
             {"emblem_b.png", 31, 32},              {"icon_gems.png", 16, 12},
             {"background_triangle_icon_blue.png", 14, 10},
             {"itembutton_small.png", 82, 72},      {"button_tips.png", 14, 14},
+            {"icon_pic.jpg", 15, 15},              {"icon_box.PNG", 17, 17},
         };
         int width = 0;
         for (const auto& f : frames) width += f.w;
