@@ -100,7 +100,8 @@ void HeadSpriteCache::clear() {
 
 HeadSpriteDown* HeadSpriteDown::create() { return new HeadSpriteDown(); }
 
-HeadSpriteDown::HeadSpriteDown() : _cacheTime(ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_PHOTO_CACHE_TIME")) {
+HeadSpriteDown::HeadSpriteDown()
+    : _cacheTime(ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_PHOTO_CACHE_TIME")), _running(true) {
     ++s_liveJobs;
 }
 
@@ -145,9 +146,6 @@ std::string HeadSpriteDown::photoFileName(const std::string& address) {
 }
 
 void HeadSpriteDown::downloadByUid(const std::string& uid, const std::string& address) {
-    if (!_running) {
-        _running = true;  // the creation reference is now the job's own
-    }
     _uid = uid;
     HeadSpriteCache::getInstance()->addHeadInfoData({"", deviceNow() + _cacheTime, uid, HeadInfoData::kPending});
     if (!address.empty()) {
@@ -185,40 +183,57 @@ bool photoText(const rapidjson::Value& v, std::string& out) {
 
 }  // namespace
 
-void HeadSpriteDown::recHeadURL(const std::string& body, int /*status*/) {
+HeadSpriteDown::Reply HeadSpriteDown::readReply(const std::string& body) {
+    Reply reply;
     int count = 0;
     const std::string decoded = ZBase64().Decode(body.data(), static_cast<int>(body.size()), count);
     if (decoded.empty()) {
-        if (_retry-- == 2) {
-            downloadByUid(_uid, "");
-        } else {
-            deleteThis();
-        }
-        return;
+        reply.kind = Reply::kEmpty;
+        return reply;
     }
     rapidjson::Document doc;
     // Iterative: a reply nested a million deep must not exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(decoded.data(), decoded.size());
     const rapidjson::Value& type = json_access::member(doc, "type");
-    std::string photo;
-    if (doc.HasParseError() || !type.IsInt() || !photoText(json_access::member(doc, "photo"), photo)) {
-        deleteThis();
-        return;
+    if (doc.HasParseError() || !type.IsInt() || !photoText(json_access::member(doc, "photo"), reply.photo)) {
+        reply.photo.clear();
+        return reply;
     }
-    if (type.GetInt() == 0) {
-        if (HeadInfoData* entry = HeadSpriteCache::getInstance()->getHeadInfoDataByUid(_uid)) {
-            entry->state = HeadInfoData::kAvatar;
-            entry->value = photo;
-        } else {
-            HeadSpriteCache::getInstance()->addHeadInfoData({photo, deviceNow() + _cacheTime, _uid, HeadInfoData::kAvatar});
+    if (type.GetInt() == 0) reply.kind = Reply::kAvatar;
+    if (type.GetInt() == 1) reply.kind = Reply::kPhoto;
+    if (reply.kind == Reply::kInvalid) reply.photo.clear();
+    return reply;
+}
+
+void HeadSpriteDown::recHeadURL(const std::string& body, int /*status*/) {
+    const Reply reply = readReply(body);
+    switch (reply.kind) {
+        case Reply::kEmpty:
+            if (_retry-- == 2) {
+                downloadByUid(_uid, "");
+            } else {
+                deleteThis();
+            }
+            return;
+        case Reply::kAvatar: {
+            if (HeadInfoData* entry = HeadSpriteCache::getInstance()->getHeadInfoDataByUid(_uid)) {
+                entry->state = HeadInfoData::kAvatar;
+                entry->value = reply.photo;
+            } else {
+                HeadSpriteCache::getInstance()->addHeadInfoData(
+                    {reply.photo, deviceNow() + _cacheTime, _uid, HeadInfoData::kAvatar});
+            }
+            const std::string uid = _uid;
+            deleteThis();
+            HeadSpriteCache::getInstance()->noticeCenterDo(uid);
+            return;
         }
-        const std::string uid = _uid;
-        deleteThis();
-        HeadSpriteCache::getInstance()->noticeCenterDo(uid);
-    } else if (type.GetInt() == 1) {
-        downloadImage(photo);
-    } else {
-        deleteThis();
+        case Reply::kPhoto:
+            downloadImage(reply.photo);
+            return;
+        case Reply::kInvalid:
+            deleteThis();  // the entry stays pending
+            return;
     }
 }
 

@@ -68,7 +68,7 @@ private:
  */
 class HeadSpriteDown : public engine::Ref {
 public:
-    /** A new job (one reference, the one downloadByUid hands to the job itself). */
+    /** A new job holding its one reference itself, until deleteThis. */
     static HeadSpriteDown* create();
     ~HeadSpriteDown() override;
     HeadSpriteDown(const HeadSpriteDown&) = delete;
@@ -81,6 +81,16 @@ public:
     void downloadImage(const std::string& address);
     /** Ends the job once; later calls do nothing. */
     void deleteThis();
+
+    /** What a lookup reply asks for. */
+    struct Reply {
+        enum Kind { kEmpty, kInvalid, kAvatar, kPhoto };
+        Kind kind = kInvalid;
+        std::string photo;  // the avatar number or photo address as text; empty unless kAvatar or kPhoto
+    };
+    /** Base64, then a JSON object whose "type" is an int and "photo" a text or an integer;
+     *  an empty decoding is kEmpty, anything else that does not fit kInvalid. */
+    static Reply readReply(const std::string& body);
 
     /** The lookup address for player `tuid`: the template with "<$uid>", "<$key>" and "<$tuid>" filled. */
     static std::string lookupAddress(const std::string& tuid);
@@ -102,7 +112,7 @@ private:
     std::string _address;  // the photo being downloaded
     int _cacheTime = 0;
     DownloadManager* _download = nullptr;  // retained while it runs
-    bool _running = false;                 // the job's hold on itself
+    bool _running = false;                 // the job's hold on itself, from creation to deleteThis
 };
 
 /** The avatar of one player: hidden until its picture is known. Main thread only. */
