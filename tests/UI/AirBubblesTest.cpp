@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "MarksFixture.h"
+#include "Model/AchievementManager.h"
 #include "Model/FriendManager.h"
 #include "Model/ItemManager.h"
 #include "Model/MessageManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/TaskManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/NetGlobals.h"
@@ -19,12 +21,15 @@
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/Frame.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+using engine::Vec2;
 
 constexpr int kNone = -1;  // ButtonNormal's number without a badge
 
@@ -184,6 +189,80 @@ TEST_F(AirBubblesTest, TaskTipsGoWhenNothingIsOpenAndTheHeadMarkFollowsTheAchiev
     head->addChild(mark, 5, 1002);
     manager->showScript(5, head);
     EXPECT_TRUE(mark->isVisible());
+    recount(5);
+    EXPECT_FALSE(mark->isVisible());
+}
+
+TEST_F(AirBubblesTest, TheQuestTipsFinishBeforeTheyAreNewAndGoWithNeither) {
+    fixtures().scene("icon_quest_tips.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "size": [30, 20] },
+        "sequences": [ { "name": "new", "duration": 1.0 }, { "name": "finish", "duration": 1.0 } ] })");
+    struct Row {
+        bool collectable;  // a daily task whose target is reached
+        bool open;         // a daily task still short of its target
+        const char* sequence;  // "" when the animation is removed
+    };
+    const std::vector<Row> rows = {{true, true, "finish"}, {true, false, "finish"}, {false, true, "new"},
+                                   {false, false, ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sequence);
+        std::vector<ZQTaskInfo*> infos;
+        std::vector<ZQUserTask*> tasks;
+        auto add = [&](int tkid, int target) {
+            auto* info = new ZQTaskInfo();
+            info->setTkid(tkid);
+            info->setEverday(1);
+            info->setUnkey("TASK_DAILY_TEST");
+            info->setTargetvalue(target);
+            infos.push_back(info);
+            auto* task = new ZQUserTask();
+            task->setTaskInfo(info);
+            tasks.push_back(task);
+        };
+        if (row.collectable) add(1, 0);
+        if (row.open) add(2, 5);
+        myAccount->getPTaskManager()->setUserTaskVector(tasks);
+        myAccount->getPTaskManager()->setTaskInfoScVector(infos);
+
+        manager->clearData();
+        ButtonNormal* b = button();
+        manager->showScript(4, b);
+        engine::Node* tips = b->getChildByTag(1002);
+        if (row.sequence[0] == 0) {
+            EXPECT_EQ(tips, nullptr);
+            continue;
+        }
+        ASSERT_NE(tips, nullptr);
+        const float s = ui_test::kWidgetScale;
+        EXPECT_FLOAT_EQ(tips->getScale(), s);
+        EXPECT_EQ(tips->getPosition(), Vec2(b->getContentSize().width - 15 * s, 10 * s));
+        auto* timeline = dynamic_cast<engine::AnimationManager*>(tips->getUserObject());
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->getRunningSequenceName(), row.sequence);
+        // The recount runs the same update on the registered button.
+        recount(4);
+        EXPECT_EQ(b->getChildByTag(1002), tips);
+    }
+}
+
+TEST_F(AirBubblesTest, TheHeadMarkShowsWhileAnAchievementCanBeCollected) {
+    auto* row = new ZQAchievement();  // every target 0: reached from the start
+    auto* record = new ZQUserAchievement();
+    record->setAchievement(row);
+    myAccount->getPAchievementManager()->setAchievementScVector({row});
+    myAccount->getPAchievementManager()->setAchievementVector({record});
+
+    ButtonNormal* head = button();
+    engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
+    mark->setVisible(false);
+    head->addChild(mark, 5, 1002);
+    manager->showScript(5, head);
+    EXPECT_TRUE(mark->isVisible());
+
+    for (ZQUserAchievement* r : myAccount->getPAchievementManager()->getAchievementVector()) {
+        r->setReceive1(1);
+        r->setReceive2(1);
+        r->setReceive3(1);
+    }
     recount(5);
     EXPECT_FALSE(mark->isVisible());
 }
