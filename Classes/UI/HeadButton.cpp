@@ -49,8 +49,9 @@ bool HeadButton::initWithHaed(const engine::Size& size, int uid, int level) {
     if (engine::Sprite* pointer = engine::Sprite::createWithSpriteFrameName("background_triangle_icon_blue.png")) {
         const engine::Size raw = pointer->getContentSize();
         ScaleFactor::setScaleNumber(pointer, size.width / 2 - s(8), size.height / 4);
-        const float drop = ScaleFactor::getInstance()->scale == 1.f ? raw.height / 2 + s(4) : raw.height / 2;
-        pointer->setPosition(size.width / 2, -drop);
+        // At the screen scale 1 the pointer sits 4 points higher, closer to the panel.
+        const float y = ScaleFactor::getInstance()->scale == 1.f ? -raw.height / 2 + s(4) : -raw.height / 2;
+        pointer->setPosition(size.width / 2, y);
         panel->addChild(pointer);
     }
     if (HeadSprite* avatar = HeadSprite::createUid(std::to_string(uid), size.height - s(12))) {
