@@ -1,4 +1,5 @@
-// Fuzz target: the avatar lookup reply as the lookup job reads it (Base64, then the JSON object), and the job's end on every path.
+// Fuzz target: the avatar lookup reply as the lookup job reads it (Base64, then the JSON object), and the job's end on
+// every path.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,5 @@
-// UiUtil's amount and icon nodes: an amount with its icon, a count beside an icon, a number and a picture, an item icon.
+// UiUtil's amount and icon nodes: an amount with its icon, a count beside an icon, a number and a picture, an item
+// icon.
 #include "Foundation/UiUtil.h"
 
 #include "Foundation/ResourceManager.h"
@@ -13,9 +14,15 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-float shownWidth(const engine::Node* n) { return n->getContentSize().width * n->getScale(); }
-float shownHeight(const engine::Node* n) { return n->getContentSize().height * n->getScale(); }
+float s(float v) {
+    return ScaleFactor::getIphoneIpadValue(v);
+}
+float shownWidth(const engine::Node* n) {
+    return n->getContentSize().width * n->getScale();
+}
+float shownHeight(const engine::Node* n) {
+    return n->getContentSize().height * n->getScale();
+}
 
 constexpr int kAmountTag = 10;
 constexpr int kNumberTag = 123;
@@ -42,7 +49,7 @@ engine::Node* UiUtil::createGemsLable(const std::string& icon, int amount, bool 
 
     const std::string text = withPlus ? "+ " + IntToSting(amount) : IntToSting(amount);
     engine::Label* label = engine::Label::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(), text,
-                                                          engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
+                                                           engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
     ScaleFactor::setBMFontScaleNumber(label, 17);
     label->setColor(kAmountText);
     label->setTag(kAmountTag);
@@ -55,7 +62,7 @@ engine::Node* UiUtil::createGemsLable(const std::string& icon, int amount, bool 
         return root;
     }
     engine::Node* picture = icon == kExpIcon ? createLevelNode(0, false, kExpBlue, kExpFill)
-                                              : engine::Sprite::createWithSpriteFrameName(icon);
+                                             : engine::Sprite::createWithSpriteFrameName(icon);
     if (picture == nullptr) {
         root->addChild(label);
         return root;
@@ -99,8 +106,8 @@ engine::Node* UiUtil::createImageNum(const std::string& picture, int count) {
 
 engine::Node* UiUtil::createLabelAndImage(int number, const std::string& picture, int iconSize) {
     engine::Node* root = engine::Node::create();
-    engine::Label* label = createWithBMFont(IntToSting(number), ResourceManager::getInstance()->getBMFontFileName(), 17,
-                                            kWhite);
+    engine::Label* label =
+        createWithBMFont(IntToSting(number), ResourceManager::getInstance()->getBMFontFileName(), 17, kWhite);
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setColor(kAmountText);
     label->setTag(kNumberTag);

@@ -1,4 +1,5 @@
-// UiUtil's badge helpers: VIP, level and guild level with their gauges, rank, quality, helper rank, head icon and guild emblem.
+// UiUtil's badge helpers: VIP, level and guild level with their gauges, rank, quality, helper rank, head icon and guild
+// emblem.
 #include "Foundation/UiUtil.h"
 
 #include "Foundation/ResourceManager.h"
@@ -23,7 +24,9 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+float s(float v) {
+    return ScaleFactor::getIphoneIpadValue(v);
+}
 
 // VIP.
 constexpr int kVipTag = 145;
@@ -87,7 +90,9 @@ int vipShown(int vip) {
     return vip >= 0 && vip <= max ? vip : 0;
 }
 
-std::string vipFrame(int vip) { return "icon_vip_" + std::to_string(vipShown(vip)) + ".png"; }
+std::string vipFrame(int vip) {
+    return "icon_vip_" + std::to_string(vipShown(vip)) + ".png";
+}
 
 /** The gauge over `thresholds`: the base picture, and with fill the clipped top picture. */
 engine::Node* gauge(const std::vector<int>& thresholds, int exp, bool withFill, const engine::Color3B& baseColor,
@@ -146,9 +151,9 @@ engine::Node* levelBadge(const std::vector<int>& thresholds, engine::Node* g, in
     root->setContentSize(engine::Size(s(kLevelSide), s(kLevelSide)));
     placeGauge(root, g);
     if (withNumber) {
-        LabelEx* label = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(),
-                                                   UiUtil::IntToSting(UiUtil::levelFill(thresholds, exp).level),
-                                                   kLevelFont, kWhite);
+        LabelEx* label =
+            LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(),
+                                      UiUtil::IntToSting(UiUtil::levelFill(thresholds, exp).level), kLevelFont, kWhite);
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setAlignment(engine::TextHAlignment::CENTER);
         label->setPosition(s(kLevelSide / 2), s(kLevelSide / 2));
@@ -173,13 +178,17 @@ bool updateLevelBadge(engine::Node* badge, const std::vector<int>& thresholds, e
     return true;
 }
 
-engine::Node* userGauge(int exp) { return UiUtil::createLevel(exp, true, kGaugeBase, kGaugeFill); }
-engine::Node* guildGauge(int exp) { return UiUtil::createGuildLevel(exp); }
+engine::Node* userGauge(int exp) {
+    return UiUtil::createLevel(exp, true, kGaugeBase, kGaugeFill);
+}
+engine::Node* guildGauge(int exp) {
+    return UiUtil::createGuildLevel(exp);
+}
 
 engine::Label* rankLabel(int n) {
-    engine::Label* label = engine::Label::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(),
-                                                          std::to_string(n), engine::TextHAlignment::LEFT, 0,
-                                                          engine::Vec2::ZERO);
+    engine::Label* label =
+        engine::Label::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(), std::to_string(n),
+                                        engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
     ScaleFactor::setBMFontScaleNumber(label, kRankFont);
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setColor(kRankText);
@@ -272,7 +281,9 @@ engine::Node* UiUtil::createLevel(int exp, bool withFill, const engine::Color3B&
     return gauge(userThresholds(), exp, withFill, base, fill);
 }
 
-engine::Node* UiUtil::createGuildLevel(int exp) { return gauge(guildThresholds(), exp, true, kGaugeBase, kGaugeFill); }
+engine::Node* UiUtil::createGuildLevel(int exp) {
+    return gauge(guildThresholds(), exp, true, kGaugeBase, kGaugeFill);
+}
 
 engine::Node* UiUtil::createLevelNode(int exp, bool withNumber, const engine::Color3B& base,
                                       const engine::Color3B& fill) {
@@ -319,8 +330,8 @@ engine::Node* UiUtil::createRank(int rank, int previous) {
     engine::Label* difference = rankLabel(std::abs(previous - rank));
     difference->setPosition(arrowX + side / 2 + g, 0);
     root->addChild(difference);
-    root->setContentSize(engine::Size(
-        numberWidth + side + 3 * g + difference->getContentSize().width * difference->getScale(), side));
+    root->setContentSize(
+        engine::Size(numberWidth + side + 3 * g + difference->getContentSize().width * difference->getScale(), side));
     return root;
 }
 
@@ -333,8 +344,8 @@ engine::Node* UiUtil::createQuality(int quality) {
         picture->setPosition(size.width / 2, size.height / 2);
         root->addChild(picture, 12, kQualityPictureTag);
     }
-    engine::Label* label = createWithBMFont(std::to_string(quality), ResourceManager::getInstance()->getBMFontFileName(),
-                                            18, kWhite);
+    engine::Label* label =
+        createWithBMFont(std::to_string(quality), ResourceManager::getInstance()->getBMFontFileName(), 18, kWhite);
     label->setPosition(size.width / 2, size.height / 2);
     label->setAlignment(engine::TextHAlignment::CENTER);
     root->addChild(label, 13, kQualityLabelTag);
@@ -388,9 +399,9 @@ bool UiUtil::UpdateGoodHelpRank(engine::Node* holder, int n) {
 
 engine::Node* UiUtil::createHeadIconNode(int uid, int sex, bool withPanel) {
     const engine::Size size(s(kHeadSide), s(kHeadSide));
-    engine::Node* root = withPanel
-                             ? createShadowBg(engine::Color3B{90, 170, 197}, size, 0, s(6), s(6), s(6), s(6), s(4), true)
-                             : nullptr;
+    engine::Node* root =
+        withPanel ? createShadowBg(engine::Color3B{90, 170, 197}, size, 0, s(6), s(6), s(6), s(6), s(4), true)
+                  : nullptr;
     if (root == nullptr) {
         root = engine::Node::create();
         root->setContentSize(size);

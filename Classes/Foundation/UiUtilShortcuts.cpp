@@ -29,7 +29,9 @@ ButtonType button(const char* key, const engine::Color3B& colour) {
     return type;
 }
 
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+std::string text(const char* key) {
+    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ void UiUtil::gotoBuyChickenDialog() {
     }
     if (BaseButton* right = dialog->getRightButton()) {
         right->addTouchEndedListener([dialog](engine::Ref*, TouchType) {
-            if (ShopLayer* window = ShopLayer::createShopLayer(kEnergy, 0, 0, false)) window->addAtSceneCenter(true, true);
+            if (ShopLayer* window = ShopLayer::createShopLayer(kEnergy, 0, 0, false))
+                window->addAtSceneCenter(true, true);
             dialog->removeWindowFromParent();
         });
     }
@@ -75,7 +78,8 @@ void UiUtil::gotoAcademyWindowByIid(int iid) {
     const ZQResearchInfoLevel* chosen = nullptr;
     for (int rlid = kFirstResearchLevel; rlid <= kLastResearchLevel && chosen == nullptr; ++rlid) {
         const ZQResearchInfoLevel* record = research->getResearchInfoLevelForRlid(rlid);
-        if (record != nullptr && record->getResearchLevel() != nullptr && record->getResearchLevel()->getGet1id() == iid) {
+        if (record != nullptr && record->getResearchLevel() != nullptr &&
+            record->getResearchLevel()->getGet1id() == iid) {
             chosen = record;
         }
     }

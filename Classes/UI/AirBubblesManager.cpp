@@ -31,7 +31,9 @@ constexpr float kNewMarkSide = 16.f;
 constexpr float kNewMarkInset = 2.f;
 constexpr int kNewMarkZ = 5;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+float s(float v) {
+    return ScaleFactor::getIphoneIpadValue(v);
+}
 
 engine::Node* badgeOf(engine::Node* button) {
     return button != nullptr ? button->getChildByTag(AirBubblesManager::kBadgeTag) : nullptr;
@@ -46,9 +48,15 @@ void removeBadge(engine::Node* badge) {
 
 // --- the workers -----------------------------------------------------------------------------
 
-AirBubblesShow::AirBubblesShow() { ++s_liveShows; }
-AirBubblesShow::~AirBubblesShow() { --s_liveShows; }
-int AirBubblesShow::liveCount() { return s_liveShows; }
+AirBubblesShow::AirBubblesShow() {
+    ++s_liveShows;
+}
+AirBubblesShow::~AirBubblesShow() {
+    --s_liveShows;
+}
+int AirBubblesShow::liveCount() {
+    return s_liveShows;
+}
 
 void AirBubblesShow::run(int type) {
     engine::Node* button = getShowNode();
@@ -64,7 +72,8 @@ void AirBubblesShow::run(int type) {
                 break;
             case AirShowBag:
             case AirShowAcademy: {
-                const int n = type == AirShowBag ? AirBubblesManager::newItemCount() : AirBubblesManager::newResearchCount();
+                const int n =
+                    type == AirShowBag ? AirBubblesManager::newItemCount() : AirBubblesManager::newResearchCount();
                 if (normal && n != 0) normal->setNumber(n);
                 break;
             }
@@ -82,9 +91,15 @@ void AirBubblesShow::run(int type) {
     delete this;  // on every path, the early ones included
 }
 
-AirBubblesLogic::AirBubblesLogic() { ++s_liveLogics; }
-AirBubblesLogic::~AirBubblesLogic() { --s_liveLogics; }
-int AirBubblesLogic::liveCount() { return s_liveLogics; }
+AirBubblesLogic::AirBubblesLogic() {
+    ++s_liveLogics;
+}
+AirBubblesLogic::~AirBubblesLogic() {
+    --s_liveLogics;
+}
+int AirBubblesLogic::liveCount() {
+    return s_liveLogics;
+}
 
 void AirBubblesLogic::run(int kind, int id, engine::Node* button) {
     if (engine::Node* badge = badgeOf(button)) removeBadge(badge);
@@ -97,7 +112,8 @@ void AirBubblesLogic::run(int kind, int id, engine::Node* button) {
 int AirBubblesManager::friendsCount() {
     if (myAccount == nullptr || myAccount->getPFriendManager() == nullptr) return 0;
     const FriendManager* friends = myAccount->getPFriendManager();
-    return FriendManager::getNewCount(friends->getFriendVector()) + FriendManager::getNewCount(friends->getFriendApplyVector());
+    return FriendManager::getNewCount(friends->getFriendVector()) +
+           FriendManager::getNewCount(friends->getFriendApplyVector());
 }
 
 int AirBubblesManager::newItemCount() {
@@ -157,7 +173,9 @@ AirBubblesManager* AirBubblesManager::getInstance() {
     return s_instance;
 }
 
-AirBubblesManager* AirBubblesManager::peekInstance() { return s_instance; }
+AirBubblesManager* AirBubblesManager::peekInstance() {
+    return s_instance;
+}
 
 void AirBubblesManager::removeIntance() {
     AirBubblesManager* old = s_instance;
@@ -174,7 +192,8 @@ AirBubblesManager::AirBubblesManager() {
 }
 
 AirBubblesManager::~AirBubblesManager() {
-    if (engine::NotificationCenter* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
+    if (engine::NotificationCenter* centre = engine::NotificationCenter::peekInstance())
+        centre->removeAllObservers(this);
 }
 
 void AirBubblesManager::saveButton(int type, engine::Node* button) {
@@ -200,9 +219,13 @@ void AirBubblesManager::updataAirNum(int type) {
     worker->run(type);
 }
 
-void AirBubblesManager::runScript(int kind, int id, engine::Node* button) { (new AirBubblesLogic())->run(kind, id, button); }
+void AirBubblesManager::runScript(int kind, int id, engine::Node* button) {
+    (new AirBubblesLogic())->run(kind, id, button);
+}
 
-void AirBubblesManager::receiveTask() { receiveTaskOn(getButton(AirShowTask)); }
+void AirBubblesManager::receiveTask() {
+    receiveTaskOn(getButton(AirShowTask));
+}
 
 void AirBubblesManager::clearData() {
     _buttons.clear();

@@ -1,4 +1,5 @@
-// AirBubblesManager: the badge bubbles of the main buttons by category, their recounts, and the acknowledgement of "new" marks.
+// AirBubblesManager: the badge bubbles of the main buttons by category, their recounts, and the acknowledgement of
+// "new" marks.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -32,7 +33,7 @@ enum AirDataType : int {
 
 /** A short-lived worker for one first display; it deletes itself when done. */
 class AirBubblesShow {
-public:
+  public:
     AirBubblesShow();
     virtual ~AirBubblesShow();
     virtual engine::Node* getShowNode() const { return _showNode; }
@@ -42,13 +43,13 @@ public:
     /** Workers alive now. */
     static int liveCount();
 
-private:
+  private:
     engine::Node* _showNode = nullptr;
 };
 
 /** A short-lived worker for one acknowledgement; it deletes itself when done. */
 class AirBubblesLogic {
-public:
+  public:
     AirBubblesLogic();
     ~AirBubblesLogic();
     void run(int kind, int id, engine::Node* button);
@@ -61,7 +62,7 @@ public:
  * Counts read myAccount only. Only ButtonNormal buttons get numbers. Main thread only.
  */
 class AirBubblesManager : public engine::Ref {
-public:
+  public:
     static constexpr int kBadgeTag = 1002;
     static constexpr const char* kChangeNotification = "airchangenum";
     static constexpr const char* kAddNewNotification = "AIR_ADD_NEW";
@@ -102,7 +103,7 @@ public:
 
     ~AirBubblesManager() override;
 
-private:
+  private:
     AirBubblesManager();
     void changeAir(engine::Ref* object);
     void postAddNews(engine::Ref* object);

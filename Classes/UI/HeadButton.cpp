@@ -16,8 +16,12 @@
 
 namespace {
 
-int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+int& touchLock() {
+    return ScaleFactor::getInstance()->touchLock;
+}
+float s(float v) {
+    return ScaleFactor::getIphoneIpadValue(v);
+}
 
 constexpr int kScaleActionTag = 0x4842;  // the marker's one running scale action
 
@@ -43,7 +47,8 @@ HeadButton::~HeadButton() {
 
 bool HeadButton::initWithHaed(const engine::Size& size, int uid, int level) {
     if (!init()) return false;
-    engine::Node* panel = UiUtil::createShadowBg(engine::Color3B{196, 230, 226}, size, 0, s(6), s(6), s(6), s(6), s(4), true);
+    engine::Node* panel =
+        UiUtil::createShadowBg(engine::Color3B{196, 230, 226}, size, 0, s(6), s(6), s(6), s(6), s(4), true);
     if (panel == nullptr) return false;
 
     if (engine::Sprite* pointer = engine::Sprite::createWithSpriteFrameName("background_triangle_icon_blue.png")) {

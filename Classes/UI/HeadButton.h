@@ -20,7 +20,7 @@ class Touch;
  * called with (the marker, TouchReleased) when a press ends inside. Main thread only.
  */
 class HeadButton : public engine::Node {
-public:
+  public:
     using Listener = std::function<void(engine::Ref* sender, TouchType type)>;
 
     static constexpr float kPressScale = 0.9f;
@@ -37,7 +37,7 @@ public:
     void addTouchEndListener(const Listener& fn) { _listener = fn; }
     engine::Label* getNumberLabel() const { return _numberLabel; }
 
-private:
+  private:
     HeadButton() = default;
     bool initWithHaed(const engine::Size& size, int uid, int level);
     bool isInside(engine::Touch* touch) const;

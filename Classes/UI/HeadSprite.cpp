@@ -26,7 +26,9 @@ namespace {
 
 int s_liveJobs = 0;
 
-int deviceNow() { return static_cast<int>(engine::clock::time()); }
+int deviceNow() {
+    return static_cast<int>(engine::clock::time());
+}
 
 /** A non-zero decimal integer, the whole text. */
 bool isPlayerId(const std::string& uid) {
@@ -36,7 +38,9 @@ bool isPlayerId(const std::string& uid) {
     return ec == std::errc() && ptr == end && v != 0;
 }
 
-engine::TextureCache* textures() { return engine::Director::getInstance()->getTextureCache(); }
+engine::TextureCache* textures() {
+    return engine::Director::getInstance()->getTextureCache();
+}
 
 }  // namespace
 
@@ -52,9 +56,13 @@ HeadInfoData* HeadSpriteCache::getHeadInfoDataByUid(const std::string& uid) {
     return it != _entries.end() ? &it->second : nullptr;
 }
 
-void HeadSpriteCache::addHeadInfoData(const HeadInfoData& entry) { _entries[entry.uid] = entry; }
+void HeadSpriteCache::addHeadInfoData(const HeadInfoData& entry) {
+    _entries[entry.uid] = entry;
+}
 
-void HeadSpriteCache::removeHeadInfoDataByUid(const std::string& uid) { _entries.erase(uid); }
+void HeadSpriteCache::removeHeadInfoDataByUid(const std::string& uid) {
+    _entries.erase(uid);
+}
 
 void HeadSpriteCache::noticeCenterRegister(const std::string& uid, engine::Ref* target,
                                            engine::SEL_CallFunc operation) {
@@ -98,7 +106,9 @@ void HeadSpriteCache::clear() {
 
 // --- the job ---------------------------------------------------------------------------------
 
-HeadSpriteDown* HeadSpriteDown::create() { return new HeadSpriteDown(); }
+HeadSpriteDown* HeadSpriteDown::create() {
+    return new HeadSpriteDown();
+}
 
 HeadSpriteDown::HeadSpriteDown()
     : _cacheTime(ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_PHOTO_CACHE_TIME")), _running(true) {
@@ -111,7 +121,9 @@ HeadSpriteDown::~HeadSpriteDown() {
     HttpRequestManager::getInstance()->removeHttpRequest(this);
 }
 
-int HeadSpriteDown::liveCount() { return s_liveJobs; }
+int HeadSpriteDown::liveCount() {
+    return s_liveJobs;
+}
 
 void HeadSpriteDown::dropDownload() {
     if (_download == nullptr) return;
@@ -248,8 +260,8 @@ void HeadSpriteDown::downloadImage(const std::string& address) {
     dropDownload();
     _address = address;
     _download = DownloadManager::create(
-        address, folder, [this](int) { onDownloaded(false); }, nullptr, [this](DownloadManager*) { onDownloaded(true); },
-        true);
+        address, folder, [this](int) { onDownloaded(false); }, nullptr,
+        [this](DownloadManager*) { onDownloaded(true); }, true);
     _download->setFileName(name);
     _download->setAutoRemove(true);
     _download->retain();  // ours, beside the one auto-remove drops after the final callback
@@ -286,7 +298,9 @@ void HeadSpriteDown::deleteThis() {
 
 // --- the sprite ------------------------------------------------------------------------------
 
-HeadSprite* HeadSprite::createUid(const std::string& uid, float size) { return create(uid, "", size); }
+HeadSprite* HeadSprite::createUid(const std::string& uid, float size) {
+    return create(uid, "", size);
+}
 
 HeadSprite* HeadSprite::create(const std::string& uid, const std::string& address, float size) {
     auto* sprite = new HeadSprite();

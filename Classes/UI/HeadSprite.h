@@ -1,4 +1,5 @@
-// HeadSprite: a player's avatar picture, with the process-wide avatar cache and its notice centre, and the self-ending lookup job.
+// HeadSprite: a player's avatar picture, with the process-wide avatar cache and its notice centre, and the self-ending
+// lookup job.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -31,7 +32,7 @@ struct CenterStruct1 {
 
 /** The process-wide avatar cache: entries by player id and the sprites waiting for each. Main thread only. */
 class HeadSpriteCache {
-public:
+  public:
     /** Made on first use, never destroyed. */
     static HeadSpriteCache* getInstance();
 
@@ -53,7 +54,7 @@ public:
     /** Forgets every entry and registration (a test's fresh start). */
     void clear();
 
-private:
+  private:
     HeadSpriteCache() = default;
     std::map<std::string, HeadInfoData> _entries;
     std::map<std::string, std::vector<CenterStruct1>> _notices;
@@ -67,7 +68,7 @@ private:
  * lookup address carries the session and is never logged. Main thread only.
  */
 class HeadSpriteDown : public engine::Ref {
-public:
+  public:
     /** A new job holding its one reference itself, until deleteThis. */
     static HeadSpriteDown* create();
     ~HeadSpriteDown() override;
@@ -101,7 +102,7 @@ public:
     /** Jobs alive now. */
     static int liveCount();
 
-private:
+  private:
     HeadSpriteDown();
     void sendLookup();
     void onDownloaded(bool ok);
@@ -117,7 +118,7 @@ private:
 
 /** The avatar of one player: hidden until its picture is known. Main thread only. */
 class HeadSprite : public engine::Sprite {
-public:
+  public:
     /** A new autoreleased sprite of the player (decimal id) fitted into `size`; null when it cannot be made. */
     static HeadSprite* createUid(const std::string& uid, float size);
     /** The same; a job that is needed downloads a non-empty `address` directly. */
@@ -138,7 +139,7 @@ public:
     int getAvatarNumber() const { return _avatarNumber; }
     const std::set<std::string>& getLoadedTextures() const { return _loadedTextures; }
 
-private:
+  private:
     HeadSprite() = default;
     bool initSprite(const std::string& uid, float size);
     void initHead(const std::string& uid, const std::string& address = "");

@@ -1,4 +1,5 @@
-// Tests of the badge bubbles: first displays and recounts by category, the skipped first displays, the registry, the "new" marker, and acknowledgements read at the fake game server.
+// Tests of the badge bubbles: first displays and recounts by category, the skipped first displays, the registry, the
+// "new" marker, and acknowledgements read at the fake game server.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -34,7 +35,7 @@ using engine::Vec2;
 constexpr int kNone = -1;  // ButtonNormal's number without a badge
 
 class AirBubblesTest : public ui_test::MarksTest {
-protected:
+  protected:
     void SetUp() override {
         MarksTest::SetUp();
         manager = AirBubblesManager::getInstance();
@@ -91,11 +92,11 @@ TEST_F(AirBubblesTest, FirstDisplaysAndRecountsByCategory) {
         bool pulse;   // the recount pulses the number
     };
     const std::vector<Row> rows = {
-        {0, 2, 6, true},            // the recount adds the unread mail
-        {1, kNone, kNone, false},   // never anything
-        {2, 1, 1, false},           // new mark exactly 1 and an amount above 0
-        {3, 2, 2, false},           // new mark above 0
-        {6, kNone, kNone, false},   // only remembered
+        {0, 2, 6, true},           // the recount adds the unread mail
+        {1, kNone, kNone, false},  // never anything
+        {2, 1, 1, false},          // new mark exactly 1 and an amount above 0
+        {3, 2, 2, false},          // new mark above 0
+        {6, kNone, kNone, false},  // only remembered
     };
     fillAccount();
     for (const Row& row : rows) {
@@ -197,12 +198,12 @@ TEST_F(AirBubblesTest, TheQuestTipsFinishBeforeTheyAreNewAndGoWithNeither) {
     fixtures().scene("icon_quest_tips.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "size": [30, 20] },
         "sequences": [ { "name": "new", "duration": 1.0 }, { "name": "finish", "duration": 1.0 } ] })");
     struct Row {
-        bool collectable;  // a daily task whose target is reached
-        bool open;         // a daily task still short of its target
+        bool collectable;      // a daily task whose target is reached
+        bool open;             // a daily task still short of its target
         const char* sequence;  // "" when the animation is removed
     };
-    const std::vector<Row> rows = {{true, true, "finish"}, {true, false, "finish"}, {false, true, "new"},
-                                   {false, false, ""}};
+    const std::vector<Row> rows = {
+        {true, true, "finish"}, {true, false, "finish"}, {false, true, "new"}, {false, false, ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.sequence);
         std::vector<ZQTaskInfo*> infos;

@@ -1,4 +1,5 @@
-// Tests of the UiUtil badges, amount and icon nodes and shortcut dialogs: levels and gauges by threshold, the update twins' names and tags, ranks, head icons, emblems and the dialogs' remedies.
+// Tests of the UiUtil badges, amount and icon nodes and shortcut dialogs: levels and gauges by threshold, the update
+// twins' names and tags, ranks, head icons, emblems and the dialogs' remedies.
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ constexpr float kS = ui_test::kWidgetScale;
 const Size kExp(20, 24);
 
 class BadgesTest : public ui_test::MarksTest {
-protected:
+  protected:
     /** The cache knows these players, so head icons start no lookup. */
     void knownPlayers() {
         for (const char* uid : {"5", "6"}) {
@@ -123,17 +124,16 @@ TEST_F(BadgesTest, AZeroOrNegativeSpanTakesTheFallbackWithoutDividing) {
         float fill;
     };
     const std::vector<Row> rows = {
-        {"[0,0,300]", 0, 1, 1.f},     // reaches the equal threshold
-        {"[100,50,300]", 0, 1, 0.f},  // below the falling threshold
+        {"[0,0,300]", 0, 1, 1.f},      // reaches the equal threshold
+        {"[100,50,300]", 0, 1, 0.f},   // below the falling threshold
         {"[100,50,300]", 50, 1, 1.f},  // reaches the falling threshold exactly
-        {"[]", 50, 1, 0.f},
-        {"[100]", 500, 1, 0.f},
+        {"[]", 50, 1, 0.f},           {"[100]", 500, 1, 0.f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.levels) + " " + std::to_string(row.exp));
         globals("http://127.0.0.1:1/none", row.levels);
-        for (engine::Node* badge : {UiUtil::createLevelNode(row.exp, true, Color3B{}, Color3B{}),
-                                    UiUtil::createGuildLevelNode(row.exp)}) {
+        for (engine::Node* badge :
+             {UiUtil::createLevelNode(row.exp, true, Color3B{}, Color3B{}), UiUtil::createGuildLevelNode(row.exp)}) {
             EXPECT_EQ(text(badge->getChildByName("LevelLB")), std::to_string(row.level));
             EXPECT_NEAR(stencilFill(badge->getChildByName("UpdateLevel")), row.fill, 1e-6f);
         }
@@ -230,8 +230,8 @@ TEST_F(BadgesTest, HeadIconsShowTheAvatarAndTheSex) {
         bool icon;
         Size frame;
     };
-    const std::vector<Row> rows = {{1, true, Size(11, 12)}, {3, true, Size(11, 12)}, {2, true, Size(13, 11)},
-                                   {0, false, Size()}};
+    const std::vector<Row> rows = {
+        {1, true, Size(11, 12)}, {3, true, Size(11, 12)}, {2, true, Size(13, 11)}, {0, false, Size()}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.sex);
         for (bool panel : {false, true}) {
@@ -307,8 +307,11 @@ TEST_F(BadgesTest, AmountNodesPairANumberWithItsIcon) {
         std::string icon;
         bool picture;  // an icon is drawn
     };
-    for (const Row& row : std::vector<Row>{{"icon_gems.png", true}, {"icon_pic.jpg", true}, {"icon_exp.png", true},
-                                           {"icon_gems", false}, {"icon.gif", false}}) {
+    for (const Row& row : std::vector<Row>{{"icon_gems.png", true},
+                                           {"icon_pic.jpg", true},
+                                           {"icon_exp.png", true},
+                                           {"icon_gems", false},
+                                           {"icon.gif", false}}) {
         SCOPED_TRACE(row.icon);
         engine::Node* node = UiUtil::createGemsLable(row.icon, 20, true);
         auto* label = dynamic_cast<engine::Label*>(node->getChildByTag(10));
@@ -367,12 +370,12 @@ TEST_F(BadgesTest, ItemIconsArePicturesOrScenesWithACountAboveZero) {
 }
 
 class ShortcutTest : public BadgesTest {
-protected:
+  protected:
     void SetUp() override {
         BadgesTest::SetUp();
         fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[)"
-                                                  R"({"iiid":3001,"itid":3006},{"iiid":3002,"itid":3006},)"
-                                                  R"({"iiid":3003,"itid":3006}]}})");
+                                              R"({"iiid":3001,"itid":3006},{"iiid":3002,"itid":3006},)"
+                                              R"({"iiid":3003,"itid":3006}]}})");
         globals("http://127.0.0.1:1/none");
     }
     CommonDialog* openDialog() {
@@ -432,8 +435,8 @@ TEST_F(ShortcutTest, TheResearchGuideStartsOnlyForAnItemARecordedResearchInRange
         l->setGet1id(get1id);
         return l;
     };
-    std::vector<ZQResearchLevel*> levels = {level(8521, 3001), level(8609, 3001), level(8530, 3002),
-                                            level(8540, 3003), level(8550, 3003)};
+    std::vector<ZQResearchLevel*> levels = {level(8521, 3001), level(8609, 3001), level(8530, 3002), level(8540, 3003),
+                                            level(8550, 3003)};
     auto record = [&](int riid, ZQResearchLevel* l) {
         auto* r = new ZQResearchInfoLevel();
         r->setRiid(riid);
@@ -441,8 +444,8 @@ TEST_F(ShortcutTest, TheResearchGuideStartsOnlyForAnItemARecordedResearchInRange
         return r;
     };
     ResearchManager* research = myAccount->getPResearchManager();
-    research->setResearchInfoLevelVector({record(11, levels[0]), record(12, levels[1]), record(14, levels[3]),
-                                          record(15, levels[4])});
+    research->setResearchInfoLevelVector(
+        {record(11, levels[0]), record(12, levels[1]), record(14, levels[3]), record(15, levels[4])});
     (void)levels[2];  // 3002's research has no record
 
     struct Row {
@@ -452,11 +455,10 @@ TEST_F(ShortcutTest, TheResearchGuideStartsOnlyForAnItemARecordedResearchInRange
         int switches;
     };
     const std::vector<Row> rows = {
-        {9999, true, {}, 0},   // not in the catalogue
-        {3001, true, {}, 0},   // only outside 8522 to 8608
-        {3002, true, {}, 0},   // no record
-        {3003, false, {14}, 0},
-        {3003, true, {14}, 1},
+        {9999, true, {}, 0},  // not in the catalogue
+        {3001, true, {}, 0},  // only outside 8522 to 8608
+        {3002, true, {}, 0},  // no record
+        {3003, false, {14}, 0}, {3003, true, {14}, 1},
     };
     int switches = 0;
     struct Observer : engine::Ref {

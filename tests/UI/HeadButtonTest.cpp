@@ -15,7 +15,7 @@ namespace {
 using engine::test::Touches;
 
 class HeadButtonTest : public ui_test::MarksTest {
-protected:
+  protected:
     void SetUp() override {
         MarksTest::SetUp();
         marker = HeadButton::createHead(engine::Size(100, 80), 5, 12);

@@ -1,4 +1,5 @@
-// Tests of the avatar pictures against the loopback HTTP server: one lookup per player, the reply kinds, retries, stale entries, photos and their files, and the end of sprites and jobs.
+// Tests of the avatar pictures against the loopback HTTP server: one lookup per player, the reply kinds, retries, stale
+// entries, photos and their files, and the end of sprites and jobs.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,7 @@ std::string base64(const std::string& text) {
 }
 
 class HeadSpriteTest : public ui_test::MarksTest {
-protected:
+  protected:
     void SetUp() override {
         MarksTest::SetUp();
         engine::test::useCurlTransport();
@@ -181,7 +182,8 @@ TEST_F(HeadSpriteTest, PhotosAreStoredUnderTheirScrambledNameSharedByPlayersAndS
     const std::string name = HeadSpriteDown::photoFileName(address);
     EXPECT_FALSE(name.empty());
     EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-    EXPECT_EQ(photoFolder(), fs::path(fixtures().writablePath()).parent_path().parent_path().string() + "/Documents/photo/");
+    EXPECT_EQ(photoFolder(),
+              fs::path(fixtures().writablePath()).parent_path().parent_path().string() + "/Documents/photo/");
     std::vector<std::string> files;
     for (const auto& f : fs::directory_iterator(photoFolder())) files.push_back(f.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{name});

@@ -1,4 +1,5 @@
-// Player-mark test fixture: the widget fixture with the avatar, badge and gauge frames, the level tables, the avatar globals and the player's account.
+// Player-mark test fixture: the widget fixture with the avatar, badge and gauge frames, the level tables, the avatar
+// globals and the player's account.
 #pragma once
 
 #include <string>
@@ -24,20 +25,29 @@ namespace ui_test {
  * emptied before and after each test.
  */
 class MarksTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         const std::vector<engine::test::FixtureTree::SheetFrame> frames = {
-            {"icon_default_avatar_0.png", 30, 30}, {"icon_default_avatar_7.png", 40, 20},
-            {"icon_exp.png", 20, 24},              {"icon_vip_0.png", 47, 12},
-            {"icon_rank_rise.png", 12, 13},        {"icon_quality_back_1-2.png", 19, 12},
-            {"icon_quality_back_12.png", 18, 13},  {"icon_clock.png", 24, 25},
-            {"icon_male.png", 11, 12},             {"icon_female.png", 13, 11},
-            {"icon_new_add_item.png", 8, 8},       {"emblem_a.png", 32, 31},
-            {"emblem_b.png", 31, 32},              {"icon_gems.png", 16, 12},
+            {"icon_default_avatar_0.png", 30, 30},
+            {"icon_default_avatar_7.png", 40, 20},
+            {"icon_exp.png", 20, 24},
+            {"icon_vip_0.png", 47, 12},
+            {"icon_rank_rise.png", 12, 13},
+            {"icon_quality_back_1-2.png", 19, 12},
+            {"icon_quality_back_12.png", 18, 13},
+            {"icon_clock.png", 24, 25},
+            {"icon_male.png", 11, 12},
+            {"icon_female.png", 13, 11},
+            {"icon_new_add_item.png", 8, 8},
+            {"emblem_a.png", 32, 31},
+            {"emblem_b.png", 31, 32},
+            {"icon_gems.png", 16, 12},
             {"background_triangle_icon_blue.png", 14, 10},
-            {"itembutton_small.png", 82, 72},      {"button_tips.png", 14, 14},
-            {"icon_pic.jpg", 15, 15},              {"icon_box.PNG", 17, 17},
+            {"itembutton_small.png", 82, 72},
+            {"button_tips.png", 14, 14},
+            {"icon_pic.jpg", 15, 15},
+            {"icon_box.PNG", 17, 17},
         };
         int width = 0;
         for (const auto& f : frames) width += f.w;
@@ -64,7 +74,8 @@ protected:
         AccountManager::clearAccountManager();
         ScDataManager::destroy();
         fixtures().json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":)" + levels + R"(,"maxLevel":3}})");
-        fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"exp":)" + levels + R"(,"member":[1,2,3],"max":3}})");
+        fixtures().json("res/sc/guildLevel.sc",
+                        R"({"s_guildLevel":{"exp":)" + levels + R"(,"member":[1,2,3],"max":3}})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_USER_PHOTO_API_URL":")" + lookup +
                                                  R"(","GLOBAL_USER_PHOTO_CACHE_TIME":600,)"
                                                  R"("GLOBAL_NETWORK_DOWNLOAD_TRY_NUMBER":1}})");

@@ -9,7 +9,7 @@
  * real-money goods, 0 all classes; the goods-class tab; the analytics source; the flag).
  */
 class ShopLayer : public BaseWindow {
-public:
+  public:
     static constexpr const char* kName = "ShopLayer";
 
     /** A new autoreleased window, not yet shown; null when the window cannot be set up. */
@@ -20,7 +20,7 @@ public:
     int getSource() const { return _source; }
     bool getFlag() const { return _flag; }
 
-private:
+  private:
     ShopLayer() = default;
     int _mode = 0;
     int _tab = 0;
