@@ -205,6 +205,29 @@ TEST_F(HeadSpriteTest, PhotosAreStoredUnderTheirScrambledNameSharedByPlayersAndS
     EXPECT_EQ(cache->getTextureForKey(photoFolder() + name), nullptr);
 }
 
+TEST_F(HeadSpriteTest, AGivenAddressIsDownloadedWithoutALookupAndASwitchShowsTheNewPlayer) {
+    const std::string picture = engine::test::slurp(fixtures().png("src/given.png", 20, 40));
+    server.serve("/p/given.png", 200, picture);
+    server.serve("/photo", 200, "eyJ0eXBlIjowLCJwaG90byI6N30=");
+    HeadSprite* s = HeadSprite::create("9", server.url("/p/given.png"), 60);
+    scene->addChild(s);
+    ASSERT_TRUE(settleJobs());
+    frames().run(2);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "/p/given.png");
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->getContentSize(), engine::Size(20, 40));
+
+    s->updateHeadByUid("5", "");
+    EXPECT_FALSE(s->isVisible());  // the shown player's picture goes while the new one is fetched
+    EXPECT_EQ(HeadSpriteCache::getInstance()->noticeCount("9"), 0u);
+    EXPECT_EQ(HeadSpriteCache::getInstance()->noticeCount("5"), 1u);
+    ASSERT_TRUE(settleJobs());
+    frames().run(2);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->getContentSize(), kAvatar7);
+}
+
 TEST_F(HeadSpriteTest, ADownloadThatIsNoImageOrAMissingPhotoFileIsNeverShown) {
     server.serve("/p/bad.png", 200, "<html>not a picture</html>");
     server.serve("/photo", 200, base64(R"({"type":1,"photo":")" + server.url("/p/bad.png") + R"("})"));
