@@ -18,6 +18,8 @@ class HeadButtonTest : public ui_test::MarksTest {
   protected:
     void SetUp() override {
         MarksTest::SetUp();
+        // A known player: the marker's avatar starts no lookup that would outlive the test.
+        HeadSpriteCache::getInstance()->addHeadInfoData({"7", 0x7fffffff, "5", HeadInfoData::kAvatar});
         marker = HeadButton::createHead(engine::Size(100, 80), 5, 12);
         ASSERT_NE(marker, nullptr);
         marker->setPosition(400, 300);

@@ -62,6 +62,8 @@ class MarksTest : public WidgetTest {
     }
 
     void TearDown() override {
+        // A job still waiting would outlive the test and its transport.
+        EXPECT_EQ(HeadSpriteDown::liveCount(), 0);
         AirBubblesManager::removeIntance();
         AccountManager::clearAccountManager();
         TimeManager::clearTimeManager();
