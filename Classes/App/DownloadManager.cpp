@@ -21,6 +21,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <system_error>
@@ -240,7 +241,7 @@ void DownloadManager::runLoop() {
         }
         if (result.code != CURLE_OK) continue;
         if (viaLookup) PluginFlurryManager::getInstance()->logEvent("UseHTTPDNSSucessful");
-        const bool ok = unpackOrCopy(result.tempPath);
+        const bool ok = unpackOrCopy(result.tempPath, result.localName);
         finish(ok, ok ? 0 : 3);
         return;
     }
@@ -282,7 +283,12 @@ DownloadManager::Attempt DownloadManager::attempt() {
     const std::string tmpDir = files->getWritablePath() + "tmp";
     const std::string localName = _fileName.empty() ? lastSegment(url) : _fileName;
     std::FILE* file = nullptr;
-    if (files->createDirectory(tmpDir) && engine::safeEntryPath(tmpDir, localName, out.tempPath)) {
+    std::string checked;
+    if (files->createDirectory(tmpDir) && engine::safeEntryPath(tmpDir, localName, checked)) {
+        // Two downloads of one name at the same time must not share a temporary file.
+        static std::atomic<unsigned long long> serial{0};
+        out.tempPath = checked + "." + std::to_string(++serial) + ".part";
+        out.localName = localName;
         file = std::fopen(out.tempPath.c_str(), "wb");
     }
     if (!file) {
@@ -350,12 +356,12 @@ void DownloadManager::reportProgress(int64_t received, int64_t total) {
     });
 }
 
-bool DownloadManager::unpackOrCopy(const std::string& tempPath) {
+bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::string& localName) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string destination = withoutTrailingSlash(_destinationDir);
     bool ok = files->createDirectory(destination);
     if (ok && _copyOnly) {
-        const std::string name = _fileName.empty() ? lastSegment(tempPath) : _fileName;
+        const std::string& name = localName;
         std::string target;
         ok = engine::safeEntryPath(destination, name, target);
         if (ok) {

@@ -90,13 +90,14 @@ private:
         int code = 0;              // libcurl result
         bool noTempFile = false;   // the temporary file could not be opened
         std::string tempPath;
+        std::string localName;  // the file's own name, which the copy keeps
     };
 
     // Worker side.
     void startWorker();
     void runLoop();
     Attempt attempt();
-    bool unpackOrCopy(const std::string& tempPath);
+    bool unpackOrCopy(const std::string& tempPath, const std::string& localName);
     void reportProgress(int64_t received, int64_t total);
 
     // Main side.

@@ -204,6 +204,24 @@ TEST_F(DownloadTest, ACopyIsStoredUnderTheNameSetOrTheUrlsLastSegment) {
     EXPECT_FALSE(fs::exists(destination() + "12345.jpg.tmp"));
 }
 
+TEST_F(DownloadTest, TwoDownloadsOfOneAddressAtOnceEachCompleteWithTheWholeFile) {
+    LoopbackHttpServer server;
+    const std::string body(256 * 1024, 'p');
+    server.serve("/avatars/same.jpg", 200, body);
+    config(1);
+    Outcome first;
+    Outcome second;
+    start(server.url("/avatars/same.jpg"), first, true);
+    start(server.url("/avatars/same.jpg"), second, true);
+    ASSERT_TRUE(frames().runUntil([&] { return first.finals() > 0 && second.finals() > 0; }, kMaxFrames, 1ms));
+    EXPECT_EQ(first.completes, 1);
+    EXPECT_EQ(second.completes, 1);
+    EXPECT_TRUE(first.failures.empty());
+    EXPECT_TRUE(second.failures.empty());
+    EXPECT_EQ(engine::test::slurp(destination() + "same.jpg"), body);
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
 TEST_F(DownloadTest, RedirectsAreFollowedOnlyOverHttpAndOnlySoFar) {
     LoopbackHttpServer server;
     server.serve("/real.bin", 200, "real");
