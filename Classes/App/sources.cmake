@@ -37,3 +37,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/GameApplication.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/GameApplicationReminders.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp)
+
+# About, language, settings and invitation windows.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/KOLabout.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/SettingLanguageUI.cpp)
