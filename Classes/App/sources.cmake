@@ -40,5 +40,7 @@ list(APPEND PI_GAME_SOURCES
 
 # About, language, settings and invitation windows.
 list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/InviteWindow.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/KOLabout.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/SettingLanguageUI.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/App/SettingLanguageUI.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/SettingUI.cpp)
