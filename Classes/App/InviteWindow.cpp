@@ -362,7 +362,6 @@ bool InviteWindow::initWithInvite() {
     _table = TableViewPet::create(this, engine::Size(s(kTable.width), s(kTable.height)), ScrollViewPet::kDirectionHorizontal);
     if (_table == nullptr) return false;
     _table->setTableDelegate(this);
-    _table->setDelegate(this);
     _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
     _table->setPosition(s(kTableAt.x), s(kTableAt.y));
     content->addChild(_table, kTableZ);

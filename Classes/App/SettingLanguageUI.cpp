@@ -263,7 +263,6 @@ bool SettingLanguageUI::InitMainTabView() {
     TableViewPet* table = TableViewPet::create(this, size);
     if (table == nullptr) return false;
     table->setTableDelegate(this);
-    table->setDelegate(this);
     table->setVerticalFillOrder(TableViewPet::kFillTopDown);
     table->setPosition((c.width - size.width) / 2, s(kTableBottom));
     table->setName(kTableName);

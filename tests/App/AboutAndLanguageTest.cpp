@@ -15,6 +15,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/Label.h"
+#include "engine/ui/TableViewCell.h"
 
 namespace app_test {
 namespace {
@@ -158,6 +159,14 @@ TEST_F(LanguageTest, RowsOfThreeWithTheirCellSizesAndScrollingFromFifteen) {
         EXPECT_EQ(w->tableCellSizeForIndex(table, 1), engine::Size(628, 88));
         EXPECT_EQ(w->tableCellSizeForIndex(table, 4), engine::Size(628, 88));
         EXPECT_EQ(table->isTouchEnabled(), n == 15) << n;
+        // The first row is made with the first three entries in sort order.
+        engine::TableViewCell* row = table->cellAtIndex(0);
+        ASSERT_NE(row, nullptr);
+        auto* inner = dynamic_cast<LanguageBtnCell*>(row->getChildByName(SettingLanguageUI::kRowName));
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->getPosition(), engine::Vec2(5, 5));
+        ASSERT_NE(dynamic_cast<LanguageBtn*>(inner->getChildByTag(2)), nullptr);
+        EXPECT_EQ(static_cast<LanguageBtn*>(inner->getChildByTag(2))->getEntry().lgkey, "l2");
         w->removeWindowFromParent();
         frames().runFor(0.5);
     }
