@@ -138,13 +138,30 @@ TEST_F(LanguageTest, AHiddenLanguageIsListedOnlyWhileChosenAndEntriesFollowSort)
 }
 
 TEST_F(LanguageTest, RowsMissingKeysOrOfWrongKindsListWhatTheyCan) {
-    languages(R"([{"lgkey":"en"},{"icon":5,"lgkey":"de","show":"yes","sort":1},"junk",{"lgkey":"fr","icon":"flag_xx.png","show":1,"sort":0}])");
-    settings(true, true, "en");
-    SettingLanguageUI* w = open();
-    ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->getEntries().empty());
-    w->removeWindowFromParent();
-    frames().runFor(0.5);
+    struct Row {
+        const char* what;
+        const char* table;
+        std::vector<std::string> listed;
+    };
+    const Row rows[] = {
+        // Missing members read as their defaults; a missing icon frame leaves the icon empty.
+        {"missing keys", R"([{"lgkey":"en"},{"lgkey":"fr","icon":"flag_nowhere.png","sort":0,"show":1},{"icon":"flag_de.png","show":1}])",
+         {"en*", "", "fr"}},
+        // The codec refuses a table with a member of the wrong kind; the list already held stays.
+        {"wrong kinds", R"([{"lgkey":"fr","show":"yes"},"junk"])", {"en*", "", "fr"}},
+    };
+    for (const Row& row : rows) {
+        languages(row.table);
+        settings(true, true, "en");
+        SettingLanguageUI* w = open();
+        ASSERT_NE(w, nullptr) << row.what;
+        EXPECT_EQ(keys(w), row.listed) << row.what;
+        auto* table = dynamic_cast<TableViewPet*>(w->getContent()->getChildByName(SettingLanguageUI::kTableName));
+        ASSERT_NE(table, nullptr);
+        EXPECT_NE(table->cellAtIndex(0), nullptr) << row.what;
+        w->removeWindowFromParent();
+        frames().runFor(0.5);
+    }
 }
 
 TEST_F(LanguageTest, RowsOfThreeWithTheirCellSizesAndScrollingFromFifteen) {
