@@ -455,6 +455,8 @@ void InviteWindow::touchReceive(engine::Ref*) {
         return;
     }
     _receive->setColor(kWaiting);
+    // Each send is watched afresh: after an error answer a new code must be able to time out.
+    _answered = false;
     if (_spinner == nullptr) {
         _spinner = LoadingSprite::createLoading(kSpinnerSize, _inputRow->getPosition() + engine::Vec2(s(kSpinnerOffset.x), s(kSpinnerOffset.y)));
         if (_spinner != nullptr) content->addChild(_spinner, kRowZ + 1);

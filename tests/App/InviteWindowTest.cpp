@@ -263,6 +263,22 @@ TEST_F(InviteWindowTest, WithoutAnAnswerTheRetryLabelResendsOnceWithoutASecondCr
     frames().runFor(0.5);
 }
 
+TEST_F(InviteWindowTest, ASecondCodeAfterAnErrorAnswerIsWatchedAgain) {
+    InviteWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    w->editBoxTextChanged(box(w), "Abc123");
+    w->touchReceive(w->getReceiveButton());
+    answer(3);
+    frames().runFor(InviteWindow::kAnswerSeconds + 1);
+    EXPECT_EQ(w->getContent()->getChildByName(InviteWindow::kRetryName), nullptr);  // answered in time
+    w->editBoxTextChanged(box(w), "Xyz789");
+    w->touchReceive(w->getReceiveButton());
+    frames().runFor(InviteWindow::kAnswerSeconds + 1);
+    EXPECT_NE(w->getContent()->getChildByName(InviteWindow::kRetryName), nullptr);
+    w->removeWindowFromParent();
+    frames().runFor(0.5);
+}
+
 TEST_F(InviteWindowTest, TheCountLineReadsAvailableAndWaitingInvitations) {
     struct Row {
         int inuser, ok, used;
