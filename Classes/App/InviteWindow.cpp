@@ -328,6 +328,7 @@ bool InviteWindow::initWithInvite() {
 
     if (ButtonNormal* info = ButtonNormal::createWithFrameName(kInfoFrame, engine::Size(s(kInfoButton.width), s(kInfoButton.height)),
                                                                kBlue, kInfoIcon, true)) {
+        info->setName(kInfoName);
         info->setPosition(c.width - s(kInfoMargin) - s(kInfoButton.width) / 2, s(kInfoMargin) + s(kInfoButton.height) / 2);
         info->addTouchListener([](engine::Ref*, TouchType t) {
             if (t == TouchReleased) HelpshiftBridge::showSingleFAQ(kFaq);

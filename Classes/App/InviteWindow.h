@@ -68,6 +68,7 @@ public:
     static constexpr const char* kCountNotification = "invite_inser";
     static constexpr const char* kReceivedName = "receivedLabel";
     static constexpr const char* kRetryName = "retryLabel";
+    static constexpr const char* kInfoName = "info";
 
     static InviteWindow* createIntite();
     virtual bool initWithInvite();

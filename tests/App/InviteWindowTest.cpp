@@ -23,6 +23,7 @@
 #include "engine/text/EditBox.h"
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
+#include "platform/FakeJavaSide.h"
 
 namespace app_test {
 namespace {
@@ -229,6 +230,14 @@ TEST_F(InviteWindowTest, AnInviterAlreadyKnownShowsTheReceivedLine) {
     EXPECT_EQ(w->getInputRow(), nullptr);
     EXPECT_NE(w->getContent()->getChildByName(InviteWindow::kReceivedName), nullptr);
     EXPECT_EQ(w->getTag(), InviteWindow::kWindowTag);
+    auto& java = engine::platform::FakeJavaSide::getInstance();
+    java.clearOutgoing();
+    engine::Node* info = w->getContent()->getChildByName(InviteWindow::kInfoName);
+    ASSERT_NE(info, nullptr);
+    touches.tap(engine::test::Touches::centreOf(info));
+    const auto sent = java.outgoingNamed("HelpshiftCall");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params, R"({"showSingleFAQ":"41"})");
     w->removeWindowFromParent();
     frames().runFor(0.5);
 }
