@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "App/InviteWindow.h"
 #include "App/KOLabout.h"
+#include "App/SettingLanguageUI.h"
 #include "App/SettingUI.h"
 #include "AppStartFixture.h"
 #include "Model/TaskManager.h"
@@ -135,13 +137,34 @@ TEST_F(SettingWindowTest, TheCodeIsShownUpperCasedAndSharedAsStored) {
                         [](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(std::monostate{}); });
     java.clearCalls();
     ASSERT_NE(invite->getChildByName(MainSettingUi::kShareName), nullptr);
-    page->shareTouch();  // the share button's release
+    touches.tap(engine::test::Touches::centreOf(invite->getChildByName(MainSettingUi::kShareName)));
     const auto shared = java.callsOf("share");
     ASSERT_EQ(shared.size(), 1u);
     ASSERT_EQ(shared[0].args.size(), 1u);
     EXPECT_EQ(std::get<std::string>(shared[0].args[0]), "Join me with abC12x!");
     java.unregisterStatic(activity, "share", "(Ljava/lang/String;)V");
     close();
+}
+
+TEST_F(SettingWindowTest, ThePanelButtonsOpenTheLanguageAndInvitationWindows) {
+    const std::pair<const char*, const char*> rows[] = {{MainSettingUi::kLanguagePanelName, MainSettingUi::kChangeName},
+                                                        {MainSettingUi::kInvitePanelName, MainSettingUi::kRewardsName}};
+    for (const auto& [panelName, buttonName] : rows) {
+        MainSettingUi* page = open();
+        ASSERT_NE(page, nullptr);
+        engine::Node* button = panel(page, panelName)->getChildByName(buttonName);
+        ASSERT_NE(button, nullptr) << buttonName;
+        touches.tap(engine::test::Touches::centreOf(button));
+        BaseWindow* top = WindowManager::getInstance()->getTopWindow();
+        if (std::string(buttonName) == MainSettingUi::kChangeName) {
+            EXPECT_NE(dynamic_cast<SettingLanguageUI*>(top), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<InviteWindow*>(top), nullptr);
+        }
+        WindowManager::getInstance()->closeAllWindow();
+        window = nullptr;
+        frames().runFor(0.5);
+    }
 }
 
 TEST_F(SettingWindowTest, TheInvitationPanelHidesWhenTheInvitationTaskIsDone) {
