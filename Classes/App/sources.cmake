@@ -41,3 +41,10 @@ list(APPEND PI_GAME_SOURCES
 # Login handshake and content updates during login.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingLogic.cpp)
+
+# About, language, settings and invitation windows.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/InviteWindow.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/KOLabout.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/SettingLanguageUI.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/SettingUI.cpp)

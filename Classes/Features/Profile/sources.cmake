@@ -1,0 +1,3 @@
+# Profiles, encyclopaedia and inventory.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PromptBox.cpp)
