@@ -1,5 +1,6 @@
 # Battle: the pets' fighting values, the battle manager, the drawn battle pet, its panel and the skill button.
 list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BattleEndAction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightManager.cpp
