@@ -1,6 +1,7 @@
 # Battle: the pets' fighting values, the battle manager, the drawn battle pet, its panel and the skill button.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BattleEndAction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BattleEndDefeat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BattleResultPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BattleTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatttleEndWin.cpp
