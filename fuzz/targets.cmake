@@ -23,3 +23,4 @@ pi_fuzz_target(sound_table ${CMAKE_CURRENT_SOURCE_DIR}/sound_table.cpp game engi
 pi_fuzz_target(user_default ${CMAKE_CURRENT_SOURCE_DIR}/user_default.cpp engine)
 pi_fuzz_target(armature_json ${CMAKE_CURRENT_SOURCE_DIR}/armature_json.cpp engine)
 pi_fuzz_target(plist_frames ${CMAKE_CURRENT_SOURCE_DIR}/plist_frames.cpp engine)
+pi_fuzz_target(battle_texts ${CMAKE_CURRENT_SOURCE_DIR}/battle_texts.cpp game engine)
