@@ -13,6 +13,7 @@
 #include "UI/LabelEx.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Sprite.h"
 #include "platform/FakeJavaSide.h"
@@ -265,6 +266,26 @@ TEST_F(BattleEndDefeatTest, GoBackResumesAPeopleMeetFightAndClosesOtherAdventure
         while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) w->removeFromParent();
         frames().step();
     }
+}
+
+TEST_F(BattleEndDefeatTest, TutorialHandsPointAtTheOkAndTheFeedingButtons) {
+    BattleEndDefeat* p = panel(1);
+    ASSERT_NE(p, nullptr);
+    engine::NotificationCenter::getInstance()->postNotification(BattleEndDefeat::kFailArrowNotification);
+    ASSERT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
+    const engine::Vec2 ok = p->getOkButton()->getPosition();
+    const engine::Size okSize = p->getOkButton()->getContentSize();
+    EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getParent(), p);
+    EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getPosition(), engine::Vec2(ok.x, ok.y + okSize.height / 2 + 120));
+    EXPECT_EQ(ArrowsSprite::getInstance()->getShield()->getContentSize(), okSize);
+
+    engine::NotificationCenter::getInstance()->postNotification(BattleEndDefeat::kFeedArrowNotification);
+    ButtonNormal* feed = showMe(p, "TXT_BATTLE_DEFEAT_TIPS1");
+    ASSERT_NE(feed, nullptr);
+    const engine::Vec2 at = feed->getParent()->convertToWorldSpace(feed->getPosition());
+    EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getPosition(),
+              engine::Vec2(at.x, at.y + feed->getContentSize().height / 2 + 120));
+    EXPECT_EQ(ArrowsSprite::getInstance()->getShield()->getContentSize(), feed->getContentSize());
 }
 
 TEST_F(BattleEndDefeatTest, BadgeSpritesTurnGreyWithTheirOpacity) {
