@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/EventInfo.h"
+#include "Model/UserEventManager.h"
 #include "support/battle/BattleFixture.h"
 
 namespace battle_test {
@@ -46,6 +48,35 @@ TEST_F(AdventureBattleSettingsTest, IslandSettingsArePlainAndResetByEveryStart) 
     EXPECT_TRUE(island->getIsTamePet());
     EXPECT_FALSE(island->getIsAutoFire());
     EXPECT_EQ(island->getFightSpeed(), 100);
+}
+
+TEST_F(AdventureBattleSettingsTest, EventReadsItsLinkedAccountEvent) {
+    EventInfo* event = EventInfo::create();
+    EXPECT_EQ(event->getUeid(), 0) << "nothing linked";
+    EXPECT_EQ(event->get3Value(), 0);
+    EXPECT_EQ(event->getStid(0), 0);
+    EXPECT_TRUE(event->getGfids().empty());
+
+    auto* row = new UserEvent();
+    row->setUeid(41);
+    row->setEiid(7);
+    row->setGet2type(3000);
+    row->setGet2id(3101);
+    row->setGet2value(2);
+    GameData::s_event::Event table;
+    table.stid = {5, 6};
+    table.gfid = {9};
+    row->setLocUserEvent(table);
+    event->setUserEvent(row);
+    row->release();
+    EXPECT_EQ(event->getUeid(), 41);
+    EXPECT_EQ(event->getEiid(), 7);
+    EXPECT_EQ(event->get2Type(), 3000);
+    EXPECT_EQ(event->get2Id(), 3101);
+    EXPECT_EQ(event->get2Value(), 2);
+    struct Case { int index, stid; } cases[] = {{0, 5}, {1, 6}, {2, 0}, {-1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(event->getStid(c.index), c.stid) << c.index;
+    EXPECT_EQ(event->getGfids(), std::vector<int>{9});
 }
 
 }  // namespace
