@@ -26,9 +26,13 @@ public:
     /** Stops the running guide script; until the step machine is built only counted. */
     virtual void stopScript() { ++_stops; }
     int getStopCount() const { return _stops; }
+    /** Starts the after-defeat feeding guide; until the step machine is built only counted. */
+    virtual void initLoseFeed() { ++_loseFeeds; }
+    int getLoseFeedCount() const { return _loseFeeds; }
 
 private:
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _stops = 0;
+    int _loseFeeds = 0;
 };

@@ -1,4 +1,5 @@
 # Shop, trees, lottery and activities.
 list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MysteriousTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
 )

@@ -1,6 +1,9 @@
 // EventInfoManager: the singleton's lifetime and the prepared ids.
 #include "Features/WorldMap/EventInfoManager.h"
 
+#include "App/PetSoundManager.h"
+#include "Features/WorldMap/EventInfo.h"
+
 namespace {
 EventInfoManager* s_instance = nullptr;
 }
@@ -21,4 +24,19 @@ void EventInfoManager::initData(int qiid, int cpid) {
     _qiid = qiid;
     _cpid = cpid;
     firstEiid = 0;
+}
+
+EventInfoManager::~EventInfoManager() {
+    if (_currentEvent != nullptr) _currentEvent->release();
+}
+
+void EventInfoManager::setCurrentEvent(EventInfo* event) {
+    if (event != nullptr) event->retain();
+    if (_currentEvent != nullptr) _currentEvent->release();
+    _currentEvent = event;
+}
+
+void EventInfoManager::goOnMove() {
+    ++_goOnMoveCount;
+    PetSoundManager::getInstance()->playBGMusic("adventure_background", true);
 }

@@ -1,0 +1,4 @@
+# Pet care and battle teams.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PetMypets.cpp
+)
