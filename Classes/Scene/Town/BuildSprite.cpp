@@ -1,0 +1,433 @@
+// BuildSprite: the drawn building on the town map: its scene node, name label, bars, floating texts and lifted look.
+#include "Scene/Town/BuildSprite.h"
+
+#include <cstdio>
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilGame.h"
+#include "Model/AccountManager.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQUserBuilding.h"
+#include "UI/ProgressSprite.h"
+#include "UI/SceneFileFactory.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/events/Touch.h"
+#include "engine/render/Sprite.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+constexpr float kInfoRise = 12.f;
+constexpr float kSceneScale = 0.5f;
+constexpr int kBurstOrder = 2147483646;
+constexpr int kBreedingOrder = 12;
+constexpr float kLiftScale = 1.15f;
+constexpr float kLiftHeight = 6.f;
+constexpr float kFontRise = 100.f;
+constexpr float kFontRiseHidden = 50.f;
+constexpr float kFontSeconds = 1.f;
+constexpr float kIconSide = 32.f;
+const engine::Color3B kLevelColour(126, 210, 34);
+const engine::Color3B kAmountColour(255, 255, 191);
+const engine::Color3B kExpColour(0, 168, 230);
+const engine::Color3B kWaterColour(170, 249, 255);
+const engine::Color3B kBarColour(204, 219, 100);
+const engine::Color3B kBarSecondColour(196, 230, 226);
+const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kRed(255, 0, 0);
+const engine::Color3B kShopTint(200, 200, 200);
+constexpr const char* kBarName = "foodProgress";
+constexpr const char* kUpgradeText = "pnumText";
+constexpr const char* kSecondText = "pnumText1";
+constexpr const char* kLevelName = "levellabel";
+constexpr int kExperience = 1006;
+constexpr int kShop = 2024;
+
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
+
+engine::AnimationManager* timelines(engine::Node* node) {
+    return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
+}
+
+std::string levelText(const ZQUserBuilding* building) {
+    const int level = building != nullptr && building->getBuilding() != nullptr ? building->getBuilding()->getLevel() : 0;
+    return ResourceManager::getInstance()->getLocalizedStringWithKey("TXT_BASE_LEVEL") + " " + std::to_string(level);
+}
+
+void detach(engine::Node*& node) {
+    if (node == nullptr) return;
+    node->removeFromParentAndCleanup(true);
+    node->release();
+    node = nullptr;
+}
+
+template <class T>
+void detachBar(T*& bar) {
+    if (bar == nullptr) return;
+    bar->removeFromParentAndCleanup(true);
+    bar->release();
+    bar = nullptr;
+}
+
+}  // namespace
+
+BuildSprite::~BuildSprite() {
+    detachBar(_progressBar);
+    detachBar(_secondBar);
+    detachBar(_farmBar);
+    detach(_nameNode);
+    detach(_stateLabel);
+    detach(_tips);
+}
+
+void BuildSprite::keep(engine::Node* node, int order) {
+    if (node == nullptr || _sceneNode == nullptr) return;
+    node->removeFromParentAndCleanup(false);
+    _sceneNode->addChild(node, order);
+}
+
+bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const engine::Size& size) {
+    _size = size;
+    _bdit = bdid;
+    _buildScale = 1.f;
+    // The overlays are retained by their fields, so they outlive the old scene node.
+    engine::Node* kept[] = {_progressBar, _secondBar, _tips, _stateLabel, _nameNode};
+    for (engine::Node* node : kept) {
+        if (node != nullptr) node->removeFromParentAndCleanup(false);
+    }
+    if (_sceneNode != nullptr) _sceneNode->removeFromParentAndCleanup(true);
+    _sceneNode = nullptr;
+    _collectAnimation = nullptr;
+    _shovelNode = nullptr;
+
+    engine::Node* scene = SceneFileFactory::createNode(sceneFile);
+    if (scene == nullptr) return false;
+    _sceneNode = scene;
+    _buildScale = kSceneScale;
+    _sceneNode->setScale(kSceneScale);
+    addChild(_sceneNode);
+    _sceneNodePoint = _sceneNode->getPosition();
+    for (engine::Node* node : kept) keep(node, kTopOrder);
+    keep(_breedingEffect, kBreedingOrder);
+
+    _collectAnimation = CollectAnimation::createCollectAnimation();
+    if (_collectAnimation == nullptr) return false;
+    _collectAnimation->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    _collectAnimation->setDelegate(this);
+    _sceneNode->addChild(_collectAnimation, kBurstOrder);
+    setSelected(false);
+    return true;
+}
+
+void BuildSprite::changeBuildState(const std::string& timeline) {
+    if (auto* manager = timelines(_sceneNode)) manager->runAnimationsForSequenceNamed(timeline);
+}
+
+void BuildSprite::playerAnimation(const std::string& timeline) {
+    if (getRunningTimeline() != timeline) changeBuildState(timeline);
+}
+
+std::string BuildSprite::getRunningTimeline() const {
+    auto* manager = timelines(_sceneNode);
+    return manager != nullptr ? manager->getRunningSequenceName() : std::string();
+}
+
+void BuildSprite::changeBuildScale(float scale) {
+    _buildScale = scale;
+    if (_sceneNode != nullptr) _sceneNode->setScale(scale);
+}
+
+engine::Vec2 BuildSprite::getInfoPoint() const {
+    engine::Node* anchor = _sceneNode != nullptr ? _sceneNode->getChildByTag(kAnchorTag) : nullptr;
+    const engine::Vec2 at = anchor != nullptr ? anchor->getPosition() : engine::Vec2::ZERO;
+    return engine::Vec2(at.x, at.y + scaled(kInfoRise));
+}
+
+void BuildSprite::placeName(float rise) {
+    if (_nameNode == nullptr) return;
+    _nameNode->setPosition(engine::Vec2(_nameNode->getPosition().x, getInfoPoint().y + rise));
+}
+
+void BuildSprite::showNameandLevel(bool show) {
+    if (_nameNode != nullptr) {
+        _nameNode->removeAllChildrenWithCleanup(true);
+        detach(_nameNode);
+        return;
+    }
+    if (!show || _sceneNode == nullptr) return;
+    auto* node = engine::Node::create();
+    if (node == nullptr) return;
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    std::string name;
+    int buildingid = 0;
+    if (_building != nullptr && _building->getBuildingType() != nullptr) {
+        name = ResourceManager::getInstance()->getLocalizedStringWithKey(_building->getBuildingType()->getName());
+    }
+    if (_building != nullptr && _building->getBuilding() != nullptr) buildingid = _building->getBuilding()->getBuildingid();
+    engine::Label* nameLabel = UiUtil::createWithBMFont(name, 24.f, kWhite);
+    float width = 0.f;
+    float height = 0.f;
+    if (nameLabel != nullptr) {
+        nameLabel->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        width = nameLabel->getBoundingBox().size.width;
+        height = nameLabel->getBoundingBox().size.height;
+        node->addChild(nameLabel);
+    }
+    BuildingManager* manager = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
+    if (manager != nullptr && !manager->judgeShowLevel(buildingid)) {
+        if (engine::Label* level = UiUtil::createWithBMFont(levelText(_building), 19.f, kLevelColour)) {
+            level->setName(kLevelName);
+            level->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+            const engine::Size levelSize = level->getBoundingBox().size;
+            if (levelSize.width > width) width = levelSize.width;
+            level->setPosition(engine::Vec2(width / 2, 0.f));
+            if (nameLabel != nullptr) nameLabel->setPosition(engine::Vec2(width / 2, levelSize.height));
+            height += levelSize.height;
+            node->addChild(level);
+        }
+    } else if (nameLabel != nullptr) {
+        nameLabel->setPosition(engine::Vec2(width / 2, 0.f));
+    }
+    node->setContentSize(engine::Size(width, height));
+    node->retain();
+    _nameNode = node;
+    const bool barShown = _progressBar != nullptr || _secondBar != nullptr || _farmBar != nullptr;
+    _nameNode->setPosition(engine::Vec2(getInfoPoint().x, 0.f));
+    placeName(barShown ? scaled(kBarRise) : 0.f);
+    _sceneNode->addChild(_nameNode, kTopOrder);
+}
+
+void BuildSprite::upuataLevel() {
+    if (_nameNode == nullptr) return;
+    if (auto* level = _nameNode->getChildByName<engine::Label*>(kLevelName)) level->setString(levelText(_building));
+    placeName(_secondBar != nullptr ? scaled(kBarRise) : 0.f);
+}
+
+void BuildSprite::setBarText(ProgressSprite* bar, const char* labelName, float seconds, const std::string& suffix) {
+    if (bar == nullptr) return;
+    if (auto* label = bar->getChildByName<engine::Label*>(labelName)) {
+        label->setString(UiUtil::timeStringFromSecond(static_cast<int>(seconds), 1) + suffix);
+    }
+}
+
+ProgressSprite* BuildSprite::makeBar(float fraction, float seconds, const char* labelName, const std::string& suffix) {
+    if (_sceneNode == nullptr) return nullptr;
+    ProgressSprite* bar = ProgressSprite::createProgressSprite(engine::Rect(0, 0, 300, 60), ProgressOriginLeft, kBarColour, false);
+    if (bar == nullptr) return nullptr;
+    bar->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    bar->setName(kBarName);
+    bar->setAddPrgressColor(kBarSecondColour);
+    if (engine::Label* label = UiUtil::createWithBMFont("", 18.f, kWhite)) {
+        label->setName(labelName);
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        label->setPosition(engine::Vec2(154.f, 36.f));
+        bar->addChild(label, 2);
+    }
+    setBarText(bar, labelName, seconds, suffix);
+    bar->setAddProgress(fraction);
+    bar->setPosition(engine::Vec2(0.f, getInfoPoint().y));
+    bar->retain();
+    _sceneNode->addChild(bar, kTopOrder);
+    return bar;
+}
+
+void BuildSprite::addProgress(float fraction, float seconds) {
+    detachBar(_progressBar);
+    if (_secondBar != nullptr) _secondBar->setVisible(false);
+    _progressBar = makeBar(fraction, seconds, kUpgradeText, " ");
+    placeName(scaled(kBarRise));
+    if (_nameNode != nullptr) dismissTips();
+}
+
+void BuildSprite::changeProgress(float fraction, float seconds) {
+    if (_progressBar == nullptr) return;
+    _progressBar->setAddProgress(fraction);
+    setBarText(_progressBar, kUpgradeText, seconds, " ");
+}
+
+void BuildSprite::removeProgress() {
+    detachBar(_progressBar);
+    placeName(0.f);
+    if (_secondBar != nullptr) {
+        _secondBar->setVisible(true);
+        placeName(scaled(kBarRise));
+    }
+}
+
+void BuildSprite::touchFrom(float seconds, float fraction) {
+    dissMissFrom();
+    _farmBar = makeBar(fraction, seconds, kSecondText, "  ");
+    if (_nameNode != nullptr) placeName(scaled(kBarRise));
+}
+
+void BuildSprite::changeFromPro(float seconds, float fraction) {
+    if (_farmBar == nullptr) {
+        touchFrom(seconds, fraction);
+        return;
+    }
+    _farmBar->setAddProgress(fraction);
+    setBarText(_farmBar, kSecondText, seconds, "  ");
+}
+
+void BuildSprite::dissMissFrom() {
+    if (_farmBar == nullptr) return;
+    if (_nameNode != nullptr) placeName(0.f);
+    _farmBar->removeAllChildrenWithCleanup(true);
+    detachBar(_farmBar);
+}
+
+void BuildSprite::addCollectFont(int amount, int resource, bool onBuilding, std::function<void()> callback) {
+    if (_sceneNode == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    const bool watered = _building != nullptr && _building->getHelpForValue(0) >= 1;
+    _detaleAll = onBuilding;
+    auto* node = engine::Node::create();
+    if (node == nullptr) return;
+    node->setName("collectFont");
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    node->setCascadeOpacityEnabled(true);
+    float width = 0.f;
+    if (engine::Label* text = UiUtil::createWithBMFont(std::to_string(amount), 18.f, kAmountColour)) {
+        text->setName("amount");
+        text->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+        width = text->getBoundingBox().size.width;
+        node->addChild(text);
+    }
+    if (watered) {
+        const std::string pct = "+" + std::to_string(UiUtil::getGlobalValue("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE")) + "%";
+        if (engine::Label* extra = UiUtil::createWithBMFont(pct, 18.f, kWaterColour)) {
+            extra->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+            extra->setPosition(engine::Vec2(width + scaled(2.f), 0.f));
+            width += scaled(2.f) + extra->getBoundingBox().size.width;
+            node->addChild(extra);
+        }
+    }
+    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(UiUtilGame::getResourceIconForId(resource))) {
+        const engine::Size side = icon->getContentSize();
+        if (side.width > 0 && side.height > 0) icon->setScale(scaled(kIconSide) / side.width);
+        if (resource == kExperience) icon->setColor(kExpColour);
+        icon->setPosition(engine::Vec2(width + scaled(2.f) + scaled(kIconSide) / 2, 0.f));
+        node->addChild(icon);
+    }
+    const engine::Vec2 start = getInfoPoint();
+    node->setPosition(start);
+    _sceneNode->addChild(node, kTopOrder);
+    const float rise = scaled(onBuilding ? kFontRise : kFontRiseHidden);
+    node->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + rise)),
+                              engine::FadeOut::create(kFontSeconds)),
+        engine::CallFuncN::create([callback](engine::Node* n) {
+            n->removeFromParentAndCleanup(true);
+            if (callback) callback();
+        })));
+}
+
+void BuildSprite::pickup() {
+    if (_sceneNode == nullptr) return;
+    if (_building != nullptr && _building->getBtid() == kShop) _sceneNode->setColor(kShopTint);
+    _sceneNode->setPosition(_sceneNodePoint);
+    _sceneNode->setScale(_buildScale);
+    const float up = static_cast<float>(static_cast<int>(scaled(kLiftHeight)));
+    _sceneNode->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(0.12f, _buildScale * kLiftScale),
+                              engine::MoveTo::create(0.12f, engine::Vec2(_sceneNodePoint.x, up))),
+        engine::Spawn::create(engine::ScaleTo::create(0.05f, _buildScale),
+                              engine::MoveTo::create(0.05f, engine::Vec2(_sceneNodePoint.x, 0.f)))));
+}
+
+void BuildSprite::putdown() {
+    if (_sceneNode != nullptr) _sceneNode->setColor(kWhite);
+    dissMissFrom();
+}
+
+void BuildSprite::moveTurf(bool valid) {
+    if (_sceneNode != nullptr) _sceneNode->setColor(valid ? kWhite : kRed);
+}
+
+void BuildSprite::addArrow() {
+    removeArrowMust();
+    char timeline[32];
+    const int width = static_cast<int>(_size.width);
+    std::snprintf(timeline, sizeof timeline, "turf_%d", width == 0 ? 1 : width);
+    engine::Node* arrow = SceneFileFactory::createNode("turf_arrow.ccbi");
+    if (arrow == nullptr) return;
+    arrow->retain();
+    _arrowNode = arrow;
+    addChild(_arrowNode, (_sceneNode != nullptr ? _sceneNode->getLocalZOrder() : 0) - 1);
+    if (auto* manager = timelines(_arrowNode)) manager->runAnimationsForSequenceNamed(timeline);
+}
+
+void BuildSprite::removeArrowMust() {
+    if (_arrowNode == nullptr) return;
+    _arrowNode->stopAllActions();
+    detach(_arrowNode);
+}
+
+engine::Node* BuildSprite::getSubNodeByTag(int tag, engine::Node* node) {
+    while (node != nullptr) {
+        if (engine::Node* found = node->getChildByTag(tag)) return found;
+        node = node->getChildren().size() > 0 ? node->getChildren().at(0) : nullptr;
+    }
+    return nullptr;
+}
+
+engine::Size BuildSprite::getAouchAreaSize() const {
+    engine::Node* area = getSubNodeByTag(kTouchAreaTag, _sceneNode);
+    return area != nullptr ? area->getContentSize() : engine::Size::ZERO;
+}
+
+engine::Vec2 BuildSprite::getAouchAreaPoint() const {
+    engine::Node* area = getSubNodeByTag(kTouchAreaTag, _sceneNode);
+    if (area == nullptr) return engine::Vec2::ZERO;
+    const engine::Size size = area->getContentSize();
+    return engine::Vec2(getPosition().x + area->getPosition().x * _buildScale + size.width * _buildScale / 2,
+                        getPosition().y + area->getPosition().y * _buildScale + size.height * _buildScale / 2);
+}
+
+bool BuildSprite::isTouchArea(const engine::Touch* touch) const {
+    engine::Node* area = getSubNodeByTag(kTouchAreaTag, _sceneNode);
+    if (area == nullptr || touch == nullptr) return false;
+    const engine::Vec2 p = area->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = area->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+void BuildSprite::digFarm() {
+    _hasSeed = true;
+    if (_sceneNode == nullptr) return;
+    if (_shovelNode != nullptr) _shovelNode->removeFromParentAndCleanup(true);
+    _shovelNode = SceneFileFactory::createNode("farmland_shovel.ccbi");
+    if (_shovelNode == nullptr) return;
+    _sceneNode->addChild(_shovelNode);
+    if (auto* manager = timelines(_shovelNode)) manager->runAnimationsForSequenceNamed("idle");
+}
+
+void BuildSprite::showTips(const std::string& frame, bool, bool) {
+    dismissTips();
+    if (_sceneNode == nullptr) return;
+    engine::Sprite* tip = engine::Sprite::createWithSpriteFrameName(frame);
+    if (tip == nullptr) return;
+    tip->setName(frame);
+    tip->setPosition(getInfoPoint());
+    tip->retain();
+    _tips = tip;
+    _sceneNode->addChild(_tips, kTopOrder);
+}
+
+void BuildSprite::dismissTips() {
+    detach(_tips);
+}
+
+void BuildSprite::timeUpdata() {}
+
+void BuildSprite::visitFrame() {}
