@@ -315,6 +315,14 @@ void BuildDisplayObject::removeSelectTurf() {
     _selectTurfs.clear();
 }
 
+void BuildDisplayObject::addNewBuildMenu() {
+    if (_isNew && _buildSprite != nullptr) _buildSprite->addNewBuildMenu(!_isNormalTurf);
+}
+
+void BuildDisplayObject::removeNewBuildMenu() {
+    if (_buildSprite != nullptr) _buildSprite->removeNewBuildMenu();
+}
+
 void BuildDisplayObject::moveTurf(const engine::Vec2&) {
     _moving = true;
     const bool valid = PathInfo::getInstance()->canPlaceBuild(_leftTopTile, _mapSize);
@@ -333,6 +341,7 @@ void BuildDisplayObject::moveTurf(const engine::Vec2&) {
                         });
     _isNormalTurf = valid;
     if (_buildSprite != nullptr) _buildSprite->moveTurf(valid);
+    addNewBuildMenu();
     playEffect("building_move");
 }
 

@@ -126,6 +126,8 @@ public:
     void addNormalSelectTurf(engine::Node* tileMap);
     void addTurf(engine::Node* tileMap, const engine::Vec2& tile, const std::string& frame);
     void removeSelectTurf();
+    void addNewBuildMenu();
+    void removeNewBuildMenu();
 
     // Timelines.
     void changeBuildTimeline(int line);

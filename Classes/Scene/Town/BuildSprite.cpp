@@ -11,7 +11,11 @@
 #include "Model/BuildingManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/ButtonNormal.h"
 #include "UI/ProgressSprite.h"
+#include "engine/base/Boxed.h"
+#include "engine/notification/NotificationCenter.h"
 #include "UI/SceneFileFactory.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -86,6 +90,7 @@ BuildSprite::~BuildSprite() {
     detach(_nameNode);
     detach(_stateLabel);
     detach(_tips);
+    removeNewBuildMenu();
 }
 
 void BuildSprite::keep(engine::Node* node, int order) {
@@ -99,7 +104,7 @@ bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const en
     _bdit = bdid;
     _buildScale = 1.f;
     // The overlays are retained by their fields, so they outlive the old scene node.
-    engine::Node* kept[] = {_progressBar, _secondBar, _tips, _stateLabel, _nameNode};
+    engine::Node* kept[] = {_okButton, _cancelButton, _progressBar, _secondBar, _tips, _stateLabel, _nameNode};
     for (engine::Node* node : kept) {
         if (node != nullptr) node->removeFromParentAndCleanup(false);
     }
@@ -431,3 +436,63 @@ void BuildSprite::dismissTips() {
 void BuildSprite::timeUpdata() {}
 
 void BuildSprite::visitFrame() {}
+
+void BuildSprite::removeNewBuildMenu() {
+    if (_okButton == nullptr && _cancelButton == nullptr) return;
+    ArrowsSprite::getInstance()->dismissArrowsSprite();
+    for (ButtonNormal** button : {&_okButton, &_cancelButton}) {
+        if (*button == nullptr) continue;
+        (*button)->removeFromParentAndCleanup(true);
+        (*button)->release();
+        *button = nullptr;
+    }
+}
+
+void BuildSprite::addNewBuildMenu(bool invalid) {
+    if (_okButton != nullptr && invalid == _confirmSent) return;
+    removeNewBuildMenu();
+    _confirmSent = invalid;
+    if (_sceneNode == nullptr) return;
+    const engine::Size size(126.f, 114.f);
+    const engine::Color3B black(0, 0, 0);
+    _okButton = ButtonNormal::createWithFrameName("button_base_confirm.png", size, black, "", false);
+    _cancelButton = ButtonNormal::createWithFrameName("button_base_cancel.png", size, black, "", false);
+    if (_okButton == nullptr || _cancelButton == nullptr) {
+        _okButton = nullptr;
+        _cancelButton = nullptr;
+        return;
+    }
+    _okButton->retain();
+    _cancelButton->retain();
+    _okButton->setIsScaleTouchTwo(true);
+    _cancelButton->setIsScaleTouchTwo(true);
+    _okButton->addTouchListener([this](engine::Ref*, TouchType type) {
+        if (type == TouchReleased) actionNewConfirm();
+    });
+    _cancelButton->addTouchListener([this](engine::Ref*, TouchType type) {
+        if (type == TouchReleased) actionNewCancel();
+    });
+    _okButton->setGray(invalid);
+    engine::Vec2 cancelAt(-40.f - _cancelButton->getContentSize().width / 2, _cancelButton->getContentSize().height);
+    engine::Vec2 okAt(_okButton->getContentSize().width / 2 + 40.f, _okButton->getContentSize().height);
+    if (engine::Node* anchor = _sceneNode->getChildByTag(kAnchorTag)) {
+        cancelAt = cancelAt + anchor->getPosition();
+        okAt = okAt + anchor->getPosition();
+    }
+    _okButtonPoint = okAt;
+    _cancelButton->setPosition(cancelAt);
+    _okButton->setPosition(okAt);
+    _sceneNode->addChild(_cancelButton, kTopOrder);
+    _sceneNode->addChild(_okButton, kTopOrder);
+}
+
+void BuildSprite::actionNewConfirm() {
+    if (_confirmSent) return;
+    _confirmSent = true;
+    engine::NotificationCenter::getInstance()->postNotification("BuildSpriteNewBuildConfirmNoti");
+}
+
+void BuildSprite::actionNewCancel() {
+    const int bdid = _building != nullptr ? _building->getBdid() : _bdit;
+    engine::NotificationCenter::getInstance()->postNotification("BuildSpriteNewBuildCancelNoti", engine::Integer::create(bdid));
+}

@@ -13,6 +13,7 @@ class Label;
 class Touch;
 }  // namespace engine
 
+class ButtonNormal;
 class ProgressSprite;
 class ZQUserBuilding;
 
@@ -80,6 +81,16 @@ public:
 
     void digFarm();
 
+    /** The confirm and cancel buttons of a newly bought building; rebuilt only when `invalid` changes. */
+    void addNewBuildMenu(bool invalid);
+    void removeNewBuildMenu();
+    /** Posts "BuildSpriteNewBuildConfirmNoti" once until the menu is rebuilt. */
+    void actionNewConfirm();
+    /** Posts "BuildSpriteNewBuildCancelNoti" with the building id. */
+    void actionNewCancel();
+    ButtonNormal* getBuildOkButton() const { return _okButton; }
+    ButtonNormal* getBuildCancelButton() const { return _cancelButton; }
+
     /** The status label and tip shown over the building; none until the indicators make them. */
     engine::Node* getStateLabel() const { return _stateLabel; }
     engine::Node* getTips() const { return _tips; }
@@ -132,4 +143,8 @@ private:
     engine::Node* _tips = nullptr;
     ProgressSprite* _progressBar = nullptr;
     engine::Node* _breedingEffect = nullptr;
+    ButtonNormal* _okButton = nullptr;
+    ButtonNormal* _cancelButton = nullptr;
+    bool _confirmSent = false;
+    engine::Vec2 _okButtonPoint;
 };

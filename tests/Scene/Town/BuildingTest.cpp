@@ -8,7 +8,9 @@
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
+#include "UI/ButtonNormal.h"
 #include "UI/ProgressSprite.h"
+#include "engine/base/Boxed.h"
 
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
@@ -20,6 +22,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 #include "support/fakes/FakeServer.h"
+#include "support/harness/Touches.h"
 #include "support/fakes/Frame.h"
 #include "support/scripts/GameScripts.h"
 #include "support/town/TownMaps.h"
@@ -78,8 +81,9 @@ protected:
         fixtures().sheet("res/all/particle_rescollect.plist", particles, engine::Size(256, 64));
         fixtures().sheet("res/all/turfs.plist", {{"turf_yes.png", 64, 32}, {"turf_no.png", 64, 32},
                                                  {"building_5301_farmland_normal.png", 64, 32},
-                                                 {"building_5301_farmland_need_ripping.png", 64, 32}},
-                         engine::Size(256, 32));
+                                                 {"building_5301_farmland_need_ripping.png", 64, 32},
+                                                 {"button_base_confirm.png", 126, 114}, {"button_base_cancel.png", 126, 114}},
+                         engine::Size(640, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/turfs.plist");
 
         map = engine::TMXTiledMap::create(fixtures().tmx("user_map.tmx", staggeredMap(20, 20, gidRows(20, 20, 101))));
@@ -183,7 +187,31 @@ protected:
     OperationSceneServerLogic* logic = nullptr;
     engine::TMXTiledMap* map = nullptr;
     std::vector<BuildDisplayObject*> objects;
+    engine::test::Touches touches;
 };
+
+// Counts the notices of one name.
+class NoticeCounter : public engine::Ref {
+public:
+    explicit NoticeCounter(const std::string& name) : _name(name) {
+        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(NoticeCounter::heard), name, nullptr);
+    }
+    ~NoticeCounter() override { engine::NotificationCenter::getInstance()->removeObserver(this, _name); }
+    void heard(engine::Ref* object) {
+        ++count;
+        if (auto* boxed = dynamic_cast<engine::Integer*>(object)) last = boxed->getValue();
+    }
+    int count = 0;
+    int last = 0;
+
+private:
+    std::string _name;
+};
+
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
 
 TEST_F(BuildingTest, DrawingOrderFollowsTheFootprintAndAMovedBuildingDrawsOnTop) {
     BuildDisplayObject* factory = build(11, kFactory, tile(10, 4), true);
@@ -517,6 +545,48 @@ TEST_F(BuildingTest, ArrowTimelineAndTheTouchAreaEdge) {
     EXPECT_TRUE(touchAt(80.f, 40.f)) << "the far edge counts as inside";
     EXPECT_FALSE(touchAt(80.5f, 20.f));
     EXPECT_FALSE(touchAt(-0.5f, 20.f));
+}
+
+TEST_F(BuildingTest, NewBuildingConfirmIsPostedOnceUntilTheMenuIsRebuilt) {
+    NoticeCounter confirms("BuildSpriteNewBuildConfirmNoti");
+    NoticeCounter cancels("BuildSpriteNewBuildCancelNoti");
+    build(120, kFactory, tile(10, 10));
+    BuildDisplayObject* fresh = build(121, kFactory, tile(4, 4));
+    PathInfo::getInstance()->talkUpBuild(tile(4, 4), fresh->getMapSize(), 2028);
+    fresh->setIsNew(true);
+    fresh->pickup();
+    fresh->moveTurf(engine::Vec2::ZERO);
+    BuildSprite* sprite = fresh->getBuildSprite();
+    ASSERT_NE(sprite->getBuildOkButton(), nullptr);
+    ButtonNormal* first = sprite->getBuildOkButton();
+    fresh->moveTurf(engine::Vec2::ZERO);
+    EXPECT_EQ(sprite->getBuildOkButton(), first) << "the same validity keeps the menu";
+    frames().step();
+    for (int i = 0; i < 3; ++i) {
+        touches.tap(centreOf(sprite->getBuildOkButton()));
+        frames().step();
+    }
+    EXPECT_EQ(confirms.count, 1);
+
+    // A red place rebuilds it with a grey confirm that posts nothing; a green one again with a live confirm.
+    fresh->setTilePosition(tile(10, 10));
+    fresh->moveTurf(engine::Vec2::ZERO);
+    ASSERT_NE(sprite->getBuildOkButton(), nullptr);
+    sprite->actionNewConfirm();
+    EXPECT_EQ(confirms.count, 1);
+    fresh->setTilePosition(tile(4, 12));
+    fresh->moveTurf(engine::Vec2::ZERO);
+    sprite->actionNewConfirm();
+    sprite->actionNewConfirm();
+    EXPECT_EQ(confirms.count, 2);
+
+    frames().step();
+    touches.tap(centreOf(sprite->getBuildCancelButton()));
+    frames().step();
+    EXPECT_EQ(cancels.count, 1);
+    EXPECT_EQ(cancels.last, 121);
+    fresh->removeNewBuildMenu();
+    EXPECT_EQ(sprite->getBuildOkButton(), nullptr);
 }
 
 TEST_F(BuildingTest, AnUnbuildableSceneFileLeavesTheNodeOut) {
