@@ -10,10 +10,13 @@
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/TimeManager.h"
 #include "Model/ZQUserBuilding.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/MenuBg.h"
 #include "UI/ProgressSprite.h"
+#include "Model/ZQUserCount.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "UI/SceneFileFactory.h"
@@ -89,7 +92,7 @@ BuildSprite::~BuildSprite() {
     detachBar(_farmBar);
     detach(_nameNode);
     detach(_stateLabel);
-    detach(_tips);
+    deleteTips();
     removeNewBuildMenu();
 }
 
@@ -417,23 +420,182 @@ void BuildSprite::digFarm() {
     if (auto* manager = timelines(_shovelNode)) manager->runAnimationsForSequenceNamed("idle");
 }
 
-void BuildSprite::showTips(const std::string& frame, bool, bool) {
+void BuildSprite::showTips(const std::string& frame, bool large, bool) {
+    if (_progressBar != nullptr || _sceneNode == nullptr) return;
     dismissTips();
-    if (_sceneNode == nullptr) return;
-    engine::Sprite* tip = engine::Sprite::createWithSpriteFrameName(frame);
-    if (tip == nullptr) return;
-    tip->setName(frame);
-    tip->setPosition(getInfoPoint());
-    tip->retain();
-    _tips = tip;
+    MenuBg* bubble = MenuBg::createMenuBg(engine::Size(140.f, 140.f), ArrowsSmall, ArrowBottom, 70.f, kBarSecondColour, true);
+    if (bubble == nullptr) return;
+    bubble->addTouch();
+    bubble->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    bubble->setPosition(engine::Vec2(bubble->getContentSize().width * 0.5f,
+                                     getInfoPoint().y + bubble->getContentSize().height * 0.5f));
+    if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame)) {
+        picture->setName(frame);
+        ScaleFactor::setScaleNumber(picture, large ? 116.f : 80.f);
+        picture->setPosition(engine::Vec2(70.f, 70.f));
+        if (bubble->getBody() != nullptr) bubble->getBody()->addChild(picture);
+    }
+    bubble->retain();
+    _tips = bubble;
     _sceneNode->addChild(_tips, kTopOrder);
 }
 
 void BuildSprite::dismissTips() {
-    detach(_tips);
+    if (_tips == nullptr) return;
+    _tips->removeAllChildrenWithCleanup(true);
+    _tips->removeFromParentAndCleanup(true);
+    _tips->release();
+    _tips = nullptr;
 }
 
-void BuildSprite::timeUpdata() {}
+void BuildSprite::deleteTips() {
+    dismissTips();
+}
+
+bool BuildSprite::barShown() const {
+    return _sceneNode != nullptr && _sceneNode->getChildByName(kBarName) != nullptr;
+}
+
+void BuildSprite::addStateLabel(const std::string& key) {
+    if (_stateLabel != nullptr || _sceneNode == nullptr) return;
+    engine::Node* label = UiUtil::createGridlines(ResourceManager::getInstance()->getLocalizedStringWithKey(key));
+    if (label == nullptr) return;
+    label->setName(key);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    label->setPosition(engine::Vec2(0.f, getInfoPoint().y + (_progressBar != nullptr ? scaled(kBarRise) : 0.f)));
+    label->retain();
+    _stateLabel = label;
+    _sceneNode->addChild(_stateLabel, kTopOrder);
+}
+
+void BuildSprite::removeStateLabel() {
+    detach(_stateLabel);
+}
+
+int BuildSprite::produced() const {
+    return _building != nullptr ? _building->getProductResource() : 0;
+}
+
+int BuildSprite::canCollect() const {
+    return _building != nullptr && _building->getBuilding() != nullptr ? _building->getBuilding()->getCancollect() : 0;
+}
+
+void BuildSprite::factoryState(int resourceIcon) {
+    if (produced() >= canCollect() && !getSelected()) {
+        if (_nameNode != nullptr && _nameNode->isVisible()) {
+            deleteTips();
+        } else if (_tips == nullptr) {
+            showTips(UiUtilGame::getResourceIconForId(resourceIcon), false, false);
+        }
+        return;
+    }
+    deleteTips();
+}
+
+void BuildSprite::treeState(int resourceIcon) {
+    const int remaining = _building != nullptr ? _building->getRipetime() - TimeManager::getInstance()->getCurrentTime() : 0;
+    if (remaining > 0) {
+        _treeSeconds = remaining;
+        deleteTips();
+    } else if (_tips == nullptr) {
+        showTips(UiUtilGame::getResourceIconForId(resourceIcon), false, false);
+    }
+}
+
+void BuildSprite::timeUpdata() {
+    addState();
+}
+
+void BuildSprite::addState() {
+    visitFrame();
+    if (_building == nullptr || _sceneNode == nullptr) return;
+    switch (_building->getBtid()) {
+    case 2027:
+        factoryState(1002);
+        break;
+    case 2028:
+        factoryState(1003);
+        break;
+    case 2033:
+        treeState(1004);
+        break;
+    case 2034:
+        treeState(1001);
+        break;
+    case 2026: {
+        const int today = myAccount != nullptr && myAccount->getUserCount() != nullptr ? myAccount->getUserCount()->getLDailyarena() : 0;
+        const int left = (myAccount != nullptr ? myAccount->getVipValue("FUNCTION_ARENA_DALIY_NUMBER") : 0) - today;
+        if (left < 1) {
+            removeStateLabel();
+        } else if (!barShown() && _nameNode == nullptr && _stateLabel == nullptr) {
+            addStateLabel("TXT_BASE_CHALLENGE");
+        }
+        break;
+    }
+    case 2037:
+        if (_building->getVillaPet() > 0) {
+            removeStateLabel();
+        } else if (!barShown() && _stateLabel == nullptr) {
+            addStateLabel("TXT_BASE_ASSIGN");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool BuildSprite::insideTip(const engine::Touch* touch) const {
+    if (_tips == nullptr || touch == nullptr || _tips->getBody() == nullptr) return false;
+    for (const engine::Node* n = this; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    engine::Node* body = _tips->getBody();
+    const engine::Vec2 p = body->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = body->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+bool BuildSprite::isTouchTipsBengen(const engine::Touch* touch) {
+    _dealLogic = false;
+    if (_tips == nullptr) return false;
+    const bool inside = insideTip(touch);
+    if (!inside) return false;
+    _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 0.9f));
+    const int type = _building != nullptr ? _building->getBtid() : 0;
+    if (type == 2028 && produced() >= canCollect() && !getSelected()) {
+        collectFood(this);
+        _dealLogic = true;
+    } else if (type == 2027 && produced() >= canCollect() && !getSelected()) {
+        collectG(this);
+        _dealLogic = true;
+    }
+    return true;
+}
+
+bool BuildSprite::isTouchTipsMove(const engine::Touch* touch) {
+    if (_tips != nullptr && !insideTip(touch) && _tips->getBody() != nullptr) {
+        _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    }
+    return true;
+}
+
+bool BuildSprite::isTouchTipsEnd(const engine::Touch*) {
+    if (_tips != nullptr && _tips->getBody() != nullptr) _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    _dealLogic = false;
+    return true;
+}
+
+void BuildSprite::collectFood(engine::Ref*) {
+    if (_istouch && _building != nullptr && produced() >= canCollect() && _building->getBtid() == 2028) {
+        engine::NotificationCenter::getInstance()->postNotification("collectResouce", engine::Integer::create(_building->getBdid()));
+    }
+}
+
+void BuildSprite::collectG(engine::Ref*) {
+    if (_istouch && _building != nullptr && produced() >= canCollect() && _building->getBtid() == 2027) {
+        engine::NotificationCenter::getInstance()->postNotification("collectResouce", engine::Integer::create(_building->getBdid()));
+    }
+}
 
 void BuildSprite::visitFrame() {}
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Scene/Town/CollectAnimation.h"
+#include "UI/MenuBg.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
@@ -14,6 +15,7 @@ class Touch;
 }  // namespace engine
 
 class ButtonNormal;
+
 class ProgressSprite;
 class ZQUserBuilding;
 
@@ -93,12 +95,25 @@ public:
 
     /** The status label and tip shown over the building; none until the indicators make them. */
     engine::Node* getStateLabel() const { return _stateLabel; }
-    engine::Node* getTips() const { return _tips; }
-    /** A tip bubble with that picture over the building. */
-    void showTips(const std::string& frame, bool large, bool gift);
+    MenuBg* getTips() const { return _tips; }
+    /** A tip bubble with that picture over the building; nothing while the upgrade bar is shown. */
+    void showTips(const std::string& frame, bool large, bool avatar);
     void dismissTips();
+    void deleteTips();
     /** Per-frame refresh of the status indicators on the own island. */
     void timeUpdata();
+    void addState();
+    /** The scene node shows one of the bars. */
+    bool barShown() const;
+    /** A press on the tip; collects a full factory. True when the press is inside the tip. */
+    bool isTouchTipsBengen(const engine::Touch* touch);
+    bool isTouchTipsMove(const engine::Touch* touch);
+    bool isTouchTipsEnd(const engine::Touch* touch);
+    void collectFood(engine::Ref* sender);
+    void collectG(engine::Ref* sender);
+    virtual bool getIstouch() const { return _istouch; }
+    virtual void setIstouch(bool on) { _istouch = on; }
+    virtual bool getDealLogic() const { return _dealLogic; }
     /** Per-frame refresh of the watering can on a visited island. */
     void visitFrame();
     /** The love house's breeding effect is shown. */
@@ -123,6 +138,13 @@ private:
     void setBarText(ProgressSprite* bar, const char* labelName, float seconds, const std::string& suffix);
     void placeName(float rise);
     void keep(engine::Node* node, int order);
+    void addStateLabel(const std::string& key);
+    void removeStateLabel();
+    void factoryState(int resourceIcon);
+    void treeState(int resourceIcon);
+    bool insideTip(const engine::Touch* touch) const;
+    int produced() const;
+    int canCollect() const;
 
     float _buildScale = 1.f;
     engine::Node* _sceneNode = nullptr;
@@ -140,7 +162,10 @@ private:
     int _bdit = 0;
     bool _detaleAll = true;
     engine::Vec2 _sceneNodePoint;
-    engine::Node* _tips = nullptr;
+    MenuBg* _tips = nullptr;
+    bool _istouch = true;
+    bool _dealLogic = false;
+    int _treeSeconds = 0;
     ProgressSprite* _progressBar = nullptr;
     engine::Node* _breedingEffect = nullptr;
     ButtonNormal* _okButton = nullptr;

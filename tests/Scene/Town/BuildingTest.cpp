@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,9 @@ protected:
         fixtures().sheet("res/all/turfs.plist", {{"turf_yes.png", 64, 32}, {"turf_no.png", 64, 32},
                                                  {"building_5301_farmland_normal.png", 64, 32},
                                                  {"building_5301_farmland_need_ripping.png", 64, 32},
-                                                 {"button_base_confirm.png", 126, 114}, {"button_base_cancel.png", 126, 114}},
+                                                 {"button_base_confirm.png", 126, 114}, {"button_base_cancel.png", 126, 114},
+                                                 {"background_triangle_icon_blue.png", 32, 20},
+                                                 {"background_triangle_icon_small.png", 16, 9}},
                          engine::Size(640, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/turfs.plist");
 
@@ -124,9 +127,10 @@ protected:
                 {"buildingid":5401,"btid":2027,"level":1,"width":3,"height":3,"rsbase":"res/ccbi/b.ccbi","lattice":")" + three + R"("},
                 {"buildingid":5501,"btid":2030,"level":1,"width":1,"height":1,"ripetime":0,"yield":5,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5601,"btid":2026,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
+                {"buildingid":5701,"btid":2037,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030})");
+             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2037})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_HELP_WATER_INCREASE_PERCENTAGE":20,
             "GLOBAL_MUSIC_IOS_PATH":"res/music/"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -587,6 +591,67 @@ TEST_F(BuildingTest, NewBuildingConfirmIsPostedOnceUntilTheMenuIsRebuilt) {
     EXPECT_EQ(cancels.last, 121);
     fresh->removeNewBuildMenu();
     EXPECT_EQ(sprite->getBuildOkButton(), nullptr);
+}
+
+TEST_F(BuildingTest, StatusIndicatorsFollowTheBuildingsStateFrameByFrame) {
+    struct Case {
+        const char* what;
+        int buildingid;
+        std::function<void(BuildDisplayObject*)> arrange;
+        bool tip;
+        bool label;
+    };
+    const Case cases[] = {
+        {"a full factory", kFactory, [](BuildDisplayObject* o) { o->getUserBuilding()->setResources(30); }, true, false},
+        {"a factory below its collect amount", kFactory, [](BuildDisplayObject* o) { o->getUserBuilding()->setResources(0); }, false, false},
+        {"a full factory with its name shown", kFactory,
+         [](BuildDisplayObject* o) {
+             o->getUserBuilding()->setResources(30);
+             o->getBuildSprite()->showNameandLevel(true);
+         },
+         false, false},
+        {"a villa without a pet", 5701, [](BuildDisplayObject*) {}, false, true},
+        {"a villa with a pet", 5701, [](BuildDisplayObject* o) { o->getUserBuilding()->setVillaPet(3); }, false, false},
+    };
+    int bdid = 130;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++bdid;
+        BuildDisplayObject* o = build(bdid, c.buildingid, tile(2 + 2 * (bdid - 131), 14));
+        c.arrange(o);
+        o->updateLogic(0.1f);
+        EXPECT_EQ(o->getBuildSprite()->getTips() != nullptr, c.tip);
+        EXPECT_EQ(o->getBuildSprite()->getStateLabel() != nullptr, c.label);
+    }
+}
+
+TEST_F(BuildingTest, ALiftedFullFactoryShowsItsTipTheFrameAfterItIsPutDownAndTheTipCollects) {
+    BuildDisplayObject* factory = build(140, kFactory, tile(4, 4));
+    factory->getUserBuilding()->setResources(40);
+    BuildSprite* sprite = factory->getBuildSprite();
+    factory->pickup();
+    sprite->showNameandLevel(true);  // lifting showed it; a second call hides it again
+    factory->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getTips(), nullptr) << "lifted";
+    factory->putDown();
+    EXPECT_EQ(sprite->getTips(), nullptr);
+    factory->updateLogic(0.1f);
+    ASSERT_NE(sprite->getTips(), nullptr) << "the frame after it is put down";
+    frames().step();
+
+    const int food = myAccount->getFood();
+    const std::size_t before = server.received(326685).size();
+    auto* touch = new engine::Touch();
+    const engine::Vec2 at = centreOf(sprite->getTips()->getBody());
+    touch->setTouchInfo(0, at, at);
+    EXPECT_TRUE(sprite->isTouchTipsBengen(touch));
+    EXPECT_TRUE(sprite->getDealLogic());
+    EXPECT_TRUE(sprite->isTouchTipsEnd(touch));
+    touch->release();
+    EXPECT_EQ(myAccount->getFood(), food + 40);
+    EXPECT_EQ(sprite->getTips(), nullptr);
+    ASSERT_TRUE(receivedCount(326685, before + 1));
+    EXPECT_EQ(bodies(326685, before).back(), body({140}));
 }
 
 TEST_F(BuildingTest, AnUnbuildableSceneFileLeavesTheNodeOut) {
