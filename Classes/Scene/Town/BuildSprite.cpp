@@ -12,7 +12,9 @@
 #include "Model/ZQAccount.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQUserBuilding.h"
+#include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/HeadSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/MenuBg.h"
 #include "UI/ProgressSprite.h"
@@ -420,7 +422,7 @@ void BuildSprite::digFarm() {
     if (auto* manager = timelines(_shovelNode)) manager->runAnimationsForSequenceNamed("idle");
 }
 
-void BuildSprite::showTips(const std::string& frame, bool large, bool) {
+void BuildSprite::showTips(const std::string& frame, bool large, bool avatar) {
     if (_progressBar != nullptr || _sceneNode == nullptr) return;
     dismissTips();
     MenuBg* bubble = MenuBg::createMenuBg(engine::Size(140.f, 140.f), ArrowsSmall, ArrowBottom, 70.f, kBarSecondColour, true);
@@ -429,7 +431,14 @@ void BuildSprite::showTips(const std::string& frame, bool large, bool) {
     bubble->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     bubble->setPosition(engine::Vec2(bubble->getContentSize().width * 0.5f,
                                      getInfoPoint().y + bubble->getContentSize().height * 0.5f));
-    if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame)) {
+    if (avatar) {
+        if (HeadSprite* head = HeadSprite::createUid(frame, 116.f)) {
+            head->setName("iconImage");
+            ScaleFactor::setScaleNumber(head, 116.f, 116.f);
+            head->setPosition(engine::Vec2(70.f, 70.f));
+            if (bubble->getBody() != nullptr) bubble->getBody()->addChild(head);
+        }
+    } else if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame)) {
         picture->setName(frame);
         ScaleFactor::setScaleNumber(picture, large ? 116.f : 80.f);
         picture->setPosition(engine::Vec2(70.f, 70.f));
@@ -568,6 +577,11 @@ bool BuildSprite::isTouchTipsBengen(const engine::Touch* touch) {
     } else if (type == 2027 && produced() >= canCollect() && !getSelected()) {
         collectG(this);
         _dealLogic = true;
+    } else if (type >= 2029 && type <= 2032 && !getSelected()) {
+        // The player has seen who watered the plot.
+        OperationSceneServerLogic::requestRemoveNewAir(2050, _building->getBdid());
+        dismissTips();
+        addCollectFrameRes(1, 1, "TXT_FOOD_ADD", kWaterColour);
     }
     return true;
 }
@@ -597,7 +611,36 @@ void BuildSprite::collectG(engine::Ref*) {
     }
 }
 
-void BuildSprite::visitFrame() {}
+void BuildSprite::visitFrame() {
+    const int type = _building != nullptr ? _building->getBtid() : 0;
+    if (type >= 2029 && type <= 2032) CreateWaterImage();
+}
+
+void BuildSprite::CreateWaterImage() {
+    if (_building == nullptr || visitAccount != nullptr) return;
+    const int waterer = _building->getHelpForValue(0);
+    if (waterer > 0 && _building->getHelpForValue(2) > 0) {
+        if (_tips == nullptr) showTips(std::to_string(waterer), true, true);
+        return;
+    }
+    dismissTips();
+}
+
+void BuildSprite::addCollectFrameRes(int, int, const std::string& key, const engine::Color3B& colour) {
+    if (_sceneNode == nullptr) return;
+    const std::string pct = std::to_string(UiUtil::getGlobalValue("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE")) + "%";
+    engine::Label* text = UiUtil::createWithBMFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key) + pct, 18.f, colour);
+    if (text == nullptr) return;
+    text->setName("collectFrameRes");
+    text->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    const engine::Vec2 start = getInfoPoint();
+    text->setPosition(start);
+    _sceneNode->addChild(text, kTopOrder);
+    text->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + scaled(kFontRise))),
+                              engine::FadeOut::create(kFontSeconds)),
+        engine::RemoveSelf::create(true)));
+}
 
 void BuildSprite::removeNewBuildMenu() {
     if (_okButton == nullptr && _cancelButton == nullptr) return;

@@ -114,8 +114,11 @@ public:
     virtual bool getIstouch() const { return _istouch; }
     virtual void setIstouch(bool on) { _istouch = on; }
     virtual bool getDealLogic() const { return _dealLogic; }
-    /** Per-frame refresh of the watering can on a visited island. */
+    /** Per-frame refresh of a farm plot's watering state: the avatar tip of who watered it on the own island. */
     void visitFrame();
+    void CreateWaterImage();
+    /** The food bonus text of a watered plot. */
+    void addCollectFrameRes(int resource, int amount, const std::string& key, const engine::Color3B& colour);
     /** The love house's breeding effect is shown. */
     bool hasBreedingEffect() const { return _breedingEffect != nullptr; }
 

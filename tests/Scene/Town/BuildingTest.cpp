@@ -654,6 +654,30 @@ TEST_F(BuildingTest, ALiftedFullFactoryShowsItsTipTheFrameAfterItIsPutDownAndThe
     EXPECT_EQ(bodies(326685, before).back(), body({140}));
 }
 
+TEST_F(BuildingTest, AWateredPlotShowsWhoWateredItAndItsTipMarksTheHelpSeen) {
+    BuildDisplayObject* farm = build(150, kFarm, tile(4, 4));
+    BuildSprite* sprite = farm->getBuildSprite();
+    ZQUserBuilding* record = farm->getUserBuilding();
+    record->setHelps({7, 0, 0});
+    farm->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getTips(), nullptr) << "already seen";
+    record->setHelps({7, 0, 1});
+    farm->updateLogic(0.1f);
+    ASSERT_NE(sprite->getTips(), nullptr);
+    frames().step();
+
+    const std::size_t before = server.received(326713).size();
+    auto* touch = new engine::Touch();
+    const engine::Vec2 at = centreOf(sprite->getTips()->getBody());
+    touch->setTouchInfo(0, at, at);
+    EXPECT_TRUE(sprite->isTouchTipsBengen(touch));
+    touch->release();
+    EXPECT_EQ(sprite->getTips(), nullptr);
+    EXPECT_NE(sprite->getSceneNode()->getChildByName("collectFrameRes"), nullptr);
+    ASSERT_TRUE(receivedCount(326713, before + 1));
+    EXPECT_EQ(bodies(326713, before).back(), body({2050, 150}));
+}
+
 TEST_F(BuildingTest, AnUnbuildableSceneFileLeavesTheNodeOut) {
     fixtures().scene("res/ccbi/bare.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"}})");
     struct Case {
