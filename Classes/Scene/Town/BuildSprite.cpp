@@ -14,7 +14,9 @@
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/GreySprite.h"
 #include "UI/HeadSprite.h"
+#include "Model/FriendManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/MenuBg.h"
 #include "UI/ProgressSprite.h"
@@ -96,6 +98,7 @@ BuildSprite::~BuildSprite() {
     detach(_stateLabel);
     deleteTips();
     removeNewBuildMenu();
+    removeWaterSprite();
 }
 
 void BuildSprite::keep(engine::Node* node, int order) {
@@ -617,13 +620,96 @@ void BuildSprite::visitFrame() {
 }
 
 void BuildSprite::CreateWaterImage() {
-    if (_building == nullptr || visitAccount != nullptr) return;
+    if (_building == nullptr) return;
+    if (visitAccount != nullptr) {
+        if (!_waterAllowed || _waterSprite != nullptr || _building->getHelpForValue(0) >= 1 || _sceneNode == nullptr) return;
+        _waterAllowed = false;
+        // Only a friend, or a member of the same guild, may water; the server decides again.
+        bool allowed = myAccount != nullptr && myAccount->getPFriendManager() != nullptr &&
+                       myAccount->getPFriendManager()->isFriend(visitAccount->getUid());
+        if (myAccount != nullptr && myAccount->getGuid() != 0 && myAccount->getGuid() == visitAccount->getGuid()) allowed = true;
+        GreySprite* can = GreySprite::createWithSpriteFrameName("icon_farmland_water.png", !allowed);
+        if (can == nullptr) return;
+        can->setPosition(getInfoPoint());
+        can->retain();
+        _waterSprite = can;
+        _sceneNode->addChild(_waterSprite, 12);
+        return;
+    }
     const int waterer = _building->getHelpForValue(0);
     if (waterer > 0 && _building->getHelpForValue(2) > 0) {
         if (_tips == nullptr) showTips(std::to_string(waterer), true, true);
         return;
     }
     dismissTips();
+}
+
+bool BuildSprite::insideWater(const engine::Touch* touch) const {
+    if (_waterSprite == nullptr || touch == nullptr) return false;
+    for (const engine::Node* n = this; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    const engine::Vec2 p = _waterSprite->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = _waterSprite->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+void BuildSprite::removeWaterSprite() {
+    if (_waterSprite == nullptr) return;
+    _waterSprite->removeFromParentAndCleanup(true);
+    _waterSprite->release();
+    _waterSprite = nullptr;
+}
+
+bool BuildSprite::touchWaterBangen(const engine::Touch* touch) {
+    if (!insideWater(touch)) return false;
+    _waterSprite->runAction(engine::ScaleTo::create(0.1f, 0.9f));
+    return true;
+}
+
+void BuildSprite::touchWaterMove(const engine::Touch* touch) {
+    if (_waterSprite != nullptr && !insideWater(touch)) _waterSprite->runAction(engine::ScaleTo::create(0.1f, 1.f));
+}
+
+void BuildSprite::touchWaterEnd(const engine::Touch* touch) {
+    if (_waterSprite == nullptr) return;
+    _waterSprite->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    if (!insideWater(touch)) return;
+    if (_waterSprite->isGray()) {
+        engine::NotificationCenter::getInstance()->postNotification("HELP_WATER", engine::Integer::create(-1));
+        return;
+    }
+    TouchWaterEndCallback();
+}
+
+void BuildSprite::TouchWaterEndCallback() {
+    const int limit = myAccount != nullptr ? myAccount->getVipValue("FUNCTION_HELP_FEED_PET") : 0;
+    const int used = myAccount != nullptr && myAccount->getUserCount() != nullptr ? myAccount->getUserCount()->getLDailywaterfield() : 0;
+    if (used >= limit) {
+        engine::NotificationCenter::getInstance()->postNotification("HELP_WATER", engine::Integer::create(-2));
+        return;
+    }
+    if (_wateringNode == nullptr) {
+        if (engine::Node* watering = SceneFileFactory::createNode("res/all/ccbi/farmland_watering.ccbi")) {
+            watering->setScale(0.5f);
+            addChild(watering, 13);
+            _wateringNode = watering;
+            if (auto* manager = timelines(watering)) {
+                manager->setAnimationCompletedCallback([this](engine::Node* root, const std::string&) {
+                    // Removed by an action, not inside the timeline's own callback.
+                    if (root == _wateringNode) {
+                        _wateringNode = nullptr;
+                        root->runAction(engine::RemoveSelf::create(true));
+                    }
+                });
+                manager->runAnimationsForSequenceNamed("idle");
+            }
+        }
+    }
+    removeWaterSprite();
+    engine::NotificationCenter::getInstance()->postNotification("HELP_WATER", engine::Integer::create(_building != nullptr ? _building->getBdid() : _bdit));
+    const std::vector<int> pay = UiUtil::getPayRes("GLOBAL_HELP_WATER_FIELD_PAY");
+    if (pay.size() >= 4) addCollectFont(pay[3], pay[2], true, nullptr);
 }
 
 void BuildSprite::addCollectFrameRes(int, int, const std::string& key, const engine::Color3B& colour) {

@@ -15,6 +15,7 @@ class Touch;
 }  // namespace engine
 
 class ButtonNormal;
+class GreySprite;
 
 class ProgressSprite;
 class ZQUserBuilding;
@@ -117,6 +118,12 @@ public:
     /** Per-frame refresh of a farm plot's watering state: the avatar tip of who watered it on the own island. */
     void visitFrame();
     void CreateWaterImage();
+    /** A press on the visitor's watering can; true when inside it. */
+    bool touchWaterBangen(const engine::Touch* touch);
+    void touchWaterMove(const engine::Touch* touch);
+    void touchWaterEnd(const engine::Touch* touch);
+    void TouchWaterEndCallback();
+    GreySprite* getWaterSprite() const { return _waterSprite; }
     /** The food bonus text of a watered plot. */
     void addCollectFrameRes(int resource, int amount, const std::string& key, const engine::Color3B& colour);
     /** The love house's breeding effect is shown. */
@@ -146,6 +153,8 @@ private:
     void factoryState(int resourceIcon);
     void treeState(int resourceIcon);
     bool insideTip(const engine::Touch* touch) const;
+    bool insideWater(const engine::Touch* touch) const;
+    void removeWaterSprite();
     int produced() const;
     int canCollect() const;
 
@@ -169,6 +178,9 @@ private:
     bool _istouch = true;
     bool _dealLogic = false;
     int _treeSeconds = 0;
+    GreySprite* _waterSprite = nullptr;
+    engine::Node* _wateringNode = nullptr;
+    bool _waterAllowed = true;
     ProgressSprite* _progressBar = nullptr;
     engine::Node* _breedingEffect = nullptr;
     ButtonNormal* _okButton = nullptr;

@@ -9,6 +9,7 @@
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
 #include "UI/ButtonNormal.h"
+#include "UI/GreySprite.h"
 #include "UI/ProgressSprite.h"
 #include "engine/base/Boxed.h"
 
@@ -85,7 +86,8 @@ protected:
                                                  {"building_5301_farmland_need_ripping.png", 64, 32},
                                                  {"button_base_confirm.png", 126, 114}, {"button_base_cancel.png", 126, 114},
                                                  {"background_triangle_icon_blue.png", 32, 20},
-                                                 {"background_triangle_icon_small.png", 16, 9}},
+                                                 {"background_triangle_icon_small.png", 16, 9},
+                                                 {"icon_farmland_water.png", 40, 40}},
                          engine::Size(640, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/turfs.plist");
 
@@ -676,6 +678,58 @@ TEST_F(BuildingTest, AWateredPlotShowsWhoWateredItAndItsTipMarksTheHelpSeen) {
     EXPECT_NE(sprite->getSceneNode()->getChildByName("collectFrameRes"), nullptr);
     ASSERT_TRUE(receivedCount(326713, before + 1));
     EXPECT_EQ(bodies(326713, before).back(), body({2050, 150}));
+}
+
+TEST_F(BuildingTest, AVisitorWatersOnlyAsFriendOrGuildMemberWithinTheDailyLimit) {
+    fixtures().scene("res/all/ccbi/farmland_watering.ccbi",
+                     R"({"sceneFile": 1, "root": {"class": "Node"}, "sequences": [{"name": "idle", "duration": 0.5}]})");
+    NoticeCounter water("HELP_WATER");
+    struct Case {
+        const char* what;
+        int myGuild;
+        int theirGuild;
+        int wateredBy;
+        bool can;
+        bool grey;
+        int posted;  // 0: nothing
+    };
+    const Case cases[] = {
+        {"neither friend nor guild member", 0, 0, 0, true, true, -1},
+        {"both without a guild", 0, 0, 0, true, true, -1},
+        {"another guild", 4, 5, 0, true, true, -1},
+        {"the same guild, over the daily limit", 4, 4, 0, true, false, -2},
+        {"an already watered plot", 4, 4, 9, false, false, 0},
+    };
+    int bdid = 160;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++bdid;
+        AccountManager::getInstance()->resetVisitAccout();
+        ASSERT_NE(visitAccount, nullptr);
+        visitAccount->setUid(777);
+        visitAccount->setGuid(c.theirGuild);
+        myAccount->setGuid(c.myGuild);
+        BuildDisplayObject* farm = build(bdid, kFarm, tile(2 + 2 * (bdid - 161), 6));
+        farm->getUserBuilding()->setHelps({c.wateredBy, 0, 0});
+        farm->getUserBuilding()->setRipetime(TimeManager::getInstance()->getCurrentTime() + 50);
+        farm->initBuildState(true);
+        farm->changeBuildTimeline(7);
+        for (int i = 0; i < 3; ++i) farm->updateLogic(0.1f);
+        GreySprite* can = farm->getBuildSprite()->getWaterSprite();
+        ASSERT_EQ(can != nullptr, c.can);
+        if (can == nullptr) continue;
+        EXPECT_EQ(can->isGray(), c.grey);
+        frames().step();
+        auto* touch = new engine::Touch();
+        const engine::Vec2 at = centreOf(can);
+        touch->setTouchInfo(0, at, at);
+        const int before = water.count;
+        EXPECT_TRUE(farm->getBuildSprite()->touchWaterBangen(touch));
+        farm->getBuildSprite()->touchWaterEnd(touch);
+        touch->release();
+        EXPECT_EQ(water.count, before + 1);
+        EXPECT_EQ(water.last, c.posted);
+    }
 }
 
 TEST_F(BuildingTest, AnUnbuildableSceneFileLeavesTheNodeOut) {
