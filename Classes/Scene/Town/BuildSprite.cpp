@@ -14,6 +14,9 @@
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Model/GoodsManager.h"
+#include "Model/ResearchManager.h"
 #include "UI/GreySprite.h"
 #include "UI/HeadSprite.h"
 #include "Model/FriendManager.h"
@@ -544,6 +547,31 @@ void BuildSprite::addState() {
         }
         break;
     }
+    case 2024: {
+        GoodsManager* goods = myAccount != nullptr ? myAccount->getPGoodsManager() : nullptr;
+        const bool gemGift = goods != nullptr && goods->getEverydayReceiveForType(GOODS_CLASS_GEMS_GIFT) != 0;
+        const bool heartGift = goods != nullptr && goods->getEverydayReceiveForType(GOODS_CLASS_HEART_GIFT) != 0;
+        if (_tips != nullptr && ((_tips->getTag() == 1001 && !gemGift) || (_tips->getTag() == 1004 && !heartGift))) dismissTips();
+        if (barShown() || _tips != nullptr) break;
+        const int icon = gemGift ? 1001 : (heartGift ? 1004 : 0);
+        if (icon == 0) break;
+        showTips(UiUtilGame::getResourceIconForId(icon), false, false);
+        if (_tips != nullptr) {
+            _tips->setPosition(engine::Vec2(_tips->getPosition().x, _tips->getPosition().y + scaled(24.f)));
+            _tips->setTag(icon);
+        }
+        break;
+    }
+    case 2021: {
+        // Without a running research the academy invites one; the research picture and bar are not drawn here.
+        ResearchManager* research = myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
+        if (research != nullptr && research->getCurrentResearchInfoLevelTime() != nullptr) {
+            removeStateLabel();
+        } else if (!barShown() && _stateLabel == nullptr && _nameNode == nullptr) {
+            addStateLabel("TXT_BASE_RESEARCH");
+        }
+        break;
+    }
     case 2037:
         if (_building->getVillaPet() > 0) {
             removeStateLabel();
@@ -596,9 +624,21 @@ bool BuildSprite::isTouchTipsMove(const engine::Touch* touch) {
     return true;
 }
 
-bool BuildSprite::isTouchTipsEnd(const engine::Touch*) {
-    if (_tips != nullptr && _tips->getBody() != nullptr) _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 1.f));
+bool BuildSprite::isTouchTipsEnd(const engine::Touch* touch) {
+    if (_tips == nullptr) return true;
+    if (_tips->getBody() != nullptr) _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 1.f));
     _dealLogic = false;
+    if (!insideTip(touch)) return true;
+    const int type = _building != nullptr ? _building->getBtid() : 0;
+    if (type == 2024 && (_tips->getTag() == 1001 || _tips->getTag() == 1004)) {
+        const bool gems = _tips->getTag() == 1001;
+        if (ShopLayer* shop = ShopLayer::createShopLayer(0, gems ? 1501 : 1502, gems ? 5 : 6, true)) shop->addAtSceneCenter(true, true);
+        engine::NotificationCenter::getInstance()->postNotification("Gems_And_Hearts_Arrow", engine::Integer::create(gems ? 1520 : 1527));
+        _dealLogic = true;
+    } else if (type == 2022) {
+        engine::NotificationCenter::getInstance()->postNotification("GUIDE_PET_LOVE__HATCH_WINDOW");
+        _dealLogic = true;
+    }
     return true;
 }
 

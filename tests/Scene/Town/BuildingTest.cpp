@@ -614,6 +614,10 @@ TEST_F(BuildingTest, StatusIndicatorsFollowTheBuildingsStateFrameByFrame) {
          false, false},
         {"a villa without a pet", 5701, [](BuildDisplayObject*) {}, false, true},
         {"a villa with a pet", 5701, [](BuildDisplayObject* o) { o->getUserBuilding()->setVillaPet(3); }, false, false},
+        {"an academy without research", kAcademy1, [](BuildDisplayObject*) {}, false, true},
+        {"an academy with its name shown", kAcademy1,
+         [](BuildDisplayObject* o) { o->getBuildSprite()->showNameandLevel(true); }, false, false},
+        {"an academy under upgrade", kAcademy1, [](BuildDisplayObject* o) { o->upgradeBuild(50.f); }, false, false},
     };
     int bdid = 130;
     for (const Case& c : cases) {
