@@ -1,4 +1,6 @@
 # Shop, trees, lottery and activities.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp
 )

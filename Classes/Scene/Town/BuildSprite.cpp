@@ -14,6 +14,8 @@
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
+#include "Features/Shop/GemTreeUI.h"
+#include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Model/GoodsManager.h"
 #include "Model/ResearchManager.h"
@@ -630,7 +632,13 @@ bool BuildSprite::isTouchTipsEnd(const engine::Touch* touch) {
     _dealLogic = false;
     if (!insideTip(touch)) return true;
     const int type = _building != nullptr ? _building->getBtid() : 0;
-    if (type == 2024 && (_tips->getTag() == 1001 || _tips->getTag() == 1004)) {
+    if (type == 2033) {
+        if (HeartTreeUI* window = HeartTreeUI::createHeartTreeUI(_building)) window->addAtSceneCenter(true, true);
+        _dealLogic = true;
+    } else if (type == 2034) {
+        if (GemTreeUI* window = GemTreeUI::createGemTreeUI(_building)) window->addAtSceneCenter(true, true);
+        _dealLogic = true;
+    } else if (type == 2024 && (_tips->getTag() == 1001 || _tips->getTag() == 1004)) {
         const bool gems = _tips->getTag() == 1001;
         if (ShopLayer* shop = ShopLayer::createShopLayer(0, gems ? 1501 : 1502, gems ? 5 : 6, true)) shop->addAtSceneCenter(true, true);
         engine::NotificationCenter::getInstance()->postNotification("Gems_And_Hearts_Arrow", engine::Integer::create(gems ? 1520 : 1527));

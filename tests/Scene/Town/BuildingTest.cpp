@@ -8,7 +8,9 @@
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
+#include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
+#include "UI/WindowManager.h"
 #include "UI/GreySprite.h"
 #include "UI/ProgressSprite.h"
 #include "engine/base/Boxed.h"
@@ -130,9 +132,11 @@ protected:
                 {"buildingid":5501,"btid":2030,"level":1,"width":1,"height":1,"ripetime":0,"yield":5,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5601,"btid":2026,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5701,"btid":2037,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
+                {"buildingid":5801,"btid":2033,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
+                {"buildingid":5901,"btid":2034,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2037})");
+             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2033},{"btid":2034},{"btid":2037})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_HELP_WATER_INCREASE_PERCENTAGE":20,
             "GLOBAL_MUSIC_IOS_PATH":"res/music/"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -733,6 +737,38 @@ TEST_F(BuildingTest, AVisitorWatersOnlyAsFriendOrGuildMemberWithinTheDailyLimit)
         touch->release();
         EXPECT_EQ(water.count, before + 1);
         EXPECT_EQ(water.last, c.posted);
+    }
+}
+
+TEST_F(BuildingTest, ARipeTreeShowsItsHarvestTipWhoseReleaseOpensTheTreesWindow) {
+    struct Case {
+        int buildingid;
+        const char* window;
+    };
+    int bdid = 170;
+    for (const Case& c : {Case{5801, "HeartTreeUI"}, Case{5901, "GemTreeUI"}}) {
+        SCOPED_TRACE(c.window);
+        ++bdid;
+        BuildDisplayObject* tree = build(bdid, c.buildingid, tile(2 + 2 * (bdid - 171), 8));
+        BuildSprite* sprite = tree->getBuildSprite();
+        tree->getUserBuilding()->setRipetime(TimeManager::getInstance()->getCurrentTime() + 1);
+        tree->updateLogic(0.1f);
+        EXPECT_EQ(sprite->getTips(), nullptr) << "not ripe yet";
+        advanceClock(1);
+        tree->updateLogic(0.1f);
+        ASSERT_NE(sprite->getTips(), nullptr);
+        frames().step();
+        auto* touch = new engine::Touch();
+        const engine::Vec2 at = centreOf(sprite->getTips()->getBody());
+        touch->setTouchInfo(0, at, at);
+        EXPECT_FALSE(sprite->isTouchTipsBengen(touch) && sprite->getDealLogic()) << "a press alone opens nothing";
+        EXPECT_TRUE(sprite->isTouchTipsEnd(touch));
+        touch->release();
+        EXPECT_TRUE(sprite->getDealLogic());
+        BaseWindow* window = WindowManager::getInstance()->getTopWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getName(), c.window);
+        window->removeThisByTimer(0.f);
     }
 }
 
