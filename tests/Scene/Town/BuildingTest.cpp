@@ -328,10 +328,8 @@ TEST_F(BuildingTest, UpgradeEndingWhileRunningSendsTheFinishOnceAndFloatsTheExpe
     EXPECT_EQ(record->getState(), 0);
     EXPECT_EQ(academy->getBuildSprite()->getProgressBar(), nullptr);
     for (int i = 0; i < 30; ++i) EXPECT_FALSE(academy->updateLogic(0.1f));
-    ASSERT_TRUE(receivedCount(326677, before + 1));
-    EXPECT_EQ(bodies(326677, before), std::vector<std::vector<uint8_t>>{body({41, 0, 0})});
 
-    // The new level's experience rises 100 device units in 1 s.
+    // The new level's experience rises 100 device units in 1 s; taken before any frame runs.
     engine::Node* font = academy->getBuildSprite()->getSceneNode()->getChildByName("collectFont");
     ASSERT_NE(font, nullptr);
     const float y0 = academy->getBuildSprite()->getInfoPoint().y;
@@ -346,6 +344,10 @@ TEST_F(BuildingTest, UpgradeEndingWhileRunningSendsTheFinishOnceAndFloatsTheExpe
     EXPECT_LE(steps, 5) << "one second of frames, and the one that first runs the action";
     EXPECT_FLOAT_EQ(font->getPosition().y - y0, ScaleFactor::getIphoneIpadValue(100.f));
     font->release();
+
+    frames().setDt(0.1f);
+    ASSERT_TRUE(receivedCount(326677, before + 1));
+    EXPECT_EQ(bodies(326677, before), std::vector<std::vector<uint8_t>>{body({41, 0, 0})});
 }
 
 TEST_F(BuildingTest, UpgradeAlreadyPastAtLoadFinishesWithoutARequest) {
