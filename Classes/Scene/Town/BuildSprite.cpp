@@ -19,7 +19,11 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Model/GoodsManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
 #include "UI/GreySprite.h"
+#include "engine/effects/ParticleSystemQuad.h"
 #include "UI/HeadSprite.h"
 #include "Model/FriendManager.h"
 #include "UI/ButtonNormal.h"
@@ -104,6 +108,7 @@ BuildSprite::~BuildSprite() {
     deleteTips();
     removeNewBuildMenu();
     removeWaterSprite();
+    removeBreedingEffect();
 }
 
 void BuildSprite::keep(engine::Node* node, int order) {
@@ -121,6 +126,7 @@ bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const en
     for (engine::Node* node : kept) {
         if (node != nullptr) node->removeFromParentAndCleanup(false);
     }
+    if (_breedingEffect != nullptr) _breedingEffect->removeFromParentAndCleanup(false);
     if (_sceneNode != nullptr) _sceneNode->removeFromParentAndCleanup(true);
     _sceneNode = nullptr;
     _collectAnimation = nullptr;
@@ -278,6 +284,26 @@ void BuildSprite::removeProgress() {
         _secondBar->setVisible(true);
         placeName(scaled(kBarRise));
     }
+}
+
+void BuildSprite::addResearchProgress(float fraction, float seconds) {
+    detachBar(_secondBar);
+    _secondBar = makeBar(fraction, seconds, kSecondText, " ");
+    if (_progressBar != nullptr && _secondBar != nullptr) _secondBar->setVisible(false);
+    placeName(scaled(kBarRise));
+}
+
+void BuildSprite::changeResearchProgress(float fraction, float seconds) {
+    if (_secondBar == nullptr) return;
+    _secondBar->setAddProgress(fraction);
+    setBarText(_secondBar, kSecondText, seconds, " ");
+}
+
+void BuildSprite::removeResearchProgress() {
+    if (_secondBar == nullptr) return;
+    detachBar(_secondBar);
+    if (_progressBar != nullptr) _progressBar->setVisible(true);
+    placeName(_progressBar != nullptr ? scaled(kBarRise) : 0.f);
 }
 
 void BuildSprite::touchFrom(float seconds, float fraction) {
@@ -564,6 +590,9 @@ void BuildSprite::addState() {
         }
         break;
     }
+    case 2022:
+        loveState();
+        break;
     case 2021: {
         // Without a running research the academy invites one; the research picture and bar are not drawn here.
         ResearchManager* research = myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
@@ -584,6 +613,54 @@ void BuildSprite::addState() {
     default:
         break;
     }
+}
+
+void BuildSprite::removeBreedingEffect() {
+    detach(_breedingEffect);
+}
+
+void BuildSprite::loveState() {
+    PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+    if (pets == nullptr) return;
+    const int finish = pets->getFinishtime();
+    ZQMyPetBreedInfo* pet = pets->getUpid() > 0 ? pets->getMyPetBreedInfoForUpid(pets->getUpid()) : nullptr;
+    if (finish < 1 && pet == nullptr) {
+        if (!barShown() && _nameNode == nullptr) addStateLabel("TXT_BASE_LOVE");
+        removeBreedingEffect();
+        dismissTips();
+        removeResearchProgress();
+        return;
+    }
+    if (finish > 0 && _breedingEffect == nullptr) {
+        if (auto* effect = engine::ParticleSystemQuad::create("res/all/effect/lianai.plist")) {
+            effect->setPositionType(engine::ParticleSystemQuad::PositionType::GROUPED);
+            const engine::Vec2 info = getInfoPoint();
+            effect->setPosition(engine::Vec2(info.x, info.y - scaled(kInfoRise)));
+            effect->setScale(2.f);
+            effect->retain();
+            _breedingEffect = effect;
+            _sceneNode->addChild(_breedingEffect, kBreedingOrder);
+        }
+    }
+    if (finish > 0 && pet != nullptr) {
+        const int total = pet->getPetLove() != nullptr ? pet->getPetLove()->getTime() : 0;
+        const int remaining = finish - TimeManager::getInstance()->getCurrentTime();
+        // A love row without a time counts as done rather than dividing by zero.
+        const float fraction = total > 0 ? 1.f - static_cast<float>(remaining) / static_cast<float>(total) : 1.f;
+        if (_secondBar == nullptr) {
+            addResearchProgress(fraction, static_cast<float>(remaining));
+        } else {
+            changeResearchProgress(fraction, static_cast<float>(remaining));
+        }
+    } else {
+        removeResearchProgress();
+    }
+    if (finish < 1) {
+        removeResearchProgress();
+        removeBreedingEffect();
+        if (_tips == nullptr) showTips("pet_egg_effect_piece_whole.png", false, false);
+    }
+    removeStateLabel();
 }
 
 bool BuildSprite::insideTip(const engine::Touch* touch) const {

@@ -61,6 +61,12 @@ public:
     void removeProgress();
     ProgressSprite* getProgressBar() const { return _progressBar; }
 
+    /** The second bar: a running research or breeding. */
+    void addResearchProgress(float fraction, float seconds);
+    void changeResearchProgress(float fraction, float seconds);
+    void removeResearchProgress();
+    ProgressSprite* getSecondBar() const { return _secondBar; }
+
     void touchFrom(float seconds, float fraction);
     void changeFromPro(float seconds, float fraction);
     void dissMissFrom();
@@ -151,6 +157,8 @@ private:
     void addStateLabel(const std::string& key);
     void removeStateLabel();
     void factoryState(int resourceIcon);
+    void loveState();
+    void removeBreedingEffect();
     void treeState(int resourceIcon);
     bool insideTip(const engine::Touch* touch) const;
     bool insideWater(const engine::Touch* touch) const;

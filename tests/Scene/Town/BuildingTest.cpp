@@ -134,9 +134,10 @@ protected:
                 {"buildingid":5701,"btid":2037,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5801,"btid":2033,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5901,"btid":2034,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
+                {"buildingid":5011,"btid":2022,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2033},{"btid":2034},{"btid":2037})");
+             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2022},{"btid":2033},{"btid":2034},{"btid":2037})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_HELP_WATER_INCREASE_PERCENTAGE":20,
             "GLOBAL_MUSIC_IOS_PATH":"res/music/"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -624,6 +625,13 @@ TEST_F(BuildingTest, StatusIndicatorsFollowTheBuildingsStateFrameByFrame) {
         {"an academy with its name shown", kAcademy1,
          [](BuildDisplayObject* o) { o->getBuildSprite()->showNameandLevel(true); }, false, false},
         {"an academy under upgrade", kAcademy1, [](BuildDisplayObject* o) { o->upgradeBuild(50.f); }, false, false},
+        {"a love house without breeding", 5011, [](BuildDisplayObject*) {}, false, true},
+        {"a love house whose egg waits", 5011,
+         [](BuildDisplayObject*) {
+             pets().setUpid(ownPet(61, 1001)->getUpid());
+             pets().setFinishtime(0);
+         },
+         true, false},
     };
     int bdid = 130;
     for (const Case& c : cases) {
@@ -635,6 +643,21 @@ TEST_F(BuildingTest, StatusIndicatorsFollowTheBuildingsStateFrameByFrame) {
         EXPECT_EQ(o->getBuildSprite()->getTips() != nullptr, c.tip);
         EXPECT_EQ(o->getBuildSprite()->getStateLabel() != nullptr, c.label);
     }
+}
+
+TEST_F(BuildingTest, ARunningBreedingShowsItsBarAndNoLabel) {
+    BuildDisplayObject* love = build(180, 5011, tile(4, 4));
+    love->updateLogic(0.1f);
+    ASSERT_NE(love->getBuildSprite()->getStateLabel(), nullptr);
+    ZQMyPetBreedInfo* pet = ownPet(62, 1001);
+    ASSERT_NE(pet->getPetLove(), nullptr);
+    pets().setUpid(62);
+    pets().setFinishtime(TimeManager::getInstance()->getCurrentTime() + 150);  // 450 of 600 s passed
+    love->updateLogic(0.1f);
+    EXPECT_EQ(love->getBuildSprite()->getStateLabel(), nullptr);
+    ASSERT_NE(love->getBuildSprite()->getSecondBar(), nullptr);
+    EXPECT_FLOAT_EQ(love->getBuildSprite()->getSecondBar()->getAddProgress(), 0.75f);
+    EXPECT_EQ(love->getBuildSprite()->getTips(), nullptr);
 }
 
 TEST_F(BuildingTest, ALiftedFullFactoryShowsItsTipTheFrameAfterItIsPutDownAndTheTipCollects) {
