@@ -6,4 +6,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Map/ExitPointPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/FindPathManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/MapManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildDisplayObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CollectAnimation.cpp
 )

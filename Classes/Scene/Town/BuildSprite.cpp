@@ -1,0 +1,914 @@
+// BuildSprite: the drawn building on the town map: its scene node, name label, bars, floating texts and lifted look.
+#include "Scene/Town/BuildSprite.h"
+
+#include <cstdio>
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilGame.h"
+#include "Model/AccountManager.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/TimeManager.h"
+#include "Model/ZQUserBuilding.h"
+#include "Net/OperationSceneServerLogic.h"
+#include "UI/ArrowsSprite.h"
+#include "Features/Shop/GemTreeUI.h"
+#include "Features/Shop/HeartTreeUI.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Model/GoodsManager.h"
+#include "Model/ResearchManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
+#include "UI/GreySprite.h"
+#include "engine/effects/ParticleSystemQuad.h"
+#include "UI/HeadSprite.h"
+#include "Model/FriendManager.h"
+#include "UI/ButtonNormal.h"
+#include "UI/MenuBg.h"
+#include "UI/ProgressSprite.h"
+#include "Model/ZQUserCount.h"
+#include "engine/base/Boxed.h"
+#include "engine/notification/NotificationCenter.h"
+#include "UI/SceneFileFactory.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/events/Touch.h"
+#include "engine/render/Sprite.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+constexpr float kInfoRise = 12.f;
+constexpr float kSceneScale = 0.5f;
+constexpr int kBurstOrder = 2147483646;
+constexpr int kBreedingOrder = 12;
+constexpr float kLiftScale = 1.15f;
+constexpr float kLiftHeight = 6.f;
+constexpr float kFontRise = 100.f;
+constexpr float kFontRiseHidden = 50.f;
+constexpr float kFontSeconds = 1.f;
+constexpr float kIconSide = 32.f;
+const engine::Color3B kLevelColour(126, 210, 34);
+const engine::Color3B kAmountColour(255, 255, 191);
+const engine::Color3B kExpColour(0, 168, 230);
+const engine::Color3B kWaterColour(170, 249, 255);
+const engine::Color3B kBarColour(204, 219, 100);
+const engine::Color3B kBarSecondColour(196, 230, 226);
+const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kRed(255, 0, 0);
+const engine::Color3B kShopTint(200, 200, 200);
+constexpr const char* kBarName = "foodProgress";
+constexpr const char* kUpgradeText = "pnumText";
+constexpr const char* kSecondText = "pnumText1";
+constexpr const char* kLevelName = "levellabel";
+constexpr int kExperience = 1006;
+constexpr int kShop = 2024;
+
+float scaled(float n) {
+    return ScaleFactor::getIphoneIpadValue(n);
+}
+
+engine::AnimationManager* timelines(engine::Node* node) {
+    return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
+}
+
+std::string levelText(const ZQUserBuilding* building) {
+    const int level = building != nullptr && building->getBuilding() != nullptr ? building->getBuilding()->getLevel() : 0;
+    return ResourceManager::getInstance()->getLocalizedStringWithKey("TXT_BASE_LEVEL") + " " + std::to_string(level);
+}
+
+void detach(engine::Node*& node) {
+    if (node == nullptr) return;
+    node->removeFromParentAndCleanup(true);
+    node->release();
+    node = nullptr;
+}
+
+template <class T>
+void detachBar(T*& bar) {
+    if (bar == nullptr) return;
+    bar->removeFromParentAndCleanup(true);
+    bar->release();
+    bar = nullptr;
+}
+
+}  // namespace
+
+BuildSprite::~BuildSprite() {
+    detachBar(_progressBar);
+    detachBar(_secondBar);
+    detachBar(_farmBar);
+    detach(_nameNode);
+    detach(_stateLabel);
+    deleteTips();
+    removeNewBuildMenu();
+    removeWaterSprite();
+    removeBreedingEffect();
+}
+
+void BuildSprite::keep(engine::Node* node, int order) {
+    if (node == nullptr || _sceneNode == nullptr) return;
+    node->removeFromParentAndCleanup(false);
+    _sceneNode->addChild(node, order);
+}
+
+bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const engine::Size& size) {
+    _size = size;
+    _bdit = bdid;
+    _buildScale = 1.f;
+    // The overlays are retained by their fields, so they outlive the old scene node.
+    engine::Node* kept[] = {_okButton, _cancelButton, _progressBar, _secondBar, _tips, _stateLabel, _nameNode};
+    for (engine::Node* node : kept) {
+        if (node != nullptr) node->removeFromParentAndCleanup(false);
+    }
+    if (_breedingEffect != nullptr) _breedingEffect->removeFromParentAndCleanup(false);
+    if (_sceneNode != nullptr) _sceneNode->removeFromParentAndCleanup(true);
+    _sceneNode = nullptr;
+    _collectAnimation = nullptr;
+    _shovelNode = nullptr;
+
+    engine::Node* scene = SceneFileFactory::createNode(sceneFile);
+    if (scene == nullptr) return false;
+    _sceneNode = scene;
+    _buildScale = kSceneScale;
+    _sceneNode->setScale(kSceneScale);
+    addChild(_sceneNode);
+    _sceneNodePoint = _sceneNode->getPosition();
+    for (engine::Node* node : kept) keep(node, kTopOrder);
+    keep(_breedingEffect, kBreedingOrder);
+
+    _collectAnimation = CollectAnimation::createCollectAnimation();
+    if (_collectAnimation == nullptr) return false;
+    _collectAnimation->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    _collectAnimation->setDelegate(this);
+    _sceneNode->addChild(_collectAnimation, kBurstOrder);
+    setSelected(false);
+    return true;
+}
+
+void BuildSprite::changeBuildState(const std::string& timeline) {
+    if (auto* manager = timelines(_sceneNode)) manager->runAnimationsForSequenceNamed(timeline);
+}
+
+void BuildSprite::playerAnimation(const std::string& timeline) {
+    if (getRunningTimeline() != timeline) changeBuildState(timeline);
+}
+
+std::string BuildSprite::getRunningTimeline() const {
+    auto* manager = timelines(_sceneNode);
+    return manager != nullptr ? manager->getRunningSequenceName() : std::string();
+}
+
+void BuildSprite::changeBuildScale(float scale) {
+    _buildScale = scale;
+    if (_sceneNode != nullptr) _sceneNode->setScale(scale);
+}
+
+engine::Vec2 BuildSprite::getInfoPoint() const {
+    engine::Node* anchor = _sceneNode != nullptr ? _sceneNode->getChildByTag(kAnchorTag) : nullptr;
+    const engine::Vec2 at = anchor != nullptr ? anchor->getPosition() : engine::Vec2::ZERO;
+    return engine::Vec2(at.x, at.y + scaled(kInfoRise));
+}
+
+void BuildSprite::placeName(float rise) {
+    if (_nameNode == nullptr) return;
+    _nameNode->setPosition(engine::Vec2(_nameNode->getPosition().x, getInfoPoint().y + rise));
+}
+
+void BuildSprite::showNameandLevel(bool show) {
+    if (_nameNode != nullptr) {
+        _nameNode->removeAllChildrenWithCleanup(true);
+        detach(_nameNode);
+        return;
+    }
+    if (!show || _sceneNode == nullptr) return;
+    auto* node = engine::Node::create();
+    if (node == nullptr) return;
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    std::string name;
+    int buildingid = 0;
+    if (_building != nullptr && _building->getBuildingType() != nullptr) {
+        name = ResourceManager::getInstance()->getLocalizedStringWithKey(_building->getBuildingType()->getName());
+    }
+    if (_building != nullptr && _building->getBuilding() != nullptr) buildingid = _building->getBuilding()->getBuildingid();
+    engine::Label* nameLabel = UiUtil::createWithBMFont(name, 24.f, kWhite);
+    float width = 0.f;
+    float height = 0.f;
+    if (nameLabel != nullptr) {
+        nameLabel->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        width = nameLabel->getBoundingBox().size.width;
+        height = nameLabel->getBoundingBox().size.height;
+        node->addChild(nameLabel);
+    }
+    BuildingManager* manager = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
+    if (manager != nullptr && !manager->judgeShowLevel(buildingid)) {
+        if (engine::Label* level = UiUtil::createWithBMFont(levelText(_building), 19.f, kLevelColour)) {
+            level->setName(kLevelName);
+            level->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+            const engine::Size levelSize = level->getBoundingBox().size;
+            if (levelSize.width > width) width = levelSize.width;
+            level->setPosition(engine::Vec2(width / 2, 0.f));
+            if (nameLabel != nullptr) nameLabel->setPosition(engine::Vec2(width / 2, levelSize.height));
+            height += levelSize.height;
+            node->addChild(level);
+        }
+    } else if (nameLabel != nullptr) {
+        nameLabel->setPosition(engine::Vec2(width / 2, 0.f));
+    }
+    node->setContentSize(engine::Size(width, height));
+    node->retain();
+    _nameNode = node;
+    const bool barShown = _progressBar != nullptr || _secondBar != nullptr || _farmBar != nullptr;
+    _nameNode->setPosition(engine::Vec2(getInfoPoint().x, 0.f));
+    placeName(barShown ? scaled(kBarRise) : 0.f);
+    _sceneNode->addChild(_nameNode, kTopOrder);
+}
+
+void BuildSprite::upuataLevel() {
+    if (_nameNode == nullptr) return;
+    if (auto* level = _nameNode->getChildByName<engine::Label*>(kLevelName)) level->setString(levelText(_building));
+    placeName(_secondBar != nullptr ? scaled(kBarRise) : 0.f);
+}
+
+void BuildSprite::setBarText(ProgressSprite* bar, const char* labelName, float seconds, const std::string& suffix) {
+    if (bar == nullptr) return;
+    if (auto* label = bar->getChildByName<engine::Label*>(labelName)) {
+        label->setString(UiUtil::timeStringFromSecond(static_cast<int>(seconds), 1) + suffix);
+    }
+}
+
+ProgressSprite* BuildSprite::makeBar(float fraction, float seconds, const char* labelName, const std::string& suffix) {
+    if (_sceneNode == nullptr) return nullptr;
+    ProgressSprite* bar = ProgressSprite::createProgressSprite(engine::Rect(0, 0, 300, 60), ProgressOriginLeft, kBarColour, false);
+    if (bar == nullptr) return nullptr;
+    bar->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    bar->setName(kBarName);
+    bar->setAddPrgressColor(kBarSecondColour);
+    if (engine::Label* label = UiUtil::createWithBMFont("", 18.f, kWhite)) {
+        label->setName(labelName);
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+        label->setPosition(engine::Vec2(154.f, 36.f));
+        bar->addChild(label, 2);
+    }
+    setBarText(bar, labelName, seconds, suffix);
+    bar->setAddProgress(fraction);
+    bar->setPosition(engine::Vec2(0.f, getInfoPoint().y));
+    bar->retain();
+    _sceneNode->addChild(bar, kTopOrder);
+    return bar;
+}
+
+void BuildSprite::addProgress(float fraction, float seconds) {
+    detachBar(_progressBar);
+    if (_secondBar != nullptr) _secondBar->setVisible(false);
+    _progressBar = makeBar(fraction, seconds, kUpgradeText, " ");
+    placeName(scaled(kBarRise));
+    if (_nameNode != nullptr) dismissTips();
+}
+
+void BuildSprite::changeProgress(float fraction, float seconds) {
+    if (_progressBar == nullptr) return;
+    _progressBar->setAddProgress(fraction);
+    setBarText(_progressBar, kUpgradeText, seconds, " ");
+}
+
+void BuildSprite::removeProgress() {
+    detachBar(_progressBar);
+    placeName(0.f);
+    if (_secondBar != nullptr) {
+        _secondBar->setVisible(true);
+        placeName(scaled(kBarRise));
+    }
+}
+
+void BuildSprite::addResearchProgress(float fraction, float seconds) {
+    detachBar(_secondBar);
+    _secondBar = makeBar(fraction, seconds, kSecondText, " ");
+    if (_progressBar != nullptr && _secondBar != nullptr) _secondBar->setVisible(false);
+    placeName(scaled(kBarRise));
+}
+
+void BuildSprite::changeResearchProgress(float fraction, float seconds) {
+    if (_secondBar == nullptr) return;
+    _secondBar->setAddProgress(fraction);
+    setBarText(_secondBar, kSecondText, seconds, " ");
+}
+
+void BuildSprite::removeResearchProgress() {
+    if (_secondBar == nullptr) return;
+    detachBar(_secondBar);
+    if (_progressBar != nullptr) _progressBar->setVisible(true);
+    placeName(_progressBar != nullptr ? scaled(kBarRise) : 0.f);
+}
+
+void BuildSprite::touchFrom(float seconds, float fraction) {
+    dissMissFrom();
+    _farmBar = makeBar(fraction, seconds, kSecondText, "  ");
+    if (_nameNode != nullptr) placeName(scaled(kBarRise));
+}
+
+void BuildSprite::changeFromPro(float seconds, float fraction) {
+    if (_farmBar == nullptr) {
+        touchFrom(seconds, fraction);
+        return;
+    }
+    _farmBar->setAddProgress(fraction);
+    setBarText(_farmBar, kSecondText, seconds, "  ");
+}
+
+void BuildSprite::dissMissFrom() {
+    if (_farmBar == nullptr) return;
+    if (_nameNode != nullptr) placeName(0.f);
+    _farmBar->removeAllChildrenWithCleanup(true);
+    detachBar(_farmBar);
+}
+
+void BuildSprite::addCollectFont(int amount, int resource, bool onBuilding, std::function<void()> callback) {
+    if (_sceneNode == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    const bool watered = _building != nullptr && _building->getHelpForValue(0) >= 1;
+    _detaleAll = onBuilding;
+    auto* node = engine::Node::create();
+    if (node == nullptr) return;
+    node->setName("collectFont");
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    node->setCascadeOpacityEnabled(true);
+    float width = 0.f;
+    if (engine::Label* text = UiUtil::createWithBMFont(std::to_string(amount), 18.f, kAmountColour)) {
+        text->setName("amount");
+        text->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+        width = text->getBoundingBox().size.width;
+        node->addChild(text);
+    }
+    if (watered) {
+        const std::string pct = "+" + std::to_string(UiUtil::getGlobalValue("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE")) + "%";
+        if (engine::Label* extra = UiUtil::createWithBMFont(pct, 18.f, kWaterColour)) {
+            extra->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+            extra->setPosition(engine::Vec2(width + scaled(2.f), 0.f));
+            width += scaled(2.f) + extra->getBoundingBox().size.width;
+            node->addChild(extra);
+        }
+    }
+    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(UiUtilGame::getResourceIconForId(resource))) {
+        const engine::Size side = icon->getContentSize();
+        if (side.width > 0 && side.height > 0) icon->setScale(scaled(kIconSide) / side.width);
+        if (resource == kExperience) icon->setColor(kExpColour);
+        icon->setPosition(engine::Vec2(width + scaled(2.f) + scaled(kIconSide) / 2, 0.f));
+        node->addChild(icon);
+    }
+    const engine::Vec2 start = getInfoPoint();
+    node->setPosition(start);
+    _sceneNode->addChild(node, kTopOrder);
+    const float rise = scaled(onBuilding ? kFontRise : kFontRiseHidden);
+    node->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + rise)),
+                              engine::FadeOut::create(kFontSeconds)),
+        engine::CallFuncN::create([callback](engine::Node* n) {
+            n->removeFromParentAndCleanup(true);
+            if (callback) callback();
+        })));
+}
+
+void BuildSprite::pickup() {
+    if (_sceneNode == nullptr) return;
+    if (_building != nullptr && _building->getBtid() == kShop) _sceneNode->setColor(kShopTint);
+    _sceneNode->setPosition(_sceneNodePoint);
+    _sceneNode->setScale(_buildScale);
+    const float up = static_cast<float>(static_cast<int>(scaled(kLiftHeight)));
+    _sceneNode->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(0.12f, _buildScale * kLiftScale),
+                              engine::MoveTo::create(0.12f, engine::Vec2(_sceneNodePoint.x, up))),
+        engine::Spawn::create(engine::ScaleTo::create(0.05f, _buildScale),
+                              engine::MoveTo::create(0.05f, engine::Vec2(_sceneNodePoint.x, 0.f)))));
+}
+
+void BuildSprite::putdown() {
+    if (_sceneNode != nullptr) _sceneNode->setColor(kWhite);
+    dissMissFrom();
+}
+
+void BuildSprite::moveTurf(bool valid) {
+    if (_sceneNode != nullptr) _sceneNode->setColor(valid ? kWhite : kRed);
+}
+
+void BuildSprite::addArrow() {
+    removeArrowMust();
+    char timeline[32];
+    const int width = static_cast<int>(_size.width);
+    std::snprintf(timeline, sizeof timeline, "turf_%d", width == 0 ? 1 : width);
+    engine::Node* arrow = SceneFileFactory::createNode("turf_arrow.ccbi");
+    if (arrow == nullptr) return;
+    arrow->retain();
+    _arrowNode = arrow;
+    addChild(_arrowNode, (_sceneNode != nullptr ? _sceneNode->getLocalZOrder() : 0) - 1);
+    if (auto* manager = timelines(_arrowNode)) manager->runAnimationsForSequenceNamed(timeline);
+}
+
+void BuildSprite::removeArrowMust() {
+    if (_arrowNode == nullptr) return;
+    _arrowNode->stopAllActions();
+    detach(_arrowNode);
+}
+
+engine::Node* BuildSprite::getSubNodeByTag(int tag, engine::Node* node) {
+    while (node != nullptr) {
+        if (engine::Node* found = node->getChildByTag(tag)) return found;
+        node = node->getChildren().size() > 0 ? node->getChildren().at(0) : nullptr;
+    }
+    return nullptr;
+}
+
+engine::Size BuildSprite::getAouchAreaSize() const {
+    engine::Node* area = getSubNodeByTag(kTouchAreaTag, _sceneNode);
+    return area != nullptr ? area->getContentSize() : engine::Size::ZERO;
+}
+
+engine::Vec2 BuildSprite::getAouchAreaPoint() const {
+    engine::Node* area = getSubNodeByTag(kTouchAreaTag, _sceneNode);
+    if (area == nullptr) return engine::Vec2::ZERO;
+    const engine::Size size = area->getContentSize();
+    return engine::Vec2(getPosition().x + area->getPosition().x * _buildScale + size.width * _buildScale / 2,
+                        getPosition().y + area->getPosition().y * _buildScale + size.height * _buildScale / 2);
+}
+
+bool BuildSprite::isTouchArea(const engine::Touch* touch) const {
+    engine::Node* area = getSubNodeByTag(kTouchAreaTag, _sceneNode);
+    if (area == nullptr || touch == nullptr) return false;
+    const engine::Vec2 p = area->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = area->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+void BuildSprite::digFarm() {
+    _hasSeed = true;
+    if (_sceneNode == nullptr) return;
+    if (_shovelNode != nullptr) _shovelNode->removeFromParentAndCleanup(true);
+    _shovelNode = SceneFileFactory::createNode("farmland_shovel.ccbi");
+    if (_shovelNode == nullptr) return;
+    _sceneNode->addChild(_shovelNode);
+    if (auto* manager = timelines(_shovelNode)) manager->runAnimationsForSequenceNamed("idle");
+}
+
+void BuildSprite::showTips(const std::string& frame, bool large, bool avatar) {
+    if (_progressBar != nullptr || _sceneNode == nullptr) return;
+    dismissTips();
+    MenuBg* bubble = MenuBg::createMenuBg(engine::Size(140.f, 140.f), ArrowsSmall, ArrowBottom, 70.f, kBarSecondColour, true);
+    if (bubble == nullptr) return;
+    bubble->addTouch();
+    bubble->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    bubble->setPosition(engine::Vec2(bubble->getContentSize().width * 0.5f,
+                                     getInfoPoint().y + bubble->getContentSize().height * 0.5f));
+    if (avatar) {
+        if (HeadSprite* head = HeadSprite::createUid(frame, 116.f)) {
+            head->setName("iconImage");
+            ScaleFactor::setScaleNumber(head, 116.f, 116.f);
+            head->setPosition(engine::Vec2(70.f, 70.f));
+            if (bubble->getBody() != nullptr) bubble->getBody()->addChild(head);
+        }
+    } else if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frame)) {
+        picture->setName(frame);
+        ScaleFactor::setScaleNumber(picture, large ? 116.f : 80.f);
+        picture->setPosition(engine::Vec2(70.f, 70.f));
+        if (bubble->getBody() != nullptr) bubble->getBody()->addChild(picture);
+    }
+    bubble->retain();
+    _tips = bubble;
+    _sceneNode->addChild(_tips, kTopOrder);
+}
+
+void BuildSprite::dismissTips() {
+    if (_tips == nullptr) return;
+    _tips->removeAllChildrenWithCleanup(true);
+    _tips->removeFromParentAndCleanup(true);
+    _tips->release();
+    _tips = nullptr;
+}
+
+void BuildSprite::deleteTips() {
+    dismissTips();
+}
+
+bool BuildSprite::barShown() const {
+    return _sceneNode != nullptr && _sceneNode->getChildByName(kBarName) != nullptr;
+}
+
+void BuildSprite::addStateLabel(const std::string& key) {
+    if (_stateLabel != nullptr || _sceneNode == nullptr) return;
+    engine::Node* label = UiUtil::createGridlines(ResourceManager::getInstance()->getLocalizedStringWithKey(key));
+    if (label == nullptr) return;
+    label->setName(key);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    label->setPosition(engine::Vec2(0.f, getInfoPoint().y + (_progressBar != nullptr ? scaled(kBarRise) : 0.f)));
+    label->retain();
+    _stateLabel = label;
+    _sceneNode->addChild(_stateLabel, kTopOrder);
+}
+
+void BuildSprite::removeStateLabel() {
+    detach(_stateLabel);
+}
+
+int BuildSprite::produced() const {
+    return _building != nullptr ? _building->getProductResource() : 0;
+}
+
+int BuildSprite::canCollect() const {
+    return _building != nullptr && _building->getBuilding() != nullptr ? _building->getBuilding()->getCancollect() : 0;
+}
+
+void BuildSprite::factoryState(int resourceIcon) {
+    if (produced() >= canCollect() && !getSelected()) {
+        if (_nameNode != nullptr && _nameNode->isVisible()) {
+            deleteTips();
+        } else if (_tips == nullptr) {
+            showTips(UiUtilGame::getResourceIconForId(resourceIcon), false, false);
+        }
+        return;
+    }
+    deleteTips();
+}
+
+void BuildSprite::treeState(int resourceIcon) {
+    const int remaining = _building != nullptr ? _building->getRipetime() - TimeManager::getInstance()->getCurrentTime() : 0;
+    if (remaining > 0) {
+        _treeSeconds = remaining;
+        deleteTips();
+    } else if (_tips == nullptr) {
+        showTips(UiUtilGame::getResourceIconForId(resourceIcon), false, false);
+    }
+}
+
+void BuildSprite::timeUpdata() {
+    addState();
+}
+
+void BuildSprite::addState() {
+    visitFrame();
+    if (_building == nullptr || _sceneNode == nullptr) return;
+    switch (_building->getBtid()) {
+    case 2027:
+        factoryState(1002);
+        break;
+    case 2028:
+        factoryState(1003);
+        break;
+    case 2033:
+        treeState(1004);
+        break;
+    case 2034:
+        treeState(1001);
+        break;
+    case 2026: {
+        const int today = myAccount != nullptr && myAccount->getUserCount() != nullptr ? myAccount->getUserCount()->getLDailyarena() : 0;
+        const int left = (myAccount != nullptr ? myAccount->getVipValue("FUNCTION_ARENA_DALIY_NUMBER") : 0) - today;
+        if (left < 1) {
+            removeStateLabel();
+        } else if (!barShown() && _nameNode == nullptr && _stateLabel == nullptr) {
+            addStateLabel("TXT_BASE_CHALLENGE");
+        }
+        break;
+    }
+    case 2024: {
+        GoodsManager* goods = myAccount != nullptr ? myAccount->getPGoodsManager() : nullptr;
+        const bool gemGift = goods != nullptr && goods->getEverydayReceiveForType(GOODS_CLASS_GEMS_GIFT) != 0;
+        const bool heartGift = goods != nullptr && goods->getEverydayReceiveForType(GOODS_CLASS_HEART_GIFT) != 0;
+        if (_tips != nullptr && ((_tips->getTag() == 1001 && !gemGift) || (_tips->getTag() == 1004 && !heartGift))) dismissTips();
+        if (barShown() || _tips != nullptr) break;
+        const int icon = gemGift ? 1001 : (heartGift ? 1004 : 0);
+        if (icon == 0) break;
+        showTips(UiUtilGame::getResourceIconForId(icon), false, false);
+        if (_tips != nullptr) {
+            _tips->setPosition(engine::Vec2(_tips->getPosition().x, _tips->getPosition().y + scaled(24.f)));
+            _tips->setTag(icon);
+        }
+        break;
+    }
+    case 2022:
+        loveState();
+        break;
+    case 2021: {
+        // Without a running research the academy invites one; the research picture and bar are not drawn here.
+        ResearchManager* research = myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
+        if (research != nullptr && research->getCurrentResearchInfoLevelTime() != nullptr) {
+            removeStateLabel();
+        } else if (!barShown() && _stateLabel == nullptr && _nameNode == nullptr) {
+            addStateLabel("TXT_BASE_RESEARCH");
+        }
+        break;
+    }
+    case 2037:
+        if (_building->getVillaPet() > 0) {
+            removeStateLabel();
+        } else if (!barShown() && _stateLabel == nullptr) {
+            addStateLabel("TXT_BASE_ASSIGN");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void BuildSprite::removeBreedingEffect() {
+    detach(_breedingEffect);
+}
+
+void BuildSprite::loveState() {
+    PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+    if (pets == nullptr) return;
+    const int finish = pets->getFinishtime();
+    ZQMyPetBreedInfo* pet = pets->getUpid() > 0 ? pets->getMyPetBreedInfoForUpid(pets->getUpid()) : nullptr;
+    if (finish < 1 && pet == nullptr) {
+        if (!barShown() && _nameNode == nullptr) addStateLabel("TXT_BASE_LOVE");
+        removeBreedingEffect();
+        dismissTips();
+        removeResearchProgress();
+        return;
+    }
+    if (finish > 0 && _breedingEffect == nullptr) {
+        if (auto* effect = engine::ParticleSystemQuad::create("res/all/effect/lianai.plist")) {
+            effect->setPositionType(engine::ParticleSystemQuad::PositionType::GROUPED);
+            const engine::Vec2 info = getInfoPoint();
+            effect->setPosition(engine::Vec2(info.x, info.y - scaled(kInfoRise)));
+            effect->setScale(2.f);
+            effect->retain();
+            _breedingEffect = effect;
+            _sceneNode->addChild(_breedingEffect, kBreedingOrder);
+        }
+    }
+    if (finish > 0 && pet != nullptr) {
+        const int total = pet->getPetLove() != nullptr ? pet->getPetLove()->getTime() : 0;
+        const int remaining = finish - TimeManager::getInstance()->getCurrentTime();
+        // A love row without a time counts as done rather than dividing by zero.
+        const float fraction = total > 0 ? 1.f - static_cast<float>(remaining) / static_cast<float>(total) : 1.f;
+        if (_secondBar == nullptr) {
+            addResearchProgress(fraction, static_cast<float>(remaining));
+        } else {
+            changeResearchProgress(fraction, static_cast<float>(remaining));
+        }
+    } else {
+        removeResearchProgress();
+    }
+    if (finish < 1) {
+        removeResearchProgress();
+        removeBreedingEffect();
+        if (_tips == nullptr) showTips("pet_egg_effect_piece_whole.png", false, false);
+    }
+    removeStateLabel();
+}
+
+bool BuildSprite::insideTip(const engine::Touch* touch) const {
+    if (_tips == nullptr || touch == nullptr || _tips->getBody() == nullptr) return false;
+    for (const engine::Node* n = this; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    engine::Node* body = _tips->getBody();
+    const engine::Vec2 p = body->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = body->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+bool BuildSprite::isTouchTipsBengen(const engine::Touch* touch) {
+    _dealLogic = false;
+    if (_tips == nullptr) return false;
+    const bool inside = insideTip(touch);
+    if (!inside) return false;
+    _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 0.9f));
+    const int type = _building != nullptr ? _building->getBtid() : 0;
+    if (type == 2028 && produced() >= canCollect() && !getSelected()) {
+        collectFood(this);
+        _dealLogic = true;
+    } else if (type == 2027 && produced() >= canCollect() && !getSelected()) {
+        collectG(this);
+        _dealLogic = true;
+    } else if (type >= 2029 && type <= 2032 && !getSelected()) {
+        // The player has seen who watered the plot.
+        OperationSceneServerLogic::requestRemoveNewAir(2050, _building->getBdid());
+        dismissTips();
+        addCollectFrameRes(1, 1, "TXT_FOOD_ADD", kWaterColour);
+    }
+    return true;
+}
+
+bool BuildSprite::isTouchTipsMove(const engine::Touch* touch) {
+    if (_tips != nullptr && !insideTip(touch) && _tips->getBody() != nullptr) {
+        _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    }
+    return true;
+}
+
+bool BuildSprite::isTouchTipsEnd(const engine::Touch* touch) {
+    if (_tips == nullptr) return true;
+    if (_tips->getBody() != nullptr) _tips->getBody()->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    _dealLogic = false;
+    if (!insideTip(touch)) return true;
+    const int type = _building != nullptr ? _building->getBtid() : 0;
+    if (type == 2033) {
+        if (HeartTreeUI* window = HeartTreeUI::createHeartTreeUI(_building)) window->addAtSceneCenter(true, true);
+        _dealLogic = true;
+    } else if (type == 2034) {
+        if (GemTreeUI* window = GemTreeUI::createGemTreeUI(_building)) window->addAtSceneCenter(true, true);
+        _dealLogic = true;
+    } else if (type == 2024 && (_tips->getTag() == 1001 || _tips->getTag() == 1004)) {
+        const bool gems = _tips->getTag() == 1001;
+        if (ShopLayer* shop = ShopLayer::createShopLayer(0, gems ? 1501 : 1502, gems ? 5 : 6, true)) shop->addAtSceneCenter(true, true);
+        engine::NotificationCenter::getInstance()->postNotification("Gems_And_Hearts_Arrow", engine::Integer::create(gems ? 1520 : 1527));
+        _dealLogic = true;
+    } else if (type == 2022) {
+        engine::NotificationCenter::getInstance()->postNotification("GUIDE_PET_LOVE__HATCH_WINDOW");
+        _dealLogic = true;
+    }
+    return true;
+}
+
+void BuildSprite::collectFood(engine::Ref*) {
+    if (_istouch && _building != nullptr && produced() >= canCollect() && _building->getBtid() == 2028) {
+        engine::NotificationCenter::getInstance()->postNotification("collectResouce", engine::Integer::create(_building->getBdid()));
+    }
+}
+
+void BuildSprite::collectG(engine::Ref*) {
+    if (_istouch && _building != nullptr && produced() >= canCollect() && _building->getBtid() == 2027) {
+        engine::NotificationCenter::getInstance()->postNotification("collectResouce", engine::Integer::create(_building->getBdid()));
+    }
+}
+
+void BuildSprite::visitFrame() {
+    const int type = _building != nullptr ? _building->getBtid() : 0;
+    if (type >= 2029 && type <= 2032) CreateWaterImage();
+}
+
+void BuildSprite::CreateWaterImage() {
+    if (_building == nullptr) return;
+    if (visitAccount != nullptr) {
+        if (!_waterAllowed || _waterSprite != nullptr || _building->getHelpForValue(0) >= 1 || _sceneNode == nullptr) return;
+        _waterAllowed = false;
+        // Only a friend, or a member of the same guild, may water; the server decides again.
+        bool allowed = myAccount != nullptr && myAccount->getPFriendManager() != nullptr &&
+                       myAccount->getPFriendManager()->isFriend(visitAccount->getUid());
+        if (myAccount != nullptr && myAccount->getGuid() != 0 && myAccount->getGuid() == visitAccount->getGuid()) allowed = true;
+        GreySprite* can = GreySprite::createWithSpriteFrameName("icon_farmland_water.png", !allowed);
+        if (can == nullptr) return;
+        can->setPosition(getInfoPoint());
+        can->retain();
+        _waterSprite = can;
+        _sceneNode->addChild(_waterSprite, 12);
+        return;
+    }
+    const int waterer = _building->getHelpForValue(0);
+    if (waterer > 0 && _building->getHelpForValue(2) > 0) {
+        if (_tips == nullptr) showTips(std::to_string(waterer), true, true);
+        return;
+    }
+    dismissTips();
+}
+
+bool BuildSprite::insideWater(const engine::Touch* touch) const {
+    if (_waterSprite == nullptr || touch == nullptr) return false;
+    for (const engine::Node* n = this; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    const engine::Vec2 p = _waterSprite->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = _waterSprite->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
+void BuildSprite::removeWaterSprite() {
+    if (_waterSprite == nullptr) return;
+    _waterSprite->removeFromParentAndCleanup(true);
+    _waterSprite->release();
+    _waterSprite = nullptr;
+}
+
+bool BuildSprite::touchWaterBangen(const engine::Touch* touch) {
+    if (!insideWater(touch)) return false;
+    _waterSprite->runAction(engine::ScaleTo::create(0.1f, 0.9f));
+    return true;
+}
+
+void BuildSprite::touchWaterMove(const engine::Touch* touch) {
+    if (_waterSprite != nullptr && !insideWater(touch)) _waterSprite->runAction(engine::ScaleTo::create(0.1f, 1.f));
+}
+
+void BuildSprite::touchWaterEnd(const engine::Touch* touch) {
+    if (_waterSprite == nullptr) return;
+    _waterSprite->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    if (!insideWater(touch)) return;
+    if (_waterSprite->isGray()) {
+        engine::NotificationCenter::getInstance()->postNotification("HELP_WATER", engine::Integer::create(-1));
+        return;
+    }
+    TouchWaterEndCallback();
+}
+
+void BuildSprite::TouchWaterEndCallback() {
+    const int limit = myAccount != nullptr ? myAccount->getVipValue("FUNCTION_HELP_FEED_PET") : 0;
+    const int used = myAccount != nullptr && myAccount->getUserCount() != nullptr ? myAccount->getUserCount()->getLDailywaterfield() : 0;
+    if (used >= limit) {
+        engine::NotificationCenter::getInstance()->postNotification("HELP_WATER", engine::Integer::create(-2));
+        return;
+    }
+    if (_wateringNode == nullptr) {
+        if (engine::Node* watering = SceneFileFactory::createNode("res/all/ccbi/farmland_watering.ccbi")) {
+            watering->setScale(0.5f);
+            addChild(watering, 13);
+            _wateringNode = watering;
+            if (auto* manager = timelines(watering)) {
+                manager->setAnimationCompletedCallback([this](engine::Node* root, const std::string&) {
+                    // Removed by an action, not inside the timeline's own callback.
+                    if (root == _wateringNode) {
+                        _wateringNode = nullptr;
+                        root->runAction(engine::RemoveSelf::create(true));
+                    }
+                });
+                manager->runAnimationsForSequenceNamed("idle");
+            }
+        }
+    }
+    removeWaterSprite();
+    engine::NotificationCenter::getInstance()->postNotification("HELP_WATER", engine::Integer::create(_building != nullptr ? _building->getBdid() : _bdit));
+    const std::vector<int> pay = UiUtil::getPayRes("GLOBAL_HELP_WATER_FIELD_PAY");
+    if (pay.size() >= 4) addCollectFont(pay[3], pay[2], true, nullptr);
+}
+
+void BuildSprite::addCollectFrameRes(int, int, const std::string& key, const engine::Color3B& colour) {
+    if (_sceneNode == nullptr) return;
+    const std::string pct = std::to_string(UiUtil::getGlobalValue("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE")) + "%";
+    engine::Label* text = UiUtil::createWithBMFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key) + pct, 18.f, colour);
+    if (text == nullptr) return;
+    text->setName("collectFrameRes");
+    text->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    const engine::Vec2 start = getInfoPoint();
+    text->setPosition(start);
+    _sceneNode->addChild(text, kTopOrder);
+    text->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + scaled(kFontRise))),
+                              engine::FadeOut::create(kFontSeconds)),
+        engine::RemoveSelf::create(true)));
+}
+
+void BuildSprite::removeNewBuildMenu() {
+    if (_okButton == nullptr && _cancelButton == nullptr) return;
+    ArrowsSprite::getInstance()->dismissArrowsSprite();
+    for (ButtonNormal** button : {&_okButton, &_cancelButton}) {
+        if (*button == nullptr) continue;
+        (*button)->removeFromParentAndCleanup(true);
+        (*button)->release();
+        *button = nullptr;
+    }
+}
+
+void BuildSprite::addNewBuildMenu(bool invalid) {
+    if (_okButton != nullptr && invalid == _confirmSent) return;
+    removeNewBuildMenu();
+    _confirmSent = invalid;
+    if (_sceneNode == nullptr) return;
+    const engine::Size size(126.f, 114.f);
+    const engine::Color3B black(0, 0, 0);
+    _okButton = ButtonNormal::createWithFrameName("button_base_confirm.png", size, black, "", false);
+    _cancelButton = ButtonNormal::createWithFrameName("button_base_cancel.png", size, black, "", false);
+    if (_okButton == nullptr || _cancelButton == nullptr) {
+        _okButton = nullptr;
+        _cancelButton = nullptr;
+        return;
+    }
+    _okButton->retain();
+    _cancelButton->retain();
+    _okButton->setIsScaleTouchTwo(true);
+    _cancelButton->setIsScaleTouchTwo(true);
+    _okButton->addTouchListener([this](engine::Ref*, TouchType type) {
+        if (type == TouchReleased) actionNewConfirm();
+    });
+    _cancelButton->addTouchListener([this](engine::Ref*, TouchType type) {
+        if (type == TouchReleased) actionNewCancel();
+    });
+    _okButton->setGray(invalid);
+    engine::Vec2 cancelAt(-40.f - _cancelButton->getContentSize().width / 2, _cancelButton->getContentSize().height);
+    engine::Vec2 okAt(_okButton->getContentSize().width / 2 + 40.f, _okButton->getContentSize().height);
+    if (engine::Node* anchor = _sceneNode->getChildByTag(kAnchorTag)) {
+        cancelAt = cancelAt + anchor->getPosition();
+        okAt = okAt + anchor->getPosition();
+    }
+    _okButtonPoint = okAt;
+    _cancelButton->setPosition(cancelAt);
+    _okButton->setPosition(okAt);
+    _sceneNode->addChild(_cancelButton, kTopOrder);
+    _sceneNode->addChild(_okButton, kTopOrder);
+}
+
+void BuildSprite::actionNewConfirm() {
+    if (_confirmSent) return;
+    _confirmSent = true;
+    engine::NotificationCenter::getInstance()->postNotification("BuildSpriteNewBuildConfirmNoti");
+}
+
+void BuildSprite::actionNewCancel() {
+    const int bdid = _building != nullptr ? _building->getBdid() : _bdit;
+    engine::NotificationCenter::getInstance()->postNotification("BuildSpriteNewBuildCancelNoti", engine::Integer::create(bdid));
+}
