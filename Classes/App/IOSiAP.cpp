@@ -143,6 +143,33 @@ void IOSiAP::publish() {
     (manager ? manager : IOSPayManager::getInstace())->setProductVector(_products);
 }
 
+IOSProduct IOSiAP::productFromInfo(const std::string& productId, const std::string& details) {
+    IOSProduct product;
+    product.productId = productId;
+    rapidjson::Document info;
+    info.Parse(details.c_str(), details.size());
+    if (!info.HasParseError()) {
+        product.priceText = member(info, "price");
+        product.title = member(info, "title");
+        product.description = member(info, "description");
+    }
+    return product;
+}
+
+std::vector<std::pair<std::string, std::string>> IOSiAP::unconsumedOrders(const std::string& unorder) {
+    std::vector<std::pair<std::string, std::string>> out;
+    rapidjson::Document orders;
+    orders.Parse(unorder.c_str(), unorder.size());
+    if (orders.HasParseError() || !orders.IsArray()) return out;
+    for (const rapidjson::Value& order : orders.GetArray()) {
+        rapidjson::StringBuffer receipt;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(receipt);
+        order.Accept(writer);
+        out.emplace_back(member(order, "productId"), std::string(receipt.GetString(), receipt.GetSize()));
+    }
+    return out;
+}
+
 void IOSiAP::callBuyState(engine::Node* /*sender*/, engine::Ref* params) {
     if (!dynamic_cast<engine::Dictionary*>(params)) return;
     const std::string* state = textOf(params, "State");
@@ -163,17 +190,8 @@ void IOSiAP::callProductInfo(engine::Node* /*sender*/, engine::Ref* params) {
         if (!row) continue;
         engine::Ref* value = dict->objectForKey(row->getProductid());
         if (!value) continue;
-        IOSProduct product;
-        product.productId = row->getProductid();
-        if (auto* text = dynamic_cast<engine::String*>(value)) {
-            rapidjson::Document info;
-            info.Parse(text->str().c_str(), text->str().size());
-            if (!info.HasParseError()) {
-                product.priceText = member(info, "price");
-                product.title = member(info, "title");
-                product.description = member(info, "description");
-            }
-        }
+        auto* text = dynamic_cast<engine::String*>(value);
+        const IOSProduct product = productFromInfo(row->getProductid(), text ? text->str() : std::string());
         _products.push_back(product);
     }
     publish();
@@ -182,16 +200,8 @@ void IOSiAP::callProductInfo(engine::Node* /*sender*/, engine::Ref* params) {
 void IOSiAP::callUnOrder(engine::Node* /*sender*/, engine::Ref* params) {
     const std::string* unorder = textOf(params, "unorder");
     if (!unorder) return;
-    rapidjson::Document orders;
-    orders.Parse(unorder->c_str(), unorder->size());
-    if (orders.HasParseError() || !orders.IsArray()) return;
-    for (const rapidjson::Value& order : orders.GetArray()) {
-        rapidjson::StringBuffer receipt;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(receipt);
-        order.Accept(writer);
-        _delegate->onPaymentEvent(member(order, "productId"), IOSIAP_PAYMENT_PURCHASED, 1,
-                                  std::string(receipt.GetString(), receipt.GetSize()));
-    }
+    for (const auto& [productId, receipt] : unconsumedOrders(*unorder))
+        _delegate->onPaymentEvent(productId, IOSIAP_PAYMENT_PURCHASED, 1, receipt);
 }
 
 void IOSiAP::callBuySuc(engine::Node* /*sender*/, engine::Ref* params) {

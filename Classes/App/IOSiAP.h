@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -56,6 +57,10 @@ public:
     const IOSProduct* iOSProductByIdentifier(const std::string& productId) const;
     const std::vector<IOSProduct>& getProducts() const { return _products; }
 
+    /** A product the store confirmed, with "price", "title" and "description" of its JSON details when they are texts. */
+    static IOSProduct productFromInfo(const std::string& productId, const std::string& details);
+    /** The purchases of an "unorder" JSON array text as (product id, the element as JSON text); none when it is not an array. */
+    static std::vector<std::pair<std::string, std::string>> unconsumedOrders(const std::string& unorder);
     /** The "360" order text of a product: a JSON object of eleven texts in a fixed order. */
     static std::string orderText(const IOSProduct& product);
 

@@ -125,25 +125,38 @@ void IOSiAP_Bridge::retryOrGiveUp(int limit) {
 
 void IOSiAP_Bridge::consume(const std::string& productId) { _store->setFinishTransaction(productId); }
 
-void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
+IOSiAP_Bridge::Verification IOSiAP_Bridge::readVerification(const std::string& body) {
+    Verification out;
     int decodedLength = 0;
     const std::string decoded = ZBase64().Decode(body.data(), static_cast<int>(body.size()), decodedLength);
     rapidjson::Document answer;
     answer.Parse(decoded.c_str(), decoded.size());
-    if (decoded.empty() || answer.HasParseError() || !answer.IsObject() || !answer.HasMember("state") ||
-        !answer["state"].IsInt()) {
+    if (decoded.empty() || answer.HasParseError() || !answer.IsObject()) return out;
+    const auto state = answer.FindMember("state");
+    if (state == answer.MemberEnd() || !state->value.IsInt()) return out;
+    out.readable = true;
+    out.state = state->value.GetInt();
+    out.goodsId = intMember(answer, "goodsid", 0);
+    const auto poid = answer.FindMember("poid");
+    out.hasPoid = poid != answer.MemberEnd() && poid->value.IsInt();
+    out.poid = out.hasPoid ? poid->value.GetInt() : 0;
+    return out;
+}
+
+void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
+    const Verification answer = readVerification(body);
+    if (!answer.readable) {
         retryOrGiveUp(kMaxRetries);
         return;
     }
-    const int state = answer["state"].GetInt();
-    const int goodsId = intMember(answer, "goodsid", 0);
+    const int state = answer.state;
+    const int goodsId = answer.goodsId;
     GoodsManager* goods = goodsManager();
     ZQUserGoods* entry = goods ? goods->getGoodsInfoProhibitForGoodsid(goodsId) : nullptr;
     if (entry && !entry->getGoodsInfo()) entry = nullptr;
 
     if (state == kStateVerified) {
-        const auto poid = answer.FindMember("poid");
-        if (poid == answer.MemberEnd() || !poid->value.IsInt()) return;
+        if (!answer.hasPoid) return;
         if (entry && isActivityGoods(*entry)) {
             toast("TXT_BUY_SUCCESS", kInfoColour);
             consume(entry->getGoodsInfo()->getProductid());
@@ -153,7 +166,7 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
                 activity->setActivityCountChargesum(entry->getGoodsInfo()->getPrice());
             engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([] { post("ACTIVITY_IAP"); });
         } else {
-            OperationSceneServerLogic::requestIapPoid(poid->value.GetInt());
+            OperationSceneServerLogic::requestIapPoid(answer.poid);
         }
         return;
     }

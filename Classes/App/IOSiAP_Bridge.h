@@ -35,6 +35,15 @@ public:
     void onRequestProductsError(int code) override;
     void onPaymentEvent(const std::string& productId, IOSiAPPaymentEvent event, int quantity,
                         const std::string& receipt) override;
+    /** A verification answer as read: Base64, then a JSON object with an int "state". */
+    struct Verification {
+        bool readable = false;  // false: empty, not JSON, not an object, or no int "state"
+        int state = 0;
+        int goodsId = 0;  // 0 when absent or not an int
+        bool hasPoid = false;
+        int poid = 0;
+    };
+    static Verification readVerification(const std::string& body);
     /** The verification answer: its body is Base64 of a JSON object. */
     void payCallBack(const std::string& body, int status);
 
