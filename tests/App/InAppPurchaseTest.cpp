@@ -9,6 +9,7 @@
 #include "App/IOSiAP.h"
 #include "App/IOSiAP_Bridge.h"
 #include "App/OSInfo.h"
+#include "App/UniqueID_Data.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ActivityManager.h"
@@ -232,6 +233,20 @@ TEST_F(InAppPurchaseTest, APurchaseNeedsAConfirmedProductAndLocksTheStoreGoodsOf
     EXPECT_EQ(shop->getUpdateCalls()[0].dt, 0.f);
     EXPECT_TRUE(shop->getUpdateCalls()[0].force);
     EXPECT_FALSE(goods.getGoodsInfoForGoodsid(100)->getIsTouch());
+}
+
+TEST_F(InAppPurchaseTest, TheShopClaimsTheOrdersThatArrivedInTheBackgroundWhenItGoes) {
+    UniqueID_Data* state = UniqueID_Data::getInstance();
+    state->addPendingPurchaseId("12");
+    state->addPendingPurchaseId("x");
+    ShopLayer* shop = ShopLayer::createShopLayer(1005, 0, 0, false);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getName(), "ShopLayer");
+    EXPECT_EQ(shop->getType(), 1005);
+    EXPECT_TRUE(claimed().empty());
+    settle();  // never shown: the frame's release pool ends it
+    EXPECT_EQ(claimed(), (std::vector<int>{12, 0}));
+    EXPECT_TRUE(state->getPendingPurchaseId().empty());
 }
 
 TEST_F(InAppPurchaseTest, StoreResultsStartVerificationsOrShowTheError) {
