@@ -49,6 +49,23 @@ std::string member(const rapidjson::Value& object, const char* key) {
                : std::string();
 }
 
+// Whether a value nests at most kMaxDepth levels, found without recursion.
+constexpr std::size_t kMaxDepth = 64;
+bool shallow(const rapidjson::Value& root) {
+    std::vector<std::pair<const rapidjson::Value*, std::size_t>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [value, depth] = open.back();
+        open.pop_back();
+        if (depth > kMaxDepth) return false;
+        if (value->IsArray()) {
+            for (const rapidjson::Value& child : value->GetArray()) open.emplace_back(&child, depth + 1);
+        } else if (value->IsObject()) {
+            for (const auto& child : value->GetObject()) open.emplace_back(&child.value, depth + 1);
+        }
+    }
+    return true;
+}
+
 std::vector<ZQUserGoods*> firstClassGoods() {
     GoodsManager* goods = myAccount ? myAccount->getPGoodsManager() : nullptr;
     return goods ? goods->getGoodsAllProductid() : std::vector<ZQUserGoods*>{};
@@ -147,7 +164,7 @@ IOSProduct IOSiAP::productFromInfo(const std::string& productId, const std::stri
     IOSProduct product;
     product.productId = productId;
     rapidjson::Document info;
-    info.Parse(details.c_str(), details.size());
+    info.Parse<rapidjson::kParseIterativeFlag>(details.c_str(), details.size());
     if (!info.HasParseError()) {
         product.priceText = member(info, "price");
         product.title = member(info, "title");
@@ -159,9 +176,10 @@ IOSProduct IOSiAP::productFromInfo(const std::string& productId, const std::stri
 std::vector<std::pair<std::string, std::string>> IOSiAP::unconsumedOrders(const std::string& unorder) {
     std::vector<std::pair<std::string, std::string>> out;
     rapidjson::Document orders;
-    orders.Parse(unorder.c_str(), unorder.size());
+    orders.Parse<rapidjson::kParseIterativeFlag>(unorder.c_str(), unorder.size());
     if (orders.HasParseError() || !orders.IsArray()) return out;
     for (const rapidjson::Value& order : orders.GetArray()) {
+        if (!shallow(order)) continue;  // writing it back recurses; no store nests this deep
         rapidjson::StringBuffer receipt;
         rapidjson::Writer<rapidjson::StringBuffer> writer(receipt);
         order.Accept(writer);

@@ -97,7 +97,8 @@ void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEv
                                    const std::string& receipt) {
     if (event != IOSIAP_PAYMENT_PURCHASED) return;
     GoodsManager* goods = goodsManager();
-    ZQUserGoods* entry = goods ? goods->getAllGoodsInfoForProductid(productId) : nullptr;
+    // A purchase without a product id names no goods, not the first goods lacking one.
+    ZQUserGoods* entry = goods && !productId.empty() ? goods->getAllGoodsInfoForProductid(productId) : nullptr;
     if (!entry || !entry->getGoodsInfo()) return;
     const int goodsId = entry->getGoodsInfo()->getGoodsid();
     _verifyUrl = isActivityGoods(*entry) ? IOSPayManager::getActivityUrl(goodsId) : IOSPayManager::getUrl(goodsId);
@@ -130,7 +131,7 @@ IOSiAP_Bridge::Verification IOSiAP_Bridge::readVerification(const std::string& b
     int decodedLength = 0;
     const std::string decoded = ZBase64().Decode(body.data(), static_cast<int>(body.size()), decodedLength);
     rapidjson::Document answer;
-    answer.Parse(decoded.c_str(), decoded.size());
+    answer.Parse<rapidjson::kParseIterativeFlag>(decoded.c_str(), decoded.size());
     if (decoded.empty() || answer.HasParseError() || !answer.IsObject()) return out;
     const auto state = answer.FindMember("state");
     if (state == answer.MemberEnd() || !state->value.IsInt()) return out;

@@ -52,7 +52,8 @@ void setChannel(const std::string& channel) {
 
 /**
  * Goods of the first class 1501: 100 "p.gems" (store, price 99, sort 3, oldproductid "12"),
- * 500 "p.act" (activity goods, price 30, sort 2), 101 "p.sub" (sort 1, oldproductid "abc");
+ * 500 "p.act" (activity goods, price 30, sort 2), 101 "p.sub" (sort 1, oldproductid "abc"); in
+ * class 1502 goods 102 without a product id;
  * activity 4 sums charges and has goal 21 for goods 500. A bridge of the test's own.
  */
 class InAppPurchaseTest : public protocol_test::ProtocolEnv {
@@ -63,7 +64,10 @@ protected:
         fixtures().json("res/sc/goodsInfo.sc", R"({"s_goodsInfo":{"goodsInfo":[
             {"goodsid":101,"gcid":1501,"state":0,"sort":1,"paymode":1008,"price":5,"productid":"p.sub","oldproductid":"abc","name":"NAME_SUB"},
             {"goodsid":100,"gcid":1501,"state":0,"sort":3,"paymode":1008,"price":99,"productid":"p.gems","oldproductid":"12","name":"NAME_GEMS"},
-            {"goodsid":500,"gcid":1501,"state":0,"sort":2,"paymode":1008,"price":30,"productid":"p.act","recommend":4,"name":"NAME_ACT"}]}})");
+            {"goodsid":500,"gcid":1501,"state":0,"sort":2,"paymode":1008,"price":30,"productid":"p.act","recommend":4,"name":"NAME_ACT"},
+            {"goodsid":102,"gcid":1502,"state":0,"sort":1,"paymode":1001,"price":5}]}})");
+        fixtures().json("res/sc/goodsClass.sc", R"({"s_goodsClass":{"goodsClass":[{"gcid":1501,"name":"G","sort":1},
+            {"gcid":1502,"name":"H","sort":1}]}})");
         fixtures().json("res/sc/activityGoals.sc", R"({"s_activityGoals":{"activityGoals":[
             {"agid":21,"actid":4,"state":0,"requirecharge":1,"goodsid":500,"goalsgets":"[]"}]}})");
         reload();
@@ -294,10 +298,21 @@ TEST_F(InAppPurchaseTest, StoreResultsStartVerificationsOrShowTheError) {
     FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[{\"productId\":"})");
     FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[7,\"p.gems\"]"})");
     FakeJavaSide::getInstance().sendToNative("callBuySuc", R"({"poid":{"x":1}})");
+    // No product id names no goods, not the goods that lack one.
+    FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[{\"token\":\"t\"}]"})");
+    FakeJavaSide::getInstance().sendToNative("callBuyState", R"({"State":"Y","info":"r"})");
     settle();
     EXPECT_EQ(posts().size(), 4u);
     EXPECT_TRUE(claimed().empty());
     EXPECT_TRUE(log.take().empty());
+
+    // A purchase nested too deep to write back is skipped; the others still go.
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    FakeJavaSide::getInstance().sendToNative(
+        "callUnOrder", R"({"unorder":"[)" + deep + R"(,{\"productId\":\"p.gems\"}]"})");
+    settle();
+    ASSERT_EQ(posts().size(), 5u);
+    EXPECT_EQ(bodyOf(posts()[4]), "data=" + base64(R"({"productId":"p.gems"})"));
 }
 
 TEST_F(InAppPurchaseTest, VerificationAnswersCreditConsumeOrReportTheFailure) {
