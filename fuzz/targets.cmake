@@ -25,3 +25,4 @@ pi_fuzz_target(armature_json ${CMAKE_CURRENT_SOURCE_DIR}/armature_json.cpp engin
 pi_fuzz_target(plist_frames ${CMAKE_CURRENT_SOURCE_DIR}/plist_frames.cpp engine)
 pi_fuzz_target(login_answers ${CMAKE_CURRENT_SOURCE_DIR}/login_answers.cpp game engine)
 pi_fuzz_target(store_answers ${CMAKE_CURRENT_SOURCE_DIR}/store_answers.cpp game engine)
+pi_fuzz_target(avatar_reply ${CMAKE_CURRENT_SOURCE_DIR}/avatar_reply.cpp game engine)

@@ -144,4 +144,54 @@ public:
     // --- badges ----------------------------------------------------------------------
     /** The badge frame of a quality 1 to 12 (pairs share one up to 10); empty for any other. */
     static std::string getQualityIcon(int quality);
+
+    /** Level and gauge fill of experience x over ascending thresholds (strictly smaller ones count). */
+    struct LevelFill {
+        int level = 1;
+        float fill = 0.f;  // in [0, 1]; a span of 0 or less gives 1 when x reaches the next threshold, else 0
+    };
+    static LevelFill levelFill(const std::vector<int>& thresholds, int x);
+
+    /** VIP badge (tag 145 "vipNodeMy", picture "vipNode"); null when the frame is missing. A level
+     *  above getVipMax or negative shows level 0. */
+    static engine::Node* createVipNode(int vip);
+    /** False without a holder or a badge; true, with nothing changed, on a badge lacking its picture. */
+    static bool UpdateVipNode(engine::Node* holder, int vip);
+    static engine::Node* createLevel(int exp, bool withFill, const engine::Color3B& base, const engine::Color3B& fill);
+    static engine::Node* createGuildLevel(int exp);
+    /** "levelNode" with the gauge "UpdateLevel" and, with the number, the label "LevelLB". */
+    static engine::Node* createLevelNode(int exp, bool withNumber, const engine::Color3B& base,
+                                         const engine::Color3B& fill);
+    static bool UpdateLevelNode(engine::Node* badge, int exp);
+    static engine::Node* createGuildLevelNode(int exp);
+    static bool UpdateGuildLevelNode(engine::Node* badge, int exp);
+    static engine::Node* createRank(int rank, int previous);
+    static engine::Node* createQuality(int quality);
+    static void updataQualityNode(engine::Node* badge, int quality);
+    static engine::Node* createGoodHelpRank(int n);
+    /** False without a holder; true, with nothing changed, without "rankNode" or "rankLB". */
+    static bool UpdateGoodHelpRank(engine::Node* holder, int n);
+    static engine::Node* createHeadIconNode(int uid, int sex, bool withPanel);
+    /** The photo address is not used: the avatar is looked up by id. */
+    static bool UpdateHeadIconNode(engine::Node* icon, int uid, int sex, const std::string& photo);
+    /** The string elements among the first two of a JSON array text; a text that does not parse logs
+     *  "json 出错" and gives none. */
+    static std::vector<std::string> parseGuildPhoto(const std::string& text);
+    static engine::Node* GuildPhoto(const std::string& text);
+    static void updataGuildPhoto(engine::Node* emblem, const std::string& text);
+
+    // --- amount and icon nodes --------------------------------------------------------------
+    /** Empty node for an empty icon name; the amount label has tag 10. */
+    static engine::Node* createGemsLable(const std::string& icon, int amount, bool withPlus);
+    static engine::Node* createImageNum(const std::string& picture, int count);
+    /** The number label has tag 123. */
+    static engine::Node* createLabelAndImage(int number, const std::string& picture, int iconSize);
+    /** A picture or a scene file ("file" or "file,sequence"); the count label (tag 101) only above 0.
+     *  Null when the picture or scene cannot be had. */
+    static engine::Node* createIconNode(const std::string& icon, int count);
+
+    // --- shortcut dialogs -------------------------------------------------------------------
+    static void gotoGuideChickenDialog();
+    static void gotoBuyChickenDialog();
+    static void gotoAcademyWindowByIid(int iid);
 };

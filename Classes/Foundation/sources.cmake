@@ -38,6 +38,8 @@ list(APPEND PI_GAME_SOURCES
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilGame.cpp)
 
-# Badge helpers.
+# Badge helpers, amount and icon nodes, shortcut dialogs.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilBadges.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilBadges.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilAmounts.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilShortcuts.cpp)

@@ -21,6 +21,16 @@ public:
     virtual void runScript(int step) { _reportedSteps.push_back(step); }
     const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
 
+    /** Starts the guide to the daily free energy. Until the step machine is built the call is
+     *  only recorded: getReceiveChickenCalls() counts them. */
+    virtual void receiveChickenScript() { ++_receiveChickenCalls; }
+    int getReceiveChickenCalls() const { return _receiveChickenCalls; }
+    /** Starts the guide to research `riid` in the academy; recorded in order until built. */
+    virtual void researchFinish(int riid) { _researchFinishCalls.push_back(riid); }
+    const std::vector<int>& getResearchFinishCalls() const { return _researchFinishCalls; }
+
 private:
     std::vector<int> _reportedSteps;
+    int _receiveChickenCalls = 0;
+    std::vector<int> _researchFinishCalls;
 };

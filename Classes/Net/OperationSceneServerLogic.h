@@ -296,6 +296,7 @@ public:
     static void requestGetArana(const std::string& key);
     static void requestGetKingDom(const std::string& key);
 
+
 private:
     static void addCoreRoutes(RouteTable& table);
     static void addSocialRoutes(RouteTable& table);

@@ -54,9 +54,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/LoadTouchDevour.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/LabelProgressLayer.cpp)
 
-# The badge counters.
+# The badge counters, avatar pictures and the player head marker.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/UI/AirBubblesManager.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/UI/AirBubblesManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/HeadSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/HeadButton.cpp)
 
 # Card backgrounds, the research card, slot buttons, the pet card and the shop goods card.
 list(APPEND PI_GAME_SOURCES

@@ -246,7 +246,7 @@ TEST_F(InAppPurchaseTest, TheShopClaimsTheOrdersThatArrivedInTheBackgroundWhenIt
     ShopLayer* shop = ShopLayer::createShopLayer(1005, 0, 0, false);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getName(), "ShopLayer");
-    EXPECT_EQ(shop->getType(), 1005);
+    EXPECT_EQ(shop->getMode(), 1005);
     EXPECT_TRUE(claimed().empty());
     settle();  // never shown: the frame's release pool ends it
     EXPECT_EQ(claimed(), (std::vector<int>{12, 0}));

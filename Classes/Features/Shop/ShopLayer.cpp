@@ -1,27 +1,24 @@
-// ShopLayer: the shop window's name, its cell refreshes and the claim of background store orders.
+// ShopLayer: the shop window's creation, its cell refreshes and the claim of background store orders.
 #include "Features/Shop/ShopLayer.h"
 
 #include <climits>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "App/UniqueID_Data.h"
 #include "Net/OperationSceneServerLogic.h"
 
-ShopLayer* ShopLayer::createShopLayer(int type, int a, int b, bool flag) {
-    struct Maker : ShopLayer {};
-    ShopLayer* window = new (std::nothrow) Maker();
-    if (window == nullptr) return nullptr;
-    if (!window->init() || !window->initFullWindow("", true)) {
+ShopLayer* ShopLayer::createShopLayer(int mode, int tab, int source, bool flag) {
+    auto* window = new ShopLayer();
+    if (!window->initWindow(DataDef::bigNormalWindow)) {
         window->release();
         return nullptr;
     }
-    window->setName(kName);
-    window->_type = type;
-    window->_a = a;
-    window->_b = b;
+    window->_mode = mode;
+    window->_tab = tab;
+    window->_source = source;
     window->_flag = flag;
+    window->setName(kName);
     window->autorelease();
     return window;
 }
@@ -33,8 +30,9 @@ ShopLayer::~ShopLayer() {
     for (const std::string& poid : pending) {
         // C atoi without its undefined overflow.
         const long value = std::strtol(poid.c_str(), nullptr, 10);
-        OperationSceneServerLogic::requestIapPoid(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN
-                                                                                            : static_cast<int>(value));
+        OperationSceneServerLogic::requestIapPoid(value > INT_MAX   ? INT_MAX
+                                                  : value < INT_MIN ? INT_MIN
+                                                                    : static_cast<int>(value));
     }
 }
 

@@ -1,4 +1,4 @@
-// ShopLayer: the shop window, as far as the purchase code and the store's pending orders need it.
+// ShopLayer: the shop window; so far its window, the arguments it was opened with, its cell refreshes and the claim of background store orders.
 #pragma once
 
 #include <vector>
@@ -6,36 +6,39 @@
 #include "UI/BaseWindow.h"
 
 /**
- * The shop window, named "ShopLayer" so that the purchase code finds it on the window stack.
- * Its goods cells are not built here: a refresh is recorded. When it is destroyed it claims
- * the store orders that arrived in the background (UniqueID_Data's pending purchase ids, each
- * by its C atoi value) from the game server and empties that list. Main thread only.
+ * The shop's goods lists are not built yet: the window is an empty big window named
+ * "ShopLayer" that keeps what it was opened with (mode 1005 the energy goods, 1008 the
+ * real-money goods, 0 all classes; the goods-class tab; the analytics source; the flag).
+ * A refresh of its goods cells is recorded. When it is destroyed it claims the store orders
+ * that arrived in the background (UniqueID_Data's pending purchase ids, each by its C atoi
+ * value) from the game server and empties that list.
  */
 class ShopLayer : public BaseWindow {
-public:
+  public:
     static constexpr const char* kName = "ShopLayer";
 
-    /** An autoreleased window keeping its arguments; null when it cannot be made. */
-    static ShopLayer* createShopLayer(int type, int a, int b, bool flag);
+    /** A new autoreleased window, not yet shown; null when the window cannot be set up. */
+    static ShopLayer* createShopLayer(int mode, int tab, int source, bool flag);
     ~ShopLayer() override;
+
+    int getMode() const { return _mode; }
+    int getTab() const { return _tab; }
+    int getSource() const { return _source; }
+    bool getFlag() const { return _flag; }
 
     /** Refreshes the goods cells (every cell when forced). */
     void updateCell(float dt, bool force);
-
     struct UpdateCall {
         float dt;
         bool force;
     };
     const std::vector<UpdateCall>& getUpdateCalls() const { return _updateCalls; }
-    int getType() const { return _type; }
 
-protected:
+  private:
     ShopLayer() = default;
-
-private:
-    int _type = 0;
-    int _a = 0;
-    int _b = 0;
+    int _mode = 0;
+    int _tab = 0;
+    int _source = 0;
     bool _flag = false;
     std::vector<UpdateCall> _updateCalls;
 };
