@@ -1,23 +1,52 @@
-// IOSPayManager: the published store product list and its look-ups.
+// IOSPayManager: the published store product list, its look-ups and the verification addresses.
 #include "App/IOSPayManager.h"
 
 #include <atomic>
 
+#include "Foundation/ScDataManager.h"
+
 namespace {
 std::atomic<IOSPayManager*> g_instance{nullptr};
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+std::string verifyUrl(const char* key, int goodsId) {
+    ScDataManager* data = ScDataManager::getInstance();
+    std::string url = data->getGlobalValueByKey(key);
+    replaceAll(url, "<$1>", std::to_string(data->getChid()));
+    replaceAll(url, "<$2>", std::to_string(data->getRealmID()));
+    replaceAll(url, "<$3>", std::to_string(data->getUid()));
+    replaceAll(url, "<$4>", std::to_string(goodsId));
+    replaceAll(url, "<$5>", data->getSession());
+    return url;
+}
 }  // namespace
+
+IOSPayManager::IOSPayManager() : _bridge(new IOSiAP_Bridge()) {}
 
 IOSPayManager* IOSPayManager::getInstace() {
     // Never freed: the service lives as long as the process.
     static IOSPayManager* const instance = [] {
         auto* made = new IOSPayManager();
         g_instance.store(made);
+        made->_bridge->requestProducts();
         return made;
     }();
     return instance;
 }
 
 IOSPayManager* IOSPayManager::peekInstance() { return g_instance.load(); }
+
+void IOSPayManager::payItems(const std::string& productId, int /*unused*/) { _bridge->payItenms(productId); }
+
+std::string IOSPayManager::getUrl(int goodsId) { return verifyUrl("GLOBAL_GOOGLE_IAP_VERIFY_RECEIPT_URL", goodsId); }
+
+std::string IOSPayManager::getActivityUrl(int goodsId) {
+    return verifyUrl("GLOBAL_GOOGLE_ACTIVITY_IAP_VERIFY_RECEIPT_URL", goodsId);
+}
 
 void IOSPayManager::setProductVector(const std::vector<IOSProduct>& products) {
     _products = products;

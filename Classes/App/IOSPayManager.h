@@ -1,35 +1,32 @@
-// IOSPayManager and IOSProduct: the purchase bridge's published store products, as the shop's cards read them.
+// IOSPayManager: the store purchases entry: the bridge it owns, the published store products and the verification addresses.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "App/IOSiAP_Bridge.h"
-
-/** One store product as the store delivered it. */
-struct IOSProduct {
-    std::string productId;
-    std::string title;
-    std::string description;
-    std::string priceText;
-    float price = 0.f;  // 0 for the store's own products
-    int goodsId = 0;
-};
+#include "App/IOSiAP_Bridge.h"  // IOSProduct
 
 /**
- * The process-wide keeper of the published product list. Here it only holds the list the
- * store bridge publishes and answers the shop's look-ups; asking the store, purchases and
- * receipts are the bridge's. Products are kept by value, so a published list outlives its
- * source. Main thread only.
+ * The process-wide entry of store purchases: it owns the store bridge, keeps the product list
+ * the bridge publishes and answers the shop's look-ups. Products are kept by value, so a
+ * published list outlives its source. Main thread only.
  */
 class IOSPayManager {
   public:
-    /** Made on first use, kept for the process. */
+    /** Made on first use with its bridge, which then asks the store for the products; kept for the process. */
     static IOSPayManager* getInstace();
     /** The instance when it was made, else null; never makes one. */
     static IOSPayManager* peekInstance();
     /** The store bridge, owned; made with the manager. */
-    IOSiAP_Bridge* getIOSiAPBridge() { return &_bridge; }
+    IOSiAP_Bridge* getIOSiAPBridge() { return _bridge; }
+    /** Starts the purchase of a product through the bridge; the int is not used. */
+    void payItems(const std::string& productId, int unused);
+    /**
+     * The verification address of ordinary or activity goods: the global value with "<$1>" the
+     * channel id, "<$2>" the realm, "<$3>" the user id, "<$4>" the goods id, "<$5>" the session.
+     */
+    static std::string getUrl(int goodsId);
+    static std::string getActivityUrl(int goodsId);
 
     /** Replaces the published list. */
     virtual void setProductVector(const std::vector<IOSProduct>& products);
@@ -41,9 +38,9 @@ class IOSPayManager {
     virtual ~IOSPayManager() = default;
 
   protected:
-    IOSPayManager() = default;
+    IOSPayManager();
 
   private:
     std::vector<IOSProduct> _products;
-    IOSiAP_Bridge _bridge;
+    IOSiAP_Bridge* _bridge;  // owned; never released, as the manager lives for the process
 };

@@ -28,9 +28,12 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/PhotoPicker.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/Un7z.cpp)
 
-# The published store products.
+# In-app purchases and the social-network bridge.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/App/FacebookMgr.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/IOSiAP.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/IOSiAP_Bridge.cpp)
 
 # Application object and start-up, logo scene, background reminders.
 list(APPEND PI_GAME_SOURCES

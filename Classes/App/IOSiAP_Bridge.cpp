@@ -1,0 +1,187 @@
+// IOSiAP_Bridge: product requests, purchase starts, receipt verification and crediting of store purchases.
+#include "App/IOSiAP_Bridge.h"
+
+#include <map>
+
+#include <rapidjson/document.h>
+
+#include "App/HttpRequestManager.h"
+#include "App/IOSPayManager.h"
+#include "App/PluginFlurryManager.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ZBase64.h"
+#include "Model/ActivityManager.h"
+#include "Model/GoodsManager.h"
+#include "Model/ZQAccount.h"
+#include "Net/OperationSceneServerLogic.h"
+#include "UI/ClewFont.h"
+#include "UI/WindowManager.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace {
+
+constexpr int kMaxProductRequests = 2;
+constexpr int kMaxRetries = 3;  // retries made before the bridge gives up
+constexpr int kActivityGoods = 4;  // the goods' recommend value
+constexpr int kStateVerified = 1;
+constexpr int kStateRetry = -11;
+const engine::Color3B kInfoColour(170, 249, 255);
+const engine::Color3B kErrorColour(242, 146, 40);
+
+void toast(const char* key, const engine::Color3B& colour) {
+    ClewFont::getInstance()->addClewFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key), colour, 3.f,
+                                         17);
+}
+
+void post(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
+
+GoodsManager* goodsManager() { return myAccount ? myAccount->getPGoodsManager() : nullptr; }
+
+bool isActivityGoods(const ZQUserGoods& goods) { return goods.getGoodsInfo()->getRecommend() == kActivityGoods; }
+
+/** An int member, or the fallback when absent or of another kind. */
+int intMember(const rapidjson::Value& object, const char* key, int fallback) {
+    const auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : fallback;
+}
+
+}  // namespace
+
+IOSiAP_Bridge::IOSiAP_Bridge() : _store(new IOSiAP(this)) {}
+
+IOSiAP_Bridge::~IOSiAP_Bridge() {
+    if (HttpRequestManager* http = HttpRequestManager::getInstance()) http->removeHttpRequest(this);
+    _store->release();
+}
+
+void IOSiAP_Bridge::requestProducts() {
+    if (_productRequests++ >= kMaxProductRequests) return;
+    GoodsManager* goods = goodsManager();
+    if (!goods || goods->getGoodsClassAllVector().empty()) return;
+    for (ZQUserGoods* entry : goods->getGoodsAllProductid()) {
+        if (entry && entry->getGoodsInfo()) _productIds.push_back(entry->getGoodsInfo()->getProductid());
+    }
+    _store->requestProducts(_productIds);
+}
+
+void IOSiAP_Bridge::payItenms(const std::string& productId) {
+    const IOSProduct* product = _store->iOSProductByIdentifier(productId);
+    if (!product) {
+        post("ACTIVITY_IAP");
+        toast("TXT_SHOP_IAP_GET_GOODS_INFO", kInfoColour);
+        return;
+    }
+    _store->paymentWithProduct(*product, 1);
+    GoodsManager* goods = goodsManager();
+    ZQUserGoods* entry = goods ? goods->getAllGoodsInfoForProductid(productId) : nullptr;
+    if (entry && entry->getGoodsInfo() && !isActivityGoods(*entry)) updateShopUi(false);
+}
+
+void IOSiAP_Bridge::updateShopUi(bool touchable) {
+    if (GoodsManager* goods = goodsManager()) goods->setGoodsForTouch(touchable);
+    if (auto* shop = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getWindowByName(ShopLayer::kName)))
+        shop->updateCell(0, true);
+}
+
+void IOSiAP_Bridge::onRequestProductsError(int code) {
+    toast(code == 1 ? "TXT_SHOP_IAP_AVAILABLE_ERROR" : "TXT_SHOP_IAP_GENERAL_ERROR", kErrorColour);
+    post("IOSiAP_BUY");
+    post("ACTIVITY_IAP");
+}
+
+void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEvent event, int /*quantity*/,
+                                   const std::string& receipt) {
+    if (event != IOSIAP_PAYMENT_PURCHASED) return;
+    GoodsManager* goods = goodsManager();
+    // A purchase without a product id names no goods, not the first goods lacking one.
+    ZQUserGoods* entry = goods && !productId.empty() ? goods->getAllGoodsInfoForProductid(productId) : nullptr;
+    if (!entry || !entry->getGoodsInfo()) return;
+    const int goodsId = entry->getGoodsInfo()->getGoodsid();
+    _verifyUrl = isActivityGoods(*entry) ? IOSPayManager::getActivityUrl(goodsId) : IOSPayManager::getUrl(goodsId);
+    _verifyBody = "data=" + ZBase64().Encode(reinterpret_cast<const unsigned char*>(receipt.data()),
+                                             static_cast<int>(receipt.size()));
+    sendVerification();
+}
+
+void IOSiAP_Bridge::sendVerification() {
+    HttpRequestManager::getInstance()->httpRequest_POST(
+        this, _verifyUrl, _verifyBody.c_str(), [this](const std::string& body, int status) { payCallBack(body, status); });
+}
+
+void IOSiAP_Bridge::retryOrGiveUp(int limit) {
+    if (_retries < limit) {
+        ++_retries;
+        sendVerification();
+        return;
+    }
+    toast("TXT_SHOP_IAP_GENERAL_ERROR", kInfoColour);
+    post("IOSiAP_BUY");
+    post("ACTIVITY_IAP");
+    _retries = 0;
+}
+
+void IOSiAP_Bridge::consume(const std::string& productId) { _store->setFinishTransaction(productId); }
+
+IOSiAP_Bridge::Verification IOSiAP_Bridge::readVerification(const std::string& body) {
+    Verification out;
+    int decodedLength = 0;
+    const std::string decoded = ZBase64().Decode(body.data(), static_cast<int>(body.size()), decodedLength);
+    rapidjson::Document answer;
+    answer.Parse<rapidjson::kParseIterativeFlag>(decoded.c_str(), decoded.size());
+    if (decoded.empty() || answer.HasParseError() || !answer.IsObject()) return out;
+    const auto state = answer.FindMember("state");
+    if (state == answer.MemberEnd() || !state->value.IsInt()) return out;
+    out.readable = true;
+    out.state = state->value.GetInt();
+    out.goodsId = intMember(answer, "goodsid", 0);
+    const auto poid = answer.FindMember("poid");
+    out.hasPoid = poid != answer.MemberEnd() && poid->value.IsInt();
+    out.poid = out.hasPoid ? poid->value.GetInt() : 0;
+    return out;
+}
+
+void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
+    const Verification answer = readVerification(body);
+    if (!answer.readable) {
+        retryOrGiveUp(kMaxRetries);
+        return;
+    }
+    const int state = answer.state;
+    const int goodsId = answer.goodsId;
+    GoodsManager* goods = goodsManager();
+    ZQUserGoods* entry = goods ? goods->getGoodsInfoProhibitForGoodsid(goodsId) : nullptr;
+    if (entry && !entry->getGoodsInfo()) entry = nullptr;
+
+    if (state == kStateVerified) {
+        if (!answer.hasPoid) return;
+        if (entry && isActivityGoods(*entry)) {
+            toast("TXT_BUY_SUCCESS", kInfoColour);
+            consume(entry->getGoodsInfo()->getProductid());
+            ActivityManager* activity = myAccount->getPActivityManager();
+            activity->setActivityGoalsComplete(goodsId);
+            if (ScDataManager::getGlobalValueByKeyForInt("GLOBAL_PROMOTION_GOODS_CHARGE_SUM") == 1)
+                activity->setActivityCountChargesum(entry->getGoodsInfo()->getPrice());
+            engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([] { post("ACTIVITY_IAP"); });
+        } else {
+            OperationSceneServerLogic::requestIapPoid(answer.poid);
+        }
+        return;
+    }
+    if (state == kStateRetry) {
+        retryOrGiveUp(kMaxRetries);
+        return;
+    }
+    if ((state == 2 || state == 3) && entry) {
+        // Refused for good: the purchase is consumed without credit.
+        consume(entry->getGoodsInfo()->getProductid());
+        post("IOSiAP_BUY");
+        post("ACTIVITY_IAP");
+    }
+    PluginFlurryManager::getInstance()->logEvent(
+        "IAPFailed", std::map<std::string, std::string>{{"errorcode", "http-" + std::to_string(state)},
+                                                        {"goodsid", std::to_string(goodsId)}});
+}
