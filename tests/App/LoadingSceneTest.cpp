@@ -285,6 +285,20 @@ TEST_F(LoadingSceneTest, TheBarStepsHalfAPointPerFrameTowardsTheTarget) {
     EXPECT_EQ(s->getLoadingBar()->getPercent(), 50.f);
 }
 
+TEST_F(LoadingSceneTest, ASuccessLineWithoutALoginLogicHandsNothingOver) {
+    GameLoadingScene* s = build();
+    s->gameLoadingLogicCallback("SUC<$>Loading ...OK <$>80");
+    EXPECT_EQ(s->getTargetPercent(), 80.f);
+    for (int i = 0; i < 170; ++i) s->updateLoadingBar(1.f / 30);
+    EXPECT_EQ(s->getLoadingBar()->getPercent(), 80.f);
+    EXPECT_EQ(s->getGameServerLogic(), nullptr);
+    // Without a game-server logic the 100 line does not end the loading either.
+    s->gameLoadingLogicCallback("SUC<$>USER LOGIN REC...<$>100");
+    for (int i = 0; i < 50; ++i) s->updateLoadingBar(1.f / 30);
+    EXPECT_FALSE(s->getLoadingDone());
+    EXPECT_EQ(s->getLoadingBar()->getPercent(), 100.f);
+}
+
 TEST_F(LoadingSceneTest, ANewlyDownloadedLanguageRebuildsTheLabels) {
     GameLoadingScene* s = build();
     engine::Label* oldTip = s->getTipLabel();
