@@ -97,7 +97,8 @@ bool GameLoadingScene::init() {
     ScDataManager* keeper = ScDataManager::getInstance();
     _noLanguageChosen = keeper->getSettingScLanguageKey().empty();
 
-    AirBubblesManager::getInstance()->clearData();
+    // A manager not made yet has no badge buttons to forget.
+    if (AirBubblesManager* bubbles = AirBubblesManager::peekInstance()) bubbles->clearData();
     PathInfo::getInstance()->setMaxGid(1000);
 
     MapManager* maps = MapManager::getInstance();
