@@ -396,6 +396,7 @@ TEST_F(LoadingSceneTest, TheStoreChannelLogsInFirst) {
     ASSERT_EQ(engine::test::fakeHttp().requests().size(), 1u);
     EXPECT_EQ(engine::test::fakeHttp().requests()[0].url, "https://ch.example/login?u=uid-1&t=tok-9");
     EXPECT_FALSE(s->getLoadingStarted());
+    for (const char* secret : {"tok-9", "uid-1"}) EXPECT_FALSE(logs().contains(secret)) << secret;
 }
 
 TEST_F(LoadingSceneTest, ChannelLoginAnswers) {
