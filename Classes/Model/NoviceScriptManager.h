@@ -38,7 +38,19 @@ public:
     virtual bool isFreeLoveItem() const { return _freeLoveItem; }
     void setFreeLoveItem(bool free) { _freeLoveItem = free; }
 
+    /** Rebuilds the tutorial script, the guide script and runs the current tutorial step; until
+     *  the step machine is built each call is only counted. */
+    virtual void initNoveiceVector() { ++_noviceVectorBuilds; }
+    virtual void initGuideVector() { ++_guideVectorBuilds; }
+    virtual void executeScript() { ++_scriptRuns; }
+    int getNoviceVectorBuilds() const { return _noviceVectorBuilds; }
+    int getGuideVectorBuilds() const { return _guideVectorBuilds; }
+    int getScriptRuns() const { return _scriptRuns; }
+
 private:
+    int _noviceVectorBuilds = 0;
+    int _guideVectorBuilds = 0;
+    int _scriptRuns = 0;
     std::vector<int> _reportedSteps;
     std::vector<int> _scriptIndexes;
     int _scriptValue = 0;

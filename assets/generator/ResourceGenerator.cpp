@@ -148,7 +148,8 @@ void startupTables(Writer& w) {
     w.file("res/conf/version.sc", R"({"s_version":{"MAIN_VERSION":)" + std::to_string(kMainVersion) + "}}");
     w.file("res/conf/controlConf.sc",
            R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-    const std::string window = R"({"closeButtonPosition":"0,0","titleBGShadowName":"","contentBGMeterial":"",)"
+    const std::string window = R"({"closeButtonPosition":"0,0","titleBGShadowName":"",)"
+                               R"("contentBGMeterial":"res/all/meterial_content_backgroud_01.png",)"
                                R"("spriteBGSize":"600,400","color":"255,255,255,255","spriteBGFrameName":"",)"
                                R"("titlePosY":"0","contentBGSize":"560,320","titleBGFrameName":"",)"
                                R"("closeButtonSize":"60,60","titleMeterialName":"","titleSize":"300,60"})";
@@ -160,6 +161,29 @@ void startupTables(Writer& w) {
         first = false;
     }
     w.file("res/conf/windowSizeConf.sc", sizes + "}}");
+}
+
+// A JPEG of only its start and frame header: enough for the image probe to read its size.
+std::string jpg(int w, int h) {
+    std::string out = {'\xFF', '\xD8', '\xFF', '\xC0', 0, 17, 8};
+    for (int v : {h, w}) {
+        out += static_cast<char>((v >> 8) & 0xFF);
+        out += static_cast<char>(v & 0xFF);
+    }
+    out += std::string(1, 3) + std::string(9, 1) + "\xFF\xD9";
+    return out;
+}
+
+// A bitmap font of every printable ASCII glyph, 20 wide, on the page `page`.
+std::string fnt(const std::string& page) {
+    std::string text = "info face=\"packaged\" size=34 bold=0 italic=0 charset=\"\" unicode=1\n"
+                       "common lineHeight=40 base=34 scaleW=256 scaleH=256 pages=1\npage id=0 file=\"" +
+                       page + "\"\nchars count=95\n";
+    for (int c = 32; c < 127; ++c) {
+        text += "char id=" + std::to_string(c) +
+                " x=0 y=0 width=20 height=40 xoffset=0 yoffset=0 xadvance=20 page=0 chnl=15\n";
+    }
+    return text;
 }
 
 } // namespace
@@ -182,11 +206,24 @@ int main(int argc, char** argv) {
     const std::string fontPage = png(256, 256);
     w.file(lproj + "normalFonts.png", fontPage);
     w.file(lproj + "shadowFonts.png", fontPage);
+    w.file(lproj + "normalFonts.fnt", fnt("normalFonts.png"));
+    w.file(lproj + "shadowFonts.fnt", fnt("shadowFonts.png"));
     w.file(lproj + "fingerprint.sc",
            fingerprint({{"normalFonts.png", fontPage}, {"shadowFonts.png", fontPage}}, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));
     sheet(w, "res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}});
-    sheet(w, "res/ui/ui-all.plist", {{"icon_tutorial_hand.png", 60, 80}});
+    sheet(w, "res/ui/ui-all.plist",
+          {{"icon_tutorial_hand.png", 60, 80},
+           {"9sprites_tips_background01.png", 21, 30},
+           {"9sprites_loading_background01.png", 11, 36}});
+    // The loading scene's pictures and the town's walk map.
+    w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
+    w.file("res/all/loading_logo_back.png", png(256, 96));
+    // The dialogs' content material (a failed login shows one).
+    w.file("res/all/meterial_content_backgroud_01.png", png(16, 16));
+    w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                           R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
+                           R"(</map>)");
     return w.ok() ? 0 : 1;
 }

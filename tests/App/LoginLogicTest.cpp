@@ -1,15 +1,28 @@
 // The login logic against the fake login server and the loopback HTTP server: wire order and bodies, status tables, failures, staged content packs and the expansion file.
 #include "App/GameLoadingLogic.h"
+#include "App/GameLoadingScene.h"
+#include "App/LogoScene.h"
 #include "App/OSInfo.h"
 #include "App/UniqueID_Data.h"
 #include "Foundation/ScDataManager.h"
+#include "Guide/NoviceGuideCG.h"
+#include "Model/AccountManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/ZQAccount.h"
+#include "Scene/Town/OperationScene.h"
+#include "UI/CommonDialog.h"
+#include "UI/TitleNode.h"
+#include "UI/WindowManager.h"
 #include "Message/MessageCodec.h"
 #include "Net/ConnectionFixture.h"
 
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "engine/files/UserDefault.h"
+#include "engine/effects/LoadingBar.h"
 #include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 #include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/LoopbackHttpServer.h"
@@ -726,6 +739,137 @@ TEST_F(LoginLogicTest, DestroyingTheLogicDuringADownloadDetachesIt) {
     ASSERT_TRUE(until([&] { return !fs::exists(tmp) || fs::is_empty(tmp); }));
     settle();
     EXPECT_EQ(lines.size(), seen);
+}
+
+}  // namespace
+
+namespace {
+
+/** The loading layer of the running scene, or null. */
+GameLoadingScene* runningLoadingLayer() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (engine::Node* child : running->getChildren()) {
+        if (auto* l = dynamic_cast<GameLoadingScene*>(child)) return l;
+    }
+    return nullptr;
+}
+
+class LoadingSceneRunTest : public LoginLogicTest {
+protected:
+    void TearDown() override {
+        AccountManager::clearAccountManager();
+        // The scenes hold the loading logics and the connection's listeners: they go before the servers.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        LoginLogicTest::TearDown();
+    }
+    /** The loading scene through both servers; false when it never runs. */
+    bool runThroughBothServers(int state, int newuser) {
+        AccountManager::clearAccountManager();
+        LOADING::mUserInfo info;
+        info.set_uid(1001);
+        info.set_username("VG9t");  // "Tom"
+        info.set_gems(42);
+        info.set_state(state);
+        info.set_newuser(newuser);
+        scripts::GameValues gv;
+        gv.userInfo = info;
+        game.set(gv);
+        values.gamePort = gameServer.port();
+        prepare();
+        engine::Director::getInstance()->replaceScene(GameLoadingScene::scene());
+        return until([] { return runningLoadingLayer() != nullptr; }, 2000);
+    }
+    static std::vector<CommonDialog*> dialogs() {
+        std::vector<CommonDialog*> out;
+        for (BaseWindow* w : WindowManager::getInstance()->getWindows()) {
+            if (auto* d = dynamic_cast<CommonDialog*>(w)) out.push_back(d);
+        }
+        return out;
+    }
+
+    FakeServer gameServer{Kind::Game};
+    scripts::GameScripts game{gameServer, {}};
+};
+
+TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
+    ASSERT_TRUE(runThroughBothServers(1, 120));
+    GameLoadingScene* loading = runningLoadingLayer();
+    ASSERT_NE(loading, nullptr);
+    // The login logic gives way to the game-server logic at the bar's 80.
+    ASSERT_TRUE(until([&] { return loading->getGameServerLogic() != nullptr; }, 20000));
+    EXPECT_EQ(loading->getLoginLogic(), nullptr);
+    EXPECT_GE(loading->getLoadingBar()->getPercent(), 80.f);
+    ASSERT_TRUE(until([] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()); },
+                      20000));
+    auto* town = dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(town, nullptr);
+    EXPECT_FALSE(town->isNoviceGuide());
+    EXPECT_EQ(gameServer.received(scripts::GameScripts::kLogin).size(), 1u);
+    ASSERT_NE(myAccount, nullptr);
+    EXPECT_EQ(myAccount->getUid(), 1001);
+    EXPECT_EQ(myAccount->getGems(), 42);
+    ASSERT_NE(myAccount->getPNoviceScriptManager(), nullptr);
+    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getGuideVectorBuilds(), 1);
+    EXPECT_EQ(flurryCount("UserEnterIsland"), 1);
+    EXPECT_EQ(flurryCount("Newuser_Loading_End"), 0);
+    EXPECT_FALSE(DispatchMessageManager::getInstance()->isTouchOpen());
+    for (const char* secret : {"session-secret", "udid-secret-1"}) EXPECT_FALSE(logs().contains(secret));
+}
+
+TEST_F(LoadingSceneRunTest, ABannedAccountEndsAtItsDialogWithTheBarFull) {
+    ASSERT_TRUE(runThroughBothServers(2, 120));
+    GameLoadingScene* loading = runningLoadingLayer();
+    ASSERT_TRUE(until([] { return !dialogs().empty(); }, 40000));
+    settle();
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0]->getTitleNode()->getTitle(), "TXT_BASE_TIPS");
+    EXPECT_EQ(dialogs()[0]->getTextLabel()->getString(), "TXT_USER_HAS_BANNED");
+    EXPECT_EQ(runningLoadingLayer(), loading);
+    EXPECT_EQ(loading->getLoadingBar()->getPercent(), 100.f);
+    EXPECT_TRUE(loading->getLoadingDone());
+    EXPECT_EQ(loading->getGameServerLogic(), nullptr);
+    EXPECT_EQ(flurryCount("UserEnterIsland"), 0);
+}
+
+TEST_F(LoadingSceneRunTest, TheTutorialAccountEntersByItsStage) {
+    struct Row {
+        int newuser;
+        bool cartoon;
+    };
+    for (const Row& row : {Row{5, false}, Row{0, true}}) {
+        ASSERT_TRUE(runThroughBothServers(9, row.newuser)) << row.newuser;
+        ASSERT_TRUE(until(
+            [] {
+                engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+                return dynamic_cast<OperationScene*>(s) || dynamic_cast<NoviceGuideCG*>(s);
+            },
+            20000))
+            << row.newuser;
+        engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+        NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+        ASSERT_NE(novice, nullptr);
+        EXPECT_EQ(novice->getNoviceVectorBuilds(), 1) << row.newuser;
+        EXPECT_EQ(novice->getGuideVectorBuilds(), 0) << row.newuser;
+        EXPECT_EQ(flurryCount("Newuser_Loading_End"), 1) << row.newuser;
+        if (row.cartoon) {
+            auto* cartoon = dynamic_cast<NoviceGuideCG*>(s);
+            ASSERT_NE(cartoon, nullptr);
+            EXPECT_EQ(cartoon->getPage(), 0);
+            EXPECT_EQ(novice->getScriptRuns(), 1);
+        } else {
+            auto* town = dynamic_cast<OperationScene*>(s);
+            ASSERT_NE(town, nullptr);
+            EXPECT_TRUE(town->isNoviceGuide());
+            EXPECT_EQ(novice->getScriptRuns(), 0);
+        }
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        DispatchMessageManager::destroy_dmm();
+        frames().step();
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+    }
 }
 
 }  // namespace

@@ -14,7 +14,17 @@ public:
 
     /** A new autoreleased town scene; the kind argument (0, the normal town) is not read yet. */
     static OperationScene* createScene(int /*kind*/ = 0) { return create(); }
+    /** A new autoreleased tutorial town; until the town is built it differs from createScene only by this mark. */
+    static OperationScene* createScene_NoviceGuide() {
+        OperationScene* scene = create();
+        if (scene) scene->_noviceGuide = true;
+        return scene;
+    }
+    bool isNoviceGuide() const { return _noviceGuide; }
 
 protected:
     OperationScene() = default;
+
+private:
+    bool _noviceGuide = false;
 };
