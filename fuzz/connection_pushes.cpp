@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies for the game connection's own pushes and for the chat login and room replies.
+#include "FuzzFrames.h"
 #include "Net/ChatServerLogic.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/DispatchTalkManager.h"
@@ -15,16 +16,7 @@ namespace {
 
 const int kIds[] = {391682, 391683, 391686, 848641, 848897};
 
-std::vector<char> frame(int id, const uint8_t* body, std::size_t size) {
-    const uint32_t length = static_cast<uint32_t>(8 + size);
-    std::vector<char> bytes(8 + size);
-    for (int i = 0; i < 4; ++i) {
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
-        bytes[static_cast<std::size_t>(4 + i)] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
-    }
-    if (size > 0) std::memcpy(bytes.data() + 8, body, size);
-    return bytes;
-}
+using fuzz::frame;
 
 class Room : public ChatServerLogicDelegate {
 public:

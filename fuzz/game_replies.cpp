@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies for the user lists of the game-server and visit loading and for every answer the protocol logic routes.
+#include "FuzzFrames.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/TimeManager.h"
@@ -83,16 +84,7 @@ std::vector<int> candidateIds() {
     return ids;
 }
 
-std::vector<char> frame(int id, const uint8_t* body, std::size_t size) {
-    const uint32_t length = static_cast<uint32_t>(8 + size);
-    std::vector<char> bytes(8 + size);
-    for (int i = 0; i < 4; ++i) {
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
-        bytes[static_cast<std::size_t>(4 + i)] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
-    }
-    if (size > 0) std::memcpy(bytes.data() + 8, body, size);
-    return bytes;
-}
+using fuzz::frame;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies of the six login-server answers fed as frames to the login logic.
+#include "FuzzFrames.h"
 #include "App/GameLoadingLogic.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
@@ -46,16 +47,7 @@ void setUp() {
     std::atexit(removeSandbox);
 }
 
-std::vector<char> frame(int id, const uint8_t* body, std::size_t size) {
-    const uint32_t length = static_cast<uint32_t>(8 + size);
-    std::vector<char> bytes(8 + size);
-    for (int i = 0; i < 4; ++i) {
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
-        bytes[static_cast<std::size_t>(4 + i)] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
-    }
-    if (size > 0) std::memcpy(bytes.data() + 8, body, size);
-    return bytes;
-}
+using fuzz::frame;
 
 // A started pack download leaves its staging folder until its final callback has run.
 bool downloadRunning() {

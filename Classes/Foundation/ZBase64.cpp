@@ -58,3 +58,8 @@ std::string ZBase64::Decode(const char* text, int length, int& count) {
     }
     return out;
 }
+
+std::string ZBase64::DecodeText(const std::string& text) {
+    int count = 0;
+    return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
+}

@@ -14,4 +14,6 @@ public:
      * nothing). `count` is increased by the number of bytes produced, never reset.
      */
     std::string Decode(const char* text, int length, int& count);
+    /** The whole text decoded as Decode does; for the free texts that travel inside messages. */
+    static std::string DecodeText(const std::string& text);
 };

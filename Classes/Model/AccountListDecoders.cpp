@@ -19,22 +19,12 @@
 
 namespace {
 
-// A body sent as [n][n][n bytes]: parsed from its slice of the frame. False when the counts do
-// not fit the frame (nothing to apply); a body that stops parsing keeps the rows read before.
+// A body sent as [n][n][n bytes]; a missing message has nothing to apply.
 bool readBody(CMessage* message, google::protobuf::MessageLite& body) {
-    if (!message) return false;
-    const int n = message->GetLong();
-    message->GetLong();  // the block's own count; the outer one is what is read
-    const char* bytes = message->GetBytes(n);
-    if (!bytes) return false;
-    MessageCodec::decode(bytes, static_cast<std::size_t>(n), body);
-    return true;
+    return message != nullptr && message->GetProtoRows(body);
 }
 
-std::string decodeBase64(const std::string& text) {
-    int count = 0;
-    return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
-}
+std::string decodeBase64(const std::string& text) { return ZBase64::DecodeText(text); }
 
 ZQFriend* makeFriend(const FUNCTION::mUserFriends_userFriends& row) {
     auto* f = new ZQFriend();

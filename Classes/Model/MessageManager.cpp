@@ -17,10 +17,7 @@ namespace {
 
 std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
-std::string decodeBase64(const std::string& text) {
-    int count = 0;
-    return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
-}
+std::string decodeBase64(const std::string& text) { return ZBase64::DecodeText(text); }
 
 // A pet id sent as text; anything that is not a decimal number names no pet.
 int upidFromText(const std::string& text) {

@@ -1,6 +1,8 @@
 // CMessage: frame building with a growable buffer and reading through one checked primitive.
 #include "Net/CMessage.h"
 
+#include "Message/MessageCodec.h"
+
 #include <google/protobuf/message_lite.h>
 
 #include <algorithm>
@@ -179,6 +181,16 @@ bool CMessage::GetProto(google::protobuf::MessageLite& msg) {
     // Partial: missing required fields neither refuse nor log, and a body that breaks off keeps
     // the fields read before the fault.
     return msg.ParsePartialFromArray(body, n);
+}
+
+bool CMessage::GetProtoRows(google::protobuf::MessageLite& msg) {
+    const int n = GetLong();
+    const int inner = GetLong();
+    if (hasReadPastEnd() || n != inner) return false;
+    const char* bytes = GetBytes(n);
+    if (bytes == nullptr) return false;
+    MessageCodec::decode(bytes, static_cast<std::size_t>(n), msg);
+    return true;
 }
 
 void CMessage::SetMsg(const char* bytes, int len) {

@@ -79,6 +79,9 @@ public:
     // form (unset required fields are accepted). False, with `msg` cleared, on a read past the
     // end or unequal counts; false, keeping the fields before the fault, on bytes that do not parse.
     bool GetProto(google::protobuf::MessageLite& msg);
+    // The same block for a list of rows: false only when the counts do not fit the frame or
+    // disagree (nothing to apply); bytes that stop parsing still give true with the rows before.
+    bool GetProtoRows(google::protobuf::MessageLite& msg);
 
     // --- receiving ------------------------------------------------------------------------
     // Takes a copy of one received frame (len < 1: does nothing). The length prefix becomes

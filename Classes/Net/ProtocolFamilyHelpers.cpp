@@ -14,15 +14,7 @@ void addResource(ZQAccount& account, int type, int value) {
     account.setResourceValue(type, add(account.getResourceValue(type), value));
 }
 
-bool readBody(CMessage& m, google::protobuf::MessageLite& body) {
-    const int n = m.GetLong();
-    const int inner = m.GetLong();
-    if (m.hasReadPastEnd() || n != inner) return false;
-    const char* bytes = m.GetBytes(n);
-    if (!bytes) return false;
-    MessageCodec::decode(bytes, static_cast<std::size_t>(n), body);
-    return true;
-}
+bool readBody(CMessage& m, google::protobuf::MessageLite& body) { return m.GetProtoRows(body); }
 
 void skipBlock(CMessage& m) {
     m.GetLong();

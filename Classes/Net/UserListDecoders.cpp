@@ -51,22 +51,9 @@ constexpr int kFixedBuildingId = 2183;
 // Goods with a longer catalogue cooldown are one-off offers, gone once their end has passed.
 constexpr int kOneOffCooldown = 864000;
 
-// [n][n][n bytes] parsed from its slice of the frame. False when the counts do not fit the
-// frame or disagree (nothing to apply); a body that stops parsing keeps the rows before the fault.
-bool readBody(CMessage& m, google::protobuf::MessageLite& body) {
-    const int n = m.GetLong();
-    const int inner = m.GetLong();
-    if (m.hasReadPastEnd() || n != inner) return false;
-    const char* bytes = m.GetBytes(n);
-    if (!bytes) return false;
-    MessageCodec::decode(bytes, static_cast<std::size_t>(n), body);
-    return true;
-}
+bool readBody(CMessage& m, google::protobuf::MessageLite& body) { return m.GetProtoRows(body); }
 
-std::string fromBase64(const std::string& text) {
-    int count = 0;
-    return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
-}
+std::string fromBase64(const std::string& text) { return ZBase64::DecodeText(text); }
 
 void setClock(int serverTime) {
     TimeManager* clock = TimeManager::getInstance();
