@@ -106,6 +106,7 @@ TEST_F(GameConnectionTest, RetriesThenTheReplacedDomainThenTheLookupWhoseFirstAd
     EXPECT_EQ(c->attemptHosts().size(), 6u);
     ASSERT_TRUE(until([&] { return events.size() == 2; }));
     EXPECT_EQ(events, (Hosts{"first:success", "second:success"}));
+    ASSERT_TRUE(until([&] { return !flurryParams().empty(); }));
     EXPECT_EQ(flurryParams(), Hosts{R"({"logEvent1":"UseHTTPDNSSucessful"})"});
 }
 
@@ -116,6 +117,8 @@ TEST_F(GameConnectionTest, SuccessAfterTheDomainChangeIsLogged) {
     ASSERT_TRUE(until([&] { return c->isConnect(); }));
     EXPECT_EQ(c->attemptHosts(), (Hosts{"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.1"}));
     EXPECT_EQ(c->getTriesLeft(), 1);
+    // The event may be handed over from the connect thread, reaching the Java side a frame later.
+    ASSERT_TRUE(until([&] { return !flurryParams().empty(); }));
     EXPECT_EQ(flurryParams(), Hosts{R"({"logEvent1":"DomainChangedSucessful"})"});
     EXPECT_TRUE(engine::test::fakeHttp().requests().empty());
 }
