@@ -35,6 +35,14 @@ void collectDrawOrder(const Node* node, const std::unordered_map<const Ref*, std
     for (; i < kids.size(); ++i) collectDrawOrder(kids[i], wanted, order, counter);
 }
 
+constexpr std::size_t kPrefetchAhead = 8;
+constexpr int kPrefetchLines = 3;
+
+/** Asks for the first lines of an object; a prefetch never faults. */
+void prefetchObject(const void* object) {
+    for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(static_cast<const char*>(object) + line * 64);
+}
+
 template <class Fn>
 void callGuarded(Fn&& fn) {
     runGuarded("listener", std::forward<Fn>(fn));
@@ -353,7 +361,15 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     for (Touch* touch : touches) {
         bool swallowed = false;
         if (code == Code::BEGAN) {
-            for (const Snapshot& entry : oneByOne) {
+            for (std::size_t i = 0; i < oneByOne.size(); ++i) {
+                // A big scene's listeners and nodes lie all over the heap: fetch those a few
+                // entries ahead while this one runs, or every entry waits on memory.
+                // Listeners first, their nodes once those have arrived. Every listener of the
+                // snapshot is alive until the dispatch ends (the graveyard), so reading its node is safe.
+                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchObject(oneByOne[i + 2 * kPrefetchAhead].listener);
+                if (i + kPrefetchAhead < oneByOne.size())
+                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchObject(node);
+                const Snapshot& entry = oneByOne[i];
                 if (!isLive(entry)) continue;
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);
                 if (!listener->onTouchBegan) continue;
