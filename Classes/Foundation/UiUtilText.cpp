@@ -3,6 +3,7 @@
 
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -181,7 +182,14 @@ std::vector<std::string> UiUtil::strSplit(const std::string& textIn, char separa
 
 std::vector<int> UiUtil::parseSeparatedByString(const std::string& json) {
     std::vector<int> out;
-    rapidjson::Document doc;
+    // Lists are parsed per record by the thousand: start both pools on the stack instead of a
+    // fresh 64 KiB heap chunk each; longer texts still grow onto the heap.
+    using Pool = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;
+    alignas(std::max_align_t) char valueBuffer[2048];
+    alignas(std::max_align_t) char stackBuffer[2048];
+    Pool valuePool(valueBuffer, sizeof valueBuffer);
+    Pool stackPool(stackBuffer, sizeof stackBuffer);
+    rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, Pool> doc(&valuePool, 512, &stackPool);
     // Iterative: the text comes from outside, and hostile nesting must not exhaust the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsArray()) return out;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -307,14 +308,16 @@ ZQMyPetBreedInfo* PetsManager::getCaptureMypetPartner() const {
 }
 
 ZQMyPetBreedInfo* PetsManager::createMyPetBreedInfoForUpid(int upid, int piid) {
-    if (ZQMyPetBreedInfo* owned = getMyPetBreedInfoForUpid(upid)) {
-        // Link a scratch record first, so an incomplete form leaves the owned pet untouched.
-        ZQPetBreedInfo scratch;
-        if (!linkForm(piid, &scratch)) return nullptr;
-        owned->copyLinks(&scratch);
-        return owned;
-    }
+    if (ZQMyPetBreedInfo* owned = getMyPetBreedInfoForUpid(upid)) return relinkOwned(owned, piid);
     return createNewPet(upid, piid);
+}
+
+ZQMyPetBreedInfo* PetsManager::relinkOwned(ZQMyPetBreedInfo* owned, int piid) const {
+    // Link a scratch record first, so an incomplete form leaves the owned pet untouched.
+    ZQPetBreedInfo scratch;
+    if (!linkForm(piid, &scratch)) return nullptr;
+    owned->copyLinks(&scratch);
+    return owned;
 }
 
 ZQMyPetBreedInfo* PetsManager::createNewPet(int upid, int piid) const {
@@ -387,6 +390,42 @@ void PetsManager::fillMasteriesFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUs
 void PetsManager::addMyPetBreedInfoForUserPets(const LOADING::mUserPets_userPets& row) {
     ZQMyPetBreedInfo* pet = createMyPetBreedInfoForUpid(row.upid(), row.piid());
     if (!pet) return;
+    fillOwnedFromRow(pet, row);
+    addMyPetBreedInfoForPet(pet);
+}
+
+void PetsManager::addMyPetBreedInfoForUserPetsList(const LOADING::mUserPets& list) {
+    // The first owned pet of each upid, as getMyPetBreedInfoForUpid finds it; a whole account's
+    // list would otherwise scan the owned pets twice per row.
+    std::unordered_map<int, ZQMyPetBreedInfo*> byUpid;
+    const auto index = [&] {
+        byUpid.clear();
+        for (ZQMyPetBreedInfo* p : myPetBreedInfoAllVector) {
+            if (p) byUpid.emplace(p->getUpid(), p);
+        }
+    };
+    index();
+    for (const auto& row : list.petlist()) {
+        const auto found = byUpid.find(row.upid());
+        ZQMyPetBreedInfo* owned = found == byUpid.end() ? nullptr : found->second;
+        ZQMyPetBreedInfo* pet = owned ? relinkOwned(owned, row.piid()) : createNewPet(row.upid(), row.piid());
+        if (!pet) continue;
+        fillOwnedFromRow(pet, row);
+        if (!owned) {
+            // A new record cannot be listed yet.
+            pet->retain();
+            myPetBreedInfoAllVector.push_back(pet);
+            byUpid.emplace(pet->getUpid(), pet);
+        }
+        const size_t listed = myPetBreedInfoAllVector.size();
+        addMaxFiveMyPetBreedInfoForPet(pet);
+        ModelNotify::postNow("ALL_PET_ATTACK_UP");
+        // Whoever hears the notice may change the owned list; index it afresh then.
+        if (myPetBreedInfoAllVector.size() != listed) index();
+    }
+}
+
+void PetsManager::fillOwnedFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
     fillFromRow(pet, row);
 
     const int level = pet->getLevel();
@@ -397,7 +436,6 @@ void PetsManager::addMyPetBreedInfoForUserPets(const LOADING::mUserPets_userPets
     }
 
     fillMasteriesFromRow(pet, row);
-    addMyPetBreedInfoForPet(pet);
 }
 
 void PetsManager::removeMyPetBreedInfoForUpId(int upid) {

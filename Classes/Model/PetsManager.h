@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 
 namespace LOADING {
+class mUserPets;
 class mUserPets_userPets;
 }
 
@@ -146,6 +147,8 @@ public:
     void addMyPetBreedInfoForPet(ZQMyPetBreedInfo* pet);
     /** Adds or updates an owned pet from a server row; a row of an incomplete form is skipped. */
     void addMyPetBreedInfoForUserPets(const LOADING::mUserPets_userPets& row);
+    /** addMyPetBreedInfoForUserPets for every row of the list, in order. */
+    void addMyPetBreedInfoForUserPetsList(const LOADING::mUserPets& list);
     /** Takes the first pet of `upid` out of the owned list and out of the strongest five. */
     void removeMyPetBreedInfoForUpId(int upid);
     /** Replaces the owned list and empties the strongest five (the loaders refill it row by row). */
@@ -200,6 +203,10 @@ private:
     static void fillFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
     /** Steps 6 and 7: qualities, breeding time, slots with the second slot's unlock, both mastery lists. */
     static void fillMasteriesFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
+    /** Relinks an owned pet to form `piid`; null, and the pet untouched, when the form is incomplete. */
+    ZQMyPetBreedInfo* relinkOwned(ZQMyPetBreedInfo* owned, int piid) const;
+    /** Everything a server row sets on an owned pet, before it is listed. */
+    static void fillOwnedFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
     /** Autoreleases the list's records and empties it. */
     template <class T>
     static void giveUp(std::vector<T*>& list);

@@ -39,9 +39,11 @@ namespace {
 
 bool inside(const std::vector<int>& list, int i) { return i >= 0 && static_cast<size_t>(i) < list.size(); }
 
-std::vector<int> attackOf(const ZQPetInfo* info) { return info ? info->getAttack() : std::vector<int>{}; }
-std::vector<int> healthOf(const ZQPetInfo* info) { return info ? info->getHealth() : std::vector<int>{}; }
-std::vector<int> waitOf(const ZQPetInfo* info) { return info ? info->getAttackwait() : std::vector<int>{}; }
+const std::vector<int> kNone;
+
+const std::vector<int>& attackOf(const ZQPetInfo* info) { return info ? info->attackList() : kNone; }
+const std::vector<int>& healthOf(const ZQPetInfo* info) { return info ? info->healthList() : kNone; }
+const std::vector<int>& waitOf(const ZQPetInfo* info) { return info ? info->attackwaitList() : kNone; }
 
 /** (int)(x / 100 as float, widened to double, + 0.5). */
 int roundedHundredth(int x) { return static_cast<int>(static_cast<double>(static_cast<float>(x) / 100.0f) + 0.5); }
@@ -61,13 +63,13 @@ float ZQPetBreedInfo::getAttackwait() const {
 int ZQPetBreedInfo::getHealth() const { return roundedHundredth(getRealHealth()); }
 
 float ZQPetBreedInfo::getNextAttack() const {
-    const std::vector<int> attack = attackOf(_petInfo);
+    const std::vector<int>& attack = attackOf(_petInfo);
     if (!inside(attack, _level)) return 0.0f;
     return static_cast<float>(attack[static_cast<size_t>(_level)] - getRealAttack()) / 100.0f;
 }
 
 int ZQPetBreedInfo::getNextHealth() const {
-    const std::vector<int> health = healthOf(_petInfo);
+    const std::vector<int>& health = healthOf(_petInfo);
     if (!inside(health, _level)) return 0;
     return roundedHundredth(health[static_cast<size_t>(_level)] - getRealHealth());
 }
@@ -174,7 +176,7 @@ void ZQMyPetBreedInfo::setunLockMasterysGroove() {
 
 void ZQMyPetBreedInfo::setEvolveExp(int n) {
     if (!_petsFeed) return;
-    const std::vector<int> exp = _petsFeed->getExp();
+    const std::vector<int>& exp = _petsFeed->expList();
     if (inside(exp, n - 1)) _exp = exp[static_cast<size_t>(n - 1)];
 }
 
@@ -187,7 +189,7 @@ int ZQMyPetBreedInfo::getLevel() const {
 
 int ZQMyPetBreedInfo::getLevel(int e) const {
     if (!_petsFeed) return 1;
-    const std::vector<int> exp = _petsFeed->getExp();
+    const std::vector<int>& exp = _petsFeed->expList();
     bool anyThreshold = false;
     for (size_t i = 0; i < exp.size(); ++i) {
         if (exp[i] == 0) continue;
@@ -209,7 +211,7 @@ int ZQMyPetBreedInfo::getFoodNum() const { return _petsFeed ? at(_petsFeed->getN
 int ZQMyPetBreedInfo::getPetsFeedCount() const {
     if (!_petsFeed) return 0;
     const int level = getLevel();
-    const std::vector<int> exp = _petsFeed->getExp();
+    const std::vector<int>& exp = _petsFeed->expList();
     if (level <= 1 || !inside(exp, level)) return 0;
     const int food = at(_petsFeed->getFood(), level - 1);
     if (food <= 0) return 0;
@@ -218,7 +220,7 @@ int ZQMyPetBreedInfo::getPetsFeedCount() const {
 
 int ZQMyPetBreedInfo::getFeedCooldownForLevel(int level) const {
     if (!_petsFeedCd || !_petsBreed) return 0;
-    const std::vector<int> rules = _petsFeedCd->getRules();
+    const std::vector<int>& rules = _petsFeedCd->rulesList();
     const int i = level - _petsBreed->getCdlevel();
     if (!inside(rules, i)) return 0;
     const int seconds = rules[static_cast<size_t>(i)];
@@ -241,14 +243,14 @@ int ZQMyPetBreedInfo::getMyHealth() const { return getMyRealHealth() / 100; }
 
 float ZQMyPetBreedInfo::getMyNextAttack() const {
     const int level = getLevel();
-    const std::vector<int> attack = attackOf(_petInfo);
+    const std::vector<int>& attack = attackOf(_petInfo);
     if (!inside(attack, level)) return 0.0f;
     return static_cast<float>(attack[static_cast<size_t>(level)] - getMyRealAttack()) / 100.0f;
 }
 
 int ZQMyPetBreedInfo::getMyNextHealth() const {
     const int level = getLevel();
-    const std::vector<int> health = healthOf(_petInfo);
+    const std::vector<int>& health = healthOf(_petInfo);
     if (!inside(health, level)) return 0;
     return roundedHundredth(health[static_cast<size_t>(level)] - getMyRealHealth());
 }
@@ -344,8 +346,34 @@ float ZQMyPetBreedInfo::getAttackwait() const {
 }
 
 int ZQMyPetBreedInfo::getRealFighting() const {
-    const float attack = static_cast<float>(getRealAttack()) / 100.0f;
-    return static_cast<int>(((attack * static_cast<float>(getRealHealth())) / 100.0f) * getAttackwait());
+    // getRealAttack, getRealHealth and getAttackwait folded into one pass: the level, the quality
+    // and the slot masteries are read once, with the same arithmetic in the same order.
+    const int level = getLevel();
+    const int myAttack = at(attackOf(_petInfo), level - 1);
+    const int myHealth = at(healthOf(_petInfo), level - 1);
+    const int myWait = at(waitOf(_petInfo), level - 1);
+    const int quality = getQualityPercent();
+    float damagePercent = 0.0f;
+    float healthPercent = 0.0f;
+    float waitPercent = 0.0f;
+    for (int slot : _masteryslots) {
+        if (slot <= 1) continue;
+        const ZQPetsMastery* m = masteryOf(slot);
+        if (!m) continue;
+        damagePercent += static_cast<float>(m->getDamage()) / 10000.0f;
+        healthPercent += static_cast<float>(m->getHealth()) / 10000.0f;
+        waitPercent += static_cast<float>(m->getAttackwait());
+    }
+    const int qualityAttack = myAttack * quality / 100;
+    const int qualityHealth = myHealth * quality / 100;
+    const int realAttack =
+        myAttack + qualityAttack + static_cast<int>(static_cast<float>(myAttack + qualityAttack) * damagePercent);
+    const int realHealth =
+        myHealth + qualityHealth + static_cast<int>(static_cast<float>(myHealth + qualityHealth) * healthPercent);
+    const int realWait = myWait - static_cast<int>(static_cast<float>(myWait) * waitPercent / 10000.0f);
+    const float attacksPerSecond = realWait > 0 ? 1000.0f / static_cast<float>(realWait) : 0.0f;
+    const float attack = static_cast<float>(realAttack) / 100.0f;
+    return static_cast<int>(((attack * static_cast<float>(realHealth)) / 100.0f) * attacksPerSecond);
 }
 
 int ZQMyPetBreedInfo::getFighting() const { return getRealFighting() / 10; }

@@ -36,6 +36,12 @@ public:
     PI_PROPERTY(std::vector<int>, Attack, attack, {})
     PI_PROPERTY(std::vector<int>, Attackwait, attackwait, {})
     PI_PROPERTY(int, Work, work, 0)
+public:
+    // Borrowed views for the per-pet formulas, which read these lists many times per pet.
+    const std::vector<int>& healthList() const { return _health; }
+    const std::vector<int>& attackList() const { return _attack; }
+    const std::vector<int>& attackwaitList() const { return _attackwait; }
+
     PI_PROPERTY(int, Speed, speed, 0)
     PI_PROPERTY(std::vector<std::string>, Changecolor, changecolor, {})
     PI_PROPERTY(std::vector<int>, Where, where, {})
@@ -119,6 +125,9 @@ public:
     PI_PROPERTY(std::vector<int>, Food, food, {})
     PI_PROPERTY(std::vector<int>, Num, num, {})
     PI_PROPERTY(std::vector<int>, Exp, exp, {})
+public:
+    /** A borrowed view of the thresholds, for the level walk. */
+    const std::vector<int>& expList() const { return _exp; }
 };
 
 /** A feeding cool-down rule: seconds after a feeding, indexed by level - the breed's cdlevel. */
@@ -129,6 +138,8 @@ public:
     PI_PROPERTY(int, Pcdid, pcdid, 0)
     PI_PROPERTY(std::vector<int>, Rules, rules, {})
     PI_PROPERTY(int, Type, type, 0)
+public:
+    const std::vector<int>& rulesList() const { return _rules; }
 };
 
 /** The breeding row of a breed: partner breeds and, by the same index, the breed that hatches. */

@@ -243,7 +243,7 @@ void applyPets(ZQAccount& account, CMessage& m) {
     if (!readBody(m, pets)) return;
     PetsManager* manager = account.getPetsManager();
     manager->changeMyPetBreedInfoAllVector({});
-    for (const auto& row : pets.petlist()) manager->addMyPetBreedInfoForUserPets(row);
+    manager->addMyPetBreedInfoForUserPetsList(pets);
 }
 
 void applyResearch(ZQAccount& account, CMessage& m) {

@@ -87,6 +87,29 @@ TEST_F(PetsManagerTest, ARowOfAListedPetUpdatesItInPlace) {
     EXPECT_EQ(again->getName(), "B");
 }
 
+TEST_F(PetsManagerTest, AWholeListLoadsAsItsRowsOneByOne) {
+    ZQMyPetBreedInfo* listed = load(row(1, 1001, "A"));
+    LOADING::mUserPets list;
+    for (const auto& r : {row(2, 1001, "X"), row(1, 1002, "B"), row(3, 4001, "C"), row(2, 1002, "Y", 100),
+                          row(4, 1001, "D")}) {
+        *list.add_petlist() = r;
+    }
+    pets()->addMyPetBreedInfoForUserPetsList(list);
+    EXPECT_EQ(upids(pets()->myPetBreedInfoAllVector), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(pets()->getMyPetBreedInfoForUpid(1), listed);
+    EXPECT_EQ(listed->getPetInfo()->getPiid(), 1002);
+    EXPECT_EQ(listed->getName(), "B");
+    // A upid twice in the list: the second row updates the pet the first one made.
+    ZQMyPetBreedInfo* twice = pets()->getMyPetBreedInfoForUpid(2);
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->getPetInfo()->getPiid(), 1002);
+    EXPECT_EQ(twice->getName(), "Y");
+    EXPECT_EQ(twice->getExp(), 100);
+    EXPECT_EQ(upids(pets()->maxFiveMyPetBreedInfo), (std::vector<int>{1, 2, 4}));
+    // One notice for the first pet and one per row taken, none for the skipped row.
+    EXPECT_EQ(_notes->notes().size(), 5u);
+}
+
 TEST_F(PetsManagerTest, FeedingCooldownRestoredAtLoading) {
     const struct { int piid, exp, fedAgo, want; } cases[] = {
         {1001, 0, 10, 50},    // level 1: 60 s, fed 10 s ago
