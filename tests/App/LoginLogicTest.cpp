@@ -765,7 +765,7 @@ protected:
         LoginLogicTest::TearDown();
     }
     /** The loading scene through both servers; false when it never runs. */
-    bool runThroughBothServers(int state, int newuser) {
+    bool runThroughBothServers(int state, int newuser, bool fromLogo = false) {
         AccountManager::clearAccountManager();
         LOADING::mUserInfo info;
         info.set_uid(1001);
@@ -778,7 +778,7 @@ protected:
         game.set(gv);
         values.gamePort = gameServer.port();
         prepare();
-        engine::Director::getInstance()->replaceScene(GameLoadingScene::scene());
+        engine::Director::getInstance()->replaceScene(fromLogo ? LogoScene::scene() : GameLoadingScene::scene());
         return until([] { return runningLoadingLayer() != nullptr; }, 2000);
     }
     static std::vector<CommonDialog*> dialogs() {
@@ -816,6 +816,27 @@ TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
     EXPECT_EQ(flurryCount("Newuser_Loading_End"), 0);
     EXPECT_FALSE(DispatchMessageManager::getInstance()->isTouchOpen());
     for (const char* secret : {"session-secret", "udid-secret-1"}) EXPECT_FALSE(logs().contains(secret));
+}
+
+TEST_F(LoadingSceneRunTest, FromTheLogoSceneThroughBothServersIntoTheTown) {
+    // The logo scene drops a chosen language unless both the setting and the language list were
+    // stored in the writable folder; without them this start would be a first one and fetch the language.
+    fixtures().json("res/conf/setting.sc", R"({"s_setting":{"language":{"lgkey":"en"}}})", Where::Writable);
+    fixtures().file("res/sc/language.sc", readText(fixtures().path("res/sc/language.sc")), Where::Writable);
+    ASSERT_TRUE(runThroughBothServers(1, 120, true));
+    ASSERT_TRUE(until([] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()); },
+                      40000))
+        << ::testing::PrintToString(requestIds()) << [&] {
+               std::string t;
+               for (const auto& r : http.requests()) t += r.target + " ";
+               return t;
+           }();
+    EXPECT_EQ(gameServer.received(scripts::GameScripts::kLogin).size(), 1u);
+    ASSERT_NE(myAccount, nullptr);
+    EXPECT_EQ(myAccount->getUid(), 1001);
+    EXPECT_EQ(myAccount->getGems(), 42);
+    EXPECT_EQ(flurryCount("BrandScene"), 1);
+    EXPECT_EQ(flurryCount("UserEnterIsland"), 1);
 }
 
 TEST_F(LoadingSceneRunTest, ABannedAccountEndsAtItsDialogWithTheBarFull) {
