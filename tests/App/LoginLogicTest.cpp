@@ -781,6 +781,12 @@ protected:
         engine::Director::getInstance()->replaceScene(fromLogo ? LogoScene::scene() : GameLoadingScene::scene());
         return until([] { return runningLoadingLayer() != nullptr; }, 2000);
     }
+    // The logo scene drops a chosen language unless both the setting and the language list were
+    // stored in the writable folder; without them a start is a first one and fetches the language.
+    void storeChosenLanguage() {
+        fixtures().json("res/conf/setting.sc", R"({"s_setting":{"language":{"lgkey":"en"}}})", Where::Writable);
+        fixtures().file("res/sc/language.sc", readText(fixtures().path("res/sc/language.sc")), Where::Writable);
+    }
     static std::vector<CommonDialog*> dialogs() {
         std::vector<CommonDialog*> out;
         for (BaseWindow* w : WindowManager::getInstance()->getWindows()) {
@@ -819,10 +825,7 @@ TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
 }
 
 TEST_F(LoadingSceneRunTest, FromTheLogoSceneThroughBothServersIntoTheTown) {
-    // The logo scene drops a chosen language unless both the setting and the language list were
-    // stored in the writable folder; without them this start would be a first one and fetch the language.
-    fixtures().json("res/conf/setting.sc", R"({"s_setting":{"language":{"lgkey":"en"}}})", Where::Writable);
-    fixtures().file("res/sc/language.sc", readText(fixtures().path("res/sc/language.sc")), Where::Writable);
+    storeChosenLanguage();
     ASSERT_TRUE(runThroughBothServers(1, 120, true));
     ASSERT_TRUE(until([] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()); },
                       40000))
@@ -851,6 +854,20 @@ TEST_F(LoadingSceneRunTest, ABannedAccountEndsAtItsDialogWithTheBarFull) {
     EXPECT_EQ(loading->getLoadingBar()->getPercent(), 100.f);
     EXPECT_TRUE(loading->getLoadingDone());
     EXPECT_EQ(loading->getGameServerLogic(), nullptr);
+    EXPECT_EQ(flurryCount("UserEnterIsland"), 0);
+}
+
+TEST_F(LoadingSceneRunTest, FromTheLogoSceneABannedAccountEndsAtItsDialog) {
+    storeChosenLanguage();
+    ASSERT_TRUE(runThroughBothServers(2, 120, true));
+    GameLoadingScene* loading = runningLoadingLayer();
+    ASSERT_TRUE(until([] { return !dialogs().empty(); }, 40000));
+    settle();
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0]->getTextLabel()->getString(), "TXT_USER_HAS_BANNED");
+    EXPECT_EQ(runningLoadingLayer(), loading);
+    EXPECT_EQ(loading->getLoadingBar()->getPercent(), 100.f);
+    EXPECT_EQ(flurryCount("BrandScene"), 1);
     EXPECT_EQ(flurryCount("UserEnterIsland"), 0);
 }
 
