@@ -765,7 +765,7 @@ protected:
         LoginLogicTest::TearDown();
     }
     /** The loading scene through both servers; false when it never runs. */
-    bool runThroughBothServers(int state, int newuser) {
+    bool runThroughBothServers(int state, int newuser, bool fromLogo = false) {
         AccountManager::clearAccountManager();
         LOADING::mUserInfo info;
         info.set_uid(1001);
@@ -778,8 +778,14 @@ protected:
         game.set(gv);
         values.gamePort = gameServer.port();
         prepare();
-        engine::Director::getInstance()->replaceScene(GameLoadingScene::scene());
+        engine::Director::getInstance()->replaceScene(fromLogo ? LogoScene::scene() : GameLoadingScene::scene());
         return until([] { return runningLoadingLayer() != nullptr; }, 2000);
+    }
+    // The logo scene drops a chosen language unless both the setting and the language list were
+    // stored in the writable folder; without them a start is a first one and fetches the language.
+    void storeChosenLanguage() {
+        fixtures().json("res/conf/setting.sc", R"({"s_setting":{"language":{"lgkey":"en"}}})", Where::Writable);
+        fixtures().file("res/sc/language.sc", readText(fixtures().path("res/sc/language.sc")), Where::Writable);
     }
     static std::vector<CommonDialog*> dialogs() {
         std::vector<CommonDialog*> out;
@@ -818,6 +824,24 @@ TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
     for (const char* secret : {"session-secret", "udid-secret-1"}) EXPECT_FALSE(logs().contains(secret));
 }
 
+TEST_F(LoadingSceneRunTest, FromTheLogoSceneThroughBothServersIntoTheTown) {
+    storeChosenLanguage();
+    ASSERT_TRUE(runThroughBothServers(1, 120, true));
+    ASSERT_TRUE(until([] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()); },
+                      40000))
+        << ::testing::PrintToString(requestIds()) << [&] {
+               std::string t;
+               for (const auto& r : http.requests()) t += r.target + " ";
+               return t;
+           }();
+    EXPECT_EQ(gameServer.received(scripts::GameScripts::kLogin).size(), 1u);
+    ASSERT_NE(myAccount, nullptr);
+    EXPECT_EQ(myAccount->getUid(), 1001);
+    EXPECT_EQ(myAccount->getGems(), 42);
+    EXPECT_EQ(flurryCount("BrandScene"), 1);
+    EXPECT_EQ(flurryCount("UserEnterIsland"), 1);
+}
+
 TEST_F(LoadingSceneRunTest, ABannedAccountEndsAtItsDialogWithTheBarFull) {
     ASSERT_TRUE(runThroughBothServers(2, 120));
     GameLoadingScene* loading = runningLoadingLayer();
@@ -830,6 +854,20 @@ TEST_F(LoadingSceneRunTest, ABannedAccountEndsAtItsDialogWithTheBarFull) {
     EXPECT_EQ(loading->getLoadingBar()->getPercent(), 100.f);
     EXPECT_TRUE(loading->getLoadingDone());
     EXPECT_EQ(loading->getGameServerLogic(), nullptr);
+    EXPECT_EQ(flurryCount("UserEnterIsland"), 0);
+}
+
+TEST_F(LoadingSceneRunTest, FromTheLogoSceneABannedAccountEndsAtItsDialog) {
+    storeChosenLanguage();
+    ASSERT_TRUE(runThroughBothServers(2, 120, true));
+    GameLoadingScene* loading = runningLoadingLayer();
+    ASSERT_TRUE(until([] { return !dialogs().empty(); }, 40000));
+    settle();
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0]->getTextLabel()->getString(), "TXT_USER_HAS_BANNED");
+    EXPECT_EQ(runningLoadingLayer(), loading);
+    EXPECT_EQ(loading->getLoadingBar()->getPercent(), 100.f);
+    EXPECT_EQ(flurryCount("BrandScene"), 1);
     EXPECT_EQ(flurryCount("UserEnterIsland"), 0);
 }
 
