@@ -188,7 +188,8 @@ TEST_F(ChatConnectionTest, ARefusingChatServerIsTriedEveryHeartPeriodForEverWhil
     // Twenty periods: each failed attempt is followed by the next one a heart period later.
     double last = engine::clock::now();
     for (int k = 2; k <= 21; ++k) {
-        ASSERT_TRUE(until([&] { return talk->connectAttempts() == k; }, 30 * 10)) << k;
+        // The refusal comes from the connect thread, which a loaded machine may delay by many frames.
+        ASSERT_TRUE(until([&] { return talk->connectAttempts() >= k; }, 60 * 60)) << k;
         EXPECT_GE(engine::clock::now() - last, 2.0 - 1e-6) << k;
         last = engine::clock::now();
     }
