@@ -497,11 +497,15 @@ TEST_F(BuildingTest, SeedAndWateredHarvestSendTheirRequestsAndPayTheBonus) {
     EXPECT_EQ(record->getHelpForValue(0), 0);
     EXPECT_EQ(record->getRipetime(), 0);
     EXPECT_EQ(farm->getCurrentTimeLine(), 5);
-    engine::Node* font = farm->getBuildSprite()->getSceneNode()->getChildByName("collectFont");
+    // The watered variant: the yield with the bonus percentage beside it.
+    engine::Node* font = farm->getBuildSprite()->getSceneNode()->getChildByName("collectFrameRes");
     ASSERT_NE(font, nullptr);
     auto* amount = font->getChildByName<engine::Label*>("amount");
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->getString(), "50");
+    auto* bonus = font->getChildByName<engine::Label*>("bonus");
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->getString(), "+20%");
     EXPECT_EQ(farm->getBuildSprite()->getCollectAnimation()->getChildren().size(), 10);
     ASSERT_TRUE(receivedCount(326687, gains + 1));
     EXPECT_EQ(bodies(326687, gains).back(), body({92}));
