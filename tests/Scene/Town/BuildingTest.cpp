@@ -6,6 +6,10 @@
 #include "Scene/Town/BuildSprite.h"
 #include "Scene/Town/CollectAnimation.h"
 #include "Model/ZQResearchInfoLevel.h"
+#include "Model/GoodsManager.h"
+#include "Model/ZQUserCount.h"
+#include "Model/ZQUserGoods.h"
+#include "Features/Shop/ShopLayer.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ScriptManager.h"
 #include "Scene/Town/Map/FindPathManager.h"
@@ -143,9 +147,17 @@ protected:
                 {"buildingid":5801,"btid":2033,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5901,"btid":2034,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5011,"btid":2022,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
-                {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
+                {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
+                {"buildingid":5021,"btid":2024,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2022},{"btid":2033},{"btid":2034},{"btid":2037})");
+             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2022},{"btid":2033},{"btid":2034},{"btid":2037},{"btid":2024})");
+        // One daily gem gift and one daily heart gift in the shop; three arena fights a day at VIP 1.
+        rows("goodsClass.sc", "goodsClass", R"({"gcid":1501,"name":"TXT_GEMS","sort":1},{"gcid":1502,"name":"TXT_HEARTS","sort":2})");
+        rows("goodsInfo.sc", "goodsInfo",
+             R"({"goodsid":100,"gcid":1501,"state":0,"get2mode":3,"get2id":1001,"get2value":10},
+                {"goodsid":104,"gcid":1502,"state":0,"get3mode":3,"get3id":1004,"get3value":2})");
+        rows("gameFunction.sc", "gameFunction", R"({"gfid":6201,"unkey":"FUNCTION_ARENA_DALIY_NUMBER"})");
+        fixtures().json("res/sc/vipSetting.sc", R"({"s_vipSetting":{"1":[{"gfid":6201,"value":3}]}})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_HELP_WATER_INCREASE_PERCENTAGE":20,
             "GLOBAL_MUSIC_IOS_PATH":"res/music/"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -1095,6 +1107,61 @@ TEST_F(BuildingTest, DecorationsAndTheBrightHighlight) {
     EXPECT_FALSE(special->getSelectedSpecial());
     EXPECT_EQ(one->getGLProgram(), plain);
     EXPECT_EQ(two->getGLProgram(), plain);
+}
+
+TEST_F(BuildingTest, TheShopOffersTheGemGiftFirstAndTheHeartGiftTheFrameAfterItIsTaken) {
+    NoticeCounter arrows("Gems_And_Hearts_Arrow");
+    GoodsManager* goods = myAccount->getPGoodsManager();
+    for (int id : {100, 104}) {
+        ASSERT_NE(goods->getGoodsInfoForGoodsid(id), nullptr);
+        goods->getGoodsInfoForGoodsid(id)->setNextreceive(kNow);
+        goods->getGoodsInfoForGoodsid(id)->setEndtime(kNow + 1000);
+    }
+    BuildDisplayObject* shop = build(250, 5021, tile(4, 4));
+    BuildSprite* sprite = shop->getBuildSprite();
+    shop->updateLogic(0.1f);
+    ASSERT_NE(sprite->getTips(), nullptr);
+    EXPECT_EQ(sprite->getTips()->getTag(), 1001);
+    goods->getGoodsInfoForGoodsid(100)->setNextreceive(kNow + 500);  // taken
+    shop->updateLogic(0.1f);
+    ASSERT_NE(sprite->getTips(), nullptr);
+    EXPECT_EQ(sprite->getTips()->getTag(), 1004);
+
+    frames().step();
+    auto* touch = new engine::Touch();
+    const engine::Vec2 at = centreOf(sprite->getTips()->getBody());
+    touch->setTouchInfo(0, at, at);
+    EXPECT_TRUE(sprite->isTouchTipsEnd(touch));
+    touch->release();
+    EXPECT_TRUE(sprite->getDealLogic());
+    auto* window = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getTab(), 1502);
+    EXPECT_EQ(window->getSource(), 6);
+    EXPECT_EQ(arrows.count, 1);
+    EXPECT_EQ(arrows.last, 1527);
+    window->removeThisByTimer(0.f);
+
+    goods->getGoodsInfoForGoodsid(104)->setNextreceive(kNow + 500);
+    shop->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getTips(), nullptr) << "both taken";
+}
+
+TEST_F(BuildingTest, TheArenaInvitesUntilTodaysFightsReachTheVipAllowance) {
+    myAccount->setVip(1);
+    ASSERT_EQ(myAccount->getVipValue("FUNCTION_ARENA_DALIY_NUMBER"), 3);
+    BuildDisplayObject* arena = build(260, kZeroBuild, tile(4, 4));
+    BuildSprite* sprite = arena->getBuildSprite();
+    struct Case {
+        int fought;
+        bool label;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{3, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.fought);
+        myAccount->getUserCount()->setLDailyarena(c.fought);
+        arena->updateLogic(0.1f);
+        EXPECT_EQ(sprite->getStateLabel() != nullptr, c.label);
+    }
 }
 
 TEST_F(BuildingTest, AnUnbuildableSceneFileLeavesTheNodeOut) {
