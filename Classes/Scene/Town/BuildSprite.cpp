@@ -276,7 +276,7 @@ void BuildSprite::showNameandLevel(bool show) {
     node->retain();
     _nameNode = node;
     const bool barShown = _progressBar != nullptr || _secondBar != nullptr || _farmBar != nullptr;
-    _nameNode->setPosition(engine::Vec2(getInfoPoint().x, 0.f));
+    _nameNode->setPosition(engine::Vec2(0.f, 0.f));
     placeName(barShown ? scaled(kBarRise) : 0.f);
     _sceneNode->addChild(_nameNode, kTopOrder);
 }
