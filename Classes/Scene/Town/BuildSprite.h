@@ -179,6 +179,12 @@ public:
     virtual void setbtid(int btid) { _btid = btid; }
     virtual int getBdit() const { return _bdit; }
     virtual void setBdit(int bdid) { _bdit = bdid; }
+    /** The scene node's position as built. */
+    virtual engine::Vec2 getBulidCCbiNodePoint() const { return _sceneNodePoint; }
+    virtual void setBulidCCbiNodePoint(const engine::Vec2& point) { _sceneNodePoint = point; }
+    virtual engine::Vec2 getBuildOkButtonPoint() const { return _okButtonPoint; }
+    virtual void setBuildOkButtonPoint(const engine::Vec2& point) { _okButtonPoint = point; }
+    virtual void setDealLogic(bool on) { _dealLogic = on; }
 
     void finishAnimation(CollectAnimation*) override {}
     void createAnimation(CollectAnimation*) override {}
