@@ -1,8 +1,6 @@
 // BuyResourceLayer: pricing the missing amounts, the priced button and buying them.
 #include "Features/Shop/BuyResourceLayer.h"
 
-#include <climits>
-
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtil.h"
@@ -11,6 +9,7 @@
 #include "Model/ZQItemInfo.h"
 #include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "Net/ProtocolFamilyHelpers.h"
 #include "UI/BaseButton.h"
 
 namespace {
@@ -29,9 +28,7 @@ int priceOf(int id, int count) {
     ItemManager* items = myAccount ? myAccount->getItemManager() : nullptr;
     const ZQItemInfo* row = items ? items->getItemInfoForIiid(id) : nullptr;
     // A missing catalogue row prices the entry at nothing.
-    if (row == nullptr) return 0;
-    const long long price = static_cast<long long>(row->getBuyprice()) * count;
-    return price > INT_MAX ? INT_MAX : price < 0 ? 0 : static_cast<int>(price);
+    return row != nullptr ? protocol_family::mul(row->getBuyprice(), count) : 0;
 }
 
 } // namespace
@@ -57,9 +54,8 @@ bool BuyResourceLayer::initWithLists(const std::vector<int>& idList, const std::
     if (!initWindow(DataDef::normalDialog, title.c_str(), true)) return false;
     ids = idList;
     counts = countList;
-    long long total = 0;
-    for (size_t i = 0; i < ids.size(); ++i) total += priceOf(ids[i], counts[i]);
-    totalPrice = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+    totalPrice = 0;
+    for (size_t i = 0; i < ids.size(); ++i) totalPrice = protocol_family::add(totalPrice, priceOf(ids[i], counts[i]));
 
     ButtonType pay;
     pay.kind = 1;
