@@ -9,4 +9,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildDisplayObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CollectAnimation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationBuildMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationPetMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationInfoLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
 )
