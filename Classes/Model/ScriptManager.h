@@ -29,8 +29,17 @@ public:
     virtual void researchFinish(int riid) { _researchFinishCalls.push_back(riid); }
     const std::vector<int>& getResearchFinishCalls() const { return _researchFinishCalls; }
 
+    /** Whether a task-guide script runs, and its current step id (0 past the end); stored
+     *  values until the step machine is built. */
+    virtual bool isRunScript() const { return _running; }
+    void setRunScript(bool running) { _running = running; }
+    virtual int getScriptCount() const { return _scriptCount; }
+    void setScriptCount(int step) { _scriptCount = step; }
+
 private:
     std::vector<int> _reportedSteps;
+    bool _running = false;
+    int _scriptCount = 0;
     int _receiveChickenCalls = 0;
     std::vector<int> _researchFinishCalls;
 };

@@ -43,6 +43,7 @@ constexpr int kCoins = 1002;
 constexpr int kExperience = 1006;
 constexpr int kTutorialCollectStage = 105;
 constexpr int kHarvestIcons = 10;
+constexpr int kSelectTurfOrder = 10;
 constexpr float kTurfScale = 0.5f;
 constexpr float kBounceScale = 1.15f;
 constexpr float kBounceHeight = 6.f;
@@ -302,11 +303,14 @@ void BuildDisplayObject::addNormalSelectTurf(engine::Node* tileMap) {
 }
 
 void BuildDisplayObject::addTurf(engine::Node* tileMap, const engine::Vec2& tile, const std::string& frame) {
-    if (tileMap == nullptr) return;
+    if (tileMap == nullptr || _buildSprite == nullptr) return;
+    resetZOrder();
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite == nullptr) return;
     sprite->setPosition(MapManager::getInstance()->getTilePosition(static_cast<int>(tile.x), static_cast<int>(tile.y)));
-    tileMap->addChild(sprite, _buildSprite != nullptr ? _buildSprite->getLocalZOrder() - 2 : 0);
+    // Shown, and ordered under the building, once the drag moves them.
+    sprite->setVisible(false);
+    tileMap->addChild(sprite, kSelectTurfOrder);
     _selectTurfs.pushBack(sprite);
 }
 
@@ -758,12 +762,6 @@ void BuildDisplayObject::floatAndRemove(int amount, int resource) {
         return;
     }
     _buildSprite->removeArrowMust();
-    if (engine::Node* scene = _buildSprite->getSceneNode()) {
-        for (ssize_t i = 0; i < scene->getChildren().size(); ++i) {
-            engine::Node* child = scene->getChildren().at(i);
-            if (child != _buildSprite->getCollectAnimation()) child->setVisible(false);
-        }
-    }
     _buildSprite->addCollectFont(amount, resource, false, [this] { removeBuild(); });
 }
 

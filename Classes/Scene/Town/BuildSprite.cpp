@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Foundation/ResourceManager.h"
+#include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilGame.h"
@@ -18,7 +19,10 @@
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Model/GoodsManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/ScriptManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/ZQResearchInfoLevel.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
@@ -37,6 +41,8 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/Touch.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"
@@ -53,9 +59,16 @@ constexpr float kFontRise = 100.f;
 constexpr float kFontRiseHidden = 50.f;
 constexpr float kFontSeconds = 1.f;
 constexpr float kIconSide = 32.f;
+constexpr float kGlowSide = 30.4f;
+// Bitmap-font sizes of the labels: 34 is the font's own size.
+constexpr float kNameSize = 34.f * 24.f / 17.f;
+constexpr float kLevelSize = 34.f * 19.f / 17.f;
+constexpr float kNumberSize = 34.f * 18.f / 17.f;
+constexpr const char* kFoodAddKey = "TXT_FOOD_ADD";
 const engine::Color3B kLevelColour(126, 210, 34);
 const engine::Color3B kAmountColour(255, 255, 191);
 const engine::Color3B kExpColour(0, 168, 230);
+const engine::Color3B kGlowColour(24, 227, 255);
 const engine::Color3B kWaterColour(170, 249, 255);
 const engine::Color3B kBarColour(204, 219, 100);
 const engine::Color3B kBarSecondColour(196, 230, 226);
@@ -67,10 +80,16 @@ constexpr const char* kUpgradeText = "pnumText";
 constexpr const char* kSecondText = "pnumText1";
 constexpr const char* kLevelName = "levellabel";
 constexpr int kExperience = 1006;
+constexpr int kIconFrameTag = 5858;
+constexpr int kPlaceBuildStep = 97010;
 constexpr int kShop = 2024;
 
 float scaled(float n) {
     return ScaleFactor::getIphoneIpadValue(n);
+}
+
+float wholeScaled(float n) {
+    return static_cast<float>(static_cast<int>(scaled(n)));
 }
 
 engine::AnimationManager* timelines(engine::Node* node) {
@@ -109,6 +128,10 @@ BuildSprite::~BuildSprite() {
     removeNewBuildMenu();
     removeWaterSprite();
     removeBreedingEffect();
+    removeResearchIcon();
+    detach(_shovelNode);
+    detach(_sleepNode);
+    detach(_guestBookBadge);
 }
 
 void BuildSprite::keep(engine::Node* node, int order) {
@@ -122,15 +145,18 @@ bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const en
     _bdit = bdid;
     _buildScale = 1.f;
     // The overlays are retained by their fields, so they outlive the old scene node.
-    engine::Node* kept[] = {_okButton, _cancelButton, _progressBar, _secondBar, _tips, _stateLabel, _nameNode};
+    engine::Node* kept[] = {_okButton, _cancelButton, _progressBar, _secondBar, _tips, _stateLabel, _researchIcon, _nameNode};
     for (engine::Node* node : kept) {
         if (node != nullptr) node->removeFromParentAndCleanup(false);
     }
-    if (_breedingEffect != nullptr) _breedingEffect->removeFromParentAndCleanup(false);
+    for (engine::Node* node : {_breedingEffect, _shovelNode, _sleepNode}) {
+        if (node != nullptr) node->removeFromParentAndCleanup(false);
+    }
+    // The badge is not kept: it goes with the old scene and is made again on request.
+    detach(_guestBookBadge);
     if (_sceneNode != nullptr) _sceneNode->removeFromParentAndCleanup(true);
     _sceneNode = nullptr;
     _collectAnimation = nullptr;
-    _shovelNode = nullptr;
 
     engine::Node* scene = SceneFileFactory::createNode(sceneFile);
     if (scene == nullptr) return false;
@@ -141,6 +167,8 @@ bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const en
     _sceneNodePoint = _sceneNode->getPosition();
     for (engine::Node* node : kept) keep(node, kTopOrder);
     keep(_breedingEffect, kBreedingOrder);
+    keep(_shovelNode, 0);
+    keep(_sleepNode, 0);
 
     _collectAnimation = CollectAnimation::createCollectAnimation();
     if (_collectAnimation == nullptr) return false;
@@ -149,6 +177,30 @@ bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const en
     _sceneNode->addChild(_collectAnimation, kBurstOrder);
     setSelected(false);
     return true;
+}
+
+engine::Node* BuildSprite::createIconNode(const std::string& spec) {
+    if (UiUtil::isPngImageUrl(spec)) {
+        engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(spec);
+        if (picture != nullptr) ScaleFactor::setScaleNumber(picture, scaled(64.f), scaled(64.f));
+        return picture;
+    }
+    const std::size_t comma = spec.find(',');
+    const std::string file = spec.substr(0, comma);
+    const std::string timeline = comma == std::string::npos ? std::string() : spec.substr(comma + 1);
+    if (file.empty()) return nullptr;
+    engine::Node* node = SceneFileFactory::createNode(file);
+    if (node == nullptr || timeline.empty()) return node;
+    if (auto* manager = timelines(node)) {
+        const std::string small = timeline + "_small";
+        manager->runAnimationsForSequenceNamed(manager->getSequenceId(small) >= 0 ? small : timeline);
+    }
+    return node;
+}
+
+float BuildSprite::getTimelineDuration(const std::string& timeline) const {
+    auto* manager = timelines(_sceneNode);
+    return manager != nullptr ? manager->getSequenceDuration(timeline) : 0.f;
 }
 
 void BuildSprite::changeBuildState(const std::string& timeline) {
@@ -196,7 +248,7 @@ void BuildSprite::showNameandLevel(bool show) {
         name = ResourceManager::getInstance()->getLocalizedStringWithKey(_building->getBuildingType()->getName());
     }
     if (_building != nullptr && _building->getBuilding() != nullptr) buildingid = _building->getBuilding()->getBuildingid();
-    engine::Label* nameLabel = UiUtil::createWithBMFont(name, 24.f, kWhite);
+    engine::Label* nameLabel = UiUtil::createWithBMFont(name, kNameSize, kWhite);
     float width = 0.f;
     float height = 0.f;
     if (nameLabel != nullptr) {
@@ -207,13 +259,13 @@ void BuildSprite::showNameandLevel(bool show) {
     }
     BuildingManager* manager = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
     if (manager != nullptr && !manager->judgeShowLevel(buildingid)) {
-        if (engine::Label* level = UiUtil::createWithBMFont(levelText(_building), 19.f, kLevelColour)) {
+        if (engine::Label* level = UiUtil::createWithBMFont(levelText(_building), kLevelSize, kLevelColour)) {
             level->setName(kLevelName);
             level->setAnchorPoint(engine::Vec2(0.5f, 0.f));
             const engine::Size levelSize = level->getBoundingBox().size;
             if (levelSize.width > width) width = levelSize.width;
             level->setPosition(engine::Vec2(width / 2, 0.f));
-            if (nameLabel != nullptr) nameLabel->setPosition(engine::Vec2(width / 2, levelSize.height));
+            if (nameLabel != nullptr) nameLabel->setPosition(engine::Vec2(width / 2, levelSize.height + scaled(4.f)));
             height += levelSize.height;
             node->addChild(level);
         }
@@ -249,7 +301,7 @@ ProgressSprite* BuildSprite::makeBar(float fraction, float seconds, const char* 
     bar->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     bar->setName(kBarName);
     bar->setAddPrgressColor(kBarSecondColour);
-    if (engine::Label* label = UiUtil::createWithBMFont("", 18.f, kWhite)) {
+    if (engine::Label* label = UiUtil::createWithBMFont("", kNumberSize, kWhite)) {
         label->setName(labelName);
         label->setAnchorPoint(engine::Vec2(0.5f, 0.f));
         label->setPosition(engine::Vec2(154.f, 36.f));
@@ -266,6 +318,7 @@ ProgressSprite* BuildSprite::makeBar(float fraction, float seconds, const char* 
 void BuildSprite::addProgress(float fraction, float seconds) {
     detachBar(_progressBar);
     if (_secondBar != nullptr) _secondBar->setVisible(false);
+    if (_researchIcon != nullptr) _researchIcon->setVisible(false);
     _progressBar = makeBar(fraction, seconds, kUpgradeText, " ");
     placeName(scaled(kBarRise));
     if (_nameNode != nullptr) dismissTips();
@@ -280,6 +333,7 @@ void BuildSprite::changeProgress(float fraction, float seconds) {
 void BuildSprite::removeProgress() {
     detachBar(_progressBar);
     placeName(0.f);
+    if (_researchIcon != nullptr) _researchIcon->setVisible(true);
     if (_secondBar != nullptr) {
         _secondBar->setVisible(true);
         placeName(scaled(kBarRise));
@@ -289,7 +343,10 @@ void BuildSprite::removeProgress() {
 void BuildSprite::addResearchProgress(float fraction, float seconds) {
     detachBar(_secondBar);
     _secondBar = makeBar(fraction, seconds, kSecondText, " ");
-    if (_progressBar != nullptr && _secondBar != nullptr) _secondBar->setVisible(false);
+    if (_progressBar != nullptr) {
+        if (_secondBar != nullptr) _secondBar->setVisible(false);
+        if (_researchIcon != nullptr) _researchIcon->setVisible(false);
+    }
     placeName(scaled(kBarRise));
 }
 
@@ -328,52 +385,135 @@ void BuildSprite::dissMissFrom() {
     detachBar(_farmBar);
 }
 
+void BuildSprite::floatAway(engine::Node* node, engine::Node* parent, const engine::Vec2& start, float rise,
+                            std::function<void()> callback) {
+    node->setPosition(start);
+    parent->addChild(node, kTopOrder);
+    node->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + rise)),
+                              engine::FadeOut::create(kFontSeconds)),
+        engine::CallFuncN::create([this, callback](engine::Node* n) {
+            // The callback may remove this building from the map.
+            retain();
+            n->retain();
+            if (callback) callback();
+            removeFont(n);
+            n->release();
+            release();
+        })));
+}
+
+void BuildSprite::removeFont(engine::Node* sender) {
+    if (sender != nullptr) sender->removeFromParentAndCleanup(true);
+}
+
 void BuildSprite::addCollectFont(int amount, int resource, bool onBuilding, std::function<void()> callback) {
+    if (_building != nullptr && _building->getHelpForValue(0) >= 1) {
+        floatFrameRes(resource, amount, "", kWaterColour, std::move(callback));
+        return;
+    }
     if (_sceneNode == nullptr) {
         if (callback) callback();
         return;
     }
-    const bool watered = _building != nullptr && _building->getHelpForValue(0) >= 1;
     _detaleAll = onBuilding;
     auto* node = engine::Node::create();
     if (node == nullptr) return;
     node->setName("collectFont");
     node->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     node->setCascadeOpacityEnabled(true);
-    float width = 0.f;
-    if (engine::Label* text = UiUtil::createWithBMFont(std::to_string(amount), 18.f, kAmountColour)) {
+    engine::Size textSize;
+    if (engine::Label* text = UiUtil::createWithBMFont(std::to_string(amount), kNumberSize, kAmountColour)) {
         text->setName("amount");
         text->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-        width = text->getBoundingBox().size.width;
+        textSize = text->getBoundingBox().size;
         node->addChild(text);
     }
-    if (watered) {
-        const std::string pct = "+" + std::to_string(UiUtil::getGlobalValue("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE")) + "%";
-        if (engine::Label* extra = UiUtil::createWithBMFont(pct, 18.f, kWaterColour)) {
-            extra->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-            extra->setPosition(engine::Vec2(width + scaled(2.f), 0.f));
-            width += scaled(2.f) + extra->getBoundingBox().size.width;
-            node->addChild(extra);
+    engine::Size iconSize;
+    const std::string frame = UiUtilGame::getResourceIconForId(resource);
+    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame)) {
+        icon->setName("icon");
+        icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        ScaleFactor::setScaleNumber(icon, scaled(kIconSide));
+        iconSize = icon->getBoundingBox().size;
+        const engine::Vec2 at(textSize.width + scaled(2.f) + iconSize.width / 2, 0.f);
+        icon->setPosition(at);
+        node->addChild(icon);
+        if (resource == kExperience) {
+            icon->setColor(kExpColour);
+            if (engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName(frame)) {
+                glow->setName("iconGlow");
+                glow->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+                ScaleFactor::setScaleNumber(glow, scaled(kGlowSide));
+                glow->setColor(kGlowColour);
+                glow->setPosition(at);
+                node->addChild(glow, 1);
+            }
         }
     }
-    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(UiUtilGame::getResourceIconForId(resource))) {
-        const engine::Size side = icon->getContentSize();
-        if (side.width > 0 && side.height > 0) icon->setScale(scaled(kIconSide) / side.width);
-        if (resource == kExperience) icon->setColor(kExpColour);
-        icon->setPosition(engine::Vec2(width + scaled(2.f) + scaled(kIconSide) / 2, 0.f));
-        node->addChild(icon);
+    node->setContentSize(engine::Size(textSize.width + iconSize.width, iconSize.height));
+    if (onBuilding) {
+        floatAway(node, _sceneNode, getInfoPoint(), wholeScaled(kFontRise), std::move(callback));
+        return;
     }
-    const engine::Vec2 start = getInfoPoint();
-    node->setPosition(start);
-    _sceneNode->addChild(node, kTopOrder);
-    const float rise = scaled(onBuilding ? kFontRise : kFontRiseHidden);
-    node->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + rise)),
-                              engine::FadeOut::create(kFontSeconds)),
-        engine::CallFuncN::create([callback](engine::Node* n) {
-            n->removeFromParentAndCleanup(true);
-            if (callback) callback();
-        })));
+    // The building is going: its picture goes at once, the text rises where it stood.
+    _sceneNode->setVisible(false);
+    node->setScale(_sceneNode->getScale());
+    floatAway(node, this, _sceneNode->getPosition(), wholeScaled(kFontRiseHidden), std::move(callback));
+}
+
+void BuildSprite::addCollectFrameRes(int resource, int amount, const std::string& key, const engine::Color3B& colour) {
+    floatFrameRes(resource, amount, key, colour, nullptr);
+}
+
+void BuildSprite::floatFrameRes(int resource, int amount, const std::string& key, const engine::Color3B& colour,
+                                std::function<void()> callback) {
+    if (_sceneNode == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    auto* node = engine::Node::create();
+    if (node == nullptr) return;
+    node->setName("collectFrameRes");
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    node->setCascadeOpacityEnabled(true);
+    const std::string pct = ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE") + "%";
+    if (key == kFoodAddKey) {
+        if (engine::Label* text = UiUtil::createWithBMFont(
+                ResourceManager::getInstance()->getLocalizedStringWithKey(key) + pct, kNumberSize, colour)) {
+            text->setName("text");
+            text->setAnchorPoint(engine::Vec2(0.f, 0.f));
+            node->setContentSize(text->getBoundingBox().size);
+            node->addChild(text);
+        }
+    } else {
+        engine::Size first;
+        if (engine::Label* text = UiUtil::createWithBMFont(std::to_string(amount), kNumberSize, kAmountColour)) {
+            text->setName("amount");
+            text->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+            first = text->getBoundingBox().size;
+            node->addChild(text);
+        }
+        float after = first.width;
+        if (engine::Label* bonus = UiUtil::createWithBMFont("+" + pct, kNumberSize, colour)) {
+            bonus->setName("bonus");
+            bonus->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+            bonus->setPosition(engine::Vec2(first.width + scaled(2.f), 0.f));
+            after = bonus->getPosition().x + bonus->getBoundingBox().size.width;
+            node->addChild(bonus);
+        }
+        engine::Size iconSize;
+        if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(UiUtilGame::getResourceIconForId(resource))) {
+            icon->setName("icon");
+            icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            ScaleFactor::setScaleNumber(icon, scaled(kIconSide));
+            iconSize = icon->getBoundingBox().size;
+            icon->setPosition(engine::Vec2(after + scaled(2.f) + iconSize.width / 2, 0.f));
+            node->addChild(icon);
+        }
+        node->setContentSize(engine::Size(first.width + iconSize.width, iconSize.height));
+    }
+    floatAway(node, _sceneNode, getInfoPoint(), wholeScaled(kFontRise), std::move(callback));
 }
 
 void BuildSprite::pickup() {
@@ -417,6 +557,38 @@ void BuildSprite::removeArrowMust() {
     detach(_arrowNode);
 }
 
+namespace {
+
+/** The sprites among the node's children and their children. */
+template <class F>
+void eachSpriteTwoLevels(engine::Node* node, F&& apply) {
+    if (node == nullptr) return;
+    for (ssize_t i = 0; i < node->getChildren().size(); ++i) {
+        engine::Node* child = node->getChildren().at(i);
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) apply(sprite);
+        for (ssize_t k = 0; k < child->getChildren().size(); ++k) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child->getChildren().at(k))) apply(sprite);
+        }
+    }
+}
+
+}  // namespace
+
+void BuildSprite::pickupSpecialBuild() {
+    engine::GLProgram* bright = engine::GLProgramCache::getInstance()->getGLProgram("bright");
+    // Without the program (a missing shader file) the sprites keep their own.
+    if (bright != nullptr) eachSpriteTwoLevels(_sceneNode, [bright](engine::Sprite* sprite) { sprite->setGLProgram(bright); });
+    _selectedSpecial = true;
+}
+
+void BuildSprite::putdownSpecialBuild() {
+    if (!_selectedSpecial) return;
+    engine::GLProgram* plain =
+        engine::GLProgramCache::getInstance()->getGLProgram(engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    eachSpriteTwoLevels(_sceneNode, [plain](engine::Sprite* sprite) { sprite->setGLProgram(plain); });
+    _selectedSpecial = false;
+}
+
 engine::Node* BuildSprite::getSubNodeByTag(int tag, engine::Node* node) {
     while (node != nullptr) {
         if (engine::Node* found = node->getChildByTag(tag)) return found;
@@ -449,11 +621,45 @@ bool BuildSprite::isTouchArea(const engine::Touch* touch) const {
 void BuildSprite::digFarm() {
     _hasSeed = true;
     if (_sceneNode == nullptr) return;
-    if (_shovelNode != nullptr) _shovelNode->removeFromParentAndCleanup(true);
-    _shovelNode = SceneFileFactory::createNode("farmland_shovel.ccbi");
-    if (_shovelNode == nullptr) return;
+    detach(_shovelNode);
+    engine::Node* shovel = SceneFileFactory::createNode("farmland_shovel.ccbi");
+    if (shovel == nullptr) return;
+    shovel->retain();
+    _shovelNode = shovel;
     _sceneNode->addChild(_shovelNode);
     if (auto* manager = timelines(_shovelNode)) manager->runAnimationsForSequenceNamed("idle");
+}
+
+void BuildSprite::addSleepAnimation() {
+    removeSleepAnimation();
+    if (_sceneNode == nullptr) return;
+    engine::Node* marks = SceneFileFactory::createNode("humanhouse_zzz.ccbi");
+    if (marks == nullptr) return;
+    if (engine::Node* anchor = _sceneNode->getChildByTag(kAnchorTag)) marks->setPosition(anchor->getPosition());
+    if (auto* manager = timelines(marks)) manager->runAnimationsForSequenceNamed("none");
+    marks->retain();
+    _sleepNode = marks;
+    _sceneNode->addChild(_sleepNode);
+}
+
+void BuildSprite::removeSleepAnimation() {
+    detach(_sleepNode);
+}
+
+void BuildSprite::addGusetBookState(bool show) {
+    if (show && _guestBookBadge == nullptr && _sceneNode != nullptr) {
+        engine::Node* badge = SceneFileFactory::createNode("res/all/ccbi/gusetbook_newmessage.ccbi");
+        if (badge == nullptr) return;
+        badge->setScale(0.2f);
+        badge->setPosition(getInfoPoint());
+        if (auto* manager = timelines(badge)) manager->runAnimationsForSequenceNamed("idle");
+        badge->retain();
+        _guestBookBadge = badge;
+        _sceneNode->addChild(_guestBookBadge, kTopOrder);
+    } else if (!show && _guestBookBadge != nullptr) {
+        _guestBookBadge->removeAllChildrenWithCleanup(true);
+        detach(_guestBookBadge);
+    }
 }
 
 void BuildSprite::showTips(const std::string& frame, bool large, bool avatar) {
@@ -593,16 +799,9 @@ void BuildSprite::addState() {
     case 2022:
         loveState();
         break;
-    case 2021: {
-        // Without a running research the academy invites one; the research picture and bar are not drawn here.
-        ResearchManager* research = myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
-        if (research != nullptr && research->getCurrentResearchInfoLevelTime() != nullptr) {
-            removeStateLabel();
-        } else if (!barShown() && _stateLabel == nullptr && _nameNode == nullptr) {
-            addStateLabel("TXT_BASE_RESEARCH");
-        }
+    case 2021:
+        academyState();
         break;
-    }
     case 2037:
         if (_building->getVillaPet() > 0) {
             removeStateLabel();
@@ -612,6 +811,74 @@ void BuildSprite::addState() {
         break;
     default:
         break;
+    }
+}
+
+void BuildSprite::removeResearchIcon() {
+    if (_researchIcon == nullptr) return;
+    _researchIcon->stopAllActions();
+    _researchIcon->removeAllChildrenWithCleanup(true);
+    detach(_researchIcon);
+    _shownResearch = 0;
+}
+
+void BuildSprite::academyState() {
+    ResearchManager* manager = myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
+    ZQResearchInfoLevel* research = manager != nullptr ? manager->getCurrentResearchInfoLevelTime() : nullptr;
+    if (research == nullptr) {
+        // A picture that could not be built leaves the bar alone; it goes the same way.
+        if (barShown() && (_researchIcon != nullptr || _secondBar != nullptr)) {
+            removeResearchIcon();
+            removeResearchProgress();
+        }
+        if (!barShown() && _stateLabel == nullptr && _nameNode == nullptr) addStateLabel("TXT_BASE_RESEARCH");
+        return;
+    }
+    removeStateLabel();
+    const std::string spec = research->getResearchInfo() != nullptr ? research->getResearchInfo()->getIcon() : std::string();
+    if (_shownResearch != 0 && _shownResearch != research->getRiid()) {
+        removeResearchIcon();
+        removeResearchProgress();
+    }
+    if (_progressBar != nullptr) {
+        if (_secondBar != nullptr) _secondBar->setVisible(false);
+        if (_researchIcon != nullptr) _researchIcon->setVisible(false);
+    }
+    const int remaining = research->getFinishtime() - TimeManager::getInstance()->getCurrentTime();
+    if (_researchIcon == nullptr && _secondBar == nullptr && remaining > 0) {
+        const int length = research->getResearchLevel() != nullptr ? research->getResearchLevel()->getResearchtime() : 0;
+        engine::Node* icon = createIconNode(spec);
+        addResearchProgress(0.01f, static_cast<float>(length));
+        _shownResearch = research->getRiid();
+        if (icon != nullptr) {
+            icon->setAnchorPoint(engine::Vec2(1.f, 0.f));
+            if (_sceneNode->getChildByTag(kAnchorTag) != nullptr && _secondBar != nullptr) {
+                engine::Node* frame = icon->getChildByTag(kIconFrameTag);
+                const engine::Size bar = _secondBar->getContentSize();
+                float x = -bar.width * 0.5f;
+                float y = _secondBar->getPosition().y;
+                if (frame != nullptr) {
+                    x -= frame->getContentSize().width * 0.5f;
+                    y += bar.height * 0.5f;
+                }
+                icon->setPosition(engine::Vec2(x, y));
+            }
+            if (_progressBar != nullptr) icon->setVisible(false);
+            icon->retain();
+            _researchIcon = icon;
+            _sceneNode->addChild(_researchIcon, kTopOrder);
+        }
+    }
+    if (_researchIcon == nullptr && _secondBar == nullptr) return;
+    const ZQResearchLevel* next = research->getNextResearchLevel();
+    const int total = next != nullptr ? next->getResearchtime() : 0;
+    if (remaining > 0) {
+        // A level row without a research time counts as done rather than dividing by zero.
+        const float fraction = total > 0 ? 1.f - static_cast<float>(remaining) / static_cast<float>(total) : 1.f;
+        changeResearchProgress(fraction, static_cast<float>(remaining));
+    } else {
+        removeResearchIcon();
+        removeResearchProgress();
     }
 }
 
@@ -837,22 +1104,6 @@ void BuildSprite::TouchWaterEndCallback() {
     if (pay.size() >= 4) addCollectFont(pay[3], pay[2], true, nullptr);
 }
 
-void BuildSprite::addCollectFrameRes(int, int, const std::string& key, const engine::Color3B& colour) {
-    if (_sceneNode == nullptr) return;
-    const std::string pct = std::to_string(UiUtil::getGlobalValue("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE")) + "%";
-    engine::Label* text = UiUtil::createWithBMFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key) + pct, 18.f, colour);
-    if (text == nullptr) return;
-    text->setName("collectFrameRes");
-    text->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    const engine::Vec2 start = getInfoPoint();
-    text->setPosition(start);
-    _sceneNode->addChild(text, kTopOrder);
-    text->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(kFontSeconds, engine::Vec2(start.x, start.y + scaled(kFontRise))),
-                              engine::FadeOut::create(kFontSeconds)),
-        engine::RemoveSelf::create(true)));
-}
-
 void BuildSprite::removeNewBuildMenu() {
     if (_okButton == nullptr && _cancelButton == nullptr) return;
     ArrowsSprite::getInstance()->dismissArrowsSprite();
@@ -900,6 +1151,28 @@ void BuildSprite::addNewBuildMenu(bool invalid) {
     _okButton->setPosition(okAt);
     _sceneNode->addChild(_cancelButton, kTopOrder);
     _sceneNode->addChild(_okButton, kTopOrder);
+    newBuildCues();
+}
+
+void BuildSprite::newBuildCues() {
+    if (myAccount == nullptr) return;
+    const int type = _building != nullptr ? _building->getBtid() : _btid;
+    const int stage = myAccount->getNewuser();
+    // Posted once the buttons stand, so the tutorial hand can point at them.
+    auto cue = [] { engine::NotificationCenter::getInstance()->postNotification("NOVICE_POCKER_CURSOR_MAP_BUILD"); };
+    if (myAccount->getState() == 9 || (stage == 107 && type == 2022) || (stage == 104 && type == 2028) ||
+        (stage == 113 && type == 2033)) {
+        _cancelButton->setGray(true);
+        cue();
+    }
+    GuideScriptManager* guide = myAccount->getPGuideScriptManager();
+    ScriptManager* task = myAccount->getPScriptManager();
+    if (guide != nullptr && guide->isRunScript()) {
+        _okButton->setButtonType(1);
+        cue();
+    } else if (task != nullptr && task->isRunScript() && task->getScriptCount() == kPlaceBuildStep) {
+        cue();
+    }
 }
 
 void BuildSprite::actionNewConfirm() {

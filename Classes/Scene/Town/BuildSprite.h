@@ -37,8 +37,17 @@ public:
     /** Builds or rebuilds the scene node, keeping the overlays; false when the scene cannot be built. */
     bool initWithParam(const std::string& sceneFile, int bdid, const engine::Size& size);
 
+    /**
+     * A picture from a research icon spec: a picture frame name ("….png") scaled to 64 device
+     * units, else a scene file, optionally followed by "," and a timeline (its "_small"
+     * variant preferred). None when the spec names nothing that can be built.
+     */
+    static engine::Node* createIconNode(const std::string& spec);
+
     void changeBuildState(const std::string& timeline);
     void playerAnimation(const std::string& timeline);
+    /** The named timeline's duration; 0 without a scene node or such a timeline. */
+    float getTimelineDuration(const std::string& timeline) const;
     /** The timeline running on the scene node, "" when none. */
     std::string getRunningTimeline() const;
     void changeBuildScale(float scale);
@@ -72,8 +81,18 @@ public:
     void dissMissFrom();
     ProgressSprite* getFarmBar() const { return _farmBar; }
 
-    /** The amount with the resource's icon rising 100 device units in 1 s; the callback runs at the end. */
+    /**
+     * The amount with the resource's icon fading out while it rises in 1 s: 100 device units
+     * from the info point, or 50 from the hidden scene node of a building being removed
+     * (`onBuilding` false). A plot watered by a friend shows the watered variant instead.
+     * The callback runs when the text has finished.
+     */
     void addCollectFont(int amount, int resource, bool onBuilding, std::function<void()> callback);
+    /** Removes a finished floating text. */
+    void removeFont(engine::Node* sender);
+    /** The last floating text was shown on the building. */
+    virtual bool getDetaleAll() const { return _detaleAll; }
+    virtual void setDetaleAll(bool on) { _detaleAll = on; }
 
     void pickup();
     void putdown();
@@ -81,6 +100,9 @@ public:
     void addArrow();
     void removeArrowMust();
     engine::Node* getArrowNode() const { return _arrowNode; }
+    /** The "bright" program on the scene node's sprites, two levels down, and back. */
+    void pickupSpecialBuild();
+    void putdownSpecialBuild();
 
     /** The scene node's descendant with the tag, down the first-child chain. */
     static engine::Node* getSubNodeByTag(int tag, engine::Node* node);
@@ -89,6 +111,13 @@ public:
     bool isTouchArea(const engine::Touch* touch) const;
 
     void digFarm();
+    /** The sleeping marks over a people's house at night. */
+    void addSleepAnimation();
+    void removeSleepAnimation();
+    engine::Node* getSleepNode() const { return _sleepNode; }
+    /** The guest book's new-message badge on or off. */
+    void addGusetBookState(bool show);
+    engine::Node* getGuestBookBadge() const { return _guestBookBadge; }
 
     /** The confirm and cancel buttons of a newly bought building; rebuilt only when `invalid` changes. */
     void addNewBuildMenu(bool invalid);
@@ -130,15 +159,24 @@ public:
     void touchWaterEnd(const engine::Touch* touch);
     void TouchWaterEndCallback();
     GreySprite* getWaterSprite() const { return _waterSprite; }
-    /** The food bonus text of a watered plot. */
+    /** The floating text of a watered plot: the amount, the bonus percentage and the icon, or for
+     *  "TXT_FOOD_ADD" the localized text with the percentage. */
     void addCollectFrameRes(int resource, int amount, const std::string& key, const engine::Color3B& colour);
     /** The love house's breeding effect is shown. */
     bool hasBreedingEffect() const { return _breedingEffect != nullptr; }
+    /** The academy's picture of the running research and the `riid` it shows (0 for none). */
+    engine::Node* getResearchIcon() const { return _researchIcon; }
+    int getShownResearch() const { return _shownResearch; }
 
     virtual bool getSelected() const { return _selected; }
     virtual void setSelected(bool selected) { _selected = selected; }
+    virtual bool getSelectedSpecial() const { return _selectedSpecial; }
+    virtual void setSelectedSpecial(bool on) { _selectedSpecial = on; }
     virtual bool getHasSeed() const { return _hasSeed; }
     virtual void setHasSeed(bool hasSeed) { _hasSeed = hasSeed; }
+    /** The type of a fixed building drawn without a building object. */
+    virtual int getbtid() const { return _btid; }
+    virtual void setbtid(int btid) { _btid = btid; }
     virtual int getBdit() const { return _bdit; }
     virtual void setBdit(int bdid) { _bdit = bdid; }
 
@@ -163,6 +201,13 @@ private:
     bool insideTip(const engine::Touch* touch) const;
     bool insideWater(const engine::Touch* touch) const;
     void removeWaterSprite();
+    void academyState();
+    void removeResearchIcon();
+    void floatFrameRes(int resource, int amount, const std::string& key, const engine::Color3B& colour,
+                       std::function<void()> callback);
+    void floatAway(engine::Node* node, engine::Node* parent, const engine::Vec2& start, float rise,
+                   std::function<void()> callback);
+    void newBuildCues();
     int produced() const;
     int canCollect() const;
 
@@ -171,6 +216,7 @@ private:
     engine::Node* _shovelNode = nullptr;
     engine::Size _size;
     bool _selected = false;
+    bool _selectedSpecial = false;
     bool _hasSeed = false;
     ZQUserBuilding* _building = nullptr;
     CollectAnimation* _collectAnimation = nullptr;
@@ -179,6 +225,11 @@ private:
     ProgressSprite* _secondBar = nullptr;
     ProgressSprite* _farmBar = nullptr;
     engine::Node* _arrowNode = nullptr;
+    engine::Node* _researchIcon = nullptr;
+    engine::Node* _guestBookBadge = nullptr;
+    engine::Node* _sleepNode = nullptr;
+    int _shownResearch = 0;
+    int _btid = 0;
     int _bdit = 0;
     bool _detaleAll = true;
     engine::Vec2 _sceneNodePoint;

@@ -2,6 +2,11 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PathInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoldierDisplayObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NPCAndHeroObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierFrameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierSpriteTips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/AStarPathFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/ExitPointPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/FindPathManager.cpp

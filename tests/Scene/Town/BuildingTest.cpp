@@ -5,6 +5,13 @@
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/BuildSprite.h"
 #include "Scene/Town/CollectAnimation.h"
+#include "Model/ZQResearchInfoLevel.h"
+#include "Model/GoodsManager.h"
+#include "Model/ZQUserCount.h"
+#include "Model/ZQUserGoods.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/ScriptManager.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
@@ -17,6 +24,8 @@
 
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -32,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,8 +99,10 @@ protected:
                                                  {"button_base_confirm.png", 126, 114}, {"button_base_cancel.png", 126, 114},
                                                  {"background_triangle_icon_blue.png", 32, 20},
                                                  {"background_triangle_icon_small.png", 16, 9},
-                                                 {"icon_farmland_water.png", 40, 40}},
-                         engine::Size(640, 128));
+                                                 {"icon_farmland_water.png", 40, 40},
+                                                 {"icon_exp.png", 16, 16}, {"icon_foods.png", 16, 16},
+                                                 {"icon_research.png", 32, 16}},
+                         engine::Size(768, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/turfs.plist");
 
         map = engine::TMXTiledMap::create(fixtures().tmx("user_map.tmx", staggeredMap(20, 20, gidRows(20, 20, 101))));
@@ -135,9 +147,17 @@ protected:
                 {"buildingid":5801,"btid":2033,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5901,"btid":2034,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
                 {"buildingid":5011,"btid":2022,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
-                {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
+                {"buildingid":5602,"btid":2026,"level":2,"buildtime":0,"exp":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("},
+                {"buildingid":5021,"btid":2024,"level":1,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + R"("})");
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2022},{"btid":2033},{"btid":2034},{"btid":2037})");
+             R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2026},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2030},{"btid":2022},{"btid":2033},{"btid":2034},{"btid":2037},{"btid":2024})");
+        // One daily gem gift and one daily heart gift in the shop; three arena fights a day at VIP 1.
+        rows("goodsClass.sc", "goodsClass", R"({"gcid":1501,"name":"TXT_GEMS","sort":1},{"gcid":1502,"name":"TXT_HEARTS","sort":2})");
+        rows("goodsInfo.sc", "goodsInfo",
+             R"({"goodsid":100,"gcid":1501,"state":0,"get2mode":3,"get2id":1001,"get2value":10},
+                {"goodsid":104,"gcid":1502,"state":0,"get3mode":3,"get3id":1004,"get3value":2})");
+        rows("gameFunction.sc", "gameFunction", R"({"gfid":6201,"unkey":"FUNCTION_ARENA_DALIY_NUMBER"})");
+        fixtures().json("res/sc/vipSetting.sc", R"({"s_vipSetting":{"1":[{"gfid":6201,"value":3}]}})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_HELP_WATER_INCREASE_PERCENTAGE":20,
             "GLOBAL_MUSIC_IOS_PATH":"res/music/"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -497,11 +517,15 @@ TEST_F(BuildingTest, SeedAndWateredHarvestSendTheirRequestsAndPayTheBonus) {
     EXPECT_EQ(record->getHelpForValue(0), 0);
     EXPECT_EQ(record->getRipetime(), 0);
     EXPECT_EQ(farm->getCurrentTimeLine(), 5);
-    engine::Node* font = farm->getBuildSprite()->getSceneNode()->getChildByName("collectFont");
+    // The watered variant: the yield with the bonus percentage beside it.
+    engine::Node* font = farm->getBuildSprite()->getSceneNode()->getChildByName("collectFrameRes");
     ASSERT_NE(font, nullptr);
     auto* amount = font->getChildByName<engine::Label*>("amount");
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->getString(), "50");
+    auto* bonus = font->getChildByName<engine::Label*>("bonus");
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->getString(), "+20%");
     EXPECT_EQ(farm->getBuildSprite()->getCollectAnimation()->getChildren().size(), 10);
     ASSERT_TRUE(receivedCount(326687, gains + 1));
     EXPECT_EQ(bodies(326687, gains).back(), body({92}));
@@ -794,6 +818,349 @@ TEST_F(BuildingTest, ARipeTreeShowsItsHarvestTipWhoseReleaseOpensTheTreesWindow)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->getName(), c.window);
         window->removeThisByTimer(0.f);
+    }
+}
+
+TEST_F(BuildingTest, IconNodesFollowTheResearchSpec) {
+    fixtures().scene("res/ccbi/research.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"},
+      "sequences": [{"name": "grow", "duration": 1}, {"name": "grow_small", "duration": 1}]})");
+    fixtures().scene("res/ccbi/plain.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"},
+      "sequences": [{"name": "idle", "duration": 2}]})");
+    struct Case {
+        const char* spec;
+        bool made;
+        const char* timeline;  // the one running; "" for none, nullptr for a picture
+    };
+    const Case cases[] = {
+        {"icon_research.png", true, nullptr},
+        {"missing.png", false, ""},
+        {"res/ccbi/research.ccbi,grow", true, "grow_small"},
+        {"res/ccbi/plain.ccbi,idle", true, "idle"},
+        {"res/ccbi/plain.ccbi", true, ""},
+        {"res/ccbi/plain.ccbi,", true, ""},
+        {",idle", false, ""},
+        {"res/ccbi/missing.ccbi,idle", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        engine::Node* node = BuildSprite::createIconNode(c.spec);
+        ASSERT_EQ(node != nullptr, c.made);
+        if (node == nullptr) continue;
+        if (c.timeline == nullptr) {
+            ASSERT_NE(dynamic_cast<engine::Sprite*>(node), nullptr);
+            const engine::Size side = node->getBoundingBox().size;
+            EXPECT_FLOAT_EQ(side.width, ScaleFactor::getIphoneIpadValue(64.f));
+            EXPECT_FLOAT_EQ(side.height, ScaleFactor::getIphoneIpadValue(64.f));
+            continue;
+        }
+        auto* manager = dynamic_cast<engine::AnimationManager*>(node->getUserObject());
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->getRunningSequenceName(), c.timeline);
+    }
+
+    BuildSprite* sprite = build(190, kFactory, tile(4, 4))->getBuildSprite();
+    EXPECT_FLOAT_EQ(sprite->getTimelineDuration("produce"), 1.f);
+    EXPECT_FLOAT_EQ(sprite->getTimelineDuration("no_such"), 0.f);
+}
+
+TEST_F(BuildingTest, TheAcademyShowsTheRunningResearchWithItsPictureAndBar) {
+    fixtures().scene("res/ccbi/research.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "children": [
+        {"class": "Node", "tag": 5858, "size": [20, 20]}]},
+      "sequences": [{"name": "grow", "duration": 1}, {"name": "grow_small", "duration": 1}]})");
+    BuildDisplayObject* academy = build(200, kAcademy1, tile(4, 4));
+    BuildSprite* sprite = academy->getBuildSprite();
+    academy->updateLogic(0.1f);
+    ASSERT_NE(sprite->getStateLabel(), nullptr) << "no research: the invitation";
+
+    ZQResearchInfoLevel* research = openResearch(8108);  // next level takes 60 s
+    ASSERT_NE(research, nullptr);
+    research->getResearchInfo()->setIcon("res/ccbi/research.ccbi,grow");
+    research->setState(1);
+    research->setFinishtime(kNow + 15);
+    academy->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getStateLabel(), nullptr);
+    engine::Node* icon = sprite->getResearchIcon();
+    ProgressSprite* bar = sprite->getSecondBar();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(sprite->getShownResearch(), 8108);
+    EXPECT_FLOAT_EQ(bar->getAddProgress(), 0.75f);
+    EXPECT_EQ(running(academy), "produce");
+    // At the bar's left end, moved left and up by half of the picture's frame child and of the bar.
+    EXPECT_EQ(icon->getAnchorPoint(), engine::Vec2(1.f, 0.f));
+    EXPECT_FLOAT_EQ(icon->getPosition().x, -bar->getContentSize().width * 0.5f - 10.f);
+    EXPECT_FLOAT_EQ(icon->getPosition().y, bar->getPosition().y + bar->getContentSize().height * 0.5f);
+
+    // An upgrade hides both; its end rebuilds the building and keeps them.
+    academy->getUserBuilding()->setFinishtime(kNow + 50);
+    academy->upgradeBuild(50.f);
+    academy->updateLogic(0.1f);
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    academy->finishUpgrade();
+    EXPECT_EQ(sprite->getResearchIcon(), icon);
+    EXPECT_EQ(icon->getParent(), sprite->getSceneNode());
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(sprite->getSecondBar()->isVisible());
+
+    advanceClock(5);
+    academy->updateLogic(0.1f);
+    EXPECT_NEAR(sprite->getSecondBar()->getAddProgress(), 1.f - 10.f / 60.f, 1e-5);
+
+    // Another research takes the place of the shown one.
+    ZQResearchInfoLevel* other = openResearch(8111);
+    ASSERT_NE(other, nullptr);
+    other->getResearchInfo()->setIcon("icon_research.png");
+    other->setState(1);
+    other->setFinishtime(kNow + 8);
+    academy->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getShownResearch(), 8111);
+    ASSERT_NE(sprite->getResearchIcon(), nullptr);
+    EXPECT_NE(dynamic_cast<engine::Sprite*>(sprite->getResearchIcon()), nullptr);
+
+    // Due: both go; past due, the invitation comes back.
+    research->setState(0);
+    advanceClock(3);
+    academy->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getResearchIcon(), nullptr);
+    EXPECT_EQ(sprite->getSecondBar(), nullptr);
+    EXPECT_EQ(sprite->getStateLabel(), nullptr);
+    advanceClock(1);
+    academy->updateLogic(0.1f);
+    EXPECT_NE(sprite->getStateLabel(), nullptr);
+    EXPECT_EQ(running(academy), "idle");
+}
+
+TEST_F(BuildingTest, AResearchWithABadIconSpecOrNoTimeStillCountsWithoutItsPicture) {
+    struct Case {
+        const char* spec;
+        int riid;
+        float fraction;
+    };
+    const Case cases[] = {
+        {",grow", 8108, 0.75f},
+        {"missing.png", 8108, 0.75f},
+        {"icon_research.png", 8300, 1.f},  // a level row without a research time
+    };
+    int bdid = 210;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        ++bdid;
+        freshAccount();
+        BuildDisplayObject* academy = build(bdid, kAcademy1, tile(2 + 2 * (bdid - 211), 10));
+        ZQResearchInfoLevel* research = openResearch(c.riid);
+        ASSERT_NE(research, nullptr);
+        research->getResearchInfo()->setIcon(c.spec);
+        research->setState(1);
+        research->setFinishtime(kNow + 15);
+        academy->updateLogic(0.1f);
+        BuildSprite* sprite = academy->getBuildSprite();
+        ASSERT_NE(sprite->getSecondBar(), nullptr);
+        EXPECT_FLOAT_EQ(sprite->getSecondBar()->getAddProgress(), c.fraction);
+        research->setState(0);
+        academy->updateLogic(0.1f);
+        EXPECT_EQ(sprite->getSecondBar(), nullptr) << "the bar goes with the research";
+        EXPECT_EQ(sprite->getResearchIcon(), nullptr);
+    }
+}
+
+TEST_F(BuildingTest, TheConfirmMenuCuesTheTutorials) {
+    NoticeCounter cues("NOVICE_POCKER_CURSOR_MAP_BUILD");
+    struct Case {
+        const char* what;
+        int state;
+        int newuser;
+        int buildingid;
+        bool featureGuide;
+        int taskStep;  // 0: no task guide runs
+        bool cancelGrey;
+        int notices;
+        bool confirmReportsStep1;
+    };
+    const Case cases[] = {
+        {"no tutorial", 0, 0, kFactory, false, 0, false, 0, false},
+        {"the account in its tutorial", 9, 0, kAcademy1, false, 0, true, 1, false},
+        {"stage 104 with a food factory", 0, 104, kFactory, false, 0, true, 1, false},
+        {"stage 104 with another building", 0, 104, kAcademy1, false, 0, false, 0, false},
+        {"stage 107 with a love house", 0, 107, 5011, false, 0, true, 1, false},
+        {"stage 113 with a heart tree", 0, 113, 5801, false, 0, true, 1, false},
+        {"stage 113 with a gem tree", 0, 113, 5901, false, 0, false, 0, false},
+        {"a feature guide", 0, 0, kFactory, true, 0, false, 1, true},
+        {"the task guide asking for a building", 0, 0, kFactory, false, 97010, false, 1, false},
+        {"the task guide at another step", 0, 0, kFactory, false, 97011, false, 0, false},
+        {"the tutorial and a feature guide", 9, 0, kFactory, true, 97010, true, 2, true},
+    };
+    int bdid = 220;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++bdid;
+        myAccount->setState(c.state);
+        myAccount->setNewuser(c.newuser, false, false);
+        myAccount->getPGuideScriptManager()->setRunScript(c.featureGuide);
+        myAccount->getPScriptManager()->setRunScript(c.taskStep != 0);
+        myAccount->getPScriptManager()->setScriptCount(c.taskStep);
+        BuildSprite* sprite = build(bdid, c.buildingid, tile(2 + 2 * (bdid - 221), 16))->getBuildSprite();
+        const int before = cues.count;
+        sprite->addNewBuildMenu(false);
+        ASSERT_NE(sprite->getBuildCancelButton(), nullptr);
+        EXPECT_EQ(sprite->getBuildCancelButton()->getIsGray(), c.cancelGrey);
+        EXPECT_FALSE(sprite->getBuildOkButton()->getIsGray());
+        EXPECT_EQ(cues.count - before, c.notices);
+        EXPECT_EQ(sprite->getBuildOkButton()->getButtonType() == 1, c.confirmReportsStep1);
+        sprite->addNewBuildMenu(false);
+        EXPECT_EQ(cues.count - before, c.notices) << "an unchanged menu cues nothing again";
+    }
+}
+
+TEST_F(BuildingTest, ARemovedBuildingFloatsItsRewardFromWhereItStoodThenGoes) {
+    BuildDisplayObject* academy = build(230, kAcademy1, tile(4, 4));
+    BuildSprite* sprite = academy->getBuildSprite();
+    sprite->retain();
+    engine::Node* scene = sprite->getSceneNode();
+    const engine::Vec2 from = scene->getPosition();
+    objects.erase(std::find(objects.begin(), objects.end(), academy));  // the removal releases it
+    academy->removeBuildAndGetExp();
+    EXPECT_FALSE(scene->isVisible()) << "the picture goes at once";
+    engine::Node* font = sprite->getChildByName("collectFont");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getPosition(), from);
+    EXPECT_FLOAT_EQ(font->getScale(), scene->getScale());
+    // Experience: the tinted icon with a smaller, lighter copy on it.
+    auto* icon = font->getChildByName<engine::Sprite*>("icon");
+    auto* glow = font->getChildByName<engine::Sprite*>("iconGlow");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(icon->getColor(), engine::Color3B(0, 168, 230));
+    EXPECT_EQ(glow->getColor(), engine::Color3B(24, 227, 255));
+    EXPECT_EQ(glow->getPosition(), icon->getPosition());
+    EXPECT_LT(glow->getBoundingBox().size.width, icon->getBoundingBox().size.width);
+    auto* amount = font->getChildByName<engine::Label*>("amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), "5");
+    EXPECT_FLOAT_EQ(font->getContentSize().width,
+                    amount->getBoundingBox().size.width + icon->getBoundingBox().size.width);
+
+    font->retain();
+    frames().setDt(0.25f);
+    for (int i = 0; i < 20 && sprite->getParent() != nullptr; ++i) frames().step();
+    EXPECT_EQ(sprite->getParent(), nullptr) << "removed from the map once the text has risen";
+    EXPECT_EQ(font->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(font->getPosition().y - from.y, static_cast<float>(static_cast<int>(ScaleFactor::getIphoneIpadValue(50.f))));
+    font->release();
+    sprite->release();
+}
+
+TEST_F(BuildingTest, DecorationsAndTheBrightHighlight) {
+    fixtures().scene("humanhouse_zzz.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"}, "sequences": [{"name": "none", "duration": 1}]})");
+    fixtures().scene("res/all/ccbi/gusetbook_newmessage.ccbi",
+                     R"({"sceneFile": 1, "root": {"class": "Node"}, "sequences": [{"name": "idle", "duration": 1}]})");
+    BuildDisplayObject* house = build(240, kAcademy1, tile(4, 4));
+    BuildSprite* sprite = house->getBuildSprite();
+    sprite->addSleepAnimation();
+    engine::Node* marks = sprite->getSleepNode();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->getPosition(), engine::Vec2(50.f, 60.f)) << "at the anchor child";
+    EXPECT_EQ(dynamic_cast<engine::AnimationManager*>(marks->getUserObject())->getRunningSequenceName(), "none");
+    house->finishUpgrade();
+    EXPECT_EQ(sprite->getSleepNode(), marks) << "kept across a rebuild";
+    EXPECT_EQ(marks->getParent(), sprite->getSceneNode());
+    sprite->removeSleepAnimation();
+    EXPECT_EQ(sprite->getSleepNode(), nullptr);
+    EXPECT_EQ(sprite->getSceneNode()->getChildrenCount(), 3) << "anchor, touch box and burst only";
+
+    sprite->addGusetBookState(true);
+    engine::Node* badge = sprite->getGuestBookBadge();
+    ASSERT_NE(badge, nullptr);
+    sprite->addGusetBookState(true);
+    EXPECT_EQ(sprite->getGuestBookBadge(), badge);
+    EXPECT_FLOAT_EQ(badge->getScale(), 0.2f);
+    EXPECT_EQ(badge->getPosition(), sprite->getInfoPoint());
+    EXPECT_EQ(dynamic_cast<engine::AnimationManager*>(badge->getUserObject())->getRunningSequenceName(), "idle");
+    sprite->addGusetBookState(false);
+    EXPECT_EQ(sprite->getGuestBookBadge(), nullptr);
+
+    // The highlight reaches two levels of sprites below the scene root, and only while on.
+    fixtures().scene("res/ccbi/sprites.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "children": [
+        {"class": "Sprite", "name": "one", "frame": {"name": "turf_yes.png"}, "children": [
+          {"class": "Sprite", "name": "two", "frame": {"name": "turf_yes.png"}, "children": [
+            {"class": "Sprite", "name": "three", "frame": {"name": "turf_yes.png"}}]}]}]}})");
+    auto* bright = engine::GLProgram::createWithByteArrays("v", "f");
+    engine::GLProgramCache::getInstance()->addGLProgram(bright, "bright");
+    engine::GLProgram* plain =
+        engine::GLProgramCache::getInstance()->getGLProgram(engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    BuildSprite* special = BuildSprite::create();
+    map->addChild(special);
+    ASSERT_TRUE(special->initWithParam("res/ccbi/sprites.ccbi", 241, engine::Size(1, 1)));
+    auto* one = special->getSceneNode()->getChildByName<engine::Sprite*>("one");
+    ASSERT_NE(one, nullptr);
+    auto* two = one->getChildByName<engine::Sprite*>("two");
+    auto* three = two->getChildByName<engine::Sprite*>("three");
+    engine::GLProgram* own = three->getGLProgram();
+    special->putdownSpecialBuild();
+    EXPECT_EQ(one->getGLProgram(), own) << "nothing to undo";
+    special->pickupSpecialBuild();
+    EXPECT_TRUE(special->getSelectedSpecial());
+    EXPECT_EQ(one->getGLProgram(), bright);
+    EXPECT_EQ(two->getGLProgram(), bright);
+    EXPECT_EQ(three->getGLProgram(), own);
+    special->putdownSpecialBuild();
+    EXPECT_FALSE(special->getSelectedSpecial());
+    EXPECT_EQ(one->getGLProgram(), plain);
+    EXPECT_EQ(two->getGLProgram(), plain);
+}
+
+TEST_F(BuildingTest, TheShopOffersTheGemGiftFirstAndTheHeartGiftTheFrameAfterItIsTaken) {
+    NoticeCounter arrows("Gems_And_Hearts_Arrow");
+    GoodsManager* goods = myAccount->getPGoodsManager();
+    for (int id : {100, 104}) {
+        ASSERT_NE(goods->getGoodsInfoForGoodsid(id), nullptr);
+        goods->getGoodsInfoForGoodsid(id)->setNextreceive(kNow);
+        goods->getGoodsInfoForGoodsid(id)->setEndtime(kNow + 1000);
+    }
+    BuildDisplayObject* shop = build(250, 5021, tile(4, 4));
+    BuildSprite* sprite = shop->getBuildSprite();
+    shop->updateLogic(0.1f);
+    ASSERT_NE(sprite->getTips(), nullptr);
+    EXPECT_EQ(sprite->getTips()->getTag(), 1001);
+    goods->getGoodsInfoForGoodsid(100)->setNextreceive(kNow + 500);  // taken
+    shop->updateLogic(0.1f);
+    ASSERT_NE(sprite->getTips(), nullptr);
+    EXPECT_EQ(sprite->getTips()->getTag(), 1004);
+
+    frames().step();
+    auto* touch = new engine::Touch();
+    const engine::Vec2 at = centreOf(sprite->getTips()->getBody());
+    touch->setTouchInfo(0, at, at);
+    EXPECT_TRUE(sprite->isTouchTipsEnd(touch));
+    touch->release();
+    EXPECT_TRUE(sprite->getDealLogic());
+    auto* window = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getTab(), 1502);
+    EXPECT_EQ(window->getSource(), 6);
+    EXPECT_EQ(arrows.count, 1);
+    EXPECT_EQ(arrows.last, 1527);
+    window->removeThisByTimer(0.f);
+
+    goods->getGoodsInfoForGoodsid(104)->setNextreceive(kNow + 500);
+    shop->updateLogic(0.1f);
+    EXPECT_EQ(sprite->getTips(), nullptr) << "both taken";
+}
+
+TEST_F(BuildingTest, TheArenaInvitesUntilTodaysFightsReachTheVipAllowance) {
+    myAccount->setVip(1);
+    ASSERT_EQ(myAccount->getVipValue("FUNCTION_ARENA_DALIY_NUMBER"), 3);
+    BuildDisplayObject* arena = build(260, kZeroBuild, tile(4, 4));
+    BuildSprite* sprite = arena->getBuildSprite();
+    struct Case {
+        int fought;
+        bool label;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{3, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.fought);
+        myAccount->getUserCount()->setLDailyarena(c.fought);
+        arena->updateLogic(0.1f);
+        EXPECT_EQ(sprite->getStateLabel() != nullptr, c.label);
     }
 }
 
