@@ -2,7 +2,7 @@
 #include "Scene/Town/OperationBuildMenu.h"
 
 #include <array>
-#include <cstdio>
+#include <vector>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -209,7 +209,7 @@ int OperationBuildMenu::addOperationButtonsForBuild(BuildDisplayObject* object, 
     scheduler()->schedule([this](float dt) { updateMenus(dt); }, this, 1.f, engine::Scheduler::REPEAT_FOREVER, 1.f,
                           false, kUpdateKey);
     placeButtons();
-    addTitle(object);
+    addTitle();
     return 1;
 }
 
@@ -241,7 +241,7 @@ void OperationBuildMenu::placeButtons() {
     }
 }
 
-void OperationBuildMenu::addTitle(const BuildDisplayObject* /*object*/) {
+void OperationBuildMenu::addTitle() {
     const ZQBuildingType* type = _building->getBuildingType();
     const std::string name = type != nullptr ? text(type->getName()) : std::string();
     const ZQBuilding* row = _building->getBuilding();

@@ -96,7 +96,7 @@ public:
 
 private:
     void placeButtons();
-    void addTitle(const BuildDisplayObject* building);
+    void addTitle();
     void dropTitle();
 
     engine::Vector<ButtonNormal*> _buttons;

@@ -389,6 +389,15 @@ TEST_F(PetMenuTest, OnceAgainShowRebuildsWhileThePetIsSet) {
     frames().runFor(0.5);
     EXPECT_EQ(layer->getChildrenCount(), 2) << "the new row only, the old one slid away";
 
+    // A pet that lost its record (released meanwhile) gets no row again.
+    pet->setSoldierData(nullptr);
+    menu->onceAgainShow();
+    EXPECT_TRUE(menu->getButtons().empty());
+    frames().runFor(0.5);
+    EXPECT_EQ(layer->getChildrenCount(), 0);
+
+    pet->setSoldierData(record);
+    menu->addPetMenu(pet, layer);
     menu->setSolderobject(nullptr);
     menu->onceAgainShow();
     EXPECT_TRUE(menu->getButtons().empty());
