@@ -108,6 +108,8 @@ TEST_F(BuildMenuTest, ButtonsFollowTheTypeAndStateInRowOrder) {
 TEST_F(BuildMenuTest, MissingRecordsLeaveButtonsOutAndNeverCrash) {
     EXPECT_EQ(menu->addOperationButtonsForBuild(nullptr, layer), 0);
     BuildDisplayObject* bare = BuildDisplayObject::create(nullptr, nullptr, nullptr);
+    bare->retain();
+    objects.push_back(bare);
     EXPECT_EQ(menu->addOperationButtonsForBuild(bare, layer), 0);
     EXPECT_TRUE(menu->getButtons().empty());
     EXPECT_EQ(layer->getChildrenCount(), 0);
