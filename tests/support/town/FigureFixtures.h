@@ -30,7 +30,7 @@ inline constexpr const char* kPetScene = R"({"sceneFile": 1, "root": {"class": "
 /** Writes res/pets/<base>/<base>.plist with the frames and, unless `scene` is empty, <base>.ccbi beside it. */
 inline void writePetArt(engine::test::FixtureTree& tree, const std::string& base, const FrameCounts& counts,
                         const std::string& scene = kPetScene) {
-    std::vector<engine::test::FixtureTree::SheetFrame> frames{{"character_shadow.png", 8, 4}};
+    std::vector<engine::test::FixtureTree::SheetFrame> frames{{"character_shadow.png", 8, 4}, {"icon_material_seed.png", 8, 8}};
     for (const auto& [name, n] : counts) {
         for (int i = 0; i < n; ++i) frames.push_back({base + "_" + name + "_" + std::to_string(i) + ".png", 8, 8});
     }
