@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "Foundation/ScDataManager.h"
 #include "Model/ZQBuilding.h"
@@ -18,6 +17,7 @@
 #include "Scene/Town/PathInfo.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "Scene/Town/SoldierSprite.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/notification/NotificationCenter.h"
 
@@ -458,13 +458,13 @@ SoldierWorkLogic::SoldierWorkLogic() {
 SoldierWorkLogic::~SoldierWorkLogic() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 
 void SoldierWorkLogic::randState() {
-    engine::rand48::srand48(static_cast<long>(std::time(nullptr)));
+    engine::rand48::srand48(static_cast<long>(engine::clock::time()));
     _phase = static_cast<int>(engine::rand48::lrand48() % 12);
     if (_phase == 0) _phase = 1;
 }
 
 void SoldierWorkLogic::productWalkTimes() {
-    engine::rand48::srand48(static_cast<long>(std::time(nullptr)));
+    engine::rand48::srand48(static_cast<long>(engine::clock::time()));
     _walksLeft = 1 + static_cast<int>(engine::rand48::lrand48() % 5);
 }
 

@@ -56,6 +56,7 @@ SoldierSprite::~SoldierSprite() {
     _speechBubble = nullptr;
     if (!_soldierData) {
         removeAllChildrenWithCleanup(true);
+        setFrameObj(nullptr);
         return;
     }
     // Figures of one breed share the frame object: only the last one of them unregisters it.
@@ -71,6 +72,20 @@ SoldierSprite::~SoldierSprite() {
     removeAllChildrenWithCleanup(true);
     if (_frameObj && !shared) SoldierFrameManager::shareInstance()->removeSoldierFrameObj(_frameObj->getRsbase());
     ResourceManager::getInstance()->removeTexture2DByPlist(_plist);
+    setFrameObj(nullptr);
+    _soldierData->release();
+}
+
+void SoldierSprite::setFrameObj(SoldierFrameObj* frameObj) {
+    if (frameObj) frameObj->retain();
+    if (_frameObj) _frameObj->release();
+    _frameObj = frameObj;
+}
+
+void SoldierSprite::setSoldierData(ZQMyPetBreedInfo* data) {
+    if (data) data->retain();
+    if (_soldierData) _soldierData->release();
+    _soldierData = data;
 }
 
 bool SoldierSprite::initWithParam(SoldierFrameObj* frameObj) {
@@ -86,7 +101,7 @@ bool SoldierSprite::initWithParam(SoldierFrameObj* frameObj) {
     _shadow->setAnchorPoint({0.5f, 0.5f});
     _holder->addChild(_shadow);
 
-    _frameObj = frameObj;
+    setFrameObj(frameObj);
     _animationType = SoldierAnimationIdle;
     _face = FaceDown;
     _frameCount = _frameObj ? _frameObj->getCountFrame(SoldierAnimationIdle, FaceDown) : 0;

@@ -38,7 +38,8 @@ public:
     virtual bool getIsPet() const { return _isPet; }
     virtual void setIsPet(bool on) { _isPet = on; }
     virtual ZQMyPetBreedInfo* getSoldierData() const { return _soldierData; }
-    virtual void setSoldierData(ZQMyPetBreedInfo* data) { _soldierData = data; }
+    /** Retained: the figure reads the record until its destructor has run. */
+    virtual void setSoldierData(ZQMyPetBreedInfo* data);
     virtual const std::string& getPlist() const { return _plist; }
     virtual void setPlist(const std::string& plist) { _plist = plist; }
     virtual BaseLayer* getBaselayer() const { return _baseLayer; }
@@ -54,7 +55,8 @@ public:
 
     // --- building and art --------------------------------------------------------------
     bool initWithParam(SoldierFrameObj* frameObj);
-    void setFrameObj(SoldierFrameObj* frameObj) { _frameObj = frameObj; }
+    /** Retained, so that a registry cleared first leaves the figure's boxes readable. */
+    void setFrameObj(SoldierFrameObj* frameObj);
     SoldierFrameObj* getFrameObj() const { return _frameObj; }
     void resetChirdPosition();
     void resetNPCChirdPosition();
