@@ -7,6 +7,7 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/PetCare/MyPetsButton.h"
+#include "Features/Profile/PetPageView.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Scene/FightScene/PetBattleVictory.h"
@@ -329,6 +330,53 @@ TEST_F(PetBattleVictoryTest, TheSelectedCardIsOrangeWithItsFrameAndTheOthersBlue
     tap(w->cardAt(1));
     EXPECT_EQ(drawn(1), "selected") << "the selected card again changes only the panel";
     EXPECT_EQ(w->getHeartCost(), 2);
+}
+
+TEST_F(PetBattleVictoryTest, TheInfoCardOpensTheSpeciesPagerAtItsNumberWithoutMapSearch) {
+    species(1101, 7, 30);
+    for (ZQPetBreedInfo* form : pets()->getZQPetBreedInfoForPcid(1, true)) {
+        if (form->getPetInfo()->getPiid() == 1101) form->getPetInfo()->setPetno(2);
+    }
+    PetBattleVictory* w = open();
+    ASSERT_NE(w, nullptr);
+    tap(w->cardAt(1));
+    tap(w->cardAt(0));
+    ASSERT_TRUE(w->getTameInfoPanel()->isVisible());
+    EXPECT_EQ(w->getTameInfoCard()->getTag(), 2) << "the first form's number";
+    tap(w->getTameInfoCard());
+    auto* pager = dynamic_cast<PetPageView*>(WindowManager::getInstance()->getWindowByName(PetPageView::kName));
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->getForms().size(), pets()->getZQPetBreedInfoForPcid(1, true).size());
+    EXPECT_EQ(pager->getCurrentIndex(), 1);
+    EXPECT_FALSE(pager->getPetInfoWindowObjectVisible());
+
+    const std::vector<ZQPetBreedInfo*> forms = pets()->getZQPetBreedInfoForPcid(1, true);
+    for (int position : {0, static_cast<int>(forms.size()) + 1}) {
+        EXPECT_EQ(PetPageView::createPage(forms, position), nullptr) << position;
+    }
+    EXPECT_EQ(PetPageView::createPage({}, 1), nullptr);
+}
+
+struct CardLog : MyPetsButtonDelegate {
+    void SavetagCallback(MyPetsButton* card) override { pressed.push_back(card); }
+    std::vector<MyPetsButton*> pressed;
+};
+
+TEST_F(PetBattleVictoryTest, APetCardTellsItsDelegateOfAClickInsideOnly) {
+    MyPetsButton* card = MyPetsButton::creareButton("pet_icon_11.png", 1, 0);
+    ASSERT_NE(card, nullptr);
+    CardLog log;
+    card->delegate = &log;
+    card->setPosition(300, 300);
+    scene()->addChild(card);
+    frames().step();
+    const engine::Vec2 centre = Touches::centreOf(card);
+    const int id = touches.down(centre);
+    touches.up(id, centre + engine::Vec2(card->getContentSize().width * 2, 0));
+    frames().runFor(0.3);
+    EXPECT_TRUE(log.pressed.empty()) << "released outside";
+    tap(card);
+    EXPECT_EQ(log.pressed, std::vector<MyPetsButton*>{card});
 }
 
 struct PurchaseLog : DialogDelegate {
