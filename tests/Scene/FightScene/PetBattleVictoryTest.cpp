@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "Features/Shop/BuyResourceLayer.h"
+#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/PetCare/MyPetsButton.h"
 #include "Features/Profile/PetPageView.h"
 #include "Model/BuildingManager.h"
+#include "Model/NoviceScriptManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/MenuBg.h"
 #include "UI/WindowManager.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 #include "support/battle/BattleFixture.h"
@@ -355,6 +359,55 @@ TEST_F(PetBattleVictoryTest, TheInfoCardOpensTheSpeciesPagerAtItsNumberWithoutMa
         EXPECT_EQ(PetPageView::createPage(forms, position), nullptr) << position;
     }
     EXPECT_EQ(PetPageView::createPage({}, 1), nullptr);
+}
+
+TEST_F(PetBattleVictoryTest, TutorialReportsItsStepsAndPointsAtTheCardTheMaxAndTheTameButtons) {
+    species(1101, 7, 30);
+    species(2101, 2, 10);
+    account()->setState(9);
+    account()->setNewuser(10, false, false);
+    PetBattleVictory* w = open();
+    ASSERT_NE(w, nullptr);
+    NoviceScriptManager* novice = account()->getPNoviceScriptManager();
+    EXPECT_EQ(novice->getReportedSteps(), std::vector<int>{101053}) << "entering the scene";
+    EXPECT_EQ(w->getMaxButton()->getButtonType(), 101080);
+    tap(w->cardAt(1));
+    EXPECT_EQ(novice->getReportedSteps(), (std::vector<int>{101053, 0, 101070})) << "the card's own step id is 0";
+    EXPECT_FALSE(w->getTameInfoPanel()->isVisible()) << "no info panel in the tutorial";
+
+    struct Case { const char* notification; engine::Node* target; } cases[] = {
+        {PetBattleVictory::kChooseArrowNotification, w->cardAt(1)},
+        {PetBattleVictory::kMaxArrowNotification, w->getMaxButton()},
+        {PetBattleVictory::kDocileArrowNotification, w->getTameButton()},
+    };
+    for (const Case& c : cases) {
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+        engine::NotificationCenter::getInstance()->postNotification(c.notification);
+        ASSERT_TRUE(ArrowsSprite::getInstance()->isShowArrow()) << c.notification;
+        const engine::Vec2 hand = ArrowsSprite::getInstance()->getHand()->getParent()->convertToWorldSpace(
+            ArrowsSprite::getInstance()->getHand()->getPosition());
+        const engine::Vec2 target = Touches::centreOf(c.target);
+        EXPECT_NEAR(hand.x, target.x, 0.01) << c.notification;
+        EXPECT_NEAR(hand.y, target.y + c.target->getContentSize().height * c.target->getScaleY() / 2 + 120, 0.01)
+            << c.notification;
+    }
+}
+
+TEST_F(PetBattleVictoryTest, LeavingAfterAPeopleMeetFightSetsTheAdventureFlag) {
+    species(1101, 7, 30);
+    struct Case { const char* key; int isVF; } cases[] = {{"ADVENTURE_BATTLE_PEOPLE_MEET", 1}, {"ADVENTURE_BATTLE_MONSTER", 5}};
+    for (const Case& c : cases) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        event->setEventUnkey(c.key);
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        EventInfoManager::getInstance()->setIsVF(5);
+        PetBattleVictory* w = open();
+        ASSERT_NE(w, nullptr);
+        w->removeFromParent();
+        EXPECT_EQ(EventInfoManager::getInstance()->getIsVF(), c.isVF) << c.key;
+        frames().step();
+    }
 }
 
 struct CardLog : MyPetsButtonDelegate {
