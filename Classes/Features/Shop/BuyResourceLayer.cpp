@@ -69,7 +69,7 @@ bool BuyResourceLayer::initWithLists(const std::vector<int>& idList, const std::
 }
 
 void BuyResourceLayer::btnCallBackFunction(engine::Ref* sender, TouchType type) {
-    if (type != TouchReleased) return;
+    if (type != TouchReleased || !isMoveOver) return;
     retain();
     const bool enough = myAccount && myAccount->getGems() >= totalPrice;
     if (enough) {

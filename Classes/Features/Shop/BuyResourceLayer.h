@@ -8,10 +8,10 @@
 
 /**
  * Holds parallel lists of ids (resources below 3000, items from 3000) and missing amounts, and
- * one button priced at the total in gems. A released button with enough gems buys every entry,
- * tells the delegate's GemsBuyBtnClick, then the any-button callback, and closes; with too few
- * gems nothing is bought and the dialog closes. The icon row and the go-to-shop prompt come with
- * the shop windows. Main thread only.
+ * one button priced at the total in gems. A release after the slide-in with enough gems buys
+ * every entry, tells the delegate's GemsBuyBtnClick, then the any-button callback, and closes;
+ * with too few gems nothing is bought and the dialog closes. The icon row and the go-to-shop
+ * prompt come with the shop windows. Main thread only.
  */
 class BuyResourceLayer : public CommonDialog {
 public:
