@@ -86,6 +86,7 @@ TEST_F(WorkingPetTest, SeedingAndReleasedPets) {
     released->setIsNeedRelease(true);
     SoldierDisplayObject* seeding = island.add(2, 50);
     seeding->setSoldierState(SoldierDisplayObject::kStateSeeding);
+    seeding->setNeedComputeState(false);
     seeding->setInWork(true);
     island.add(3, 4);
     assign();

@@ -1,4 +1,5 @@
 # Pet care and battle teams.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetMypets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MyPetsButton.cpp
 )

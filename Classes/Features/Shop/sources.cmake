@@ -1,6 +1,7 @@
 # Shop, trees, lottery and activities.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MysteriousTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuyResourceLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp

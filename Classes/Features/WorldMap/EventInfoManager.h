@@ -1,9 +1,12 @@
 // EventInfoManager: the current adventure's singleton; so far it keeps only the ids it is prepared with.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 class EventInfo;
+class ExploreWindow;
 
 /**
  * The adventure being played. So far it only keeps the quest, chapter and first event ids it
@@ -47,6 +50,35 @@ public:
     void goOnMove();
     int getGoOnMoveCount() const { return _goOnMoveCount; }
 
+    // --- what the adventure found, and its window --------------------------------------
+    /** The open adventure window (not owned), or null; the window registers itself. */
+    ExploreWindow* getExplorewindow() const { return _explorewindow; }
+    void setExplorewindow(ExploreWindow* window) { _explorewindow = window; }
+    /** The open window's walked percent; 0 without a window. */
+    int getPercent() const;
+    /**
+     * Tallies one reward: ignored unless id > 999. Items (type 3000) add to the found items;
+     * resources (type 1000) add gems (1001), gold coins (1002), food (1003) or experience
+     * (1006); anything else is ignored.
+     */
+    void count(int id, int type, int amount);
+    int getDiamond() const { return _diamond; }
+    int getFood() const { return _food; }
+    int getGCurrency() const { return _gCurrency; }
+    int getExp() const { return _exp; }
+    std::map<int, int> getFoundItemMap() const { return _foundItems; }
+    /** Duplicates are kept, as finished events report them. */
+    void addUnlockResearchRiid(int riid) { _unlockRiids.push_back(riid); }
+    std::vector<int> getUnlockResearchRiid() const { return _unlockRiids; }
+    /** Whether the current event unlocks game function `gfid`; false without a current event. */
+    bool isUnlockGfidByUserEvent(int gfid) const;
+    /**
+     * Whether the current quest is the last of its island's (chapter type 0) or kingdom's
+     * (type 1) quest list: true without the player's record of the quest; false for another
+     * type or a missing chapter row; a quest absent from the list counts as its first.
+     */
+    bool isLastQuest() const;
+
 private:
     EventInfoManager() = default;
     ~EventInfoManager();
@@ -56,6 +88,13 @@ private:
     int _isVF = 0;
     bool _isPause = false;
     int _goOnMoveCount = 0;
+    ExploreWindow* _explorewindow = nullptr;
+    int _diamond = 0;
+    int _food = 0;
+    int _gCurrency = 0;
+    int _exp = 0;
+    std::map<int, int> _foundItems;
+    std::vector<int> _unlockRiids;
     int _qiid = 0;
     int _cpid = 0;
 };

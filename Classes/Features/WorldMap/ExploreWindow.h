@@ -5,7 +5,8 @@
 
 /**
  * The window that plays the current adventure (EventInfoManager). So far it is an empty
- * big window named "ExploreWindow": the event players come with the adventure's work.
+ * big window named "ExploreWindow": the event players come with the adventure's work. A
+ * built window registers itself as the adventure's open window.
  * Main thread only.
  */
 class ExploreWindow : public BaseWindow {
@@ -15,11 +16,16 @@ public:
     /** A new autoreleased window for that adventure type; null when the window cannot be built. */
     static ExploreWindow* create(int type);
     int getType() const { return _type; }
+    /** The walked share of the route in percent; 0 until the walk comes with the event players. */
+    int getPercent() const { return _percent; }
+    void setPercent(int percent) { _percent = percent; }
 
 protected:
     ExploreWindow() = default;
-    ~ExploreWindow() override = default;
+    /** Unregisters itself from the adventure when it is the registered window. */
+    ~ExploreWindow() override;
 
 private:
     int _type = 0;
+    int _percent = 0;
 };

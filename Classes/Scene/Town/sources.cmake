@@ -2,6 +2,11 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PathInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoldierDisplayObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NPCAndHeroObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierFrameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoldierSpriteTips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/AStarPathFinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/ExitPointPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Map/FindPathManager.cpp
@@ -9,4 +14,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildDisplayObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CollectAnimation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationBuildMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationPetMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationInfoLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
 )

@@ -1,0 +1,214 @@
+// Tests of the drawn figure on fixture sheets and scene files: frame steps, cheers, turning, boxes, speech and shared art.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FigureEnv.h"
+#include "Scene/Town/SoldierFrameManager.h"
+#include "engine/scene/Layer.h"
+#include "engine/text/Label.h"
+
+namespace town_test {
+namespace {
+
+using FigureTest = FigureEnv;
+
+TEST_F(FigureTest, FramesStepOncePerIntervalAndCheerEndsAfterOneCycle) {
+    showMap(10, 10);
+    writePetArt(fixtures(), kBase, {{"idle_rb", 2}, {"cheer_rb", 4}, {"walk_rb", 3}});
+    SoldierSprite* f = figure(kBase, tile(4, 4));
+    EXPECT_FLOAT_EQ(f->getFrameInterval(), 2.f / 15.f) << "first interval";
+    EXPECT_EQ(f->getFrameCount(), 2);
+    EXPECT_TRUE(shows(f, std::string(kBase) + "_idle_rb_0.png"));
+
+    // The running type again changes nothing, not even the index.
+    f->updateFrame(0.14f);
+    ASSERT_EQ(f->getFrameIndex(), 1);
+    f->startAnimation(SoldierAnimationIdle);
+    EXPECT_EQ(f->getFrameIndex(), 1);
+    EXPECT_FLOAT_EQ(f->getFrameInterval(), 2.f / 15.f);
+
+    f->startAnimation(SoldierAnimationWalk);
+    EXPECT_FLOAT_EQ(f->getFrameInterval(), 0.1f);
+    EXPECT_EQ(f->getFrameCount(), 3);
+    f->startAnimation(SoldierAnimationIdle);
+    EXPECT_FLOAT_EQ(f->getFrameInterval(), 0.14f);
+
+    f->startCheer();
+    EXPECT_FALSE(f->isCheerOver());
+    EXPECT_EQ(f->getFrameCount(), 4);
+    std::vector<int> seen{f->getFrameIndex()};
+    std::vector<bool> over{f->isCheerOver()};
+    for (int i = 0; i < 4; ++i) {
+        f->updateFrame(10.f);  // far beyond the interval: still one frame per step
+        seen.push_back(f->getFrameIndex());
+        over.push_back(f->isCheerOver());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 0}));
+    EXPECT_EQ(over, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_TRUE(shows(f, std::string(kBase) + "_cheer_rb_0.png"));
+    f->stopCheer();
+    EXPECT_EQ(f->getAnimationType(), SoldierAnimationIdle);
+}
+
+TEST_F(FigureTest, OneFrameCheerEndsAtTheNextStepAndFramelessAnimationsNeverAdvance) {
+    showMap(10, 10);
+    writePetArt(fixtures(), kBase, {{"idle_rb", 2}, {"cheer_rb", 1}});
+    SoldierSprite* f = figure(kBase, tile(4, 4));
+    f->startCheer();
+    EXPECT_FALSE(f->isCheerOver());
+    f->updateFrame(0.f);
+    EXPECT_TRUE(f->isCheerOver());
+
+    struct Case {
+        int type;
+        const char* why;
+    } cases[] = {{SoldierAnimationSkill, "no skill frames in the sheet"}, {42, "an action outside the table"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        f->startAnimation(SoldierAnimationIdle);
+        f->updateFrame(0.2f);
+        f->startAnimation(c.type);
+        EXPECT_EQ(f->getFrameCount(), 0);
+        f->updateFrame(1.f);
+        EXPECT_EQ(f->getFrameIndex(), 0);
+        EXPECT_TRUE(shows(f, std::string(kBase) + "_idle_rb_1.png")) << "a missing frame keeps the frame shown";
+    }
+}
+
+TEST_F(FigureTest, TurningAndWalkingToTiles) {
+    showMap(10, 10, {{7, 4, 0}});
+    writePetArt(fixtures(), kBase, {{"idle_rb", 1}, {"idle_rt", 1}, {"walk_rt", 2}, {"walk_rb", 2}});
+    SoldierSprite* f = figure(kBase, tile(4, 6));
+    frames().step();
+
+    // Straight up the screen: the same x, a smaller row.
+    EXPECT_GT(f->moveToTilePoint(tile(4, 4), 64.f), 0.f);
+    EXPECT_EQ(f->getFace(), FaceUp);
+    EXPECT_FLOAT_EQ(f->getHolder()->getScaleX(), -1.f) << "vertical moves are mirrored too";
+    EXPECT_EQ(f->getAnimationType(), SoldierAnimationWalk);
+    EXPECT_EQ(f->getLeftTopTile(), tile(4, 4));
+
+    EXPECT_GT(f->moveToTilePoint(tile(5, 6), 64.f), 0.f);
+    EXPECT_EQ(f->getFace(), FaceDown);
+    EXPECT_FLOAT_EQ(f->getHolder()->getScaleX(), 1.f);
+
+    EXPECT_FLOAT_EQ(f->moveToTilePoint(tile(7, 4), 64.f), -1.f) << "water";
+    EXPECT_EQ(f->getLeftTopTile(), tile(5, 6)) << "an unwalkable target changes nothing";
+
+    frames().runFor(3.0);
+    EXPECT_EQ(f->getPosition(), MapManager::getInstance()->getTilePosition(tile(5, 6)));
+    EXPECT_FLOAT_EQ(f->moveToTilePoint(tile(5, 6), 64.f), 0.f) << "already there";
+    EXPECT_EQ(f->getAnimationType(), SoldierAnimationIdle);
+    f->setLeftTopTile(tile(3, 3));
+    EXPECT_EQ(f->zOrder(), 33);
+}
+
+TEST_F(FigureTest, SceneFileBoxesPlaceBodyShadowAndTouchBox) {
+    showMap(10, 10);
+    writePetArt(fixtures(), kBase, {{"idle_rb", 1}});
+    SoldierSprite* f = figure(kBase, tile(4, 4));
+    const SoldierFrameObj* art = f->getFrameObj();
+    EXPECT_EQ(SoldierFrameObj::keyForTag(8080, -1), "-1-8080");
+    EXPECT_EQ(art->getPositionForTag(8080, -1), engine::Vec2(-20.f, 0.f));
+    EXPECT_EQ(art->getContentSizeForTag(8080, -1), engine::Size(40.f, 60.f));
+    EXPECT_EQ(art->getPositionForTag(8080, 7), engine::Vec2(101.f, 101.f)) << "the deeper box sums its ancestors";
+    EXPECT_EQ(f->boxHeight(), 60.f) << "only the box under the untagged parent is the reference";
+
+    f->resetChirdPosition();
+    EXPECT_EQ(f->getBody()->getPosition(), engine::Vec2(3.f, 4.f));
+    EXPECT_EQ(f->getShadow()->getPosition(), engine::Vec2(5.f, 6.f));
+    EXPECT_FLOAT_EQ(f->getShadow()->getScaleY(), 3.f);
+    ASSERT_NE(f->getTouchBox(), nullptr);
+    EXPECT_EQ(f->getTouchBox()->getContentSize(), engine::Size(40.f, 60.f));
+
+    struct Case {
+        const char* base;
+        const char* scene;
+        const char* why;
+    } cases[] = {
+        {"petbreed_12", R"({"sceneFile": 1, "root": {"class": "Node", "children": [
+            {"class": "Node", "tag": 8080, "size": [40, 60]}]}})", "the root is not the battle pet node"},
+        {"petbreed_13", R"({"sceneFile": 1, "root": {"class": "petNode"}})", "no reference box"},
+        {"petbreed_14", "", "no scene file at all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writePetArt(fixtures(), c.base, {{"idle_rb", 1}}, c.scene);
+        SoldierSprite* bare = figure(c.base, tile(4, 4));
+        bare->resetChirdPosition();
+        EXPECT_EQ(bare->getBody()->getPosition(), engine::Vec2());
+        EXPECT_EQ(bare->getShadow()->getPosition(), engine::Vec2());
+        EXPECT_EQ(bare->getTouchBox(), nullptr);
+    }
+}
+
+TEST_F(FigureTest, SpeechWithTheSameTextKeepsItsBubble) {
+    showMap(10, 10);
+    writePetArt(fixtures(), kBase, {{"idle_rb", 1}});
+    SoldierSprite* f = figure(kBase, tile(4, 4));
+    f->petSay("");
+    EXPECT_EQ(f->getSpeechBubble(), nullptr);
+    f->petSay("HELLO");
+    engine::Node* first = f->getSpeechBubble();
+    ASSERT_NE(first, nullptr);
+    f->petSay("HELLO");
+    EXPECT_EQ(f->getSpeechBubble(), first);
+    f->petSay("BYE");
+    ASSERT_NE(f->getSpeechBubble(), nullptr);
+    EXPECT_NE(f->getSpeechBubble(), first);
+    EXPECT_EQ(first->getParent(), nullptr) << "the old bubble is gone";
+    f->stopPetSay(0.f);
+    EXPECT_EQ(f->getSpeechBubble(), nullptr);
+}
+
+TEST_F(FigureTest, SharedBreedArtStaysUntilTheLastFigureOfTheBreedGoes) {
+    showMap(10, 10);
+    writePetArt(fixtures(), kBase, {{"idle_rb", 1}});
+    ZQMyPetBreedInfo* a = newPet(1, kBase, 11);
+    ZQMyPetBreedInfo* b = newPet(2, kBase, 11);
+    SoldierDisplayObject* walkerA = hold(SoldierDisplayObject::create(a));
+    SoldierDisplayObject* walkerB = hold(SoldierDisplayObject::create(b));
+    std::vector<SoldierDisplayObject*> onIsland{walkerA, walkerB};
+    town::figureTownAccess().walkingPets = [&](BaseLayer*) { return onIsland; };
+
+    SoldierSprite* fa = figure(kBase, tile(3, 3), a);
+    SoldierSprite* fb = figure(kBase, tile(5, 5), b);
+    SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
+    fa->removeFromParentAndCleanup(true);
+    frames().step();  // the autorelease pool lets go of the figure
+    EXPECT_NE(manager->getSoldierFrameObj(kBase), nullptr) << "another pet of the breed remains";
+    onIsland = {walkerB};
+    fb->removeFromParentAndCleanup(true);
+    frames().step();
+    EXPECT_EQ(manager->getSoldierFrameObj(kBase), nullptr);
+    a->release();
+    b->release();
+}
+
+TEST_F(FigureTest, SplitStringKeepsEmptyPieces) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"a,b", {"a", "b"}}, {"a", {"a"}}, {"", {""}}, {",a,,", {"", "a", "", ""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> out;
+        SoldierFrameManager::splitString(c.text, ",", out);
+        EXPECT_EQ(out, c.pieces) << c.text;
+    }
+}
+
+TEST_F(FigureTest, AnimationNamesByActionAndDirection) {
+    struct Case {
+        int type, face;
+        const char* name;
+    } cases[] = {{1, 0, "idle_rb"}, {5, 2, "walk_rt"}, {4, 8, "select_b"}, {8, 7, "unique_rb"}, {3, 4, "cheer_rt"},
+                 {0, 0, "_rb"}, {1, 9, "idle_"}};
+    for (const Case& c : cases) EXPECT_EQ(SoldierFrameObj::soliderAnimationName(c.type, c.face), c.name);
+}
+
+}  // namespace
+}  // namespace town_test
