@@ -209,6 +209,7 @@ TEST_F(PetBattleVictoryTest, UntameableSpeciesAndNoRoomAreRefusedWithAToast) {
     species(1101, 7, 30);
     for (ZQUserBuilding* b : account()->getPBuildManager()->getAllUserBuilds()) {
         account()->getPBuildManager()->removeBuildingByBdid(b->getBdid());
+        b->release();  // handed over by the removal
     }
     w = open();
     ASSERT_NE(w, nullptr);
@@ -271,6 +272,7 @@ TEST_F(PetBattleVictoryTest, APurchaseWithTooFewGemsBuysNothingAndDoesNotPay) {
     tap(w->getTameButton());
     auto* buy = dynamic_cast<BuyResourceLayer*>(WindowManager::getInstance()->getWindowByName(PetBattleVictory::kBuyName));
     ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getIds(), std::vector<int>{1004}) << "no tame item: hearts only";
     EXPECT_EQ(buy->getCounts(), std::vector<int>{7});
     frames().runFor(1);
     buy->retain();
@@ -331,8 +333,12 @@ TEST_F(PetBattleVictoryTest, TheSelectedCardIsOrangeWithItsFrameAndTheOthersBlue
     ASSERT_NE(w->getTameInfoPanel(), nullptr);
     EXPECT_TRUE(w->getTameInfoPanel()->isVisible()) << "a tameable species shows what taming gives";
 
+    touches.tap(Touches::centreOf(w->getConditionLabel()));
+    EXPECT_FALSE(w->getTameInfoPanel()->isVisible()) << "a touch outside the panel hides it";
+
     tap(w->cardAt(1));
     EXPECT_EQ(drawn(1), "selected") << "the selected card again changes only the panel";
+    EXPECT_TRUE(w->getTameInfoPanel()->isVisible());
     EXPECT_EQ(w->getHeartCost(), 2);
 }
 
