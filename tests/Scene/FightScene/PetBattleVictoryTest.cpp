@@ -44,7 +44,7 @@ protected:
             {"buildingid":1501,"btid":2036,"level":1,"pets":5}]}})");
         fixtures().json("res/sc/buildingType.sc", R"({"s_buildingType":{"buildingType":[{"btid":2036}]}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"ITEM_ROPE":"Rope",
-            "TXT_PET_CAN_NOT_TAME":"Cannot tame","TXT_ADVENTURE_NO_POPULATION_TIPS":"No room"}})");
+            "TXT_PET_CAN_NOT_TAME":"Cannot tame","TXT_ADVENTURE_NO_POPULATION_TIPS":"No room","PET_NAME_2101":"Ember"}})");
         fixtures().sheet("res/ui/tame.plist",
                          {{PetControlSlider::kThumbFrame, 15, 24}, {"icon_skill_selected.png", 20, 20},
                           {"item_background02_back.png", 20, 20}, {"item_background02_content.png", 20, 20}},
@@ -370,12 +370,16 @@ TEST_F(PetBattleVictoryTest, TheInfoCardOpensTheSpeciesPagerAtItsNumberWithoutMa
 TEST_F(PetBattleVictoryTest, TutorialReportsItsStepsAndPointsAtTheCardTheMaxAndTheTameButtons) {
     species(1101, 7, 30);
     species(2101, 2, 10);
+    for (ZQPetBreedInfo* form : pets()->getZQPetBreedInfoForPcid(1, true)) {
+        if (form->getPetInfo()->getPiid() == 2101) form->getPetInfo()->setName("PET_NAME_2101");
+    }
     account()->setState(9);
     account()->setNewuser(10, false, false);
     PetBattleVictory* w = open();
     ASSERT_NE(w, nullptr);
     NoviceScriptManager* novice = account()->getPNoviceScriptManager();
     EXPECT_EQ(novice->getReportedSteps(), std::vector<int>{101053}) << "entering the scene";
+    EXPECT_EQ(novice->getPetName(), "Ember") << "the second enemy's species";
     EXPECT_EQ(w->getMaxButton()->getButtonType(), 101080);
     tap(w->cardAt(1));
     EXPECT_EQ(novice->getReportedSteps(), (std::vector<int>{101053, 0, 101070})) << "the card's own step id is 0";
