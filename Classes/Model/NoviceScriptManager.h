@@ -1,6 +1,7 @@
 // NoviceScriptManager: the tutorial step machine; one per account. Only its place in the account exists yet.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -37,6 +38,9 @@ public:
     /** Whether the tutorial grants the love item for self-breeding; a stored value as above. */
     virtual bool isFreeLoveItem() const { return _freeLoveItem; }
     void setFreeLoveItem(bool free) { _freeLoveItem = free; }
+    /** The pet name a tutorial dialogue shows; a stored value as above. */
+    virtual void setPetName(const std::string& name) { _petName = name; }
+    const std::string& getPetName() const { return _petName; }
 
     /** Rebuilds the tutorial script, the guide script and runs the current tutorial step; until
      *  the step machine is built each call is only counted. */
@@ -55,4 +59,5 @@ private:
     std::vector<int> _scriptIndexes;
     int _scriptValue = 0;
     bool _freeLoveItem = false;
+    std::string _petName;
 };

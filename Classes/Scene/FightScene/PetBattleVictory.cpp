@@ -624,7 +624,13 @@ void PetBattleVictory::onEnter() {
     if (!inTutorial()) return;
     const int stage = tutorialStage();
     if (stage == 5) reportStep(100451);
-    if (stage == 10) reportStep(101053);
+    if (stage != 10) return;
+    const ZQPetInfo* second = enemyPets.size() > 1 ? enemyPets[1]->getPetInfo() : nullptr;
+    ZQAccount* a = account();
+    if (second != nullptr && a->getPNoviceScriptManager() != nullptr) {
+        a->getPNoviceScriptManager()->setPetName(text(second->getName()));
+    }
+    reportStep(101053);
 }
 
 void PetBattleVictory::onExit() {

@@ -44,7 +44,7 @@ protected:
             {"buildingid":1501,"btid":2036,"level":1,"pets":5}]}})");
         fixtures().json("res/sc/buildingType.sc", R"({"s_buildingType":{"buildingType":[{"btid":2036}]}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"ITEM_ROPE":"Rope",
-            "TXT_PET_CAN_NOT_TAME":"Cannot tame","TXT_ADVENTURE_NO_POPULATION_TIPS":"No room"}})");
+            "TXT_PET_CAN_NOT_TAME":"Cannot tame","TXT_ADVENTURE_NO_POPULATION_TIPS":"No room","PET_NAME_2101":"Ember"}})");
         fixtures().sheet("res/ui/tame.plist",
                          {{PetControlSlider::kThumbFrame, 15, 24}, {"icon_skill_selected.png", 20, 20},
                           {"item_background02_back.png", 20, 20}, {"item_background02_content.png", 20, 20}},
@@ -209,6 +209,7 @@ TEST_F(PetBattleVictoryTest, UntameableSpeciesAndNoRoomAreRefusedWithAToast) {
     species(1101, 7, 30);
     for (ZQUserBuilding* b : account()->getPBuildManager()->getAllUserBuilds()) {
         account()->getPBuildManager()->removeBuildingByBdid(b->getBdid());
+        b->release();  // handed over by the removal
     }
     w = open();
     ASSERT_NE(w, nullptr);
@@ -271,6 +272,7 @@ TEST_F(PetBattleVictoryTest, APurchaseWithTooFewGemsBuysNothingAndDoesNotPay) {
     tap(w->getTameButton());
     auto* buy = dynamic_cast<BuyResourceLayer*>(WindowManager::getInstance()->getWindowByName(PetBattleVictory::kBuyName));
     ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getIds(), std::vector<int>{1004}) << "no tame item: hearts only";
     EXPECT_EQ(buy->getCounts(), std::vector<int>{7});
     frames().runFor(1);
     buy->retain();
@@ -331,8 +333,12 @@ TEST_F(PetBattleVictoryTest, TheSelectedCardIsOrangeWithItsFrameAndTheOthersBlue
     ASSERT_NE(w->getTameInfoPanel(), nullptr);
     EXPECT_TRUE(w->getTameInfoPanel()->isVisible()) << "a tameable species shows what taming gives";
 
+    touches.tap(Touches::centreOf(w->getConditionLabel()));
+    EXPECT_FALSE(w->getTameInfoPanel()->isVisible()) << "a touch outside the panel hides it";
+
     tap(w->cardAt(1));
     EXPECT_EQ(drawn(1), "selected") << "the selected card again changes only the panel";
+    EXPECT_TRUE(w->getTameInfoPanel()->isVisible());
     EXPECT_EQ(w->getHeartCost(), 2);
 }
 
@@ -364,12 +370,16 @@ TEST_F(PetBattleVictoryTest, TheInfoCardOpensTheSpeciesPagerAtItsNumberWithoutMa
 TEST_F(PetBattleVictoryTest, TutorialReportsItsStepsAndPointsAtTheCardTheMaxAndTheTameButtons) {
     species(1101, 7, 30);
     species(2101, 2, 10);
+    for (ZQPetBreedInfo* form : pets()->getZQPetBreedInfoForPcid(1, true)) {
+        if (form->getPetInfo()->getPiid() == 2101) form->getPetInfo()->setName("PET_NAME_2101");
+    }
     account()->setState(9);
     account()->setNewuser(10, false, false);
     PetBattleVictory* w = open();
     ASSERT_NE(w, nullptr);
     NoviceScriptManager* novice = account()->getPNoviceScriptManager();
     EXPECT_EQ(novice->getReportedSteps(), std::vector<int>{101053}) << "entering the scene";
+    EXPECT_EQ(novice->getPetName(), "Ember") << "the second enemy's species";
     EXPECT_EQ(w->getMaxButton()->getButtonType(), 101080);
     tap(w->cardAt(1));
     EXPECT_EQ(novice->getReportedSteps(), (std::vector<int>{101053, 0, 101070})) << "the card's own step id is 0";
