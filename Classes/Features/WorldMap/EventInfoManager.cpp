@@ -1,6 +1,9 @@
 // EventInfoManager: the singleton's lifetime and the prepared ids.
 #include "Features/WorldMap/EventInfoManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "App/PetSoundManager.h"
 #include "Features/WorldMap/EventInfo.h"
 
@@ -39,4 +42,10 @@ void EventInfoManager::setCurrentEvent(EventInfo* event) {
 void EventInfoManager::goOnMove() {
     ++_goOnMoveCount;
     PetSoundManager::getInstance()->playBGMusic("adventure_background", true);
+}
+
+bool EventInfoManager::isUnlockGfidByUserEvent(int gfid) const {
+    if (_currentEvent == nullptr) return false;
+    const std::vector<int> gfids = _currentEvent->getGfids();
+    return std::find(gfids.begin(), gfids.end(), gfid) != gfids.end();
 }

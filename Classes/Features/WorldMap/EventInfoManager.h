@@ -46,6 +46,8 @@ public:
      *  adventure window. Counted. */
     void goOnMove();
     int getGoOnMoveCount() const { return _goOnMoveCount; }
+    /** Whether the current event's row lists that game function among those it unlocks. */
+    bool isUnlockGfidByUserEvent(int gfid) const;
 
 private:
     EventInfoManager() = default;

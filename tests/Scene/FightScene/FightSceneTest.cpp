@@ -1,0 +1,566 @@
+// Battle screen tests: the scene and its set-up, the stations, the item button, the bottom and top bars and the escape.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/EventInfo.h"
+#include "Model/UserEventManager.h"
+#include "Scene/FightScene/BattleEndDefeat.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/ZQUserCount.h"
+#include "UI/GreySprite.h"
+#include "engine/base/Boxed.h"
+#include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/FightTopInfoLayer.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ClewFont.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
+#include "engine/effects/ProgressTimer.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/text/Label.h"
+#include "support/battle/BattleScreen.h"
+#include "support/harness/Touches.h"
+#include "support/net/QueuedFrames.h"
+
+namespace {
+
+using battle_test::BattleScreenTest;
+
+float timeScale() { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
+
+/** Counts the posts of one notification. */
+class Watcher : public engine::Ref {
+public:
+    explicit Watcher(const std::string& name) {
+        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(Watcher::seen), name, nullptr);
+    }
+    ~Watcher() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+    void seen(engine::Ref* object) { objects.push_back(object); }
+    std::vector<engine::Ref*> objects;
+};
+
+class FightSceneTest : public BattleScreenTest {
+protected:
+    static std::string labelText(ButtonNormal* button) {
+        auto* label = dynamic_cast<engine::Label*>(button->getChildByTag(FightBottomLayer::kLabelTag));
+        return label != nullptr ? label->getString() : std::string();
+    }
+    static engine::Color3B labelColor(ButtonNormal* button) {
+        return button->getChildByTag(FightBottomLayer::kLabelTag)->getColor();
+    }
+    static bool toastShown(const std::string& text) {
+        for (engine::Node* n : ClewFont::getInstance()->getShownNotices()) {
+            if (auto* label = n->getChildByName<engine::Label*>(ClewFont::kTextName); label && label->getString() == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    engine::test::Touches touches;
+};
+
+TEST_F(FightSceneTest, TheDefaultBackgroundScalesTheMapToTheWindowHeight) {
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTag(), FightScene::kLayerTag);
+    EXPECT_EQ(layer->getBackgroundSheet(), "res/all/battle_backgroud1.plist");
+    ASSERT_NE(layer->getBackground(), nullptr);
+    const float height = engine::Director::getInstance()->getWinSize().height;
+    EXPECT_FLOAT_EQ(layer->getMapScale(), height / 320.f);
+    EXPECT_FLOAT_EQ(layer->getMapNode()->getScale(), layer->getMapScale());
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_TRUE(account()->getIsFight());
+
+    FightLayer* forest = nullptr;
+    endBattle();
+    EXPECT_FALSE(account()->getIsFight());
+    forest = startBattle("forest.plist");
+    ASSERT_NE(forest, nullptr);
+    EXPECT_FLOAT_EQ(forest->getMapScale(), height / 640.f);
+}
+
+TEST_F(FightSceneTest, StationsDepthsAndAttackPositions) {
+    const struct {
+        std::vector<int> own;
+        std::vector<int> enemyForms;
+        std::vector<int> ownStations;
+    } cases[] = {
+        {{1}, {1101}, {2}},
+        {{1, 2, 3, 4, 5}, {1101, 2101}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        team(0, c.own);
+        debugEnemies(c.enemyForms);
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        std::vector<int> ownStations;
+        for (PetNode* node : layer->getPetNodes()) {
+            FightPetObj* pet = node->getFightPetObj();
+            const bool enemy = pet->getId() >= 200;
+            const engine::Vec2 tile = node->getTiledPos();
+            const engine::Vec2 centre = layer->getPosByTiledPos(tile);
+            EXPECT_EQ(node->getPosition(), centre);
+            EXPECT_EQ(node->getBAttackPos(), centre + (enemy ? engine::Vec2(-1, 2) : engine::Vec2(1, -2)));
+            EXPECT_EQ(node->getLocalZOrder(), node->getBaseZOrder());
+            const int station = node->getTag();
+            const std::vector<int> depths{100, 120, 110};
+            EXPECT_EQ(node->getBaseZOrder(), depths[station]);
+            EXPECT_EQ(tile, (enemy ? layer->getEnemyTiles() : layer->getOwnTiles())[station]);
+            if (!enemy) ownStations.push_back(station);
+        }
+        EXPECT_EQ(ownStations, c.ownStations);
+        if (c.own.size() == 1) {
+            EXPECT_EQ(layer->getPetNodes().back()->getTiledPos(), engine::Vec2(5, 7)) << "a lone enemy";
+            EXPECT_EQ(layer->getPetNodes().front()->getTiledPos(), engine::Vec2(1, 15));
+        } else {
+            int reserves = 0;
+            for (FightPetObj* pet : FightManager::getInstance()->getFightPetObjByPetNodeType(PetNodeTypeOwn)) {
+                if (pet->getRoleState() == RoleStateWaiting) ++reserves;
+            }
+            EXPECT_EQ(reserves, 2);
+            ASSERT_EQ(layer->getTopBar()->getLeftCards().size(), 2u);
+            EXPECT_EQ(layer->getBottomBar()->getSkillButtonNode()->getChildrenCount(), 3u);
+        }
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, AngleTable) {
+    const struct {
+        engine::Vec2 d;
+        float angle;
+    } cases[] = {{{-1, 0}, 270.f}, {{1, 0}, 90.f}, {{0, 0}, 0.f}, {{0, 1}, 0.f}, {{0, -1}, 180.f},
+                 {{1, 1}, static_cast<float>(std::atan2(1.0, 1.0) * 180.0 / 3.14159)}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(FightLayer::getAngle(engine::Vec2(3, 4), engine::Vec2(3, 4) + c.d), c.angle) << c.d.x << "," << c.d.y;
+    }
+}
+
+TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
+    team(0, {1, 2, 3});
+    debugEnemies({1101, 2101, 9999, 1101, 2101, 1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    std::vector<int> ids;
+    for (PetNode* node : layer->getPetNodes()) ids.push_back(node->getFightPetObj()->getId());
+    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201})) << "the unknown form is skipped";
+    frames().run(3);
+    EXPECT_GT(layer->getUpdateAttackCalls(), 0);
+    endBattle();
+
+    for (bool emptyTeam : {false, true}) {
+        team(0, emptyTeam ? std::vector<int>{} : std::vector<int>{1});
+        if (emptyTeam) {
+            debugEnemies({1101});
+        } else {
+            pets()->clearEnemyPet();
+        }
+        layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        frames().run(5);
+        EXPECT_EQ(layer->getUpdateAttackCalls(), 0) << emptyTeam;
+        EXPECT_EQ(battle()->getParent(), scene()) << "the scene stays";
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, PauseResumeAndDestruction) {
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightManager* manager = FightManager::getInstance();
+    engine::NotificationCenter::getInstance()->postNotification("socket_close");
+    EXPECT_TRUE(manager->getPauseGame());
+    EXPECT_TRUE(layer->getTopBar()->isPaused());
+    layer->resumeGame();
+    EXPECT_FALSE(manager->getPauseGame());
+    layer->pauseFight();
+    EXPECT_TRUE(layer->isSoftPaused());
+    EXPECT_FALSE(manager->getPauseGame()) << "a soft pause keeps the manager's flag";
+    layer->resumeFight();
+    layer->gameOver(2);
+    layer->pauseGame();
+    layer->pauseFight();
+    EXPECT_FALSE(manager->getPauseGame()) << "finished";
+    EXPECT_FALSE(layer->isSoftPaused());
+
+    const MsgManagerListener* listener = layer;
+    EXPECT_TRUE(DispatchMessageManager::getInstance()->hasMsgListener(listener));
+    Watcher uiShow("UISHOW");
+    Watcher putDown("putDownBuild");
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.5f);
+    endBattle();
+    ASSERT_EQ(uiShow.objects.size(), 1u);
+    auto* shown = dynamic_cast<engine::Bool*>(uiShow.objects[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->getValue());
+    EXPECT_EQ(putDown.objects.size(), 1u);
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_FALSE(DispatchMessageManager::getInstance()->hasMsgListener(listener));
+}
+
+TEST_F(FightSceneTest, ThePlayerBattleStartMessage) {
+    const struct {
+        int fromVisit;
+        bool sent;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        team(1, {1});
+        debugEnemies({1101});
+        FightLayer* layer = startBattle("", FightTypePlayer, false);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getTopBar()->getSecondsLeft(), 60) << "the player battle's time limit from the start";
+        layer->setFightData(new FightTypeData{1, 5, 3, c.fromVisit});
+        FightManager::getInstance()->setkFightType(FightTypePlayer);
+        layer->setPvpInfo(4242, "Rival", 2, 0, 150);
+        EXPECT_TRUE(layer->getTopBar()->getRightInfo()->isVisible());
+        EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+        const auto sent = net_test::queuedFrames(327181);
+        ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.fromVisit;
+        if (c.sent) {
+            EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 4242}));
+        }
+        EXPECT_EQ(layer->getBottomBar()->getSpeedButton(), nullptr);
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightSceneTest, TheItemButtonUsesItsItemOnceReady) {
+    functions({{"FUNCTION_PARTNER_ITEM", 1, 0}});
+    account()->getItemManager()->addUserItem(kBattleItem, 1);
+    team(0, {1}, kBattleItem);
+    debugEnemies({1101});
+    Watcher ready("FIGHT_ITEM_USER");
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetPropsButton* button = layer->getBottomBar()->getPropsButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getCountLabel()->getString(), "x1");
+
+    button->onClick();
+    EXPECT_TRUE(layer->getUsePropsCalls().empty()) << "cooling down";
+    frames().run(40);
+    const float half = button->getMask()->getPercentage();
+    EXPECT_GT(half, 40.f);
+    EXPECT_LT(half, 60.f);
+    layer->pauseGame();
+    frames().run(60);
+    EXPECT_EQ(button->getMask()->getPercentage(), half) << "paused";
+    layer->resumeGame();
+    frames().run(37);
+    EXPECT_EQ(button->getMask()->getPercentage(), 100.f);
+    EXPECT_EQ(ready.objects, (std::vector<engine::Ref*>{button}));
+    frames().run(5);
+    EXPECT_EQ(ready.objects.size(), 1u);
+
+    button->onClick();
+    ASSERT_EQ(layer->getUsePropsCalls().size(), 1u);
+    button->resetTime();
+    EXPECT_EQ(button->getCountLabel()->getString(), "x0");
+    EXPECT_TRUE(button->getItemIcon()->isGray());
+    EXPECT_EQ(button->getMask()->getPercentage(), 0.f);
+    const ZQUserItem* held = account()->getItemManager()->getUserItemForItemVector(kBattleItem);
+    EXPECT_TRUE(held == nullptr || held->getValue() == 0) << "taken at once";
+    const auto sent = net_test::queuedFrames(327180);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body.size(), 12u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), kBattleItem, 0}));
+    button->onClick();
+    EXPECT_TRUE(toastShown("TXT_BATTLE_ITEM_NONE_TIPS"));
+    EXPECT_EQ(layer->getUsePropsCalls().size(), 1u);
+}
+
+TEST_F(FightSceneTest, TheCoolDownRunsOnBattleTime) {
+    const struct {
+        int speed;
+        int frames;
+    } cases[] = {{100, 75}, {150, 50}};
+    functions({{"FUNCTION_PARTNER_ITEM", 1, 0}});
+    for (const auto& c : cases) {
+        account()->getItemManager()->addUserItem(kBattleItem, 2);
+        team(0, {1}, kBattleItem);
+        debugEnemies({1101});
+        AdventureData_IsLand::getInstance()->setAdventrueType(0);
+        AdventureData_IsLand::getInstance()->setFightSpeed(c.speed);
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FLOAT_EQ(timeScale(), c.speed / 100.f);
+        PetPropsButton* button = layer->getBottomBar()->getPropsButton();
+        ASSERT_NE(button, nullptr);
+        // The timer's first frame only starts it, and summed frame times may fall short of the
+        // cool-down by a rounding error: the mask fills within two frames of the exact count.
+        int filled = 0;
+        while (button->getMask()->getPercentage() < 100.f && filled < 4 * c.frames) {
+            frames().step();
+            ++filled;
+        }
+        EXPECT_GE(filled, c.frames) << c.speed;
+        EXPECT_LE(filled, c.frames + 2) << c.speed;
+        FightManager::getInstance()->setGameOver(true);
+        button->onClick();
+        EXPECT_TRUE(layer->getUsePropsCalls().empty()) << "the battle is over";
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, TheSpeedCycle) {
+    const struct {
+        int speed1State, speed2State;
+        std::vector<int> speeds;
+        std::vector<std::string> labels;
+        const char* toast;
+    } cases[] = {
+        {0, 0, {120, 150, 100}, {"x2", "x3", "x2"}, nullptr},
+        {0, -1, {120, 100}, {"x2", "x2"}, "TXT_VIP_BATTLE_SPEED_UP2"},
+        {-1, 0, {100}, {"x2"}, "TXT_VIP_BATTLE_SPEED_UP1"},
+    };
+    for (const auto& c : cases) {
+        functions({{"FUNCTION_BATTLE_SPEED1", 1, c.speed1State}, {"FUNCTION_BATTLE_SPEED2", 1, c.speed2State}});
+        ClewFont::getInstance()->reset();
+        team(0, {1});
+        debugEnemies({1101});
+        AdventureData_IsLand::getInstance()->setAdventrueType(0);
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        ButtonNormal* speed = layer->getBottomBar()->getSpeedButton();
+        ASSERT_NE(speed, nullptr);
+        for (std::size_t i = 0; i < c.speeds.size(); ++i) {
+            layer->getBottomBar()->speedUpCall(speed);
+            EXPECT_EQ(FightManager::getInstance()->getFightSpeed(), c.speeds[i]) << i;
+            EXPECT_FLOAT_EQ(timeScale(), c.speeds[i] / 100.f);
+            EXPECT_EQ(labelText(speed), c.labels[i]);
+            EXPECT_EQ(labelColor(speed), c.speeds[i] == 100 ? engine::Color3B(153, 153, 153) : engine::Color3B(255, 208, 68));
+        }
+        if (c.toast != nullptr) {
+            EXPECT_TRUE(toastShown(c.toast)) << c.toast;
+        }
+        layer->pauseGame();
+        const int before = FightManager::getInstance()->getFightSpeed();
+        layer->getBottomBar()->speedUpCall(speed);
+        EXPECT_EQ(FightManager::getInstance()->getFightSpeed(), before) << "paused";
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, AutoFightIsRememberedForChapterAdventuresOnly) {
+    functions({{"FUNCTION_BATTLE_AUTO", 1, 0}});
+    team(0, {1});
+    for (int type : {1, 0}) {
+        AdventureData::getInstance()->setAdventrueType(type);
+        AdventureData_IsLand::getInstance()->setAdventrueType(0);
+        debugEnemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        ButtonNormal* autoButton = layer->getBottomBar()->getAutoButton();
+        ASSERT_NE(autoButton, nullptr);
+        Watcher guide("FIGHT_AUTO_USER");
+        layer->getBottomBar()->autoFightButtonCall(autoButton);
+        EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+        EXPECT_TRUE(guide.objects.empty()) << "no guide runs";
+        endBattle();
+        // The island store starts over at each adventure start; the chapter store keeps the setting.
+        AdventureData_IsLand::getInstance()->setAdventrueType(0);
+        debugEnemies({1101});
+        layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(FightManager::getInstance()->getAutoFire(), type == 1) << type;
+        account()->getPGuideScriptManager()->setRunScript(true);
+        Watcher guide2("FIGHT_AUTO_USER");
+        layer->getBottomBar()->autoFightButtonCall(layer->getBottomBar()->getAutoButton());
+        EXPECT_EQ(guide2.objects.size(), 1u);
+        account()->getPGuideScriptManager()->setRunScript(false);
+        AdventureData::getInstance()->setIsAutoFire(false);
+        endBattle();
+    }
+    AdventureData::getInstance()->setAdventrueType(0);
+}
+
+TEST_F(FightSceneTest, TheTimerEndsTheBattleOnce) {
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightTopInfoLayer* top = layer->getTopBar();
+    EXPECT_EQ(top->getSecondsLeft(), 90);
+    EXPECT_FALSE(top->getRightInfo()->isVisible()) << "an adventure battle hides the opponent";
+    top->noticePauseGame();
+    for (int i = 0; i < 5; ++i) top->updateTime(1.f);
+    EXPECT_EQ(top->getSecondsLeft(), 90) << "paused ticks do not count";
+    top->noticeResumeGame();
+    for (int i = 0; i < 9; ++i) top->updateTime(1.f);
+    EXPECT_EQ(layer->getCheckFightGuideCalls(), 0);
+    top->updateTime(1.f);
+    EXPECT_EQ(layer->getCheckFightGuideCalls(), 1);
+    for (int i = 0; i < 79; ++i) top->updateTime(1.f);
+    EXPECT_EQ(top->getSecondsLeft(), 1);
+    EXPECT_TRUE(layer->getGameOverCalls().empty());
+    top->updateTime(1.f);
+    EXPECT_EQ(top->getSecondsLeft(), 0);
+    EXPECT_TRUE(FightManager::getInstance()->getGameOver());
+    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{1});
+    top->updateTime(1.f);
+    EXPECT_EQ(top->getSecondsLeft(), 0) << "the timer stands";
+    EXPECT_EQ(layer->getCheckFightGuideCalls(), 1);
+
+    // The escape is refused during the closing scene.
+    layer->getBottomBar()->escapeButtonCall(nullptr);
+    EXPECT_FALSE(FightManager::getInstance()->getEscaping());
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+}
+
+TEST_F(FightSceneTest, TheOneReserveCardSlidesOutWithItsBacking) {
+    team(0, {1, 2, 3, 4});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightTopInfoLayer* top = layer->getTopBar();
+    ASSERT_EQ(top->getLeftCards().size(), 1u);
+    ASSERT_NE(top->getLeftCardBack(), nullptr);
+    top->removeFightItemButton_left();
+    EXPECT_TRUE(top->getLeftCards().empty());
+    EXPECT_EQ(top->getLeftCardBack(), nullptr);
+    const std::size_t children = top->getChildrenCount();
+    frames().run(10);
+    EXPECT_EQ(top->getChildrenCount(), children - 2) << "card and backing removed after their slide";
+}
+
+TEST_F(FightSceneTest, TheEscapeReportsTheFlightAndOpensTheDefeatPanel) {
+    const struct {
+        const char* name;
+        FightType type;
+        int fromVisit;
+        int eventMode;  // -1: no current event
+        int chapterType;
+        int messageId;
+        std::vector<int32_t> body;  // after the uid
+        int lost;
+    } cases[] = {
+        {"no event", FightTypeAdventure, 0, -1, 0, 327175, {0, 0}, 1},
+        {"user event", FightTypeAdventure, 0, 1, 0, 327175, {41, 0}, 1},
+        {"event row", FightTypeAdventure, 0, 0, 1, 327175, {7, 0}, 0},
+        {"arena", FightTypePlayer, 0, -1, 0, 327682, {4242, 0}, 0},
+        {"visit", FightTypePlayer, 1, -1, 0, 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        account()->getUserCount()->setPvelose(0);
+        EventInfoManager::destroy();
+        EventInfoManager::getInstance()->setChapterType(c.chapterType);
+        if (c.eventMode >= 0) {
+            EventInfo* event = EventInfo::create();
+            auto* row = new UserEvent();
+            row->setUeid(41);
+            row->setEiid(7);
+            event->setUserEvent(row);
+            row->release();
+            event->setEventMode(c.eventMode);
+            EventInfoManager::getInstance()->setCurrentEvent(event);
+        }
+        team(c.type, {1});
+        debugEnemies({1101});
+        FightLayer* layer = startBattle("", c.type, false);
+        ASSERT_NE(layer, nullptr);
+        if (c.type == FightTypePlayer) {
+            layer->setFightData(new FightTypeData{1, 0, 0, c.fromVisit});
+            layer->setPvpInfo(4242, "Rival", 0, 0, 0);
+        }
+        layer->startGame();
+        DispatchMessageManager::destroy_dmm();
+        layer->getBottomBar()->escapeButtonCall(nullptr);
+        ASSERT_TRUE(FightManager::getInstance()->getEscaping());
+        frames().run(30);
+        auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+        ASSERT_NE(dialog, nullptr);
+        dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
+        const auto sent = net_test::queuedFrames();
+        if (c.messageId == 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].id, c.messageId);
+            std::vector<int32_t> expected{account()->getUid()};
+            expected.insert(expected.end(), c.body.begin(), c.body.end());
+            EXPECT_EQ(sent[0].words(), expected);
+        }
+        EXPECT_TRUE(layer->getPetNodes().empty());
+        EXPECT_TRUE(layer->isFinished());
+        EXPECT_FALSE(layer->getTopBar()->isVisible());
+        EXPECT_EQ(account()->getUserCount()->getPvelose(), c.lost);
+        BattleEndDefeat* defeat = nullptr;
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* d = dynamic_cast<BattleEndDefeat*>(child)) defeat = d;
+        }
+        ASSERT_NE(defeat, nullptr);
+        EXPECT_EQ(defeat->getFightType(), c.type);
+        frames().step();
+        EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0) << "the dialog closed";
+
+        // The panel's button ends the battle: the battle scene and the panel leave.
+        ASSERT_NE(defeat->getOkButton(), nullptr);
+        FightScene* shown = battle();
+        touches.tap(engine::test::Touches::centreOf(defeat->getOkButton()));
+        frames().step();
+        EXPECT_EQ(shown->getParent(), nullptr);
+        EXPECT_EQ(defeat->getParent(), nullptr);
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, CancellingTheEscapeResumesTheClocksWhereTheyStood) {
+    functions({{"FUNCTION_PARTNER_ITEM", 1, 0}});
+    account()->getItemManager()->addUserItem(kBattleItem, 1);
+    team(0, {1}, kBattleItem);
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetPropsButton* button = layer->getBottomBar()->getPropsButton();
+    ASSERT_NE(button, nullptr);
+    frames().run(20);
+    const float stood = button->getMask()->getPercentage();
+    layer->getBottomBar()->escapeButtonCall(nullptr);
+    frames().run(30);
+    EXPECT_EQ(button->getMask()->getPercentage(), stood);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
+    EXPECT_FALSE(FightManager::getInstance()->getEscaping());
+    EXPECT_FALSE(FightManager::getInstance()->getPauseGame());
+    EXPECT_EQ(button->getMask()->getPercentage(), stood);
+    frames().run(2);
+    EXPECT_GT(button->getMask()->getPercentage(), stood);
+    EXPECT_TRUE(net_test::queuedFrames(327175).empty());
+}
+
+TEST_F(FightSceneTest, TheEscapeButtonIsHiddenInTheTutorialAndInPeopleMeetings) {
+    const struct {
+        int stage;
+        const char* eventKey;
+        bool shown;
+    } cases[] = {{12, "", false}, {13, "", true}, {200, "ADVENTURE_BATTLE_PEOPLE_MEET", false}};
+    for (const auto& c : cases) {
+        account()->setNewuser(c.stage, false, false);
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        event->setEventUnkey(c.eventKey);
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        team(0, {1});
+        debugEnemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getBottomBar()->getEscapeButton()->isVisible(), c.shown) << c.stage << c.eventKey;
+        layer->getBottomBar()->escapeButtonCall(nullptr);
+        EXPECT_EQ(FightManager::getInstance()->getEscaping(), std::string(c.eventKey).empty()) << c.eventKey;
+        WindowManager::getInstance()->closeAllWindow();
+        endBattle();
+    }
+}
+
+}  // namespace
