@@ -1,5 +1,6 @@
 // Battle screen tests: the scene and its set-up, the stations, the item button, the bottom and top bars and the escape.
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,22 @@
 #include "engine/base/Boxed.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/ResourceType.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ResAction.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/effects/ProgressTimer.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "support/battle/BattleScreen.h"
+#include "support/harness/Slurp.h"
 #include "support/harness/Touches.h"
 #include "support/net/QueuedFrames.h"
 
@@ -333,7 +341,8 @@ TEST_F(FightSceneTest, TheSpeedCycle) {
         ButtonNormal* speed = layer->getBottomBar()->getSpeedButton();
         ASSERT_NE(speed, nullptr);
         for (std::size_t i = 0; i < c.speeds.size(); ++i) {
-            layer->getBottomBar()->speedUpCall(speed);
+            frames().run(10);
+            touches.tap(engine::test::Touches::centreOf(speed));
             EXPECT_EQ(FightManager::getInstance()->getFightSpeed(), c.speeds[i]) << i;
             EXPECT_FLOAT_EQ(timeScale(), c.speeds[i] / 100.f);
             EXPECT_EQ(labelText(speed), c.labels[i]);
@@ -344,7 +353,8 @@ TEST_F(FightSceneTest, TheSpeedCycle) {
         }
         layer->pauseGame();
         const int before = FightManager::getInstance()->getFightSpeed();
-        layer->getBottomBar()->speedUpCall(speed);
+        frames().run(10);
+        touches.tap(engine::test::Touches::centreOf(speed));
         EXPECT_EQ(FightManager::getInstance()->getFightSpeed(), before) << "paused";
         endBattle();
     }
@@ -362,7 +372,8 @@ TEST_F(FightSceneTest, AutoFightIsRememberedForChapterAdventuresOnly) {
         ButtonNormal* autoButton = layer->getBottomBar()->getAutoButton();
         ASSERT_NE(autoButton, nullptr);
         Watcher guide("FIGHT_AUTO_USER");
-        layer->getBottomBar()->autoFightButtonCall(autoButton);
+        frames().run(10);
+        touches.tap(engine::test::Touches::centreOf(autoButton));
         EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
         EXPECT_TRUE(guide.objects.empty()) << "no guide runs";
         endBattle();
@@ -374,7 +385,8 @@ TEST_F(FightSceneTest, AutoFightIsRememberedForChapterAdventuresOnly) {
         EXPECT_EQ(FightManager::getInstance()->getAutoFire(), type == 1) << type;
         account()->getPGuideScriptManager()->setRunScript(true);
         Watcher guide2("FIGHT_AUTO_USER");
-        layer->getBottomBar()->autoFightButtonCall(layer->getBottomBar()->getAutoButton());
+        frames().run(10);
+        touches.tap(engine::test::Touches::centreOf(layer->getBottomBar()->getAutoButton()));
         EXPECT_EQ(guide2.objects.size(), 1u);
         account()->getPGuideScriptManager()->setRunScript(false);
         AdventureData::getInstance()->setIsAutoFire(false);
@@ -559,6 +571,165 @@ TEST_F(FightSceneTest, TheEscapeButtonIsHiddenInTheTutorialAndInPeopleMeetings) 
         layer->getBottomBar()->escapeButtonCall(nullptr);
         EXPECT_EQ(FightManager::getInstance()->getEscaping(), std::string(c.eventKey).empty()) << c.eventKey;
         WindowManager::getInstance()->closeAllWindow();
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, ATapOnTheBattleNeverReachesTheSceneBelow) {
+    engine::Node* town = engine::Node::create();
+    town->setContentSize(engine::Director::getInstance()->getWinSize());
+    scene()->addChild(town);
+    int reached = 0;
+    auto* probe = engine::EventListenerTouchOneByOne::create();
+    probe->onTouchBegan = [&reached](engine::Touch*, engine::Event*) {
+        ++reached;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe, town);
+    touches.tap(engine::Vec2(300, 200));
+    ASSERT_EQ(reached, 1) << "the probe works without a battle";
+    team(0, {1});
+    debugEnemies({1101});
+    ASSERT_NE(startBattle(), nullptr);
+    for (const engine::Vec2& at : {engine::Vec2(300, 200), engine::Vec2(5, 5), engine::Vec2(600, 400)}) {
+        touches.tap(at);
+    }
+    EXPECT_EQ(reached, 1);
+    endBattle();
+    touches.tap(engine::Vec2(300, 200));
+    EXPECT_EQ(reached, 2);
+}
+
+TEST_F(FightSceneTest, AMissingBattleFileFallsBackToThePetsGeneralFile) {
+    // Breed 41 (form 4101) gets only its general file.
+    const std::string general = "res/pets/petbreed_41/petbreed_41.ccbi";
+    fixtures().file(general, engine::test::slurp(fixtures().path(petFile(41))));
+    std::remove(fixtures().path(petFile(41)).c_str());
+    ownPet(7, 4101);
+    team(0, {7});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getPetNodes().size(), 2u);
+    EXPECT_EQ(layer->getPetNodes()[0]->getFightPetObj()->getPbid(), 41);
+}
+
+TEST_F(FightSceneTest, APlayerBattleFightsByItself) {
+    functions({{"FUNCTION_BATTLE_AUTO", 1, 0}});
+    team(1, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle("", FightTypePlayer);
+    ASSERT_NE(layer, nullptr);
+    layer->setFightType(FightTypePlayer);
+    ButtonNormal* autoButton = layer->getBottomBar()->getAutoButton();
+    ASSERT_NE(autoButton, nullptr);
+    EXPECT_EQ(autoButton->getChildrenCount(), 3u) << "icon, label and lock";
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+    frames().run(10);
+    touches.tap(engine::test::Touches::centreOf(autoButton));
+    EXPECT_TRUE(toastShown("TXT_BATTLE_PVP_AUTO_TIPS"));
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+    EXPECT_EQ(layer->getBottomBar()->getSpeedButton(), nullptr);
+}
+
+TEST_F(FightSceneTest, TwoReserveCardsMoveUpOneByOne) {
+    team(0, {1, 2, 3, 4, 5});
+    debugEnemies({1101, 2101, 1101, 2101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightTopInfoLayer* top = layer->getTopBar();
+    ASSERT_EQ(top->getLeftCards().size(), 2u);
+    EXPECT_TRUE(top->getRightCards().empty()) << "the test battle gives at most three enemies";
+    PetAvater* second = top->getLeftCards()[1];
+    const engine::Vec2 topPlace = top->getLeftCards()[0]->getPosition();
+    const float backScale = top->getLeftCardBack()->getScaleY();
+    top->removeFightItemButton_left();
+    ASSERT_EQ(top->getLeftCards(), std::vector<PetAvater*>{second});
+    EXPECT_FLOAT_EQ(top->getLeftCardBack()->getScaleY(), backScale / 2);
+    frames().run(10);
+    EXPECT_EQ(second->getPosition(), topPlace);
+    top->removeFightItemButton_left();
+    EXPECT_TRUE(top->getLeftCards().empty());
+    EXPECT_EQ(top->getLeftCardBack(), nullptr);
+}
+
+TEST_F(FightSceneTest, StoryDialoguesOfTheBattle) {
+    account()->setLoseResourceType(RESOURCES_GCOIN);
+    account()->setLoseResourceCount(30);
+    const int coins = account()->getResourceValue(RESOURCES_GCOIN);
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->sayStringCall(13915, 0, "Lost <$1> <$2>, <$1>"), "Lost 30 TXT_BASE_G_COIN, 30");
+    EXPECT_EQ(layer->sayStringCall(13915, 1, "Lost <$1>"), "Lost <$1>");
+    EXPECT_EQ(layer->sayStringCall(13720, 0, "Lost <$1>"), "Lost <$1>");
+
+    // A story without lines closes as it opens, so the close of each cue runs at once.
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13915));
+    EXPECT_FALSE(FightManager::getInstance()->getPauseGame()) << "this dialogue does not hold the battle";
+    EXPECT_EQ(account()->getPGuideScriptManager()->getReportedSteps(), std::vector<int>{1080010});
+    EXPECT_EQ(account()->getResourceValue(RESOURCES_GCOIN), coins + 30);
+    bool flying = false;
+    for (engine::Node* child : scene()->getChildren()) flying = flying || dynamic_cast<ResAction*>(child) != nullptr;
+    EXPECT_TRUE(flying);
+
+    layer->itemShowArrow(nullptr);
+    EXPECT_FALSE(layer->getItemGuideShown()) << "not at the item stage";
+    account()->setNewuser(113, false, false);
+    engine::Node* button = engine::Node::create();
+    button->setPosition(engine::Vec2(40, 30));
+    button->setContentSize(engine::Size(60, 50));
+    button->setScale(2.f);
+    layer->itemShowArrow(button);
+    EXPECT_TRUE(layer->getItemGuideShown());
+    EXPECT_EQ(layer->getGuideRect(), engine::Rect(40, 30, 120, 100));
+
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13664));
+    EXPECT_EQ(account()->getPNoviceScriptManager()->getReportedSteps(), (std::vector<int>{200200, 200210}));
+    EXPECT_TRUE(layer->isSoftPaused()) << "the item guide holds the battle";
+    EXPECT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
+    layer->resumeGame();
+    EXPECT_FALSE(ArrowsSprite::getInstance()->isShowArrow());
+    EXPECT_FALSE(layer->isSoftPaused());
+}
+
+TEST_F(FightSceneTest, TheEnteringBattleUnlocksTheAutoFightWhenTheEventDoes) {
+    const struct {
+        std::vector<int> eventGfids;
+        FightType type;
+        bool unlocked;
+    } cases[] = {{{kAutoFunctionId}, FightTypeAdventure, true},
+                 {{5}, FightTypeAdventure, false},
+                 {{kAutoFunctionId}, FightTypePlayer, false}};
+    for (const auto& c : cases) {
+        auto* f = new ZQGameFunction();
+        f->setGfid(kAutoFunctionId);
+        f->setUnkey("FUNCTION_BATTLE_AUTO");
+        auto* u = new ZQUserGameFunction();
+        u->setGfid(kAutoFunctionId);
+        u->setState(ZQUserGameFunction::kLocked);
+        u->setGameFunction(f);
+        account()->getPGameFunctionManager()->setGameFunctionScVector({f});
+        account()->getPGameFunctionManager()->setUserGameFunctionVector({u});
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        GameData::s_event::Event table;
+        table.gfid = c.eventGfids;
+        row->setLocUserEvent(table);
+        event->setUserEvent(row);
+        row->release();
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        const int guides = account()->getPGuideScriptManager()->getAutoFightGuideCount();
+        team(c.type, {1});
+        debugEnemies({1101});
+        ASSERT_NE(startBattle("", c.type), nullptr);
+        const ZQUserGameFunction* record =
+            account()->getPGameFunctionManager()->getUserGameFunctionForGfid(kAutoFunctionId);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->isOpen(), c.unlocked);
+        EXPECT_EQ(account()->getPGuideScriptManager()->getAutoFightGuideCount(), guides + (c.unlocked ? 1 : 0));
         endBattle();
     }
 }
