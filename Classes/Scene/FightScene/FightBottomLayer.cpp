@@ -323,7 +323,8 @@ void FightBottomLayer::escapeButtonCall(engine::Ref* /*sender*/) {
         layer->resumeGame();
         return;
     }
-    dialog->btnCallBack = [this, dialog](const std::string& name, BaseButton*, TouchType) {
+    // The dialog may outlive the bar; the answer reaches the battle through the manager.
+    dialog->btnCallBack = [dialog](const std::string& name, BaseButton*, TouchType) {
         if (name == CommonDialog::kRightName) {
             escapeConfirmed();
         } else {

@@ -11,10 +11,13 @@
 #include "Model/GuideScriptManager.h"
 #include "Model/ZQUserCount.h"
 #include "UI/GreySprite.h"
+#include "UI/HeadSprite.h"
+#include "UI/LabelEx.h"
 #include "engine/base/Boxed.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
 #include "Model/NoviceScriptManager.h"
+#include "Net/CMessage.h"
 #include "Model/ResourceType.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
@@ -211,6 +214,8 @@ TEST_F(FightSceneTest, PauseResumeAndDestruction) {
     EXPECT_TRUE(shown->getValue());
     EXPECT_EQ(putDown.objects.size(), 1u);
     EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("battle_backgroud1_back.png"), nullptr)
+        << "the background sheet is unloaded";
     EXPECT_FALSE(DispatchMessageManager::getInstance()->hasMsgListener(listener));
 }
 
@@ -228,7 +233,12 @@ TEST_F(FightSceneTest, ThePlayerBattleStartMessage) {
         layer->setFightData(new FightTypeData{1, 5, 3, c.fromVisit});
         FightManager::getInstance()->setkFightType(FightTypePlayer);
         layer->setPvpInfo(4242, "Rival", 2, 0, 150);
-        EXPECT_TRUE(layer->getTopBar()->getRightInfo()->isVisible());
+        FightTopInfo* rival = layer->getTopBar()->getRightInfo();
+        EXPECT_TRUE(rival->isVisible());
+        ASSERT_NE(rival->getNameLabel(), nullptr);
+        EXPECT_EQ(rival->getNameLabel()->getString(), "Rival");
+        EXPECT_EQ(rival->getNameLabel()->getScaleX(), -1.f) << "unmirrored inside the mirrored header";
+        EXPECT_EQ(rival->getHeadSprite()->getUid(), "4242");
         EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
         const auto sent = net_test::queuedFrames(327181);
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.fromVisit;
@@ -284,6 +294,36 @@ TEST_F(FightSceneTest, TheItemButtonUsesItsItemOnceReady) {
     button->onClick();
     EXPECT_TRUE(toastShown("TXT_BATTLE_ITEM_NONE_TIPS"));
     EXPECT_EQ(layer->getUsePropsCalls().size(), 1u);
+}
+
+TEST_F(FightSceneTest, AnItemWithoutACatalogueRowGivesABareButton) {
+    team(0, {1});
+    debugEnemies({1101});
+    FightManager::getInstance()->setItemId(9999);
+    FightManager::getInstance()->setItemNum(3);
+    PetPropsButton* button = PetPropsButton::createButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getItemIcon(), nullptr);
+    EXPECT_EQ(button->getCountLabel(), nullptr);
+    EXPECT_EQ(button->getItemCount(), 0);
+    bool clicked = false;
+    button->clickCallback = [&clicked](engine::Ref*) { clicked = true; };
+    scene()->addChild(button);
+    frames().run(200);
+    touches.tap(engine::test::Touches::centreOf(button));
+    EXPECT_FALSE(clicked) << "no click listener";
+    EXPECT_EQ(button->getMask()->getPercentage(), 0.f);
+
+    // The reply is matched by its id only: its body is not read.
+    CMessage reply(PetPropsButton::kUseItemReplyId);
+    reply.Add(1);
+    reply.Add(2);
+    reply.FormatMsg();
+    reply.rewindToBody();
+    const int cursor = reply.getCursor();
+    button->dispatchMsg(&reply);
+    EXPECT_EQ(reply.getCursor(), cursor);
+    EXPECT_TRUE(net_test::queuedFrames().empty());
 }
 
 TEST_F(FightSceneTest, TheCoolDownRunsOnBattleTime) {
@@ -491,6 +531,13 @@ TEST_F(FightSceneTest, TheEscapeReportsTheFlightAndOpensTheDefeatPanel) {
         frames().run(30);
         auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
         ASSERT_NE(dialog, nullptr);
+        const bool adventure = c.type == FightTypeAdventure;
+        ASSERT_NE(dialog->getTextLabel(), nullptr);
+        EXPECT_EQ(dialog->getTextLabel()->getString(), adventure ? "TXT_EXIT_ADVENTURE_CONTENT" : "TXT_EXIT_BATTLE_CONTENT");
+        EXPECT_EQ(dialog->getWarningLabel() != nullptr && !dialog->getWarningLabel()->getString().empty(), adventure);
+        if (adventure && dialog->getWarningLabel() != nullptr) {
+            EXPECT_EQ(dialog->getWarningLabel()->getString(), "TXT_EXIT_ADVENTURE_CAUTION");
+        }
         dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
         const auto sent = net_test::queuedFrames();
         if (c.messageId == 0) {
