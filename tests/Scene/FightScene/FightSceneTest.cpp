@@ -155,14 +155,29 @@ TEST_F(FightSceneTest, AngleTable) {
 
 TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
     team(0, {1, 2, 3});
-    debugEnemies({1101, 2101, 9999, 1101, 2101, 1101});
+    debugEnemies({1101, 2101, 3101, 1101, 2101, 1101});
+    std::vector<std::pair<int, int>> records;
+    for (ZQEnemyPetBreedInfo* e : pets()->getEnemyPetPartner()) records.emplace_back(e->getUpid(), e->getLevel());
+    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{{50, 1}, {51, 1}, {52, 1}}));
     FightLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
     std::vector<int> ids;
     for (PetNode* node : layer->getPetNodes()) ids.push_back(node->getFightPetObj()->getId());
-    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201})) << "the unknown form is skipped";
+    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201, 202}));
     frames().run(3);
     EXPECT_GT(layer->getUpdateAttackCalls(), 0);
+    for (PetNode* node : layer->getPetNodes()) {
+        EXPECT_GT(node->getAttackMask().percentage, 0.f) << node->getFightPetObj()->getId() << ": its clock runs";
+    }
+    endBattle();
+
+    // A form the catalogue lacks is skipped as the model skips it.
+    debugEnemies({1101, 9999, 2101});
+    layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ids.clear();
+    for (PetNode* node : layer->getPetNodes()) ids.push_back(node->getFightPetObj()->getId());
+    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201}));
     endBattle();
 
     for (bool emptyTeam : {false, true}) {
@@ -565,10 +580,12 @@ TEST_F(FightSceneTest, TheEscapeReportsTheFlightAndOpensTheDefeatPanel) {
         // The panel's button ends the battle: the battle scene and the panel leave.
         ASSERT_NE(defeat->getOkButton(), nullptr);
         FightScene* shown = battle();
+        defeat->retain();
         touches.tap(engine::test::Touches::centreOf(defeat->getOkButton()));
         frames().step();
         EXPECT_EQ(shown->getParent(), nullptr);
         EXPECT_EQ(defeat->getParent(), nullptr);
+        defeat->release();
         endBattle();
     }
 }
@@ -659,6 +676,21 @@ TEST_F(FightSceneTest, AMissingBattleFileFallsBackToThePetsGeneralFile) {
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getPetNodes().size(), 2u);
     EXPECT_EQ(layer->getPetNodes()[0]->getFightPetObj()->getPbid(), 41);
+}
+
+TEST_F(FightSceneTest, MissingArtGivesABattleWithoutThatPicture) {
+    std::remove(fixtures().path(petFile(21)).c_str());
+    team(0, {1, 2});  // forms 1101 and 2101
+    debugEnemies({1101});
+    logs().clear();
+    FightLayer* layer = startBattle("nosuch.plist");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getBackground(), nullptr);
+    EXPECT_EQ(layer->getMapScale(), 1.f);
+    ASSERT_EQ(layer->getPetNodes().size(), 2u) << "the pet without a file stays off the map";
+    EXPECT_EQ(layer->getPetNodes()[0]->getFightPetObj()->getPbid(), 11);
+    EXPECT_FALSE(logs().lines().empty()) << "the engine logged what it lacked";
+    frames().run(5);
 }
 
 TEST_F(FightSceneTest, APlayerBattleFightsByItself) {
