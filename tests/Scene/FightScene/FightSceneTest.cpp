@@ -26,6 +26,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/effects/ProgressTimer.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/notification/NotificationCenter.h"
@@ -199,8 +200,13 @@ TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
 TEST_F(FightSceneTest, PauseResumeAndDestruction) {
     team(0, {1});
     debugEnemies({1101});
+    Watcher hideTown("UISHOW");
     FightLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(hideTown.objects.size(), 1u);
+    auto* hidden = dynamic_cast<engine::Bool*>(hideTown.objects[0]);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->getValue()) << "the town's UI hides while the battle is built";
     FightManager* manager = FightManager::getInstance();
     engine::NotificationCenter::getInstance()->postNotification("socket_close");
     EXPECT_TRUE(manager->getPauseGame());
@@ -232,6 +238,34 @@ TEST_F(FightSceneTest, PauseResumeAndDestruction) {
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("battle_backgroud1_back.png"), nullptr)
         << "the background sheet is unloaded";
     EXPECT_FALSE(DispatchMessageManager::getInstance()->hasMsgListener(listener));
+}
+
+TEST_F(FightSceneTest, TheAutoFightGuideAndLeavingTheBattle) {
+    functions({{"FUNCTION_BATTLE_AUTO", 1, 0}});
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    layer->pauseFight_s();
+    EXPECT_TRUE(FightManager::getInstance()->getPauseGame());
+    PetNode* pet = layer->getPetNodes()[0];
+    EXPECT_TRUE(pet->isPaused()) << "its battle clocks stand";
+    EXPECT_FALSE(pet->engine::Node::isPaused()) << "the pet keeps animating";
+    ASSERT_NE(pet->getAnimationManager(), nullptr);
+    EXPECT_FALSE(pet->getAnimationManager()->isPaused());
+    engine::NotificationCenter::getInstance()->postNotification("GUIDE_FIGHT_AUTO_FIGHT_BUTTON");
+    EXPECT_EQ(layer->getBottomBar()->getAutoButton()->getButtonType(), 1);
+    EXPECT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
+    engine::NotificationCenter::getInstance()->postNotification("FIGHT_AUTO_USER");
+    EXPECT_FALSE(ArrowsSprite::getInstance()->isShowArrow());
+    EXPECT_FALSE(FightManager::getInstance()->getPauseGame());
+
+    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    layer->onExitFightLayer();
+    EXPECT_TRUE(layer->isExited());
+    EXPECT_EQ(battle()->getParent(), nullptr);
+    EXPECT_EQ(FightManager::getInstance()->getFightScene(), nullptr) << "the leaving scene is forgotten";
+    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
 }
 
 TEST_F(FightSceneTest, ThePlayerBattleStartMessage) {
