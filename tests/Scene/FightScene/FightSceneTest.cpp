@@ -89,10 +89,9 @@ TEST_F(FightSceneTest, TheDefaultBackgroundScalesTheMapToTheWindowHeight) {
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_TRUE(account()->getIsFight());
 
-    FightLayer* forest = nullptr;
     endBattle();
     EXPECT_FALSE(account()->getIsFight());
-    forest = startBattle("forest.plist");
+    FightLayer* forest = startBattle("forest.plist");
     ASSERT_NE(forest, nullptr);
     EXPECT_FLOAT_EQ(forest->getMapScale(), height / 640.f);
 }

@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_DEFAULT_BATTLE_SPEED":100,
-            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_BATTLE_ENDS_TIME":90,
+            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_CHICKEN_ADDMODE":300,
+            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_BATTLE_ENDS_TIME":90,
             "GLOBAL_ARENA_BATTLE_ENDS_TIME":60,"GLOBAL_BATTLE_AUTO_FUNCTION_ID":77}})");
         fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
             {"iiid":3101,"itid":3001,"battle":1,"battletarget":4,"cooldown":2500,"icon":"item_icon_3101.png",
