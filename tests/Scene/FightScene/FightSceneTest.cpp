@@ -88,6 +88,7 @@ TEST_F(FightSceneTest, TheDefaultBackgroundScalesTheMapToTheWindowHeight) {
     EXPECT_FLOAT_EQ(layer->getMapNode()->getScale(), layer->getMapScale());
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_TRUE(account()->getIsFight());
+    EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("battle.mp3"));
 
     endBattle();
     EXPECT_FALSE(account()->getIsFight());
@@ -587,6 +588,8 @@ TEST_F(FightSceneTest, TheEscapeReportsTheFlightAndOpensTheDefeatPanel) {
             EXPECT_EQ(dialog->getWarningLabel()->getString(), "TXT_EXIT_ADVENTURE_CAUTION");
         }
         dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
+        EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
+        EXPECT_TRUE(lastSound("playEffect").ends_with("defeat.mp3"));
         const auto sent = net_test::queuedFrames();
         if (c.messageId == 0) {
             EXPECT_TRUE(sent.empty());
