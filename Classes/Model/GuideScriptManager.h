@@ -29,10 +29,14 @@ public:
     /** Starts the after-defeat feeding guide; until the step machine is built only counted. */
     virtual void initLoseFeed() { ++_loseFeeds; }
     int getLoseFeedCount() const { return _loseFeeds; }
+    /** Prepares the auto-fight guide; until the step machine is built only counted. */
+    virtual void initAutoFightNoveiceVector() { ++_autoFightGuides; }
+    int getAutoFightGuideCount() const { return _autoFightGuides; }
 
 private:
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _stops = 0;
     int _loseFeeds = 0;
+    int _autoFightGuides = 0;
 };
