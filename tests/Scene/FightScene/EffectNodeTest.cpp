@@ -206,7 +206,7 @@ TEST_F(EffectNodeTest, CountedShieldCoversItsIconThenDisappears) {
     EXPECT_FLOAT_EQ(coverOf(pet, EffectNode::kShield), 100.f);
     EXPECT_EQ(running(shield), "disappear");
     frames().runFor(0.35);
-    EXPECT_EQ(shield->getParent(), nullptr);
+    EXPECT_TRUE(effectsOn(pet, "buff_on.ccbi").empty());
     EXPECT_EQ(pet->getBuffByUnkey(EffectNode::kShield), nullptr);
     EXPECT_TRUE(pet->getNodeInfo()->getBuffEntries().empty());
 }
@@ -231,7 +231,7 @@ TEST_F(EffectNodeTest, TimedStunTicksEverySecond) {
     EXPECT_EQ(running(stun), "disappear");
     EXPECT_FLOAT_EQ(coverOf(pet, EffectNode::kStopAttackWait), 100.f);
     frames().runFor(0.4);
-    EXPECT_EQ(stun->getParent(), nullptr);
+    EXPECT_TRUE(effectsOn(pet, "buff_on.ccbi").empty());
     EXPECT_FALSE(pet->isUnAttackBuf());
 }
 
@@ -259,7 +259,7 @@ TEST_F(EffectNodeTest, DamageOverTimeTicksUnlessPaused) {
     EXPECT_TRUE(frames().runUntil([&] { return foe(0)->getNowHp() == 4600; }, 200));
     EXPECT_EQ(running(dot), "disappear") << "the last tick ends it";
     frames().runFor(0.4);
-    EXPECT_EQ(dot->getParent(), nullptr);
+    EXPECT_TRUE(effectsOn(pet, "buff_on.ccbi").empty());
     frames().runFor(3.5);
     EXPECT_EQ(foe(0)->getNowHp(), 4600);
 }

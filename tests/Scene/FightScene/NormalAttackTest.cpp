@@ -135,7 +135,7 @@ TEST_F(NormalAttackTest, DodgeTwiceThenHit) {
         const engine::Vec2 place = layer->getPosByTiledPos(c.tile);
         const engine::Vec2 stand = b->getPosition();
         SkillType s = skill(EffectNode::kDodge, 0, {0}, {2});
-        EffectNode* dodge = buffOn(b, &s);
+        buffOn(b, &s);
         const int hp = b->getFightPetObj()->getNowHp();
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(round);
@@ -161,7 +161,8 @@ TEST_F(NormalAttackTest, DodgeTwiceThenHit) {
             }
             frames().runFor(0.4);
         }
-        EXPECT_EQ(dodge->getParent(), nullptr);
+        EXPECT_EQ(b->getBuffByUnkey(EffectNode::kDodge), nullptr);
+        EXPECT_TRUE(effectsOn(b, "buff_on.ccbi").empty());
     }
 }
 

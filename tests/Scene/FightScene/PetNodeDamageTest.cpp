@@ -322,11 +322,15 @@ TEST_F(PetNodeDamageTest, RemoveAllBuffsEmptiesMapAndBarButKeepsThePause) {
     SkillType shield = skill(EffectNode::kShield, 1, {30}, {2});
     EffectNode* a = buffOn(node, &stun);
     EffectNode* b = buffOn(node, &shield);
+    a->retain();
+    b->retain();
     node->removeAllBuffEffect();
     EXPECT_TRUE(node->getBuff().empty());
     EXPECT_TRUE(node->getNodeInfo()->getBuffEntries().empty());
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(b->getParent(), nullptr);
+    a->release();
+    b->release();
     const float before = node->getAttackMask().elapsed;
     node->updateAttack(0.1f);
     EXPECT_EQ(node->getAttackMask().elapsed, before);
