@@ -249,7 +249,13 @@ void FightBottomLayer::speedUpCall(engine::Ref* /*sender*/) {
     const int current = manager->getFightSpeed();
     const int base = defaultBattleSpeed();
     int next = current;
-    if (current == kSpeed2) {
+    if (current == base) {
+        if (isOpen("FUNCTION_BATTLE_SPEED1")) {
+            next = kSpeed2;
+        } else {
+            redToast("TXT_VIP_BATTLE_SPEED_UP1");
+        }
+    } else if (current == kSpeed2) {
         if (isOpen("FUNCTION_BATTLE_SPEED2")) {
             next = kSpeed3;
         } else {
@@ -258,12 +264,6 @@ void FightBottomLayer::speedUpCall(engine::Ref* /*sender*/) {
         }
     } else if (current == kSpeed3) {
         next = base;
-    } else if (current == base) {
-        if (isOpen("FUNCTION_BATTLE_SPEED1")) {
-            next = kSpeed2;
-        } else {
-            redToast("TXT_VIP_BATTLE_SPEED_UP1");
-        }
     }
     if (next != current) {
         showSpeed(next);
@@ -323,7 +323,8 @@ void FightBottomLayer::escapeButtonCall(engine::Ref* /*sender*/) {
         layer->resumeGame();
         return;
     }
-    dialog->btnCallBack = [this, dialog](const std::string& name, BaseButton*, TouchType) {
+    // The dialog may outlive the bar; the answer reaches the battle through the manager.
+    dialog->btnCallBack = [dialog](const std::string& name, BaseButton*, TouchType) {
         if (name == CommonDialog::kRightName) {
             escapeConfirmed();
         } else {

@@ -45,7 +45,7 @@ protected:
 private:
     void showAuto(bool on);
     void showSpeed(int speed);
-    void escapeConfirmed();
+    static void escapeConfirmed();
 
     PetPropsButton* _propsButton = nullptr;
     ButtonNormal* _autoButton = nullptr;

@@ -1,7 +1,6 @@
 // FightLayer: the battle controller: its map and stations, both teams and bars, start, pause, leaving and tutorial hooks.
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +23,6 @@ class FightBottomLayer;
 class FightPetObj;
 class FightTopInfoLayer;
 class PetNode;
-class ZQMyPetBreedInfo;
 
 /** The record a player battle's caller hands to the layer, which owns it from setFightData on. */
 struct FightTypeData {

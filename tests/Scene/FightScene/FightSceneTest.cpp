@@ -1,5 +1,6 @@
 // Battle screen tests: the scene and its set-up, the stations, the item button, the bottom and top bars and the escape.
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,29 @@
 #include "Model/GuideScriptManager.h"
 #include "Model/ZQUserCount.h"
 #include "UI/GreySprite.h"
+#include "UI/HeadSprite.h"
+#include "UI/LabelEx.h"
 #include "engine/base/Boxed.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
+#include "Model/NoviceScriptManager.h"
+#include "Net/CMessage.h"
+#include "Model/ResourceType.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ResAction.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/effects/ProgressTimer.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "support/battle/BattleScreen.h"
+#include "support/harness/Slurp.h"
 #include "support/harness/Touches.h"
 #include "support/net/QueuedFrames.h"
 
@@ -76,11 +88,11 @@ TEST_F(FightSceneTest, TheDefaultBackgroundScalesTheMapToTheWindowHeight) {
     EXPECT_FLOAT_EQ(layer->getMapNode()->getScale(), layer->getMapScale());
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_TRUE(account()->getIsFight());
+    EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("battle.mp3"));
 
-    FightLayer* forest = nullptr;
     endBattle();
     EXPECT_FALSE(account()->getIsFight());
-    forest = startBattle("forest.plist");
+    FightLayer* forest = startBattle("forest.plist");
     ASSERT_NE(forest, nullptr);
     EXPECT_FLOAT_EQ(forest->getMapScale(), height / 640.f);
 }
@@ -144,14 +156,29 @@ TEST_F(FightSceneTest, AngleTable) {
 
 TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
     team(0, {1, 2, 3});
-    debugEnemies({1101, 2101, 9999, 1101, 2101, 1101});
+    debugEnemies({1101, 2101, 3101, 1101, 2101, 1101});
+    std::vector<std::pair<int, int>> records;
+    for (ZQEnemyPetBreedInfo* e : pets()->getEnemyPetPartner()) records.emplace_back(e->getUpid(), e->getLevel());
+    EXPECT_EQ(records, (std::vector<std::pair<int, int>>{{50, 1}, {51, 1}, {52, 1}}));
     FightLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
     std::vector<int> ids;
     for (PetNode* node : layer->getPetNodes()) ids.push_back(node->getFightPetObj()->getId());
-    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201})) << "the unknown form is skipped";
+    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201, 202}));
     frames().run(3);
     EXPECT_GT(layer->getUpdateAttackCalls(), 0);
+    for (PetNode* node : layer->getPetNodes()) {
+        EXPECT_GT(node->getAttackMask().percentage, 0.f) << node->getFightPetObj()->getId() << ": its clock runs";
+    }
+    endBattle();
+
+    // A form the catalogue lacks is skipped as the model skips it.
+    debugEnemies({1101, 9999, 2101});
+    layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ids.clear();
+    for (PetNode* node : layer->getPetNodes()) ids.push_back(node->getFightPetObj()->getId());
+    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201}));
     endBattle();
 
     for (bool emptyTeam : {false, true}) {
@@ -173,8 +200,13 @@ TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
 TEST_F(FightSceneTest, PauseResumeAndDestruction) {
     team(0, {1});
     debugEnemies({1101});
+    Watcher hideTown("UISHOW");
     FightLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(hideTown.objects.size(), 1u);
+    auto* hidden = dynamic_cast<engine::Bool*>(hideTown.objects[0]);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->getValue()) << "the town's UI hides while the battle is built";
     FightManager* manager = FightManager::getInstance();
     engine::NotificationCenter::getInstance()->postNotification("socket_close");
     EXPECT_TRUE(manager->getPauseGame());
@@ -203,7 +235,37 @@ TEST_F(FightSceneTest, PauseResumeAndDestruction) {
     EXPECT_TRUE(shown->getValue());
     EXPECT_EQ(putDown.objects.size(), 1u);
     EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("battle_backgroud1_back.png"), nullptr)
+        << "the background sheet is unloaded";
     EXPECT_FALSE(DispatchMessageManager::getInstance()->hasMsgListener(listener));
+}
+
+TEST_F(FightSceneTest, TheAutoFightGuideAndLeavingTheBattle) {
+    functions({{"FUNCTION_BATTLE_AUTO", 1, 0}});
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    layer->pauseFight_s();
+    EXPECT_TRUE(FightManager::getInstance()->getPauseGame());
+    PetNode* pet = layer->getPetNodes()[0];
+    EXPECT_TRUE(pet->isPaused()) << "its battle clocks stand";
+    EXPECT_FALSE(pet->engine::Node::isPaused()) << "the pet keeps animating";
+    ASSERT_NE(pet->getAnimationManager(), nullptr);
+    EXPECT_FALSE(pet->getAnimationManager()->isPaused());
+    engine::NotificationCenter::getInstance()->postNotification("GUIDE_FIGHT_AUTO_FIGHT_BUTTON");
+    EXPECT_EQ(layer->getBottomBar()->getAutoButton()->getButtonType(), 1);
+    EXPECT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
+    engine::NotificationCenter::getInstance()->postNotification("FIGHT_AUTO_USER");
+    EXPECT_FALSE(ArrowsSprite::getInstance()->isShowArrow());
+    EXPECT_FALSE(FightManager::getInstance()->getPauseGame());
+
+    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    layer->onExitFightLayer();
+    EXPECT_TRUE(layer->isExited());
+    EXPECT_EQ(battle()->getParent(), nullptr);
+    EXPECT_EQ(FightManager::getInstance()->getFightScene(), nullptr) << "the leaving scene is forgotten";
+    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
 }
 
 TEST_F(FightSceneTest, ThePlayerBattleStartMessage) {
@@ -220,7 +282,12 @@ TEST_F(FightSceneTest, ThePlayerBattleStartMessage) {
         layer->setFightData(new FightTypeData{1, 5, 3, c.fromVisit});
         FightManager::getInstance()->setkFightType(FightTypePlayer);
         layer->setPvpInfo(4242, "Rival", 2, 0, 150);
-        EXPECT_TRUE(layer->getTopBar()->getRightInfo()->isVisible());
+        FightTopInfo* rival = layer->getTopBar()->getRightInfo();
+        EXPECT_TRUE(rival->isVisible());
+        ASSERT_NE(rival->getNameLabel(), nullptr);
+        EXPECT_EQ(rival->getNameLabel()->getString(), "Rival");
+        EXPECT_EQ(rival->getNameLabel()->getScaleX(), -1.f) << "unmirrored inside the mirrored header";
+        EXPECT_EQ(rival->getHeadSprite()->getUid(), "4242");
         EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
         const auto sent = net_test::queuedFrames(327181);
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.fromVisit;
@@ -278,6 +345,36 @@ TEST_F(FightSceneTest, TheItemButtonUsesItsItemOnceReady) {
     EXPECT_EQ(layer->getUsePropsCalls().size(), 1u);
 }
 
+TEST_F(FightSceneTest, AnItemWithoutACatalogueRowGivesABareButton) {
+    team(0, {1});
+    debugEnemies({1101});
+    FightManager::getInstance()->setItemId(9999);
+    FightManager::getInstance()->setItemNum(3);
+    PetPropsButton* button = PetPropsButton::createButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getItemIcon(), nullptr);
+    EXPECT_EQ(button->getCountLabel(), nullptr);
+    EXPECT_EQ(button->getItemCount(), 0);
+    bool clicked = false;
+    button->clickCallback = [&clicked](engine::Ref*) { clicked = true; };
+    scene()->addChild(button);
+    frames().run(200);
+    touches.tap(engine::test::Touches::centreOf(button));
+    EXPECT_FALSE(clicked) << "no click listener";
+    EXPECT_EQ(button->getMask()->getPercentage(), 0.f);
+
+    // The reply is matched by its id only: its body is not read.
+    CMessage reply(PetPropsButton::kUseItemReplyId);
+    reply.Add(1);
+    reply.Add(2);
+    reply.FormatMsg();
+    reply.rewindToBody();
+    const int cursor = reply.getCursor();
+    button->dispatchMsg(&reply);
+    EXPECT_EQ(reply.getCursor(), cursor);
+    EXPECT_TRUE(net_test::queuedFrames().empty());
+}
+
 TEST_F(FightSceneTest, TheCoolDownRunsOnBattleTime) {
     const struct {
         int speed;
@@ -333,7 +430,8 @@ TEST_F(FightSceneTest, TheSpeedCycle) {
         ButtonNormal* speed = layer->getBottomBar()->getSpeedButton();
         ASSERT_NE(speed, nullptr);
         for (std::size_t i = 0; i < c.speeds.size(); ++i) {
-            layer->getBottomBar()->speedUpCall(speed);
+            frames().run(10);
+            touches.tap(engine::test::Touches::centreOf(speed));
             EXPECT_EQ(FightManager::getInstance()->getFightSpeed(), c.speeds[i]) << i;
             EXPECT_FLOAT_EQ(timeScale(), c.speeds[i] / 100.f);
             EXPECT_EQ(labelText(speed), c.labels[i]);
@@ -344,7 +442,8 @@ TEST_F(FightSceneTest, TheSpeedCycle) {
         }
         layer->pauseGame();
         const int before = FightManager::getInstance()->getFightSpeed();
-        layer->getBottomBar()->speedUpCall(speed);
+        frames().run(10);
+        touches.tap(engine::test::Touches::centreOf(speed));
         EXPECT_EQ(FightManager::getInstance()->getFightSpeed(), before) << "paused";
         endBattle();
     }
@@ -362,7 +461,8 @@ TEST_F(FightSceneTest, AutoFightIsRememberedForChapterAdventuresOnly) {
         ButtonNormal* autoButton = layer->getBottomBar()->getAutoButton();
         ASSERT_NE(autoButton, nullptr);
         Watcher guide("FIGHT_AUTO_USER");
-        layer->getBottomBar()->autoFightButtonCall(autoButton);
+        frames().run(10);
+        touches.tap(engine::test::Touches::centreOf(autoButton));
         EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
         EXPECT_TRUE(guide.objects.empty()) << "no guide runs";
         endBattle();
@@ -374,7 +474,8 @@ TEST_F(FightSceneTest, AutoFightIsRememberedForChapterAdventuresOnly) {
         EXPECT_EQ(FightManager::getInstance()->getAutoFire(), type == 1) << type;
         account()->getPGuideScriptManager()->setRunScript(true);
         Watcher guide2("FIGHT_AUTO_USER");
-        layer->getBottomBar()->autoFightButtonCall(layer->getBottomBar()->getAutoButton());
+        frames().run(10);
+        touches.tap(engine::test::Touches::centreOf(layer->getBottomBar()->getAutoButton()));
         EXPECT_EQ(guide2.objects.size(), 1u);
         account()->getPGuideScriptManager()->setRunScript(false);
         AdventureData::getInstance()->setIsAutoFire(false);
@@ -479,7 +580,16 @@ TEST_F(FightSceneTest, TheEscapeReportsTheFlightAndOpensTheDefeatPanel) {
         frames().run(30);
         auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
         ASSERT_NE(dialog, nullptr);
+        const bool adventure = c.type == FightTypeAdventure;
+        ASSERT_NE(dialog->getTextLabel(), nullptr);
+        EXPECT_EQ(dialog->getTextLabel()->getString(), adventure ? "TXT_EXIT_ADVENTURE_CONTENT" : "TXT_EXIT_BATTLE_CONTENT");
+        EXPECT_EQ(dialog->getWarningLabel() != nullptr && !dialog->getWarningLabel()->getString().empty(), adventure);
+        if (adventure && dialog->getWarningLabel() != nullptr) {
+            EXPECT_EQ(dialog->getWarningLabel()->getString(), "TXT_EXIT_ADVENTURE_CAUTION");
+        }
         dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
+        EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
+        EXPECT_TRUE(lastSound("playEffect").ends_with("defeat.mp3"));
         const auto sent = net_test::queuedFrames();
         if (c.messageId == 0) {
             EXPECT_TRUE(sent.empty());
@@ -506,10 +616,12 @@ TEST_F(FightSceneTest, TheEscapeReportsTheFlightAndOpensTheDefeatPanel) {
         // The panel's button ends the battle: the battle scene and the panel leave.
         ASSERT_NE(defeat->getOkButton(), nullptr);
         FightScene* shown = battle();
+        defeat->retain();
         touches.tap(engine::test::Touches::centreOf(defeat->getOkButton()));
         frames().step();
         EXPECT_EQ(shown->getParent(), nullptr);
         EXPECT_EQ(defeat->getParent(), nullptr);
+        defeat->release();
         endBattle();
     }
 }
@@ -559,6 +671,180 @@ TEST_F(FightSceneTest, TheEscapeButtonIsHiddenInTheTutorialAndInPeopleMeetings) 
         layer->getBottomBar()->escapeButtonCall(nullptr);
         EXPECT_EQ(FightManager::getInstance()->getEscaping(), std::string(c.eventKey).empty()) << c.eventKey;
         WindowManager::getInstance()->closeAllWindow();
+        endBattle();
+    }
+}
+
+TEST_F(FightSceneTest, ATapOnTheBattleNeverReachesTheSceneBelow) {
+    engine::Node* town = engine::Node::create();
+    town->setContentSize(engine::Director::getInstance()->getWinSize());
+    scene()->addChild(town);
+    int reached = 0;
+    auto* probe = engine::EventListenerTouchOneByOne::create();
+    probe->onTouchBegan = [&reached](engine::Touch*, engine::Event*) {
+        ++reached;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(probe, town);
+    touches.tap(engine::Vec2(300, 200));
+    ASSERT_EQ(reached, 1) << "the probe works without a battle";
+    team(0, {1});
+    debugEnemies({1101});
+    ASSERT_NE(startBattle(), nullptr);
+    for (const engine::Vec2& at : {engine::Vec2(300, 200), engine::Vec2(5, 5), engine::Vec2(600, 400)}) {
+        touches.tap(at);
+    }
+    EXPECT_EQ(reached, 1);
+    endBattle();
+    touches.tap(engine::Vec2(300, 200));
+    EXPECT_EQ(reached, 2);
+}
+
+TEST_F(FightSceneTest, AMissingBattleFileFallsBackToThePetsGeneralFile) {
+    // Breed 41 (form 4101) gets only its general file.
+    const std::string general = "res/pets/petbreed_41/petbreed_41.ccbi";
+    fixtures().file(general, engine::test::slurp(fixtures().path(petFile(41))));
+    std::remove(fixtures().path(petFile(41)).c_str());
+    ownPet(7, 4101);
+    team(0, {7});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getPetNodes().size(), 2u);
+    EXPECT_EQ(layer->getPetNodes()[0]->getFightPetObj()->getPbid(), 41);
+}
+
+TEST_F(FightSceneTest, MissingArtGivesABattleWithoutThatPicture) {
+    std::remove(fixtures().path(petFile(21)).c_str());
+    team(0, {1, 2});  // forms 1101 and 2101
+    debugEnemies({1101});
+    logs().clear();
+    FightLayer* layer = startBattle("nosuch.plist");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getBackground(), nullptr);
+    EXPECT_EQ(layer->getMapScale(), 1.f);
+    ASSERT_EQ(layer->getPetNodes().size(), 2u) << "the pet without a file stays off the map";
+    EXPECT_EQ(layer->getPetNodes()[0]->getFightPetObj()->getPbid(), 11);
+    EXPECT_FALSE(logs().lines().empty()) << "the engine logged what it lacked";
+    frames().run(5);
+}
+
+TEST_F(FightSceneTest, APlayerBattleFightsByItself) {
+    functions({{"FUNCTION_BATTLE_AUTO", 1, 0}});
+    team(1, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle("", FightTypePlayer);
+    ASSERT_NE(layer, nullptr);
+    layer->setFightType(FightTypePlayer);
+    ButtonNormal* autoButton = layer->getBottomBar()->getAutoButton();
+    ASSERT_NE(autoButton, nullptr);
+    EXPECT_EQ(autoButton->getChildrenCount(), 3u) << "icon, label and lock";
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+    frames().run(10);
+    touches.tap(engine::test::Touches::centreOf(autoButton));
+    EXPECT_TRUE(toastShown("TXT_BATTLE_PVP_AUTO_TIPS"));
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+    EXPECT_EQ(layer->getBottomBar()->getSpeedButton(), nullptr);
+}
+
+TEST_F(FightSceneTest, TwoReserveCardsMoveUpOneByOne) {
+    team(0, {1, 2, 3, 4, 5});
+    debugEnemies({1101, 2101, 1101, 2101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightTopInfoLayer* top = layer->getTopBar();
+    ASSERT_EQ(top->getLeftCards().size(), 2u);
+    EXPECT_TRUE(top->getRightCards().empty()) << "the test battle gives at most three enemies";
+    PetAvater* second = top->getLeftCards()[1];
+    const engine::Vec2 topPlace = top->getLeftCards()[0]->getPosition();
+    const float backScale = top->getLeftCardBack()->getScaleY();
+    top->removeFightItemButton_left();
+    ASSERT_EQ(top->getLeftCards(), std::vector<PetAvater*>{second});
+    EXPECT_FLOAT_EQ(top->getLeftCardBack()->getScaleY(), backScale / 2);
+    frames().run(10);
+    EXPECT_EQ(second->getPosition(), topPlace);
+    top->removeFightItemButton_left();
+    EXPECT_TRUE(top->getLeftCards().empty());
+    EXPECT_EQ(top->getLeftCardBack(), nullptr);
+}
+
+TEST_F(FightSceneTest, StoryDialoguesOfTheBattle) {
+    account()->setLoseResourceType(RESOURCES_GCOIN);
+    account()->setLoseResourceCount(30);
+    const int coins = account()->getResourceValue(RESOURCES_GCOIN);
+    team(0, {1});
+    debugEnemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->sayStringCall(13915, 0, "Lost <$1> <$2>, <$1>"), "Lost 30 TXT_BASE_G_COIN, 30");
+    EXPECT_EQ(layer->sayStringCall(13915, 1, "Lost <$1>"), "Lost <$1>");
+    EXPECT_EQ(layer->sayStringCall(13720, 0, "Lost <$1>"), "Lost <$1>");
+
+    // A story without lines closes as it opens, so the close of each cue runs at once.
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13915));
+    EXPECT_FALSE(FightManager::getInstance()->getPauseGame()) << "this dialogue does not hold the battle";
+    EXPECT_EQ(account()->getPGuideScriptManager()->getReportedSteps(), std::vector<int>{1080010});
+    EXPECT_EQ(account()->getResourceValue(RESOURCES_GCOIN), coins + 30);
+    bool flying = false;
+    for (engine::Node* child : scene()->getChildren()) flying = flying || dynamic_cast<ResAction*>(child) != nullptr;
+    EXPECT_TRUE(flying);
+
+    layer->itemShowArrow(nullptr);
+    EXPECT_FALSE(layer->getItemGuideShown()) << "not at the item stage";
+    account()->setNewuser(113, false, false);
+    engine::Node* button = engine::Node::create();
+    button->setPosition(engine::Vec2(40, 30));
+    button->setContentSize(engine::Size(60, 50));
+    button->setScale(2.f);
+    layer->itemShowArrow(button);
+    EXPECT_TRUE(layer->getItemGuideShown());
+    EXPECT_EQ(layer->getGuideRect(), engine::Rect(40, 30, 120, 100));
+
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13664));
+    EXPECT_EQ(account()->getPNoviceScriptManager()->getReportedSteps(), (std::vector<int>{200200, 200210}));
+    EXPECT_TRUE(layer->isSoftPaused()) << "the item guide holds the battle";
+    EXPECT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
+    layer->resumeGame();
+    EXPECT_FALSE(ArrowsSprite::getInstance()->isShowArrow());
+    EXPECT_FALSE(layer->isSoftPaused());
+}
+
+TEST_F(FightSceneTest, TheEnteringBattleUnlocksTheAutoFightWhenTheEventDoes) {
+    const struct {
+        std::vector<int> eventGfids;
+        FightType type;
+        bool unlocked;
+    } cases[] = {{{kAutoFunctionId}, FightTypeAdventure, true},
+                 {{5}, FightTypeAdventure, false},
+                 {{kAutoFunctionId}, FightTypePlayer, false}};
+    for (const auto& c : cases) {
+        auto* f = new ZQGameFunction();
+        f->setGfid(kAutoFunctionId);
+        f->setUnkey("FUNCTION_BATTLE_AUTO");
+        auto* u = new ZQUserGameFunction();
+        u->setGfid(kAutoFunctionId);
+        u->setState(ZQUserGameFunction::kLocked);
+        u->setGameFunction(f);
+        account()->getPGameFunctionManager()->setGameFunctionScVector({f});
+        account()->getPGameFunctionManager()->setUserGameFunctionVector({u});
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        GameData::s_event::Event table;
+        table.gfid = c.eventGfids;
+        row->setLocUserEvent(table);
+        event->setUserEvent(row);
+        row->release();
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        const int guides = account()->getPGuideScriptManager()->getAutoFightGuideCount();
+        team(c.type, {1});
+        debugEnemies({1101});
+        ASSERT_NE(startBattle("", c.type), nullptr);
+        const ZQUserGameFunction* record =
+            account()->getPGameFunctionManager()->getUserGameFunctionForGfid(kAutoFunctionId);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->isOpen(), c.unlocked);
+        EXPECT_EQ(account()->getPGuideScriptManager()->getAutoFightGuideCount(), guides + (c.unlocked ? 1 : 0));
         endBattle();
     }
 }

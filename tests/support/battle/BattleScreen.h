@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "App/PetSoundManager.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Net/DispatchMessageManager.h"
@@ -14,6 +15,7 @@
 #include "Scene/FightScene/FightTopInfo.h"
 #include "Scene/FightScene/PetAvater.h"
 #include "Scene/FightScene/PetPropsButton.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "support/battle/BattleFixture.h"
 #include "support/harness/FixtureTree.h"
@@ -24,7 +26,7 @@ namespace battle_test {
  * The battle fixture set plus the battle screen: a 10 x 20 map of 32-point tiles with the layer
  * "battle_layer"; the default background sheet (frame 400 x 320) and "forest.plist" (200 x 640);
  * the header, reserve card and item button files; battle times 90 s (adventure) and 60 s
- * (player battles); item 3101 cools down for 2500 ms; pets 1 to 6 of forms 1101 and 2101 are owned,
+ * (player battles); sounds "battle_background", "home_music" and "battle_defeat"; item 3101 cools down for 2500 ms; pets 1 to 6 of forms 1101 and 2101 are owned,
  * the adventure team is set by each test.
  */
 class BattleScreenTest : public BattleTest {
@@ -34,15 +36,22 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_DEFAULT_BATTLE_SPEED":100,
-            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_BATTLE_ENDS_TIME":90,
+            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_CHICKEN_ADDMODE":300,
+            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_BATTLE_ENDS_TIME":90,
             "GLOBAL_ARENA_BATTLE_ENDS_TIME":60,"GLOBAL_BATTLE_AUTO_FUNCTION_ID":77}})");
         fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
             {"iiid":3101,"itid":3001,"battle":1,"battletarget":4,"cooldown":2500,"icon":"item_icon_3101.png",
              "value1mode":7401,"value1type":1,"value1":30,"value2mode":7402,"value2type":0,"value2":500,
              "value3mode":7403,"value3type":0,"value3":2},
             {"iiid":3102,"itid":3001,"battle":1,"battletarget":2,"value1mode":7401,"value1":5}]}})");
+        fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["battle_background,battle.mp3",
+            "home_music,home.mp3","battle_defeat,defeat.mp3"],"guide":[]}})");
+        fixtures().json("res/conf/setting.sc",
+                        R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
         ScDataManager::getInstance()->freeData();
+        ScDataManager::getInstance()->loadSettingSc();
         ScDataManager::getInstance()->loadLoadingSC();
+        PetSoundManager::destroyInstance();
         clearModel();
         using engine::test::TmxFixture;
         using engine::test::TmxLayerFixture;
@@ -104,6 +113,7 @@ protected:
         }
         EventInfoManager::destroy();
         DispatchMessageManager::destroy_dmm();
+        PetSoundManager::destroyInstance();
         BattleTest::TearDown();
     }
 
@@ -145,6 +155,11 @@ protected:
     }
 
     FightScene* battle() const { return _battle; }
+    /** The file of the last call of `op` to the audio engine ("" when none). */
+    static std::string lastSound(const std::string& op) {
+        const auto calls = engine::AudioEngine::getInstance()->callsOf(op);
+        return calls.empty() ? std::string() : calls.back().file;
+    }
     /** Removes the battle scene; its destruction runs by the end of the next frame. */
     void endBattle() {
         if (_battle == nullptr) return;
