@@ -36,8 +36,9 @@ protected:
     void SetUp() override {
         BattleScreenTest::SetUp();
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_DEFAULT_BATTLE_SPEED":100,
-            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_BATTLE_ENDS_TIME":90,
-            "GLOBAL_ARENA_BATTLE_ENDS_TIME":60,
+            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_CHICKEN_ADDMODE":300,
+            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_BATTLE_ENDS_TIME":90,
+            "GLOBAL_ARENA_BATTLE_ENDS_TIME":60,"GLOBAL_BATTLE_AUTO_FUNCTION_ID":77,
             "GLOBAL_BATTLE_SUPPRESS_DAMAGE":150,"GLOBAL_BATTLE_BESUPPRESS_DAMAGE":50}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"PET_NAME_1101":"Drip",
             "TXT_STRONG_ATTACK":"Strong","TXT_WEAK_ATTACK":"Weak","TXT_BASE_REMOVE_DEBUFF":"Cleansed",
@@ -53,6 +54,7 @@ protected:
             {"unkey":"PETS_SKILL_TYPE_INVINCIBLE_AURA","icon":"buff_shield.png"},
             {"unkey":"PETS_SKILL_TYPE_DODGE","icon":"buff_shield.png"}]}})");
         ScDataManager::getInstance()->freeData();
+        ScDataManager::getInstance()->loadSettingSc();
         ScDataManager::getInstance()->loadLoadingSC();
         clearModel();
         for (int upid = 1; upid <= 6; ++upid) ownPet(upid, upid % 2 == 1 ? 1101 : 2101);
