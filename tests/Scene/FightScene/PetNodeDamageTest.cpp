@@ -6,6 +6,7 @@
 #include "Scene/FightScene/PetNodeInfo.h"
 #include "Scene/FightScene/PetSkillButton.h"
 #include "Scene/FightScene/PetSkillTypes.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "support/battle/BattleEffects.h"
 
@@ -113,6 +114,9 @@ TEST_F(PetNodeDamageTest, DeathOfTheSidesLastPetStepByStep) {
     EXPECT_EQ(layer->getCheckDeadCalls(), std::vector<PetNode*>{node});
     EXPECT_TRUE(node->isVisible());
     EXPECT_EQ(node->getOpacity(), 255);
+    ASSERT_NE(node->getNodeInfo(), nullptr);
+    ASSERT_NE(node->getNodeInfo()->getHpBar(), nullptr);
+    EXPECT_FALSE(node->getNodeInfo()->getHpBar()->isVisible()) << "the bars hide at once";
 
     // Off the notices: a pause no longer reaches it.
     fm()->noticeCenterDo(RegisterTypePause);
@@ -138,6 +142,24 @@ TEST_F(PetNodeDamageTest, DeathOfOneOfTwoLeavesTheBattleRunning) {
     EXPECT_TRUE(node->isDead());
     EXPECT_FALSE(fm()->getGameOver());
     ASSERT_NE(node->getNodeInfo(), nullptr);
+}
+
+TEST_F(PetNodeDamageTest, APetWithATotalOfZeroIsNeverHitAndNeverDivides) {
+    // A level beyond the species' tables gives 0 hit points in all.
+    FightPetObj broken;
+    broken.setPetNodeType(PetNodeTypeEnemy);
+    broken.setMyPetBreedInfo(enemy(59, 1101, 5));
+    ASSERT_EQ(broken.getTotalHp(), 0);
+    broken.setRoleState(RoleStateOnMap);
+    PetNode* node = battlePet(&broken);
+    node->cutDownBlood(1000, DamageTypePlain);
+    node->addBlood(500);
+    node->getNodeInfo()->updateHp();
+    EXPECT_EQ(broken.getNowHp(), 0);
+    EXPECT_FALSE(node->isDead());
+    EXPECT_FLOAT_EQ(node->getNodeInfo()->getHpBar()->getPercentage(), 0.f);
+    node->removeFromParent();
+    frames().step();
 }
 
 TEST_F(PetNodeDamageTest, HealingCapsAtTheTotal) {
