@@ -411,6 +411,30 @@ TEST_F(EffectNodeTest, SkillCarrierTurnsIntoABuffThroughItsLink) {
     EXPECT_TRUE(effectsOn(other, "link_a.ccbi").front()->getInFightManager());
 }
 
+TEST_F(EffectNodeTest, SkillAndItemLinksHandOverOnShowSingleEffect) {
+    PetNode* caster = battlePet(own(0));
+    PetNode* pet = battlePet(foe(0));
+    foe(0)->setNowHp(1000);
+    SkillType heal = skill(EffectNode::kHeal, 0, {0}, {100});
+    EffectNode* cast = EffectNode::create("link_a.ccbi,link_c.ccbi", caster, &heal, {pet});
+    scene()->addChild(cast);
+    cast->playByIndex(0);
+    frames().runFor(0.15);  // its hand-over at 0.1, its act at 0.2
+    ASSERT_EQ(effectsOn(pet, "link_c.ccbi").size(), 1u);
+    EXPECT_TRUE(effectsOn(pet, "link_c.ccbi").front()->getInFightManager());
+    EXPECT_EQ(foe(0)->getNowHp(), 1000);
+
+    // An item's link is not listed; a heal acts before it hands over.
+    SkillType2 item{ItemEffectHeal, 0, 400, 0, {}, 0};
+    EffectNode* use = EffectNode::create("carrier.ccbi,link_b.ccbi", &item, {pet});
+    use->playByIndex(0);
+    use->addToPetNode(pet, nullptr);
+    frames().runFor(0.25);
+    EXPECT_GE(foe(0)->getNowHp(), 1400);
+    ASSERT_EQ(effectsOn(pet, "link_b.ccbi").size(), 1u);
+    EXPECT_FALSE(effectsOn(pet, "link_b.ccbi").front()->getInFightManager());
+}
+
 TEST_F(EffectNodeTest, ItemEffectKinds) {
     const struct {
         const char* what;
