@@ -89,6 +89,12 @@ void NPCIdleLogic::updateLogic(float dt) {
 
 engine::Vec2 NPCGohomeLogic::homeTarget() const { return PathInfo::getInstance()->getHumanHomePosition(_bdid); }
 
+void NPCGohomeLogic::sayAtWalkEnd() {
+    if (!_isSay || !_figure) return;
+    _figure->petSay(_goHomeSay);
+    if (!_figure->getIsPet() && _figure->getSpeechBubble()) _figure->getSpeechBubble()->setScale(kBubbleScale);
+}
+
 void NPCInHomeLogic::updateLogic(float dt) {
     if (_isOver) return;
     if (_phase == 0) {

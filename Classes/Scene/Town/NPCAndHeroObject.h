@@ -38,6 +38,8 @@ public:
 
 protected:
     engine::Vec2 homeTarget() const override;
+    void sayOnTheWay() override {}
+    void sayAtWalkEnd() override;
 };
 
 /** 30 to 59 seconds in the house. */

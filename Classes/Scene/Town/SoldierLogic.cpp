@@ -219,6 +219,10 @@ void SoldierIdleLogic::updateLogic(float dt) {
 
 engine::Vec2 SoldierGohomeLogic::homeTarget() const { return PathInfo::getInstance()->getHomePosition(_bdid); }
 
+void SoldierGohomeLogic::sayOnTheWay() {
+    if (_isSay && _figure) _figure->petSay(_goHomeSay);
+}
+
 engine::Vec2 SoldierGoVillaLogic::homeTarget() const { return PathInfo::getInstance()->getVillaPosition(_bdid); }
 
 void SoldierGohomeLogic::updateLogic(float dt) {
@@ -240,8 +244,9 @@ void SoldierGohomeLogic::updateLogic(float dt) {
             }
             break;
         case 2:
-            if (_isSay && _figure) _figure->petSay(_goHomeSay);
+            sayOnTheWay();
             if (!hasPoints()) {
+                sayAtWalkEnd();
                 idle();
                 resetStep(2.f);
                 _phase = 3;
@@ -455,7 +460,17 @@ SoldierWorkLogic::SoldierWorkLogic() {
                                                            kBuildMove, nullptr);
 }
 
-SoldierWorkLogic::~SoldierWorkLogic() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+SoldierWorkLogic::~SoldierWorkLogic() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    setWorkplace(nullptr);
+}
+
+void SoldierWorkLogic::setWorkplace(BuildDisplayObject* build) {
+    // Retained: a factory taken away while the pet walks to it stays readable until the next choice.
+    if (build) build->retain();
+    if (_workplace) _workplace->release();
+    _workplace = build;
+}
 
 void SoldierWorkLogic::randState() {
     engine::rand48::srand48(static_cast<long>(engine::clock::time()));
@@ -504,7 +519,7 @@ engine::Vec2 SoldierWorkLogic::getFindPoint(bool food) {
         }
     }
     if (!best) return {0.f, 0.f};
-    _workplace = best;
+    setWorkplace(best);
     return drawPlace(standPlaces(best));
 }
 
@@ -606,7 +621,7 @@ void SoldierWorkLogic::updateLogic(float dt) {
             }
             break;
         case 7: {
-            _workplace = nullptr;
+            setWorkplace(nullptr);
             _target = {0.f, 0.f};
             const int m = showWajue();
             if (m >= 0) {

@@ -112,6 +112,7 @@ public:
 
 private:
     void standAtWorkplace();
+    void setWorkplace(BuildDisplayObject* build);
 
     engine::Vec2 _target{-1.f, -1.f};
     int _phase = 1;
@@ -165,7 +166,9 @@ protected:
     virtual engine::Vec2 homeTarget() const;
     /** The speech is removed over 0.5 s at the end: with say set, or always for the villa walk. */
     virtual bool fadesSpeechAtEnd() const { return _isSay; }
-    virtual void showSpeech() {}
+    /** A pet says its speech every frame of the walk; people only once the walk ends. */
+    virtual void sayOnTheWay();
+    virtual void sayAtWalkEnd() {}
 
     engine::Vec2 _target;
     int _bdid;

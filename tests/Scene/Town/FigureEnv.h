@@ -30,9 +30,18 @@ protected:
     void TearDown() override {
         for (engine::Ref* r : held) r->release();
         held.clear();
+        letParkedSearchesEnd();
         if (map) map->removeFromParentAndCleanup(true);
         resetFigureRegistry();
         TownMapEnv::TearDown();
+    }
+
+    /** Searches whose owner let go while their worker ran end before the walk map goes. */
+    void letParkedSearchesEnd() {
+        EXPECT_TRUE(runUntil([] {
+            SoldierFindPathManager::getInstance()->update(0.f);
+            return SoldierFindPathManager::getInstance()->size() == 0;
+        })) << "a parked search never ended";
     }
 
     /** A w × h map of open land (gid 20) with the marks, added to the scene. */

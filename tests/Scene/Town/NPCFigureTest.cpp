@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         for (NPCAndHeroObject* p : people) p->release();
         people.clear();
+        letParkedSearchesEnd();
         FigureEnv::TearDown();
     }
     NPCAndHeroObject* person(const std::string& name, bool isNPC, BuildDisplayObject* building) {

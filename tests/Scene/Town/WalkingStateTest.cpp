@@ -43,6 +43,7 @@ protected:
             l->release();
         }
         logics.clear();
+        letParkedSearchesEnd();
         FigureEnv::TearDown();
     }
     template <class T>
