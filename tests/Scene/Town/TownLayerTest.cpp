@@ -6,6 +6,7 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "Scene/FightScene/FightNodeLoaders.h"
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
@@ -73,6 +74,7 @@ protected:
     // book 6381, visitors' board 6391; farm plot 6291; villa 6371; people house 6351 and pet house 6361.
     void SetUp() override {
         IslandRequestsTest::SetUp();
+        registerFightNodeLoaders();
         writeTables();
         fixtures().scene("res/ccbi/b.ccbi", kScene);
         town_test::writePetArt(fixtures(), "petbreed_10", {{"idle_rb", 2}, {"walk_rb", 2}, {"walk_rt", 2}, {"idle_rt", 2}});
