@@ -496,6 +496,25 @@ TEST_F(TownLayerTest, AReleasedPetLeavesInTheNextStepAndThePetMenuForgetsIt) {
     EXPECT_TRUE(other->getIsNeedRelease());
 }
 
+TEST_F(TownLayerTest, AVillaPetDrawsAboveItsVillaAndShowsOnItsIcon) {
+    ZQUserBuilding* villa = placeAt(myAccount, 51, 6371, 10, 20);
+    ASSERT_NE(villa, nullptr);
+    ZQMyPetBreedInfo* pet = ownPet(1, 1001);
+    pet->setBdid(51);
+    island(myAccount);
+    ASSERT_EQ(layer->getSoldiers().size(), 1);
+    SoldierDisplayObject* walker = layer->getSoldiers().at(0);
+    ASSERT_TRUE(until([&] {
+        step(1);
+        return walker->getSoldierState() == SoldierStateInVilla;
+    }, 60000)) << "the pet never reached its villa";
+    step(1);
+    BuildDisplayObject* house = layer->getBuildByBtid(2037);
+    ASSERT_NE(walker->getFigureSprite(), nullptr);
+    EXPECT_EQ(walker->getFigureSprite()->getLocalZOrder(), house->resetZOrder() + 1);
+    EXPECT_EQ(house->getBuildSprite()->getTips() != nullptr && house->getBuildSprite()->getTips()->isVisible(), walker->getInWork());
+}
+
 TEST_F(TownLayerTest, TheLotteryTreePlaysIdleWhileTheFreeDrawIsAhead) {
     placeAt(myAccount, 21, 6251, 3, 7);
     island(myAccount);
