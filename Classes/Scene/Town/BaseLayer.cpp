@@ -113,18 +113,12 @@ BaseLayer::~BaseLayer() {
     if (_scrollView != nullptr) _scrollView->removeFromParentAndCleanup(true);
     _scrollView = nullptr;
     notices()->removeAllObservers(this);
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener = nullptr;
-    }
+    removeTouchAllAtOnce();
     removeAllChildrenWithCleanup(true);
     for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
     _loadedSheets.clear();
     _touches.clear();
     SoldierFrameManager::shareInstance()->clearAllCache();
-    // The figures ask the layer for its lists through these answers; they must not outlive it.
-    town::FigureTownAccess& access = town::figureTownAccess();
-    access = {};
 }
 
 bool BaseLayer::init() {
@@ -144,6 +138,7 @@ bool BaseLayer::init() {
     _petMenu = new OperationPetMenu();
     addTouchAllAtOnce();
 
+    // The figures ask the layer that holds them for its lists; the answers read whichever layer asks.
     town::FigureTownAccess& access = town::figureTownAccess();
     access.buildings = [](BaseLayer* layer) {
         return layer != nullptr ? layer->_builds.data() : std::vector<BuildDisplayObject*>{};
