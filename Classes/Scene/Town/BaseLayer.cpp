@@ -552,7 +552,8 @@ void BaseLayer::update(float dt) {
             pet->updateLogic(dt);
             pet->resortZOder(villaZ);
         }
-        if (searchNearest && pet->canSeed() && pet->getFigureSprite() != nullptr) {
+        // A pet leaving the map this step would take the batch with it: its plots would never be sown.
+        if (searchNearest && !pet->getIsRelease() && pet->canSeed() && pet->getFigureSprite() != nullptr) {
             const float d = maps->getTilePosition(pet->getFigureSprite()->getLeftTopTile()).distance(seedAt);
             if (d < nearestDistance) {
                 nearestDistance = d;
@@ -564,10 +565,16 @@ void BaseLayer::update(float dt) {
     if (nearest != nullptr) {
         nearest->changeState(SoldierStateSeed, _digBatches.front());
         _digBatches.pop_front();
-    } else if (_hasDigBatches && !_digBatches.empty() && !_soldiers.empty()) {
-        const int pick = engine::random::randomInt(0, static_cast<int>(_soldiers.size()) - 1);
-        _soldiers.at(pick)->changeState(SoldierStateSeed, _digBatches.front());
-        _digBatches.pop_front();
+    } else if (_hasDigBatches && !_digBatches.empty()) {
+        std::vector<SoldierDisplayObject*> staying;
+        for (SoldierDisplayObject* pet : _soldiers) {
+            if (!leaving.contains(pet)) staying.push_back(pet);
+        }
+        if (!staying.empty()) {
+            const int pick = engine::random::randomInt(0, static_cast<int>(staying.size()) - 1);
+            staying[static_cast<size_t>(pick)]->changeState(SoldierStateSeed, _digBatches.front());
+            _digBatches.pop_front();
+        }
     }
 
     if (_releasedPet != -1) {

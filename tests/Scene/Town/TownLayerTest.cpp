@@ -496,6 +496,30 @@ TEST_F(TownLayerTest, AReleasedPetLeavesInTheNextStepAndThePetMenuForgetsIt) {
     EXPECT_TRUE(other->getIsNeedRelease());
 }
 
+TEST_F(TownLayerTest, APetLeavingTheMapIsNeverGivenADigBatch) {
+    placeAt(myAccount, 31, 6291, 10, 20);
+    ownPets(1);
+    island(myAccount);
+    ASSERT_EQ(layer->getSoldiers().size(), 1);
+    step(2);
+    layer->getSoldiers().at(0)->setIsRelease(true);
+    engine::Vector<BuildDisplayObject*> batch;
+    batch.pushBack(layer->getBuildByBtid(2029));
+    layer->addDigBatch(batch);
+    layer->update(0.f);
+    EXPECT_TRUE(layer->getSoldiers().empty());
+    EXPECT_EQ(layer->getDigBatches().size(), 1u) << "the batch waits for a pet that stays";
+    // A new pet arrives (the account still lists the old one, so it walks again too).
+    ownPet(2, 1001);
+    post("new_pet_add_scene", engine::Integer::create(2));
+    ASSERT_FALSE(layer->getSoldiers().empty());
+    step(2);
+    EXPECT_TRUE(layer->getDigBatches().empty());
+    int seeding = 0;
+    for (SoldierDisplayObject* p : layer->getSoldiers()) seeding += p->getDigBatch().empty() ? 0 : 1;
+    EXPECT_EQ(seeding, 1);
+}
+
 TEST_F(TownLayerTest, AVillaPetDrawsAboveItsVillaAndShowsOnItsIcon) {
     ZQUserBuilding* villa = placeAt(myAccount, 51, 6371, 10, 20);
     ASSERT_NE(villa, nullptr);
