@@ -484,7 +484,7 @@ void SoldierWorkLogic::productWalkTimes() {
 }
 
 void SoldierWorkLogic::changeSayState() {
-    if (_noHome && _figure) _figure->stopPetSay(0.f);
+    if (!_noHome && _figure) _figure->stopPetSay(0.f);
 }
 
 engine::Vec2 SoldierWorkLogic::getLeftTopPos() const {
@@ -534,7 +534,7 @@ int SoldierWorkLogic::showWajue() {
             answer = materials[static_cast<size_t>(engine::random::randomInt(0, static_cast<int>(materials.size()) - 1))];
         }
     }
-    if (!_noHome && _figure) _figure->stopPetSay(0.f);
+    if (_noHome && _figure) _figure->stopPetSay(0.f);
     return answer;
 }
 
@@ -567,7 +567,7 @@ void SoldierWorkLogic::updateLogic(float dt) {
             resetStep(3.f);
             break;
         case 2:
-            if (!_noHome && _figure) _figure->petSay(_workSay);
+            if (_noHome && _figure) _figure->petSay(_workSay);
             idle();
             _target = PathInfo::getInstance()->getWaJiuePosition();
             findPath(_target);

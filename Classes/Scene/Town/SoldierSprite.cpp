@@ -48,6 +48,9 @@ int pbidOf(const ZQMyPetBreedInfo* pet) {
 SoldierSprite::~SoldierSprite() {
     dismissUpgradeBuildTips();
     dismissResearchTips();
+    // The figure's own hold on the other two tips; as children they go with it anyway.
+    dismissTips();
+    removeTip(_putDownTip);
     for (engine::Node* part : {static_cast<engine::Node*>(_body), static_cast<engine::Node*>(_shadow),
                                static_cast<engine::Node*>(_workMaterial), _speechBubble}) {
         if (part) part->removeFromParentAndCleanup(true);

@@ -7,6 +7,7 @@
 #include "Model/ZQBuilding.h"
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/BuildDisplayObject.h"
+#include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/SoldierLogic.h"
 
 namespace town_test {
@@ -105,6 +106,32 @@ TEST_F(WalkingPetTest, LeavingTheVillaOrTheHouseGoesThroughTheWayOut) {
         EXPECT_EQ(w->getWorkLogic(), nullptr);
         w->clearFindPath();
     }
+}
+
+TEST_F(WalkingPetTest, AVillaPetMovedWhileStrollingWalksToTheVillaAndLivesThere) {
+    showMap(14, 14);
+    SoldierDisplayObject* w = walker(1);
+    w->createSprite(map);
+    w->updateLogic(0.f);
+    ASSERT_EQ(w->getSoldierState(), SoldierStateIdle) << "homeless at first";
+
+    w->getSoldierData()->setBdid(77);
+    w->getSoldierData()->setIsNewBdid(true);
+    w->setHomeBuild(house);
+    w->resetSoldierState();
+    w->updateLogic(0.f);
+    EXPECT_EQ(w->getSoldierState(), SoldierStateGoVilla);
+    EXPECT_FALSE(w->getSoldierData()->getIsNewBdid());
+    ASSERT_TRUE(runUntil([&] {
+        w->updateLogic(frames().dt());
+        FindPathManager::getInstance()->checkOperationExcute();
+        return w->getSoldierState() == SoldierStateInVilla;
+    }));
+    EXPECT_NE(w->getInVillaLogic(), nullptr);
+    EXPECT_EQ(w->getGoVillaLogic(), nullptr);
+    w->resortZOder(40);
+    EXPECT_EQ(w->getFigureSprite()->getLocalZOrder(), 41) << "drawn just above the villa";
+    w->clearFindPath();
 }
 
 TEST_F(WalkingPetTest, OrderingSowingDuringAnUnfinishedSowingAddsThePlots) {

@@ -254,6 +254,28 @@ TEST_F(WalkingStateTest, APetThatNoFactoryEmploysStartsOverAfterDigging) {
     EXPECT_EQ(work->getWorkplace(), nullptr);
 }
 
+TEST_F(WalkingStateTest, OnlyAHomelessWorkerSaysItsWorkSpeech) {
+    showMap(12, 12);
+    struct Case {
+        bool noHome;
+        bool says;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.noHome ? "homeless" : "housed");
+        SoldierSprite* f = figure(kBase, tile(5, 5));
+        auto* work = own(new SoldierWorkLogic(), f);
+        work->setNoHome(c.noHome);
+        work->setInWorkSay("SAY_NO_HOUSE");
+        work->setPhase(2);
+        work->updateLogic(0.f);
+        EXPECT_EQ(work->getPhase(), 3);
+        EXPECT_EQ(f->getSpeechBubble() != nullptr, c.says);
+        f->petSay("OTHER");
+        work->changeSayState();
+        EXPECT_EQ(f->getSpeechBubble() != nullptr, c.noHome) << "a housed worker's bubble goes at once";
+    }
+}
+
 TEST_F(WalkingStateTest, ReseedingWithTheSameSecondDrawsTheSameValues) {
     showMap(8, 8);
     SoldierSprite* f = figure(kBase, tile(2, 2));
