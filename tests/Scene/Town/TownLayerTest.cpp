@@ -10,6 +10,7 @@
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
+#include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationPetMenu.h"
 #include "Scene/Town/SoldierSprite.h"
 #include "Foundation/ScaleFactor.h"
@@ -300,6 +301,21 @@ TEST_F(TownLayerTest, BuildingsBecomeObjectsOnTheLatticeOrFixedSprites) {
     post("NEW_BUILD_BDID", BuildBdidType::create(11, 4711));
     EXPECT_EQ(layer->getBuildArr().at(0)->getBuildDisBdid(), 4711);
     EXPECT_EQ(layer->getBuildArr().at(1)->getBuildDisBdid(), 12);
+}
+
+TEST_F(TownLayerTest, ASownPlotRebuildsTheMenuOnlyWhenItIsTheSelectedBuilding) {
+    placeAt(myAccount, 31, 6291, 10, 20);
+    placeAt(myAccount, 11, 6101, 4, 6);
+    island(myAccount);
+    BuildDisplayObject* plot = layer->getBuildByBtid(2029);
+    BuildDisplayObject* academy = layer->getBuildByBtid(2021);
+    layer->setCurrentSelectBuild(academy);
+    post("FarmBuildSeed", plot);
+    EXPECT_EQ(layer->getBuildMenu()->getBuilding(), nullptr) << "not the selected building";
+    layer->setCurrentSelectBuild(plot);
+    post("FarmBuildSeed", plot);
+    EXPECT_EQ(layer->getBuildMenu()->getBuilding(), plot->getUserBuilding());
+    layer->setCurrentSelectBuild(nullptr);
 }
 
 TEST_F(TownLayerTest, FiguresAppearOnlyForUnlockedKeysOnceEachAndWithAPeopleRow) {
