@@ -512,6 +512,36 @@ TEST_F(TownLayerTest, AReleasedPetLeavesInTheNextStepAndThePetMenuForgetsIt) {
     EXPECT_TRUE(other->getIsNeedRelease());
 }
 
+TEST_F(TownLayerTest, PetsAssignedAtTheStartOfAStepTakeThatStepsDigBatch) {
+    placeAt(myAccount, 31, 6291, 10, 20);
+    island(myAccount);
+    ASSERT_TRUE(layer->getSoldiers().empty());
+    engine::Vector<BuildDisplayObject*> batch;
+    batch.pushBack(layer->getBuildByBtid(2029));
+    layer->addDigBatch(batch);
+    layer->update(0.f);
+    EXPECT_EQ(layer->getDigBatches().size(), 1u);
+
+    // The pet assignment runs before the batch is handed out, in the same step.
+    ownPet(1, 1001);
+    layer->setRecomputePets(true);
+    layer->update(0.f);
+    ASSERT_EQ(layer->getSoldiers().size(), 1);
+    EXPECT_TRUE(layer->getDigBatches().empty());
+    EXPECT_FALSE(layer->getSoldiers().at(0)->getDigBatch().empty());
+}
+
+TEST_F(TownLayerTest, TheLotteryTreeOfAVisitedIslandIsLeftAlone) {
+    AccountManager::getInstance()->resetVisitAccout();
+    placeAt(visitAccount, 21, 6251, 3, 7);
+    visitAccount->getUserCount()->setLotteryfreetime(kNow - 10);
+    island(visitAccount, true);
+    const std::string before = fixedSprite(2025)->getRunningTimeline();
+    step(2);
+    EXPECT_NE(before, "idle_free");
+    EXPECT_EQ(fixedSprite(2025)->getRunningTimeline(), before);
+}
+
 TEST_F(TownLayerTest, APetLeavingTheMapIsNeverGivenADigBatch) {
     placeAt(myAccount, 31, 6291, 10, 20);
     ownPets(1);
