@@ -15,11 +15,13 @@
 #include "Scene/Town/SoldierSprite.h"
 #include "Foundation/ScaleFactor.h"
 #include "UI/ClewFont.h"
+#include "UI/GreySprite.h"
 #include "UI/ScrollViewMap.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -643,6 +645,37 @@ TEST_F(TownLayerTest, WateringHelpOnAVisitedIsland) {
         EXPECT_EQ(server.received(327444).back().body, body({c.relation, kGuestUid, bdid}));
     }
     EXPECT_EQ(server.received(327444).size(), 5u) << "the refusals sent nothing";
+}
+
+TEST_F(TownLayerTest, PressingAVisitedPlotsWateringCanEndsInTheWateringHelp) {
+    AccountManager::getInstance()->resetVisitAccout();
+    visitAccount->setUid(kGuestUid);
+    ZQUserBuilding* plot = placeAt(visitAccount, 61, 6291, 10, 20);
+    plot->setHelps({0, 0, 0});
+    plot->setRipetime(TimeManager::getInstance()->getCurrentTime() + 50);
+    fixtures().sheet("res/all/water.plist", {{"icon_farmland_water.png", 40, 40}}, engine::Size(40, 40));
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/water.plist");
+    island(visitAccount, true);
+    step(3);
+    BuildDisplayObject* farm = layer->getBuildByBtid(2029);
+    GreySprite* can = farm->getBuildSprite()->getWaterSprite();
+    ASSERT_NE(can, nullptr);
+    ASSERT_TRUE(can->isGray()) << "not a guild member: the refusal";
+    const engine::Size size = can->getContentSize();
+    const engine::Vec2 at = can->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+
+    const std::size_t shown = ClewFont::getInstance()->getShownNotices().size();
+    engine::Touch* t = touchAt(at);
+    layer->onTouchesBegan({t}, nullptr);
+    layer->onTouchesEnded({t}, nullptr);
+    EXPECT_EQ(ClewFont::getInstance()->getShownNotices().size(), shown + 1) << "the orange refusal";
+
+    // On the own island the same press is no watering.
+    layer->setVisitParner(false);
+    engine::Touch* u = touchAt(at);
+    layer->onTouchesBegan({u}, nullptr);
+    layer->onTouchesEnded({u}, nullptr);
+    EXPECT_EQ(ClewFont::getInstance()->getShownNotices().size(), shown + 1);
 }
 
 TEST_F(TownLayerTest, TheGuestBookOfAVisitedPlayerOpensOnlyPastTheTutorial) {
