@@ -452,6 +452,9 @@ TEST_F(TownLayerTest, ADigBatchGoesToTheNearestPetOrARandomOneOrWaits) {
             }
         }
         layer->addDigBatch(batch);
+        // Posed pets draw no random numbers in their step, however far their searches got, so
+        // the pick below is the step's only draw from the shared generator.
+        for (SoldierDisplayObject* p : layer->getSoldiers()) p->setIsSelect(true);
         // Seed the shared generator so that the random pick is not the nearest pet.
         int seed = 0;
         if (c.fingerDown && nearest != nullptr) {
