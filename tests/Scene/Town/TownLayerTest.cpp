@@ -336,6 +336,12 @@ TEST_F(TownLayerTest, FiguresAppearOnlyForUnlockedKeysOnceEachAndWithAPeopleRow)
     EXPECT_EQ(layer->getHeroObject(9001)->getHomeBuild(), nullptr) << "no people house on the island";
     EXPECT_EQ(layer->getHeroObject(5024), nullptr);
 
+    // On the own island the hero offers the upgrade tip, as there is nothing to put down.
+    SoldierSprite* hero = layer->getHeroObject(9001)->getFigureSprite();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(hero->getUpgradeTip(), nullptr);
+    EXPECT_EQ(hero->getPutDownTip(), nullptr);
+
     layer->addNPC();
     EXPECT_EQ(layer->addNPCAndHero(5021, true, 2021), nullptr);
     EXPECT_EQ(layer->getFigures().size(), 2) << "never twice for one ppid";
