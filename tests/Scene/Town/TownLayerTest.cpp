@@ -774,9 +774,12 @@ TEST_F(TownLayerTest, DestructionWithPetsInMidSearchFreesEverything) {
     island(myAccount);
     step(3);
     EXPECT_EQ(layer->getSoldiers().size(), 6);
+    myAccount->setCloudsChestCpid(5);
+    myAccount->setUnlockChapterCpid(6);
     layer->removeFromParentAndCleanup(true);
     layer = nullptr;
     EXPECT_EQ(myAccount->getCloudsChestCpid(), 0);
+    EXPECT_EQ(myAccount->getUnlockChapterCpid(), 0);
     letSearchesEnd();
 }
 
