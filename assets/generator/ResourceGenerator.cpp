@@ -1,16 +1,22 @@
 // resource-generator: writes the packaged resource root the host runs on (placeholder art, start-up tables, fingerprints).
 //
-// Usage: resource-generator OUT_DIR
-// Writes OUT_DIR/res/... and nothing else; an existing file is replaced. The build runs it, so
+// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT]]
+// Writes OUT_DIR/res/... and, given SERVER_DIR, the demo server's data folder: SERVER_DIR/packs/
+// (the newer data tables, language pack and scene files as 7z archives with their fingerprints)
+// and SERVER_DIR/expansion.zip (the expansion file the host passes on). HTTP_PORT (default 9004)
+// is the demo server's HTTP port the tables name for the scene files. An existing file is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "Foundation/SHAUtil.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The language whose font pages and fingerprint are packaged; the settings start without a choice.
+// The language whose texts, font pages and fingerprint are packaged, and which the settings choose.
 constexpr const char* kLanguage = "en";
 // The login server of the base configuration; the demo server listens there.
 constexpr const char* kLoginHost = "127.0.0.1";
@@ -29,6 +35,12 @@ constexpr int kLoginPort = 9001;
 constexpr int kChannelId = 1;
 constexpr int kMainVersion = 1;
 constexpr int kTablesVersion = 1;
+// The versions the demo server serves: newer than the packaged ones, so a fresh sandbox downloads.
+constexpr int kServedTablesVersion = 2;
+constexpr int kServedLanguageVersion = 2;
+constexpr int kSceneVersion = 1;
+constexpr int kDefaultHttpPort = 9004;
+using Files = std::vector<std::pair<std::string, std::string>>;
 
 struct Frame {
     const char* name;
@@ -142,7 +154,7 @@ void startupTables(Writer& w) {
     // The sound table the sound manager reads on its first use; no sounds yet.
     w.file("res/conf/music.sc", R"({"s_music":{"base":{},"guide":{}}})");
     w.file("res/conf/setting.sc",
-           R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":""}}})");
+           R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
     w.file("res/conf/base.sc", std::string(R"({"s_base":{"base":{"lsip":")") + kLoginHost + R"(","port":)" +
                                    std::to_string(kLoginPort) + R"(,"chid":)" + std::to_string(kChannelId) + "}}}");
     w.file("res/conf/version.sc", R"({"s_version":{"MAIN_VERSION":)" + std::to_string(kMainVersion) + "}}");
@@ -186,11 +198,102 @@ std::string fnt(const std::string& page) {
     return text;
 }
 
+
+// A 7z or zip archive of the files, with fixed times so two runs give the same bytes.
+bool archiveFile(const fs::path& path, const Files& files, bool zip) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    archive* a = archive_write_new();
+    bool ok = (zip ? archive_write_set_format_zip(a) : archive_write_set_format_7zip(a)) == ARCHIVE_OK &&
+              archive_write_open_filename(a, path.c_str()) == ARCHIVE_OK;
+    for (const auto& [name, bytes] : files) {
+        if (!ok) break;
+        archive_entry* e = archive_entry_new();
+        archive_entry_copy_pathname(e, name.c_str());
+        archive_entry_set_mtime(e, 1704067200, 0);
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        ok = archive_write_header(a, e) == ARCHIVE_OK &&
+             archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
+        archive_entry_free(e);
+    }
+    ok = archive_write_close(a) == ARCHIVE_OK && ok;
+    archive_write_free(a);
+    if (!ok) std::fprintf(stderr, "resource-generator: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+// A served pack: the archive of the files with their fingerprint, and the fingerprint beside it.
+bool pack(const fs::path& serverDir, const std::string& archiveName, const std::string& fingerprintName,
+          Files files, int version) {
+    const std::string print = fingerprint(files, version);
+    files.emplace_back("fingerprint.sc", print);
+    Writer w{serverDir / "packs"};
+    w.file(fingerprintName, print);
+    return archiveFile(serverDir / "packs" / archiveName, files, false) && w.ok();
+}
+
+// The global table: every network key the connection reads, and the scene files' address.
+std::string globals(int httpPort) {
+    return std::string(R"({"s_globals":{"GLOBAL_SOCKET_CONNECT_TRYNUMBER":3,"GLOBAL_SOCKET_CONNECT_TIMEOUT":5,)") +
+           R"("GLOBAL_NETWORK_HEART_TIME":30,"GLOBAL_NETWORK_HEART_SIM_MAXTIME":90,)"
+           R"("GLOBAL_NETWORK_MESSAGE1_TIMEOUT":20,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":20,)"
+           R"("GLOBAL_CLIENT_NO_TOUCH_TIMEOUT":1800,"GLOBAL_TIME_ONE_DAY":86400,"GLOBAL_CHICKEN_ADDMODE":300,)"
+           R"("GLOBAL_QUEUE_WORK_MAX":5,"GLOBAL_UPGRADE_APP_MAIN_URL":"http://127.0.0.1/app",)"
+           R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
+           R"(/packs/scene-<$now>-<$target>.7z"}})";
+}
+
+// The "en" text table: the words of the logo and loading scenes, the handshake lines and the dialogs.
+std::string texts() {
+    static const char* const kRows[][2] = {
+        {"TXT_BASE_OK", "OK"},
+        {"TXT_BASE_ERROR", "Error"},
+        {"TXT_BASE_TIPS", "Tips"},
+        {"TXT_BASE_TRY_AGAIN", "Try again"},
+        {"TXT_BASE_UNKNOWN_ERROR", "Something went wrong"},
+        {"TXT_UNKNOWN_ERROR_CONTENT", "Error code <$1>"},
+        {"TXT_LOADING_PROGRESS_LOADING", "Loading"},
+        {"TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT", "Downloading content"},
+        {"TXT_LOADING_PROGRESS_DOWNLOAD_LANGUAGE", "Downloading language"},
+        {"TXT_LOADING_TIPS_BASE", "Tip: tap a building to see what it makes."},
+        {"TXT_NETWORK_ERROR_TITLE", "Network error"},
+        {"TXT_NETWORK_ERROR_CONTENT", "The server cannot be reached. Check the connection and try again."},
+        {"TXT_NETWORK_DOWNLOAD_ERROR_TITLE", "Download failed"},
+        {"TXT_NETWORK_DOWNLOAD_ERROR_CONTENT", "The download did not finish."},
+        {"TXT_SERVER_CLOSE_NOTE_TITLE", "Maintenance"},
+        {"TXT_SERVER_CLOSE_NOTE_CONTENT", "The server is closed for maintenance."},
+        {"TXT_SERVER_SHUTDOWN_TIPS", "The server is shutting down."},
+        {"TXT_MAIN_VERSION_NEW_TITLE", "New version"},
+        {"TXT_MAIN_VERSION_NEW_CONTENT", "A new version is available."},
+        {"TXT_OS_HAS_BANNED", "This device is banned."},
+        {"TXT_USER_HAS_BANNED", "This account is banned."},
+        {"TXT_USER_OTHER_LOGIN_TIPS_TITLE", "Signed in elsewhere"},
+        {"TXT_USER_OTHER_LOGIN_TIPS_CONTENT", "The account was signed in on another device."},
+        {"TXT_TIMEOUT_NO_TOUCH_TITLE", "Still there?"},
+        {"TXT_TIMEOUT_NO_TOUCH_CONTENT", "The game was idle too long."},
+        {"TXT_WRONG_OUT_OF_SYNC_TITLE", "Out of sync"},
+        {"TXT_WRONG_OUT_OF_SYNC_CONTENT", "The game fell out of sync with the server."},
+    };
+    std::string out = R"({"s_text":{)";
+    bool first = true;
+    for (const auto& row : kRows) {
+        out += (first ? "\"" : ",\"") + std::string(row[0]) + "\":\"" + row[1] + "\"";
+        first = false;
+    }
+    return out + "}}";
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: resource-generator OUT_DIR\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT]]\n");
+        return 2;
+    }
+    const int httpPort = argc == 4 ? std::atoi(argv[3]) : kDefaultHttpPort;
+    if (httpPort <= 0 || httpPort > 65535) {
+        std::fprintf(stderr, "resource-generator: bad HTTP port %s\n", argv[3]);
         return 2;
     }
     Writer w{fs::path(argv[1])};
@@ -199,8 +302,10 @@ int main(int argc, char** argv) {
     const std::string languages =
         std::string(R"({"s_language":{"language":[{"sort":1,"language":["en"],"show":1,"rmid":1,"lgkey":")") +
         kLanguage + R"(","icon":""}]}})";
-    w.file("res/sc/language.sc", languages);
-    w.file("res/sc/fingerprint.sc", fingerprint({{"language.sc", languages}}, kTablesVersion));
+    const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
+    const Files tables = {{"language.sc", languages}, {"globals.sc", globals(httpPort)}, {"loadingTips.sc", tips}};
+    for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
+    w.file("res/sc/fingerprint.sc", fingerprint(tables, kTablesVersion));
 
     const std::string lproj = std::string("res/language/") + kLanguage + ".lproj/";
     const std::string fontPage = png(256, 256);
@@ -208,8 +313,13 @@ int main(int argc, char** argv) {
     w.file(lproj + "shadowFonts.png", fontPage);
     w.file(lproj + "normalFonts.fnt", fnt("normalFonts.png"));
     w.file(lproj + "shadowFonts.fnt", fnt("shadowFonts.png"));
-    w.file(lproj + "fingerprint.sc",
-           fingerprint({{"normalFonts.png", fontPage}, {"shadowFonts.png", fontPage}}, kTablesVersion));
+    const Files language = {{"text.sc", texts()},
+                            {"normalFonts.png", fontPage},
+                            {"shadowFonts.png", fontPage},
+                            {"normalFonts.fnt", fnt("normalFonts.png")},
+                            {"shadowFonts.fnt", fnt("shadowFonts.png")}};
+    w.file(lproj + "text.sc", texts());
+    w.file(lproj + "fingerprint.sc", fingerprint(language, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));
     sheet(w, "res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}});
@@ -225,5 +335,15 @@ int main(int argc, char** argv) {
     w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
                            R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
                            R"(</map>)");
-    return w.ok() ? 0 : 1;
+    bool ok = w.ok();
+    if (argc >= 3) {
+        const fs::path server(argv[2]);
+        const Files scenes = {{"scene/demo_town.scene", "placeholder scene of the demo data set\n"}};
+        ok = pack(server, "tables.7z", "tables.fingerprint.sc", tables, kServedTablesVersion) && ok;
+        ok = pack(server, "en.7z", "en.fingerprint.sc", language, kServedLanguageVersion) && ok;
+        ok = pack(server, "scene-0-" + std::to_string(kSceneVersion) + ".7z", "scene.fingerprint.sc", scenes,
+                  kSceneVersion) && ok;
+        ok = archiveFile(server / "expansion.zip", {{"demo_expansion.txt", "the demo expansion file\n"}}, true) && ok;
+    }
+    return ok ? 0 : 1;
 }

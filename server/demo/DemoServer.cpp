@@ -1,0 +1,164 @@
+// The demo server: the packs of the data folder, the demo account, and one log line per connection and request.
+#include "demo/DemoServer.h"
+
+#include "Message/MessageCodec.h"
+#include "Foundation/ZBase64.h"
+
+#include "login_server.pb.h"
+#include "user_loading.pb.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::test::BodyReader;
+using engine::test::FakeServer;
+using engine::test::Frame;
+using engine::test::Kind;
+using engine::test::LoopbackHttpServer;
+namespace scripts = engine::test::scripts;
+
+std::string readFile(const fs::path& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// The "version" member of a fingerprint file; -1 when there is none.
+int fingerprintVersion(const std::string& text) {
+    const std::string key = "\"version\":";
+    const std::size_t at = text.rfind(key);
+    if (at == std::string::npos) return -1;
+    try {
+        return std::stoi(text.substr(at + key.size()));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The table version a CheckVersion request names; -1 when its body does not decode.
+int requestedTablesVersion(const Frame& frame) {
+    BodyReader in(frame.body);
+    const auto block = in.block();
+    LOGIN::CheckVersion request;
+    if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return -1;
+    return request.scversion();
+}
+
+}  // namespace
+
+scripts::GameValues demoAccount() {
+    scripts::GameValues v;
+    LOADING::mUserInfo& u = v.userInfo;
+    u.set_uid(DemoServer::kUid);
+    const std::string name = DemoServer::kName;
+    u.set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
+    u.set_vip(0);
+    u.set_exp(120);
+    u.set_gcoin(5000);
+    u.set_food(3000);
+    u.set_gems(50);
+    u.set_heart(200);
+    u.set_chicken(20);
+    u.set_chickenmax(20);
+    u.set_workqueue(2);
+    u.set_researchqueue(1);
+    u.set_newuser(100);
+    return v;
+}
+
+DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log) : _dataDir(dataDir), _log(std::move(log)) {
+    _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
+    _tables = readPack("tables");
+    _language = readPack("en");
+    _scenes = readPack("scene");
+    serveFolder();
+    _http->onRequest([this](const LoopbackHttpServer::Request& r) {
+        _log("http " + r.method + " " + r.target.substr(0, r.target.find('?')) + " body " + std::to_string(r.body.size()));
+    });
+
+    _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
+    _game = std::make_unique<FakeServer>(Kind::Game, ports.game);
+    _login = std::make_unique<FakeServer>(Kind::Login, ports.login);
+    wire(*_chat, "chat");
+    wire(*_game, "game");
+    wire(*_login, "login");
+
+    _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, scripts::ChatValues{});
+    _gameScripts = std::make_unique<scripts::GameScripts>(*_game, demoAccount());
+    scripts::LoginValues v;
+    v.uid = kUid;
+    v.session = "demo-session";
+    v.gamePort = _game->port();
+    v.chatPort = _chat->port();
+    v.versionStatus = 2;
+    v.versionHash = _tables.hash;
+    v.versionUrl = _tables.url;
+    v.languageVersion = _language.version;
+    v.languageHash = _language.hash;
+    v.languageUrl = _language.url;
+    v.sceneVersion = _scenes.version;
+    v.sceneHash = _scenes.hash;
+    v.newuser = 100;
+    _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
+}
+
+DemoServer::~DemoServer() {
+    // The servers' threads run the scripts: they stop first.
+    _login.reset();
+    _game.reset();
+    _chat.reset();
+    _http.reset();
+}
+
+DemoPorts DemoServer::ports() const { return {_login->port(), _game->port(), _chat->port(), _http->port()}; }
+
+DemoServer::Pack DemoServer::readPack(const std::string& name) const {
+    const fs::path fingerprint = fs::path(_dataDir) / "packs" / (name + ".fingerprint.sc");
+    const std::string text = readFile(fingerprint);
+    Pack pack;
+    pack.version = fingerprintVersion(text);
+    if (text.empty() || pack.version < 0) throw std::runtime_error("no readable fingerprint at " + fingerprint.string());
+    pack.hash = scripts::LoginScripts::fingerprintHash(text);
+    pack.url = _http->url("/packs/" + name + ".7z");
+    return pack;
+}
+
+void DemoServer::serveFolder() {
+    // Only the regular files found here get a route: any other target, "../" or absolute, is a 404.
+    const fs::path packs = fs::path(_dataDir) / "packs";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(packs, ec)) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".7z") == 0) {
+            _http->serve("/packs/" + name, 200, readFile(entry.path()));
+        }
+    }
+}
+
+void DemoServer::wire(FakeServer& server, const char* kind) {
+    const bool isLogin = &server == _login.get();
+    server.observe(
+        [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
+        [this, kind, isLogin](const FakeServer::Conn& conn, const Frame& frame) {
+            _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
+                 std::to_string(frame.id) + " body " + std::to_string(frame.body.size()));
+            if (isLogin && frame.id == 65281) {
+                // Tables at the served version compare hashes (3); any other version downloads (2).
+                scripts::LoginValues v = _loginScripts->values();
+                v.versionStatus = requestedTablesVersion(frame) == _tables.version ? 3 : 2;
+                _loginScripts->set(v);
+            }
+        });
+}
+
+}  // namespace demo
