@@ -1,10 +1,11 @@
 // resource-generator: writes the packaged resource root the host runs on (placeholder art, start-up tables, fingerprints).
 //
-// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT]]
+// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT]]]
 // Writes OUT_DIR/res/... and, given SERVER_DIR, the demo server's data folder: SERVER_DIR/packs/
 // (the newer data tables, language pack and scene files as 7z archives with their fingerprints)
 // and SERVER_DIR/expansion.zip (the expansion file the host passes on). HTTP_PORT (default 9004)
-// is the demo server's HTTP port the tables name for the scene files. An existing file is replaced. The build runs it, so
+// is the demo server's HTTP port the tables name for the scene files, LOGIN_PORT (default 9001) its
+// login port the base configuration names. An existing file is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "Foundation/SHAUtil.h"
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 constexpr const char* kLanguage = "en";
 // The login server of the base configuration; the demo server listens there.
 constexpr const char* kLoginHost = "127.0.0.1";
-constexpr int kLoginPort = 9001;
+constexpr int kDefaultLoginPort = 9001;
 constexpr int kChannelId = 1;
 constexpr int kMainVersion = 1;
 constexpr int kTablesVersion = 1;
@@ -150,13 +151,13 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
            "\",\"version\":" + std::to_string(version) + "}}";
 }
 
-void startupTables(Writer& w) {
+void startupTables(Writer& w, int loginPort) {
     // The sound table the sound manager reads on its first use; no sounds yet.
     w.file("res/conf/music.sc", R"({"s_music":{"base":{},"guide":{}}})");
     w.file("res/conf/setting.sc",
            R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
     w.file("res/conf/base.sc", std::string(R"({"s_base":{"base":{"lsip":")") + kLoginHost + R"(","port":)" +
-                                   std::to_string(kLoginPort) + R"(,"chid":)" + std::to_string(kChannelId) + "}}}");
+                                   std::to_string(loginPort) + R"(,"chid":)" + std::to_string(kChannelId) + "}}}");
     w.file("res/conf/version.sc", R"({"s_version":{"MAIN_VERSION":)" + std::to_string(kMainVersion) + "}}");
     w.file("res/conf/controlConf.sc",
            R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
@@ -287,17 +288,18 @@ std::string texts() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT]]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT]]]\n");
         return 2;
     }
-    const int httpPort = argc == 4 ? std::atoi(argv[3]) : kDefaultHttpPort;
-    if (httpPort <= 0 || httpPort > 65535) {
-        std::fprintf(stderr, "resource-generator: bad HTTP port %s\n", argv[3]);
+    const int httpPort = argc >= 4 ? std::atoi(argv[3]) : kDefaultHttpPort;
+    const int loginPort = argc >= 5 ? std::atoi(argv[4]) : kDefaultLoginPort;
+    if (httpPort <= 0 || httpPort > 65535 || loginPort <= 0 || loginPort > 65535) {
+        std::fprintf(stderr, "resource-generator: bad port\n");
         return 2;
     }
     Writer w{fs::path(argv[1])};
-    startupTables(w);
+    startupTables(w, loginPort);
 
     const std::string languages =
         std::string(R"({"s_language":{"language":[{"sort":1,"language":["en"],"show":1,"rmid":1,"lgkey":")") +
