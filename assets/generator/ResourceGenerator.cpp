@@ -285,6 +285,105 @@ std::string texts() {
     }
     return out + "}}";
 }
+
+// A table of rows under its list key: {"s_<schema>":{"<key>":[rows]}}.
+std::string rows(const std::string& schema, const std::string& key, const std::string& list) {
+    return "{\"s_" + schema + "\":{\"" + key + "\":[" + list + "]}}";
+}
+
+// The data tables of the demo account, one small consistent set: every id its lists name has
+// its row. Island 1 (chapter 101) holds the academy 1001 (its next level 1002 builds in 5 s),
+// the food factory 2001 and the fixed decoration 2183; the team is pets 1001-1003 with skills
+// 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004.
+// Start-of-town windows stay shut: announcements and activities lie in the past.
+Files dataTables(int httpPort) {
+    Files t;
+    t.emplace_back("globals.sc", globals(httpPort));
+    t.emplace_back("building.sc",
+                   rows("building", "building",
+                        R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1,"rsbase":"academy"},)"
+                        R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1,"rsbase":"academy"},)"
+                        R"({"buildingid":2001,"btid":2051,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":"food_factory"},)"
+                        R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":"flag"})"));
+    t.emplace_back("buildingType.sc",
+                   rows("buildingType", "buildingType",
+                        R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2051,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
+                        R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"})"));
+    t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
+    t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1"})"));
+    t.emplace_back("researchLevel.sc",
+                   rows("researchLevel", "researchLevel",
+                        R"({"rlid":81061,"riid":8106,"level":1,"researchtime":60},{"rlid":81062,"riid":8106,"level":2,"researchtime":120})"));
+    t.emplace_back("userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300,600,1000],"maxLevel":5}})");
+    t.emplace_back("itemType.sc", rows("itemType", "itemType", R"({"itid":3006,"preitid":0,"sort":1,"name":"ITEM_TYPE_BATTLE","unkey":"ITEM_TYPE_BATTLE"})"));
+    t.emplace_back("itemInfo.sc",
+                   rows("itemInfo", "itemInfo",
+                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion","name":"ITEM_POTION"})"));
+    t.emplace_back("itemEffect.sc", rows("itemsEffect", "itemsEffect", R"({"iiid":3101,"effecttype":1,"rsskilltargeteffect":[]})"));
+    t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));
+    t.emplace_back("petsFeed.sc", rows("petsFeed", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}})"));
+    t.emplace_back("petsFeedcd.sc", rows("petsFeedcd", "petsFeedcd", R"({"pcdid":200,"type":1,"rules":[60,120,180]})"));
+    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":"pet_a"})"));
+    t.emplace_back("petsskillType.sc", rows("petsskillType", "petsskillType", R"({"pstid":1,"unkey":"SKILL_TYPE_ATTACK","icon":"skill_type_1"})"));
+    t.emplace_back("petsSkill.sc",
+                   rows("petsSkill", "petsSkill",
+                        R"({"psid":1,"cooldown":5000,"icon":"skill_1","effect":[]},{"psid":2,"cooldown":6000,"icon":"skill_2","effect":[]},)"
+                        R"({"psid":3,"cooldown":7000,"icon":"skill_3","effect":[]})"));
+    std::string pets;
+    for (int i = 1; i <= 4; ++i) {
+        if (i > 1) pets += ",";
+        pets += R"({"piid":)" + std::to_string(1000 + i) + R"(,"pbid":10,"petno":)" + std::to_string(i) +
+                R"(,"prepiid":0,"nextpiid":0,"star":2,"trait":1,"psid":)" + std::to_string(i == 4 ? 1 : i) +
+                R"(,"attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2,"speed":100,"cantame":1,"name":"PET_)" +
+                std::to_string(i) + R"(","rsicon":"pet_icon"})";
+    }
+    t.emplace_back("petsInfo.sc", rows("petsInfo", "petsInfo", pets));
+    t.emplace_back("petsMastery.sc", rows("petsMastery", "petsMastery", R"({"pmid":1,"star":2,"learnlevel":1,"price":10,"paymode":1,"icon":"mastery_1"})"));
+    t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[1001],"rate":[100],"time":60,"price":10,"paymode":1,"cooldown":60})"));
+    t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]})"));
+    t.emplace_back("sayInfo.sc", rows("sayInfo", "sayInfo", R"({"sayid":1,"unkey":"SAY_1","sort":1,"name":"SAY_NAME_1","say":"SAY_TEXT_1","price":0,"paymode":1,"vip":0})"));
+    t.emplace_back("goodsClass.sc", rows("goodsClass", "goodsClass", R"({"gcid":1501,"sort":1,"name":"GOODS_CLASS_1"})"));
+    t.emplace_back("goodsInfo.sc",
+                   rows("goodsInfo", "goodsInfo",
+                        R"({"goodsid":100,"gcid":1501,"state":0,"sort":1,"cooldown":0,"price":10,"paymode":1,"get1type":1000,"get1id":1003,"get1value":100,"name":"GOODS_FOOD"})"));
+    t.emplace_back("lotteryType.sc", rows("lotteryType", "lotteryType", R"({"ltid":1,"name":"LOTTERY_1","unlockgfid":6002,"paymode":1,"price":10,"freetime":86400})"));
+    t.emplace_back("achievement.sc",
+                   rows("achievement", "achievement", R"({"acid":1,"sort":1,"counttype":9501,"target1":1,"target2":2,"target3":3,"name":"ACHIEVEMENT_1"})"));
+    t.emplace_back("task.sc",
+                   rows("task", "task",
+                        R"({"tkid":101,"everday":1,"state":0,"unkey":"TASK_DAILY_ARENA","targettype":2000,"targetid":2021,"targetvalue":2,"name":"TASK_1"})"));
+    t.emplace_back("chapter.sc",
+                   R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],"kingdom":[]}})");
+    t.emplace_back("quest.sc",
+                   rows("quest", "quest",
+                        R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]})"));
+    t.emplace_back("eventType.sc", rows("eventType", "eventType", R"({"etid":6509,"rsbase":"","unkey":"ADVENTURE_BATTLE_PET_MEET","trigger":0})"));
+    t.emplace_back("event.sc",
+                   rows("event", "event", R"({"eiid":4001,"qiid":1001,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0})"));
+    t.emplace_back("gameFunction.sc",
+                   rows("gameFunction", "gameFunction",
+                        R"({"gfid":6001,"unkey":"FUNCTION_SHOP","state":0,"show":1},{"gfid":6002,"unkey":"FUNCTION_LOTTERY","state":0,"show":1})"));
+    t.emplace_back("message.sc", rows("message", "message", R"({"msid":1,"state":0,"title":"MESSAGE_1_TITLE","content":"MESSAGE_1_CONTENT"})"));
+    t.emplace_back("messageTemplate.sc",
+                   rows("messageTemplate", "messageTemplate", R"({"mtid":1,"unkey":"TEMPLATE_1","title":"TEMPLATE_1_TITLE","content":"TEMPLATE_1_CONTENT"})"));
+    t.emplace_back("giftInvite.sc", rows("giftInvite", "giftInvite", R"({"giid":1,"sort":1,"invite":1,"get1type":1000,"get1id":1001,"get1value":10})"));
+    t.emplace_back("giftLogin.sc", rows("giftLogin", "giftLogin", R"({"glid":1,"day":1,"get1type":1000,"get1id":1002,"get1value":100})"));
+    t.emplace_back("chatroom.sc", rows("chatroom", "chatroom", R"({"rmid":1,"justen":0,"interval":5,"charlimit":140,"name":"CHATROOM_1"})"));
+    t.emplace_back("guildSymbol.sc", rows("symbol", "symbol", R"({"symbol":1,"required":1,"icon":"[1,2]"})"));
+    t.emplace_back("guildLevel.sc", R"({"s_guildLevel":{"member":[10,20,30],"max":3}})");
+    t.emplace_back("announce.sc",
+                   rows("announce", "announce",
+                        R"({"annid":5,"state":0,"sort":1,"starttime":1600000000,"endtime":1600000100,"type":2,"title":"ANNOUNCE_5"})"));
+    t.emplace_back("activity.sc",
+                   rows("activity", "activity",
+                        R"({"actid":4,"state":0,"sort":1,"starttime":1600000000,"endtime":1600000100,"hassumcharge":0,"showinoperation":0,"ccbires":""})"));
+    t.emplace_back("activityGoals.sc", rows("activityGoals", "activityGoals", R"({"agid":11,"actid":4,"state":0,"requirecharge":100,"goodsid":100})"));
+    t.emplace_back("cloud.sc", rows("cloud", "cloud", R"({"ciid":1,"rsbase":"cloud_1"})"));
+    t.emplace_back("story.sc", rows("story", "story", R"({"stid":1,"type":1,"say":[]})"));
+    t.emplace_back("vipSetting.sc", R"({"s_vipSetting":{"vip":[]}})");
+    t.emplace_back("materials.sc", R"({"s_materials":{"materials":[]}})");
+    return t;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -305,7 +404,9 @@ int main(int argc, char** argv) {
         std::string(R"({"s_language":{"language":[{"sort":1,"language":["en"],"show":1,"rmid":1,"lgkey":")") +
         kLanguage + R"(","icon":""}]}})";
     const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
-    const Files tables = {{"language.sc", languages}, {"globals.sc", globals(httpPort)}, {"loadingTips.sc", tips}};
+    Files tables = dataTables(httpPort);
+    tables.emplace_back("language.sc", languages);
+    tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
     w.file("res/sc/fingerprint.sc", fingerprint(tables, kTablesVersion));
 

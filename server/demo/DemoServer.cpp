@@ -5,7 +5,10 @@
 #include "Foundation/ZBase64.h"
 
 #include "login_server.pb.h"
+#include "user_function.pb.h"
 #include "user_loading.pb.h"
+
+#include <google/protobuf/message_lite.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::test::BodyReader;
+using engine::test::BodyWriter;
 using engine::test::FakeServer;
 using engine::test::Frame;
 using engine::test::Kind;
@@ -53,6 +57,18 @@ int requestedTablesVersion(const Frame& frame) {
     return request.scversion();
 }
 
+std::vector<uint8_t> block(const google::protobuf::MessageLite& message) {
+    return BodyWriter().block(MessageCodec::encode(message)).take();
+}
+
+std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
+
 }  // namespace
 
 scripts::GameValues demoAccount() {
@@ -71,8 +87,105 @@ scripts::GameValues demoAccount() {
     u.set_chickenmax(20);
     u.set_workqueue(2);
     u.set_researchqueue(1);
+    u.set_state(1);
     u.set_newuser(100);
+
+    LOADING::mUserCount count;
+    count.set_loginday(1);
+    count.set_chickentime(v.serverTime);
+    LOADING::mUserIsland islands;
+    auto* island = islands.add_landlist();
+    island->set_iid(DemoData::kIsland);
+    island->set_type(0);
+    LOADING::mUserBuilding buildings;
+    auto addBuilding = [&](int bdid, int buildingid, int x, int y, int resources) {
+        auto* b = buildings.add_buildlist();
+        b->set_bdid(bdid);
+        b->set_buildingid(buildingid);
+        b->set_iid(DemoData::kIsland);
+        b->set_x(x);
+        b->set_y(y);
+        b->set_state(1);
+        b->set_collecttime(v.serverTime - 3600);
+        b->set_resources(resources);
+        b->set_help("[]");
+    };
+    addBuilding(DemoData::kAcademyBdid, 1001, 10, 10, 0);
+    addBuilding(DemoData::kFactoryBdid, 2001, 16, 10, DemoData::kFactoryStock);
+    addBuilding(DemoData::kFlagBdid, 2183, 20, 20, 0);
+    LOADING::mUserPets pets;
+    for (int i = 0; i < 3; ++i) {
+        auto* pet = pets.add_petlist();
+        pet->set_upid(DemoData::kTeam[i]);
+        pet->set_piid(1001 + i);
+        pet->set_state(0);
+        pet->set_exp(0);
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+        pet->set_helps("[]");
+    }
+    LOADING::mUserItem items;
+    auto* item = items.add_itemlist();
+    item->set_iiid(DemoData::kBattleItem);
+    item->set_value(3);
+    LOADING::mUserPartner partners;
+    auto* team = partners.add_partnerlist();
+    team->set_ubpid(31);
+    team->set_type(1);
+    team->set_uid(DemoServer::kUid);
+    team->set_pets("[" + std::to_string(DemoData::kTeam[0]) + "," + std::to_string(DemoData::kTeam[1]) + "," +
+                   std::to_string(DemoData::kTeam[2]) + "]");
+    team->set_item1(DemoData::kBattleItem);
+    FUNCTION::mUserChapter chapters;
+    auto* chapter = chapters.add_chapterlist();
+    chapter->set_cpid(101);
+    chapter->set_state(0);
+    FUNCTION::mUserQuest quests;
+    auto* quest = quests.add_questlist();
+    quest->set_qiid(DemoData::kQuest);
+    quest->set_cpid(101);
+    quest->set_state(0);
+    quest->set_progress(50);
+    FUNCTION::mUserFunction functions;
+    for (int gfid : {6001, 6002}) {
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(1);
+    }
+    v.lists = {
+        {391689, block(count)},
+        {391690, join({block(islands), block(buildings)})},
+        {391691, block(pets)},
+        {391693, block(items)},
+        {391694, block(partners)},
+        {391697, block(chapters)},
+        {391698, block(quests)},
+        {391699, block(demoEvents())},
+        {391700, block(functions)},
+    };
+
+    // The battle's answers: a tamed pet, and the next quest's events.
+    LOADING::mUserPets tamed;
+    auto* pet = tamed.add_petlist();
+    pet->set_upid(24);
+    pet->set_piid(DemoData::kEnemyPet);
+    pet->set_state(0);
+    v.bodies[327176] = join({word(1), block(tamed)});
+    v.bodies[327169] = block(demoEvents());
     return v;
+}
+
+FUNCTION::mUserEvent demoEvents() {
+    FUNCTION::mUserEvent events;
+    auto* e = events.add_eventlist();
+    e->set_ueid(DemoData::kUserEvent);
+    e->set_eiid(DemoData::kFightEvent);
+    e->set_qiid(DemoData::kQuest);
+    e->set_state(0);
+    e->set_enemy(R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    e->set_piid(DemoData::kEnemyPet);
+    return events;
 }
 
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log) : _dataDir(dataDir), _log(std::move(log)) {
@@ -109,6 +222,8 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log) : _
     v.sceneHash = _scenes.hash;
     v.newuser = 100;
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
+    // Taken without an answer: collecting, finishing a build, an adventure's end and a battle's result.
+    for (uint32_t id : {326685u, 326677u, 327173u, 327175u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
 }
 
 DemoServer::~DemoServer() {

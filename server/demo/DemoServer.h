@@ -5,6 +5,8 @@
 #include "serving/GameScripts.h"
 #include "serving/LoopbackHttpServer.h"
 
+#include "user_function.pb.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,7 +80,24 @@ private:
     Pack _scenes;
 };
 
-/** The demo account as the game server sends it at login. */
+/** The ids of the demo account that the generated data tables carry rows for. */
+struct DemoData {
+    static constexpr int kIsland = 1;
+    static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
+    static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
+    static constexpr int kFlagBdid = 13;
+    static constexpr int kFactoryStock = 120;
+    static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003
+    static constexpr int kBattleItem = 3101;
+    static constexpr int kQuest = 1001;
+    static constexpr int kFightEvent = 4001;  // event type 6509, a fight
+    static constexpr int kUserEvent = 41;
+    static constexpr int kEnemyPet = 1004;
+};
+
+/** The demo account as the game server sends it at login, with the bodies of its other answers. */
 engine::test::scripts::GameValues demoAccount();
+/** The quest's events: one fight against the enemy pet. */
+FUNCTION::mUserEvent demoEvents();
 
 }  // namespace demo
