@@ -293,7 +293,7 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 
 // The data tables of the demo account, one small consistent set: every id its lists name has
 // its row. Island 1 (chapter 101) holds the academy 1001 (its next level 1002 builds in 5 s),
-// the food factory 2001 and the fixed decoration 2183; the team is pets 1001-1003 with skills
+// the food factory 2001 (type 2028) and the fixed decoration 2183 the game places itself; the team is pets 1001-1003 with skills
 // 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004.
 // Start-of-town windows stay shut: announcements and activities lie in the past.
 Files dataTables(int httpPort) {
@@ -303,11 +303,11 @@ Files dataTables(int httpPort) {
                    rows("building", "building",
                         R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1,"rsbase":"academy"},)"
                         R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1,"rsbase":"academy"},)"
-                        R"({"buildingid":2001,"btid":2051,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":"food_factory"},)"
+                        R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":"food_factory"},)"
                         R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":"flag"})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
-                        R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2051,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
+                        R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
                         R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"})"));
     t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
     t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1"})"));

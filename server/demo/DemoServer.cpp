@@ -112,7 +112,6 @@ scripts::GameValues demoAccount() {
     };
     addBuilding(DemoData::kAcademyBdid, 1001, 10, 10, 0);
     addBuilding(DemoData::kFactoryBdid, 2001, 16, 10, DemoData::kFactoryStock);
-    addBuilding(DemoData::kFlagBdid, 2183, 20, 20, 0);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -188,8 +187,14 @@ FUNCTION::mUserEvent demoEvents() {
     return events;
 }
 
-DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log) : _dataDir(dataDir), _log(std::move(log)) {
+DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
+    : _dataDir(dataDir), _log(std::move(log)) {
+    // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
+    _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
+    _game = std::make_unique<FakeServer>(Kind::Game, ports.game);
+    _login = std::make_unique<FakeServer>(Kind::Login, ports.login);
+    if (prepare) prepare(this->ports());
     _tables = readPack("tables");
     _language = readPack("en");
     _scenes = readPack("scene");
@@ -197,10 +202,6 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log) : _
     _http->onRequest([this](const LoopbackHttpServer::Request& r) {
         _log("http " + r.method + " " + r.target.substr(0, r.target.find('?')) + " body " + std::to_string(r.body.size()));
     });
-
-    _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
-    _game = std::make_unique<FakeServer>(Kind::Game, ports.game);
-    _login = std::make_unique<FakeServer>(Kind::Login, ports.login);
     wire(*_chat, "chat");
     wire(*_game, "game");
     wire(*_login, "login");

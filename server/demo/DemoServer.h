@@ -38,8 +38,10 @@ struct DemoPorts {
 class DemoServer {
 public:
     using Log = std::function<void(const std::string&)>;
+    /** Runs once every port listens and before the data folder is read (the ports resolved). */
+    using Prepare = std::function<void(const DemoPorts&)>;
 
-    DemoServer(const std::string& dataDir, DemoPorts ports, Log log);
+    DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare = {});
     ~DemoServer();
     DemoServer(const DemoServer&) = delete;
     DemoServer& operator=(const DemoServer&) = delete;
@@ -85,7 +87,6 @@ struct DemoData {
     static constexpr int kIsland = 1;
     static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
     static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
-    static constexpr int kFlagBdid = 13;
     static constexpr int kFactoryStock = 120;
     static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003
     static constexpr int kBattleItem = 3101;
