@@ -260,7 +260,7 @@ std::string texts() {
         {"TXT_LOADING_PROGRESS_DOWNLOAD_LANGUAGE", "Downloading language"},
         {"TXT_LOADING_TIPS_BASE", "Tip: tap a building to see what it makes."},
         {"TXT_NETWORK_ERROR_TITLE", "Network error"},
-        {"TXT_NETWORK_ERROR_CONTENT", "The server cannot be reached. Check the connection and try again."},
+        {"TXT_NETWORK_ERROR_CONTENT", "The server is out of reach. Check the connection and try again."},
         {"TXT_NETWORK_DOWNLOAD_ERROR_TITLE", "Download failed"},
         {"TXT_NETWORK_DOWNLOAD_ERROR_CONTENT", "The download did not finish."},
         {"TXT_SERVER_CLOSE_NOTE_TITLE", "Maintenance"},
