@@ -164,8 +164,8 @@ void startupTables(Writer& w, int loginPort) {
     const std::string window = R"({"closeButtonPosition":"0,0","titleBGShadowName":"",)"
                                R"("contentBGMeterial":"res/all/meterial_content_backgroud_01.png",)"
                                R"("spriteBGSize":"600,400","color":"255,255,255,255","spriteBGFrameName":"",)"
-                               R"("titlePosY":"0","contentBGSize":"560,320","titleBGFrameName":"",)"
-                               R"("closeButtonSize":"60,60","titleMeterialName":"","titleSize":"300,60"})";
+                               R"("titlePosY":"0","contentBGSize":"560,320","titleBGFrameName":"9sprites_title_background01.png",)"
+                               R"("closeButtonSize":"60,60","titleMeterialName":"res/all/meterial_title_background_01.png","titleSize":"300,60"})";
     std::string sizes = R"({"s_windowSizeConf":{)";
     bool first = true;
     for (const char* name : {"smallNormalWindow", "bigNormalWindow", "normalDialog", "maxHeightDialog",
@@ -429,12 +429,18 @@ int main(int argc, char** argv) {
     sheet(w, "res/ui/ui-all.plist",
           {{"icon_tutorial_hand.png", 60, 80},
            {"9sprites_tips_background01.png", 21, 30},
-           {"9sprites_loading_background01.png", 11, 36}});
+           {"9sprites_loading_background01.png", 11, 36},
+           // The dialogs' title bar and button faces.
+           {"9sprites_title_background01.png", 30, 60},
+           {"button_style_revtrape_left.png", 20, 64},
+           {"button_style_revtrape_center.png", 8, 64},
+           {"button_style_revtrape_right.png", 20, 64}});
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));
     // The dialogs' content material (a failed login shows one).
     w.file("res/all/meterial_content_backgroud_01.png", png(16, 16));
+    w.file("res/all/meterial_title_background_01.png", png(16, 16));
     w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
                            R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
                            R"(</map>)");

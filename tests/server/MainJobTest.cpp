@@ -17,10 +17,12 @@
 #include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/HttpFakes.h"
+#include "support/harness/Touches.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,6 +71,13 @@ protected:
         AppStartEnv::TearDown();
     }
 
+    bool untilTown(int maxFrames) {
+        // Real threads (sockets, downloads, the login worker) work between the frames.
+        return frames().runUntil(
+            [] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; },
+            maxFrames, std::chrono::milliseconds(1));
+    }
+
     std::string data;
     bool generated = false;
     std::unique_ptr<demo::DemoServer> server;
@@ -77,11 +86,7 @@ protected:
 
 TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     ASSERT_TRUE(engine::platform::start());
-    // Real threads (sockets, downloads, the login worker) work between the frames.
-    const bool town = frames().runUntil([] { return app_test::runningLayer<OperationScene>() != nullptr ||
-                                                    dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; },
-                                        3000, std::chrono::milliseconds(1));
-    ASSERT_TRUE(town) << ::testing::PrintToString(logs().lines());
+    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
 
     ASSERT_NE(myAccount, nullptr);
     ZQAccount& me = *myAccount;
@@ -120,6 +125,36 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
         EXPECT_TRUE(logs().contains(event)) << event;
     }
     for (const char* bad : {"ERROR", "not found", "missing", "unknown sprite frame", "cannot"}) {
+        EXPECT_FALSE(logs().contains(bad)) << bad << "\n" << ::testing::PrintToString(logs().lines());
+    }
+}
+
+TEST_F(MainJobTest, WithNoLoginServerTheErrorDialogsButtonRestartsAtTheLogoAndReachesTheTown) {
+    server->login().refuse(true);
+    ASSERT_TRUE(engine::platform::start());
+    const std::string dialog = "stage: dialog \"Network error\" \"The server is out of reach. Check the connection and try again.\" "
+                               "button \"Try again\" at ";
+    ASSERT_TRUE(frames().runUntil([&] { return logs().contains(dialog); }, 3000, std::chrono::milliseconds(1)))
+        << ::testing::PrintToString(logs().lines());
+    // The frames go on with the dialog up.
+    frames().run(30);
+    EXPECT_EQ(dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    int x = -1;
+    int y = -1;
+    for (const std::string& line : logs().lines()) {
+        if (line.rfind(dialog, 0) == 0) std::sscanf(line.c_str() + dialog.size(), "%d %d", &x, &y);
+    }
+    ASSERT_GE(x, 0);
+    EXPECT_EQ(logs().count("stage: logo scene"), 1);
+
+    server->login().refuse(false);
+    engine::test::Touches().tap(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(logs().count("stage: logo scene"), 2);
+    EXPECT_EQ(logs().count("stage: town entry after"), 1);
+    ASSERT_NE(myAccount, nullptr);
+    EXPECT_EQ(myAccount->getUsername(), demo::DemoServer::kName);
+    for (const char* bad : {"unknown sprite frame", "no sprite frame", "not found", "missing"}) {
         EXPECT_FALSE(logs().contains(bad)) << bad << "\n" << ::testing::PrintToString(logs().lines());
     }
 }
