@@ -1,11 +1,13 @@
 // resource-generator: writes the packaged resource root the host runs on (placeholder art, start-up tables, fingerprints).
 //
-// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT]]]
+// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]
 // Writes OUT_DIR/res/... and, given SERVER_DIR, the demo server's data folder: SERVER_DIR/packs/
 // (the newer data tables, language pack and scene files as 7z archives with their fingerprints)
 // and SERVER_DIR/expansion.zip (the expansion file the host passes on). HTTP_PORT (default 9004)
 // is the demo server's HTTP port the tables name for the scene files, LOGIN_PORT (default 9001) its
-// login port the base configuration names. An existing file is replaced. The build runs it, so
+// login port the base configuration names; TIMEOUT (seconds, default 20) the answer and connect
+// time-outs of the global table, long for runs whose clock outpaces real time. An existing file
+// is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "Foundation/SHAUtil.h"
@@ -41,6 +43,7 @@ constexpr int kServedTablesVersion = 2;
 constexpr int kServedLanguageVersion = 2;
 constexpr int kSceneVersion = 1;
 constexpr int kDefaultHttpPort = 9004;
+constexpr int kDefaultTimeout = 20;
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 struct Frame {
@@ -236,10 +239,11 @@ bool pack(const fs::path& serverDir, const std::string& archiveName, const std::
 }
 
 // The global table: every network key the connection reads, and the scene files' address.
-std::string globals(int httpPort) {
-    return std::string(R"({"s_globals":{"GLOBAL_SOCKET_CONNECT_TRYNUMBER":3,"GLOBAL_SOCKET_CONNECT_TIMEOUT":5,)") +
-           R"("GLOBAL_NETWORK_HEART_TIME":30,"GLOBAL_NETWORK_HEART_SIM_MAXTIME":90,)"
-           R"("GLOBAL_NETWORK_MESSAGE1_TIMEOUT":20,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":20,)"
+std::string globals(int httpPort, int timeout) {
+    const std::string t = std::to_string(timeout);
+    return std::string(R"({"s_globals":{"GLOBAL_SOCKET_CONNECT_TRYNUMBER":3,"GLOBAL_SOCKET_CONNECT_TIMEOUT":)") + t +
+           R"(,"GLOBAL_NETWORK_HEART_TIME":30,"GLOBAL_NETWORK_HEART_SIM_MAXTIME":)" + std::to_string(timeout * 4) +
+           R"(,"GLOBAL_NETWORK_MESSAGE1_TIMEOUT":)" + t + R"(,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":)" + t + R"(,)"
            R"("GLOBAL_CLIENT_NO_TOUCH_TIMEOUT":1800,"GLOBAL_TIME_ONE_DAY":86400,"GLOBAL_CHICKEN_ADDMODE":300,)"
            R"("GLOBAL_QUEUE_WORK_MAX":5,"GLOBAL_UPGRADE_APP_MAIN_URL":"http://127.0.0.1/app",)"
            R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
@@ -296,9 +300,9 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 // the food factory 2001 (type 2028) and the fixed decoration 2183 the game places itself; the team is pets 1001-1003 with skills
 // 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004.
 // Start-of-town windows stay shut: announcements and activities lie in the past.
-Files dataTables(int httpPort) {
+Files dataTables(int httpPort, int timeout) {
     Files t;
-    t.emplace_back("globals.sc", globals(httpPort));
+    t.emplace_back("globals.sc", globals(httpPort, timeout));
     t.emplace_back("building.sc",
                    rows("building", "building",
                         R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1,"rsbase":"academy"},)"
@@ -387,14 +391,15 @@ Files dataTables(int httpPort) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 5) {
-        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT]]]\n");
+    if (argc < 2 || argc > 6) {
+        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]\n");
         return 2;
     }
     const int httpPort = argc >= 4 ? std::atoi(argv[3]) : kDefaultHttpPort;
     const int loginPort = argc >= 5 ? std::atoi(argv[4]) : kDefaultLoginPort;
-    if (httpPort <= 0 || httpPort > 65535 || loginPort <= 0 || loginPort > 65535) {
-        std::fprintf(stderr, "resource-generator: bad port\n");
+    const int timeout = argc >= 6 ? std::atoi(argv[5]) : kDefaultTimeout;
+    if (httpPort <= 0 || httpPort > 65535 || loginPort <= 0 || loginPort > 65535 || timeout <= 0 || timeout > 86400) {
+        std::fprintf(stderr, "resource-generator: bad port or time-out\n");
         return 2;
     }
     Writer w{fs::path(argv[1])};
@@ -404,7 +409,7 @@ int main(int argc, char** argv) {
         std::string(R"({"s_language":{"language":[{"sort":1,"language":["en"],"show":1,"rmid":1,"lgkey":")") +
         kLanguage + R"(","icon":""}]}})";
     const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
-    Files tables = dataTables(httpPort);
+    Files tables = dataTables(httpPort, timeout);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
