@@ -18,6 +18,8 @@ namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
+// A client holding half a frame this long is dropped; the others are served meanwhile.
+constexpr std::chrono::milliseconds kStallLimit{10000};
 using engine::test::BodyReader;
 using engine::test::BodyWriter;
 using engine::test::FakeServer;
@@ -205,6 +207,7 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     wire(*_chat, "chat");
     wire(*_game, "game");
     wire(*_login, "login");
+    for (FakeServer* server : {_chat.get(), _game.get(), _login.get()}) server->dropStalledAfter(kStallLimit);
 
     _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, scripts::ChatValues{});
     _gameScripts = std::make_unique<scripts::GameScripts>(*_game, demoAccount());

@@ -137,7 +137,25 @@ void FakeServer::run() {
             if (fds[firstConn + i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(*polled[i]);
         }
         if (!stalled_) sendTimedDue();
+        if (!stalled_) dropStalled();
     }
+}
+
+void FakeServer::dropStalled() {
+    if (stallLimit_.count() <= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Conn*> due;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& conn : conns_) {
+            if (conn->open_ && conn->splitter_.buffered() > 0 && now - conn->lastRead_ > stallLimit_) due.push_back(conn.get());
+        }
+    }
+    for (Conn* conn : due) closeConn(*conn);
+}
+
+void FakeServer::dropStalledAfter(std::chrono::milliseconds limit) {
+    onServerThread([this, limit] { stallLimit_ = limit; });
 }
 
 void FakeServer::acceptOne() {
@@ -164,6 +182,7 @@ void FakeServer::readFrom(Conn& conn) {
         closeConn(conn);
         return;
     }
+    conn.lastRead_ = std::chrono::steady_clock::now();
     std::vector<Frame> frames;
     if (conn.splitter_.feed(buf, static_cast<size_t>(n), frames) == FrameSplitter::Status::ProtocolError) {
         {

@@ -45,6 +45,7 @@ public:
         const bool silent_;
         std::atomic<bool> open_{true};
         FrameSplitter splitter_;
+        std::chrono::steady_clock::time_point lastRead_ = std::chrono::steady_clock::now();
     };
 
     // Runs on the server thread for each frame with the scripted id; it may call reply, push,
@@ -123,6 +124,9 @@ public:
     void refuse(bool on);
     // Connections accepted from now on are never read.
     void acceptSilently(bool on);
+    // A connection that holds part of a frame for longer than `limit` without sending more is
+    // closed (0, the default: never). The demo server drops clients stalled mid-frame this way.
+    void dropStalledAfter(std::chrono::milliseconds limit);
 
     // Raw bytes, in pieces of splitEvery bytes (0 = one write) with a short pause between pieces.
     void sendRaw(Conn& conn, const std::vector<uint8_t>& bytes, size_t splitEvery = 0);
@@ -152,6 +156,7 @@ private:
     void readFrom(Conn& conn);
     void handleFrame(Conn& conn, Frame frame);
     void sendTimedDue();
+    void dropStalled();
     void runCommands();
     // Runs fn on the server thread (inline when already there) and waits for it.
     void onServerThread(std::function<void()> fn);
@@ -177,6 +182,7 @@ private:
     std::atomic<bool> stalled_{false};
     std::atomic<bool> silent_{false};
     std::atomic<bool> heartbeat_{true};
+    std::chrono::milliseconds stallLimit_{0};  // server thread only
 
     mutable std::mutex mutex_;  // guards everything below
     mutable std::condition_variable changed_;

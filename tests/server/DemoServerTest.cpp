@@ -306,4 +306,21 @@ TEST_F(DemoServerTest, ABadClientIsDroppedWhileTheOthersAreServedAndABusyPortIsR
                  std::runtime_error);
 }
 
+TEST(LoopbackServerStallTest, AClientStalledMidFrameIsDroppedAndAnIdleOneIsNot) {
+    engine::test::FakeServer server(engine::test::Kind::Login);
+    server.on(1, [&server](const Frame&, engine::test::FakeServer::Conn& conn) { server.reply(conn, 2); });
+    server.dropStalledAfter(milliseconds(50));
+    FrameClient idle;
+    ASSERT_TRUE(idle.connect(server.port()));
+    idle.send(1);
+    ASSERT_EQ(idle.readFrames(1, kWait).size(), 1u);
+    FrameClient staller;
+    ASSERT_TRUE(staller.connect(server.port()));
+    staller.write({40, 0, 0, 0, 1});  // a part of a header, then nothing
+    EXPECT_TRUE(staller.waitClosed(kWait));
+    // The idle client, whose frames were whole, is still served.
+    idle.send(1);
+    EXPECT_EQ(idle.readFrames(1, kWait).size(), 1u);
+}
+
 }  // namespace
