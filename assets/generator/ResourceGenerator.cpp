@@ -446,6 +446,13 @@ int main(int argc, char** argv) {
     // The dialogs' content material (a failed login shows one).
     w.file("res/all/meterial_content_backgroud_01.png", png(16, 16));
     w.file("res/all/meterial_title_background_01.png", png(16, 16));
+    // The four sprite shaders the keeper compiles: plain texture-times-colour programs.
+    const std::string shader = "varying vec4 v_fragmentColor;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n"
+                               "void main() {\n    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);\n}\n";
+    for (const char* file : {"res/shader/gray.fsh", "res/shader/hsv.glsl", "res/shader/graytocolor.fsh",
+                             "res/shader/bright.glsl"}) {
+        w.file(file, shader);
+    }
     w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
                            R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
                            R"(</map>)");

@@ -137,6 +137,10 @@ TEST_F(DemoDataSetTest, EveryTableDecodesEveryRowItHoldsAndTheFingerprintsVerify
 
     ScDataManager* keeper = ScDataManager::getInstance();
     keeper->reLoadALLSC();
+    for (const char* shader : {"res/shader/gray.fsh", "res/shader/hsv.glsl", "res/shader/graytocolor.fsh",
+                               "res/shader/bright.glsl"}) {
+        EXPECT_NE(keeper->getStringToFile(shader).find("gl_FragColor"), std::string::npos) << shader;
+    }
     EXPECT_EQ(keeper->getSettingScLanguageKey(), "en");
     for (const char* key : {"TXT_NETWORK_ERROR_TITLE", "TXT_NETWORK_ERROR_CONTENT", "TXT_BASE_TRY_AGAIN",
                             "TXT_LOADING_PROGRESS_LOADING", "TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT"}) {
