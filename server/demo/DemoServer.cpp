@@ -94,6 +94,9 @@ scripts::GameValues demoAccount() {
 
     LOADING::mUserCount count;
     count.set_loginday(1);
+    // Today's login reward is taken, so the town opens no reward window.
+    count.set_logindaymonth(1);
+    count.set_logindaymonthdata("[1]");
     count.set_chickentime(v.serverTime);
     LOADING::mUserIsland islands;
     auto* island = islands.add_landlist();

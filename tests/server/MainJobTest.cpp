@@ -7,6 +7,8 @@
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/UserEventManager.h"
+#include "Model/AnnounceManager.h"
+#include "Model/ZQUserCount.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/OperationScene.h"
@@ -105,6 +107,10 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     for (int upid : demo::DemoData::kTeam) EXPECT_NE(me.getPetsManager()->getMyPetBreedInfoForUpid(upid), nullptr) << upid;
     EXPECT_NE(me.getItemManager()->getUserItemForItemVector(demo::DemoData::kBattleItem), nullptr);
     EXPECT_NE(me.getPuserEventManager()->getUserEventByEiid(demo::DemoData::kFightEvent, false), nullptr);
+    // None of the town's start windows is due: today's login reward is taken, no announcement runs.
+    const ZQUserCount* count = me.getUserCount();
+    EXPECT_NE(count->getLogindaymonthdataValue(count->getlogindaymonth() - 1), 0);
+    EXPECT_TRUE(me.getPAnnounceManager()->getAnnounceScVector().empty());
 
     // The wire order of the handshake and the game login, and the three packs fetched.
     const std::vector<uint32_t> login = ids(server->login().received());
