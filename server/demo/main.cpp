@@ -4,6 +4,7 @@
 // Prints "demo-server: ready ..." once every port listens, then one line per connection and
 // request. A port in use (or a data folder without its packs) is one line and exit status 1.
 #include "demo/DemoServer.h"
+#include "serving/ServerFailure.h"
 
 #include <csignal>
 #include <cstdio>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         std::lock_guard lock(out);
         std::fprintf(stderr, "demo-server: %s\n", line.c_str());
     };
+    // A fault of the servers themselves (a script that threw) is one line, and the serving goes on.
+    engine::test::setServerFailureHook([log](const std::string& message) { log("fault: " + message); });
     try {
         demo::DemoServer server(data, ports, log);
         const demo::DemoPorts bound = server.ports();

@@ -12,6 +12,7 @@
 #include "user_function.pb.h"
 #include "user_loading.pb.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -321,6 +323,23 @@ TEST(LoopbackServerStallTest, AClientStalledMidFrameIsDroppedAndAnIdleOneIsNot) 
     // The idle client, whose frames were whole, is still served.
     idle.send(1);
     EXPECT_EQ(idle.readFrames(1, kWait).size(), 1u);
+}
+
+// A script that throws is the server's own fault: through the tests' hook it fails the test.
+void runThrowingScript() {
+    engine::test::FakeServer server(engine::test::Kind::Login);
+    server.on(1, [](const Frame&, engine::test::FakeServer::Conn&) -> void { throw std::runtime_error("boom"); });
+    server.on(2, [&server](const Frame&, engine::test::FakeServer::Conn& conn) { server.reply(conn, 3); });
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server.port()));
+    client.send(1);
+    client.send(2);
+    // The frames are handled in order: once 3 is here, the first script has run.
+    ASSERT_EQ(client.readFrames(1, kWait).size(), 1u);
+}
+
+TEST(LoopbackServerStallTest, AThrowingScriptFailsTheTestThroughTheFailureHook) {
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runThrowingScript(), "fake server script for 1 threw: boom");
 }
 
 }  // namespace
