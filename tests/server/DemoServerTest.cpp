@@ -325,6 +325,17 @@ TEST(LoopbackServerStallTest, AClientStalledMidFrameIsDroppedAndAnIdleOneIsNot) 
     EXPECT_EQ(idle.readFrames(1, kWait).size(), 1u);
 }
 
+TEST(LoopbackServerStallTest, TheConnectionCapCountsOnlyOpenConnectionsSoALongRunIsStillServed) {
+    engine::test::FakeServer server(engine::test::Kind::Login);
+    server.on(1, [&server](const Frame&, engine::test::FakeServer::Conn& conn) { server.reply(conn, 2); });
+    for (size_t i = 0; i < engine::test::FakeServer::kMaxConnections + 6; ++i) {
+        FrameClient client;
+        ASSERT_TRUE(client.connect(server.port())) << i;
+        client.send(1);
+        ASSERT_EQ(client.readFrames(1, kWait).size(), 1u) << "connection " << i << " was not served";
+    }
+}
+
 // A script that throws is the server's own fault: through the tests' hook it fails the test.
 void runThrowingScript() {
     engine::test::FakeServer server(engine::test::Kind::Login);
