@@ -1,6 +1,7 @@
 // GameApplication: start-up, search paths, node loaders, background and foreground, restart, and the native start entry.
 #include "App/GameApplication.h"
 
+#include "App/StageReporter.h"
 #include "App/AdManager.h"
 #include "App/LogoScene.h"
 #include "App/OSHelper.h"
@@ -66,6 +67,7 @@ void finishStoreCommentTasks() {
 void GameApplication::initGLContextAttrs() { _glContextAttrs = {8, 8, 8, 8, 24, 8}; }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    StageReporter::applicationStarted();
     OSHelper::moveLocalConfigFile("battleSimulator.sc");
 
     engine::Director* director = engine::Director::getInstance();

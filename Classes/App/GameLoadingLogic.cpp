@@ -1,6 +1,7 @@
 // The login handshake over the game connection and the staged, fingerprint-checked content updates it calls for.
 #include "App/GameLoadingLogic.h"
 
+#include "App/StageReporter.h"
 #include "App/DownloadManager.h"
 #include "App/JniToAndroid.h"
 #include "App/OSHelper.h"
@@ -243,7 +244,10 @@ void GameLoadingLogic::sendAwaited(int requestId, const google::protobuf::Messag
 
 // --- connection events -----------------------------------------------------------------------
 
-void GameLoadingLogic::connectSuccess() { checkMainVersion(); }
+void GameLoadingLogic::connectSuccess() {
+    StageReporter::report("login server connected");
+    checkMainVersion();
+}
 
 void GameLoadingLogic::connectFailure() {
     runLogicListener(networkErrorLine("TXT_BASE_TRY_AGAIN"));
@@ -290,6 +294,7 @@ void GameLoadingLogic::recCheckMainVersion(CMessage& m) {
     _versionReply.Clear();
     // A body that does not parse reads as status 0, the invalid answer.
     if (!m.GetProto(_versionReply)) _versionReply.Clear();
+    StageReporter::report("version check answered, status " + std::to_string(_versionReply.returnstaus()));
     switch (_versionReply.returnstaus()) {
         case 0:
         case -1: runLogicListener(getOtherErrorLog(kInvalidCode)); break;
@@ -346,6 +351,7 @@ void GameLoadingLogic::recLangVersion(CMessage& m) {
         return;
     }
     if (_languageReply.returnstaus() != 0) return;
+    StageReporter::report("language " + _languageKey + ", version " + std::to_string(_languageReply.version()));
     const std::string folder = languageFolder(_languageKey);
     if (_languageReply.version() != keeper()->getFingerPrintVersion() ||
         !checkScFileSha(folder + "fingerprint.sc", _languageReply.fingerhash(), folder)) {
@@ -366,6 +372,7 @@ void GameLoadingLogic::checkRealmInfo() {
     } else if (count == 1) {
         const auto& realm = _versionReply.realm(0);
         keeper()->setRealmID(realm.rid());
+        StageReporter::report("realm " + std::to_string(realm.rid()));
         if (realm.state() == 1) runLogicListener(kServerClosedLine);
         else sendUserAndDevice();
     }
@@ -418,6 +425,8 @@ void GameLoadingLogic::recUserLogin(CMessage& m) {
     _newuser = reply.newuser();
     keeper()->setSession(_session);
     keeper()->setUid(_uid);
+    StageReporter::report("logged in, user id " + std::to_string(_uid) + ", game server " + _serverIp + ":" +
+                          std::to_string(_port));
     keeper()->reLoadALLSC();
 
     LOGIN::LoginChatServer chat;
@@ -437,6 +446,7 @@ void GameLoadingLogic::recChatServerIp(CMessage& m) {
     if (!m.GetProto(reply)) return;
     keeper()->setChatip(reply.chatip());
     keeper()->setChatPort(reply.chatport());
+    StageReporter::report("chat address received, " + reply.chatip() + ":" + std::to_string(reply.chatport()));
     _chatAddressKnown = true;
     if (_waitingForChat) {
         _waitingForChat = false;
@@ -527,6 +537,7 @@ void GameLoadingLogic::unZIP_XAPK(const std::string& path) {
     const std::string folder = writable() + "res/pets";
     engine::FileUtils::getInstance()->createDirectory(folder);
     if (!StringHelper::unzip(path, folder, nullptr)) return;
+    StageReporter::report("expansion file unpacked");
     engine::UserDefault::getInstance()->setBoolForKey("isUnZip", true);
     engine::UserDefault::getInstance()->flush();
     reachSuccess();
@@ -564,6 +575,7 @@ bool GameLoadingLogic::checkScFileSha(const std::string& fingerprintPath, const 
     const bool server = sha->checkFingerFileByServerSha(fingerprintPath, serverHash);
     const bool own = sha->checkFingerPrintFileContentSha(fingerprintPath);
     const bool files = sha->checkScShaByFingerPrint(folder);
+    if (server && own && files) StageReporter::report("fingerprints verified, " + folder);
     return server && own && files;
 }
 
@@ -587,6 +599,7 @@ bool GameLoadingLogic::checkStaged(const Pack& pack, const std::string& hash) {
         const std::string digest = sha->getHashFile(full);
         if (digest.empty() || digest != row.sha) listed = false;
     }
+    if (server && own && listed) StageReporter::report("fingerprints verified, " + pack.target);
     return server && own && listed;
 }
 
@@ -623,6 +636,7 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
     std::error_code ec;
     fs::create_directories(pack->staging, ec);
     Pack* raw = pack.get();
+    StageReporter::report("download started, " + target);
     raw->downloader = DownloadManager::create(
         url, raw->staging,
         [this, raw](int code) {
@@ -633,6 +647,7 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
         },
         [raw](int percent) { raw->onProgress(percent); },
         [this, raw](DownloadManager*) {
+            StageReporter::report("download finished, " + raw->target + ", " + StageReporter::folderSummary(raw->staging));
             raw->onDone(*raw);
             finishPack(raw);
         },

@@ -1,6 +1,8 @@
 // GameLoadingScene: building, the worker, the line handler, the bar step, the entry, the tips and the store-channel login.
 #include "App/GameLoadingScene.h"
 
+#include "App/StageReporter.h"
+#include "UI/BaseButton.h"
 #include "App/AdManager.h"
 #include "App/GameLoadingLogic.h"
 #include "App/HttpRequestManager.h"
@@ -210,6 +212,7 @@ GameLoadingScene::~GameLoadingScene() {
 
 void GameLoadingScene::onEnter() {
     Layer::onEnter();
+    StageReporter::report("loading scene");
     OSHelper::idleTimerDisabled(true);
     scheduleOnce([this](float dt) { loadingSound(dt); }, 0.f, "loadingSound");
     PluginFlurryManager::getInstance()->logEvent("UserLoadingStart");
@@ -288,6 +291,12 @@ void GameLoadingScene::showRestartDialog(const std::string& title, const std::st
         MsgError::goLogoScene();
     };
     dialog->addAtSceneCenter(false, true);
+    if (BaseButton* pressable = dialog->getLeftButton()) {
+        const engine::Vec2 at = pressable->convertToWorldSpace(
+            engine::Vec2(pressable->getContentSize().width / 2, pressable->getContentSize().height / 2));
+        StageReporter::report("dialog \"" + title + "\" \"" + content + "\" button \"" + button + "\" at " +
+                              std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)));
+    }
 }
 
 void GameLoadingScene::gameLoadingLogicCallback(const std::string& line) {
@@ -413,6 +422,8 @@ void GameLoadingScene::gotoOperationScene() {
         return;
     }
     if (novice) novice->initGuideVector();
+    StageReporter::report("town entry after " + std::to_string(engine::Director::getInstance()->getTotalFrames()) +
+                          " frames, " + std::to_string(StageReporter::secondsSinceStart()) + " s since start");
     _nextScene = OperationScene::createScene();
     if (_nextScene) _nextScene->retain();
     scheduleOnce([this](float dt) { runOperationScene(dt); }, 0.1f, "runOperationScene");

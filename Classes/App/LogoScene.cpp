@@ -1,6 +1,7 @@
 // LogoScene: building the logo with the reload of the static data, the device report and the session teardown.
 #include "App/LogoScene.h"
 
+#include "App/StageReporter.h"
 #include "App/GameLoadingScene.h"
 #include "App/JavaBridge.h"
 #include "App/NDKHelper.h"
@@ -44,6 +45,7 @@ engine::Scene* LogoScene::scene() {
 }
 
 bool LogoScene::initCreate() {
+    StageReporter::report("logo scene");
     LoadTouchDevour::getInstace()->deleteloadTouch();
     TimeManager::clearTimeManager();
 
@@ -105,6 +107,7 @@ void LogoScene::osCall(engine::Node* sender, engine::Ref* data) {
     if (sender && data) {
         OSInfo* info = OSInfo::getInstance();
         info->setData(data);
+        StageReporter::report("device report received");
         UniqueID_Data* ids = UniqueID_Data::getInstance();
         ids->setUniqueId(info->getUniqueID());
         ids->setH1(info->getH1());

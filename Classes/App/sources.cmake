@@ -51,3 +51,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/KOLabout.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/SettingLanguageUI.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/SettingUI.cpp)
+
+# The start's progress lines.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/App/StageReporter.cpp)

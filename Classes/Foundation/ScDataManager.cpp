@@ -1,6 +1,8 @@
 // The data-table keeper: lifecycle, the logo, shader and loading stages, table lookups and plain documents.
 #include "Foundation/ScDataManager.h"
 
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <string_view>
 
@@ -15,6 +17,23 @@
 namespace {
 
 ScDataManager* g_keeper = nullptr;
+
+std::atomic<long long> g_loadNanoseconds{0};
+
+// Adds the time of one stage load to the process's total.
+class LoadClock {
+public:
+    LoadClock() : _start(std::chrono::steady_clock::now()) {}
+    ~LoadClock() {
+        g_loadNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - _start)
+                                 .count();
+    }
+    LoadClock(const LoadClock&) = delete;
+    LoadClock& operator=(const LoadClock&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point _start;
+};
 
 using json_access::member;
 using json_access::nullValue;
@@ -89,6 +108,7 @@ void ScDataManager::parseDocument(rapidjson::Document& doc, const std::string& t
 // --- stages ---------------------------------------------------------------------------
 
 void ScDataManager::loadLogoSC() {
+    const LoadClock clock;
     loadSettingSc();
     reloadInto(_data->languages, "res/sc/language.sc");
     reloadInto(_data->windowSizes, "res/conf/windowSizeConf.sc");
@@ -119,6 +139,7 @@ void ScDataManager::loadShaderFile() {
 }
 
 void ScDataManager::loadLoadingSC() {
+    const LoadClock clock;
 #define SCDATA_LOAD(member, schema, file) reloadInto(_data->member, "res/sc/" file);
     SCDATA_CATALOGUE(SCDATA_LOAD)
 #undef SCDATA_LOAD
@@ -136,6 +157,8 @@ void ScDataManager::loadLoadingSC() {
     if (_data->materials.IsNull()) parseDocument(_data->materials, getStringToFile("res/sc/materials.sc"));
     if (_data->story.IsNull()) parseDocument(_data->story, getStringToFile("res/sc/story.sc"));
 }
+
+double ScDataManager::loadSeconds() { return static_cast<double>(g_loadNanoseconds.load()) / 1e9; }
 
 void ScDataManager::reLoadALLSC() {
     freeData();

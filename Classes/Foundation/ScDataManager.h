@@ -154,6 +154,8 @@ public:
     void loadLoadingSC();
     /** freeData, then the setting document, loadLogoSC and loadLoadingSC. */
     void reLoadALLSC();
+    /** Seconds spent in loadLogoSC and loadLoadingSC so far in this process (for measurements). Any thread. */
+    static double loadSeconds();
     /** The whole text of a file found through the search paths; "" when it cannot be read. */
     std::string getStringToFile(const std::string& path) const;
 

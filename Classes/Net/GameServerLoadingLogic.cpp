@@ -1,6 +1,7 @@
 // GameServerLoadingLogic: the game-server login request, the list dispatch and the progress lines.
 #include "Net/GameServerLoadingLogic.h"
 
+#include "App/StageReporter.h"
 #include "App/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -64,6 +65,7 @@ void GameServerLoadingLogic::createConnect() {
 }
 
 void GameServerLoadingLogic::requestLoginInfo(int reload) {
+    if (reload == 1) StageReporter::report("game server connected");
     DispatchMessageManager* connection = DispatchMessageManager::getInstance();
     if (reload == 0) {
         connection->addDispatchListener(this);
@@ -130,6 +132,14 @@ void GameServerLoadingLogic::dispatchMsg(CMessage* message) {
         DispatchMessageManager* connection = DispatchMessageManager::getInstance();
         connection->stopHeartTest();
         connection->stopListenerTouch();
+        StageReporter::report("user lists loaded, " + std::to_string(_listsLoaded));
+        if (myAccount) {
+            ZQAccount& me = *myAccount;
+            StageReporter::report("player " + me.getUsername() + ", level " + std::to_string(me.getLevel()) + ", gems " +
+                                  std::to_string(me.getGems()) + ", coins " + std::to_string(me.getGcoin()) +
+                                  ", food " + std::to_string(me.getFood()) + ", hearts " +
+                                  std::to_string(me.getHeart()) + ", energy " + std::to_string(me.getChicken()));
+        }
         pushLog(kDoneLine);
         return;
     }
@@ -166,5 +176,6 @@ void GameServerLoadingLogic::dispatchMsg(CMessage* message) {
     case 392967: UserLists::applyArenaRank(me, m); break;
     default: return;
     }
+    ++_listsLoaded;
     DispatchMessageManager::getInstance()->startCheckMessageTimeOut();
 }

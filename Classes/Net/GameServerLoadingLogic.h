@@ -79,4 +79,5 @@ private:
     int _uid = 0;
     Callback _callback;
     ProgressLines _lines;
+    int _listsLoaded = 0;  // for the progress report
 };

@@ -1,16 +1,25 @@
 // resource-generator: writes the packaged resource root the host runs on (placeholder art, start-up tables, fingerprints).
 //
-// Usage: resource-generator OUT_DIR
-// Writes OUT_DIR/res/... and nothing else; an existing file is replaced. The build runs it, so
+// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]
+// Writes OUT_DIR/res/... and, given SERVER_DIR, the demo server's data folder: SERVER_DIR/packs/
+// (the newer data tables, language pack and scene files as 7z archives with their fingerprints)
+// and SERVER_DIR/expansion.zip (the expansion file the host passes on). HTTP_PORT (default 9004)
+// is the demo server's HTTP port the tables name for the scene files, LOGIN_PORT (default 9001) its
+// login port the base configuration names; TIMEOUT (seconds, default 20) the answer and connect
+// time-outs of the global table, long for runs whose clock outpaces real time. An existing file
+// is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "Foundation/SHAUtil.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,14 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The language whose font pages and fingerprint are packaged; the settings start without a choice.
+// The language whose texts, font pages and fingerprint are packaged, and which the settings choose.
 constexpr const char* kLanguage = "en";
 // The login server of the base configuration; the demo server listens there.
 constexpr const char* kLoginHost = "127.0.0.1";
-constexpr int kLoginPort = 9001;
+constexpr int kDefaultLoginPort = 9001;
 constexpr int kChannelId = 1;
 constexpr int kMainVersion = 1;
 constexpr int kTablesVersion = 1;
+// The versions the demo server serves: newer than the packaged ones, so a fresh sandbox downloads.
+constexpr int kServedTablesVersion = 2;
+constexpr int kServedLanguageVersion = 2;
+constexpr int kSceneVersion = 1;
+constexpr int kDefaultHttpPort = 9004;
+constexpr int kDefaultTimeout = 20;
+using Files = std::vector<std::pair<std::string, std::string>>;
 
 struct Frame {
     const char* name;
@@ -138,21 +154,21 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
            "\",\"version\":" + std::to_string(version) + "}}";
 }
 
-void startupTables(Writer& w) {
+void startupTables(Writer& w, int loginPort) {
     // The sound table the sound manager reads on its first use; no sounds yet.
     w.file("res/conf/music.sc", R"({"s_music":{"base":{},"guide":{}}})");
     w.file("res/conf/setting.sc",
-           R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":""}}})");
+           R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
     w.file("res/conf/base.sc", std::string(R"({"s_base":{"base":{"lsip":")") + kLoginHost + R"(","port":)" +
-                                   std::to_string(kLoginPort) + R"(,"chid":)" + std::to_string(kChannelId) + "}}}");
+                                   std::to_string(loginPort) + R"(,"chid":)" + std::to_string(kChannelId) + "}}}");
     w.file("res/conf/version.sc", R"({"s_version":{"MAIN_VERSION":)" + std::to_string(kMainVersion) + "}}");
     w.file("res/conf/controlConf.sc",
            R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
     const std::string window = R"({"closeButtonPosition":"0,0","titleBGShadowName":"",)"
                                R"("contentBGMeterial":"res/all/meterial_content_backgroud_01.png",)"
                                R"("spriteBGSize":"600,400","color":"255,255,255,255","spriteBGFrameName":"",)"
-                               R"("titlePosY":"0","contentBGSize":"560,320","titleBGFrameName":"",)"
-                               R"("closeButtonSize":"60,60","titleMeterialName":"","titleSize":"300,60"})";
+                               R"("titlePosY":"0","contentBGSize":"560,320","titleBGFrameName":"9sprites_title_background01.png",)"
+                               R"("closeButtonSize":"60,60","titleMeterialName":"res/all/meterial_title_background_01.png","titleSize":"300,60"})";
     std::string sizes = R"({"s_windowSizeConf":{)";
     bool first = true;
     for (const char* name : {"smallNormalWindow", "bigNormalWindow", "normalDialog", "maxHeightDialog",
@@ -186,21 +202,218 @@ std::string fnt(const std::string& page) {
     return text;
 }
 
+
+// A 7z or zip archive of the files, with fixed times so two runs give the same bytes.
+bool archiveFile(const fs::path& path, const Files& files, bool zip) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    archive* a = archive_write_new();
+    bool ok = (zip ? archive_write_set_format_zip(a) : archive_write_set_format_7zip(a)) == ARCHIVE_OK &&
+              archive_write_open_filename(a, path.c_str()) == ARCHIVE_OK;
+    for (const auto& [name, bytes] : files) {
+        if (!ok) break;
+        archive_entry* e = archive_entry_new();
+        archive_entry_copy_pathname(e, name.c_str());
+        archive_entry_set_mtime(e, 1704067200, 0);
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        ok = archive_write_header(a, e) == ARCHIVE_OK &&
+             archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
+        archive_entry_free(e);
+    }
+    ok = archive_write_close(a) == ARCHIVE_OK && ok;
+    archive_write_free(a);
+    if (!ok) std::fprintf(stderr, "resource-generator: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+// A served pack: the archive of the files with their fingerprint, and the fingerprint beside it.
+bool pack(const fs::path& serverDir, const std::string& archiveName, const std::string& fingerprintName,
+          Files files, int version) {
+    const std::string print = fingerprint(files, version);
+    files.emplace_back("fingerprint.sc", print);
+    Writer w{serverDir / "packs"};
+    w.file(fingerprintName, print);
+    return archiveFile(serverDir / "packs" / archiveName, files, false) && w.ok();
+}
+
+// The global table: every network key the connection reads, and the scene files' address.
+std::string globals(int httpPort, int timeout) {
+    const std::string t = std::to_string(timeout);
+    return std::string(R"({"s_globals":{"GLOBAL_SOCKET_CONNECT_TRYNUMBER":3,"GLOBAL_SOCKET_CONNECT_TIMEOUT":)") + t +
+           R"(,"GLOBAL_NETWORK_HEART_TIME":30,"GLOBAL_NETWORK_HEART_SIM_MAXTIME":)" + std::to_string(timeout * 4) +
+           R"(,"GLOBAL_NETWORK_MESSAGE1_TIMEOUT":)" + t + R"(,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":)" + t + R"(,)"
+           R"("GLOBAL_CLIENT_NO_TOUCH_TIMEOUT":1800,"GLOBAL_TIME_ONE_DAY":86400,"GLOBAL_CHICKEN_ADDMODE":300,)"
+           R"("GLOBAL_QUEUE_WORK_MAX":5,"GLOBAL_UPGRADE_APP_MAIN_URL":"http://127.0.0.1/app",)"
+           R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
+           R"(/packs/scene-<$now>-<$target>.7z"}})";
+}
+
+// The "en" text table: the words of the logo and loading scenes, the handshake lines and the dialogs.
+std::string texts() {
+    static const char* const kRows[][2] = {
+        {"TXT_BASE_OK", "OK"},
+        {"TXT_BASE_ERROR", "Error"},
+        {"TXT_BASE_TIPS", "Tips"},
+        {"TXT_BASE_TRY_AGAIN", "Try again"},
+        {"TXT_BASE_UNKNOWN_ERROR", "Something went wrong"},
+        {"TXT_UNKNOWN_ERROR_CONTENT", "Error code <$1>"},
+        {"TXT_LOADING_PROGRESS_LOADING", "Loading"},
+        {"TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT", "Downloading content"},
+        {"TXT_LOADING_PROGRESS_DOWNLOAD_LANGUAGE", "Downloading language"},
+        {"TXT_LOADING_TIPS_BASE", "Tip: tap a building to see what it makes."},
+        {"TXT_NETWORK_ERROR_TITLE", "Network error"},
+        {"TXT_NETWORK_ERROR_CONTENT", "The server is out of reach. Check the connection and try again."},
+        {"TXT_NETWORK_DOWNLOAD_ERROR_TITLE", "Download failed"},
+        {"TXT_NETWORK_DOWNLOAD_ERROR_CONTENT", "The download did not finish."},
+        {"TXT_SERVER_CLOSE_NOTE_TITLE", "Maintenance"},
+        {"TXT_SERVER_CLOSE_NOTE_CONTENT", "The server is closed for maintenance."},
+        {"TXT_SERVER_SHUTDOWN_TIPS", "The server is shutting down."},
+        {"TXT_MAIN_VERSION_NEW_TITLE", "New version"},
+        {"TXT_MAIN_VERSION_NEW_CONTENT", "A new version is available."},
+        {"TXT_OS_HAS_BANNED", "This device is banned."},
+        {"TXT_USER_HAS_BANNED", "This account is banned."},
+        {"TXT_USER_OTHER_LOGIN_TIPS_TITLE", "Signed in elsewhere"},
+        {"TXT_USER_OTHER_LOGIN_TIPS_CONTENT", "The account was signed in on another device."},
+        {"TXT_TIMEOUT_NO_TOUCH_TITLE", "Still there?"},
+        {"TXT_TIMEOUT_NO_TOUCH_CONTENT", "The game was idle too long."},
+        {"TXT_WRONG_OUT_OF_SYNC_TITLE", "Out of sync"},
+        {"TXT_WRONG_OUT_OF_SYNC_CONTENT", "The game fell out of sync with the server."},
+    };
+    std::string out = R"({"s_text":{)";
+    bool first = true;
+    for (const auto& row : kRows) {
+        out += (first ? "\"" : ",\"") + std::string(row[0]) + "\":\"" + row[1] + "\"";
+        first = false;
+    }
+    return out + "}}";
+}
+
+// A table of rows under its list key: {"s_<schema>":{"<key>":[rows]}}.
+std::string rows(const std::string& schema, const std::string& key, const std::string& list) {
+    return "{\"s_" + schema + "\":{\"" + key + "\":[" + list + "]}}";
+}
+
+// The data tables of the demo account, one small consistent set: every id its lists name has
+// its row. Island 1 (chapter 101) holds the academy 1001 (its next level 1002 builds in 5 s),
+// the food factory 2001 (type 2028) and the fixed decoration 2183 the game places itself; the team is pets 1001-1003 with skills
+// 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004.
+// Start-of-town windows stay shut: announcements and activities lie in the past.
+Files dataTables(int httpPort, int timeout) {
+    Files t;
+    t.emplace_back("globals.sc", globals(httpPort, timeout));
+    t.emplace_back("building.sc",
+                   rows("building", "building",
+                        R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1,"rsbase":"academy"},)"
+                        R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1,"rsbase":"academy"},)"
+                        R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":"food_factory"},)"
+                        R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":"flag"})"));
+    t.emplace_back("buildingType.sc",
+                   rows("buildingType", "buildingType",
+                        R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
+                        R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"})"));
+    t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
+    t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1"})"));
+    t.emplace_back("researchLevel.sc",
+                   rows("researchLevel", "researchLevel",
+                        R"({"rlid":81061,"riid":8106,"level":1,"researchtime":60},{"rlid":81062,"riid":8106,"level":2,"researchtime":120})"));
+    t.emplace_back("userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300,600,1000],"maxLevel":5}})");
+    t.emplace_back("itemType.sc", rows("itemType", "itemType", R"({"itid":3006,"preitid":0,"sort":1,"name":"ITEM_TYPE_BATTLE","unkey":"ITEM_TYPE_BATTLE"})"));
+    t.emplace_back("itemInfo.sc",
+                   rows("itemInfo", "itemInfo",
+                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion","name":"ITEM_POTION"})"));
+    t.emplace_back("itemEffect.sc", rows("itemsEffect", "itemsEffect", R"({"iiid":3101,"effecttype":1,"rsskilltargeteffect":[]})"));
+    t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));
+    t.emplace_back("petsFeed.sc", rows("petsFeed", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}})"));
+    t.emplace_back("petsFeedcd.sc", rows("petsFeedcd", "petsFeedcd", R"({"pcdid":200,"type":1,"rules":[60,120,180]})"));
+    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":"pet_a"})"));
+    t.emplace_back("petsskillType.sc", rows("petsskillType", "petsskillType", R"({"pstid":1,"unkey":"SKILL_TYPE_ATTACK","icon":"skill_type_1"})"));
+    t.emplace_back("petsSkill.sc",
+                   rows("petsSkill", "petsSkill",
+                        R"({"psid":1,"cooldown":5000,"icon":"skill_1","effect":[]},{"psid":2,"cooldown":6000,"icon":"skill_2","effect":[]},)"
+                        R"({"psid":3,"cooldown":7000,"icon":"skill_3","effect":[]})"));
+    std::string pets;
+    for (int i = 1; i <= 4; ++i) {
+        if (i > 1) pets += ",";
+        pets += R"({"piid":)" + std::to_string(1000 + i) + R"(,"pbid":10,"petno":)" + std::to_string(i) +
+                R"(,"prepiid":0,"nextpiid":0,"star":2,"trait":1,"psid":)" + std::to_string(i == 4 ? 1 : i) +
+                R"(,"attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2,"speed":100,"cantame":1,"name":"PET_)" +
+                std::to_string(i) + R"(","rsicon":"pet_icon"})";
+    }
+    t.emplace_back("petsInfo.sc", rows("petsInfo", "petsInfo", pets));
+    t.emplace_back("petsMastery.sc", rows("petsMastery", "petsMastery", R"({"pmid":1,"star":2,"learnlevel":1,"price":10,"paymode":1,"icon":"mastery_1"})"));
+    t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[1001],"rate":[100],"time":60,"price":10,"paymode":1,"cooldown":60})"));
+    t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]})"));
+    t.emplace_back("sayInfo.sc", rows("sayInfo", "sayInfo", R"({"sayid":1,"unkey":"SAY_1","sort":1,"name":"SAY_NAME_1","say":"SAY_TEXT_1","price":0,"paymode":1,"vip":0})"));
+    t.emplace_back("goodsClass.sc", rows("goodsClass", "goodsClass", R"({"gcid":1501,"sort":1,"name":"GOODS_CLASS_1"})"));
+    t.emplace_back("goodsInfo.sc",
+                   rows("goodsInfo", "goodsInfo",
+                        R"({"goodsid":100,"gcid":1501,"state":0,"sort":1,"cooldown":0,"price":10,"paymode":1,"get1type":1000,"get1id":1003,"get1value":100,"name":"GOODS_FOOD"})"));
+    t.emplace_back("lotteryType.sc", rows("lotteryType", "lotteryType", R"({"ltid":1,"name":"LOTTERY_1","unlockgfid":6002,"paymode":1,"price":10,"freetime":86400})"));
+    t.emplace_back("achievement.sc",
+                   rows("achievement", "achievement", R"({"acid":1,"sort":1,"counttype":9501,"target1":1,"target2":2,"target3":3,"name":"ACHIEVEMENT_1"})"));
+    t.emplace_back("task.sc",
+                   rows("task", "task",
+                        R"({"tkid":101,"everday":1,"state":0,"unkey":"TASK_DAILY_ARENA","targettype":2000,"targetid":2021,"targetvalue":2,"name":"TASK_1"})"));
+    t.emplace_back("chapter.sc",
+                   R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],"kingdom":[]}})");
+    t.emplace_back("quest.sc",
+                   rows("quest", "quest",
+                        R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]})"));
+    t.emplace_back("eventType.sc", rows("eventType", "eventType", R"({"etid":6509,"rsbase":"","unkey":"ADVENTURE_BATTLE_PET_MEET","trigger":0})"));
+    t.emplace_back("event.sc",
+                   rows("event", "event", R"({"eiid":4001,"qiid":1001,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0})"));
+    t.emplace_back("gameFunction.sc",
+                   rows("gameFunction", "gameFunction",
+                        R"({"gfid":6001,"unkey":"FUNCTION_SHOP","state":0,"show":1},{"gfid":6002,"unkey":"FUNCTION_LOTTERY","state":0,"show":1})"));
+    t.emplace_back("message.sc", rows("message", "message", R"({"msid":1,"state":0,"title":"MESSAGE_1_TITLE","content":"MESSAGE_1_CONTENT"})"));
+    t.emplace_back("messageTemplate.sc",
+                   rows("messageTemplate", "messageTemplate", R"({"mtid":1,"unkey":"TEMPLATE_1","title":"TEMPLATE_1_TITLE","content":"TEMPLATE_1_CONTENT"})"));
+    t.emplace_back("giftInvite.sc", rows("giftInvite", "giftInvite", R"({"giid":1,"sort":1,"invite":1,"get1type":1000,"get1id":1001,"get1value":10})"));
+    t.emplace_back("giftLogin.sc", rows("giftLogin", "giftLogin", R"({"glid":1,"day":1,"get1type":1000,"get1id":1002,"get1value":100})"));
+    t.emplace_back("chatroom.sc", rows("chatroom", "chatroom", R"({"rmid":1,"justen":0,"interval":5,"charlimit":140,"name":"CHATROOM_1"})"));
+    t.emplace_back("guildSymbol.sc", rows("symbol", "symbol", R"({"symbol":1,"required":1,"icon":"[1,2]"})"));
+    t.emplace_back("guildLevel.sc", R"({"s_guildLevel":{"member":[10,20,30],"max":3}})");
+    t.emplace_back("announce.sc",
+                   rows("announce", "announce",
+                        R"({"annid":5,"state":0,"sort":1,"starttime":1600000000,"endtime":1600000100,"type":2,"title":"ANNOUNCE_5"})"));
+    t.emplace_back("activity.sc",
+                   rows("activity", "activity",
+                        R"({"actid":4,"state":0,"sort":1,"starttime":1600000000,"endtime":1600000100,"hassumcharge":0,"showinoperation":0,"ccbires":""})"));
+    t.emplace_back("activityGoals.sc", rows("activityGoals", "activityGoals", R"({"agid":11,"actid":4,"state":0,"requirecharge":100,"goodsid":100})"));
+    t.emplace_back("cloud.sc", rows("cloud", "cloud", R"({"ciid":1,"rsbase":"cloud_1"})"));
+    t.emplace_back("story.sc", rows("story", "story", R"({"stid":1,"type":1,"say":[]})"));
+    t.emplace_back("vipSetting.sc", R"({"s_vipSetting":{"vip":[]}})");
+    t.emplace_back("materials.sc", R"({"s_materials":{"materials":[]}})");
+    return t;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: resource-generator OUT_DIR\n");
+    if (argc < 2 || argc > 6) {
+        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]\n");
+        return 2;
+    }
+    const int httpPort = argc >= 4 ? std::atoi(argv[3]) : kDefaultHttpPort;
+    const int loginPort = argc >= 5 ? std::atoi(argv[4]) : kDefaultLoginPort;
+    const int timeout = argc >= 6 ? std::atoi(argv[5]) : kDefaultTimeout;
+    if (httpPort <= 0 || httpPort > 65535 || loginPort <= 0 || loginPort > 65535 || timeout <= 0 || timeout > 86400) {
+        std::fprintf(stderr, "resource-generator: bad port or time-out\n");
         return 2;
     }
     Writer w{fs::path(argv[1])};
-    startupTables(w);
+    startupTables(w, loginPort);
 
     const std::string languages =
         std::string(R"({"s_language":{"language":[{"sort":1,"language":["en"],"show":1,"rmid":1,"lgkey":")") +
         kLanguage + R"(","icon":""}]}})";
-    w.file("res/sc/language.sc", languages);
-    w.file("res/sc/fingerprint.sc", fingerprint({{"language.sc", languages}}, kTablesVersion));
+    const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
+    Files tables = dataTables(httpPort, timeout);
+    tables.emplace_back("language.sc", languages);
+    tables.emplace_back("loadingTips.sc", tips);
+    for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
+    w.file("res/sc/fingerprint.sc", fingerprint(tables, kTablesVersion));
 
     const std::string lproj = std::string("res/language/") + kLanguage + ".lproj/";
     const std::string fontPage = png(256, 256);
@@ -208,22 +421,50 @@ int main(int argc, char** argv) {
     w.file(lproj + "shadowFonts.png", fontPage);
     w.file(lproj + "normalFonts.fnt", fnt("normalFonts.png"));
     w.file(lproj + "shadowFonts.fnt", fnt("shadowFonts.png"));
-    w.file(lproj + "fingerprint.sc",
-           fingerprint({{"normalFonts.png", fontPage}, {"shadowFonts.png", fontPage}}, kTablesVersion));
+    const Files language = {{"text.sc", texts()},
+                            {"normalFonts.png", fontPage},
+                            {"shadowFonts.png", fontPage},
+                            {"normalFonts.fnt", fnt("normalFonts.png")},
+                            {"shadowFonts.fnt", fnt("shadowFonts.png")}};
+    w.file(lproj + "text.sc", texts());
+    w.file(lproj + "fingerprint.sc", fingerprint(language, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));
     sheet(w, "res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}});
     sheet(w, "res/ui/ui-all.plist",
           {{"icon_tutorial_hand.png", 60, 80},
            {"9sprites_tips_background01.png", 21, 30},
-           {"9sprites_loading_background01.png", 11, 36}});
+           {"9sprites_loading_background01.png", 11, 36},
+           // The dialogs' title bar and button faces.
+           {"9sprites_title_background01.png", 30, 60},
+           {"button_style_revtrape_left.png", 20, 64},
+           {"button_style_revtrape_center.png", 8, 64},
+           {"button_style_revtrape_right.png", 20, 64}});
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));
     // The dialogs' content material (a failed login shows one).
     w.file("res/all/meterial_content_backgroud_01.png", png(16, 16));
+    w.file("res/all/meterial_title_background_01.png", png(16, 16));
+    // The four sprite shaders the keeper compiles: plain texture-times-colour programs.
+    const std::string shader = "varying vec4 v_fragmentColor;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n"
+                               "void main() {\n    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);\n}\n";
+    for (const char* file : {"res/shader/gray.fsh", "res/shader/hsv.glsl", "res/shader/graytocolor.fsh",
+                             "res/shader/bright.glsl"}) {
+        w.file(file, shader);
+    }
     w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
                            R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
                            R"(</map>)");
-    return w.ok() ? 0 : 1;
+    bool ok = w.ok();
+    if (argc >= 3) {
+        const fs::path server(argv[2]);
+        const Files scenes = {{"scene/demo_town.scene", "placeholder scene of the demo data set\n"}};
+        ok = pack(server, "tables.7z", "tables.fingerprint.sc", tables, kServedTablesVersion) && ok;
+        ok = pack(server, "en.7z", "en.fingerprint.sc", language, kServedLanguageVersion) && ok;
+        ok = pack(server, "scene-0-" + std::to_string(kSceneVersion) + ".7z", "scene.fingerprint.sc", scenes,
+                  kSceneVersion) && ok;
+        ok = archiveFile(server / "expansion.zip", {{"demo_expansion.txt", "the demo expansion file\n"}}, true) && ok;
+    }
+    return ok ? 0 : 1;
 }

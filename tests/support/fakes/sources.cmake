@@ -1,6 +1,3 @@
-# The fake servers (frame level) and the HTTP fakes of the harness.
+# The HTTP fakes of the harness; the fake servers themselves are the loopback_servers library.
 list(APPEND PI_HARNESS_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Frame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FakeServer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpFakes.cpp)

@@ -1,8 +1,7 @@
 // The scripts of the fake servers: the login handshake, the game server's lists and answers, the chat server.
-#include "support/scripts/GameScripts.h"
+#include "serving/GameScripts.h"
 
 #include "Message/MessageCodec.h"
-#include "support/tables/FingerprintFiles.h"
 
 #include "login_server.pb.h"
 
@@ -134,23 +133,6 @@ void LoginScripts::answer(FakeServer::Conn& conn, uint32_t requestId, uint32_t r
     const auto delay = v.delayMs.find(requestId);
     if (delay != v.delayMs.end() && delay->second > 0) server_.replyAfter(delay->second, conn, replyId, sent);
     else server_.reply(conn, replyId, sent);
-}
-
-ContentPack makeContentPack(FixtureTree& tree, const std::string& name,
-                            const std::vector<std::pair<std::string, std::string>>& files, int version,
-                            bool withFingerprint) {
-    std::vector<tables::FingerprintRow> rows;
-    std::vector<FixtureTree::ArchiveEntry> entries;
-    for (const auto& [file, bytes] : files) {
-        rows.push_back({file, tables::sha1Hex(bytes)});
-        entries.push_back({file, bytes, false, ""});
-    }
-    ContentPack pack;
-    pack.fingerprint = tables::fingerprintText(rows, version);
-    pack.hash = LoginScripts::fingerprintHash(pack.fingerprint);
-    if (withFingerprint) entries.push_back({"fingerprint.sc", pack.fingerprint, false, ""});
-    pack.archive = readFile(tree.sevenZip("packs/" + name, entries));
-    return pack;
 }
 
 std::string LoginScripts::fingerprintHash(const std::string& fileBytes) {

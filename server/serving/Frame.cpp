@@ -1,5 +1,5 @@
 // Frame encoding, body fields and the stream splitter shared by the fake servers and test clients.
-#include "support/fakes/Frame.h"
+#include "serving/Frame.h"
 
 #include <cstring>
 

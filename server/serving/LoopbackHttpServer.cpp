@@ -1,5 +1,5 @@
 // The loopback HTTP/HTTPS server: test certificates, request parsing and the scripted answers.
-#include "support/fakes/LoopbackHttpServer.h"
+#include "serving/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -191,6 +191,19 @@ std::string LoopbackHttpServer::Request::header(const std::string& name) const {
     return "";
 }
 
+LoopbackHttpServer::LoopbackHttpServer(FixedPort fixed) : _scheme(Scheme::Http), _port(fixed.port) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("loopback http: pipe failed");
+    _wakeRead = pipeFds[0];
+    _wakeWrite = pipeFds[1];
+    if (!openListener()) {
+        ::close(_wakeRead);
+        ::close(_wakeWrite);
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(_port));
+    }
+    _thread = std::thread([this] { run(); });
+}
+
 LoopbackHttpServer::LoopbackHttpServer(Scheme scheme, const std::vector<std::string>& extraHostNames,
                                        const std::string& certificateHost)
     : _scheme(scheme) {
@@ -274,6 +287,11 @@ void LoopbackHttpServer::serve(const std::string& path, int status, std::string 
     route.status = status;
     route.bytes = std::move(bytes);
     route.headers = std::move(headers);
+}
+
+void LoopbackHttpServer::onRequest(std::function<void(const Request&)> observer) {
+    std::lock_guard lock(_mutex);
+    _observer = std::move(observer);
 }
 
 void LoopbackHttpServer::stall(const std::string& path) {
@@ -386,11 +404,14 @@ void LoopbackHttpServer::handle(int fd) {
         request.body.append(buf, static_cast<std::size_t>(n));
     }
     request.body.resize(std::min(request.body.size(), length));
+    std::function<void(const Request&)> observer;
     {
         std::lock_guard lock(_mutex);
         _requests.push_back(request);
         _changed.notify_all();
+        observer = _observer;
     }
+    if (observer) observer(request);
     if (respond(*channel, request)) {
         std::lock_guard lock(_mutex);
         _parked.push_back(std::move(channel));

@@ -1,5 +1,7 @@
 // The fake servers' socket thread: accepting, splitting, scripted answers and the fault modes.
-#include "support/fakes/FakeServer.h"
+#include "serving/FakeServer.h"
+
+#include "serving/ServerFailure.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,7 +18,6 @@
 #include <future>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
 
 namespace engine::test {
 namespace {
@@ -36,13 +37,19 @@ void setTimeouts(int fd) {
 
 }  // namespace
 
-FakeServer::FakeServer(Kind kind) : kind_(kind) {
+FakeServer::FakeServer(Kind kind) : FakeServer(kind, 0) {}
+
+FakeServer::FakeServer(Kind kind, uint16_t port) : kind_(kind), port_(port) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("fake server: pipe failed");
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
     openListener();
-    if (listenFd_ < 0) throw std::runtime_error("fake server: cannot listen on 127.0.0.1");
+    if (listenFd_ < 0) {
+        ::close(wakeRead_);
+        ::close(wakeWrite_);
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port_));
+    }
     thread_ = std::thread([this] { run(); });
 }
 
@@ -130,20 +137,41 @@ void FakeServer::run() {
             if (fds[firstConn + i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(*polled[i]);
         }
         if (!stalled_) sendTimedDue();
+        if (!stalled_) dropStalled();
     }
+}
+
+void FakeServer::dropStalled() {
+    if (stallLimit_.count() <= 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Conn*> due;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& conn : conns_) {
+            if (conn->open_ && conn->splitter_.buffered() > 0 && now - conn->lastRead_ > stallLimit_) due.push_back(conn.get());
+        }
+    }
+    for (Conn* conn : due) closeConn(*conn);
+}
+
+void FakeServer::dropStalledAfter(std::chrono::milliseconds limit) {
+    onServerThread([this, limit] { stallLimit_ = limit; });
 }
 
 void FakeServer::acceptOne() {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
     std::lock_guard lock(mutex_);
-    if (conns_.size() >= kMaxConnections) {
+    // Only open connections count, so a long-running server keeps accepting after clients left.
+    const auto open = std::count_if(conns_.begin(), conns_.end(), [](const auto& c) { return c->isOpen(); });
+    if (static_cast<size_t>(open) >= kMaxConnections) {
         ::close(fd);
         return;
     }
     setTimeouts(fd);
     conns_.push_back(std::unique_ptr<Conn>(new Conn(conns_.size(), fd, silent_)));
     changed_.notify_all();
+    if (connectionObserver_) connectionObserver_(*conns_.back());
 }
 
 void FakeServer::readFrom(Conn& conn) {
@@ -154,6 +182,7 @@ void FakeServer::readFrom(Conn& conn) {
         closeConn(conn);
         return;
     }
+    conn.lastRead_ = std::chrono::steady_clock::now();
     std::vector<Frame> frames;
     if (conn.splitter_.feed(buf, static_cast<size_t>(n), frames) == FrameSplitter::Status::ProtocolError) {
         {
@@ -171,6 +200,7 @@ void FakeServer::readFrom(Conn& conn) {
 }
 
 void FakeServer::handleFrame(Conn& conn, Frame frame) {
+    if (frameObserver_) frameObserver_(conn, frame);
     Script script;
     {
         std::lock_guard lock(mutex_);
@@ -188,7 +218,7 @@ void FakeServer::handleFrame(Conn& conn, Frame frame) {
         try {
             script(frame, conn);
         } catch (const std::exception& e) {
-            ADD_FAILURE() << "fake server script for " << frame.id << " threw: " << e.what();
+            serverFailure("fake server script for " + std::to_string(frame.id) + " threw: " + e.what());
         }
         return;
     }
@@ -236,7 +266,7 @@ void FakeServer::onServerThread(std::function<void()> fn) {
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(wakeWrite_, &byte, 1);
     if (future.wait_for(kCommandBound) != std::future_status::ready) {
-        ADD_FAILURE() << "fake server did not serve a call within 5 s";
+        serverFailure("fake server did not serve a call within 5 s");
     }
 }
 
@@ -290,6 +320,13 @@ void FakeServer::onOther(Script script) {
 void FakeServer::on(uint32_t requestId, Script script) {
     std::lock_guard lock(mutex_);
     scripts_[requestId] = std::move(script);
+}
+
+void FakeServer::observe(ConnectionObserver onConnection, FrameObserver onFrame) {
+    onServerThread([this, onConnection = std::move(onConnection), onFrame = std::move(onFrame)]() mutable {
+        connectionObserver_ = std::move(onConnection);
+        frameObserver_ = std::move(onFrame);
+    });
 }
 
 void FakeServer::autoHeartbeat(bool enabled) { heartbeat_ = enabled; }

@@ -1,0 +1,286 @@
+// The demo server: the packs of the data folder, the demo account, and one log line per connection and request.
+#include "demo/DemoServer.h"
+
+#include "Message/MessageCodec.h"
+#include "Foundation/ZBase64.h"
+
+#include "login_server.pb.h"
+#include "user_function.pb.h"
+#include "user_loading.pb.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+namespace fs = std::filesystem;
+// A client holding half a frame this long is dropped; the others are served meanwhile.
+constexpr std::chrono::milliseconds kStallLimit{10000};
+using engine::test::BodyReader;
+using engine::test::BodyWriter;
+using engine::test::FakeServer;
+using engine::test::Frame;
+using engine::test::Kind;
+using engine::test::LoopbackHttpServer;
+namespace scripts = engine::test::scripts;
+
+std::string readFile(const fs::path& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// The "version" member of a fingerprint file; -1 when there is none.
+int fingerprintVersion(const std::string& text) {
+    const std::string key = "\"version\":";
+    const std::size_t at = text.rfind(key);
+    if (at == std::string::npos) return -1;
+    try {
+        return std::stoi(text.substr(at + key.size()));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The table version a CheckVersion request names; -1 when its body does not decode.
+int requestedTablesVersion(const Frame& frame) {
+    BodyReader in(frame.body);
+    const auto block = in.block();
+    LOGIN::CheckVersion request;
+    if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return -1;
+    return request.scversion();
+}
+
+std::vector<uint8_t> block(const google::protobuf::MessageLite& message) {
+    return BodyWriter().block(MessageCodec::encode(message)).take();
+}
+
+std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
+
+}  // namespace
+
+scripts::GameValues demoAccount() {
+    scripts::GameValues v;
+    LOADING::mUserInfo& u = v.userInfo;
+    u.set_uid(DemoServer::kUid);
+    const std::string name = DemoServer::kName;
+    u.set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
+    u.set_vip(0);
+    u.set_exp(120);
+    u.set_gcoin(5000);
+    u.set_food(3000);
+    u.set_gems(50);
+    u.set_heart(200);
+    u.set_chicken(20);
+    u.set_chickenmax(20);
+    u.set_workqueue(2);
+    u.set_researchqueue(1);
+    u.set_state(1);
+    u.set_newuser(100);
+
+    LOADING::mUserCount count;
+    count.set_loginday(1);
+    // Today's login reward is taken, so the town opens no reward window.
+    count.set_logindaymonth(1);
+    count.set_logindaymonthdata("[1]");
+    count.set_chickentime(v.serverTime);
+    LOADING::mUserIsland islands;
+    auto* island = islands.add_landlist();
+    island->set_iid(DemoData::kIsland);
+    island->set_type(0);
+    LOADING::mUserBuilding buildings;
+    auto addBuilding = [&](int bdid, int buildingid, int x, int y, int resources) {
+        auto* b = buildings.add_buildlist();
+        b->set_bdid(bdid);
+        b->set_buildingid(buildingid);
+        b->set_iid(DemoData::kIsland);
+        b->set_x(x);
+        b->set_y(y);
+        b->set_state(1);
+        b->set_collecttime(v.serverTime - 3600);
+        b->set_resources(resources);
+        b->set_help("[]");
+    };
+    addBuilding(DemoData::kAcademyBdid, 1001, 10, 10, 0);
+    addBuilding(DemoData::kFactoryBdid, 2001, 16, 10, DemoData::kFactoryStock);
+    LOADING::mUserPets pets;
+    for (int i = 0; i < 3; ++i) {
+        auto* pet = pets.add_petlist();
+        pet->set_upid(DemoData::kTeam[i]);
+        pet->set_piid(1001 + i);
+        pet->set_state(0);
+        pet->set_exp(0);
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+        pet->set_helps("[]");
+    }
+    LOADING::mUserItem items;
+    auto* item = items.add_itemlist();
+    item->set_iiid(DemoData::kBattleItem);
+    item->set_value(3);
+    LOADING::mUserPartner partners;
+    auto* team = partners.add_partnerlist();
+    team->set_ubpid(31);
+    team->set_type(1);
+    team->set_uid(DemoServer::kUid);
+    team->set_pets("[" + std::to_string(DemoData::kTeam[0]) + "," + std::to_string(DemoData::kTeam[1]) + "," +
+                   std::to_string(DemoData::kTeam[2]) + "]");
+    team->set_item1(DemoData::kBattleItem);
+    FUNCTION::mUserChapter chapters;
+    auto* chapter = chapters.add_chapterlist();
+    chapter->set_cpid(101);
+    chapter->set_state(0);
+    FUNCTION::mUserQuest quests;
+    auto* quest = quests.add_questlist();
+    quest->set_qiid(DemoData::kQuest);
+    quest->set_cpid(101);
+    quest->set_state(0);
+    quest->set_progress(50);
+    FUNCTION::mUserFunction functions;
+    for (int gfid : {6001, 6002}) {
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(1);
+    }
+    v.lists = {
+        {391689, block(count)},
+        {391690, join({block(islands), block(buildings)})},
+        {391691, block(pets)},
+        {391693, block(items)},
+        {391694, block(partners)},
+        {391697, block(chapters)},
+        {391698, block(quests)},
+        {391699, block(demoEvents())},
+        {391700, block(functions)},
+    };
+
+    // The battle's answers: a tamed pet, and the next quest's events.
+    LOADING::mUserPets tamed;
+    auto* pet = tamed.add_petlist();
+    pet->set_upid(24);
+    pet->set_piid(DemoData::kEnemyPet);
+    pet->set_state(0);
+    v.bodies[327176] = join({word(1), block(tamed)});
+    v.bodies[327169] = block(demoEvents());
+    return v;
+}
+
+FUNCTION::mUserEvent demoEvents() {
+    FUNCTION::mUserEvent events;
+    auto* e = events.add_eventlist();
+    e->set_ueid(DemoData::kUserEvent);
+    e->set_eiid(DemoData::kFightEvent);
+    e->set_qiid(DemoData::kQuest);
+    e->set_state(0);
+    e->set_enemy(R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    e->set_piid(DemoData::kEnemyPet);
+    return events;
+}
+
+DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
+    : _dataDir(dataDir), _log(std::move(log)) {
+    // Every port is bound before anything is read, so a data folder can be written for them.
+    _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
+    _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
+    _game = std::make_unique<FakeServer>(Kind::Game, ports.game);
+    _login = std::make_unique<FakeServer>(Kind::Login, ports.login);
+    if (prepare) prepare(this->ports());
+    _tables = readPack("tables");
+    _language = readPack("en");
+    _scenes = readPack("scene");
+    serveFolder();
+    _http->onRequest([this](const LoopbackHttpServer::Request& r) {
+        _log("http " + r.method + " " + r.target.substr(0, r.target.find('?')) + " body " + std::to_string(r.body.size()));
+    });
+    wire(*_chat, "chat");
+    wire(*_game, "game");
+    wire(*_login, "login");
+    for (FakeServer* server : {_chat.get(), _game.get(), _login.get()}) server->dropStalledAfter(kStallLimit);
+
+    _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, scripts::ChatValues{});
+    _gameScripts = std::make_unique<scripts::GameScripts>(*_game, demoAccount());
+    scripts::LoginValues v;
+    v.uid = kUid;
+    v.session = "demo-session";
+    v.gamePort = _game->port();
+    v.chatPort = _chat->port();
+    v.versionStatus = 2;
+    v.versionHash = _tables.hash;
+    v.versionUrl = _tables.url;
+    v.languageVersion = _language.version;
+    v.languageHash = _language.hash;
+    v.languageUrl = _language.url;
+    v.sceneVersion = _scenes.version;
+    v.sceneHash = _scenes.hash;
+    v.newuser = 100;
+    _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
+    // Taken without an answer: collecting, finishing a build, an adventure's end and a battle's result.
+    for (uint32_t id : {326685u, 326677u, 327173u, 327175u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+}
+
+DemoServer::~DemoServer() {
+    // The servers' threads run the scripts: they stop first.
+    _login.reset();
+    _game.reset();
+    _chat.reset();
+    _http.reset();
+}
+
+DemoPorts DemoServer::ports() const { return {_login->port(), _game->port(), _chat->port(), _http->port()}; }
+
+DemoServer::Pack DemoServer::readPack(const std::string& name) const {
+    const fs::path fingerprint = fs::path(_dataDir) / "packs" / (name + ".fingerprint.sc");
+    const std::string text = readFile(fingerprint);
+    Pack pack;
+    pack.version = fingerprintVersion(text);
+    if (text.empty() || pack.version < 0) throw std::runtime_error("no readable fingerprint at " + fingerprint.string());
+    pack.hash = scripts::LoginScripts::fingerprintHash(text);
+    pack.url = _http->url("/packs/" + name + ".7z");
+    return pack;
+}
+
+void DemoServer::serveFolder() {
+    // Only the regular files found here get a route: any other target, "../" or absolute, is a 404.
+    const fs::path packs = fs::path(_dataDir) / "packs";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(packs, ec)) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, ".7z") == 0) {
+            _http->serve("/packs/" + name, 200, readFile(entry.path()));
+        }
+    }
+}
+
+void DemoServer::wire(FakeServer& server, const char* kind) {
+    const bool isLogin = &server == _login.get();
+    server.observe(
+        [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
+        [this, kind, isLogin](const FakeServer::Conn& conn, const Frame& frame) {
+            _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
+                 std::to_string(frame.id) + " body " + std::to_string(frame.body.size()));
+            if (isLogin && frame.id == 65281) {
+                // Tables at the served version compare hashes (3); any other version downloads (2).
+                scripts::LoginValues v = _loginScripts->values();
+                v.versionStatus = requestedTablesVersion(frame) == _tables.version ? 3 : 2;
+                _loginScripts->set(v);
+            }
+        });
+}
+
+}  // namespace demo

@@ -1,0 +1,104 @@
+// demo::DemoServer: the login, game, chat and HTTP servers of the demo account, on loopback, serving a generated data folder.
+#pragma once
+
+#include "serving/FakeServer.h"
+#include "serving/GameScripts.h"
+#include "serving/LoopbackHttpServer.h"
+
+#include "user_function.pb.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace demo {
+
+/** The demo server's fixed default ports; the base configuration the generator writes names kLoginPort. */
+constexpr uint16_t kLoginPort = 9001;
+constexpr uint16_t kGamePort = 9002;
+constexpr uint16_t kChatPort = 9003;
+constexpr uint16_t kHttpPort = 9004;
+
+struct DemoPorts {
+    uint16_t login = kLoginPort;
+    uint16_t game = kGamePort;
+    uint16_t chat = kChatPort;
+    uint16_t http = kHttpPort;
+};
+
+/**
+ * The data folder (written by the resource generator) holds "packs/" — the content packs and
+ * their fingerprints — which is all the server reads: the packs are served over HTTP at
+ * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
+ * constructor throw, as does a port in use. Every connection and request goes to `log` as one
+ * line (kind, message id, body length), from the servers' threads; session, token and device
+ * ids never do.
+ */
+class DemoServer {
+public:
+    using Log = std::function<void(const std::string&)>;
+    /** Runs once every port listens and before the data folder is read (the ports resolved). */
+    using Prepare = std::function<void(const DemoPorts&)>;
+
+    DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare = {});
+    ~DemoServer();
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+
+    /** The ports bound (the ephemeral ones resolved). */
+    DemoPorts ports() const;
+
+    engine::test::FakeServer& login() { return *_login; }
+    engine::test::FakeServer& game() { return *_game; }
+    engine::test::FakeServer& chat() { return *_chat; }
+    engine::test::LoopbackHttpServer& http() { return *_http; }
+
+    /** The demo account's user id and name. */
+    static constexpr int kUid = 1001;
+    static constexpr const char* kName = "Demo Keeper";
+
+private:
+    struct Pack {
+        std::string url;
+        std::string hash;
+        int version = 0;
+    };
+    Pack readPack(const std::string& name) const;
+    void serveFolder();
+    void wire(engine::test::FakeServer& server, const char* kind);
+
+    std::string _dataDir;
+    Log _log;
+    std::unique_ptr<engine::test::LoopbackHttpServer> _http;
+    std::unique_ptr<engine::test::FakeServer> _chat;
+    std::unique_ptr<engine::test::FakeServer> _game;
+    std::unique_ptr<engine::test::FakeServer> _login;
+    std::unique_ptr<engine::test::scripts::ChatScripts> _chatScripts;
+    std::unique_ptr<engine::test::scripts::GameScripts> _gameScripts;
+    std::unique_ptr<engine::test::scripts::LoginScripts> _loginScripts;
+    Pack _tables;
+    Pack _language;
+    Pack _scenes;
+};
+
+/** The ids of the demo account that the generated data tables carry rows for. */
+struct DemoData {
+    static constexpr int kIsland = 1;
+    static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
+    static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
+    static constexpr int kFactoryStock = 120;
+    static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003
+    static constexpr int kBattleItem = 3101;
+    static constexpr int kQuest = 1001;
+    static constexpr int kFightEvent = 4001;  // event type 6509, a fight
+    static constexpr int kUserEvent = 41;
+    static constexpr int kEnemyPet = 1004;
+};
+
+/** The demo account as the game server sends it at login, with the bodies of its other answers. */
+engine::test::scripts::GameValues demoAccount();
+/** The quest's events: one fight against the enemy pet. */
+FUNCTION::mUserEvent demoEvents();
+
+}  // namespace demo

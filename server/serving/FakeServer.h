@@ -1,0 +1,203 @@
+// test::FakeServer: a loopback TCP stand-in for the login, game and chat servers, scriptable per message id.
+#pragma once
+
+#include "serving/Frame.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::test {
+
+// Which server is faked. It decides only how replies are laid out:
+// Login and Chat write the body as it is; Game writes a u32 0 before every body,
+// which the client skips.
+enum class Kind { Login, Game, Chat };
+
+// Listens on 127.0.0.1 at an ephemeral port. One thread accepts, reads and runs the scripts;
+// every socket operation happens on it. Calls from the test thread are handed to it and
+// return once done (bounded: a call that cannot be served in 5 s is reported through serverFailure).
+// Frames from a client are cut by a FrameSplitter: a length below 8 or above 4 MiB closes
+// that connection and is recorded in protocolErrors(). The server stops in its destructor.
+class FakeServer {
+public:
+    // One accepted connection. Owned by the server and valid for the server's lifetime.
+    class Conn {
+    public:
+        size_t index() const { return index_; }
+        bool isOpen() const { return open_.load(); }
+
+    private:
+        friend class FakeServer;
+        Conn(size_t index, int fd, bool silent) : index_(index), fd_(fd), silent_(silent) {}
+        const size_t index_;
+        int fd_;
+        const bool silent_;
+        std::atomic<bool> open_{true};
+        FrameSplitter splitter_;
+        std::chrono::steady_clock::time_point lastRead_ = std::chrono::steady_clock::now();
+    };
+
+    // Runs on the server thread for each frame with the scripted id; it may call reply, push,
+    // replyAfter, sendRaw, close and the other controls directly.
+    using Script = std::function<void(const Frame&, Conn&)>;
+
+    struct Received {
+        uint32_t id = 0;
+        std::vector<uint8_t> body;
+        size_t connection = 0;  // Conn::index()
+        size_t order = 0;       // arrival order over all connections, from 0
+    };
+    struct ProtocolError {
+        size_t connection = 0;
+        uint32_t length = 0;  // the refused length prefix
+    };
+
+    // Ready-made malformed output for the client's reader.
+    enum class Malformed {
+        LengthZero,          // a length prefix of 0
+        LengthSeven,         // a length prefix of 7, one below the header
+        LengthAboveMax,      // a prefix of 4 MiB + 1 (no body follows)
+        TruncatedThenClose,  // half of a valid frame, then the connection is closed
+        TwoFramesInOneWrite  // two valid replies with the given id in one send
+    };
+
+    static constexpr uint32_t kHeartbeatRequest = 326402;
+    static constexpr uint32_t kHeartbeatReply = 391682;
+    static constexpr size_t kMaxConnections = 64;  // open at once
+
+    explicit FakeServer(Kind kind);
+    // Listens on that port of 127.0.0.1 instead (0: an ephemeral one); throws when it is taken.
+    FakeServer(Kind kind, uint16_t port);
+    ~FakeServer();
+    FakeServer(const FakeServer&) = delete;
+    FakeServer& operator=(const FakeServer&) = delete;
+
+    uint16_t port() const { return port_; }
+    Kind kind() const { return kind_; }
+
+    // The game server's id convention: request + 65280, except 326660-326696 (+65279),
+    // 326701-326713 (+65278) and 326918 (its own id).
+    static uint32_t replyIdFor(uint32_t requestId);
+
+    // Scripts one request id (replacing an earlier script). Requests without one are only recorded.
+    void on(uint32_t requestId, Script script);
+    // Runs for every request id without a script of its own (the automatic heartbeat excepted).
+    void onOther(Script script);
+    // Runs on the server thread for every connection accepted and every frame received, before
+    // its script (the demo server's log). Set it before clients connect.
+    using ConnectionObserver = std::function<void(const Conn&)>;
+    using FrameObserver = std::function<void(const Conn&, const Frame&)>;
+    void observe(ConnectionObserver onConnection, FrameObserver onFrame);
+    // Game kind: the heartbeat 326402 is answered with 391682 unless turned off.
+    void autoHeartbeat(bool enabled);
+
+    // Writes a reply or push laid out for the kind. On a closed connection nothing is sent.
+    void reply(Conn& conn, uint32_t id, const std::vector<uint8_t>& body = {});
+    void push(Conn& conn, uint32_t id, const std::vector<uint8_t>& body = {});
+    // A reply with the leading u32 0 whatever the kind (the chat server's fetch answer 848900).
+    void replyWithLead(Conn& conn, uint32_t id, const std::vector<uint8_t>& body = {});
+    // The same reply after `ms` milliseconds of real time (clamped to 0..60000).
+    void replyAfter(int ms, Conn& conn, uint32_t id, const std::vector<uint8_t>& body = {});
+    // The bytes reply() would write.
+    std::vector<uint8_t> encodeReply(uint32_t id, const std::vector<uint8_t>& body = {}) const;
+
+    void close(Conn& conn);
+    void closeAll();
+    // Stops reading and answering (timed replies wait too) until stall(false).
+    void stall(bool on);
+    // Keeps recording but queues every reply until releaseReplies(), which sends them in order
+    // and ends the hold (as does holdReplies(false)).
+    void holdReplies(bool on);
+    void releaseReplies();
+    // Closes the listening socket so connects fail; refuse(false) listens again on the same port.
+    void refuse(bool on);
+    // Connections accepted from now on are never read.
+    void acceptSilently(bool on);
+    // A connection that holds part of a frame for longer than `limit` without sending more is
+    // closed (0, the default: never). The demo server drops clients stalled mid-frame this way.
+    void dropStalledAfter(std::chrono::milliseconds limit);
+
+    // Raw bytes, in pieces of splitEvery bytes (0 = one write) with a short pause between pieces.
+    void sendRaw(Conn& conn, const std::vector<uint8_t>& bytes, size_t splitEvery = 0);
+    void sendMalformed(Conn& conn, Malformed what, uint32_t id = 1);
+
+    std::vector<Received> received() const;
+    std::vector<Received> received(uint32_t id) const;
+    size_t connections() const;  // accepted so far, open or not
+    Conn& connection(size_t index);
+    std::vector<ProtocolError> protocolErrors() const;
+
+    // Real-time waits, for use inside FrameDriver::runUntil; true once the condition holds.
+    bool waitFor(uint32_t id, std::chrono::milliseconds timeout, size_t count = 1) const;
+    bool waitForConnections(size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Timed {
+        std::chrono::steady_clock::time_point due;
+        Conn* conn;
+        std::vector<uint8_t> bytes;
+    };
+
+    void run();
+    void openListener();
+    void closeListener();
+    void acceptOne();
+    void readFrom(Conn& conn);
+    void handleFrame(Conn& conn, Frame frame);
+    void sendTimedDue();
+    void dropStalled();
+    void runCommands();
+    // Runs fn on the server thread (inline when already there) and waits for it.
+    void onServerThread(std::function<void()> fn);
+    bool onServer() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // Server thread only.
+    void deliver(Conn& conn, std::vector<uint8_t> bytes);
+    void writeAll(Conn& conn, const uint8_t* data, size_t size);
+    void closeConn(Conn& conn);
+    std::vector<uint8_t> layout(uint32_t id, const std::vector<uint8_t>& body, bool lead) const;
+
+    const Kind kind_;
+    uint16_t port_ = 0;
+    int listenFd_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+
+    // Server-thread state.
+    bool holding_ = false;
+    std::vector<std::pair<Conn*, std::vector<uint8_t>>> held_;
+    std::vector<Timed> timed_;
+
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stalled_{false};
+    std::atomic<bool> silent_{false};
+    std::atomic<bool> heartbeat_{true};
+    std::chrono::milliseconds stallLimit_{0};  // server thread only
+
+    mutable std::mutex mutex_;  // guards everything below
+    mutable std::condition_variable changed_;
+    std::vector<std::unique_ptr<Conn>> conns_;
+    std::map<uint32_t, Script> scripts_;
+    Script otherScript_;
+    ConnectionObserver connectionObserver_;
+    FrameObserver frameObserver_;
+    std::vector<Received> received_;
+    size_t receivedBytes_ = 0;
+    size_t order_ = 0;
+    std::vector<ProtocolError> errors_;
+    std::deque<std::function<void()>> commands_;
+
+    std::thread thread_;
+};
+
+}  // namespace engine::test

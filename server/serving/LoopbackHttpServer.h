@@ -1,0 +1,114 @@
+// test::LoopbackHttpServer: a small HTTP/HTTPS server on 127.0.0.1 with scripted paths and fault modes.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace engine::test {
+
+/**
+ * Serves one request per connection ("Connection: close") on one thread. For HTTPS a test CA
+ * and a server certificate for 127.0.0.1 and localhost are made at construction with
+ * OpenSSL's API; caFile() names the CA's PEM file, deleted with the server. Nothing about
+ * them is ever committed. Requests are bounded (64 KiB of headers, 16 MiB of body, 2 s per
+ * read); an unknown path answers 404.
+ */
+class LoopbackHttpServer {
+public:
+    enum class Scheme { Http, Https };
+
+    struct Request {
+        std::string method;
+        std::string target;  // path and query as sent
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+        /** The first header of that name (case-insensitive), or "". */
+        std::string header(const std::string& name) const;
+    };
+
+    /**
+     * `extraHostNames` are DNS names the HTTPS certificate covers besides 127.0.0.1 and localhost.
+     * A non-empty `certificateHost` (HTTPS only) names the one host the certificate is for instead:
+     * a name that is not the address connected to.
+     */
+    /** A plain HTTP server on that port of 127.0.0.1 (0: an ephemeral one); throws when it is taken. */
+    struct FixedPort {
+        uint16_t port = 0;
+    };
+    explicit LoopbackHttpServer(FixedPort fixed);
+    explicit LoopbackHttpServer(Scheme scheme = Scheme::Http, const std::vector<std::string>& extraHostNames = {},
+                                const std::string& certificateHost = "");
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    uint16_t port() const { return _port; }
+    Scheme scheme() const { return _scheme; }
+    /** "http://127.0.0.1:<port><path>" (https for HTTPS); `path` starts with '/'. */
+    std::string url(const std::string& path) const;
+    /** The test CA's PEM file (HTTPS only, else ""). */
+    const std::string& caFile() const { return _caFile; }
+
+    /** Answers `path` (matched without its query) with the status, bytes and extra header lines. */
+    void serve(const std::string& path, int status, std::string bytes, std::vector<std::string> headers = {});
+    /** Sends the status line and headers for `path`, then nothing, holding the connection open. */
+    void stall(const std::string& path);
+    /** Promises the whole body of `path` (as served) but closes after `afterBytes` of it. */
+    void closeMidBody(const std::string& path, std::size_t afterBytes);
+    /** Closes the listening socket so connects fail; refuse(false) listens again on the same port. */
+    void refuse(bool on = true);
+
+    /** Called on the server thread with every request read, before it is answered. Set it before use. */
+    void onRequest(std::function<void(const Request&)> observer);
+
+    std::vector<Request> requests() const;
+    /** Real-time wait until `count` requests were recorded. */
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Route {
+        int status = 200;
+        std::string bytes;
+        std::vector<std::string> headers;
+        bool stall = false;
+        std::size_t cutAfter = static_cast<std::size_t>(-1);
+    };
+    struct Tls;
+    class Channel;
+
+    void run();
+    bool openListener();
+    void handle(int fd);
+    // True when the connection is to be held open (a stalled path).
+    bool respond(Channel& channel, const Request& request);
+
+    const Scheme _scheme;
+    uint16_t _port = 0;
+    std::atomic<int> _listenFd{-1};
+    int _wakeRead = -1;
+    int _wakeWrite = -1;
+    std::string _caFile;
+    std::unique_ptr<Tls> _tls;
+    std::atomic<bool> _stopping{false};
+
+    mutable std::mutex _mutex;  // guards the routes, the records and the listener switch
+    mutable std::condition_variable _changed;
+    std::map<std::string, Route> _routes;
+    std::vector<Request> _requests;
+    std::vector<std::unique_ptr<Channel>> _parked;
+    std::function<void(const Request&)> _observer;  // stalled connections, closed with the server
+    std::thread _thread;
+};
+
+}  // namespace engine::test

@@ -1,0 +1,161 @@
+// The generated demo data set: two runs give the same bytes, every table decodes every row it holds, and nothing is written outside the given folders.
+#include "Foundation/GameData.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/SHAUtil.h"
+#include "Foundation/ScDataManager.h"
+#include "engine/files/FileUtils.h"
+#include "support/harness/EngineEnv.h"
+#include "support/harness/Slurp.h"
+
+#include <jansson.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every regular file below `root`, by its path relative to it, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) out[fs::relative(entry.path(), root).string()] = engine::test::slurp(entry.path());
+    }
+    return out;
+}
+
+// The elements of every list directly inside the file's schema object.
+long listedRows(const std::string& text) {
+    json_error_t error;
+    json_t* root = json_loads(text.c_str(), 0, &error);
+    if (root == nullptr) return -1;
+    long rows = 0;
+    const char* key;
+    json_t* schema;
+    json_object_foreach(root, key, schema) {
+        const char* inner;
+        json_t* value;
+        json_object_foreach(schema, inner, value) {
+            if (json_is_array(value)) rows += static_cast<long>(json_array_size(value));
+        }
+    }
+    json_decref(root);
+    return rows;
+}
+
+class DemoDataSetTest : public engine::test::EngineEnv {
+protected:
+    void SetUp() override {
+        EngineEnv::SetUp();
+        base = fixtures().root() + "sets/";
+        fs::create_directories(base);
+    }
+    void TearDown() override {
+        ScDataManager::destroy();
+        EngineEnv::TearDown();
+    }
+    /** Runs the generator from inside `name`, writing root/ and server/ there. */
+    void generate(const std::string& name) {
+        fs::create_directories(base + name);
+        const std::string command = "cd " + base + name + " && " + RESOURCE_GENERATOR + " root server";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::string base;
+};
+
+TEST_F(DemoDataSetTest, TwoRunsWriteTheSameBytesAndNothingElse) {
+    generate("a");
+    generate("b");
+    for (const std::string name : {"a", "b"}) {
+        std::vector<std::string> top;
+        for (const auto& entry : fs::directory_iterator(base + name)) top.push_back(entry.path().filename().string());
+        std::sort(top.begin(), top.end());
+        EXPECT_EQ(top, (std::vector<std::string>{"root", "server"})) << name;
+    }
+    const auto a = tree(base + "a");
+    const auto b = tree(base + "b");
+    EXPECT_GT(a.size(), 60u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [path, bytes] : a) {
+        const auto other = b.find(path);
+        ASSERT_NE(other, b.end()) << path;
+        EXPECT_TRUE(other->second == bytes) << path;
+    }
+    for (const char* pack : {"server/packs/tables.7z", "server/packs/en.7z", "server/packs/scene-0-1.7z",
+                             "server/expansion.zip"}) {
+        EXPECT_TRUE(a.count(pack)) << pack;
+    }
+}
+
+TEST_F(DemoDataSetTest, EveryTableDecodesEveryRowItHoldsAndTheFingerprintsVerify) {
+    generate("a");
+    const std::string root = base + "a/root/";
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+    int tables = 0;
+    auto check = [&](const std::string& path, auto decodedRows) {
+        ++tables;
+        const std::string text = engine::test::slurp(root + path);
+        ASSERT_FALSE(text.empty()) << path;
+        const auto holder = ScDataManager::reloadJsonFile(path);
+        const long decoded = decodedRows(holder);
+        EXPECT_GT(decoded, 0) << path << " decodes to nothing";
+        EXPECT_EQ(decoded, listedRows(text)) << path;
+    };
+#define PI_CHECK_TABLE(field, schema, file)                                                            \
+    check("res/sc/" file, [](const auto& holder) -> long {                                          \
+        const auto* t = holder.template as<GameData::schema>();                                      \
+        if (t == nullptr) return -1;                                                                 \
+        if constexpr (requires { t->field.size(); }) return static_cast<long>(t->field.size());         \
+        else if constexpr (requires { t->island.size(); })                                           \
+            return static_cast<long>(t->island.size() + t->kingdom.size());                           \
+        else return static_cast<long>(t->member.size()); /* the guild levels' own list */            \
+    });
+    SCDATA_CATALOGUE(PI_CHECK_TABLE)
+#undef PI_CHECK_TABLE
+    check("res/sc/cloud.sc", [](const auto& h) -> long {
+        const auto* t = h.template as<GameData::s_cloud>();
+        return t ? static_cast<long>(t->cloud.size()) : -1;
+    });
+    check("res/sc/story.sc", [](const auto& h) -> long {
+        const auto* t = h.template as<GameData::s_story>();
+        return t ? static_cast<long>(t->story.size()) : -1;
+    });
+    check("res/sc/language.sc", [](const auto& h) -> long {
+        const auto* t = h.template as<GameData::s_language>();
+        return t ? static_cast<long>(t->language.size()) : -1;
+    });
+    EXPECT_EQ(tables, 43);
+    // The start-up documents decode through their schemas too.
+    EXPECT_NE(ScDataManager::reloadJsonFile("res/conf/base.sc").as<GameData::s_base>(), nullptr);
+    EXPECT_NE(ScDataManager::reloadJsonFile("res/conf/windowSizeConf.sc").as<GameData::s_windowSizeConf>(), nullptr);
+    EXPECT_NE(ScDataManager::reloadJsonFile("res/conf/controlConf.sc").as<GameData::s_controlConf>(), nullptr);
+
+    ScDataManager* keeper = ScDataManager::getInstance();
+    keeper->reLoadALLSC();
+    for (const char* shader : {"res/shader/gray.fsh", "res/shader/hsv.glsl", "res/shader/graytocolor.fsh",
+                               "res/shader/bright.glsl"}) {
+        EXPECT_NE(keeper->getStringToFile(shader).find("gl_FragColor"), std::string::npos) << shader;
+    }
+    EXPECT_EQ(keeper->getSettingScLanguageKey(), "en");
+    for (const char* key : {"TXT_NETWORK_ERROR_TITLE", "TXT_NETWORK_ERROR_CONTENT", "TXT_BASE_TRY_AGAIN",
+                            "TXT_LOADING_PROGRESS_LOADING", "TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT"}) {
+        EXPECT_NE(ResourceManager::getInstance()->getLocalizedStringWithKey(key), key) << key;
+    }
+    for (const char* key : {"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "GLOBAL_SOCKET_CONNECT_TIMEOUT", "GLOBAL_NETWORK_HEART_TIME",
+                            "GLOBAL_NETWORK_HEART_SIM_MAXTIME", "GLOBAL_NETWORK_MESSAGE1_TIMEOUT",
+                            "GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "GLOBAL_ALL_VERSION_NEW_URL"}) {
+        EXPECT_FALSE(keeper->getGlobalValueByKey(key).empty()) << key;
+    }
+    for (const std::string folder : {"res/sc/", "res/language/en.lproj/"}) {
+        ASSERT_TRUE(keeper->loadFingerPrintSc(folder + "fingerprint.sc")) << folder;
+        EXPECT_TRUE(SHAUtil::getInstance()->checkFingerPrintFileContentSha(folder + "fingerprint.sc")) << folder;
+        EXPECT_TRUE(SHAUtil::getInstance()->checkScShaByFingerPrint(folder)) << folder;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// The demo server through plain frame and HTTP clients: the handshake, the demo account's lists and answers, its HTTP folder and its faults.
+#include "demo/DemoServer.h"
+
+#include "Message/MessageCodec.h"
+#include "Foundation/ZBase64.h"
+
+#include "support/fakes/FrameClient.h"
+#include "support/fakes/FakeServer.h"
+#include "support/harness/Slurp.h"
+
+#include "login_server.pb.h"
+#include "user_function.pb.h"
+#include "user_loading.pb.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::test::BodyReader;
+using engine::test::BodyWriter;
+using engine::test::Frame;
+using engine::test::FrameClient;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kWait{10000};
+
+std::vector<uint8_t> requestBlock(const google::protobuf::MessageLite& m) {
+    return BodyWriter().block(MessageCodec::encode(m)).take();
+}
+
+// The message of a body [lead?][n][n][bytes]; nullopt when it does not decode.
+template <class P>
+std::optional<P> decodeBlock(const Frame& frame, int leadingWords) {
+    BodyReader in(frame.body);
+    for (int i = 0; i < leadingWords; ++i) in.u32();
+    const auto bytes = in.block();
+    P p;
+    if (!bytes || !MessageCodec::decode(bytes->data(), bytes->size(), p)) return std::nullopt;
+    return p;
+}
+
+class DemoServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/demo-server-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        server = std::make_unique<demo::DemoServer>(dir + "/server", demo::DemoPorts{0, 0, 0, 0},
+                                                    [this](const std::string& line) {
+                                                        std::lock_guard lock(mutex);
+                                                        log.push_back(line);
+                                                    });
+    }
+    void TearDown() override {
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard lock(mutex);
+        return log;
+    }
+    /** One request and its one answer. */
+    static Frame ask(FrameClient& client, uint32_t id, const std::vector<uint8_t>& body) {
+        client.send(id, body);
+        auto frames = client.readFrames(1, kWait);
+        return frames.empty() ? Frame{} : frames[0];
+    }
+    static std::vector<uint8_t> checkVersion(int tablesVersion) {
+        LOGIN::CheckVersion r;
+        r.set_chid(1);
+        r.set_mainversion(1);
+        r.set_scversion(tablesVersion);
+        r.set_rsastring("");
+        return requestBlock(r);
+    }
+    /** The status line and body of one GET. */
+    std::string get(const std::string& target) {
+        FrameClient client;
+        if (!client.connect(server->ports().http)) return "";
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        client.write(std::vector<uint8_t>(request.begin(), request.end()));
+        const auto bytes = client.readRaw(kWait);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    std::string dir;
+    std::mutex mutex;
+    std::vector<std::string> log;
+    std::unique_ptr<demo::DemoServer> server;
+};
+
+TEST_F(DemoServerTest, TheLoginHandshakeAnswersEachStepWithTheGeneratedPacks) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().login));
+
+    // The packaged tables (version 1) download; the served ones (version 2) compare their hash.
+    struct VersionCase {
+        int installed;
+        int status;
+    };
+    for (const VersionCase c : {VersionCase{0, 2}, VersionCase{1, 2}, VersionCase{2, 3}}) {
+        const Frame answer = ask(client, 65281, checkVersion(c.installed));
+        ASSERT_EQ(answer.id, 130561u) << c.installed;
+        const auto r = decodeBlock<LOGIN::CheckVersionReturn>(answer, 0);
+        ASSERT_TRUE(r) << c.installed;
+        EXPECT_EQ(r->returnstaus(), c.status) << c.installed;
+        EXPECT_EQ(r->downurl(), "http://127.0.0.1:" + std::to_string(server->ports().http) + "/packs/tables.7z");
+        EXPECT_EQ(r->fingerhash(), engine::test::scripts::LoginScripts::fingerprintHash(
+                                       engine::test::slurp(dir + "/server/packs/tables.fingerprint.sc")));
+        ASSERT_EQ(r->realm_size(), 1);
+    }
+
+    LOGIN::CheckLanguage language;
+    language.set_chid(1);
+    language.set_langversion(1);
+    language.set_lgkey("en");
+    const Frame lang = ask(client, 65283, requestBlock(language));
+    ASSERT_EQ(lang.id, 130563u);
+    const auto l = decodeBlock<LOGIN::CheckLanguageReturn>(lang, 0);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->returnstaus(), 0);
+    EXPECT_EQ(l->version(), 2);
+    EXPECT_NE(l->downurl().find("/packs/en.7z"), std::string::npos);
+
+    LOGIN::UserLogin login;
+    login.set_chid(1);
+    login.set_rid(1);
+    login.set_udid("device-id");
+    const Frame user = ask(client, 65282, requestBlock(login));
+    ASSERT_EQ(user.id, 130562u);
+    const auto u = decodeBlock<LOGIN::UserLoginReturn>(user, 0);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->returnstaus(), 0);
+    EXPECT_EQ(u->uid(), demo::DemoServer::kUid);
+    EXPECT_EQ(u->gateport(), server->ports().game);
+
+    LOGIN::CheckPetsVersion scene;
+    scene.set_uid(demo::DemoServer::kUid);
+    scene.set_session(u->session());
+    const Frame sceneAnswer = ask(client, 65285, requestBlock(scene));
+    ASSERT_EQ(sceneAnswer.id, 130565u);
+    BodyReader in(sceneAnswer.body);
+    EXPECT_EQ(in.u32(), 1u);
+    EXPECT_TRUE(in.block().has_value());
+
+    LOGIN::LoginChatServer chat;
+    chat.set_rid(1);
+    chat.set_uid(demo::DemoServer::kUid);
+    chat.set_session(u->session());
+    client.send(65286, requestBlock(chat));
+    client.send(65284, requestBlock(scene));
+    const auto last = client.readFrames(2, kWait);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].id, 130566u);
+    const auto c = decodeBlock<LOGIN::ChatServerInfo>(last[0], 0);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->chatport(), server->ports().chat);
+    EXPECT_EQ(last[1].id, 130564u);
+
+    // One line per connection and request, never the session or the device id.
+    const auto seen = lines();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "login connection 0"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(),
+                        "login connection 0 request 65282 body " + std::to_string(requestBlock(login).size())),
+              seen.end());
+    for (const std::string& line : seen) {
+        EXPECT_EQ(line.find(u->session()), std::string::npos) << line;
+        EXPECT_EQ(line.find("device-id"), std::string::npos) << line;
+    }
+}
+
+TEST_F(DemoServerTest, TheGameLoginSendsTheDemoAccountWithItsFactoryTeamAndFight) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    client.send(326401, BodyWriter().u32(0).take());
+    std::vector<Frame> frames;
+    while (frames.empty() || frames.back().id != 391684u) {
+        auto more = client.readFrames(1, kWait);  // a read may bring several
+        ASSERT_FALSE(more.empty()) << "no list end after " << frames.size() << " frames";
+        for (Frame& f : more) frames.push_back(std::move(f));
+    }
+    ASSERT_EQ(frames.front().id, 391688u);
+    auto find = [&](uint32_t id) -> const Frame* {
+        for (const Frame& f : frames) {
+            if (f.id == id) return &f;
+        }
+        return nullptr;
+    };
+    BodyReader info(frames.front().body);
+    info.u32();  // the leading word
+    info.u32();  // the server time
+    const auto userBlock = info.block();
+    LOADING::mUserInfo user;
+    ASSERT_TRUE(userBlock && MessageCodec::decode(userBlock->data(), userBlock->size(), user));
+    EXPECT_EQ(ZBase64::DecodeText(user.username()), demo::DemoServer::kName);
+
+    const Frame* islands = find(391690);
+    ASSERT_NE(islands, nullptr);
+    BodyReader in(islands->body);
+    in.u32();
+    ASSERT_TRUE(in.block().has_value());
+    const auto buildingBytes = in.block();
+    LOADING::mUserBuilding buildings;
+    ASSERT_TRUE(buildingBytes && MessageCodec::decode(buildingBytes->data(), buildingBytes->size(), buildings));
+    bool factory = false;
+    for (const auto& b : buildings.buildlist()) {
+        if (b.bdid() == demo::DemoData::kFactoryBdid) factory = b.resources() >= 50;  // its row's cancollect
+    }
+    EXPECT_TRUE(factory);
+
+    ASSERT_NE(find(391694), nullptr);
+    const auto team = decodeBlock<LOADING::mUserPartner>(*find(391694), 1);
+    ASSERT_TRUE(team);
+    ASSERT_EQ(team->partnerlist_size(), 1);
+    EXPECT_EQ(team->partnerlist(0).pets(), "[21,22,23]");
+    ASSERT_NE(find(391699), nullptr);
+    const auto events = decodeBlock<FUNCTION::mUserEvent>(*find(391699), 1);
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->eventlist_size(), 1);
+    EXPECT_EQ(events->eventlist(0).eiid(), demo::DemoData::kFightEvent);
+}
+
+TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    struct Answered {
+        uint32_t request;
+        uint32_t answer;
+        int leadingWords;  // before the message block; -1: no block, one word
+    };
+    const std::vector<Answered> answered = {
+        {326674, 391953, -1}, {327176, 392456, 2}, {327180, 392460, -1}, {327169, 392449, 1}};
+    for (const Answered& c : answered) {
+        const Frame f = ask(client, c.request, BodyWriter().u32(demo::DemoServer::kUid).u32(0).take());
+        ASSERT_EQ(f.id, c.answer) << c.request;
+        if (c.leadingWords < 0) {
+            EXPECT_EQ(f.body.size(), 8u) << c.request;  // the lead and one word
+        } else if (c.answer == 392456) {
+            const auto pets = decodeBlock<LOADING::mUserPets>(f, c.leadingWords);
+            ASSERT_TRUE(pets);
+            ASSERT_EQ(pets->petlist_size(), 1);
+            EXPECT_EQ(pets->petlist(0).piid(), demo::DemoData::kEnemyPet);
+        } else {
+            const auto events = decodeBlock<FUNCTION::mUserEvent>(f, c.leadingWords);
+            ASSERT_TRUE(events) << c.request;
+            EXPECT_EQ(events->eventlist_size(), 1);
+        }
+    }
+    // Taken without an answer: the heartbeat sent after each is the next thing that comes back.
+    for (uint32_t silent : {326685u, 326677u, 327173u, 327175u}) {
+        client.send(silent, BodyWriter().u32(demo::DemoServer::kUid).u32(12).u32(0).u32(0).take());
+        const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
+        EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
+    }
+}
+
+TEST_F(DemoServerTest, HttpServesOnlyThePacksOfItsFolder) {
+    const std::string pack = engine::test::slurp(dir + "/server/packs/tables.7z");
+    ASSERT_FALSE(pack.empty());
+    const std::string ok = get("/packs/tables.7z");
+    EXPECT_EQ(ok.rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(ok.substr(ok.find("\r\n\r\n") + 4), pack);
+    for (const char* target : {"/packs/../packs/tables.7z", "/../server/packs/tables.7z", "/packs/tables.fingerprint.sc",
+                               "/etc/passwd", "//etc/passwd", "/packs/%2e%2e/expansion.zip", "../expansion.zip",
+                               "/expansion.zip"}) {
+        EXPECT_EQ(get(target).rfind("HTTP/1.1 404", 0), 0u) << target;
+    }
+}
+
+TEST_F(DemoServerTest, ABadClientIsDroppedWhileTheOthersAreServedAndABusyPortIsRefused) {
+    FrameClient garbage;
+    ASSERT_TRUE(garbage.connect(server->ports().login));
+    garbage.write({3, 0, 0, 0, 1, 2, 3, 4});  // a length below the header
+    EXPECT_TRUE(garbage.waitClosed(kWait));
+
+    FrameClient staller;
+    ASSERT_TRUE(staller.connect(server->ports().login));
+    staller.write({40, 0, 0, 0});  // half a header, then nothing
+
+    FrameClient good;
+    ASSERT_TRUE(good.connect(server->ports().login));
+    EXPECT_EQ(ask(good, 65281, checkVersion(2)).id, 130561u);
+
+    try {
+        demo::DemoServer second(dir + "/server", demo::DemoPorts{server->ports().login, 0, 0, 0},
+                                [](const std::string&) {});
+        ADD_FAILURE() << "a second server bound a port in use";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot listen on 127.0.0.1:" + std::to_string(server->ports().login)),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(demo::DemoServer(dir + "/nowhere", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {}),
+                 std::runtime_error);
+}
+
+TEST(LoopbackServerStallTest, AClientStalledMidFrameIsDroppedAndAnIdleOneIsNot) {
+    engine::test::FakeServer server(engine::test::Kind::Login);
+    server.on(1, [&server](const Frame&, engine::test::FakeServer::Conn& conn) { server.reply(conn, 2); });
+    server.dropStalledAfter(milliseconds(50));
+    FrameClient idle;
+    ASSERT_TRUE(idle.connect(server.port()));
+    idle.send(1);
+    ASSERT_EQ(idle.readFrames(1, kWait).size(), 1u);
+    FrameClient staller;
+    ASSERT_TRUE(staller.connect(server.port()));
+    staller.write({40, 0, 0, 0, 1});  // a part of a header, then nothing
+    EXPECT_TRUE(staller.waitClosed(kWait));
+    // The idle client, whose frames were whole, is still served.
+    idle.send(1);
+    EXPECT_EQ(idle.readFrames(1, kWait).size(), 1u);
+}
+
+TEST(LoopbackServerStallTest, TheConnectionCapCountsOnlyOpenConnectionsSoALongRunIsStillServed) {
+    engine::test::FakeServer server(engine::test::Kind::Login);
+    server.on(1, [&server](const Frame&, engine::test::FakeServer::Conn& conn) { server.reply(conn, 2); });
+    for (size_t i = 0; i < engine::test::FakeServer::kMaxConnections + 6; ++i) {
+        FrameClient client;
+        ASSERT_TRUE(client.connect(server.port())) << i;
+        client.send(1);
+        ASSERT_EQ(client.readFrames(1, kWait).size(), 1u) << "connection " << i << " was not served";
+    }
+}
+
+// A script that throws is the server's own fault: through the tests' hook it fails the test.
+void runThrowingScript() {
+    engine::test::FakeServer server(engine::test::Kind::Login);
+    server.on(1, [](const Frame&, engine::test::FakeServer::Conn&) -> void { throw std::runtime_error("boom"); });
+    server.on(2, [&server](const Frame&, engine::test::FakeServer::Conn& conn) { server.reply(conn, 3); });
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server.port()));
+    client.send(1);
+    client.send(2);
+    // The frames are handled in order: once 3 is here, the first script has run.
+    ASSERT_EQ(client.readFrames(1, kWait).size(), 1u);
+}
+
+TEST(LoopbackServerStallTest, AThrowingScriptFailsTheTestThroughTheFailureHook) {
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runThrowingScript(), "fake server script for 1 threw: boom");
+}
+
+}  // namespace

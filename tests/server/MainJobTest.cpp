@@ -1,0 +1,168 @@
+// The whole start in process against the demo server on ephemeral ports: application start to the town entry, stepped by the frame driver.
+#include "demo/DemoServer.h"
+
+#include "App/AppStartFixture.h"
+#include "App/GameApplication.h"
+#include "Model/BuildingManager.h"
+#include "Model/ItemManager.h"
+#include "Model/PetsManager.h"
+#include "Model/UserEventManager.h"
+#include "Model/AnnounceManager.h"
+#include "Model/ZQUserCount.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQUserBuilding.h"
+#include "Scene/Town/OperationScene.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
+#include "engine/network/HttpClient.h"
+#include "platform/Entries.h"
+#include "platform/JavaSide.h"
+#include "support/fakes/FakeServer.h"
+#include "support/fakes/HttpFakes.h"
+#include "support/harness/Touches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::test::FakeServer;
+
+constexpr const char* kMarket = "com/tarnwick/pets/ggplay/MarketDownload";
+
+std::vector<uint32_t> ids(const std::vector<FakeServer::Received>& received) {
+    std::vector<uint32_t> out;
+    for (const auto& r : received) out.push_back(r.id);
+    return out;
+}
+
+class MainJobTest : public app_test::AppStartEnv {
+protected:
+    void SetUp() override {
+        AppStartEnv::SetUp();
+        engine::test::useCurlTransport();
+        data = fixtures().root() + "demo/";
+        // The data set is written for the ports the server bound, so every check of the start passes.
+        server = std::make_unique<demo::DemoServer>(
+            data + "server", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {},
+            [this](const demo::DemoPorts& ports) {
+                const std::string command = std::string(RESOURCE_GENERATOR) + " " + data + "root " + data + "server " +
+                                            std::to_string(ports.http) + " " + std::to_string(ports.login);
+                generated = std::system(command.c_str()) == 0;
+            });
+        ASSERT_TRUE(generated);
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(data + "root/");
+        const std::string xapk = data + "server/expansion.zip";
+        auto& java = engine::platform::JavaSide::getInstance();
+        java.registerStatic(kMarket, "isHaveXAPKZip", "()Z",
+                            [](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(false); });
+        java.registerStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;",
+                            [xapk](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(xapk); });
+    }
+    void TearDown() override {
+        server.reset();
+        engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "isHaveXAPKZip", "()Z");
+        engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;");
+        engine::UserDefault::destroyInstance();
+        AppStartEnv::TearDown();
+    }
+
+    bool untilTown(int maxFrames) {
+        // Real threads (sockets, downloads, the login worker) work between the frames.
+        return frames().runUntil(
+            [] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; },
+            maxFrames, std::chrono::milliseconds(1));
+    }
+
+    std::string data;
+    bool generated = false;
+    std::unique_ptr<demo::DemoServer> server;
+    GameApplication app;
+};
+
+TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
+    ASSERT_TRUE(engine::platform::start());
+    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+
+    ASSERT_NE(myAccount, nullptr);
+    ZQAccount& me = *myAccount;
+    EXPECT_EQ(me.getUsername(), demo::DemoServer::kName);
+    EXPECT_EQ(me.getGems(), 50);
+    EXPECT_EQ(me.getGcoin(), 5000);
+    EXPECT_EQ(me.getFood(), 3000);
+    EXPECT_EQ(me.getHeart(), 200);
+    const ZQUserBuilding* factory = me.getPBuildManager()->getUserBuildingForBdid(demo::DemoData::kFactoryBdid);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_GE(factory->getProductResource(), 50);  // its row's cancollect
+    ASSERT_NE(me.getPBuildManager()->getUserBuildingForBdid(demo::DemoData::kAcademyBdid), nullptr);
+    const auto teams = me.getPetsManager()->getMyPetPartnerList();
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(teams[0]->getPets(), (std::vector<int>{21, 22, 23}));
+    for (int upid : demo::DemoData::kTeam) EXPECT_NE(me.getPetsManager()->getMyPetBreedInfoForUpid(upid), nullptr) << upid;
+    EXPECT_NE(me.getItemManager()->getUserItemForItemVector(demo::DemoData::kBattleItem), nullptr);
+    EXPECT_NE(me.getPuserEventManager()->getUserEventByEiid(demo::DemoData::kFightEvent, false), nullptr);
+    // None of the town's start windows is due: today's login reward is taken, no announcement runs.
+    const ZQUserCount* count = me.getUserCount();
+    EXPECT_NE(count->getLogindaymonthdataValue(count->getlogindaymonth() - 1), 0);
+    EXPECT_TRUE(me.getPAnnounceManager()->getAnnounceScVector().empty());
+
+    // The wire order of the handshake and the game login, and the three packs fetched.
+    const std::vector<uint32_t> login = ids(server->login().received());
+    ASSERT_GE(login.size(), 6u);
+    EXPECT_EQ(std::vector<uint32_t>(login.begin(), login.begin() + 3), (std::vector<uint32_t>{65281, 65283, 65282}));
+    const std::vector<uint32_t> rest(login.begin() + 3, login.begin() + 6);
+    EXPECT_TRUE(std::is_permutation(rest.begin(), rest.end(), std::vector<uint32_t>{65285, 65286, 65284}.begin()));
+    EXPECT_EQ(rest.back(), 65284u) << "the pets check comes after the scene files";
+    const std::vector<uint32_t> game = ids(server->game().received());
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(game.front(), 326401u);
+    std::vector<std::string> fetched;
+    for (const auto& r : server->http().requests()) fetched.push_back(r.target);
+    EXPECT_EQ(fetched, (std::vector<std::string>{"/packs/tables.7z", "/packs/en.7z", "/packs/scene-0-1.7z"}));
+
+    for (const char* event : {"stage: version check answered, status 2", "stage: expansion file unpacked",
+                              "stage: user lists loaded, ", "stage: town entry after "}) {
+        EXPECT_TRUE(logs().contains(event)) << event;
+    }
+    for (const char* bad : {"ERROR", "not found", "missing", "unknown sprite frame", "cannot"}) {
+        EXPECT_FALSE(logs().contains(bad)) << bad << "\n" << ::testing::PrintToString(logs().lines());
+    }
+}
+
+TEST_F(MainJobTest, WithNoLoginServerTheErrorDialogsButtonRestartsAtTheLogoAndReachesTheTown) {
+    server->login().refuse(true);
+    ASSERT_TRUE(engine::platform::start());
+    const std::string dialog = "stage: dialog \"Network error\" \"The server is out of reach. Check the connection and try again.\" "
+                               "button \"Try again\" at ";
+    ASSERT_TRUE(frames().runUntil([&] { return logs().contains(dialog); }, 3000, std::chrono::milliseconds(1)))
+        << ::testing::PrintToString(logs().lines());
+    // The frames go on with the dialog up.
+    frames().run(30);
+    EXPECT_EQ(dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    int x = -1;
+    int y = -1;
+    for (const std::string& line : logs().lines()) {
+        if (line.rfind(dialog, 0) == 0) std::sscanf(line.c_str() + dialog.size(), "%d %d", &x, &y);
+    }
+    ASSERT_GE(x, 0);
+    EXPECT_EQ(logs().count("stage: logo scene"), 1);
+
+    server->login().refuse(false);
+    engine::test::Touches().tap(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(logs().count("stage: logo scene"), 2);
+    EXPECT_EQ(logs().count("stage: town entry after"), 1);
+    ASSERT_NE(myAccount, nullptr);
+    EXPECT_EQ(myAccount->getUsername(), demo::DemoServer::kName);
+    for (const char* bad : {"unknown sprite frame", "no sprite frame", "not found", "missing"}) {
+        EXPECT_FALSE(logs().contains(bad)) << bad << "\n" << ::testing::PrintToString(logs().lines());
+    }
+}
+
+}  // namespace
