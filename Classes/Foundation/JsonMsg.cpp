@@ -501,6 +501,148 @@ void replay(const rapidjson::Value& root, TableHandler& handler) {
     }
 }
 
+/**
+ * Reads the plain shape nearly every table text has, straight from the text: no escapes, no
+ * control bytes in texts, integers of at most nine digits, nesting at most kPlainDepth deep.
+ * Every event goes to `handler` as RapidJSON's reader would send it for the same text.
+ * Returns false at the first thing outside that shape (or at any syntax error), and the
+ * caller then reads the whole text again with the full reader, which also names the error.
+ */
+template <class Handler>
+bool readPlain(std::string_view text, Handler& handler) {
+    constexpr std::size_t kPlainDepth = 32;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    struct Level {
+        bool object;
+        rapidjson::SizeType count;  // members or elements begun
+    };
+    Level levels[kPlainDepth];
+    std::size_t depth = 0;
+
+    const auto skipSpace = [&] {
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    };
+    // At an opening quote: the text up to the closing one, or false.
+    const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
+        const char* q = ++p;
+        for (;;) {
+            if (q == end) return false;
+            const auto c = static_cast<unsigned char>(*q);
+            if (c == '"') break;
+            if (c == '\\' || c < 0x20) return false;
+            ++q;
+        }
+        begin = p;
+        length = static_cast<rapidjson::SizeType>(q - p);
+        p = q + 1;
+        return true;
+    };
+    const auto literal = [&](std::string_view word) {
+        if (static_cast<std::size_t>(end - p) < word.size() || std::string_view(p, word.size()) != word) return false;
+        p += word.size();
+        return true;
+    };
+    const auto open = [&](bool object) {
+        if (depth == kPlainDepth) return false;
+        levels[depth++] = Level{object, 0};
+        return true;
+    };
+
+    skipSpace();
+    for (;;) {
+        // A value starts at p.
+        if (p == end) return false;
+        bool complete = true;  // false when a container was opened and is not empty
+        switch (*p) {
+        case '{':
+            ++p;
+            if (!handler.StartObject() || !open(true)) return false;
+            skipSpace();
+            if (p != end && *p == '}') {
+                ++p;
+                --depth;
+                if (!handler.EndObject(0)) return false;
+            } else {
+                complete = false;
+            }
+            break;
+        case '[':
+            ++p;
+            if (!handler.StartArray() || !open(false)) return false;
+            skipSpace();
+            if (p != end && *p == ']') {
+                ++p;
+                --depth;
+                if (!handler.EndArray(0)) return false;
+            } else {
+                levels[depth - 1].count = 1;
+                continue;  // the first element
+            }
+            break;
+        case '"': {
+            const char* begin = nullptr;
+            rapidjson::SizeType length = 0;
+            if (!readText(begin, length) || !handler.String(begin, length, false)) return false;
+            break;
+        }
+        case 'n':
+            if (!literal("null") || !handler.Null()) return false;
+            break;
+        case 't':
+            if (!literal("true") || !handler.Bool(true)) return false;
+            break;
+        case 'f':
+            if (!literal("false") || !handler.Bool(false)) return false;
+            break;
+        default: {
+            const bool minus = *p == '-';
+            if (minus) ++p;
+            const char* const digits = p;
+            uint32_t value = 0;
+            while (p != end && *p >= '0' && *p <= '9' && p - digits < 9) value = value * 10 + static_cast<uint32_t>(*p++ - '0');
+            const std::size_t count = static_cast<std::size_t>(p - digits);
+            // Leading zeros, longer numbers, fractions and exponents are left to the full reader.
+            if (count == 0 || (count > 1 && *digits == '0')) return false;
+            if (p != end && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) return false;
+            if (!(minus ? handler.Int(-static_cast<int32_t>(value)) : handler.Uint(value))) return false;
+            break;
+        }
+        }
+        // After a value, or inside a container just opened: its separators and ends.
+        for (;;) {
+            skipSpace();
+            if (depth == 0) return p == end;
+            Level& level = levels[depth - 1];
+            if (complete) {
+                if (p == end) return false;
+                if (*p == ',') {
+                    ++p;
+                    skipSpace();
+                } else if (*p == (level.object ? '}' : ']')) {
+                    ++p;
+                    --depth;
+                    if (!(level.object ? handler.EndObject(level.count) : handler.EndArray(level.count))) return false;
+                    continue;
+                } else {
+                    return false;
+                }
+            }
+            if (level.object) {
+                const char* begin = nullptr;
+                rapidjson::SizeType length = 0;
+                if (p == end || *p != '"' || !readText(begin, length) || !handler.Key(begin, length, false)) return false;
+                skipSpace();
+                if (p == end || *p != ':') return false;
+                ++p;
+                skipSpace();
+            }
+            ++level.count;
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void decodeRow(void* row, const RowInfo& info, const rapidjson::Value& value) {
@@ -514,6 +656,11 @@ msg_t* decodeTable(std::string_view text, SchemaLookup lookup, const void* conte
     // them with its depth bounded by the handler. Deeper texts are read again by the iterative
     // reader, which keeps its nesting on the heap, so hostile nesting cannot overflow the stack.
     constexpr std::size_t kRecursionDepth = 64;
+    // Most texts take the plain reader's one pass; the rest, and every faulty text, the full reader's.
+    {
+        TableHandler handler(lookup, context);
+        if (readPlain(text, handler)) return handler.finish();
+    }
     for (const bool iterative : {false, true}) {
         TableHandler handler(lookup, context);
         rapidjson::MemoryStream memory(text.data(), text.size());
