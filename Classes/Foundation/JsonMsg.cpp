@@ -520,8 +520,12 @@ bool readPlain(std::string_view text, Handler& handler) {
     Level levels[kPlainDepth];
     std::size_t depth = 0;
 
+    // Generated tables hold no spaces: one comparison rules out all four.
     const auto skipSpace = [&] {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
+               (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+            ++p;
+        }
     };
     // At an opening quote: the text up to the closing one, or false.
     const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
@@ -599,8 +603,13 @@ bool readPlain(std::string_view text, Handler& handler) {
             const bool minus = *p == '-';
             if (minus) ++p;
             const char* const digits = p;
+            const char* const stop = p + std::min<std::ptrdiff_t>(end - p, 9);
             uint32_t value = 0;
-            while (p != end && *p >= '0' && *p <= '9' && p - digits < 9) value = value * 10 + static_cast<uint32_t>(*p++ - '0');
+            for (; p != stop; ++p) {
+                const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+                if (digit > 9) break;
+                value = value * 10 + digit;
+            }
             const std::size_t count = static_cast<std::size_t>(p - digits);
             // Leading zeros, longer numbers, fractions and exponents are left to the full reader.
             if (count == 0 || (count > 1 && *digits == '0')) return false;
