@@ -193,7 +193,12 @@ public:
         if (mode_ == Mode::Skip) return endSkip();
         if (mode_ == Mode::IntList) {
             auto& out = *static_cast<std::vector<int32_t>*>(frames_.back().target);
-            out.insert(out.end(), ints_.begin(), ints_.end());  // sized once, as the DOM walk did
+            // Sized once; a fresh list (nearly always) takes the shorter way.
+            if (out.empty()) {
+                out.assign(ints_.begin(), ints_.end());
+            } else {
+                out.insert(out.end(), ints_.begin(), ints_.end());
+            }
         } else if (mode_ == Mode::TextList) {
             auto& out = *static_cast<std::vector<std::string>*>(frames_.back().target);
             out.reserve(out.size() + textEnds_.size());
