@@ -507,8 +507,9 @@ void replay(const rapidjson::Value& root, TableHandler& handler) {
 }
 
 /**
- * Reads the plain shape nearly every table text has, straight from the text: no escapes, no
- * control bytes in texts, integers of at most nine digits, nesting at most kPlainDepth deep.
+ * Reads the plain shape nearly every table text has, straight from the text: texts without
+ * control bytes or escaped surrogates, integers of at most nine digits, nesting at most
+ * kPlainDepth deep.
  * Every event goes to `handler` as RapidJSON's reader would send it for the same text.
  * Returns false at the first thing outside that shape (or at any syntax error), and the
  * caller then reads the whole text again with the full reader, which also names the error.
@@ -532,19 +533,97 @@ bool readPlain(std::string_view text, Handler& handler) {
             ++p;
         }
     };
+    std::string unescaped;  // a text with escapes, written out
+    // Four hex digits at p as a number, or -1.
+    const auto hex4 = [&] {
+        if (end - p < 4) return -1;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *p++;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    // From the first escape of a text: the rest written out into `unescaped`, p after the closing quote.
+    const auto readEscaped = [&](const char* begin, const char*& out, rapidjson::SizeType& length) {
+        unescaped.assign(begin, p);
+        for (;;) {
+            if (p == end) return false;
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"') break;
+            if (c < 0x20) return false;
+            if (c != '\\') {
+                unescaped.push_back(*p++);
+                continue;
+            }
+            if (++p == end) return false;
+            const char e = *p++;
+            switch (e) {
+            case '"':
+            case '\\':
+            case '/':
+                unescaped.push_back(e);
+                break;
+            case 'b':
+                unescaped.push_back('\b');
+                break;
+            case 'f':
+                unescaped.push_back('\f');
+                break;
+            case 'n':
+                unescaped.push_back('\n');
+                break;
+            case 'r':
+                unescaped.push_back('\r');
+                break;
+            case 't':
+                unescaped.push_back('\t');
+                break;
+            case 'u': {
+                const int code = hex4();
+                // Surrogates, paired or not, are left to the full reader.
+                if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+                const auto u = static_cast<unsigned>(code);
+                if (u < 0x80) {
+                    unescaped.push_back(static_cast<char>(u));
+                } else if (u < 0x800) {
+                    unescaped.push_back(static_cast<char>(0xC0 | (u >> 6)));
+                    unescaped.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+                } else {
+                    unescaped.push_back(static_cast<char>(0xE0 | (u >> 12)));
+                    unescaped.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+                    unescaped.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+                }
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        ++p;
+        out = unescaped.data();
+        length = static_cast<rapidjson::SizeType>(unescaped.size());
+        return true;
+    };
     // At an opening quote: the text up to the closing one, or false.
     const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
-        const char* q = ++p;
+        const char* const first = ++p;
         for (;;) {
-            if (q == end) return false;
-            const auto c = static_cast<unsigned char>(*q);
+            if (p == end) return false;
+            const auto c = static_cast<unsigned char>(*p);
             if (c == '"') break;
-            if (c == '\\' || c < 0x20) return false;
-            ++q;
+            if (c == '\\') return readEscaped(first, begin, length);
+            if (c < 0x20) return false;
+            ++p;
         }
-        begin = p;
-        length = static_cast<rapidjson::SizeType>(q - p);
-        p = q + 1;
+        begin = first;
+        length = static_cast<rapidjson::SizeType>(p - first);
+        ++p;
         return true;
     };
     const auto literal = [&](std::string_view word) {
