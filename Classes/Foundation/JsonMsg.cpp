@@ -506,6 +506,89 @@ void replay(const rapidjson::Value& root, TableHandler& handler) {
     }
 }
 
+/** Four hex digits at p as a number (p advanced past them), or -1. */
+int readHex4(const char*& p, const char* end) {
+    if (end - p < 4) return -1;
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = *p++;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+/**
+ * The rest of a text from its first escape at p, written out after the plain part
+ * [first, p) into a buffer of the thread's, `*text` pointing at it until the next call;
+ * returns the position after the closing quote. Null at whatever the plain reader leaves to
+ * the full one: a control byte, a bad escape, any surrogate (paired or not).
+ */
+[[gnu::noinline]] const char* readEscapedText(const char* p, const char* end, const char* first,
+                                              const std::string** text) {
+    thread_local std::string out;
+    if (out.capacity() > 64 * 1024) std::string().swap(out);  // after a huge text, not kept
+    out.assign(first, p);
+    *text = &out;
+    for (;;) {
+        if (p == end) return nullptr;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"') break;
+        if (c < 0x20) return nullptr;
+        if (c != '\\') {
+            out.push_back(*p++);
+            continue;
+        }
+        if (++p == end) return nullptr;
+        const char e = *p++;
+        switch (e) {
+        case '"':
+        case '\\':
+        case '/':
+            out.push_back(e);
+            break;
+        case 'b':
+            out.push_back('\b');
+            break;
+        case 'f':
+            out.push_back('\f');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'u': {
+            const int code = readHex4(p, end);
+            if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) return nullptr;
+            const auto u = static_cast<unsigned>(code);
+            if (u < 0x80) {
+                out.push_back(static_cast<char>(u));
+            } else if (u < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+                out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            }
+            break;
+        }
+        default:
+            return nullptr;
+        }
+    }
+    return p + 1;
+}
+
 /**
  * Reads the plain shape nearly every table text has, straight from the text: texts without
  * control bytes or escaped surrogates, integers of at most nine digits, nesting at most
@@ -533,97 +616,28 @@ bool readPlain(std::string_view text, Handler& handler) {
             ++p;
         }
     };
-    std::string unescaped;  // a text with escapes, written out
-    // Four hex digits at p as a number, or -1.
-    const auto hex4 = [&] {
-        if (end - p < 4) return -1;
-        int value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *p++;
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-            if (digit < 0) return -1;
-            value = value * 16 + digit;
-        }
-        return value;
-    };
-    // From the first escape of a text: the rest written out into `unescaped`, p after the closing quote.
-    const auto readEscaped = [&](const char* begin, const char*& out, rapidjson::SizeType& length) {
-        unescaped.assign(begin, p);
-        for (;;) {
-            if (p == end) return false;
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == '"') break;
-            if (c < 0x20) return false;
-            if (c != '\\') {
-                unescaped.push_back(*p++);
-                continue;
-            }
-            if (++p == end) return false;
-            const char e = *p++;
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                unescaped.push_back(e);
-                break;
-            case 'b':
-                unescaped.push_back('\b');
-                break;
-            case 'f':
-                unescaped.push_back('\f');
-                break;
-            case 'n':
-                unescaped.push_back('\n');
-                break;
-            case 'r':
-                unescaped.push_back('\r');
-                break;
-            case 't':
-                unescaped.push_back('\t');
-                break;
-            case 'u': {
-                const int code = hex4();
-                // Surrogates, paired or not, are left to the full reader.
-                if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
-                const auto u = static_cast<unsigned>(code);
-                if (u < 0x80) {
-                    unescaped.push_back(static_cast<char>(u));
-                } else if (u < 0x800) {
-                    unescaped.push_back(static_cast<char>(0xC0 | (u >> 6)));
-                    unescaped.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-                } else {
-                    unescaped.push_back(static_cast<char>(0xE0 | (u >> 12)));
-                    unescaped.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-                    unescaped.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-                }
-                break;
-            }
-            default:
-                return false;
-            }
-        }
-        ++p;
-        out = unescaped.data();
-        length = static_cast<rapidjson::SizeType>(unescaped.size());
-        return true;
-    };
     // At an opening quote: the text up to the closing one, or false.
     const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
-        const char* const first = ++p;
+        const char* q = ++p;
         for (;;) {
-            if (p == end) return false;
-            const auto c = static_cast<unsigned char>(*p);
+            if (q == end) return false;
+            const auto c = static_cast<unsigned char>(*q);
             if (c == '"') break;
-            if (c == '\\') return readEscaped(first, begin, length);
+            if (c == '\\') {
+                const std::string* unescaped = nullptr;
+                const char* const after = readEscapedText(q, end, p, &unescaped);
+                if (after == nullptr) return false;
+                p = after;
+                begin = unescaped->data();
+                length = static_cast<rapidjson::SizeType>(unescaped->size());
+                return true;
+            }
             if (c < 0x20) return false;
-            ++p;
+            ++q;
         }
-        begin = first;
-        length = static_cast<rapidjson::SizeType>(p - first);
-        ++p;
+        begin = p;
+        length = static_cast<rapidjson::SizeType>(q - p);
+        p = q + 1;
         return true;
     };
     const auto literal = [&](std::string_view word) {
