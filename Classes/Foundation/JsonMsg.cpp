@@ -91,7 +91,13 @@ public:
             const Frame& f = frames_.back();
             if (f.field == nullptr) return true;
             if (f.field->kind == FieldKind::Text) {
-                static_cast<std::string*>(f.field->member(f.target))->assign(text, length);
+                auto& out = *static_cast<std::string*>(f.field->member(f.target));
+                // A fresh text is built in one step; assign's general path costs more per text.
+                if (out.empty()) {
+                    out = std::string(text, length);
+                } else {
+                    out.assign(text, length);
+                }
                 return true;
             }
         } else if (mode_ == Mode::TextList) {
