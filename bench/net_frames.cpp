@@ -29,27 +29,19 @@ constexpr int kBatch = 2000;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// One frame's work: build a request with a 1 KiB block, take it as received, read the block.
-// False when the read failed, so a broken read cannot pass for a fast one.
+// One frame's work: build a request with a 1 KiB block, take it as received (read where it
+// lies, as the connections do), read the block. False when the read failed, so a broken read
+// cannot pass for a fast one.
 bool buildAndRead(const std::vector<char>& body, std::vector<char>& out) {
     CMessage m(326913);
     m.AddEx(body.data(), kBody);
     m.FormatMsg();
     CMessage in;
-    in.SetMsg(m.getData(), m.getCursor());
+    in.ViewMsg(m.getData(), m.getCursor());
     return in.GetEx(out.data(), kBody) != nullptr && in.getMsgId() == 326913;
 }
 
-// The reference: the same bytes moved as often with memcpy: into the frame, into the received
-// copy, out of it.
-bool copyThrice(const std::vector<char>& body, std::vector<char>& frame, std::vector<char>& copy, std::vector<char>& out) {
-    std::memcpy(frame.data() + 12, body.data(), kBody);
-    std::memcpy(copy.data(), frame.data(), kBody + 12);
-    std::memcpy(out.data(), copy.data() + 12, kBody);
-    return true;
-}
-
-// The lighter reference this benchmark used to have: into the frame and out of it only.
+// The reference: the same bytes moved as often with memcpy: into the frame and out of it.
 bool copyTwice(const std::vector<char>& body, std::vector<char>& frame, std::vector<char>& out) {
     std::memcpy(frame.data() + 12, body.data(), kBody);
     std::memcpy(out.data(), frame.data() + 12, kBody);
@@ -74,37 +66,25 @@ bool batch(const std::vector<char>& body, std::vector<char>& out, Fn fn, double&
 void BM_FrameBuildRead1KiB(benchmark::State& state) {
     std::vector<char> body(kBody);
     for (int i = 0; i < kBody; ++i) body[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
-    std::vector<char> frame(kBody + 12), copy(kBody + 12), out(kBody);
-    double frameSeconds = 0, threeSeconds = 0, twoSeconds = 0;
-    int first = 0;
+    std::vector<char> frame(kBody + 12), out(kBody);
+    double frameSeconds = 0, copySeconds = 0;
+    bool frameFirst = true;
     for (auto _ : state) {
-        // Rotating which batch goes first keeps cache and clock effects off the ratios.
-        for (int pass = 0; pass < 3; ++pass) {
-            switch ((first + pass) % 3) {
-                case 0:
-                    if (!batch(body, out, [&] { return buildAndRead(body, out); }, frameSeconds)) {
-                        state.SkipWithError("frame read failed or read the wrong bytes");
-                    }
-                    break;
-                case 1:
-                    if (!batch(body, out, [&] { return copyThrice(body, frame, copy, out); }, threeSeconds)) {
-                        state.SkipWithError("memcpy reference read the wrong bytes");
-                    }
-                    break;
-                default:
-                    if (!batch(body, out, [&] { return copyTwice(body, frame, out); }, twoSeconds)) {
-                        state.SkipWithError("memcpy reference read the wrong bytes");
-                    }
-                    break;
+        // Alternating which batch goes first keeps cache and clock effects off the ratio.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (frameFirst == (pass == 0)) {
+                if (!batch(body, out, [&] { return buildAndRead(body, out); }, frameSeconds)) {
+                    state.SkipWithError("frame read failed or read the wrong bytes");
+                }
+            } else if (!batch(body, out, [&] { return copyTwice(body, frame, out); }, copySeconds)) {
+                state.SkipWithError("memcpy reference read the wrong bytes");
             }
         }
-        first = (first + 1) % 3;
+        frameFirst = !frameFirst;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBatch * kBody);
-    // Throughput of the frame path as a share of memcpy moving the bytes as often (goal: at
-    // least 0.7), and as a share of the two-copy reference.
-    state.counters["ratio_vs_memcpy"] = frameSeconds > 0 ? threeSeconds / frameSeconds : 0;
-    state.counters["ratio_vs_two_copies"] = frameSeconds > 0 ? twoSeconds / frameSeconds : 0;
+    // Throughput of the frame path as a share of memcpy moving the bytes as often (goal: at least 0.7).
+    state.counters["ratio_vs_memcpy"] = frameSeconds > 0 ? copySeconds / frameSeconds : 0;
 }
 BENCHMARK(BM_FrameBuildRead1KiB)->Unit(benchmark::kMillisecond);
 

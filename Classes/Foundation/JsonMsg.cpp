@@ -91,7 +91,13 @@ public:
             const Frame& f = frames_.back();
             if (f.field == nullptr) return true;
             if (f.field->kind == FieldKind::Text) {
-                static_cast<std::string*>(f.field->member(f.target))->assign(text, length);
+                auto& out = *static_cast<std::string*>(f.field->member(f.target));
+                // A fresh text is built in one step; assign's general path costs more per text.
+                if (out.empty()) {
+                    out = std::string(text, length);
+                } else {
+                    out.assign(text, length);
+                }
                 return true;
             }
         } else if (mode_ == Mode::TextList) {
@@ -193,7 +199,12 @@ public:
         if (mode_ == Mode::Skip) return endSkip();
         if (mode_ == Mode::IntList) {
             auto& out = *static_cast<std::vector<int32_t>*>(frames_.back().target);
-            out.insert(out.end(), ints_.begin(), ints_.end());  // sized once, as the DOM walk did
+            // Sized once; a fresh list (nearly always) takes the shorter way.
+            if (out.empty()) {
+                out.assign(ints_.begin(), ints_.end());
+            } else {
+                out.insert(out.end(), ints_.begin(), ints_.end());
+            }
         } else if (mode_ == Mode::TextList) {
             auto& out = *static_cast<std::vector<std::string>*>(frames_.back().target);
             out.reserve(out.size() + textEnds_.size());
@@ -501,6 +512,250 @@ void replay(const rapidjson::Value& root, TableHandler& handler) {
     }
 }
 
+/** Four hex digits at p as a number (p advanced past them), or -1. */
+int readHex4(const char*& p, const char* end) {
+    if (end - p < 4) return -1;
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = *p++;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+/**
+ * The rest of a text from its first escape at p, written out after the plain part
+ * [first, p) into a buffer of the thread's, `*text` pointing at it until the next call;
+ * returns the position after the closing quote. Null at whatever the plain reader leaves to
+ * the full one: a control byte, a bad escape, any surrogate (paired or not).
+ */
+[[gnu::noinline]] const char* readEscapedText(const char* p, const char* end, const char* first,
+                                              const std::string** text) {
+    thread_local std::string out;
+    if (out.capacity() > 64 * 1024) std::string().swap(out);  // after a huge text, not kept
+    out.assign(first, p);
+    *text = &out;
+    for (;;) {
+        if (p == end) return nullptr;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"') break;
+        if (c < 0x20) return nullptr;
+        if (c != '\\') {
+            out.push_back(*p++);
+            continue;
+        }
+        if (++p == end) return nullptr;
+        const char e = *p++;
+        switch (e) {
+        case '"':
+        case '\\':
+        case '/':
+            out.push_back(e);
+            break;
+        case 'b':
+            out.push_back('\b');
+            break;
+        case 'f':
+            out.push_back('\f');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'u': {
+            const int code = readHex4(p, end);
+            if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) return nullptr;
+            const auto u = static_cast<unsigned>(code);
+            if (u < 0x80) {
+                out.push_back(static_cast<char>(u));
+            } else if (u < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+                out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            }
+            break;
+        }
+        default:
+            return nullptr;
+        }
+    }
+    return p + 1;
+}
+
+/**
+ * Reads the plain shape nearly every table text has, straight from the text: texts without
+ * control bytes or escaped surrogates, integers of at most nine digits, nesting at most
+ * kPlainDepth deep.
+ * Every event goes to `handler` as RapidJSON's reader would send it for the same text.
+ * Returns false at the first thing outside that shape (or at any syntax error), and the
+ * caller then reads the whole text again with the full reader, which also names the error.
+ */
+template <class Handler>
+bool readPlain(std::string_view text, Handler& handler) {
+    constexpr std::size_t kPlainDepth = 32;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    struct Level {
+        bool object;
+        rapidjson::SizeType count;  // members or elements begun
+    };
+    Level levels[kPlainDepth];
+    std::size_t depth = 0;
+
+    // Generated tables hold no spaces: one comparison rules out all four.
+    const auto skipSpace = [&] {
+        while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
+               (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+            ++p;
+        }
+    };
+    // At an opening quote: the text up to the closing one, or false.
+    const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
+        const char* q = ++p;
+        for (;;) {
+            if (q == end) return false;
+            const auto c = static_cast<unsigned char>(*q);
+            if (c == '"') break;
+            if (c == '\\') {
+                const std::string* unescaped = nullptr;
+                const char* const after = readEscapedText(q, end, p, &unescaped);
+                if (after == nullptr) return false;
+                p = after;
+                begin = unescaped->data();
+                length = static_cast<rapidjson::SizeType>(unescaped->size());
+                return true;
+            }
+            if (c < 0x20) return false;
+            ++q;
+        }
+        begin = p;
+        length = static_cast<rapidjson::SizeType>(q - p);
+        p = q + 1;
+        return true;
+    };
+    const auto literal = [&](std::string_view word) {
+        if (static_cast<std::size_t>(end - p) < word.size() || std::string_view(p, word.size()) != word) return false;
+        p += word.size();
+        return true;
+    };
+    const auto open = [&](bool object) {
+        if (depth == kPlainDepth) return false;
+        levels[depth++] = Level{object, 0};
+        return true;
+    };
+
+    skipSpace();
+    for (;;) {
+        // A value starts at p.
+        if (p == end) return false;
+        bool complete = true;  // false when a container was opened and is not empty
+        switch (*p) {
+        case '{':
+            ++p;
+            if (!handler.StartObject() || !open(true)) return false;
+            skipSpace();
+            if (p != end && *p == '}') {
+                ++p;
+                --depth;
+                if (!handler.EndObject(0)) return false;
+            } else {
+                complete = false;
+            }
+            break;
+        case '[':
+            ++p;
+            if (!handler.StartArray() || !open(false)) return false;
+            skipSpace();
+            if (p != end && *p == ']') {
+                ++p;
+                --depth;
+                if (!handler.EndArray(0)) return false;
+            } else {
+                levels[depth - 1].count = 1;
+                continue;  // the first element
+            }
+            break;
+        case '"': {
+            const char* begin = nullptr;
+            rapidjson::SizeType length = 0;
+            if (!readText(begin, length) || !handler.String(begin, length, false)) return false;
+            break;
+        }
+        case 'n':
+            if (!literal("null") || !handler.Null()) return false;
+            break;
+        case 't':
+            if (!literal("true") || !handler.Bool(true)) return false;
+            break;
+        case 'f':
+            if (!literal("false") || !handler.Bool(false)) return false;
+            break;
+        default: {
+            const bool minus = *p == '-';
+            if (minus) ++p;
+            const char* const digits = p;
+            const char* const stop = p + std::min<std::ptrdiff_t>(end - p, 9);
+            uint32_t value = 0;
+            for (; p != stop; ++p) {
+                const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+                if (digit > 9) break;
+                value = value * 10 + digit;
+            }
+            const std::size_t count = static_cast<std::size_t>(p - digits);
+            // Leading zeros, longer numbers, fractions and exponents are left to the full reader.
+            if (count == 0 || (count > 1 && *digits == '0')) return false;
+            if (p != end && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) return false;
+            if (!(minus ? handler.Int(-static_cast<int32_t>(value)) : handler.Uint(value))) return false;
+            break;
+        }
+        }
+        // After a value, or inside a container just opened: its separators and ends.
+        for (;;) {
+            skipSpace();
+            if (depth == 0) return p == end;
+            Level& level = levels[depth - 1];
+            if (complete) {
+                if (p == end) return false;
+                if (*p == ',') {
+                    ++p;
+                    skipSpace();
+                } else if (*p == (level.object ? '}' : ']')) {
+                    ++p;
+                    --depth;
+                    if (!(level.object ? handler.EndObject(level.count) : handler.EndArray(level.count))) return false;
+                    continue;
+                } else {
+                    return false;
+                }
+            }
+            if (level.object) {
+                const char* begin = nullptr;
+                rapidjson::SizeType length = 0;
+                if (p == end || *p != '"' || !readText(begin, length) || !handler.Key(begin, length, false)) return false;
+                skipSpace();
+                if (p == end || *p != ':') return false;
+                ++p;
+                skipSpace();
+            }
+            ++level.count;
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void decodeRow(void* row, const RowInfo& info, const rapidjson::Value& value) {
@@ -514,6 +769,11 @@ msg_t* decodeTable(std::string_view text, SchemaLookup lookup, const void* conte
     // them with its depth bounded by the handler. Deeper texts are read again by the iterative
     // reader, which keeps its nesting on the heap, so hostile nesting cannot overflow the stack.
     constexpr std::size_t kRecursionDepth = 64;
+    // Most texts take the plain reader's one pass; the rest, and every faulty text, the full reader's.
+    {
+        TableHandler handler(lookup, context);
+        if (readPlain(text, handler)) return handler.finish();
+    }
     for (const bool iterative : {false, true}) {
         TableHandler handler(lookup, context);
         rapidjson::MemoryStream memory(text.data(), text.size());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,33 @@ void storeU32(char* p, uint32_t v) {
     p[1] = static_cast<char>((v >> 8) & 0xFF);
     p[2] = static_cast<char>((v >> 16) & 0xFF);
     p[3] = static_cast<char>((v >> 24) & 0xFF);
+}
+
+// One heap block per thread, kept from the last frame that dropped it for the next one that
+// outgrows its inline buffer: requests are built, sent and dropped one after another, so a
+// stream of larger frames reuses one block instead of allocating each. A block is only reused
+// for a frame that fills at least half of it, so a kept message holds no oversized block.
+struct SpareBlock {
+    std::unique_ptr<char[]> block;
+    std::size_t size = 0;
+};
+thread_local SpareBlock t_spare;
+constexpr std::size_t kSpareLimit = 64 * 1024;
+
+// A block of at least n bytes, its size stored in `size`.
+std::unique_ptr<char[]> takeBlock(std::size_t n, std::size_t& size) {
+    if (t_spare.block && t_spare.size >= n && t_spare.size / 2 <= n) {
+        size = t_spare.size;
+        return std::move(t_spare.block);
+    }
+    size = n;
+    return std::unique_ptr<char[]>(new char[n]);
+}
+
+void giveBlock(std::unique_ptr<char[]> block, std::size_t size) {
+    if (!block || size > kSpareLimit) return;
+    t_spare.block = std::move(block);
+    t_spare.size = size;
 }
 
 // Backs a cut position off a UTF-8 continuation byte so that no character is split.
@@ -56,19 +84,35 @@ CMessage::CMessage(const CMessage& other)
 
 void CMessage::useStorage(std::size_t n) {
     if (n <= static_cast<std::size_t>(kInitialCapacity)) {
-        m_buffer.reset();
+        releaseBuffer();
         m_data = m_inline;
         m_capacity = kInitialCapacity;
     } else {
-        m_buffer.reset(new char[n]);
+        releaseBuffer();
+        std::size_t size = 0;
+        m_buffer = takeBlock(n, size);
         m_data = m_buffer.get();
-        m_capacity = static_cast<int>(n);
+        m_capacity = static_cast<int>(size);
     }
 }
 
-CMessage::~CMessage() = default;
+void CMessage::releaseBuffer() {
+    if (m_buffer) giveBlock(std::move(m_buffer), static_cast<std::size_t>(m_capacity));
+}
+
+CMessage::~CMessage() { releaseBuffer(); }
+
+void CMessage::ownViewedBytes() {
+    if (m_viewed == 0) return;
+    const char* frame = m_data;
+    const int len = std::exchange(m_viewed, 0);
+    useStorage(static_cast<std::size_t>(len) + 1);
+    std::memcpy(m_data, frame, static_cast<std::size_t>(len));
+    m_data[static_cast<std::size_t>(len)] = '\0';
+}
 
 bool CMessage::reserve(std::size_t extra) {
+    ownViewedBytes();
     const std::size_t need = static_cast<std::size_t>(m_cursor) + extra;
     if (need > static_cast<std::size_t>(INT_MAX)) return false;
     if (need <= static_cast<std::size_t>(m_capacity)) return true;
@@ -83,12 +127,14 @@ bool CMessage::reserve(std::size_t extra) {
         std::memset(m_data, 0, static_cast<std::size_t>(m_cursor));
         return true;
     }
-    std::unique_ptr<char[]> grown(new char[cap]);
+    std::size_t size = 0;
+    std::unique_ptr<char[]> grown = takeBlock(cap, size);
     if (kept > 0) std::memcpy(grown.get(), m_data, kept);
     std::memset(grown.get() + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
+    releaseBuffer();
     m_buffer = std::move(grown);
     m_data = m_buffer.get();
-    m_capacity = static_cast<int>(cap);
+    m_capacity = static_cast<int>(size);
     return true;
 }
 
@@ -111,6 +157,7 @@ void CMessage::AddEx(const void* data, int n) {
 }
 
 void CMessage::FormatMsg() {
+    ownViewedBytes();
     if (m_formatted || m_capacity < 4) return;
     storeU32(m_data, static_cast<uint32_t>(m_cursor));
     m_formatted = true;
@@ -195,15 +242,30 @@ bool CMessage::GetProtoRows(google::protobuf::MessageLite& msg) {
 
 void CMessage::SetMsg(const char* bytes, int len) {
     if (len < 1 || bytes == nullptr) return;
+    m_viewed = 0;
     useStorage(static_cast<std::size_t>(len) + 1);
     std::memcpy(m_data, bytes, static_cast<std::size_t>(len));
     m_data[static_cast<std::size_t>(len)] = '\0';
+    readHeader(len);
+}
+
+void CMessage::ViewMsg(const char* bytes, int len) {
+    if (len < 1 || bytes == nullptr) return;
+    releaseBuffer();
+    // Never written through: every writer calls ownViewedBytes first.
+    m_data = const_cast<char*>(bytes);
+    m_capacity = 0;
+    m_viewed = len;
+    readHeader(len);
+}
+
+void CMessage::readHeader(int len) {
     m_formatted = false;
     m_readFailed = false;
     m_cursor = 0;
     m_size = len;
     const int declared = GetLong();
-    // A prefix that claims more than was handed over must not let reads leave the copy.
+    // A prefix that claims more than was handed over must not let reads leave the frame.
     m_size = std::clamp(declared, 0, len);
     m_id = GetLong();
 }

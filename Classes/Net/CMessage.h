@@ -88,6 +88,10 @@ public:
     // the size reads are checked against, limited to len; the id is read next, so the cursor
     // stands at the first body byte. A frame shorter than 8 bytes reads its id as 0.
     void SetMsg(const char* bytes, int len);
+    // The same reading of one received frame, where it lies: nothing is copied, so `bytes`
+    // must stay alive and unchanged while this message is read. A copy of the message holds
+    // bytes of its own, and building on it first copies the frame as SetMsg would have.
+    void ViewMsg(const char* bytes, int len);
     // Back to the first body byte of a received frame, the read-past-end mark cleared, so each
     // reader of a shared message sees the body whole. A frame shorter than its header is left as it is.
     void rewindToBody();
@@ -113,10 +117,16 @@ private:
     // Makes room for `extra` more bytes at the cursor; false when the frame would overflow.
     bool reserve(std::size_t extra);
     void putU32(uint32_t v);
+    // The length prefix and the id of a frame of `len` bytes at m_data, as received.
+    void readHeader(int len);
+    // Gives a viewed frame storage of its own before anything is written to it.
+    void ownViewedBytes();
 
     int m_id = 0;
     // Makes m_data a buffer of at least n bytes (the inline one when it is enough); drops the old bytes.
     void useStorage(std::size_t n);
+    // Hands the heap block, if any, to the next frame that needs one.
+    void releaseBuffer();
 
     char* m_data = nullptr;            // m_inline, m_buffer's block, or null before any storage
     std::unique_ptr<char[]> m_buffer;  // the heap block once the frame outgrew m_inline
@@ -125,5 +135,6 @@ private:
     int m_size = 0;
     bool m_formatted = false;
     bool m_readFailed = false;
+    int m_viewed = 0;  // the length of a frame read where it lies (ViewMsg), 0 once it is owned
     char m_inline[kInitialCapacity];
 };

@@ -159,8 +159,9 @@ void DispatchTalkManager::sendMsg(CMessage* m, long replyId, MsgManagerListener*
 }
 
 void DispatchTalkManager::onRecv(const char* bytes, int length) {
+    // The frame outlives the dispatch: it is read where it lies, and a listener that keeps it copies it.
     CMessage m;
-    m.SetMsg(bytes, length);
+    m.ViewMsg(bytes, length);
     std::weak_ptr<int> life = m_life;
     walkListeners([&m](MsgManagerListener* l) {
         m.rewindToBody();

@@ -211,8 +211,9 @@ void MsgManager::onConnectSuc() {
 
 void MsgManager::onRecv(const char* bytes, int length) {
     if (isClosed()) return;
+    // The frame outlives the dispatch: it is read where it lies, and a listener that keeps it copies it.
     CMessage m;
-    m.SetMsg(bytes, length);
+    m.ViewMsg(bytes, length);
     switch (m.getMsgId()) {
     case kKickId: {
         m.GetLong();

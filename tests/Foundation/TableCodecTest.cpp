@@ -237,6 +237,66 @@ TEST(TableCodec, ByteOrderMarkIsSkipped) {
     EXPECT_EQ(table->language.at(0).lgkey, "en");
 }
 
+/** Expects `text` to decode, or to fail, exactly as the same text behind a byte-order mark does. */
+void expectSameAsFullReader(const std::string& text, const std::string& what) {
+    // The plain reader leaves a text that opens with a byte-order mark to the full reader.
+    const std::string marked = "\xEF\xBB\xBF" + text;
+    const std::string error = errorOf(text);
+    ASSERT_EQ(error, errorOf(marked)) << what;
+    if (!error.empty()) return;
+    auto plain = dispatcher().dispatch(text);
+    auto full = dispatcher().dispatch(marked);
+    const auto* a = plain.as<s_language>();
+    const auto* b = full.as<s_language>();
+    ASSERT_EQ(a == nullptr, b == nullptr) << what;
+    if (a != nullptr) engine::test::tables::expectSameRow(*a, *b, what);
+}
+
+TEST(TableCodec, PlainTextsReadAsTheFullReaderReadsThem) {
+    const auto rows = [](const std::string& inside) { return R"({"s_language":{"language":[)" + inside + "]}}"; };
+    const std::string nested31 = std::string(31, '[') + std::string(31, ']');
+    const std::string nested33 = std::string(33, '[') + std::string(33, ']');
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"spaces around every token", " {\t\"s_language\" :\r\n{ \"language\" : [ { \"rmid\" : 1 , \"lgkey\" : \"en\" } ] } } \n"},
+        {"integers at the edges", rows(R"({"rmid":0,"sort":-0,"show":999999999},{"rmid":-999999999})")},
+        {"ten digits", rows(R"({"rmid":1000000000,"sort":-2147483648,"show":2147483647})")},
+        {"out of range", rows(R"({"rmid":2147483648})")},
+        {"a fraction", rows(R"({"rmid":1.5})")},
+        {"an exponent", rows(R"({"rmid":1e2})")},
+        {"a leading zero", rows(R"({"rmid":01})")},
+        {"a lone minus", rows(R"({"rmid":-})")},
+        {"literals", rows(R"({"rmid":true,"sort":null},{"lgkey":false})")},
+        {"a broken literal", rows(R"({"rmid":nul})")},
+        {"empty containers", R"({"s_language":{"language":[{},{"x":{},"y":[]}],"z":{}}})"},
+        {"no rows", R"({"s_language":{}})"},
+        {"texts with UTF-8 and escapes", rows(R"({"lgkey":"caf\u00e9","icon":"a\nb","language":["","\u00c3\u20AC","x"]})")},
+        {"every short escape and a NUL", rows(R"({"lgkey":"\"\\\/\b\f\n\r\t\u0000!"})")},
+        {"a surrogate pair", rows(R"({"lgkey":"\ud83d\ude00","icon":"\udc00"})")},
+        {"a broken surrogate pair", rows(R"({"lgkey":"\ud83dx"})")},
+        {"a broken escape", rows(R"({"lgkey":"\x"})")},
+        {"a broken hex escape", rows(R"({"lgkey":"\u12G4"})")},
+        {"raw UTF-8", rows("{\"lgkey\":\"caf\xC3\xA9\"}")},
+        {"a raw control byte", rows("{\"lgkey\":\"a\x01\"}")},
+        {"an escaped key", R"({"s_langu\u0061ge":{"language":[{"lgk\u0065y":"en"}]}})"},
+        {"nesting below the plain depth", rows(R"({"x":)" + nested31 + R"(,"rmid":4})")},
+        {"nesting above the plain depth", rows(R"({"x":)" + nested33 + R"(,"rmid":4})")},
+        {"a missing colon", rows(R"({"rmid" 1})")},
+        {"a missing comma", rows(R"({"rmid":1 "sort":2})")},
+        {"a key that is not a text", rows(R"({rmid:1})")},
+        {"a closing bracket of the wrong kind", rows(R"({"rmid":1])")},
+        {"something after the root", R"({"s_language":null} x)"},
+    };
+    for (const auto& c : cases) expectSameAsFullReader(c.text, c.what);
+
+    // Every cut of a rich text ends the same way, wherever the cut falls.
+    const std::string whole =
+        rows(R"({"rmid":12,"sort":-3,"lgkey":"en","language":["a","b"],"show":true},null,{"icon":"i","x":[1,{}]})");
+    for (std::size_t n = 0; n <= whole.size(); ++n) expectSameAsFullReader(whole.substr(0, n), "cut at " + std::to_string(n));
+}
+
 TEST(TableCodec, HolderOwnsOneReferenceAndCopiesAreIndependent) {
     s_language copy;
     {

@@ -6,6 +6,7 @@
 #include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -93,6 +94,44 @@ TEST(CMessageBuild, SixtyThousandByteTextGrowsTheBuffer) {
     ASSERT_TRUE(back.GetStr(got));
     EXPECT_EQ(got, text);
     EXPECT_EQ(back.GetLong(), 43);
+}
+
+TEST(CMessageBuild, FramesBuiltOneAfterAnotherCarryNoBytesOfTheLast) {
+    // A dropped frame's block is reused by the next large one: none of its bytes may show.
+    const std::string old(3000, 'A');
+    const std::string body(1500, 'B');
+    const Bytes expected = Raw().u32(7).u32(static_cast<uint32_t>(body.size())).text(body).frame(9);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            CMessage dropped(1);
+            dropped.AddEx(old.data(), static_cast<int>(old.size()));
+        }
+        CMessage m(9);
+        m.Add(7);
+        m.AddEx(body.data(), static_cast<int>(body.size()));
+        m.FormatMsg();
+        EXPECT_EQ(sent(m), expected);
+        {
+            CMessage dropped(1);
+            dropped.AddEx(old.data(), static_cast<int>(old.size()));
+        }
+        // A copy under construction never held its header: it stays zero, not the old bytes.
+        CMessage building(9);
+        CMessage copy(building);
+        copy.AddEx(body.data(), static_cast<int>(body.size()));
+        copy.FormatMsg();
+        const Bytes got = sent(copy);
+        ASSERT_EQ(got.size(), 8 + 4 + body.size());
+        EXPECT_EQ(Bytes(got.begin() + 4, got.begin() + 8), (Bytes{0, 0, 0, 0}));
+        EXPECT_EQ(std::string(got.begin() + 12, got.end()), body);
+        // A received frame copied into a reused block reads back whole.
+        CMessage back = received(expected);
+        EXPECT_EQ(back.GetLong(), 7);
+        std::string text;
+        ASSERT_TRUE(back.GetStr(text));
+        EXPECT_EQ(text, body);
+    }
 }
 
 TEST(CMessageBuild, FieldByFieldGrowthKeepsEveryByteAndAnExactPrefix) {
@@ -183,6 +222,56 @@ TEST(CMessageRead, ShortOrLyingPrefixesStayInsideTheFrame) {
     CMessage none;
     none.SetMsg("x", 0);
     EXPECT_EQ(none.getSize(), 0);
+    EXPECT_EQ(none.GetLong(), 0);
+}
+
+TEST(CMessageRead, AFrameReadWhereItLiesReadsAsACopiedOne) {
+    const Bytes frames[] = {
+        Raw().u32(1).u32(0xFFFFFFFF).u32(3).frame(9),
+        Raw().u32(2).u32(2).text("hi").u32(6).frame(391700),
+        Bytes{5, 0, 0, 0, 0x11},
+        Bytes{0xFF, 0xFF, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0},
+        Bytes{12, 0, 0, 0},
+    };
+    for (const Bytes& frame : frames) {
+        SCOPED_TRACE(frame.size());
+        const Bytes before = frame;
+        const auto* bytes = reinterpret_cast<const char*>(frame.data());
+        CMessage copied;
+        copied.SetMsg(bytes, static_cast<int>(frame.size()));
+        CMessage viewed;
+        viewed.ViewMsg(bytes, static_cast<int>(frame.size()));
+        EXPECT_EQ(viewed.getData(), bytes);
+        EXPECT_EQ(viewed.getMsgId(), copied.getMsgId());
+        EXPECT_EQ(viewed.getSize(), copied.getSize());
+        EXPECT_EQ(viewed.getCursor(), copied.getCursor());
+        for (int field = 0; field < 4; ++field) EXPECT_EQ(viewed.GetLong(), copied.GetLong()) << field;
+        EXPECT_EQ(viewed.hasReadPastEnd(), copied.hasReadPastEnd());
+
+        // Writing moves the frame to storage of its own first, keeping its bytes; the source stays untouched.
+        viewed.rewindToBody();
+        copied.rewindToBody();
+        viewed.Add(77);
+        copied.Add(77);
+        viewed.FormatMsg();
+        copied.FormatMsg();
+        EXPECT_NE(viewed.getData(), bytes);
+        EXPECT_EQ(sent(viewed), sent(copied));
+        EXPECT_EQ(frame, before);
+    }
+
+    // A copy of a viewed message keeps its bytes after the frame is gone.
+    Bytes frame = Raw().u32(41).frame(5);
+    CMessage viewed;
+    viewed.ViewMsg(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size()));
+    CMessage copy(viewed);
+    std::fill(frame.begin(), frame.end(), 0);
+    EXPECT_EQ(copy.getMsgId(), 5);
+    EXPECT_EQ(copy.GetLong(), 41);
+
+    CMessage none;
+    none.ViewMsg("x", 0);
+    EXPECT_EQ(none.getData(), nullptr);
     EXPECT_EQ(none.GetLong(), 0);
 }
 
