@@ -18,4 +18,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationPetMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationInfoLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseLayerClouds.cpp
 )
