@@ -59,8 +59,6 @@ float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 
 }  // namespace
 
-engine::TMXTiledMap* BaseLayer::getCloudTileMap() const { return MapManager::getInstance()->getTileMap(); }
-
 bool BaseLayer::canUnlockChapter(int cpid) const {
     if (myAccount == nullptr) return false;
     const std::vector<int> ids = myAccount->getUnlockChapter();
@@ -82,7 +80,7 @@ engine::Node* BaseLayer::getCloudForCpid(int cpid) const {
 
 engine::Vec2 BaseLayer::cloudAnchorInMap(int cpid) const {
     engine::Node* cloud = getCloudForCpid(cpid);
-    engine::TMXTiledMap* map = getCloudTileMap();
+    engine::TMXTiledMap* map = getTileMap();
     if (cloud == nullptr || map == nullptr) return {-1.f, -1.f};
     engine::Node* anchor = cloud->getChildByTag(kAnchorTag);
     if (anchor == nullptr) return {-1.f, -1.f};
@@ -102,8 +100,8 @@ void BaseLayer::dealClouds() {
     _senderNode = nullptr;
     _senderLabel = nullptr;
     _senderPet = nullptr;
-    for (const std::string& sheet : _cloudSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
-    _cloudSheets.clear();
+    for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
+    _loadedSheets.clear();
 
     for (const auto& row : ScDataManager::getInstance()->getChapter().island) {
         const int c = row.cpid;
@@ -128,7 +126,7 @@ void BaseLayer::dealClouds() {
 
 engine::Node* BaseLayer::addCloud(int cpid) {
     if (cpid < 102) return nullptr;
-    engine::TMXTiledMap* map = getCloudTileMap();
+    engine::TMXTiledMap* map = getTileMap();
     if (map == nullptr) return nullptr;
     char file[64];
     std::snprintf(file, sizeof file, "map_cloud_coord_%d.ccbi", cpid);
@@ -145,7 +143,7 @@ engine::Node* BaseLayer::addCloud(int cpid) {
 
 void BaseLayer::createCloudsSender(engine::Node* cloud, int cpid) {
     if (getVisitParner() || cloud == nullptr || myAccount == nullptr) return;
-    engine::TMXTiledMap* map = getCloudTileMap();
+    engine::TMXTiledMap* map = getTileMap();
     if (map == nullptr) return;
     ZQUserQuest* questing = myAccount->getPQuestManager() ? myAccount->getPQuestManager()->getUserQuestingForCpid(cpid)
                                                          : nullptr;
@@ -156,7 +154,7 @@ void BaseLayer::createCloudsSender(engine::Node* cloud, int cpid) {
     auto readPart = [this, marker](const std::string& file) -> engine::Node* {
         engine::SceneReader* reader = SceneFileFactory::newReader(file);
         engine::Node* node = reader->readNodeGraphFromFile(file);
-        for (const std::string& sheet : reader->getLoadedSpriteSheets()) _cloudSheets.insert(sheet);
+        for (const std::string& sheet : reader->getLoadedSpriteSheets()) _loadedSheets.insert(sheet);
         reader->release();
         if (node == nullptr) return nullptr;
         playIdle(node);
@@ -231,7 +229,7 @@ void BaseLayer::createCloudsSender(engine::Node* cloud, int cpid) {
 
 void BaseLayer::createCloudsChest(engine::Node* cloud, int cpid) {
     if (getVisitParner() || myAccount == nullptr) return;
-    engine::TMXTiledMap* map = getCloudTileMap();
+    engine::TMXTiledMap* map = getTileMap();
     if (map == nullptr) return;
     setCloudCpidD(cpid);
     engine::Node* box = SceneFileFactory::createNode("res/all/ccbi/gift_box.ccbi");

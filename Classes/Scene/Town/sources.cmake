@@ -19,4 +19,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationInfoLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayerClouds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseLayer.cpp
 )
