@@ -29,10 +29,14 @@ public:
     /** Starts the after-defeat feeding guide; until the step machine is built only counted. */
     virtual void initLoseFeed() { ++_loseFeeds; }
     int getLoseFeedCount() const { return _loseFeeds; }
+    /** Prepares the gem-tree guide after the first purchase; there is no script yet, so only counted. */
+    virtual void initGemTreeNoveiceVector() { ++_gemTreeGuides; }
+    int getGemTreeGuideCount() const { return _gemTreeGuides; }
 
 private:
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _stops = 0;
     int _loseFeeds = 0;
+    int _gemTreeGuides = 0;
 };
