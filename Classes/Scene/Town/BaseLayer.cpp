@@ -113,18 +113,12 @@ BaseLayer::~BaseLayer() {
     if (_scrollView != nullptr) _scrollView->removeFromParentAndCleanup(true);
     _scrollView = nullptr;
     notices()->removeAllObservers(this);
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener = nullptr;
-    }
+    removeTouchAllAtOnce();
     removeAllChildrenWithCleanup(true);
     for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
     _loadedSheets.clear();
     _touches.clear();
     SoldierFrameManager::shareInstance()->clearAllCache();
-    // The figures ask the layer for its lists through these answers; they must not outlive it.
-    town::FigureTownAccess& access = town::figureTownAccess();
-    access = {};
 }
 
 bool BaseLayer::init() {
@@ -144,6 +138,7 @@ bool BaseLayer::init() {
     _petMenu = new OperationPetMenu();
     addTouchAllAtOnce();
 
+    // The figures ask the layer that holds them for its lists; the answers read whichever layer asks.
     town::FigureTownAccess& access = town::figureTownAccess();
     access.buildings = [](BaseLayer* layer) {
         return layer != nullptr ? layer->_builds.data() : std::vector<BuildDisplayObject*>{};
@@ -557,7 +552,8 @@ void BaseLayer::update(float dt) {
             pet->updateLogic(dt);
             pet->resortZOder(villaZ);
         }
-        if (searchNearest && pet->canSeed() && pet->getFigureSprite() != nullptr) {
+        // A pet leaving the map this step would take the batch with it: its plots would never be sown.
+        if (searchNearest && !pet->getIsRelease() && pet->canSeed() && pet->getFigureSprite() != nullptr) {
             const float d = maps->getTilePosition(pet->getFigureSprite()->getLeftTopTile()).distance(seedAt);
             if (d < nearestDistance) {
                 nearestDistance = d;
@@ -569,10 +565,16 @@ void BaseLayer::update(float dt) {
     if (nearest != nullptr) {
         nearest->changeState(SoldierStateSeed, _digBatches.front());
         _digBatches.pop_front();
-    } else if (_hasDigBatches && !_digBatches.empty() && !_soldiers.empty()) {
-        const int pick = engine::random::randomInt(0, static_cast<int>(_soldiers.size()) - 1);
-        _soldiers.at(pick)->changeState(SoldierStateSeed, _digBatches.front());
-        _digBatches.pop_front();
+    } else if (_hasDigBatches && !_digBatches.empty()) {
+        std::vector<SoldierDisplayObject*> staying;
+        for (SoldierDisplayObject* pet : _soldiers) {
+            if (!leaving.contains(pet)) staying.push_back(pet);
+        }
+        if (!staying.empty()) {
+            const int pick = engine::random::randomInt(0, static_cast<int>(staying.size()) - 1);
+            staying[static_cast<size_t>(pick)]->changeState(SoldierStateSeed, _digBatches.front());
+            _digBatches.pop_front();
+        }
     }
 
     if (_releasedPet != -1) {

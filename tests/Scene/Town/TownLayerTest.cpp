@@ -10,6 +10,7 @@
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
+#include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationPetMenu.h"
 #include "Scene/Town/SoldierSprite.h"
 #include "Foundation/ScaleFactor.h"
@@ -302,6 +303,21 @@ TEST_F(TownLayerTest, BuildingsBecomeObjectsOnTheLatticeOrFixedSprites) {
     EXPECT_EQ(layer->getBuildArr().at(1)->getBuildDisBdid(), 12);
 }
 
+TEST_F(TownLayerTest, ASownPlotRebuildsTheMenuOnlyWhenItIsTheSelectedBuilding) {
+    placeAt(myAccount, 31, 6291, 10, 20);
+    placeAt(myAccount, 11, 6101, 4, 6);
+    island(myAccount);
+    BuildDisplayObject* plot = layer->getBuildByBtid(2029);
+    BuildDisplayObject* academy = layer->getBuildByBtid(2021);
+    layer->setCurrentSelectBuild(academy);
+    post("FarmBuildSeed", plot);
+    EXPECT_EQ(layer->getBuildMenu()->getBuilding(), nullptr) << "not the selected building";
+    layer->setCurrentSelectBuild(plot);
+    post("FarmBuildSeed", plot);
+    EXPECT_EQ(layer->getBuildMenu()->getBuilding(), plot->getUserBuilding());
+    layer->setCurrentSelectBuild(nullptr);
+}
+
 TEST_F(TownLayerTest, FiguresAppearOnlyForUnlockedKeysOnceEachAndWithAPeopleRow) {
     GameFunctionManager* functions = myAccount->getPGameFunctionManager();
     functions->getUserGameFunctionForUnkey("FUNCTION_NPC_SHOW_ELSA")->setState(0);
@@ -494,6 +510,30 @@ TEST_F(TownLayerTest, AReleasedPetLeavesInTheNextStepAndThePetMenuForgetsIt) {
     layer->setReleasedPet(other->getSoldierData()->getUpid());
     step(1);
     EXPECT_TRUE(other->getIsNeedRelease());
+}
+
+TEST_F(TownLayerTest, APetLeavingTheMapIsNeverGivenADigBatch) {
+    placeAt(myAccount, 31, 6291, 10, 20);
+    ownPets(1);
+    island(myAccount);
+    ASSERT_EQ(layer->getSoldiers().size(), 1);
+    step(2);
+    layer->getSoldiers().at(0)->setIsRelease(true);
+    engine::Vector<BuildDisplayObject*> batch;
+    batch.pushBack(layer->getBuildByBtid(2029));
+    layer->addDigBatch(batch);
+    layer->update(0.f);
+    EXPECT_TRUE(layer->getSoldiers().empty());
+    EXPECT_EQ(layer->getDigBatches().size(), 1u) << "the batch waits for a pet that stays";
+    // A new pet arrives (the account still lists the old one, so it walks again too).
+    ownPet(2, 1001);
+    post("new_pet_add_scene", engine::Integer::create(2));
+    ASSERT_FALSE(layer->getSoldiers().empty());
+    step(2);
+    EXPECT_TRUE(layer->getDigBatches().empty());
+    int seeding = 0;
+    for (SoldierDisplayObject* p : layer->getSoldiers()) seeding += p->getDigBatch().empty() ? 0 : 1;
+    EXPECT_EQ(seeding, 1);
 }
 
 TEST_F(TownLayerTest, AVillaPetDrawsAboveItsVillaAndShowsOnItsIcon) {
