@@ -6,6 +6,7 @@
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/WorldMap/WorldLayer.h"
 #include "Foundation/ScaleFactor.h"
+#include "Guide/NoviceGuideOperationScene.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/GuideScriptManager.h"
@@ -144,6 +145,17 @@ protected:
         myAccount->addChapter(101, 1, 0, 0);
         for (const auto& c : list) myAccount->addChapter(c[0], c[1], 0, c[2]);
     }
+    /** A quest to play next in the chapter, with a treasure (and a boss when given). */
+    static void giveQuest(int cpid, int qiid, int boss = 0) {
+        auto* quest = new ZQUserQuest();
+        quest->setQiid(qiid);
+        quest->setCpid(cpid);
+        auto* info = new ZQQuestInfo();
+        info->setTreasure(1);
+        info->setBoss(boss);
+        quest->setQuestInfo(info);  // the record takes the catalogue entry over
+        myAccount->getPQuestManager()->setUserQuestVector({quest});
+    }
     /** The town, running. */
     OperationScene* enterTown() {
         town = OperationScene::createScene(0);
@@ -211,6 +223,14 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_FLOAT_EQ(camera->getContentOffset().x,
                     std::clamp(engine::Director::getInstance()->getWinSize().width / 2 - x, camera->minContainerOffset().x,
                                camera->maxContainerOffset().x));
+
+    // The tutorial's town tags only its town layer.
+    OperationScene* tutorial = OperationScene::createScene_NoviceGuide(0);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_NE(dynamic_cast<NoviceGuideOperationScene*>(tutorial->getChildByTag(OperationScene::kTownTag)), nullptr);
+    EXPECT_EQ(tutorial->getChildByTag(OperationScene::kWorldTag), nullptr);
+    EXPECT_EQ(tutorial->getChildByTag(OperationScene::kUiTag), nullptr);
+    EXPECT_EQ(tutorial->getChildrenCount(), 3u);
 
     // Leaving stores the camera, stops the step for good and drops every observer of the layer.
     camera->setZoomScale(camera->getZoomScale(), false);
@@ -380,14 +400,7 @@ TEST_F(TownSceneTest, TheEvenOddTestOnEdgesAndVertices) {
 TEST_F(TownSceneTest, TheGiftBoxComesFirstAndTheMarkerFollowsOnceItIsOpened) {
     // 102 explored (its reward waits), 103 unlockable, 104 locked without new mark; 101 completed.
     chapters({{102, 1, 1}, {103, 0, 1}, {104, 0, 0}});
-    auto* quest = new ZQUserQuest();
-    quest->setQiid(5003);
-    quest->setCpid(103);
-    auto* info = new ZQQuestInfo();
-    info->setTreasure(1);
-    quest->setQuestInfo(info);
-    info->release();
-    myAccount->getPQuestManager()->setUserQuestVector({quest});
+    giveQuest(103, 5003);
     enterTown();
     std::vector<int> clouds;
     for (engine::Node* c : layer()->getClouds()) clouds.push_back(c->getTag());
@@ -425,44 +438,63 @@ TEST_F(TownSceneTest, TheGiftBoxComesFirstAndTheMarkerFollowsOnceItIsOpened) {
 }
 
 TEST_F(TownSceneTest, AVisitedIslandGetsCloudsButNoMarkerOrGiftBox) {
-    chapters({{102, 1, 1}, {103, 0, 1}});
+    chapters({{103, 0, 1}});
+    giveQuest(103, 5003);
     enterTown();
+    ASSERT_NE(layer()->getSenderNode(), nullptr) << "the own island shows the marker";
     layer()->setVisitParner(true);
-    layer()->setCurrentAccount(visitAccount != nullptr ? visitAccount : myAccount);
-    // Whatever the account, the layer of a visited island makes neither.
-    layer()->createCloudsChest(layer()->getCloudForCpid(102), 102);
-    layer()->createCloudsSender(layer()->getCloudForCpid(103), 103);
+    layer()->dealClouds();
+    EXPECT_NE(layer()->getCloudForCpid(103), nullptr) << "the clouds are still drawn";
     EXPECT_EQ(layer()->getSenderNode(), nullptr);
+    layer()->createCloudsChest(layer()->getCloudForCpid(103), 103);
+    EXPECT_EQ(layer()->getGiftBox(), nullptr);
+    EXPECT_EQ(layer()->getCloudCpidD(), 0);
 }
 
 TEST_F(TownSceneTest, TappingCloudsShowsTipsOrNames) {
-    chapters({{103, 0, 1}, {104, 0, 0}});
+    writeMap({polygon("103", 800, 280, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}),
+              polygon("104", 300, 280, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}),
+              polygon("102", 100, 280, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}),
+              polygon("101", 500, 280, {{0, 0}, {100, 0}, {100, 50}, {0, 50}})});
+    chapters({{102, 1, 1}, {103, 0, 1}, {104, 0, 0}});
     enterTown();
     OperationLayer* town = layer();
-    // Inside the outline of 103 the tap counts for 103 although the tile is open land of 101.
-    const Vec2 inside = town->getCloudPolygons().at(103)[0] + Vec2(10, -10);
-    ASSERT_TRUE(town->dealTouchCloud(Vec2(3, 3), inside));
+    auto inside = [&](int cpid) { return town->getCloudPolygons().at(cpid)[0] + Vec2(10, -10); };
+    const Vec2 openTile(3, 3);  // open land of 101 whatever outline the tap falls in
+
+    // Unlockable: the tip, the cloud highlighted; the same cloud again keeps its tip.
+    ASSERT_TRUE(town->dealTouchCloud(openTile, inside(103)));
     EXPECT_EQ(town->getTouchCpid(), 103);
     EXPECT_EQ(town->getTouchLastCpid(), 103);
     PetTipsWindow* tip = town->getCloudTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->getCpid(), 103);
     EXPECT_EQ(town->getHighlightedCloud(), town->getCloudForCpid(103));
-    // The same cloud again keeps its tip.
-    ASSERT_TRUE(town->dealTouchCloud(Vec2(3, 3), inside));
+    ASSERT_TRUE(town->dealTouchCloud(openTile, inside(103)));
     EXPECT_EQ(town->getCloudTip(), tip);
 
-    // A locked cloud without the new mark shows its name.
-    ASSERT_TRUE(town->dealTouchCloud(Vec2(3, 3), Vec2(-5000, -5000)) == false);
-    EXPECT_EQ(town->getCloudTip(), nullptr) << "a tap elsewhere removed the tip";
-    PathInfo::getInstance()->setCpidVec({101});
-    town->setTouchLastCpid(0);
-    // Tile (3, 3) is of chapter 101 (open): nothing; outlines give 104 only through the map, so use its gid case.
-    EXPECT_FALSE(town->dealTouchCloud(Vec2(3, 3), Vec2(-5000, -5000)));
+    // Locked without the new mark: the chapter's name over the cloud, the tip gone.
+    ASSERT_TRUE(town->dealTouchCloud(openTile, inside(104)));
+    EXPECT_EQ(town->getCloudTip(), nullptr);
+    EXPECT_EQ(town->getTouchLastCpid(), 104);
+    ASSERT_NE(town->getCloudNameLabel(), nullptr);
+    EXPECT_EQ(town->getCloudNameLabel()->getString(), "Far isle");
+    EXPECT_EQ(town->getCloudNameLabel()->getParent(), town->getCloudForCpid(104));
+    EXPECT_EQ(town->getHighlightedCloud(), town->getCloudForCpid(104));
+
+    // Explorable: the gift box takes the tap; name and highlight go.
+    ASSERT_TRUE(town->dealTouchCloud(openTile, inside(102)));
+    EXPECT_EQ(town->getTouchLastCpid(), 102);
+    EXPECT_EQ(town->getCloudNameLabel(), nullptr);
+    EXPECT_EQ(town->getHighlightedCloud(), nullptr);
+
+    // An open chapter's outline or no outline at all: not a cloud tap.
+    EXPECT_FALSE(town->dealTouchCloud(openTile, inside(101)));
+    EXPECT_FALSE(town->dealTouchCloud(openTile, Vec2(-5000, -5000)));
 
     // "switch_layer" twice shows the town again without the tip.
     town->setTouchLastCpid(0);
-    ASSERT_TRUE(town->dealTouchCloud(Vec2(3, 3), inside));
+    ASSERT_TRUE(town->dealTouchCloud(openTile, inside(103)));
     ASSERT_NE(town->getCloudTip(), nullptr);
     post("switch_layer");
     EXPECT_FALSE(town->isVisible());
@@ -496,21 +528,37 @@ TEST_F(TownSceneTest, ATipLeftOfTheScreenIsPushedInside) {
 }
 
 TEST_F(TownSceneTest, BrokenCloudDataGivesTheFallbacks) {
-    // 104's cloud has no anchor child: it gets no marker; 103's quest is missing: no marker either.
-    chapters({{104, 0, 1}});
-    enterTown();
-    ASSERT_NE(layer()->getCloudForCpid(104), nullptr);
-    EXPECT_EQ(layer()->getSenderNode(), nullptr);
+    struct Case {
+        const char* why;
+        int cpid;
+        int boss;  // 0: no quest record at all
+    } cases[] = {
+        {"a cloud file without its anchor", 104, -1},
+        {"no quest to play", 103, 0},
+        {"a boss without a pet breed", 103, 4711},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        freshAccount();
+        chapters({{c.cpid, 0, 1}});
+        if (c.boss != 0) giveQuest(c.cpid, 5000 + c.cpid, std::max(c.boss, 0));
+        enterTown();
+        ASSERT_NE(layer()->getCloudForCpid(c.cpid), nullptr);
+        EXPECT_EQ(layer()->getSenderNode(), nullptr);
+    }
     EXPECT_EQ(layer()->cloudAnchorInMap(104), Vec2(-1, -1));
+
     // A gift box without a chapter record opens without rewards and still unlocks.
     const int coins = myAccount->getGcoin();
-    layer()->createCloudsChest(layer()->getCloudForCpid(104), 999);
+    layer()->createCloudsChest(layer()->getCloudForCpid(105), 105);  // 105 has no chapter record
     ASSERT_NE(layer()->getGiftBox(), nullptr);
     engine::Node* target = layer()->getGiftBox()->getChildByTag(8080);
     engine::test::Touches().tap(target->convertToWorldSpace(Vec2(30, 30)));
     EXPECT_EQ(target->getChildByTag(133), nullptr);
     EXPECT_EQ(myAccount->getGcoin(), coins);
     ASSERT_TRUE(until([&] { return layer()->getGiftBox() == nullptr; }));
+    ASSERT_TRUE(until([&] { return !server.received(327177).empty(); }));
+    EXPECT_EQ(server.received(327177).back().body, body({105}));
 }
 
 }  // namespace
