@@ -302,6 +302,7 @@ TEST_F(TownSceneTest, AVisitFollowsTheFunctionLockAndLeavesNoObserverOfTheOldTow
         myAccount->setNewuser(c.newuser, false, false);
         myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_VISIT_TOWN")->setState(c.state);
         enterTown();
+        town->retain();  // looked at after it has left the screen
         const std::size_t shown = ClewFont::getInstance()->getShownNotices().size();
         post(c.notice, engine::Integer::create(4242));
         frames().step();
@@ -311,6 +312,7 @@ TEST_F(TownSceneTest, AVisitFollowsTheFunctionLockAndLeavesNoObserverOfTheOldTow
             ASSERT_EQ(ClewFont::getInstance()->getShownNotices().size(), shown + 1);
             engine::Node* notice = ClewFont::getInstance()->getShownNotices().back();
             EXPECT_EQ(labelText(notice), "Visits open later");
+            town->release();
             continue;
         }
         ASSERT_NE(loading, nullptr);
@@ -321,6 +323,7 @@ TEST_F(TownSceneTest, AVisitFollowsTheFunctionLockAndLeavesNoObserverOfTheOldTow
         const int paid = myAccount->getHaspaid();
         post("IOSiAP_BUY", engine::Integer::create(1));
         EXPECT_EQ(myAccount->getHaspaid(), paid) << "the old town no longer listens";
+        town->release();
     }
 }
 
