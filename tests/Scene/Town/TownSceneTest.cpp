@@ -27,6 +27,7 @@
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -208,6 +209,8 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_EQ(town->getUILayer()->getWDelegate(), static_cast<WinddowDelegate*>(layer()));
     EXPECT_EQ(layer()->getCurrentAccount(), myAccount);
     ASSERT_NE(layer()->getServerLogic(), nullptr);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    EXPECT_TRUE(scheduler->isUpdateScheduled(static_cast<engine::Node*>(layer()))) << "entering started the step";
     for (size_t i = 0; i < OperationLayer::observedNotifications().size(); ++i) {
         const std::string name = OperationLayer::observedNotifications()[i];
         EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(name) - before[i], name == "switch_layer" ? 2 : 1)
@@ -243,6 +246,7 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_FLOAT_EQ(myAccount->getMapScale(), left);
     EXPECT_EQ(myAccount->getMapPoint(), offset);
     EXPECT_TRUE(gone->getTimerStopped());
+    EXPECT_FALSE(scheduler->isUpdateScheduled(static_cast<engine::Node*>(gone)));
     EXPECT_EQ(gone->getServerLogic(), nullptr);
     EXPECT_EQ(engine::NotificationCenter::getInstance()->removeAllObservers(gone), 0);
     gone->release();
