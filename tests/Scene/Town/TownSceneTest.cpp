@@ -106,6 +106,8 @@ protected:
              R"({"gfid":7001,"unkey":"FUNCTION_VISIT_TOWN","target":"TXT_VISIT_LOCKED","show":1},
                 {"gfid":7002,"unkey":"FUNCTION_SHOP"})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GEMS_TREE_ITEM_ID":3100}})");
+        rows("goodsClass.sc", "goodsClass", R"({"gcid":1501,"sort":1})");
+        rows("goodsInfo.sc", "goodsInfo", R"({"goodsid":100,"gcid":1501,"state":0,"sort":1,"paymode":1008,"productid":"p.gems"})");
         fixtures().json("res/language/en.lproj/text.sc",
                         R"({"s_text":{"TXT_VISIT_LOCKED":"Visits open later","TXT_ISLE_104":"Far isle"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -344,7 +346,11 @@ TEST_F(TownSceneTest, TheFirstPaidPurchaseGrantsOneGemTreeItem) {
         return item != nullptr ? item->getValue() : 0;
     };
 
+    GoodsManager* goods = myAccount->getPGoodsManager();
+    ASSERT_NE(goods->getGoodsInfoForGoodsid(100), nullptr);
+    goods->setGoodsForTouch(false);
     post("IOSiAP_BUY", engine::Integer::create(0));
+    EXPECT_TRUE(goods->getGoodsInfoForGoodsid(100)->getIsTouch()) << "the store goods can be bought again";
     ASSERT_EQ(shop->getUpdateCalls().size(), 1u);
     EXPECT_TRUE(shop->getUpdateCalls()[0].force);
     EXPECT_EQ(myAccount->getHaspaid(), 0) << "0 only refreshes the store";
