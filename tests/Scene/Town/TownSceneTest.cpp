@@ -450,6 +450,37 @@ TEST_F(TownSceneTest, TheGiftBoxComesFirstAndTheMarkerFollowsOnceItIsOpened) {
     EXPECT_EQ(layer()->getGiftBox(), nullptr);
 }
 
+TEST_F(TownSceneTest, SeveralUnlockableChaptersLeaveOneMarkerThroughRebuilds) {
+    chapters({{103, 0, 1}, {105, 0, 1}});
+    auto* first = new ZQUserQuest();
+    first->setQiid(5103);
+    first->setCpid(103);
+    first->setQuestInfo(new ZQQuestInfo());
+    first->getQuestInfo()->setTreasure(1);
+    auto* second = new ZQUserQuest();
+    second->setQiid(5105);
+    second->setCpid(105);
+    second->setQuestInfo(new ZQQuestInfo());
+    second->getQuestInfo()->setTreasure(1);
+    myAccount->getPQuestManager()->setUserQuestVector({first, second});
+    enterTown();
+    auto markers = [&] {
+        int n = 0;
+        for (engine::Node* child : layer()->getTileMap()->getChildren()) {
+            if (labelText(child) == "TXT_BASE_ADVENTURE" || child == layer()->getSenderNode()) ++n;
+        }
+        return n;
+    };
+    const int once = markers();
+    post("UNLOCK_CLOUD");
+    post("UNLOCK_CLOUD");
+    EXPECT_EQ(markers(), once) << "a rebuild leaves no marker behind";
+    EXPECT_EQ(myAccount->getUnlockChapterCpid(), 105);
+    ASSERT_NE(layer()->getSenderNode(), nullptr);
+    EXPECT_EQ(layer()->getSenderNode()->getPosition(), layer()->cloudAnchorInMap(105) + Vec2(0, 20));
+    EXPECT_EQ(once, 2) << "one marker and its label";
+}
+
 TEST_F(TownSceneTest, AVisitedIslandGetsCloudsButNoMarkerOrGiftBox) {
     chapters({{103, 0, 1}});
     giveQuest(103, 5003);
