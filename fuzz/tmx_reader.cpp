@@ -28,6 +28,13 @@ void check(const engine::TMXMapInfo& map) {
     for (const engine::TMXObjectGroupInfo& group : map.objectGroups) {
         for (const engine::Value& object : group.objects) {
             if (object.getType() != engine::Value::Type::MAP) std::abort();
+            // Outlines (the town's cloud polygons) are lists of {"x", "y"} maps.
+            auto points = object.asValueMap().find("points");
+            if (points == object.asValueMap().end()) continue;
+            if (points->second.getType() != engine::Value::Type::VECTOR) std::abort();
+            for (const engine::Value& point : points->second.asValueVector()) {
+                if (point.getType() != engine::Value::Type::MAP) std::abort();
+            }
         }
     }
 }

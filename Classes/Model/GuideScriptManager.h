@@ -29,6 +29,9 @@ public:
     /** Starts the after-defeat feeding guide; until the step machine is built only counted. */
     virtual void initLoseFeed() { ++_loseFeeds; }
     int getLoseFeedCount() const { return _loseFeeds; }
+    /** Prepares the gem-tree guide after the first purchase; there is no script yet, so only counted. */
+    virtual void initGemTreeNoveiceVector() { ++_gemTreeGuides; }
+    int getGemTreeGuideCount() const { return _gemTreeGuides; }
     /** Prepares the auto-fight guide; until the step machine is built only counted. */
     virtual void initAutoFightNoveiceVector() { ++_autoFightGuides; }
     int getAutoFightGuideCount() const { return _autoFightGuides; }
@@ -38,5 +41,6 @@ private:
     bool _running = false;
     int _stops = 0;
     int _loseFeeds = 0;
+    int _gemTreeGuides = 0;
     int _autoFightGuides = 0;
 };

@@ -35,11 +35,19 @@ public:
     void setRunScript(bool running) { _running = running; }
     virtual int getScriptCount() const { return _scriptCount; }
     void setScriptCount(int step) { _scriptCount = step; }
+    /** The chapter the running task guide is about; a stored value until the step machine is built. */
+    virtual int getCpid() const { return _cpid; }
+    void setCpid(int cpid) { _cpid = cpid; }
+    /** Stops the running task guide; only counted until the step machine is built. */
+    virtual void stopScript() { ++_stops; }
+    int getStopCount() const { return _stops; }
 
 private:
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _scriptCount = 0;
+    int _cpid = 0;
+    int _stops = 0;
     int _receiveChickenCalls = 0;
     std::vector<int> _researchFinishCalls;
 };

@@ -135,6 +135,33 @@ public:
     bool getTimerStopped() const { return _timerStopped; }
     void setTimerStopped(bool on) { _timerStopped = on; }
 
+    // ---- chapter clouds (BaseLayerClouds.cpp) ----
+    /** Rebuilds every cloud, the adventure marker and the gift box. */
+    void dealClouds();
+    /** The cloud of a chapter on the tile map; null below 102 or without its scene file. */
+    engine::Node* addCloud(int cpid);
+    void createCloudsSender(engine::Node* cloud, int cpid);
+    void createCloudsChest(engine::Node* cloud, int cpid);
+    /** Unlocks the chapter's followers, finishes it, tells the server and rebuilds the clouds. */
+    virtual void unlockChapter(int cpid);
+    bool canUnlockChapter(int cpid) const;
+    bool canExploreChapter(int cpid) const;
+    void setCloudsNodeState(bool visible);
+    /** Colours every sprite under the node; other nodes pass it on to their children. */
+    static void modifyCloudColor(float r, float g, float b, float a, engine::Node* node);
+    void cloudFadeOver(engine::Ref* sender);
+    void onSceneFileCompleted(engine::Node* sender, const std::string& name);
+    void onSceneFileFrameEvent(engine::Node* sender, const std::string& event);
+    /** The cloud's 9999 point in tile-map space, or (-1, -1). */
+    engine::Vec2 cloudAnchorInMap(int cpid) const;
+    engine::Node* getCloudForCpid(int cpid) const;
+    const engine::Vector<engine::Node*>& getClouds() const { return _clouds; }
+    engine::Node* getSenderNode() const { return _senderNode; }
+    engine::Node* getSenderLabel() const { return _senderLabel; }
+    engine::Node* getGiftBox() const { return _giftBox; }
+    int getCurrentChapterId() const { return _currentChapter; }
+    // ---- end of chapter clouds ----
+
     static constexpr int kLotteryTree = 2025;
     static constexpr int kGuestBook = 2038;
     static constexpr int kVisitorsBoard = 2039;
@@ -192,4 +219,10 @@ protected:
     engine::Vec2 _touchStart;
     engine::Vector<SoldierDisplayObject*> _soldiers;
     ZQAccount* _currentAccount = nullptr;
+    // ---- chapter clouds: the adventure marker and the gift box, children of the tile map ----
+    engine::Node* _senderNode = nullptr;
+    engine::Node* _senderLabel = nullptr;
+    engine::Node* _senderPet = nullptr;
+    engine::Node* _giftBox = nullptr;
+    // ---- end of chapter clouds ----
 };

@@ -18,5 +18,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationPetMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationInfoLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseLayerClouds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationLayerClouds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayer.cpp
 )

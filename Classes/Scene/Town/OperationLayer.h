@@ -1,0 +1,168 @@
+// OperationLayer: the player's own island in the town scene: protocol logic, set-up order, entry and exit, observers and cloud tips.
+#pragma once
+
+#include <list>
+#include <map>
+#include <vector>
+
+#include "Scene/Town/BaseLayer.h"
+#include "UI/BaseWindow.h"
+#include "engine/base/Types.h"
+
+class BuildSprite;
+class OperationBuildMenu;
+class OperationPetMenu;
+class OperationSceneServerLogic;
+class OperationUILayer;
+class PetTipsWindow;
+class ZQUserItem;
+namespace engine {
+class Array;
+class Label;
+class Sprite;
+class TMXTiledMap;
+}  // namespace engine
+
+/**
+ * The own-island layer. It owns its protocol logic from set-up until stopTimer or its end, and is
+ * the window delegate of the windows it and the heads-up display open. The observers whose
+ * handlers are empty here belong to the touch handling, the building actions and the tutorial
+ * hooks. Main thread only.
+ */
+class OperationLayer : public BaseLayer, public WinddowDelegate {
+public:
+    ENGINE_CREATE_FUNC(OperationLayer)
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void update(float dt) override;
+
+    // ---- hooks the tutorial town overrides ----
+    virtual void createDiglog(int /*id*/) {}
+    virtual void endDig(engine::Ref* /*sender*/, int /*id*/) {}
+    virtual void addCloudArrow(engine::Ref* /*sender*/) {}
+    virtual void addExploreArrow(engine::Ref* /*sender*/) {}
+    void windowClose(BaseWindow* /*window*/) override {}
+    virtual void newBuild(engine::Ref* /*sender*/) {}
+    virtual void newBuildConfirmNoti(engine::Ref* /*sender*/) {}
+    /** The tip of an unlockable cloud, kept on screen. */
+    virtual void addCloudTips(int cpid, const engine::Vec2& position);
+    /** A window opened: the action menu's buttons go and the pet menu is dismissed. */
+    void windowOpen() override;
+    virtual void createArrowUiButton(engine::Ref* /*sender*/) {}
+    virtual void createCurosrBuild(engine::Ref* /*sender*/) {}
+    virtual int getTouchCpid() const { return _touchCpid; }
+    virtual void setTouchCpid(int cpid) { _touchCpid = cpid; }
+    virtual int getTouchLastCpid() const { return _touchLastCpid; }
+    virtual void setTouchLastCpid(int cpid) { _touchLastCpid = cpid; }
+    virtual bool getIsTchouCloud() const { return _isTchouCloud; }
+    virtual void setIsTchouCloud(bool on) { _isTchouCloud = on; }
+    virtual int getBuildTimeBdid() const { return _buildTimeBdid; }
+    virtual void setBuildTimeBdid(int bdid) { _buildTimeBdid = bdid; }
+
+    void setOpenNodeType(int type) { _openNodeType = type; }
+    int getOpenNodeType() const { return _openNodeType; }
+    /** Stores the display and makes this layer its window delegate. */
+    void setOperationUILayer(OperationUILayer* ui);
+    OperationUILayer* getOperationUILayer() const { return _uiLayer; }
+    /** The first fixed building sprite of that building type, or null. */
+    BuildSprite* getBuildSpriteForBtid(int btid) const;
+    /** Stops the per-frame step for good and deletes the protocol logic. */
+    void stopTimer();
+    OperationSceneServerLogic* getServerLogic() const { return _serverLogic; }
+
+    // ---- cloud tips (OperationLayerClouds.cpp) ----
+    /** Reads the touch outlines from the map's object group "polygon". */
+    void initPolygonPoints();
+    static bool pointsInPolygon(const std::vector<engine::Vec2>& points, const engine::Vec2& p);
+    /** A tap on the map in tile-map space: true when a cloud took it. */
+    bool dealTouchCloud(const engine::Vec2& tile, const engine::Vec2& point);
+    void removeCloudTips();
+    bool removeCloudState() const { return _touchCpid != _touchLastCpid; }
+    /** The cloud's 9999 point in tile-map space, or (-1, -1). */
+    engine::Vec2 getCloudTipPosition(int cpid) const { return cloudAnchorInMap(cpid); }
+    const std::map<int, std::vector<engine::Vec2>>& getCloudPolygons() const { return _cloudPolygons; }
+    PetTipsWindow* getCloudTip() const { return _cloudTip; }
+    engine::Node* getHighlightedCloud() const { return _highlightedCloud; }
+    engine::Label* getCloudNameLabel() const { return _cloudNameLabel; }
+
+    // ---- observer handlers ----
+    void newBuildCancalNoti(engine::Ref* /*sender*/) {}
+    void upgradeBuild(engine::Ref* /*sender*/) {}
+    void upgradeBuildFinish(engine::Ref* sender);
+    void upgradeBuildCancel(engine::Ref* sender);
+    void addArrowSpriteToMap(engine::Ref* /*sender*/) {}
+    void addArrowSpriteToScene(engine::Ref* /*sender*/) {}
+    void addBuildUpgrade(engine::Ref* /*sender*/) {}
+    void unlock_Cloud(engine::Ref* sender);
+    void petReleaseNoti(engine::Ref* sender);
+    void exchangeTouch(engine::Ref* sender);
+    void petMenuColse(engine::Ref* sender);
+    void petsUpgrade(engine::Ref* sender);
+    void noviceDialogue(engine::Ref* sender);
+    void guideArrowSpriteToMap(engine::Ref* /*sender*/) {}
+    void createArrowChooseBuild(engine::Ref* /*sender*/) {}
+    void createArrowChooseBuildMenu(engine::Ref* /*sender*/) {}
+    void openHatchWindow(engine::Ref* /*sender*/) {}
+    void colseWindownCloudState(engine::Ref* sender);
+    void cloudVanish(engine::Ref* /*sender*/) {}
+    void overCompleted(engine::Ref* /*sender*/) {}
+    void iapBuyNot(engine::Ref* sender);
+    void moveMap(engine::Ref* /*sender*/) {}
+    void thisShow(engine::Ref* sender);
+    void showCollectIcon(engine::Ref* /*sender*/) {}
+    void deletePet(engine::Ref* sender);
+    void resourceFinish(engine::Ref* sender);
+    void addFriendsNotication(engine::Ref* sender);
+    void upgradeBuildForBuildID(engine::Ref* /*sender*/) {}
+    void mapChooseFarm(engine::Ref* /*sender*/) {}
+    void showBuildMenuArrow(engine::Ref* /*sender*/) {}
+    void unlockGameFunction(engine::Ref* sender);
+    void autoFarm(engine::Ref* /*sender*/) {}
+    void putDownBuildObj(engine::Ref* /*sender*/) {}
+    void assignSoldierToVilla(engine::Ref* sender);
+
+    int getReleasedPet() const { return _releasedPet; }
+    int getUpgradedPet() const { return _upgradedPet; }
+    bool getRecomputePets() const { return _recomputePets; }
+    bool getPetsChanged() const { return _petsChanged; }
+    bool getPetsTouchable() const { return _petsTouchable; }
+    bool getTipTouched() const { return _tipTouched; }
+    void setTipTouched(bool on) { _tipTouched = on; }
+
+    /** The names the set-up registers, in order (the map layer's own come first). */
+    static const std::vector<const char*>& observedNotifications();
+
+protected:
+    OperationLayer() = default;
+    ~OperationLayer() override;
+
+    /** The action menu of the selected building again; nothing without one. */
+    void rebuildBuildMenu();
+    void gameOperationLogicCallback(const std::string& /*line*/) {}
+
+private:
+    bool _announcementPending = false;
+    bool _giftLoginPending = false;
+    engine::Vec2 _dragTile;
+    ZQUserItem* _placedItem = nullptr;
+    OperationSceneServerLogic* _serverLogic = nullptr;
+    int _longPressOperation = 0;
+    engine::Array* _dragBatch = nullptr;
+    engine::Sprite* _dragIcon = nullptr;
+    engine::Label* _cloudNameLabel = nullptr;
+    std::list<BuildSprite*> _colouredSpecials;
+    bool _petTouched = false;
+    bool _petsTouchable = true;
+    PetTipsWindow* _cloudTip = nullptr;
+    engine::Node* _highlightedCloud = nullptr;
+    int _openNodeType = 0;
+    OperationUILayer* _uiLayer = nullptr;
+    bool _tipTouched = false;
+    std::map<int, std::vector<engine::Vec2>> _cloudPolygons;
+    int _touchCpid = 0;
+    int _touchLastCpid = 0;
+    bool _isTchouCloud = true;
+    int _buildTimeBdid = 0;
+};
