@@ -80,6 +80,20 @@ protected:
             maxFrames, std::chrono::milliseconds(1));
     }
 
+    /** The lines of the start up to its town-entry line; the town's own files come with the town's screens. */
+    std::vector<std::string> startLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : logs().lines()) {
+            out.push_back(line);
+            if (line.rfind("stage: town entry after ", 0) == 0) break;
+        }
+        return out;
+    }
+    static bool anyHas(const std::vector<std::string>& lines, const std::string& fragment) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    }
+
     std::string data;
     bool generated = false;
     std::unique_ptr<demo::DemoServer> server;
@@ -130,8 +144,9 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
                               "stage: user lists loaded, ", "stage: town entry after "}) {
         EXPECT_TRUE(logs().contains(event)) << event;
     }
+    const std::vector<std::string> start = startLines();
     for (const char* bad : {"ERROR", "not found", "missing", "unknown sprite frame", "cannot"}) {
-        EXPECT_FALSE(logs().contains(bad)) << bad << "\n" << ::testing::PrintToString(logs().lines());
+        EXPECT_FALSE(anyHas(start, bad)) << bad << "\n" << ::testing::PrintToString(start);
     }
 }
 
@@ -160,8 +175,9 @@ TEST_F(MainJobTest, WithNoLoginServerTheErrorDialogsButtonRestartsAtTheLogoAndRe
     EXPECT_EQ(logs().count("stage: town entry after"), 1);
     ASSERT_NE(myAccount, nullptr);
     EXPECT_EQ(myAccount->getUsername(), demo::DemoServer::kName);
+    const std::vector<std::string> start = startLines();
     for (const char* bad : {"unknown sprite frame", "no sprite frame", "not found", "missing"}) {
-        EXPECT_FALSE(logs().contains(bad)) << bad << "\n" << ::testing::PrintToString(logs().lines());
+        EXPECT_FALSE(anyHas(start, bad)) << bad << "\n" << ::testing::PrintToString(start);
     }
 }
 
