@@ -5,7 +5,6 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/base/Prefetch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeSystems.h"
@@ -19,13 +18,11 @@ ActionManager::ActionManager() {
     _hookCleanup = NodeSystems::addHook(NodeSystems::Event::Cleanup,
                                         [this](Node* node) { removeAllActionsFromTarget(node); });
     _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy, [this](Node* node) { forgetTarget(node); });
-    _hookPrefetch = NodeSystems::addPrefetchHook([this](const Node* node, int stage) { prefetch(node, stage); });
 }
 
 ActionManager::~ActionManager() {
     NodeSystems::removeHook(_hookCleanup);
     NodeSystems::removeHook(_hookDestroy);
-    NodeSystems::removeHook(_hookPrefetch);
     removeAllActions();
 }
 
@@ -41,18 +38,6 @@ ActionManager::Entry* ActionManager::entryOf(const Action* action) const {
 uint32_t ActionManager::recordOf(const Node* target) const {
     const Ref* key = target;
     return key ? _byTarget.find(key, key) : 0;
-}
-
-void ActionManager::prefetch(const Node* target, int stage) const {
-    const Ref* key = target;
-    if (stage == 0) {
-        _byTarget.prefetch(key);
-        return;
-    }
-    const uint32_t record = recordOf(target);
-    if (!record) return;
-    if (stage == 1) prefetchLines(_byTarget[record].first, 1);
-    else if (stage == 2) prefetchLines(_byTarget[record].first->action, 2);
 }
 
 void ActionManager::addAction(Action* action, Node* target) {

@@ -95,9 +95,7 @@ private:
     /** Entries are freed only when no walk over them is in progress. */
     int _busy = 0;
     std::size_t _deadEntries = 0; // detached entries still in _entries
-    void prefetch(const Node* target, int stage) const;
     int _hookCleanup = 0;
-    int _hookPrefetch = 0;
     int _hookDestroy = 0;
 };
 

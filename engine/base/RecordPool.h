@@ -64,13 +64,6 @@ public:
         return index;
     }
 
-    /** Asks for the record the object's hint names, whether or not it is still the object's. */
-    void prefetch(const Ref* ref) const {
-        if (!ref || !_usesSlots) return;
-        const uint32_t slot = ref->systemSlot(kSlot);
-        if (slot != kNone && slot < _records.size()) __builtin_prefetch(&_records[slot]);
-    }
-
     /** Frees the record; the object's hint is left as it is (the object may be gone). */
     void release(uint32_t index) {
         const void* key = _records[index].key;

@@ -4,7 +4,6 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/base/Prefetch.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -78,20 +77,12 @@ EventDispatcher::EventDispatcher() {
     _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy,
                                         [this](Node* node) { removeEventListenersForTarget(node, false); });
     _forgetter = RefRegistry::addForgetter("event dispatcher", [this](Ref* ref) { return forgetRef(ref); });
-    _hookPrefetch = NodeSystems::addPrefetchHook([this](const Node* node, int stage) {
-        if (stage == 0) {
-            _byNode.prefetch(node);
-        } else if (stage == 1) {
-            if (const uint32_t slot = nodeSlot(node)) prefetchLines(_byNode[slot].first, 4);
-        }
-    });
 }
 
 EventDispatcher::~EventDispatcher() {
     NodeSystems::removeHook(_hookPause);
     NodeSystems::removeHook(_hookResume);
     NodeSystems::removeHook(_hookDestroy);
-    NodeSystems::removeHook(_hookPrefetch);
     RefRegistry::removeForgetter(_forgetter);
     removeAllEventListeners();
 }

@@ -138,7 +138,6 @@ private:
     int _hookResume = 0;
     int _hookDestroy = 0;
     int _forgetter = 0;
-    int _hookPrefetch = 0;
 };
 
 } // namespace engine

@@ -3,7 +3,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/base/Prefetch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/NodeSystems.h"
@@ -135,66 +134,28 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
-namespace {
-
-// How many nodes ahead each prefetch stage works: far enough for memory to answer, near
-// enough that what arrived is still there.
-constexpr std::size_t kPrefetchStep = 4;
-constexpr int kNodeLines = 4;
-
-void prefetchNodeAt(const std::vector<Node*>& nodes, std::size_t i) {
-    if (i < nodes.size()) prefetchLines(nodes[i], kNodeLines);
-}
-
-/** Before working on nodes[i]: the node a few steps ahead, and each later stage of what the
- *  systems keep for it on nodes nearer to i, once the earlier stage has had time to arrive. */
-void prefetchForTeardown(const std::vector<Node*>& nodes, std::size_t i, Scheduler* scheduler) {
-    constexpr int stages = NodeSystems::kPrefetchStages;
-    prefetchNodeAt(nodes, i + (stages + 1) * kPrefetchStep);
-    for (int stage = 0; stage < stages; ++stage) {
-        const std::size_t j = i + std::size_t(stages - stage) * kPrefetchStep;
-        if (j >= nodes.size()) continue;
-        scheduler->prefetchTarget(nodes[j], stage);
-        NodeSystems::runPrefetch(nodes[j], stage);
-    }
-}
-
-} // namespace
-
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     assertMainThread("Node::removeAllChildren");
-    // A big layer's children, and what the systems keep for them, lie all over the heap:
-    // every pass below asks ahead for what it will touch, or each node waits on memory.
-    Scheduler* scheduler = getScheduler();
     // One reference on each while we work: a child's callbacks may remove or release siblings.
     const std::vector<Node*> held = _children.data();
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        prefetchNodeAt(held, i + kPrefetchStep);
-        held[i]->retain();
-    }
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        prefetchForTeardown(held, i, scheduler);
-        Node* child = held[i];
+    for (Node* child : held) child->retain();
+    for (Node* child : held) {
         if (child->_parent != this) continue;
         detachChild(child, false, cleanup);
         child->_sweepPending = true;
     }
     // One sweep at the end: erasing each from the front would move the rest every time. Only
     // the first entry of each goes: a child added back meanwhile has a second, later one.
-    std::size_t seen = 0;
-    const std::vector<Node*> swept = _children.extractIf([&](Node* child) {
-        prefetchNodeAt(held, ++seen + kPrefetchStep);
-        return std::exchange(child->_sweepPending, false);
-    });
-    // The references of the list go before ours, so no child dies while one is still listed.
-    // Usually the two lists agree, and one pass drops both of a node's references.
+    const std::vector<Node*> swept =
+        _children.extractIf([](Node* child) { return std::exchange(child->_sweepPending, false); });
+    // The list's reference on a node goes before ours. Usually the two lists agree, and one
+    // pass over the nodes drops both: a big layer's nodes are fetched from memory once.
     const bool same = swept == held;
     if (!same)
         for (Node* child : swept) child->release();
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        prefetchForTeardown(held, i, scheduler);
-        if (same) held[i]->release();
-        held[i]->release();
+    for (Node* child : held) {
+        if (same) child->release();
+        child->release();
     }
 }
 

@@ -20,16 +20,6 @@ std::vector<Entry>& entries() {
 
 int g_nextHandle = 1;
 
-struct PrefetchEntry {
-    int handle;
-    NodeSystems::PrefetchHook hook;
-};
-
-std::vector<PrefetchEntry>& prefetchers() {
-    static std::vector<PrefetchEntry> list;
-    return list;
-}
-
 } // namespace
 
 int NodeSystems::addHook(Event event, Hook hook) {
@@ -40,18 +30,6 @@ int NodeSystems::addHook(Event event, Hook hook) {
 
 void NodeSystems::removeHook(int handle) {
     std::erase_if(entries(), [handle](const Entry& e) { return e.handle == handle; });
-    std::erase_if(prefetchers(), [handle](const PrefetchEntry& e) { return e.handle == handle; });
-}
-
-int NodeSystems::addPrefetchHook(PrefetchHook hook) {
-    const int handle = g_nextHandle++;
-    prefetchers().push_back({handle, std::move(hook)});
-    return handle;
-}
-
-void NodeSystems::runPrefetch(const Node* node, int stage) {
-    // Hooks only read, so they may be called in place.
-    for (const PrefetchEntry& e : prefetchers()) e.hook(node, stage);
 }
 
 void NodeSystems::run(Event event, Node* node) {

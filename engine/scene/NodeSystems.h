@@ -26,17 +26,6 @@ public:
     static int addHook(Event event, Hook hook);
     static void removeHook(int handle);
     static void run(Event event, Node* node);
-
-    /**
-     * A teardown over many nodes asks ahead for the memory it will touch, in stages: stage 0
-     * when the node itself has arrived (read its slots, ask for the system's record), stage 1
-     * once the record has (ask for the objects it names), stage 2 for what those name. A hook
-     * only reads and prefetches; it never changes anything.
-     */
-    static constexpr int kPrefetchStages = 3;
-    using PrefetchHook = std::function<void(const Node*, int stage)>;
-    static int addPrefetchHook(PrefetchHook hook);
-    static void runPrefetch(const Node* node, int stage);
 };
 
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/base/Prefetch.h"
 
 #include <algorithm>
 
@@ -420,17 +419,6 @@ std::vector<std::string> Scheduler::timerNames(TargetKey target) const {
     if (const uint32_t state = findState(target.key, target.ref))
         for (const Timer* t = _targets[state].first; t; t = t->next) out.push_back(t->bySelector ? "(selector)" : t->key);
     return out;
-}
-
-void Scheduler::prefetchTarget(const Ref* target, int stage) const {
-    if (stage == 0) {
-        _targets.prefetch(target);
-    } else if (stage == 1) {
-        if (const uint32_t state = findState(target, target)) {
-            prefetchLines(_targets[state].first, 3);
-            prefetchLines(_targets[state].update, 1);
-        }
-    }
 }
 
 std::size_t Scheduler::timerCount() const { return _timers.size() - _deadTimers; }

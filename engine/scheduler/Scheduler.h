@@ -119,10 +119,6 @@ public:
      *  reused). Returns true when timers or an update were dropped. */
     bool forgetTarget(TargetKey target);
 
-    /** A teardown's hint ahead of touching the target: stage 0 asks for its record, stage 1
-     *  (the record has arrived) for its timers and update. Changes nothing. */
-    void prefetchTarget(const Ref* target, int stage) const;
-
     std::size_t timerCount() const;
     /** The target's live timers in creation order: each callback timer's key, "(selector)"
      *  for a selector timer (for inspection). */
