@@ -130,13 +130,12 @@ void ActionManager::detachAllOf(const Node* target, bool stopAction, bool releas
     if (!record) return;
     // The list is in start order, so those attached now are a prefix of it, up to the last
     // one's number; those a stopping action starts come after and stay.
+    // The last release may free the node: from here on only its record is read.
+    const void* key = static_cast<const Ref*>(target);
     const unsigned long long lastSeq = _byTarget[record].last->seq;
     ++_busy;
-    for (;;) {
-        const uint32_t now = recordOf(target);
-        if (!now || _byTarget[now].first->seq > lastSeq) break;
-        detach(_byTarget[now].first, stopAction, releaseTarget);
-    }
+    while (_byTarget.holds(record, key) && _byTarget[record].first->seq <= lastSeq)
+        detach(_byTarget[record].first, stopAction, releaseTarget);
     --_busy;
     compact(false);
 }

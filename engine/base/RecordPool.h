@@ -46,6 +46,12 @@ public:
         return it == _byKey.end() ? kNone : it->second;
     }
 
+    /** Whether the record at `index` is still the one of `key`: a loop that may outlive the
+     *  object (its last release) checks this instead of reading the object again. */
+    bool holds(uint32_t index, const void* key) const {
+        return index != kNone && index < _records.size() && _records[index].key == key;
+    }
+
     /** A fresh record for `key`, which has none yet; sets the hint when it is used. */
     uint32_t acquire(const void* key, Ref* ref) {
         uint32_t index;

@@ -113,6 +113,7 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
         uint32_t slot = nodeSlot(node);
         if (!slot) slot = _byNode.acquire(static_cast<const Ref*>(node), node);
         NodeListeners& list = _byNode[slot];
+        listener->_nodeRecord = slot;
         listener->_prevOnNode = list.last;
         listener->_nextOnNode = nullptr;
         (list.last ? list.last->_nextOnNode : list.first) = listener;
@@ -162,13 +163,15 @@ void EventDispatcher::unregister(EventListener* listener) {
     listener->_registered = false;
     ++_listenersVersion;
     if (const Node* node = listener->_node) {
-        if (const uint32_t slot = nodeSlot(node)) {
+        // By the record: the node may already be gone (a listener released after it).
+        if (const uint32_t slot = listener->_nodeRecord; _byNode.holds(slot, static_cast<const Ref*>(node))) {
             NodeListeners& list = _byNode[slot];
             (listener->_prevOnNode ? listener->_prevOnNode->_nextOnNode : list.first) = listener->_nextOnNode;
             (listener->_nextOnNode ? listener->_nextOnNode->_prevOnNode : list.last) = listener->_prevOnNode;
             if (!list.first) _byNode.release(slot);
         }
         listener->_prevOnNode = listener->_nextOnNode = nullptr;
+        listener->_nodeRecord = 0;
     }
     listener->_node = nullptr;
     listener->_fixedPriority = 0;
@@ -221,8 +224,11 @@ void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::funct
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     assertMainThread("EventDispatcher::removeEventListenersForTarget");
     if (!recursive) {
-        // One at a time from the node's list: a released listener's destructor may change it.
-        while (const uint32_t slot = node ? nodeSlot(node) : 0) unregister(_byNode[slot].first);
+        // One at a time from the node's record: a released listener's destructor may change
+        // the list, or release the node itself, so the node is not read again.
+        const uint32_t slot = node ? nodeSlot(node) : 0;
+        const void* key = static_cast<const Ref*>(node);
+        while (_byNode.holds(slot, key)) unregister(_byNode[slot].first);
         return;
     }
     forEachTarget(node, recursive, [this](EventListener* listener) { unregister(listener); });
@@ -246,8 +252,9 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 bool EventDispatcher::forgetRef(const Ref* ref) {
-    if (!nodeSlot(ref)) return false;
-    while (const uint32_t slot = nodeSlot(ref)) unregister(_byNode[slot].first);
+    const uint32_t slot = nodeSlot(ref);
+    if (!slot) return false;
+    while (_byNode.holds(slot, ref)) unregister(_byNode[slot].first);
     return true;
 }
 

@@ -194,13 +194,12 @@ bool Scheduler::isScheduled(const std::string& key, TargetKey target) const {
 
 void Scheduler::unscheduleAllForTarget(TargetKey target) {
     assertMainThread("Scheduler::unscheduleAllForTarget");
-    // One at a time from the index: a callback's destructor may change the target's list.
-    for (;;) {
-        const uint32_t state = findState(target.key, target.ref);
-        if (!state || !_targets[state].first) break;
-        removeTimer(_targets[state].first);
-    }
-    unscheduleUpdate(target);
+    // One at a time from the record: a callback's destructor may change the target's list,
+    // or release the target itself, so the target is not read again.
+    const uint32_t state = findState(target.key, target.ref);
+    while (_targets.holds(state, target.key) && _targets[state].first) removeTimer(_targets[state].first);
+    if (_targets.holds(state, target.key)) removeUpdate(_targets[state].update);
+    compact(false);
 }
 
 void Scheduler::unscheduleAll() {
@@ -407,9 +406,9 @@ bool Scheduler::forgetTarget(TargetKey target) {
     const bool dropped = _targets[state].first || _targets[state].update;
     unscheduleAllForTarget(target);
     // What a released callback scheduled meanwhile stays; only the pause state goes.
-    if (const uint32_t left = findState(target.key, target.ref)) {
-        _targets[left].paused = false;
-        dropStateIfUnused(left);
+    if (_targets.holds(state, target.key)) {
+        _targets[state].paused = false;
+        dropStateIfUnused(state);
     }
     return dropped;
 }
