@@ -53,6 +53,10 @@ protected:
     int _tag = INVALID_TAG;
     bool _started = false;
     bool _stopped = false;
+
+private:
+    friend class ActionManager;
+    void* _managerEntry = nullptr; // the action manager's entry while it runs
 };
 
 /** An action with a duration in seconds (0 for instant ones). */

@@ -30,13 +30,23 @@ bool ActionManager::isTargetActive(const Node* target) {
     return target && target->isRunning() && !target->isPaused();
 }
 
+ActionManager::Entry* ActionManager::entryOf(const Action* action) const {
+    auto* entry = action ? static_cast<Entry*>(action->_managerEntry) : nullptr;
+    return entry && entry->owner == this ? entry : nullptr;
+}
+
+uint32_t ActionManager::recordOf(const Node* target) const {
+    const Ref* key = target;
+    return key ? _byTarget.find(key, key) : 0;
+}
+
 void ActionManager::addAction(Action* action, Node* target) {
     assertMainThread("ActionManager::addAction");
     if (!action || !target) {
         log("ActionManager: addAction without %s ignored", action ? "target" : "action");
         return;
     }
-    if (_byAction.count(action)) {
+    if (entryOf(action)) {
         log("ActionManager: action %p is already running; ignored", static_cast<void*>(action));
         return;
     }
@@ -45,8 +55,19 @@ void ActionManager::addAction(Action* action, Node* target) {
     auto entry = std::make_unique<Entry>();
     entry->action = action;
     entry->target = target;
-    _byTarget[target].push_back(entry.get());
-    _byAction.emplace(action, entry.get());
+    entry->owner = this;
+    entry->seq = ++_seq;
+    uint32_t record = recordOf(target);
+    if (!record) record = _byTarget.acquire(static_cast<const Ref*>(target), target);
+    TargetActions& list = _byTarget[record];
+    entry->record = record;
+    entry->prev = list.last;
+    (list.last ? list.last->next : list.first) = entry.get();
+    list.last = entry.get();
+    ++list.count;
+    // An entry of another manager keeps its own link: one action runs in one manager.
+    if (!action->_managerEntry) action->_managerEntry = entry.get();
+    ++_running;
     _entries.push_back(std::move(entry));
 }
 
@@ -58,13 +79,14 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
     entry->target = nullptr;
     entry->started = false;
     ++_deadEntries;
-    _byAction.erase(action);
-    auto it = _byTarget.find(target);
-    if (it != _byTarget.end()) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-        if (list.empty()) _byTarget.erase(it);
-    }
+    --_running;
+    if (action->_managerEntry == entry) action->_managerEntry = nullptr;
+    TargetActions& list = _byTarget[entry->record];
+    (entry->prev ? entry->prev->next : list.first) = entry->next;
+    (entry->next ? entry->next->prev : list.last) = entry->prev;
+    entry->prev = entry->next = nullptr;
+    if (--list.count == 0) _byTarget.release(entry->record);
+    entry->record = 0;
     // Both releases may run destructors that come back here; the entry is already detached.
     if (stopAction && action->isStarted() && !action->isStopped()) {
         runGuarded("action", [action] { action->stop(); });
@@ -75,24 +97,24 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
 
 void ActionManager::removeAction(Action* action) {
     assertMainThread("ActionManager::removeAction");
-    auto it = _byAction.find(action);
-    if (it == _byAction.end()) return;
+    Entry* entry = entryOf(action);
+    if (!entry) return;
     ++_busy;
-    detach(it->second, true, true);
+    detach(entry, true, true);
     --_busy;
     compact(false);
 }
 
 void ActionManager::removeActionFromTarget(Action* action, const Node* target) {
-    auto it = _byAction.find(action);
-    if (it != _byAction.end() && it->second->target == target) removeAction(action);
+    Entry* entry = entryOf(action);
+    if (entry && entry->target == target) removeAction(action);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     assertMainThread("ActionManager::removeActionByTag");
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return;
-    for (Entry* entry : it->second) {
+    const uint32_t record = recordOf(target);
+    if (!record) return;
+    for (Entry* entry = _byTarget[record].first; entry; entry = entry->next) {
         if (entry->action->getTag() == tag) {
             ++_busy;
             detach(entry, true, true);
@@ -103,27 +125,32 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     }
 }
 
-void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    assertMainThread("ActionManager::removeAllActionsFromTarget");
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return;
-    const std::vector<Entry*> entries = it->second;
+void ActionManager::detachAllOf(const Node* target, bool stopAction, bool releaseTarget) {
+    const uint32_t record = recordOf(target);
+    if (!record) return;
+    // The list is in start order, so those attached now are a prefix of it, up to the last
+    // one's number; those a stopping action starts come after and stay.
+    // The last release may free the node: from here on only its record is read.
+    const void* key = static_cast<const Ref*>(target);
+    const unsigned long long lastSeq = _byTarget[record].last->seq;
     ++_busy;
-    for (Entry* entry : entries) detach(entry, true, true);
+    while (_byTarget.holds(record, key) && _byTarget[record].first->seq <= lastSeq)
+        detach(_byTarget[record].first, stopAction, releaseTarget);
     --_busy;
     compact(false);
 }
 
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    assertMainThread("ActionManager::removeAllActionsFromTarget");
+    detachAllOf(target, true, true);
+}
+
 void ActionManager::forgetTarget(const Node* target) {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return;
+    const uint32_t record = recordOf(target);
+    if (!record) return;
     log("ActionManager: node %p destroyed with %zu running actions; dropped", static_cast<const void*>(target),
-        it->second.size());
-    const std::vector<Entry*> entries = it->second;
-    ++_busy;
-    for (Entry* entry : entries) detach(entry, false, false);
-    --_busy;
-    compact(false);
+        _byTarget[record].count);
+    detachAllOf(target, false, false);
 }
 
 void ActionManager::removeAllActions() {
@@ -135,30 +162,29 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return nullptr;
-    for (const Entry* entry : it->second) {
+    const uint32_t record = recordOf(target);
+    if (!record) return nullptr;
+    for (const Entry* entry = _byTarget[record].first; entry; entry = entry->next) {
         if (entry->action->getTag() == tag) return entry->action;
     }
     return nullptr;
 }
 
 ssize_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? 0 : static_cast<ssize_t>(it->second.size());
+    const uint32_t record = recordOf(target);
+    return record ? static_cast<ssize_t>(_byTarget[record].count) : 0;
 }
 
 std::vector<Action*> ActionManager::getActionsOfTarget(const Node* target) const {
     std::vector<Action*> out;
-    auto it = _byTarget.find(target);
-    if (it != _byTarget.end())
-        for (const Entry* entry : it->second) out.push_back(entry->action);
+    if (const uint32_t record = recordOf(target))
+        for (const Entry* entry = _byTarget[record].first; entry; entry = entry->next) out.push_back(entry->action);
     return out;
 }
 
-ssize_t ActionManager::getNumberOfRunningActions() const { return static_cast<ssize_t>(_byAction.size()); }
+ssize_t ActionManager::getNumberOfRunningActions() const { return static_cast<ssize_t>(_running); }
 
-bool ActionManager::isRunning(const Action* action) const { return _byAction.count(action) != 0; }
+bool ActionManager::isRunning(const Action* action) const { return entryOf(action) != nullptr; }
 
 void ActionManager::update(float dt) {
     if (!(dt > 0.f)) dt = 0.f;

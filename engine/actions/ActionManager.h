@@ -1,11 +1,11 @@
 // ActionManager: runs every node's actions as the scheduler's first system step.
 #pragma once
 
+#include "engine/base/RecordPool.h"
 #include "engine/base/Ref.h"
 
 #include <memory>
 #include <sys/types.h>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -65,16 +65,33 @@ private:
         Action* action = nullptr;  // null once removed
         Node* target = nullptr;
         bool started = false;
+        const ActionManager* owner = nullptr;
+        unsigned long long seq = 0; // start order
+        uint32_t record = 0;        // the target's record while attached
+        Entry* prev = nullptr;      // the target's other attached entries, in start order
+        Entry* next = nullptr;
+    };
+    // A node's attached entries, linked through the entries.
+    struct TargetActions {
+        const void* key = nullptr;
+        Entry* first = nullptr;
+        Entry* last = nullptr;
+        std::size_t count = 0;
     };
 
+    Entry* entryOf(const Action* action) const;
+    uint32_t recordOf(const Node* target) const;
+    /** Detaches the target's entries that were attached when it began, first to last. */
+    void detachAllOf(const Node* target, bool stopAction, bool releaseTarget);
     void detach(Entry* entry, bool stopAction, bool releaseTarget);
     /** Drops the node's entries without touching it (it is being destroyed). */
     void forgetTarget(const Node* target);
     void compact(bool force);
 
     std::vector<std::unique_ptr<Entry>> _entries;
-    std::unordered_map<const Node*, std::vector<Entry*>> _byTarget;
-    std::unordered_map<const Action*, Entry*> _byAction;
+    RecordPool<TargetActions, Ref::kSlotActions> _byTarget;
+    std::size_t _running = 0;
+    unsigned long long _seq = 0;
     /** Entries are freed only when no walk over them is in progress. */
     int _busy = 0;
     std::size_t _deadEntries = 0; // detached entries still in _entries

@@ -6,8 +6,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace {
 
 struct Forgetter {
     int handle;
-    std::string system;
+    std::shared_ptr<const std::string> system; // shared, so a call copies no text
     RefRegistry::ForgetFn fn;
 };
 
@@ -60,7 +62,7 @@ Ref* Ref::autorelease() {
 
 int RefRegistry::addForgetter(const std::string& system, ForgetFn fn) {
     const int handle = nextForgetHandle()++;
-    forgetters().push_back({handle, system, std::move(fn)});
+    forgetters().push_back({handle, std::make_shared<const std::string>(system), std::move(fn)});
     return handle;
 }
 
@@ -75,15 +77,26 @@ void RefRegistry::removeForgetter(int handle) {
 }
 
 int RefRegistry::forget(Ref* ref) {
-    // Copy: a forget function may add or remove forgetters (a centre destroying itself).
-    const std::vector<Forgetter> list = forgetters();
+    // Runs on every registered object's death, so it copies nothing up front. A forget
+    // function may add or remove forgetters (a centre destroying itself): each step goes on
+    // from the handle after the last one run (handles grow in list order), so none runs
+    // twice, and those added meanwhile wait for the next object.
+    const auto& list = forgetters();
+    const int lastAtStart = list.empty() ? 0 : list.back().handle;
     std::string systems;
     int leftovers = 0;
-    for (const Forgetter& f : list) {
-        if (f.fn && f.fn(ref)) {
+    int lastHandle = 0;
+    for (;;) {
+        auto next = std::find_if(list.begin(), list.end(), [&](const Forgetter& f) { return f.handle > lastHandle; });
+        if (next == list.end() || next->handle > lastAtStart) break;
+        lastHandle = next->handle;
+        if (!next->fn) continue;
+        const RefRegistry::ForgetFn fn = next->fn; // kept alive even if it removes itself
+        const auto system = next->system;
+        if (fn(ref)) {
             ++leftovers;
             if (!systems.empty()) systems += ", ";
-            systems += f.system;
+            systems += *system;
         }
     }
     if (leftovers > 0) {

@@ -39,11 +39,18 @@ public:
     /** Systems call this when they key a registration by this object. */
     void markRegistered() { _refFlags = uint8_t(_refFlags | kFlagRegistered); }
 
+    /** Where an engine system keeps its record of this object, so that a teardown finds it
+     *  without a lookup. Only a hint: the system checks that the record is this object's. */
+    enum SystemSlot : uint8_t { kSlotScheduler, kSlotListeners, kSlotActions, kSlotCount };
+    uint32_t systemSlot(SystemSlot s) const { return _systemSlots[s]; }
+    void setSystemSlot(SystemSlot s, uint32_t slot) { _systemSlots[s] = slot; }
+
 protected:
     Ref();
 
 private:
     std::atomic<unsigned> _referenceCount{1};
+    uint32_t _systemSlots[kSlotCount] = {};
     uint8_t _refFlags = 0;
 };
 

@@ -79,13 +79,19 @@ public:
     /** Removes, in one sweep, every element for which `pred` holds. */
     template <class Pred>
     void eraseIf(Pred pred) {
+        for (T e : extractIf(pred)) e->release();
+    }
+    /** Removes, in one sweep, the elements for which `pred` holds, handing their references
+     *  to the caller, in order. */
+    template <class Pred>
+    std::vector<T> extractIf(Pred pred) {
         std::vector<T> removed;
         std::erase_if(_data, [&](T e) {
             if (!pred(e)) return false;
             removed.push_back(e);
             return true;
         });
-        for (T e : removed) e->release();
+        return removed;
     }
     /** Removes the element at `index`; an index out of range does nothing. */
     void erase(ssize_t index) {

@@ -21,8 +21,9 @@ namespace {
 using Type = EventListener::Type;
 
 /** Gives every node of the tree its place in drawing order; only wanted nodes are recorded. */
-void collectDrawOrder(const Node* node, const std::unordered_map<const Ref*, std::vector<EventListener*>>& wanted,
-                      std::unordered_map<const Ref*, std::size_t>& order, std::size_t& counter) {
+template <class Wanted>
+void collectDrawOrder(const Node* node, const Wanted& wanted, std::unordered_map<const Ref*, std::size_t>& order,
+                      std::size_t& counter) {
     std::vector<Node*> kids = node->getChildren().data();
     std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
         if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -30,7 +31,7 @@ void collectDrawOrder(const Node* node, const std::unordered_map<const Ref*, std
     });
     std::size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(kids[i], wanted, order, counter);
-    if (wanted.count(node)) order[node] = counter;
+    if (wanted(node)) order[node] = counter;
     ++counter;
     for (; i < kids.size(); ++i) collectDrawOrder(kids[i], wanted, order, counter);
 }
@@ -104,10 +105,19 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->_node = node;
     listener->_fixedPriority = node ? 0 : fixedPriority;
     listener->_serial = ++_serial;
-    _listeners.emplace(listener->_serial, listener);
+    listener->_index = _listeners.size();
+    _listeners.push_back(listener);
+    ++_listenerCount;
     ++_listenersVersion;
     if (node) {
-        _byNode[node].push_back(listener);
+        uint32_t slot = nodeSlot(node);
+        if (!slot) slot = _byNode.acquire(static_cast<const Ref*>(node), node);
+        NodeListeners& list = _byNode[slot];
+        listener->_nodeRecord = slot;
+        listener->_prevOnNode = list.last;
+        listener->_nextOnNode = nullptr;
+        (list.last ? list.last->_nextOnNode : list.first) = listener;
+        list.last = listener;
         node->markRegistered();
     }
     return true;
@@ -152,13 +162,16 @@ void EventDispatcher::unregister(EventListener* listener) {
     if (!listener->_registered) return;
     listener->_registered = false;
     ++_listenersVersion;
-    if (listener->_node) {
-        auto it = _byNode.find(listener->_node);
-        if (it != _byNode.end()) {
-            auto& list = it->second;
-            list.erase(std::remove(list.begin(), list.end(), listener), list.end());
-            if (list.empty()) _byNode.erase(it);
+    if (const Node* node = listener->_node) {
+        // By the record: the node may already be gone (a listener released after it).
+        if (const uint32_t slot = listener->_nodeRecord; _byNode.holds(slot, static_cast<const Ref*>(node))) {
+            NodeListeners& list = _byNode[slot];
+            (listener->_prevOnNode ? listener->_prevOnNode->_nextOnNode : list.first) = listener->_nextOnNode;
+            (listener->_nextOnNode ? listener->_nextOnNode->_prevOnNode : list.last) = listener->_prevOnNode;
+            if (!list.first) _byNode.release(slot);
         }
+        listener->_prevOnNode = listener->_nextOnNode = nullptr;
+        listener->_nodeRecord = 0;
     }
     listener->_node = nullptr;
     listener->_fixedPriority = 0;
@@ -168,13 +181,27 @@ void EventDispatcher::unregister(EventListener* listener) {
         claimers.erase(std::remove(claimers.begin(), claimers.end(), listener), claimers.end());
         it = claimers.empty() ? _claims.erase(it) : std::next(it);
     }
-    _listeners.erase(listener->_serial);
+    _listeners[listener->_index] = nullptr;
+    --_listenerCount;
+    sweepListeners();
     // A dispatch in progress may still read it from its snapshot: released when that ends.
     if (_dispatching > 0) {
         _graveyard.push_back(listener);
     } else {
         listener->release();
     }
+}
+
+void EventDispatcher::sweepListeners() {
+    // Amortised: once half the list is holes, close them up in one pass.
+    if (_listenerCount * 2 >= _listeners.size()) return;
+    std::size_t kept = 0;
+    for (EventListener* listener : _listeners) {
+        if (!listener) continue;
+        listener->_index = kept;
+        _listeners[kept++] = listener;
+    }
+    _listeners.resize(kept);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -184,9 +211,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn) {
     if (!node) return;
-    auto it = _byNode.find(node);
-    if (it != _byNode.end()) {
-        const std::vector<EventListener*> listeners = it->second;
+    if (const uint32_t slot = nodeSlot(node)) {
+        const std::vector<EventListener*> listeners = listenersOf(slot);
         for (EventListener* listener : listeners) fn(listener);
     }
     if (recursive) {
@@ -197,51 +223,77 @@ void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::funct
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     assertMainThread("EventDispatcher::removeEventListenersForTarget");
+    if (!recursive) {
+        // One at a time from the node's record: a released listener's destructor may change
+        // the list, or release the node itself, so the node is not read again.
+        const uint32_t slot = node ? nodeSlot(node) : 0;
+        const void* key = static_cast<const Ref*>(node);
+        while (_byNode.holds(slot, key)) unregister(_byNode[slot].first);
+        return;
+    }
     forEachTarget(node, recursive, [this](EventListener* listener) { unregister(listener); });
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     assertMainThread("EventDispatcher::removeCustomEventListeners");
     std::vector<EventListener*> matching;
-    for (const auto& [serial, listener] : _listeners) {
+    forEachListener([&](EventListener* listener) {
         if (listener->_type == Type::CUSTOM && static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
             matching.push_back(listener);
-    }
+    });
     for (EventListener* listener : matching) unregister(listener);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> all;
-    for (const auto& [serial, listener] : _listeners) all.push_back(listener);
+    forEachListener([&](EventListener* listener) { all.push_back(listener); });
     for (EventListener* listener : all) unregister(listener);
     _claims.clear();
 }
 
 bool EventDispatcher::forgetRef(const Ref* ref) {
-    auto it = _byNode.find(ref);
-    if (it == _byNode.end()) return false;
-    const std::vector<EventListener*> listeners = it->second;
-    for (EventListener* listener : listeners) unregister(listener);
+    const uint32_t slot = nodeSlot(ref);
+    if (!slot) return false;
+    while (_byNode.holds(slot, ref)) unregister(_byNode[slot].first);
     return true;
 }
 
 // ---- pausing ----
 
+void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
+    if (!node) return;
+    // Only flags change: the node's list is walked in place.
+    if (const uint32_t slot = nodeSlot(node))
+        for (EventListener* l = _byNode[slot].first; l; l = l->_nextOnNode) l->_paused = paused;
+    if (recursive) {
+        const Vector<Node*> children = node->getChildren();
+        for (Node* child : children) setPausedForTarget(child, true, paused);
+    }
+}
+
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    forEachTarget(node, recursive, [](EventListener* listener) { listener->_paused = true; });
+    setPausedForTarget(node, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    forEachTarget(node, recursive, [](EventListener* listener) { listener->_paused = false; });
+    setPausedForTarget(node, recursive, false);
 }
 
 // ---- queries ----
 
-std::size_t EventDispatcher::getListenerCount() const { return _listeners.size(); }
+std::size_t EventDispatcher::getListenerCount() const { return _listenerCount; }
+
+uint32_t EventDispatcher::nodeSlot(const Ref* node) const { return _byNode.find(node, node); }
+
+std::vector<EventListener*> EventDispatcher::listenersOf(uint32_t slot) const {
+    std::vector<EventListener*> out;
+    for (EventListener* l = _byNode[slot].first; l; l = l->_nextOnNode) out.push_back(l);
+    return out;
+}
 
 std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* node) const {
-    auto it = _byNode.find(node);
-    return it == _byNode.end() ? std::vector<EventListener*>{} : it->second;
+    const uint32_t slot = node ? nodeSlot(node) : 0;
+    return slot ? listenersOf(slot) : std::vector<EventListener*>{};
 }
 
 void EventDispatcher::forgetTouch(Touch* touch) { _claims.erase(touch); }
@@ -275,14 +327,14 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) con
 
 std::vector<EventDispatcher::Snapshot> EventDispatcher::computeTouchOrder(int type, const Scene* scene) const {
     std::vector<EventListener*> below, graph, above;
-    for (const auto& [serial, listener] : _listeners) {
-        if (static_cast<int>(listener->_type) != type) continue;
+    forEachListener([&](EventListener* listener) {
+        if (static_cast<int>(listener->_type) != type) return;
         if (listener->_node) {
             graph.push_back(listener);
         } else {
             (listener->_fixedPriority < 0 ? below : above).push_back(listener);
         }
-    }
+    });
     // _listeners is in registration order, so stable sorts keep it among equals.
     auto byPriority = [](const EventListener* a, const EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
     std::stable_sort(below.begin(), below.end(), byPriority);
@@ -298,7 +350,8 @@ std::vector<EventDispatcher::Snapshot> EventDispatcher::computeTouchOrder(int ty
         std::unordered_map<const Ref*, std::size_t> order;
         if (scene) {
             std::size_t counter = 0;
-            collectDrawOrder(scene, _byNode, order, counter);
+            collectDrawOrder(
+                scene, [this](const Node* node) { return nodeSlot(node) != 0; }, order, counter);
         }
         // Listeners of nodes outside the running scene are not asked at all.
         graph.erase(std::remove_if(graph.begin(), graph.end(),
@@ -332,12 +385,12 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 void EventDispatcher::dispatchCustom(EventCustom* event) {
     const DispatchScope scope(*this);
     std::vector<Snapshot> entries;
-    for (const auto& [serial, listener] : _listeners) {
+    forEachListener([&](EventListener* listener) {
         if (listener->_type == Type::CUSTOM &&
             static_cast<EventListenerCustom*>(listener)->getEventName() == event->getEventName()) {
             entries.push_back({listener, listener->_serial});
         }
-    }
+    });
     for (const Snapshot& entry : entries) {
         if (!isLive(entry)) continue;
         auto* listener = static_cast<EventListenerCustom*>(entry.listener);

@@ -1,11 +1,11 @@
 // EventDispatcher: registration of listeners and the exact dispatch of touch and custom events.
 #pragma once
 
+#include "engine/base/RecordPool.h"
 #include "engine/base/Ref.h"
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -97,11 +97,28 @@ private:
     void dispatchTouchEvent(EventTouch* event);
     void dispatchCustom(EventCustom* event);
     void forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
+    std::vector<EventListener*> listenersOf(uint32_t slot) const;
+    uint32_t nodeSlot(const Ref* node) const;
     bool forgetRef(const Ref* ref);
     struct DispatchScope;
 
-    // By serial, which is registration order; each retained once.
-    std::map<unsigned long long, EventListener*> _listeners;
+    // Registration order (so by serial), each retained once; a removed one leaves a null
+    // until a sweep, so that a teardown removes each in O(1).
+    std::vector<EventListener*> _listeners;
+    std::size_t _listenerCount = 0;
+    void sweepListeners();
+    template <class Fn>
+    void forEachListener(Fn&& fn) const {
+        for (EventListener* listener : _listeners)
+            if (listener) fn(listener);
+    }
+    // A node's scene-graph listeners, in registration order, linked through the listeners.
+    struct NodeListeners {
+        const void* key = nullptr;
+        EventListener* first = nullptr;
+        EventListener* last = nullptr;
+    };
     // The touch order of each listener kind, kept until the listeners or the scene graph change.
     struct OrderCache {
         bool valid = false;
@@ -112,7 +129,7 @@ private:
     };
     mutable OrderCache _orderCache[2];
     unsigned long long _listenersVersion = 0;
-    std::unordered_map<const Ref*, std::vector<EventListener*>> _byNode;
+    RecordPool<NodeListeners, Ref::kSlotListeners> _byNode;
     std::unordered_map<const Touch*, std::vector<EventListener*>> _claims;
     unsigned long long _serial = 0;
     int _dispatching = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ private:
     int _fixedPriority = 0;
     /** Registration order, also telling one registration from a later one of the same object. */
     unsigned long long _serial = 0;
+    std::size_t _index = 0;       // in the dispatcher's list
+    uint32_t _nodeRecord = 0;     // the dispatcher's record of the node
+    EventListener* _prevOnNode = nullptr; // the node's other listeners
+    EventListener* _nextOnNode = nullptr;
 };
 
 /** Touches one at a time: a listener whose onTouchBegan returns true claims that touch and

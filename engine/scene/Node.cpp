@@ -136,15 +136,27 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     assertMainThread("Node::removeAllChildren");
-    const Vector<Node*> snapshot = _children; // retains each while we work
-    for (Node* child : snapshot) {
+    // One reference on each while we work: a child's callbacks may remove or release siblings.
+    const std::vector<Node*> held = _children.data();
+    for (Node* child : held) child->retain();
+    for (Node* child : held) {
         if (child->_parent != this) continue;
         detachChild(child, false, cleanup);
         child->_sweepPending = true;
     }
     // One sweep at the end: erasing each from the front would move the rest every time. Only
     // the first entry of each goes: a child added back meanwhile has a second, later one.
-    _children.eraseIf([](Node* child) { return std::exchange(child->_sweepPending, false); });
+    const std::vector<Node*> swept =
+        _children.extractIf([](Node* child) { return std::exchange(child->_sweepPending, false); });
+    // The list's reference on a node goes before ours. Usually the two lists agree, and one
+    // pass over the nodes drops both: a big layer's nodes are fetched from memory once.
+    const bool same = swept == held;
+    if (!same)
+        for (Node* child : swept) child->release();
+    for (Node* child : held) {
+        if (same) child->release();
+        child->release();
+    }
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }

@@ -28,6 +28,9 @@ struct Scheduler::Timer {
     unsigned executed = 0;
     unsigned long long joinPass = 0;
     bool dead = false;
+    uint32_t state = 0; // the target's record
+    Timer* prev = nullptr; // the target's other live timers
+    Timer* next = nullptr;
 };
 
 struct Scheduler::UpdateEntry {
@@ -38,6 +41,7 @@ struct Scheduler::UpdateEntry {
     unsigned long long joinPass = 0;
     Callback callback;
     bool dead = false;
+    uint32_t state = 0;
 };
 
 Scheduler::Scheduler() {
@@ -71,7 +75,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     assertMainThread("Scheduler::schedule");
     if (ref) ref->markRegistered();
     const double safeInterval = interval > 0.f ? interval : 0.0;
-    if (Timer* existing = findTimer(target, bySelector, selector, key)) {
+    if (Timer* existing = findTimer(target, ref, bySelector, selector, key)) {
         existing->interval = safeInterval;
         return;
     }
@@ -87,17 +91,29 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     timer->delay = delay > 0.f ? delay : 0.0;
     timer->useDelay = delay > 0.f;
     timer->joinPass = _passSeq + 1;
-    auto [it, inserted] = _targets.try_emplace(target);
-    if (inserted) it->second.paused = paused;
-    it->second.timers.push_back(timer.get());
+    timer->state = stateFor(target, ref, paused);
+    TargetState& state = _targets[timer->state];
+    timer->prev = state.last;
+    if (state.last) state.last->next = timer.get();
+    else state.first = timer.get();
+    state.last = timer.get();
     _timers.push_back(std::move(timer));
 }
 
-Scheduler::Timer* Scheduler::findTimer(const void* target, bool bySelector, SEL_SCHEDULE selector,
+uint32_t Scheduler::findState(const void* target, const Ref* ref) const { return _targets.find(target, ref); }
+
+uint32_t Scheduler::stateFor(const void* target, Ref* ref, bool paused) {
+    if (const uint32_t found = _targets.find(target, ref)) return found;
+    const uint32_t made = _targets.acquire(target, ref);
+    _targets[made].paused = paused;
+    return made;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const void* target, const Ref* ref, bool bySelector, SEL_SCHEDULE selector,
                                        const std::string& key) const {
-    auto state = _targets.find(target);
-    if (state == _targets.end()) return nullptr;
-    for (Timer* t : state->second.timers) {
+    const uint32_t state = findState(target, ref);
+    if (!state) return nullptr;
+    for (Timer* t = _targets[state].first; t; t = t->next) {
         if (t->bySelector != bySelector) continue;
         if (bySelector ? t->selector == selector : t->key == key) return t;
     }
@@ -108,9 +124,11 @@ void Scheduler::removeTimer(Timer* timer) {
     if (!timer || timer->dead) return;
     timer->dead = true;
     ++_deadTimers;
-    auto it = _targets.find(timer->target);
-    if (it != _targets.end()) std::erase(it->second.timers, timer);
-    dropStateIfUnused(timer->target);
+    TargetState& state = _targets[timer->state];
+    (timer->prev ? timer->prev->next : state.first) = timer->next;
+    (timer->next ? timer->next->prev : state.last) = timer->prev;
+    timer->prev = timer->next = nullptr;
+    dropStateIfUnused(timer->state);
     // A running callback must outlive its own call; outside a pass nothing runs, and the
     // callback's captures are released now, as the caller expects. Its destructors may
     // unschedule more: the books are already straight.
@@ -121,16 +139,14 @@ void Scheduler::removeUpdate(UpdateEntry* entry) {
     if (!entry || entry->dead) return;
     entry->dead = true;
     ++_deadUpdates;
-    auto it = _targets.find(entry->target);
-    if (it != _targets.end() && it->second.update == entry) it->second.update = nullptr;
-    dropStateIfUnused(entry->target);
+    if (_targets[entry->state].update == entry) _targets[entry->state].update = nullptr;
+    dropStateIfUnused(entry->state);
     if (!_inPass) Callback doomed = std::move(entry->callback);
 }
 
-void Scheduler::dropStateIfUnused(const void* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end() && it->second.timers.empty() && !it->second.update && !it->second.paused)
-        _targets.erase(it);
+void Scheduler::dropStateIfUnused(uint32_t state) {
+    const TargetState& s = _targets[state];
+    if (s.key && !s.first && !s.update && !s.paused) _targets.release(state);
 }
 
 void Scheduler::compact(bool force) {
@@ -158,33 +174,32 @@ void Scheduler::compact(bool force) {
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
     assertMainThread("Scheduler::unschedule");
-    removeTimer(findTimer(target, true, selector, std::string()));
+    removeTimer(findTimer(target, target, true, selector, std::string()));
     compact(false);
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
-    return findTimer(target, true, selector, std::string()) != nullptr;
+    return findTimer(target, target, true, selector, std::string()) != nullptr;
 }
 
 void Scheduler::unschedule(const std::string& key, TargetKey target) {
     assertMainThread("Scheduler::unschedule");
-    removeTimer(findTimer(target.key, false, nullptr, key));
+    removeTimer(findTimer(target.key, target.ref, false, nullptr, key));
     compact(false);
 }
 
 bool Scheduler::isScheduled(const std::string& key, TargetKey target) const {
-    return findTimer(target.key, false, nullptr, key) != nullptr;
+    return findTimer(target.key, target.ref, false, nullptr, key) != nullptr;
 }
 
 void Scheduler::unscheduleAllForTarget(TargetKey target) {
     assertMainThread("Scheduler::unscheduleAllForTarget");
-    // One at a time from the index: a callback's destructor may change the target's list.
-    for (;;) {
-        auto it = _targets.find(target.key);
-        if (it == _targets.end() || it->second.timers.empty()) break;
-        removeTimer(it->second.timers.front());
-    }
-    unscheduleUpdate(target);
+    // One at a time from the record: a callback's destructor may change the target's list,
+    // or release the target itself, so the target is not read again.
+    const uint32_t state = findState(target.key, target.ref);
+    while (_targets.holds(state, target.key) && _targets[state].first) removeTimer(_targets[state].first);
+    if (_targets.holds(state, target.key)) removeUpdate(_targets[state].update);
+    compact(false);
 }
 
 void Scheduler::unscheduleAll() {
@@ -211,9 +226,8 @@ void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Call
     assertMainThread("Scheduler::scheduleUpdate");
     if (!target.key || !callback) return;
     if (target.ref) target.ref->markRegistered();
-    auto [it, inserted] = _targets.try_emplace(target.key);
-    if (inserted) it->second.paused = paused;
-    if (UpdateEntry* existing = it->second.update) {
+    const uint32_t state = stateFor(target.key, target.ref, paused);
+    if (UpdateEntry* existing = _targets[state].update) {
         if (existing->priority != priority) {
             existing->priority = priority;
             std::stable_sort(_updates.begin(), _updates.end(), [](const auto& a, const auto& b) {
@@ -229,7 +243,8 @@ void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Call
     entry->seq = ++_updateSeq;
     entry->joinPass = _passSeq + 1;
     entry->callback = std::move(callback);
-    it->second.update = entry.get();
+    entry->state = state;
+    _targets[state].update = entry.get();
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const auto& e) { return p < e->priority; });
     _updates.insert(pos, std::move(entry));
@@ -237,41 +252,42 @@ void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Call
 
 void Scheduler::unscheduleUpdate(TargetKey target) {
     assertMainThread("Scheduler::unscheduleUpdate");
-    auto it = _targets.find(target.key);
-    if (it != _targets.end() && it->second.update) removeUpdate(it->second.update);
+    if (const uint32_t state = findState(target.key, target.ref)) removeUpdate(_targets[state].update);
     compact(false);
 }
 
 bool Scheduler::isUpdateScheduled(TargetKey target) const {
-    auto it = _targets.find(target.key);
-    return it != _targets.end() && it->second.update != nullptr;
+    const uint32_t state = findState(target.key, target.ref);
+    return state && _targets[state].update != nullptr;
 }
 
 void Scheduler::pauseTarget(TargetKey target) {
     assertMainThread("Scheduler::pauseTarget");
     if (!target.key) return;
-    _targets[target.key].paused = true;
+    // Marked, so that a paused target's record goes with it when it is destroyed.
+    if (target.ref) target.ref->markRegistered();
+    _targets[stateFor(target.key, target.ref, true)].paused = true;
 }
 
 void Scheduler::resumeTarget(TargetKey target) {
     assertMainThread("Scheduler::resumeTarget");
-    auto it = _targets.find(target.key);
-    if (it == _targets.end()) return;
-    it->second.paused = false;
-    dropStateIfUnused(target.key);
+    const uint32_t state = findState(target.key, target.ref);
+    if (!state) return;
+    _targets[state].paused = false;
+    dropStateIfUnused(state);
 }
 
 bool Scheduler::isTargetPaused(TargetKey target) const {
-    auto it = _targets.find(target.key);
-    return it != _targets.end() && it->second.paused;
+    const uint32_t state = findState(target.key, target.ref);
+    return state && _targets[state].paused;
 }
 
 bool Scheduler::isTargetHeld(TargetKey target) const { return heldNow(target.key, target.ref); }
 
 bool Scheduler::heldNow(const void* target, const Ref* ref) const {
     if (ref && ref->hasRefFlag(Ref::kFlagInactive)) return true;
-    auto it = _targets.find(target);
-    return it != _targets.end() && it->second.paused;
+    const uint32_t state = findState(target, ref);
+    return state && _targets[state].paused;
 }
 
 int Scheduler::addSystemStep(int order, std::function<void(float)> step) {
@@ -385,19 +401,22 @@ void Scheduler::clear() {
 }
 
 bool Scheduler::forgetTarget(TargetKey target) {
-    auto it = _targets.find(target.key);
-    if (it == _targets.end()) return false;
-    const bool dropped = !it->second.timers.empty() || it->second.update;
+    const uint32_t state = findState(target.key, target.ref);
+    if (!state) return false;
+    const bool dropped = _targets[state].first || _targets[state].update;
     unscheduleAllForTarget(target);
-    _targets.erase(target.key);
+    // What a released callback scheduled meanwhile stays; only the pause state goes.
+    if (_targets.holds(state, target.key)) {
+        _targets[state].paused = false;
+        dropStateIfUnused(state);
+    }
     return dropped;
 }
 
 std::vector<std::string> Scheduler::timerNames(TargetKey target) const {
     std::vector<std::string> out;
-    auto it = _targets.find(target.key);
-    if (it != _targets.end())
-        for (const Timer* t : it->second.timers) out.push_back(t->bySelector ? "(selector)" : t->key);
+    if (const uint32_t state = findState(target.key, target.ref))
+        for (const Timer* t = _targets[state].first; t; t = t->next) out.push_back(t->bySelector ? "(selector)" : t->key);
     return out;
 }
 

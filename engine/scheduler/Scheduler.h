@@ -1,6 +1,7 @@
 // Scheduler: timers, per-frame updates, system steps, time scale, pausing and the main-thread queue.
 #pragma once
 
+#include "engine/base/RecordPool.h"
 #include "engine/base/Ref.h"
 
 #include <deque>
@@ -9,7 +10,6 @@
 #include <mutex>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -129,8 +129,10 @@ private:
     struct UpdateEntry;
     // Everything held for one target, so that a target's operations never scan all timers.
     struct TargetState {
+        const void* key = nullptr;
         bool paused = false;
-        std::vector<Timer*> timers; // live ones, in creation order
+        Timer* first = nullptr; // live timers in creation order, linked through the timers
+        Timer* last = nullptr;
         UpdateEntry* update = nullptr;
     };
     struct SystemStep {
@@ -141,18 +143,21 @@ private:
 
     void scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySelector, const void* target, Ref* ref,
                       float interval, unsigned repeat, float delay, bool paused, const std::string& key);
-    Timer* findTimer(const void* target, bool bySelector, SEL_SCHEDULE selector, const std::string& key) const;
+    uint32_t findState(const void* target, const Ref* ref) const;
+    uint32_t stateFor(const void* target, Ref* ref, bool paused);
+    Timer* findTimer(const void* target, const Ref* ref, bool bySelector, SEL_SCHEDULE selector,
+                     const std::string& key) const;
     void removeTimer(Timer* timer);
     void removeUpdate(UpdateEntry* entry);
     bool heldNow(const void* target, const Ref* ref) const;
     void fireTimer(Timer& timer, double dt);
     void compact(bool force);
-    void dropStateIfUnused(const void* target);
+    void dropStateIfUnused(uint32_t state);
 
     std::vector<std::unique_ptr<Timer>> _timers;
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<SystemStep> _systemSteps;
-    std::unordered_map<const void*, TargetState> _targets;
+    RecordPool<TargetState, Ref::kSlotScheduler> _targets;
     std::vector<Timer*> _timerPass;
     std::vector<UpdateEntry*> _updatePass;
     float _timeScale = 1.f;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::test {
@@ -211,6 +212,45 @@ TEST_F(ActionsTest, ActionsWaitOffStageAndWhilePausedAndStopForGoodAtCleanup) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 75.f) << "cleaned-up actions do not come back";
     node->removeFromParent();
     node->release();
+}
+
+// Never ends by itself; runs a given step when it is stopped.
+class StopHook : public Action {
+public:
+    static StopHook* create(std::function<void()> onStop) {
+        auto* a = new StopHook();
+        a->_onStop = std::move(onStop);
+        a->autorelease();
+        return a;
+    }
+    void step(float) override {}
+    bool isDone() const override { return false; }
+    void stop() override {
+        Action::stop();
+        if (_onStop) std::exchange(_onStop, nullptr)();
+    }
+
+private:
+    std::function<void()> _onStop;
+};
+
+TEST_F(ActionsTest, StoppingANodesActionsKeepsOnlyThoseStartedWhileStopping) {
+    Node* node = addNode();
+    Action* started = nullptr;
+    Action* later = DelayTime::create(5.f);
+    node->runAction(StopHook::create([&] {
+        started = node->runAction(DelayTime::create(5.f)); // started by a stopping action: stays
+        node->stopAction(later);                           // one not reached yet: goes
+    }));
+    node->runAction(later);
+    node->runAction(DelayTime::create(5.f));
+    frames().step();
+    ASSERT_EQ(node->getNumberOfRunningActions(), 3);
+    node->stopAllActions();
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getActionsOfTarget(node), std::vector<Action*>{started});
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 1);
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(ActionsTest, ChildActionsStopWhenAnAncestorIsCleanedUp) {

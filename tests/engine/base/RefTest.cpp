@@ -1,5 +1,6 @@
 // Reference counting, autorelease pools and the safety net.
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RecordPool.h"
 #include "engine/base/Ref.h"
 #include "support/harness/LogCapture.h"
 
@@ -109,6 +110,61 @@ TEST(RefRegistryTest, ForgetRunsOnlyForMarkedObjectsAndLogsLeftovers) {
     EXPECT_EQ(asked[0], marked);
     EXPECT_EQ(logs.count("still registered with: probe"), 1);
     RefRegistry::removeForgetter(handle);
+}
+
+struct Rec {
+    const void* key = nullptr;
+    int value = 0;
+};
+using Pool = RecordPool<Rec, Ref::kSlotScheduler>;
+
+TEST(RecordPoolTest, SlotsAreHintsCheckedAgainstTheKey) {
+    int deaths = 0;
+    Tracked a(&deaths), b(&deaths), c(&deaths);
+    Pool pool;
+    const uint32_t ra = pool.acquire(&a, &a);
+    pool[ra].value = 1;
+    EXPECT_EQ(pool.find(&a, &a), ra);
+    EXPECT_EQ(pool.find(&b, &b), Pool::kNone) << "a fresh object's slot names no record";
+    b.setSystemSlot(Ref::kSlotScheduler, ra);
+    EXPECT_EQ(pool.find(&b, &b), Pool::kNone) << "a slot naming another object's record";
+
+    pool.release(ra);
+    EXPECT_EQ(pool.find(&a, &a), Pool::kNone) << "released";
+    const uint32_t rc = pool.acquire(&c, &c);
+    EXPECT_EQ(rc, ra) << "the freed record is reused";
+    EXPECT_EQ(pool.find(&a, &a), Pool::kNone) << "a stale slot naming a reused record";
+    EXPECT_EQ(pool.find(&c, &c), rc);
+
+    int plain = 0; // a key that is no Ref goes through the index by key
+    const uint32_t rp = pool.acquire(&plain, nullptr);
+    EXPECT_EQ(pool.find(&plain, nullptr), rp);
+    EXPECT_EQ(pool.live(), 2u);
+    pool.clear();
+    EXPECT_EQ(pool.find(&c, &c), Pool::kNone);
+    EXPECT_EQ(pool.find(&plain, nullptr), Pool::kNone);
+    EXPECT_EQ(pool.live(), 0u);
+}
+
+TEST(RecordPoolTest, ASecondPoolOfTheSameKindKeepsItsOwnRecordsByKey) {
+    int deaths = 0;
+    Tracked a(&deaths);
+    Pool first;
+    const uint32_t r1 = first.acquire(&a, &a);
+    {
+        Pool second;
+        int other = 0; // so that its records lie at other indices than the first pool's
+        second.acquire(&other, nullptr);
+        const uint32_t r2 = second.acquire(&a, &a);
+        EXPECT_EQ(second.find(&a, &a), r2);
+        EXPECT_EQ(first.find(&a, &a), r1) << "the second pool left the slot alone";
+        second.release(r2);
+        EXPECT_EQ(second.find(&a, &a), Pool::kNone);
+        EXPECT_EQ(first.find(&a, &a), r1);
+    }
+    Pool third; // made while the first still holds the slots
+    third.acquire(&a, &a);
+    EXPECT_EQ(first.find(&a, &a), r1);
 }
 
 } // namespace

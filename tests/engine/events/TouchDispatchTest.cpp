@@ -1,6 +1,7 @@
 // Touch dispatch: order, claims, swallowing, changes during a dispatch, listeners with their nodes.
 #include "EventsFixture.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Exceptions.h"
 #include "engine/scene/GLView.h"
 #include "platform/TouchEntries.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace engine::test {
@@ -304,6 +306,28 @@ TEST_F(EventsTest, RegistrationRules) {
     EXPECT_EQ(held->getReferenceCount(), count + 1);
     dispatcher()->removeEventListener(held);
     EXPECT_EQ(held->getReferenceCount(), count);
+}
+
+TEST_F(EventsTest, RemovingANodesListenersSurvivesAListenerThatHeldTheNodesLastReference) {
+    // The first listener's handler owns the node's last reference, so releasing that
+    // listener destroys the node while its other listeners are still being removed.
+    struct Owner {
+        Node* node;
+        ~Owner() { node->release(); }
+    };
+    Node* node = Node::create();
+    node->retain();
+    AutoreleasePool::current().clear(); // our reference is the only one
+    auto owner = std::make_shared<Owner>(node);
+    EventListenerTouchOneByOne* first = EventListenerTouchOneByOne::create();
+    first->onTouchBegan = [owner](Touch*, Event*) { return false; };
+    owner.reset();
+    dispatcher()->addEventListenerWithSceneGraphPriority(first, node);
+    dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne("second"), node);
+    AutoreleasePool::current().clear(); // the dispatcher holds the listeners
+    const std::size_t before = dispatcher()->getListenerCount();
+    dispatcher()->removeEventListenersForTarget(node);
+    EXPECT_EQ(dispatcher()->getListenerCount(), before - 2);
 }
 
 TEST_F(EventsTest, OneTouchObjectPerIdWithGlAndViewLocations) {

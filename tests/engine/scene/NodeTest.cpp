@@ -1,4 +1,5 @@
 // Node hierarchy, ordering, transforms, look and life cycle.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeSystems.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -291,6 +294,68 @@ TEST_F(NodeTest, DestroyingANodeReleasesChildrenAndUserObject) {
     child->release();
     user->release();
     user->release();
+}
+
+// A node that runs a given step when it leaves the stage and notes its own destruction.
+class Meddler : public Node {
+public:
+    static Meddler* make(const std::string& name, std::vector<std::string>* gone) {
+        auto* m = new Meddler();
+        m->setName(name);
+        m->_gone = gone;
+        m->autorelease();
+        return m;
+    }
+    ~Meddler() override { _gone->push_back(getName()); }
+    void onExit() override {
+        Node::onExit();
+        if (onLeave) std::exchange(onLeave, nullptr)();
+    }
+    std::function<void()> onLeave;
+
+private:
+    std::vector<std::string>* _gone = nullptr;
+};
+
+TEST_F(NodeTest, RemovingAllChildrenCopesWithChildrenThatChangeTheirSiblings) {
+    struct Case {
+        const char* what;
+        // Given the parent and its children a, b, c: what b does when it leaves.
+        std::function<void(Node* parent, Meddler* a, Meddler* c, std::vector<std::string>* gone)> meddle;
+        std::vector<std::string> left;      // the parent's children afterwards
+        std::vector<std::string> destroyed; // in order
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, {}, {"a", "b", "c"}},
+        {"removes a later sibling", [](Node*, Meddler*, Meddler* c, auto*) { c->removeFromParent(); }, {},
+         {"a", "b", "c"}},
+        {"adds an earlier sibling back", [](Node* parent, Meddler* a, Meddler*, auto*) { parent->addChild(a); }, {"a"},
+         {"b", "c"}},
+        {"adds a new node", [](Node* parent, Meddler*, Meddler*, auto* gone) { parent->addChild(Meddler::make("d", gone)); },
+         {"d"}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> gone;
+        auto* parent = Node::create();
+        scene->addChild(parent);
+        Meddler* kids[3];
+        for (int i = 0; i < 3; ++i) {
+            kids[i] = Meddler::make(std::string(1, char('a' + i)), &gone);
+            kids[i]->schedule([](float) {}, "tick");
+            parent->addChild(kids[i]);
+        }
+        if (c.meddle) kids[1]->onLeave = [&, parent] { c.meddle(parent, kids[0], kids[2], &gone); };
+        frames().step(); // drains the pool: the parent holds the only references
+        parent->removeAllChildrenWithCleanup(true);
+        AutoreleasePool::current().clear();
+        std::vector<std::string> left;
+        for (Node* child : parent->getChildren()) left.push_back(child->getName());
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(gone, c.destroyed);
+        parent->removeFromParent();
+        AutoreleasePool::current().clear();
+    }
 }
 
 TEST_F(NodeTest, RenderPassSkipsHiddenSubtreesAndDrawsBetweenNegativeAndPositiveZ) {
