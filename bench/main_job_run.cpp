@@ -143,7 +143,8 @@ void MainJobRun(benchmark::State& state) {
         if (!engine::platform::start()) throw std::runtime_error("no application");
         engine::test::FrameDriver frames;
         int stepped = 0;
-        while (!inTown() && stepped < 200000) {
+        // Only a bound on a start that never ends: cheap frames reach a small one while the network is still busy.
+        while (!inTown() && stepped < 2000000) {
             answers.follow();
             frames.step();
             ++stepped;
