@@ -1,5 +1,6 @@
 // Benchmark: the whole start to the town entry against the demo server, frames back to back on the manual clock, against the time of its table loads and server answers.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +17,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/SocketClient.h"
 #include "Scene/Town/OperationScene.h"
 #include "demo/DemoServer.h"
 #include "engine/base/Clock.h"
@@ -35,9 +37,8 @@ const std::map<int, uint32_t> kRequestOfAnswer = {{130561, 65281}, {130563, 6528
                                                   {130566, 65286}, {130564, 65284}, {391684, 326401}};
 
 /**
- * Times every answer from its request's arrival at the server (the client's write, a loopback
- * hop earlier) to its delivery in the game, and every download from its HTTP request to the
- * game's "download finished" line.
+ * Times every answer from the client's write of its request to its delivery in the game, and
+ * every download from its HTTP request's arrival at the server to the game's "download finished" line.
  */
 class AnswerClock : public DispatchMessageListener {
 public:
@@ -111,11 +112,12 @@ void MainJobRun(benchmark::State& state) {
                                                             std::to_string(p.login) + " 86400";
                                 if (std::system(command.c_str()) != 0) throw std::runtime_error("the generator failed");
                             });
-    auto timeRequests = [&answers](const engine::test::FakeServer::Conn&, const engine::test::Frame& f) {
-        answers.requested(f.id);
-    };
-    server.login().observe({}, timeRequests);
-    server.game().observe({}, timeRequests);
+    // Each write is one whole frame: [u32 LE length][u32 LE id][body].
+    SocketClient::setWriteObserver([&answers](const char* data, int length) {
+        if (length < 8) return;
+        const auto* b = reinterpret_cast<const unsigned char*>(data) + 4;
+        answers.requested(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    });
     server.http().onRequest([&answers](const engine::test::LoopbackHttpServer::Request&) { answers.downloadAsked(); });
     const int logListener = engine::addLogListener([&answers](const std::string& line) {
         if (line.rfind("stage: download finished", 0) == 0) answers.downloadDone();
@@ -143,7 +145,8 @@ void MainJobRun(benchmark::State& state) {
         if (!engine::platform::start()) throw std::runtime_error("no application");
         engine::test::FrameDriver frames;
         int stepped = 0;
-        while (!inTown() && stepped < 200000) {
+        // Only a bound on a start that never ends: cheap frames reach a small one while the network is still busy.
+        while (!inTown() && stepped < 2000000) {
             answers.follow();
             frames.step();
             ++stepped;
@@ -162,6 +165,7 @@ void MainJobRun(benchmark::State& state) {
         state.counters["frames"] = stepped;
     }
     engine::removeLogListener(logListener);
+    SocketClient::setWriteObserver({});
 }
 BENCHMARK(MainJobRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -420,6 +420,22 @@ int SocketClient::reConnectServer(const char* host, unsigned short port) {
     return connectServer(host, port);
 }
 
+namespace {
+std::mutex& writeObserverMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+SocketClient::WriteObserver& writeObserver() {
+    static SocketClient::WriteObserver observer;
+    return observer;
+}
+} // namespace
+
+void SocketClient::setWriteObserver(WriteObserver observer) {
+    std::lock_guard lock(writeObserverMutex());
+    writeObserver() = std::move(observer);
+}
+
 int SocketClient::sendMessage(const char* data, int length) {
     if (data == nullptr || length < 0 || m_core->state.load() != kConnected) return 0;
     std::lock_guard<std::mutex> lock(m_core->socketMutex);
@@ -438,6 +454,8 @@ int SocketClient::sendMessage(const char* data, int length) {
         }
         done += static_cast<int>(n);
     }
+    std::lock_guard observerLock(writeObserverMutex());
+    if (writeObserver()) writeObserver()(data, length);
     return 1;
 }
 

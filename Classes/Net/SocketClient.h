@@ -119,6 +119,10 @@ public:
     // error!" is logged on failure). A write that cannot finish within the connect time-out
     // ends the connection, since a partial frame would desynchronise the stream.
     int sendMessage(const char* data, int length);
+    // Called with every buffer sendMessage wrote whole, on the writing thread, right after the
+    // write: lets a measuring harness time answers from the client's side. Empty clears it.
+    using WriteObserver = std::function<void(const char* data, int length)>;
+    static void setWriteObserver(WriteObserver observer);
     bool getSocketState() const;
     int getState() const;
     // Ends the current connection or attempt; a later connectServer may connect again.

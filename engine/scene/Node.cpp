@@ -252,6 +252,12 @@ void Node::setRotation(float degrees) { _rotation = degrees; }
 // ---- transforms ----
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (_rotation == 0.f) {
+        // The unrotated form in one step (every frame's walk asks for it): the same products the
+        // general chain below reaches, without its three full compositions.
+        const Vec2 anchor = _ignoreAnchor ? Vec2() : getAnchorPointInPoints();
+        return {_scaleX, 0.f, 0.f, _scaleY, _position.x - anchor.x * _scaleX, _position.y - anchor.y * _scaleY};
+    }
     AffineTransform t = AffineTransform::IDENTITY;
     if (!_ignoreAnchor) {
         const Vec2 anchor = getAnchorPointInPoints();
@@ -359,10 +365,18 @@ void Node::resume() {
 
 // ---- render pass ----
 
+namespace {
+// AffineTransform::concat written out here so the per-frame walk inlines it; the same arithmetic.
+AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
+    return {m.a * t.a + m.b * t.c,           m.a * t.b + m.b * t.d,           m.c * t.a + m.d * t.c,
+            m.c * t.b + m.d * t.d,           m.tx * t.a + m.ty * t.c + t.tx, m.tx * t.b + m.ty * t.d + t.ty};
+}
+} // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
     Renderer::VisitScope scope(renderer, this);
-    const AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
+    const AffineTransform toWorld = composed(getNodeToParentTransform(), parentToWorld);
     sortAllChildren();
     // By index with a bound check each step: a draw that changes the tree must not crash.
     ssize_t i = 0;

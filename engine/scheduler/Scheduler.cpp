@@ -371,6 +371,11 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
 }
 
 int Scheduler::runMainThreadQueue() {
+    {
+        // Most frames find nothing queued; an empty batch would still allocate its map.
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        if (_queue.empty()) return 0;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);

@@ -305,8 +305,8 @@ void LoopbackHttpServer::closeMidBody(const std::string& path, std::size_t after
 }
 
 void LoopbackHttpServer::refuse(bool on) {
-    // Switched here under the lock; the server thread polls the listener with a short
-    // slice and re-reads it each time, so it never waits on a closed descriptor for long.
+    // Switched here under the lock; the server thread re-reads the listener after every wait,
+    // and the wake byte below ends a wait on a descriptor closed here.
     std::lock_guard lock(_mutex);
     if (on && _listenFd >= 0) {
         ::close(_listenFd.exchange(-1));
@@ -330,6 +330,7 @@ bool LoopbackHttpServer::waitForRequests(std::size_t count, std::chrono::millise
 void LoopbackHttpServer::run() {
     while (!_stopping) {
         int fd;
+        bool acceptFailed = false;
         {
             std::lock_guard lock(_mutex);
             fd = _listenFd;
@@ -339,6 +340,7 @@ void LoopbackHttpServer::run() {
                 if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
                     const int conn = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
                     fd = conn;
+                    acceptFailed = conn < 0;
                 } else {
                     fd = -1;
                 }
@@ -348,8 +350,11 @@ void LoopbackHttpServer::run() {
             handle(fd);
             continue;
         }
-        pollfd wake{_wakeRead, POLLIN, 0};
-        ::poll(&wake, 1, 20);
+        // Waits on the listener too, so a client is taken at once rather than at the next slice;
+        // after a failed accept (out of descriptors) it sits the slice out instead of spinning.
+        // If refuse() closes the listener meanwhile, its wake byte ends the wait.
+        pollfd waits[2] = {{_wakeRead, POLLIN, 0}, {acceptFailed ? -1 : _listenFd.load(), POLLIN, 0}};
+        ::poll(waits, waits[1].fd >= 0 ? 2 : 1, 20);
         char sink[64];
         while (::read(_wakeRead, sink, sizeof sink) > 0) {
         }

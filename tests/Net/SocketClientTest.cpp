@@ -155,6 +155,31 @@ TEST_F(SocketClientTest, ConnectsSendsAndReceives) {
     ASSERT_EQ(server.received(65281).size(), 1u);
 }
 
+TEST_F(SocketClientTest, WriteObserverSeesEveryWholeWriteAndNothingElse) {
+    std::vector<std::vector<char>> seen;
+    SocketClient::setWriteObserver([&seen](const char* data, int length) { seen.emplace_back(data, data + length); });
+    struct Cleared {
+        ~Cleared() { SocketClient::setWriteObserver({}); }  // a failed assertion must not leave `seen` observed
+    } cleared;
+    CMessage m(65281);
+    m.Add(7);
+    m.FormatMsg();
+    const std::vector<char> written(m.getData(), m.getData() + m.getCursor());
+
+    EXPECT_EQ(client_->sendMessage(written.data(), static_cast<int>(written.size())), 0);  // not connected
+    EXPECT_TRUE(seen.empty());
+    FakeServer server(Kind::Login);
+    ASSERT_TRUE(connectTo(server.port()));
+    EXPECT_EQ(client_->sendMessage(written.data(), static_cast<int>(written.size())), 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], written);
+
+    SocketClient::setWriteObserver({});
+    EXPECT_EQ(client_->sendMessage(written.data(), static_cast<int>(written.size())), 1);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(server.waitFor(65281, 2s, 2));
+}
+
 TEST_F(SocketClientTest, FramesInOneReadComeOnSuccessiveFramesAndSplitFramesWhole) {
     FakeServer server(Kind::Login);
     ASSERT_TRUE(connectTo(server.port()));
