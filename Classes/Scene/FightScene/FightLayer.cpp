@@ -502,7 +502,7 @@ void FightLayer::gameOver(int result) {
 }
 void FightLayer::checkFightGuide() { ++_checkFightGuideCalls; }
 void FightLayer::petNodeDead(PetNode* node, int kind) { _deadCalls.emplace_back(node, kind); }
-void FightLayer::attackEndCallback() {}
+void FightLayer::attackEndCallback(AttackBase* attack) { _attackEndCalls.push_back(attack); }
 void FightLayer::skillEndCallback() { ++_skillEndCalls; }
-void FightLayer::checkDeadIsAttackAPet(PetNode* /*node*/) {}
+void FightLayer::checkDeadIsAttackAPet(PetNode* node) { _checkDeadCalls.push_back(node); }
 void FightLayer::closeFight(engine::Ref* /*sender*/) {}

@@ -18,6 +18,7 @@ class EventListenerTouchOneByOne;
 class TMXLayer;
 class Touch;
 }
+class AttackBase;
 class FightBottomLayer;
 class FightPetObj;
 class FightTopInfoLayer;
@@ -121,12 +122,15 @@ public:
     virtual void gameOver(int result);
     virtual void checkFightGuide();
     virtual void petNodeDead(PetNode* node, int kind);
-    virtual void attackEndCallback();
+    /** A normal attack ended (recorded). */
+    virtual void attackEndCallback(AttackBase* attack);
     virtual void skillEndCallback();
     virtual void checkDeadIsAttackAPet(PetNode* node);
     void closeFight(engine::Ref* sender);
 
     const std::vector<std::pair<PetNode*, int>>& getPetNodeDeadCalls() const { return _deadCalls; }
+    const std::vector<AttackBase*>& getAttackEndCalls() const { return _attackEndCalls; }
+    const std::vector<PetNode*>& getCheckDeadCalls() const { return _checkDeadCalls; }
     int getSkillEndCalls() const { return _skillEndCalls; }
     const std::vector<engine::Node*>& getItemButtonOkCalls() const { return _itemButtonOkCalls; }
     const std::vector<int>& getGameOverCalls() const { return _gameOverCalls; }
@@ -192,6 +196,8 @@ private:
     bool _built = false;
     engine::EventListenerTouchOneByOne* _mapListener = nullptr;
     std::vector<std::pair<PetNode*, int>> _deadCalls;
+    std::vector<AttackBase*> _attackEndCalls;
+    std::vector<PetNode*> _checkDeadCalls;
     int _skillEndCalls = 0;
     std::vector<engine::Node*> _itemButtonOkCalls;
     std::vector<int> _gameOverCalls;
