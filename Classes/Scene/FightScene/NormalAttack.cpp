@@ -173,7 +173,8 @@ void NormalAttackA::init(PetNode* a, PetNode* b, FightLayer* layer) {
     a->runAction(engine::Sequence::create(engine::MoveTo::create(kWalkTime, b->getBAttackPos()),
                                           engine::CallFunc::create([slot] {
                                               NormalAttackA* self = live<NormalAttackA>(slot);
-                                              if (self == nullptr || self->target == nullptr) return;
+                                              if (self == nullptr) return;
+                                              // Struck even at a target gone meanwhile: the strike's end walks A home.
                                               self->attacker->play(self->attacker->getPlayName(PetAnimationAttack),
                                                                    self->target);
                                               self->attacker->setLocalZOrder(self->targetZOrder + 1);
