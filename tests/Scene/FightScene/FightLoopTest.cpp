@@ -1,0 +1,489 @@
+// Battle loop tests: one action at a time and its release, the watchdog, depths, targets, the player's choice, the end and its report.
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Model/ZQUserCount.h"
+#include "Net/CMessage.h"
+#include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/FightTopInfoLayer.h"
+#include "engine/base/Random.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scheduler/Scheduler.h"
+#include "support/battle/BattleEffects.h"
+#include "support/harness/Touches.h"
+#include "support/net/QueuedFrames.h"
+
+namespace {
+
+using battle_test::BattleEffectTest;
+
+/** One hit as the battle shows it: frame, attacker id, target id, damage, hit points after. */
+using Hit = std::tuple<int, int, int, int, int>;
+
+class FightLoopTest : public BattleEffectTest {
+protected:
+    void SetUp() override {
+        BattleEffectTest::SetUp();
+        fixtures().scene("res/all/ccbi/element_relation.ccbi", R"({ "sceneFile": 1,
+          "root": { "class": "Node", "size": [10, 10] },
+          "sequences": [ { "name": "suppress", "duration": 0.1 }, { "name": "suppressed", "duration": 0.1 },
+                         { "name": "plain", "duration": 0.1 } ] })");
+    }
+
+    static PetNode* nodeOf(FightLayer* layer, int id) {
+        for (PetNode* p : layer->getPetNodes()) {
+            if (p->getFightPetObj()->getId() == id) return p;
+        }
+        return nullptr;
+    }
+    static std::vector<int> ids(const std::vector<PetNode*>& pets) {
+        std::vector<int> out;
+        for (PetNode* p : pets) out.push_back(p->getFightPetObj()->getId());
+        return out;
+    }
+    /** Enemies of distinct epids (10, 11, ...) of those forms at level 1. */
+    static void enemies(const std::vector<int>& forms) {
+        pets()->clearEnemyPet();
+        int epid = 10;
+        for (int form : forms) enemy(epid++, form, 1);
+    }
+
+    /** Plays the started battle to its result, logging every change of hit points. */
+    std::vector<Hit> playOut(FightLayer* layer, int* framesTaken = nullptr, int maxFrames = 20000) {
+        std::vector<Hit> hits;
+        std::map<int, int> hp;
+        for (PetNode* p : layer->getPetNodes()) hp[p->getFightPetObj()->getId()] = p->getFightPetObj()->getNowHp();
+        std::map<int, FightPetObj*> records;
+        for (PetNodeType side : {PetNodeTypeOwn, PetNodeTypeEnemy}) {
+            for (FightPetObj* o : fm()->getFightPetObjByPetNodeType(side)) records[o->getId()] = o;
+        }
+        for (const auto& [id, o] : records) hp[id] = o->getNowHp();
+        int f = 0;
+        int lastActor = -1;
+        for (; f < maxFrames && !layer->getResultOpened(); ++f) {
+            frames().step();
+            if (PetNode* actor = layer->getCurrentActor()) lastActor = actor->getFightPetObj()->getId();
+            for (auto& [id, before] : hp) {
+                const int now = records[id]->getNowHp();
+                if (now != before) hits.emplace_back(f, lastActor, id, before - now, now);
+                before = now;
+            }
+        }
+        if (framesTaken != nullptr) *framesTaken = f;
+        return hits;
+    }
+
+    engine::test::Touches touches;
+};
+
+engine::Vec2 centreOf(PetNode* p) {
+    const engine::Rect r = p->rect();
+    return p->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+}
+
+// --- a whole battle -----------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, AOneAgainstOneBattleHitsByTheElementRuleAndReportsTheWin) {
+    team(0, {1});           // water, near
+    enemies({2101});        // fire, ranged
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightPetObj* mine = own(0);
+    FightPetObj* theirs = foe(0);
+    const std::vector<Hit> hits = playOut(layer);
+    ASSERT_TRUE(layer->getResultOpened());
+    ASSERT_FALSE(hits.empty());
+    int hp = theirs->getTotalHp();
+    int myHp = mine->getTotalHp();
+    for (const auto& [frame, attacker, target, damage, after] : hits) {
+        if (target == theirs->getId()) {
+            EXPECT_EQ(attacker, mine->getId()) << frame;
+            EXPECT_EQ(damage, std::min(hp, mine->getAttack() * 150 / 100)) << "water suppresses fire, frame " << frame;
+            hp -= damage;
+        } else {
+            EXPECT_EQ(attacker, theirs->getId()) << frame;
+            EXPECT_EQ(damage, theirs->getAttack() * 50 / 100) << "fire is suppressed by water, frame " << frame;
+            myHp -= damage;
+        }
+        EXPECT_EQ(after, target == theirs->getId() ? hp : myHp);
+    }
+    EXPECT_LE(hp, 0);
+    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2});
+    const auto sent = net_test::queuedFrames(327175);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, 1}));
+    EXPECT_TRUE(layer->getNoOwnLoss());
+}
+
+TEST_F(FightLoopTest, TheSameSeedGivesTheSameHitsAndFasterSpeedsFewerFrames) {
+    std::vector<Hit> first;
+    int framesAt100 = 0;
+    for (const float speed : {1.f, 1.f, 1.2f, 1.5f}) {
+        engine::rand48::srand48(7);
+        team(0, {1, 2, 3});
+        enemies({1101, 2101, 3101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
+        int taken = 0;
+        std::vector<Hit> hits = playOut(layer, &taken);
+        ASSERT_TRUE(layer->getResultOpened()) << speed;
+        if (first.empty()) {
+            first = hits;
+            framesAt100 = taken;
+            endBattle();
+            continue;
+        }
+        if (speed == 1.f) {
+            EXPECT_EQ(hits, first) << "frame, attacker, target, damage and hit points";
+        } else {
+            ASSERT_EQ(hits.size(), first.size()) << speed;
+            for (std::size_t i = 0; i < hits.size(); ++i) {
+                EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << speed << " hit " << i;
+                EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << speed << " hit " << i;
+                EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << speed << " hit " << i;
+            }
+            const double expected = framesAt100 / speed;
+            // One loop tick (3 frames of 1/30 s) of slack per action.
+            EXPECT_NEAR(taken, expected, 3.0 * static_cast<double>(hits.size()) + 3.0) << speed;
+        }
+        endBattle();
+    }
+}
+
+// --- the loop -------------------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, OneActionAtATimeInQueueOrderWithTheOthersFrozenUntilTheRelease) {
+    team(0, {1, 3, 5});  // three of the same form: ready in the same tick
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+    PetNode* actor = layer->getCurrentActor();
+    ASSERT_NE(actor, nullptr);
+    const std::list<PetNode*> waiting = fm()->getAttackQueue();
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), actor), waiting.end()) << "the actor left the queue";
+    for (PetNode* p : layer->getPetNodes()) EXPECT_TRUE(p->getIsStopCD()) << p->getFightPetObj()->getId();
+    std::vector<int> order{actor->getFightPetObj()->getId()};
+    for (PetNode* p : waiting) order.push_back(p->getFightPetObj()->getId());
+    // Each next actor is the oldest queued one, only after the previous one's release.
+    std::vector<int> actors{order.front()};
+    for (int f = 0; f < 2000 && actors.size() < 3; ++f) {
+        PetNode* before = layer->getCurrentActor();
+        frames().step();
+        PetNode* now = layer->getCurrentActor();
+        if (now != nullptr && now != before) {
+            EXPECT_EQ(before, nullptr) << "a new action began while one was running";
+            actors.push_back(now->getFightPetObj()->getId());
+        }
+    }
+    ASSERT_GE(actors.size(), 2u);
+    EXPECT_EQ(actors[1], order[1]);
+}
+
+TEST_F(FightLoopTest, TheWatchdogReleasesALostActionButNotAPausedOne) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+    PetNode* actor = layer->getCurrentActor();
+    ASSERT_NE(actor, nullptr);
+    // The attack's callbacks are lost: it never reports.
+    for (PetNode* p : layer->getPetNodes()) {
+        p->setCompletedListener(nullptr);
+        p->setFrameEventListener(nullptr);
+    }
+    layer->pauseGame();
+    frames().runFor(7.0);
+    EXPECT_TRUE(layer->getIsAttacking()) << "paused for longer than 5 s";
+    layer->resumeGame();
+    ASSERT_TRUE(frames().runUntil([&] { return !layer->getIsAttacking(); }, 400));
+    EXPECT_GT(layer->getStuckTime(), -1.f);
+    for (PetNode* p : layer->getPetNodes()) EXPECT_FALSE(p->getIsStopCD()) << "every clock runs again";
+    EXPECT_EQ(layer->getCurrentActor(), nullptr);
+    const std::size_t ends = layer->getAttackEndCalls().size();
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 400)) << "the next attack starts";
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getAttackEndCalls().size() > ends; }, 400));
+}
+
+TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
+    team(0, {1});  // its skill has a single step list
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* mine = nodeOf(layer, 100);
+    ASSERT_NE(mine, nullptr);
+    mine->setSkillPercentage(100.f);
+    mine->setSkillOK(true);
+    ASSERT_TRUE(frames().runUntil([&] { return !layer->getAttackEndCalls().empty(); }, 600));
+    EXPECT_FALSE(mine->getSkillOK());
+}
+
+TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const struct {
+        float y;
+        int depth;
+    } cases[] = {{-40.f, 100}, {0.f, 100}, {14.f, 100}, {15.f, 99}, {301.f, 80}};
+    PetNode* pet = nodeOf(layer, 100);
+    ASSERT_NE(pet, nullptr);
+    EffectNode* above = EffectNode::create("link_a.ccbi", true);
+    ASSERT_NE(above, nullptr);
+    layer->getMapNode()->addChild(above, 3);
+    for (const auto& c : cases) {
+        pet->setPositionY(c.y);
+        layer->updateZorder(0.1f);
+        EXPECT_EQ(pet->getLocalZOrder(), c.depth) << c.y;
+    }
+    EXPECT_EQ(above->getLocalZOrder(), 9999);
+}
+
+// --- targets ----------------------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, TheAutomaticTarget) {
+    team(0, {1, 3, 5});
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* foeNode = nodeOf(layer, 200);
+    ASSERT_NE(foeNode, nullptr);
+    ASSERT_EQ(foeNode->getTag(), 2);
+    for (int id : {100, 101, 102}) EXPECT_EQ(layer->getAttackPetNode(nodeOf(layer, id)), foeNode) << id;
+    endBattle();
+
+    team(0, {1, 3, 5});
+    enemies({1101, 2101, 3101});
+    layer = startBattle("", FightTypeAdventure, false);
+    PetNode* third = nodeOf(layer, 102);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 200)) << "station 2 takes the smallest station";
+    EXPECT_EQ(layer->getAttackPetNode(nodeOf(layer, 101)), nodeOf(layer, 201)) << "the same station";
+    third->setAttactId(202);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 202)) << "the chosen target";
+    foe(2)->setRoleState(RoleStateDead);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 200)) << "the rule returns when it dies";
+    foe(0)->setRoleState(RoleStateDead);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 201));
+}
+
+TEST_F(FightLoopTest, TargetCodes) {
+    team(0, {1, 2, 3});  // 1101, 2101, 1101
+    enemies({1101, 2101, 3101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    const int ownShares[] = {50, 20, 90};
+    const int foeShares[] = {80, 30, 60};
+    for (int i = 0; i < 3; ++i) {
+        own(i)->setNowHp(own(i)->getTotalHp() * ownShares[i] / 100);
+        foe(i)->setNowHp(foe(i)->getTotalHp() * foeShares[i] / 100);
+    }
+    foe(0)->setNowAttackCDTime(40);
+    foe(1)->setNowAttackCDTime(70);
+    foe(2)->setNowAttackCDTime(70);
+    PetNode* caster = nodeOf(layer, 100);
+    const struct {
+        int code;
+        std::vector<int> expected;
+    } cases[] = {
+        {7101, {100}}, {7102, {100, 101, 102}}, {7103, {101}}, {7104, {102}}, {7105, {100}}, {7106, {101}},
+        {7107, {101}}, {7108, {100}}, {7109, {101}}, {7110, {100}}, {7112, {101}}, {7113, {}},
+        {7151, {200}}, {7152, {200, 201, 202}}, {7153, {201}}, {7154, {200}}, {7155, {200}}, {7156, {201}},
+        {7157, {201}}, {7158, {200}}, {7159, {201}}, {7160, {200}}, {7161, {202}}, {7162, {201}},
+        {7100, {}}, {7163, {}}, {0, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(layer->getAttackPetNodes(caster, c.code, "")), c.expected) << c.code;
+
+    const std::vector<int> drawn = ids(layer->getAttackPetNodes(caster, 7111, ""));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(drawn[0] >= 100 && drawn[0] <= 102);
+    fm()->addPetNodeToAttackQueue(nodeOf(layer, 101));  // own: not the other side
+    fm()->addPetNodeToAttackQueue(nodeOf(layer, 200));
+    EXPECT_EQ(ids(layer->getAttackPetNodes(caster, 7161, "")), std::vector<int>{200}) << "the next to attack";
+    own(1)->setRoleState(RoleStateDead);
+    EXPECT_EQ(ids(layer->getAttackPetNodes(caster, 7103, "")), std::vector<int>{100}) << "only the living";
+}
+
+// --- the player's choice --------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, ChoosingATargetByTappingAnOwnPetThenAnEnemy) {
+    team(0, {1, 3});
+    enemies({2101, 1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    int chosen = 0;
+    struct Watch : engine::Ref {
+        int* n;
+        void seen(engine::Ref*) { ++*n; }
+    } watch;
+    watch.n = &chosen;
+    engine::NotificationCenter::getInstance()->addObserver(&watch, ENGINE_SEL_CALLFUNC_O(Watch::seen),
+                                                           "CHOOSE_MYPET_NOTIFICATION", nullptr);
+    PetNode* mine = nodeOf(layer, 100);
+    PetNode* second = nodeOf(layer, 201);
+    touches.tap(centreOf(mine));
+    EXPECT_EQ(layer->getChoosingPetId(), 100);
+    EXPECT_TRUE(fm()->getPauseGame());
+    EXPECT_NE(layer->getTargetOverlay(), nullptr);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(layer->getMapNode()->getLocalZOrder(), 3);
+    touches.tap(centreOf(mine));
+    EXPECT_EQ(layer->getChoosingPetId(), -1) << "a second tap cancels";
+    EXPECT_FALSE(fm()->getPauseGame());
+    EXPECT_EQ(layer->getTargetOverlay(), nullptr);
+
+    touches.tap(centreOf(mine));
+    touches.tap(centreOf(second));
+    EXPECT_EQ(mine->getAttactId(), 201);
+    EXPECT_FALSE(fm()->getPauseGame());
+    EXPECT_EQ(layer->getTargetOverlay(), nullptr);
+    EXPECT_EQ(layer->getAttackPetNode(mine), second);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&watch);
+
+    touches.tap(centreOf(mine));
+    layer->setGuideTarget(second);
+    touches.tap(engine::Vec2(1, 1));
+    EXPECT_EQ(layer->getChoosingPetId(), 100) << "empty ground does nothing during a guided choice";
+    EXPECT_TRUE(fm()->getPauseGame());
+}
+
+TEST_F(FightLoopTest, NoChoiceInPlayerBattles) {
+    team(1, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypePlayer);
+    ASSERT_NE(layer, nullptr);
+    touches.tap(centreOf(nodeOf(layer, 100)));
+    EXPECT_EQ(layer->getChoosingPetId(), -1);
+    EXPECT_FALSE(fm()->getPauseGame());
+}
+
+// --- the end ----------------------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, ATimeOutIsALossReportedOnceWithTheEnemiesCheering) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    layer->gameOver(1);
+    EXPECT_TRUE(layer->isFinished());
+    EXPECT_TRUE(fm()->getGameOver());
+    PetNode* winner = nodeOf(layer, 200);
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(nodeOf(layer, 100), nullptr) << "the fallen side leaves the list";
+    frames().runFor(1.05);
+    EXPECT_EQ(winner->getAnimationManager()->getRunningSequenceName(), "cheer_rb");
+    EXPECT_FALSE(layer->getResultOpened());
+    layer->gameOver(1);
+    frames().runFor(1.6);
+    EXPECT_TRUE(layer->getResultOpened());
+    const auto sent = net_test::queuedFrames(327175);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, 0}));
+    frames().runFor(3.0);
+    EXPECT_EQ(net_test::queuedFrames(327175).size(), 1u);
+}
+
+TEST_F(FightLoopTest, AReserveComesInOnTheFallenPetsStationWithItsSkillReady) {
+    team(0, {1, 3, 5});
+    enemies({1101, 1101, 1101, 2101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* dying = nodeOf(layer, 201);
+    ASSERT_NE(dying, nullptr);
+    foe(1)->setRoleState(RoleStateDead);
+    layer->petNodeDead(dying, 0);
+    PetNode* newcomer = nodeOf(layer, 203);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_EQ(newcomer->getTag(), 1);
+    EXPECT_TRUE(newcomer->getSkillOK());
+    EXPECT_FALSE(layer->isFinished());
+    EXPECT_EQ(nodeOf(layer, 201), nullptr);
+}
+
+TEST_F(FightLoopTest, TheLastPetOfASideEndsTheBattle) {
+    for (const bool ownFalls : {false, true}) {
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        FightPetObj* fallen = ownFalls ? own(0) : foe(0);
+        fallen->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, fallen->getId()), 0);
+        EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{ownFalls ? 1 : 2});
+        EXPECT_EQ(layer->getNoOwnLoss(), !ownFalls);
+        frames().runFor(2.6);
+        const auto sent = net_test::queuedFrames(327175);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, ownFalls ? 0 : 1}));
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
+    for (const int fromVisit : {0, 1}) {
+        team(1, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle("", FightTypePlayer);
+        ASSERT_NE(layer, nullptr);
+        layer->setFightData(new FightTypeData{1, 5, 3, fromVisit});
+        layer->setPvpInfo(4242, "Rival", 2, 0, 150);
+        layer->gameOver(1);
+        frames().runFor(2.6);
+        layer->openBattleResult(1);
+        const auto sent = net_test::queuedFrames(327682);
+        ASSERT_EQ(sent.size(), fromVisit == 0 ? 1u : 0u);
+        if (fromVisit == 0) {
+            EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 4242, 0}));
+        }
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, TheArenaRankAnswer) {
+    const struct {
+        std::vector<int32_t> body;
+        int best;
+        int currentAfter;
+        int bestAfter;
+    } cases[] = {
+        {{1, 2, 15}, 20, 15, 15},
+        {{1, 2, 15}, 10, 15, 10},
+        {{1, 2}, 20, 7, 20},  // too short to hold a rank
+        {{}, 20, 7, 20},
+    };
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    for (const auto& c : cases) {
+        account()->setUserCurrRank(7);
+        account()->getUserCount()->setArenabestrank(c.best);
+        std::vector<int32_t> frame{static_cast<int32_t>(8 + 4 * c.body.size()), 392962};
+        frame.insert(frame.end(), c.body.begin(), c.body.end());
+        CMessage message(0);
+        message.SetMsg(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size() * 4));
+        layer->dispatchMsg(&message);
+        EXPECT_EQ(account()->getUserCurrRank(), c.currentAfter) << c.body.size() << " " << c.best;
+        EXPECT_EQ(account()->getUserCount()->getArenabestrank(), c.bestAfter) << c.body.size() << " " << c.best;
+    }
+}
+
+TEST_F(FightLoopTest, TheItemDoesNothingInAPlayerBattle) {
+    team(1, {1}, kBattleItem);
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypePlayer);
+    ASSERT_NE(layer, nullptr);
+    const std::size_t before = layer->getMapNode()->getChildrenCount();
+    layer->useProps(nullptr);
+    EXPECT_EQ(layer->getMapNode()->getChildrenCount(), before);
+}
+
+} // namespace
