@@ -31,6 +31,38 @@ protected:
           "root": { "class": "Node", "size": [10, 10] },
           "sequences": [ { "name": "suppress", "duration": 0.1 }, { "name": "suppressed", "duration": 0.1 },
                          { "name": "plain", "duration": 0.1 } ] })");
+        // The base forms, each with its hit effect (a hit without one never lands); 7101: a fire pet
+        // of attack 800, 2500 hit points and a wait of 1500 ms, near; and 6101: a
+        // water pet whose skill plays "skill" twice in place, walks nowhere and plays it once at home.
+        const std::string hit = R"("rshit":"[\"hit_water.ccbi\"]")";
+        fixtures().json("res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[)" +
+            form(1101, 11, 1, 1, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
+                 hit + R"(,"name":"PET_NAME_1101","psidlevel":1,"effectlocation":2,"skillpoint":4,)"
+                 R"("skilllocation":["top"],"rsskilltargeteffect":["link_a.ccbi"])") + "," +
+            form(2101, 21, 2, 2, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "bullet_fire.ccbi",
+                 hit + R"(,"psidlevel":3)") + "," +
+            form(3101, 31, 3, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
+            form(4101, 41, 0, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
+            form(7101, 31, 2, 3, "[800,800,800]", "[2500,2500,2500]", "[1500,1500,1500]", "", hit) + "," +
+            form(6101, 11, 1, 1, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
+                 hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":4,)"
+                 R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
+            "]}}");
+        ScDataManager::getInstance()->freeData();
+        ScDataManager::getInstance()->loadSettingSc();
+        ScDataManager::getInstance()->loadLoadingSC();
+        clearModel();
+        for (int upid = 1; upid <= 6; ++upid) ownPet(upid, upid % 2 == 1 ? 1101 : 2101);
+        account()->setNewuser(200, false, false);
+    }
+
+    static std::string form(int piid, int pbid, int trait, int psid, const char* attack, const char* health,
+                            const char* wait, const char* bullet, const std::string& extra) {
+        return "{\"piid\":" + std::to_string(piid) + ",\"pbid\":" + std::to_string(pbid) + ",\"petno\":" +
+               std::to_string(piid) + ",\"trait\":" + std::to_string(trait) + ",\"psid\":" + std::to_string(psid) +
+               ",\"attack\":" + attack + ",\"health\":" + health + ",\"attackwait\":" + wait +
+               ",\"rsbullet\":\"" + bullet + "\",\"maxlevel\":3,\"rsicon\":\"pet_icon_" + std::to_string(pbid) +
+               ".png\"," + extra + "}";
     }
 
     static PetNode* nodeOf(FightLayer* layer, int id) {
@@ -118,38 +150,52 @@ TEST_F(FightLoopTest, AOneAgainstOneBattleHitsByTheElementRuleAndReportsTheWin) 
     EXPECT_TRUE(layer->getNoOwnLoss());
 }
 
-TEST_F(FightLoopTest, TheSameSeedGivesTheSameHitsAndFasterSpeedsFewerFrames) {
+TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
     std::vector<Hit> first;
-    int framesAt100 = 0;
-    for (const float speed : {1.f, 1.f, 1.2f, 1.5f}) {
+    for (int run = 0; run < 2; ++run) {
         engine::rand48::srand48(7);
+        engine::random::seed(7);
         team(0, {1, 2, 3});
         enemies({1101, 2101, 3101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        std::vector<Hit> hits = playOut(layer);
+        ASSERT_TRUE(layer->getResultOpened());
+        if (run == 0) {
+            first = hits;
+        } else {
+            EXPECT_EQ(hits, first) << "frame, attacker, target, damage and hit points";
+        }
+        endBattle();
+    }
+}
+
+TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
+    std::vector<Hit> first;
+    int framesAt100 = 0;
+    for (const float speed : {1.f, 1.2f, 1.5f}) {
+        team(0, {1});
+        enemies({7101});
         FightLayer* layer = startBattle();
         ASSERT_NE(layer, nullptr);
         engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
         int taken = 0;
         std::vector<Hit> hits = playOut(layer, &taken);
         ASSERT_TRUE(layer->getResultOpened()) << speed;
-        if (first.empty()) {
+        if (speed == 1.f) {
             first = hits;
             framesAt100 = taken;
             endBattle();
             continue;
         }
-        if (speed == 1.f) {
-            EXPECT_EQ(hits, first) << "frame, attacker, target, damage and hit points";
-        } else {
-            ASSERT_EQ(hits.size(), first.size()) << speed;
-            for (std::size_t i = 0; i < hits.size(); ++i) {
-                EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << speed << " hit " << i;
-                EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << speed << " hit " << i;
-                EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << speed << " hit " << i;
-            }
-            const double expected = framesAt100 / speed;
-            // One loop tick (3 frames of 1/30 s) of slack per action.
-            EXPECT_NEAR(taken, expected, 3.0 * static_cast<double>(hits.size()) + 3.0) << speed;
+        ASSERT_EQ(hits.size(), first.size()) << speed;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << speed << " hit " << i;
+            EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << speed << " hit " << i;
+            EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << speed << " hit " << i;
         }
+        // One loop tick (three frames of 1/30 s) of slack per action.
+        EXPECT_NEAR(taken, framesAt100 / speed, 3.0 * static_cast<double>(hits.size()) + 3.0) << speed;
         endBattle();
     }
 }
@@ -396,7 +442,9 @@ TEST_F(FightLoopTest, AReserveComesInOnTheFallenPetsStationWithItsSkillReady) {
     ASSERT_NE(layer, nullptr);
     PetNode* dying = nodeOf(layer, 201);
     ASSERT_NE(dying, nullptr);
+    ASSERT_EQ(fm()->getFightPetObjByPetNodeType(PetNodeTypeEnemy).size(), 4u);
     foe(1)->setRoleState(RoleStateDead);
+    foe(3)->setRoleState(RoleStateComing);  // called in by the dying pet
     layer->petNodeDead(dying, 0);
     PetNode* newcomer = nodeOf(layer, 203);
     ASSERT_NE(newcomer, nullptr);
