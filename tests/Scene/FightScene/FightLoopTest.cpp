@@ -44,16 +44,62 @@ protected:
             form(3101, 31, 3, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
             form(4101, 41, 0, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
             form(7101, 31, 2, 3, "[800,800,800]", "[2500,2500,2500]", "[1500,1500,1500]", "", hit) + "," +
-            form(6101, 11, 1, 1, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
+            form(6101, 51, 1, 9, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
                  hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":4,)"
                  R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
             "]}}");
+        // Skill 9 heals the weakest ally, then shields the caster's side.
+        fixtures().json("res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[
+            {"psid":1,"cooldown":3000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
+              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":2,"mode1":1,"value1":[120,140],"mode2":0,"value2":[0]},
+              {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":1,"mode1":1,"value1":[30],"mode2":0,"value2":[2,3]}]},
+            {"psid":2,"cooldown":0,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
+              {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":1,"mode1":0,"value1":[800],"mode2":0,"value2":[]}]},
+            {"psid":3,"cooldown":2000,"icon":"","effect":[]},
+            {"psid":9,"cooldown":60000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
+              {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":7103,"mode1":0,"value1":[5],"mode2":0,"value2":[]},
+              {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]}]}})");
+        writeSkillPet();
+        fixtures().json("res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[
+            {"pbid":11,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":21,"pcid":1,"pfid":100,"cdlevel":1},
+            {"pbid":31,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":41,"pcid":1,"pfid":100,"cdlevel":1},
+            {"pbid":51,"pcid":1,"pfid":100,"cdlevel":1}]}})");
         ScDataManager::getInstance()->freeData();
         ScDataManager::getInstance()->loadSettingSc();
         ScDataManager::getInstance()->loadLoadingSC();
         clearModel();
         for (int upid = 1; upid <= 6; ++upid) ownPet(upid, upid % 2 == 1 ? 1101 : 2101);
+        ownPet(7, 6101);
         account()->setNewuser(200, false, false);
+    }
+
+    /** Breed 51: the breed 11 file, but "skill" has two "fire1" frames (0.1 s and 0.3 s). */
+    void writeSkillPet() {
+        std::string sequences;
+        for (const char* side : {"_rt", "_rb"}) {
+            for (const char* name : {"idle", "skill", "cheer", "walk", "attack", "beattack"}) {
+                const std::string n = std::string(name) + side;
+                const bool skill = std::string(name) == "skill";
+                const bool attack = std::string(name) == "attack";
+                const bool loops = std::string(name) == "idle" || std::string(name) == "walk";
+                if (!sequences.empty()) sequences += ",";
+                sequences += R"({ "name": ")" + n + R"(", "duration": 0.5)" +
+                             (loops ? R"(, "next": ")" + n + "\"" : std::string()) +
+                             (attack ? R"(, "events": [ { "time": 0.2, "name": "damage" } ])" : std::string()) +
+                             (skill ? R"(, "events": [ { "time": 0.1, "name": "fire1" }, { "time": 0.3, "name": "fire1" } ])"
+                                    : std::string()) + " }";
+            }
+        }
+        const std::string sheet = "res/pets/petbreed_11/petbreed_11.plist";
+        fixtures().scene(petFile(51), R"({ "sceneFile": 1,
+          "root": { "class": "petNode", "children": [
+            { "class": "Sprite", "position": [0, 10], "frame": { "sheet": ")" + sheet + R"(", "name": "pet11_shadow.png" },
+              "member": { "name": "shadow", "assign": "root" } },
+            { "class": "Sprite", "position": [0, 50], "frame": { "sheet": ")" + sheet + R"(", "name": "pet11_body.png" },
+              "member": { "name": "sprite", "assign": "root" } },
+            { "class": "Node", "position": [30, 50], "member": { "name": "bulletPosition", "assign": "root" } },
+            { "class": "Layer", "position": [-40, 0], "size": [80, 100], "member": { "name": "toucharea", "assign": "root" } } ] },
+          "sequences": [ )" + sequences + " ] }");
     }
 
     static std::string form(int piid, int pbid, int trait, int psid, const char* attack, const char* health,
@@ -289,6 +335,56 @@ TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
         EXPECT_EQ(pet->getLocalZOrder(), c.depth) << c.y;
     }
     EXPECT_EQ(above->getLocalZOrder(), 9999);
+}
+
+// --- skills and the item ------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, ASkillPlaysItsListsInPlaceHealsTheSameAllyAtEveryFrameAndEnds) {
+    team(0, {7, 1, 3});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    ASSERT_EQ(fm()->getFightPetObjByPetNodeType(PetNodeTypeOwn).size(), 3u);
+    const engine::Vec2 home = caster->getPosition();
+    own(1)->setNowHp(own(1)->getTotalHp() / 2);  // the weakest ally
+    own(2)->setNowHp(own(2)->getTotalHp() * 6 / 10);
+    fm()->setAutoFire(true);
+    caster->setSkillPercentage(100.f);
+    layer->useSkill(fm()->getFightItemButton(100));
+    EXPECT_FALSE(caster->getSkillOK()) << "with auto fight on the button does nothing";
+    fm()->setAutoFire(false);
+    layer->useSkill(fm()->getFightItemButton(100));
+    EXPECT_TRUE(caster->getSkillOK()) << "with auto fight off the button fires the skill";
+
+    // Who was healed, in order; after the first heal the other ally becomes the weakest.
+    std::vector<int> healed;
+    int hp1 = own(1)->getNowHp();
+    int hp2 = own(2)->getNowHp();
+    bool started = false;
+    int f = 0;
+    for (; f < 300; ++f) {
+        frames().step();
+        if (layer->getCurrentActor() == caster) started = true;
+        EXPECT_EQ(caster->getPosition(), home) << "the caster never leaves its tile, frame " << f;
+        if (own(1)->getNowHp() > hp1) healed.push_back(101);
+        if (own(2)->getNowHp() > hp2) healed.push_back(102);
+        if (healed.size() == 1 && hp2 == own(2)->getNowHp() && own(1)->getNowHp() > hp1) {
+            own(2)->setNowHp(own(2)->getTotalHp() / 10);
+        }
+        hp1 = own(1)->getNowHp();
+        hp2 = own(2)->getNowHp();
+        if (started && layer->getCurrentActor() != caster) break;
+    }
+    ASSERT_TRUE(started);
+    ASSERT_GE(healed.size(), 2u);
+    EXPECT_EQ(healed[0], 101);
+    EXPECT_EQ(healed[1], 101) << "both frames of one animation heal the same ally";
+    for (const std::string& list : layer->getSkillSteps()) EXPECT_EQ(list, "") << "every step was played";
+    EXPECT_GE(f, 45) << "three animations of 0.5 s";
+    EXPECT_LT(f, 150) << "ended by its end, not by the watchdog";
+    EXPECT_FALSE(layer->getIsAttacking() && layer->getCurrentActor() == caster);
 }
 
 // --- targets ----------------------------------------------------------------------------------------------
