@@ -488,4 +488,3 @@ void FightLayer::itemButtonOk(engine::Node* button) { _itemButtonOkCalls.push_ba
 void FightLayer::finishMessage(MessageRequest* /*request*/) {}
 void FightLayer::failMessage(MessageRequest* /*request*/) {}
 void FightLayer::tameEnd(bool /*refused*/) {}
-void FightLayer::closeFight(engine::Ref* /*sender*/) {}

@@ -7,7 +7,11 @@
 #include "Features/WorldMap/AdventureData.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
+#include "Model/ItemManager.h"
+#include "Model/ZQItemInfo.h"
 #include "Model/PetsManager.h"
 #include "Model/QuestManager.h"
 #include "Model/UserEventManager.h"
@@ -25,6 +29,8 @@
 #include "Scene/FightScene/PetBattleVictory.h"
 #include "Scene/FightScene/PetNode.h"
 #include "UI/ButtonNormal.h"
+#include "Net/ButtonType.h"
+#include "UI/CommonDialog.h"
 #include "UI/SayDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
@@ -358,6 +364,65 @@ void FightLayer::schedulerExit(float /*dt*/) {
     _petNodes.clear();
     if (_bottomBar != nullptr) _bottomBar->setButtonNodeVisible(false);
     onExitFightLayer();
+}
+
+void FightLayer::closeFight(engine::Ref* itemId) {
+    auto* boxed = dynamic_cast<engine::Integer*>(itemId);
+    if (boxed == nullptr) return;
+    _exitItemId = boxed->getValue();
+    ResourceManager* texts = ResourceManager::getInstance();
+    std::string body = texts->getLocalizedStringWithKey("TXT_EXIT_TO_RESEARCH_CONTENT");
+    ZQAccount* a = account();
+    ItemManager* items = a != nullptr ? a->getItemManager() : nullptr;
+    if (ZQItemInfo* info = items != nullptr ? items->getItemInfoForIiid(_exitItemId) : nullptr) {
+        const std::string name = texts->getLocalizedStringWithKey(info->getName());
+        if (const std::size_t at = body.find("<$1>"); at != std::string::npos) body.replace(at, 4, name);
+    }
+    ButtonType left;
+    left.caption = texts->getLocalizedStringWithKey("TXT_BASE_CANCEL");
+    left.buttonColor = engine::Color3B(90, 170, 197);
+    ButtonType right;
+    right.caption = texts->getLocalizedStringWithKey("TXT_BASE_YES");
+    right.buttonColor = engine::Color3B(242, 146, 41);
+    CommonDialog* dialog =
+        CommonDialog::CreateWaringDlg(texts->getLocalizedStringWithKey("TXT_EXIT_ADVENTURE_TITLE"), body,
+                                      texts->getLocalizedStringWithKey("TXT_EXIT_ADVENTURE_CAUTION"), &left, &right, false);
+    if (dialog == nullptr) return;
+    const int item = _exitItemId;
+    // The dialog may outlive the battle; the battle is reached through the manager.
+    dialog->btnCallBack = [dialog, item](const std::string& name, BaseButton*, TouchType) {
+        if (name != CommonDialog::kRightName) {
+            dialog->removeWindowFromParent();
+            return;
+        }
+        EventInfoManager* adventure = EventInfoManager::peekInstance();
+        const int type = chapterType();
+        ZQUserQuest* quest = currentQuest();
+        if (quest != nullptr && type != 1) {
+            quest->setCpid(adventure->getCpid());
+            quest->setState(0);
+            quest->setProgress(adventure->getPercent() + 1);
+        }
+        const int qiid = adventure != nullptr ? adventure->getQiid() : 0;
+        const int cpid = adventure != nullptr ? adventure->getCpid() : 0;
+        if (FightLayer* layer = FightManager::getInstance()->getFightScene()) layer->onExitFightLayer();
+        FightManager::getInstance()->removeFightScene();
+        WindowManager::getInstance()->closeAllWindow();
+        if (type == 1) {
+            ZQAccount* me = account();
+            if (me != nullptr && me->getPuserEventManager() != nullptr) me->getPuserEventManager()->removeUserEventByQiid(qiid);
+            if (ZQUserQuest* q = me != nullptr && me->getPQuestManager() != nullptr
+                                     ? me->getPQuestManager()->getUserQuestForQiid(qiid)
+                                     : nullptr) {
+                q->setCpid(cpid);
+            }
+        }
+        UiUtil::gotoAcademyWindowByIid(item);
+        PetSoundManager* sound = PetSoundManager::getInstance();
+        sound->stopBGMusic();
+        sound->playBGMusic("home_music", true);
+    };
+    dialog->addAtSceneCenter(true, true);
 }
 
 void FightLayer::victoryLayerTameButtonCallback(int heartCost, int piid, int upid) {

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Features/WorldMap/EventInfo.h"
+#include "Features/WorldMap/EventInfoManager.h"
+#include "Model/UserEventManager.h"
 #include "Model/ZQUserCount.h"
+#include "Scene/FightScene/BattleEndDefeat.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
+#include "engine/text/Label.h"
 #include "Net/CMessage.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
+#include "engine/base/Boxed.h"
 #include "engine/base/Random.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scenefile/AnimationManager.h"
@@ -482,6 +490,90 @@ TEST_F(FightLoopTest, TheLastPetOfASideEndsTheBattle) {
         endBattle();
         DispatchMessageManager::destroy_dmm();
     }
+}
+
+TEST_F(FightLoopTest, AWonAdventureSetsTheUserEventsStateByTheLosses) {
+    const struct {
+        int eventMode;
+        bool ownLoss;
+        int state;
+        int eventField;
+    } cases[] = {{1, false, 3, 41}, {1, true, 2, 41}, {0, false, 3, 0}};
+    for (const auto& c : cases) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        row->setUeid(41);
+        event->setUserEvent(row);
+        row->release();
+        event->setEventMode(c.eventMode);
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        team(0, {1, 3});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        if (c.ownLoss) {
+            own(1)->setRoleState(RoleStateDead);
+            layer->petNodeDead(nodeOf(layer, 101), 0);
+        }
+        foe(0)->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, 200), 0);
+        frames().runFor(2.6);
+        EXPECT_EQ(row->getState(), c.state) << c.ownLoss;
+        const auto sent = net_test::queuedFrames(327175);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), c.eventField, 1}));
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, ALostChapterZeroAdventureCountsTheLossAndOpensTheDefeatPanel) {
+    EventInfoManager::destroy();
+    EventInfoManager::getInstance()->setChapterType(0);
+    account()->getUserCount()->setPvelose(4);
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    own(0)->setRoleState(RoleStateDead);
+    layer->petNodeDead(nodeOf(layer, 100), 0);
+    frames().runFor(2.6);
+    EXPECT_EQ(account()->getUserCount()->getPvelose(), 5);
+    bool panel = false;
+    for (engine::Node* child : scene()->getChildren()) panel = panel || dynamic_cast<BattleEndDefeat*>(child) != nullptr;
+    EXPECT_TRUE(panel);
+    EXPECT_FALSE(layer->getTopBar()->isVisible());
+}
+
+TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    engine::NotificationCenter::getInstance()->postNotification("closeFight", engine::Integer::create(kBattleItem));
+    EXPECT_EQ(layer->getExitItemId(), kBattleItem);
+    frames().run(30);  // the slide-in
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getTextLabel(), nullptr);
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "TXT_EXIT_TO_RESEARCH_CONTENT");
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
+    frames().step();
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "cancelled: the dialog closes";
+    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves) << "and the battle goes on";
+    EXPECT_FALSE(layer->isExited());
+
+    engine::NotificationCenter::getInstance()->postNotification("closeFight", engine::Integer::create(kBattleItem));
+    frames().run(30);
+    dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
+    EXPECT_TRUE(layer->isExited());
+    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
+    EXPECT_EQ(battle()->getParent(), nullptr) << "the battle scene is removed";
+    EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
 }
 
 TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
