@@ -9,6 +9,7 @@
 #include "Model/UserEventManager.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
+#include "Model/ItemManager.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/text/Label.h"
@@ -624,6 +625,40 @@ TEST_F(FightLoopTest, TheArenaRankAnswer) {
         EXPECT_EQ(account()->getUserCurrRank(), c.currentAfter) << c.body.size() << " " << c.best;
         EXPECT_EQ(account()->getUserCount()->getArenabestrank(), c.bestAfter) << c.body.size() << " " << c.best;
     }
+}
+
+TEST_F(FightLoopTest, TheItemReachesItsTargetsAndRestartsItsButton) {
+    functions({{"FUNCTION_PARTNER_ITEM", 1, 0}});
+    account()->getItemManager()->addUserItem(kBattleItem, 2);
+    team(0, {1, 3}, kBattleItem);
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetPropsButton* button = layer->getBottomBar()->getPropsButton();
+    ASSERT_NE(button, nullptr);
+    frames().run(90);
+    ASSERT_EQ(button->getMask()->getPercentage(), 100.f);
+    layer->useProps(button);
+    for (int id : {100, 101}) {
+        EXPECT_EQ(effectsOn(nodeOf(layer, id), "link_a.ccbi").size(), 1u) << id;
+        EXPECT_EQ(effectsOn(nodeOf(layer, id), "link_b.ccbi").size(), 1u) << id;
+    }
+    EXPECT_TRUE(effectsOn(nodeOf(layer, 200), "link_a.ccbi").empty()) << "the other side is not reached";
+    EXPECT_TRUE(fm()->getEffectNodes().empty()) << "item effects are not the loop's";
+    EXPECT_LT(button->getMask()->getPercentage(), 100.f) << "the button restarts";
+}
+
+TEST_F(FightLoopTest, EscapeIsRefusedDuringTheClosingScene) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    layer->gameOver(1);
+    layer->getBottomBar()->escapeButtonCall(nullptr);
+    EXPECT_FALSE(fm()->getEscaping());
+    frames().runFor(2.6);
+    EXPECT_TRUE(layer->getResultOpened());
+    EXPECT_EQ(net_test::queuedFrames(327175).size(), 1u);
 }
 
 TEST_F(FightLoopTest, TheItemDoesNothingInAPlayerBattle) {

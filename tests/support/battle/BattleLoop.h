@@ -14,6 +14,7 @@ namespace battle_test {
  *   6101: water (breed 51, whose "skill" has two "fire1" frames at 0.1 and 0.3 s), skill 9 with
  *         the step lists "skill,skill", "" and "skill" and the effects link_a.ccbi, link_b.ccbi;
  *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102).
+ * Item 3101 reaches the own side (7102), one effect per pet and file (link_a.ccbi, link_b.ccbi).
  * Own pet 7 is of form 6101; "res/all/ccbi/element_relation.ccbi" has three 0.1 s sequences.
  */
 class BattleLoopTest : public BattleEffectTest {
@@ -53,6 +54,12 @@ protected:
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":7103,"mode1":0,"value1":[5],"mode2":0,"value2":[]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]}]}})");
         writeSkillPet();
+        fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
+            {"iiid":3101,"itid":3001,"battle":1,"battletarget":7102,"cooldown":2500,"icon":"item_icon_3101.png",
+             "value1mode":7401,"value1type":1,"value1":30,"value2mode":7402,"value2type":0,"value2":500,
+             "value3mode":7403,"value3type":0,"value3":2}]}})");
+        fixtures().json("res/sc/itemEffect.sc", R"({"s_itemsEffect":{"itemsEffect":[
+            {"iiid":3101,"effecttype":0,"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"]}]}})");
         fixtures().json("res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[
             {"pbid":11,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":21,"pcid":1,"pfid":100,"cdlevel":1},
             {"pbid":31,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":41,"pcid":1,"pfid":100,"cdlevel":1},
