@@ -260,6 +260,59 @@ TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
     EXPECT_EQ(above->getLocalZOrder(), 9999);
 }
 
+TEST_F(FightLoopTest, SkillTurnsByBattleOrderInAdventuresAndByTheQueueInPlayerBattles) {
+    ownPet(8, 6101);
+    for (const FightType type : {FightTypeAdventure, FightTypePlayer}) {
+        team(type == FightTypePlayer ? 1 : 0, {7, 8});
+        enemies({1101});
+        FightLayer* layer = startBattle("", type);
+        ASSERT_NE(layer, nullptr);
+        PetNode* first = nodeOf(layer, 100);
+        PetNode* second = nodeOf(layer, 101);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        second->setSkillok(true);  // ready first
+        first->setSkillok(true);
+        layer->updateAttack(0.1f);
+        EXPECT_EQ(layer->getCurrentActor(), type == FightTypePlayer ? second : first) << type;
+        EXPECT_EQ(layer->getAttackKind(), 2);
+        endBattle();
+    }
+}
+
+TEST_F(FightLoopTest, TheTargetHint) {
+    const struct {
+        int cpid;
+        int accountState;
+        bool tapped;
+        bool marked;
+    } cases[] = {{306, 0, false, true}, {307, 0, false, false}, {306, 9, false, false}, {306, 0, true, false}};
+    for (const auto& c : cases) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        event->setCpid(c.cpid);
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        account()->setState(c.accountState);
+        team(0, {1, 2});           // water, fire
+        enemies({1101, 2101});     // water on station 0, fire on station 1
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        PetNode* water = nodeOf(layer, 100);
+        ASSERT_NE(water, nullptr);
+        if (c.tapped) {
+            touches.tap(centreOf(water));
+            touches.tap(centreOf(water));
+        }
+        layer->checkFightGuide();
+        EXPECT_EQ(water->getFightGuidePet(), c.marked) << c.cpid << " " << c.accountState << " " << c.tapped;
+        EXPECT_EQ(water->getArrowsSprite() != nullptr, c.marked);
+        PetNode* fire = nodeOf(layer, 101);
+        ASSERT_NE(fire, nullptr);
+        EXPECT_FALSE(fire->getFightGuidePet());
+        endBattle();
+    }
+}
+
 // --- skills and the item ------------------------------------------------------------------------------
 
 TEST_F(FightLoopTest, ASkillPlaysItsListsInPlaceHealsTheSameAllyAtEveryFrameAndEnds) {
