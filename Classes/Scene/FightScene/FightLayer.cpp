@@ -238,7 +238,7 @@ void FightLayer::initAddPetNode() {
 }
 
 PetNode* FightLayer::addPetNodeToMap(PetNodeType side, FightPetObj* pet, int station) {
-    if (pet == nullptr || station < 0 || station > 2) return nullptr;
+    if (pet == nullptr || station < 0 || station > 2 || _mapNode == nullptr) return nullptr;
     const std::string id = std::to_string(pet->getPbid());
     const std::string folder = "res/pets/petbreed_" + id + "/petbreed_" + id;
     std::string file = folder + "_battle.ccbi";

@@ -109,7 +109,8 @@ void FightLayer::petNodeDead(PetNode* node, int kind) {
     node->removeAllChildren();
     node->removeFromParent();
     const bool stopped = node->getIsStopCD();
-    node->release();
+    // The pet reports from inside its own callbacks: it must outlive this call.
+    node->autorelease();
 
     if (FightPetObj* reserve = manager->getBatteingObjByType(side)) {
         PetNode* newcomer = addPetNodeToMap(side, reserve, station);
