@@ -182,7 +182,8 @@ void FightLayer::gameOver(int result) {
         node->stopAllActions();
         FightPetObj* pet = node->getFightPetObj();
         const bool enemy = pet != nullptr && pet->getPetNodeType() == PetNodeTypeEnemy;
-        node->setFlip_X_Pet(enemy);
+        // Enemies face left (a negative x scale), own pets right; a pet turned mid-attack turns back.
+        if ((node->getScaleX() < 0.f) != enemy) node->setFlip_X_Pet(true);
         node->playByName(enemy ? "idle_rb" : "idle_rt");
         node->runAction(engine::MoveTo::create(kWalkTime, getPosByTiledPos(node->getTiledPos())));
         node->removeAllBuffEffect();

@@ -494,6 +494,7 @@ TEST_F(FightLoopTest, ATimeOutIsALossReportedOnceWithTheEnemiesCheering) {
     PetNode* winner = nodeOf(layer, 200);
     ASSERT_NE(winner, nullptr);
     EXPECT_EQ(nodeOf(layer, 100), nullptr) << "the fallen side leaves the list";
+    EXPECT_LT(winner->getScaleX(), 0.f) << "the enemy still faces left";
     frames().runFor(1.05);
     EXPECT_EQ(winner->getAnimationManager()->getRunningSequenceName(), "cheer_rb");
     EXPECT_FALSE(layer->getResultOpened());
