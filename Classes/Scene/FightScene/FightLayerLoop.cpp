@@ -23,6 +23,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
 
@@ -194,6 +195,8 @@ void FightLayer::updateZorder(float /*dt*/) {
     FightManager* manager = FightManager::peekInstance();
     if (_mapNode == nullptr || (manager != nullptr && manager->getPauseGame()) || _tameBusy) return;
     for (engine::Node* child : _mapNode->getChildren()) {
+        // The ground and the choice's dark layer stay beneath everything standing on the map.
+        if (dynamic_cast<engine::TMXTiledMap*>(child) != nullptr || child == _targetOverlay) continue;
         if (auto* effect = dynamic_cast<EffectNode*>(child)) {
             if (!effect->getBelowCharacter()) child->setLocalZOrder(kEffectDepth);
             continue;

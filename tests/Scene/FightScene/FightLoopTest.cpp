@@ -13,6 +13,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/text/Label.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "Net/CMessage.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
@@ -258,6 +259,11 @@ TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
         EXPECT_EQ(pet->getLocalZOrder(), c.depth) << c.y;
     }
     EXPECT_EQ(above->getLocalZOrder(), 9999);
+    for (engine::Node* child : layer->getMapNode()->getChildren()) {
+        if (dynamic_cast<engine::TMXTiledMap*>(child) != nullptr) {
+            EXPECT_EQ(child->getLocalZOrder(), 0) << "the ground";
+        }
+    }
 }
 
 TEST_F(FightLoopTest, SkillTurnsByBattleOrderInAdventuresAndByTheQueueInPlayerBattles) {
