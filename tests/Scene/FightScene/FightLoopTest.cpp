@@ -1,4 +1,5 @@
 // Battle loop tests: one action at a time and its release, the watchdog, depths, targets, the player's choice, the end and its report.
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -457,6 +458,20 @@ TEST_F(FightLoopTest, ChoosingATargetByTappingAnOwnPetThenAnEnemy) {
     EXPECT_NE(layer->getTargetOverlay(), nullptr);
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(layer->getMapNode()->getLocalZOrder(), 3);
+    // Markers: water against fire (0, suppresses) and water (2, plain), each with that sequence.
+    const std::pair<int, std::string> relations[] = {{200, "suppress"}, {201, "plain"}};
+    for (const auto& [id, sequence] : relations) {
+        engine::Node* marker = nodeOf(layer, id)->getNodeInfo()->getChildByName("trait");
+        ASSERT_NE(marker, nullptr) << id;
+        auto* timeline = dynamic_cast<engine::AnimationManager*>(marker->getUserObject());
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->getRunningSequenceName(), sequence) << id;
+    }
+    // The dotted line to the automatic target (the fire pet on station 0): floor(distance / 10 + 1) dots.
+    const float distance = mine->getPosition().distance(nodeOf(layer, 200)->getPosition());
+    ASSERT_EQ(layer->getTargetOverlay()->getChildrenCount(), 2);
+    engine::Node* row = layer->getTargetOverlay()->getChildren().at(1);
+    EXPECT_EQ(row->getChildrenCount(), static_cast<ssize_t>(std::floor(distance / 10.f + 1.f)));
     touches.tap(centreOf(mine));
     EXPECT_EQ(layer->getChoosingPetId(), -1) << "a second tap cancels";
     EXPECT_FALSE(fm()->getPauseGame());

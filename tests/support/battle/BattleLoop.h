@@ -15,6 +15,7 @@ namespace battle_test {
  *         the step lists "skill,skill", "" and "skill" and the effects link_a.ccbi, link_b.ccbi;
  *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102).
  * Item 3101 reaches the own side (7102), one effect per pet and file (link_a.ccbi, link_b.ccbi).
+ * The choice's dot "selected_target_indicator.png" is 10 points wide.
  * Own pet 7 is of form 6101; "res/all/ccbi/element_relation.ccbi" has three 0.1 s sequences.
  */
 class BattleLoopTest : public BattleEffectTest {
@@ -54,6 +55,8 @@ protected:
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":7103,"mode1":0,"value1":[5],"mode2":0,"value2":[]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]}]}})");
         writeSkillPet();
+        fixtures().sheet("res/ui/battle-choice.plist", {{"selected_target_indicator.png", 10, 6}}, engine::Size(16, 8));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/battle-choice.plist");
         fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
             {"iiid":3101,"itid":3001,"battle":1,"battletarget":7102,"cooldown":2500,"icon":"item_icon_3101.png",
              "value1mode":7401,"value1type":1,"value1":30,"value2mode":7402,"value2type":0,"value2":500,
