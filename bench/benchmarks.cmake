@@ -17,3 +17,6 @@ pi_benchmark(main_job_run ${CMAKE_CURRENT_SOURCE_DIR}/main_job_run.cpp ${CMAKE_S
 target_link_libraries(main_job_run PRIVATE demo_server)
 target_compile_definitions(main_job_run PRIVATE RESOURCE_GENERATOR="$<TARGET_FILE:resource-generator>")
 add_dependencies(main_job_run resource-generator)
+
+pi_benchmark(battle_speed ${CMAKE_CURRENT_SOURCE_DIR}/battle_speed.cpp)
+target_link_libraries(battle_speed PRIVATE engine_test)

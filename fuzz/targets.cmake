@@ -29,3 +29,5 @@ pi_fuzz_target(avatar_reply ${CMAKE_CURRENT_SOURCE_DIR}/avatar_reply.cpp game en
 pi_fuzz_target(battle_texts ${CMAKE_CURRENT_SOURCE_DIR}/battle_texts.cpp game engine)
 pi_fuzz_target(channel_login_answer ${CMAKE_CURRENT_SOURCE_DIR}/channel_login_answer.cpp game engine)
 pi_fuzz_target(frame_splitter ${CMAKE_CURRENT_SOURCE_DIR}/frame_splitter.cpp loopback_servers)
+
+pi_fuzz_target(battle_replies ${CMAKE_CURRENT_SOURCE_DIR}/battle_replies.cpp game engine)

@@ -238,7 +238,7 @@ void FightLayer::initAddPetNode() {
 }
 
 PetNode* FightLayer::addPetNodeToMap(PetNodeType side, FightPetObj* pet, int station) {
-    if (pet == nullptr || station < 0 || station > 2) return nullptr;
+    if (pet == nullptr || station < 0 || station > 2 || _mapNode == nullptr) return nullptr;
     const std::string id = std::to_string(pet->getPbid());
     const std::string folder = "res/pets/petbreed_" + id + "/petbreed_" + id;
     std::string file = folder + "_battle.ccbi";
@@ -481,28 +481,10 @@ void FightLayer::autoFightTouch(engine::Ref* /*sender*/) {
     resumeFight_s();
 }
 
-// --- recorded until the loop, the skills and the end are built -----------------------------
+// --- what stays least until taming is built -------------------------------------------------
 
 void FightLayer::setNotificationHpNum(int /*n*/) {}
 void FightLayer::itemButtonOk(engine::Node* button) { _itemButtonOkCalls.push_back(button); }
-void FightLayer::useSkill(engine::Ref* button) { _useSkillCalls.push_back(button); }
-void FightLayer::useProps(engine::Ref* button) { _usePropsCalls.push_back(button); }
 void FightLayer::finishMessage(MessageRequest* /*request*/) {}
 void FightLayer::failMessage(MessageRequest* /*request*/) {}
-void FightLayer::dispatchMsg(CMessage* /*message*/) { ++_dispatchCalls; }
 void FightLayer::tameEnd(bool /*refused*/) {}
-void FightLayer::updateAttack(float /*dt*/) { ++_updateAttackCalls; }
-void FightLayer::updateZorder(float /*dt*/) {}
-bool FightLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) { return false; }
-void FightLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
-void FightLayer::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
-void FightLayer::gameOver(int result) {
-    _gameOverCalls.push_back(result);
-    _finished = true;
-}
-void FightLayer::checkFightGuide() { ++_checkFightGuideCalls; }
-void FightLayer::petNodeDead(PetNode* node, int kind) { _deadCalls.emplace_back(node, kind); }
-void FightLayer::attackEndCallback(AttackBase* attack) { _attackEndCalls.push_back(attack); }
-void FightLayer::skillEndCallback() { ++_skillEndCalls; }
-void FightLayer::checkDeadIsAttackAPet(PetNode* node) { _checkDeadCalls.push_back(node); }
-void FightLayer::closeFight(engine::Ref* /*sender*/) {}

@@ -1,6 +1,7 @@
 // FightLayer: the battle controller: its map and stations, both teams and bars, start, pause, leaving and tutorial hooks.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +35,9 @@ struct FightTypeData {
 
 /**
  * One per battle, made by FightScene::createScene. Building it replaces the battle manager
- * with a fresh one; destroying it hands the town its UI back. The loop, the skills and the
- * battle's end are recorded here only (their calls are kept for the callers to see).
+ * with a fresh one; destroying it hands the town its UI back. It runs the loop (one action at a
+ * time), the targets, the skills and the item, and the battle's end with its report; the calls
+ * of the pets' and bars' callbacks are also logged for whoever watches the battle.
  * Main thread only.
  */
 class FightLayer : public engine::Node,
@@ -63,9 +65,9 @@ public:
     virtual void endDig(engine::Ref* dialog, int dialogueId);
     virtual std::string sayStringCall(int dialogueId, int lineIndex, const std::string& line);
     virtual bool initCreate(const std::string& background);
-    /** A skill button filled up (recorded). */
+    /** A skill button filled up (logged; a tutorial battle acts on it). */
     virtual void itemButtonOk(engine::Node* button);
-    /** The player fires a pet's skill (recorded). */
+    /** The player fires a pet's skill through its button. */
     virtual void useSkill(engine::Ref* button);
     void finishMessage(MessageRequest* request) override;
     void failMessage(MessageRequest* request) override;
@@ -110,23 +112,72 @@ public:
     void autoFightShowArrow(engine::Ref* sender);
     void autoFightTouch(engine::Ref* sender);
 
-    // --- the loop and the end, recorded until they are built ---------------------------
+    // --- the loop -----------------------------------------------------------------------
+    /** Every 0.1 s: the watchdog, then at most one action (skills first). */
     void updateAttack(float dt);
     void updateZorder(float dt);
+    bool onAttack(PetNode* attacker);
+    void setIsAttack() { _isAttacking = true; }
+    void pausePetNodeAttackCD();
+    /** The release: the loop may start the next action and every frozen clock runs again. */
+    void setIsAttackingTrue();
+    /** A normal attack ended. */
+    virtual void attackEndCallback(AttackBase* attack);
+    /** The end of a skill, once the caster is home and its effects are over. */
+    void nextAttack(PetNode* actor);
+    /** The effects half of a skill ended. */
+    virtual void skillEndCallback();
+    virtual void checkDeadIsAttackAPet(PetNode* node);
+    static bool isAttack(PetNode* pet);
+
+    // --- targets -----------------------------------------------------------------------
+    PetNode* getAttackPetNode(PetNode* attacker) const;
+    PetNode* getPosSameHeroNode(int station, PetNodeType side) const;
+    PetNode* getSmallNumHeroNode(PetNodeType side) const;
+    PetNode* getUnAttackPetNode(PetNode* attacker) const;
+    /** The targets of a skill or item effect by its target code; none for an unknown code. */
+    std::vector<PetNode*> getAttackPetNodes(PetNode* caster, int targetCode, const std::string& buffKey) const;
+    std::vector<PetNode*> getAttackPetNodesMin(int targetCode, PetNodeType side, const std::string& buffKey) const;
+    std::vector<PetNode*> getAttackPetNodesMax(int targetCode, PetNodeType side) const;
+    static bool lessHp(PetNode* a, PetNode* b);
+    static bool lessTotalHp(PetNode* a, PetNode* b);
+    static bool lessAttack(PetNode* a, PetNode* b);
+    static bool lessAttackSpeed(PetNode* a, PetNode* b);
+
+    // --- touch and the target hint -----------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onTouchCancelled(engine::Touch* touch, engine::Event* event);
-    /** The item button was clicked (recorded). */
-    void useProps(engine::Ref* button);
-    /** The battle is decided: 1 lost, 2 won (recorded; the battle then counts as finished). */
-    virtual void gameOver(int result);
+    PetNode* getItemForTouch(engine::Touch* touch) const;
+    void petNodeTouchBegan(PetNode* pet);
     virtual void checkFightGuide();
+
+    // --- skills and the item -----------------------------------------------------------
+    void onAttack_Skill(PetNode* caster) { onAttackSkill(caster); }
+    void onAttackSkill(PetNode* caster);
+    std::string splitSkilllocation(int list);
+    void skillAnimationEvent(PetNode* caster, const std::string& sequenceName) override;
+    void skillOnFrameEvent(PetNode* caster, const std::string& eventName) override;
+    void skillAddFire(PetNode* caster, int index);
+    void skillAddBullet(PetNode* caster, int index, const std::string& event);
+    static bool getIsBuffByUnkey(const std::string& key);
+    /** The item button was clicked. */
+    void useProps(engine::Ref* button);
+
+    // --- the end -----------------------------------------------------------------------
+    /** The closing scene, once: 1 lost, 2 won. */
+    virtual void gameOver(int result);
     virtual void petNodeDead(PetNode* node, int kind);
-    /** A normal attack ended (recorded). */
-    virtual void attackEndCallback(AttackBase* attack);
-    virtual void skillEndCallback();
-    virtual void checkDeadIsAttackAPet(PetNode* node);
+    void openBattleResult(int result);
+    void openFailureUI();
+    void npcFightVictoryUI();
+    void openPVPUI(int result);
+    void onExitFihgtLayerOpenPvpUI();
+    void schedulerExit(float dt);
     void closeFight(engine::Ref* sender);
+    /** The taming window's tame button (logged until taming is built). */
+    void victoryLayerTameButtonCallback(int heartCost, int piid, int upid);
+    const std::vector<std::vector<int>>& getTameButtonCalls() const { return _tameButtonCalls; }
 
     const std::vector<std::pair<PetNode*, int>>& getPetNodeDeadCalls() const { return _deadCalls; }
     const std::vector<AttackBase*>& getAttackEndCalls() const { return _attackEndCalls; }
@@ -159,6 +210,20 @@ public:
     bool isSoftPaused() const { return _softPaused; }
     bool isExited() const { return _exited; }
     bool getNoOwnLoss() const { return _noOwnLoss; }
+    bool getIsAttacking() const { return _isAttacking; }
+    int getAttackKind() const { return _attackKind; }
+    PetNode* getCurrentActor() const { return _currentActor; }
+    float getStuckTime() const { return _stuckTime; }
+    bool getFirstHit() const { return _firstHit; }
+    const std::vector<std::string>& getSkillSteps() const { return _skillSteps; }
+    int getChoosingPetId() const { return _choosingPetId; }
+    engine::Node* getTargetOverlay() const { return _targetOverlay; }
+    bool getTargetChosen() const { return _targetChosen; }
+    PetNode* getGuideTarget() const { return _guideTarget; }
+    void setGuideTarget(PetNode* target) { _guideTarget = target; }
+    bool getOverHandled() const { return _overHandled; }
+    bool getResultOpened() const { return _resultOpened; }
+    int getExitItemId() const { return _exitItemId; }
 
 protected:
     FightLayer();
@@ -191,6 +256,27 @@ protected:
     engine::Node* _resultCard = nullptr;
     int _eventId = 0;
     bool _itemGuideShown = false;
+    bool _isAttacking = false;
+    int _attackKind = 0;
+    PetNode* _currentActor = nullptr;
+    float _stuckTime = 0.f;
+    bool _firstHit = true;
+    std::vector<std::string> _skillSteps;
+    bool _skillMoveDone = false;
+    bool _skillEffectsDone = false;
+    bool _bulletAllPending = false;
+    std::map<int, std::vector<int>> _stepTargets;  // target code -> upids hit in this animation step
+    PetNode* _touchedPet = nullptr;
+    engine::Node* _targetOverlay = nullptr;
+    int _choosingPetId = -1;
+    PetNode* _guideTarget = nullptr;
+    bool _targetChosen = false;
+    std::vector<PetNode*> _guidePets;
+    bool _overHandled = false;
+    bool _resultOpened = false;
+    int _exitItemId = 0;
+    bool _tameBusy = false;
+    bool _eggShown = false;
 
 private:
     bool _built = false;
@@ -206,4 +292,5 @@ private:
     std::vector<engine::Ref*> _useSkillCalls;
     int _updateAttackCalls = 0;
     int _dispatchCalls = 0;
+    std::vector<std::vector<int>> _tameButtonCalls;
 };

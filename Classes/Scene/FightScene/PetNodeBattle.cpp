@@ -197,8 +197,9 @@ void PetNode::onCompletedEvent(engine::Node* sender, const std::string& name) {
         schedule(static_cast<engine::SEL_SCHEDULE>(&PetNode::updateAttack), kAttackRestartInterval);
     }
     if (_fightDelegate != nullptr && _isSkilling) {
-        _fightDelegate->skillAnimationEvent(this, name);
+        // Cleared first: the delegate may start the skill's next animation from here.
         _isSkilling = false;
+        _fightDelegate->skillAnimationEvent(this, name);
     }
     release();
 }

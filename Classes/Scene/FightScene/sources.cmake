@@ -8,6 +8,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EffectNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightBottomLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FightLayerEnd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FightLayerLoop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FightLayerSkill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightNodeLoaders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightPetObj.cpp

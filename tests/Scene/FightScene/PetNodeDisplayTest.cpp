@@ -225,6 +225,7 @@ TEST_F(PetNodeDisplayTest, AReserveComesInWithTheAppearEffect) {
     FightLayer* layer = runningLayer();
     FightPetObj* reserve = own(1);  // 1101 dies, 2101 waits
     PetNode* dying = PetNode::create(petFile(11), nullptr);
+    dying->retain();  // the battle takes a fallen pet off the map; it is looked at to the end
     dying->setFightPetObj(own(0));
     own(0)->setRoleState(RoleStateDead);
     dying->setPosition(300, 200);
@@ -255,6 +256,7 @@ TEST_F(PetNodeDisplayTest, AReserveComesInWithTheAppearEffect) {
     dying->fillAnimation();
     EXPECT_EQ(layer->getPetNodeDeadCalls().size(), 2u);
     EXPECT_EQ(dying->getAppearEffect(), nullptr);
+    dying->release();
 }
 
 TEST_F(PetNodeDisplayTest, AnAppearEffectEndingAfterTheBattleReportsNothing) {

@@ -1,0 +1,749 @@
+// Battle loop tests: one action at a time and its release, the watchdog, depths, targets, the player's choice, the end and its report.
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Features/WorldMap/EventInfo.h"
+#include "Features/WorldMap/EventInfoManager.h"
+#include "Model/UserEventManager.h"
+#include "Model/ZQUserCount.h"
+#include "Scene/FightScene/BattleEndDefeat.h"
+#include "Model/ItemManager.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
+#include "engine/text/Label.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "Net/CMessage.h"
+#include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/FightTopInfoLayer.h"
+#include "engine/base/Boxed.h"
+#include "engine/base/Random.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scheduler/Scheduler.h"
+#include "support/battle/BattleLoop.h"
+#include "support/harness/Touches.h"
+#include "support/net/QueuedFrames.h"
+
+namespace {
+
+using battle_test::BattleEffectTest;
+
+/** One hit as the battle shows it: frame, attacker id, target id, damage, hit points after. */
+using Hit = std::tuple<int, int, int, int, int>;
+
+class FightLoopTest : public battle_test::BattleLoopTest {
+protected:
+    static PetNode* nodeOf(FightLayer* layer, int id) {
+        for (PetNode* p : layer->getPetNodes()) {
+            if (p->getFightPetObj()->getId() == id) return p;
+        }
+        return nullptr;
+    }
+    static std::vector<int> ids(const std::vector<PetNode*>& pets) {
+        std::vector<int> out;
+        for (PetNode* p : pets) out.push_back(p->getFightPetObj()->getId());
+        return out;
+    }
+    /** Enemies of distinct epids (10, 11, ...) of those forms at level 1. */
+    static void enemies(const std::vector<int>& forms) {
+        pets()->clearEnemyPet();
+        int epid = 10;
+        for (int form : forms) enemy(epid++, form, 1);
+    }
+
+    /** Plays the started battle to its result, logging every change of hit points. */
+    std::vector<Hit> playOut(FightLayer* layer, int* framesTaken = nullptr, int maxFrames = 20000) {
+        std::vector<Hit> hits;
+        std::map<int, int> hp;
+        for (PetNode* p : layer->getPetNodes()) hp[p->getFightPetObj()->getId()] = p->getFightPetObj()->getNowHp();
+        std::map<int, FightPetObj*> records;
+        for (PetNodeType side : {PetNodeTypeOwn, PetNodeTypeEnemy}) {
+            for (FightPetObj* o : fm()->getFightPetObjByPetNodeType(side)) records[o->getId()] = o;
+        }
+        for (const auto& [id, o] : records) hp[id] = o->getNowHp();
+        int f = 0;
+        int lastActor = -1;
+        for (; f < maxFrames && !layer->getResultOpened(); ++f) {
+            frames().step();
+            if (PetNode* actor = layer->getCurrentActor()) lastActor = actor->getFightPetObj()->getId();
+            for (auto& [id, before] : hp) {
+                const int now = records[id]->getNowHp();
+                if (now != before) hits.emplace_back(f, lastActor, id, before - now, now);
+                before = now;
+            }
+        }
+        if (framesTaken != nullptr) *framesTaken = f;
+        return hits;
+    }
+
+    engine::test::Touches touches;
+};
+
+engine::Vec2 centreOf(PetNode* p) {
+    const engine::Rect r = p->rect();
+    return p->convertToWorldSpace(engine::Vec2(r.getMidX(), r.getMidY()));
+}
+
+// --- a whole battle -----------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, AOneAgainstOneBattleHitsByTheElementRuleAndReportsTheWin) {
+    team(0, {1});           // water, near
+    enemies({2101});        // fire, ranged
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    FightPetObj* mine = own(0);
+    FightPetObj* theirs = foe(0);
+    const std::vector<Hit> hits = playOut(layer);
+    ASSERT_TRUE(layer->getResultOpened());
+    ASSERT_FALSE(hits.empty());
+    int hp = theirs->getTotalHp();
+    int myHp = mine->getTotalHp();
+    for (const auto& [frame, attacker, target, damage, after] : hits) {
+        if (target == theirs->getId()) {
+            EXPECT_EQ(attacker, mine->getId()) << frame;
+            EXPECT_EQ(damage, std::min(hp, mine->getAttack() * 150 / 100)) << "water suppresses fire, frame " << frame;
+            hp -= damage;
+        } else {
+            EXPECT_EQ(attacker, theirs->getId()) << frame;
+            EXPECT_EQ(damage, theirs->getAttack() * 50 / 100) << "fire is suppressed by water, frame " << frame;
+            myHp -= damage;
+        }
+        EXPECT_EQ(after, target == theirs->getId() ? hp : myHp);
+    }
+    EXPECT_LE(hp, 0);
+    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2});
+    const auto sent = net_test::queuedFrames(327175);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, 1}));
+    EXPECT_TRUE(layer->getNoOwnLoss());
+}
+
+TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
+    std::vector<Hit> first;
+    for (int run = 0; run < 2; ++run) {
+        engine::rand48::srand48(7);
+        engine::random::seed(7);
+        team(0, {1, 2, 3});
+        enemies({1101, 2101, 3101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        std::vector<Hit> hits = playOut(layer);
+        ASSERT_TRUE(layer->getResultOpened());
+        if (run == 0) {
+            first = hits;
+        } else {
+            EXPECT_EQ(hits, first) << "frame, attacker, target, damage and hit points";
+        }
+        endBattle();
+    }
+}
+
+TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
+    std::vector<Hit> first;
+    int framesAt100 = 0;
+    for (const float speed : {1.f, 1.2f, 1.5f}) {
+        team(0, {1});
+        enemies({7101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
+        int taken = 0;
+        std::vector<Hit> hits = playOut(layer, &taken);
+        ASSERT_TRUE(layer->getResultOpened()) << speed;
+        if (speed == 1.f) {
+            first = hits;
+            framesAt100 = taken;
+            endBattle();
+            continue;
+        }
+        ASSERT_EQ(hits.size(), first.size()) << speed;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << speed << " hit " << i;
+            EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << speed << " hit " << i;
+            EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << speed << " hit " << i;
+        }
+        // One loop tick (three frames of 1/30 s) of slack per action.
+        EXPECT_NEAR(taken, framesAt100 / speed, 3.0 * static_cast<double>(hits.size()) + 3.0) << speed;
+        endBattle();
+    }
+}
+
+// --- the loop -------------------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, OneActionAtATimeInQueueOrderWithTheOthersFrozenUntilTheRelease) {
+    team(0, {1, 3, 5});  // three of the same form: ready in the same tick
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+    PetNode* actor = layer->getCurrentActor();
+    ASSERT_NE(actor, nullptr);
+    const std::list<PetNode*> waiting = fm()->getAttackQueue();
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), actor), waiting.end()) << "the actor left the queue";
+    for (PetNode* p : layer->getPetNodes()) EXPECT_TRUE(p->getIsStopCD()) << p->getFightPetObj()->getId();
+    std::vector<int> order{actor->getFightPetObj()->getId()};
+    for (PetNode* p : waiting) order.push_back(p->getFightPetObj()->getId());
+    // Each next actor is the oldest queued one, only after the previous one's release.
+    std::vector<int> actors{order.front()};
+    for (int f = 0; f < 2000 && actors.size() < 3; ++f) {
+        PetNode* before = layer->getCurrentActor();
+        frames().step();
+        PetNode* now = layer->getCurrentActor();
+        if (now != nullptr && now != before) {
+            EXPECT_EQ(before, nullptr) << "a new action began while one was running";
+            actors.push_back(now->getFightPetObj()->getId());
+        }
+    }
+    ASSERT_GE(actors.size(), 2u);
+    EXPECT_EQ(actors[1], order[1]);
+}
+
+TEST_F(FightLoopTest, TheWatchdogReleasesALostActionButNotAPausedOne) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+    PetNode* actor = layer->getCurrentActor();
+    ASSERT_NE(actor, nullptr);
+    // The attack's callbacks are lost: it never reports.
+    for (PetNode* p : layer->getPetNodes()) {
+        p->setCompletedListener(nullptr);
+        p->setFrameEventListener(nullptr);
+    }
+    layer->pauseGame();
+    frames().runFor(7.0);
+    EXPECT_TRUE(layer->getIsAttacking()) << "paused for longer than 5 s";
+    layer->resumeGame();
+    ASSERT_TRUE(frames().runUntil([&] { return !layer->getIsAttacking(); }, 400));
+    EXPECT_GT(layer->getStuckTime(), -1.f);
+    for (PetNode* p : layer->getPetNodes()) EXPECT_FALSE(p->getIsStopCD()) << "every clock runs again";
+    EXPECT_EQ(layer->getCurrentActor(), nullptr);
+    const std::size_t ends = layer->getAttackEndCalls().size();
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 400)) << "the next attack starts";
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getAttackEndCalls().size() > ends; }, 400));
+}
+
+TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
+    team(0, {1});  // its skill has a single step list
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* mine = nodeOf(layer, 100);
+    ASSERT_NE(mine, nullptr);
+    mine->setSkillPercentage(100.f);
+    mine->setSkillOK(true);
+    ASSERT_TRUE(frames().runUntil([&] { return !layer->getAttackEndCalls().empty(); }, 600));
+    EXPECT_FALSE(mine->getSkillOK());
+}
+
+TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const struct {
+        float y;
+        int depth;
+    } cases[] = {{-40.f, 100}, {0.f, 100}, {14.f, 100}, {15.f, 99}, {301.f, 80}};
+    PetNode* pet = nodeOf(layer, 100);
+    ASSERT_NE(pet, nullptr);
+    EffectNode* above = EffectNode::create("link_a.ccbi", true);
+    ASSERT_NE(above, nullptr);
+    layer->getMapNode()->addChild(above, 3);
+    for (const auto& c : cases) {
+        pet->setPositionY(c.y);
+        layer->updateZorder(0.1f);
+        EXPECT_EQ(pet->getLocalZOrder(), c.depth) << c.y;
+    }
+    EXPECT_EQ(above->getLocalZOrder(), 9999);
+    for (engine::Node* child : layer->getMapNode()->getChildren()) {
+        if (dynamic_cast<engine::TMXTiledMap*>(child) != nullptr) {
+            EXPECT_EQ(child->getLocalZOrder(), 0) << "the ground";
+        }
+    }
+}
+
+TEST_F(FightLoopTest, SkillTurnsByBattleOrderInAdventuresAndByTheQueueInPlayerBattles) {
+    ownPet(8, 6101);
+    for (const FightType type : {FightTypeAdventure, FightTypePlayer}) {
+        team(type == FightTypePlayer ? 1 : 0, {7, 8});
+        enemies({1101});
+        FightLayer* layer = startBattle("", type);
+        ASSERT_NE(layer, nullptr);
+        PetNode* first = nodeOf(layer, 100);
+        PetNode* second = nodeOf(layer, 101);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        second->setSkillok(true);  // ready first
+        first->setSkillok(true);
+        layer->updateAttack(0.1f);
+        EXPECT_EQ(layer->getCurrentActor(), type == FightTypePlayer ? second : first) << type;
+        EXPECT_EQ(layer->getAttackKind(), 2);
+        endBattle();
+    }
+}
+
+TEST_F(FightLoopTest, TheTargetHint) {
+    const struct {
+        int cpid;
+        int accountState;
+        bool tapped;
+        bool marked;
+    } cases[] = {{306, 0, false, true}, {307, 0, false, false}, {306, 9, false, false}, {306, 0, true, false}};
+    for (const auto& c : cases) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        event->setCpid(c.cpid);
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        account()->setState(c.accountState);
+        team(0, {1, 2});           // water, fire
+        enemies({1101, 2101});     // water on station 0, fire on station 1
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        PetNode* water = nodeOf(layer, 100);
+        ASSERT_NE(water, nullptr);
+        if (c.tapped) {
+            touches.tap(centreOf(water));
+            touches.tap(centreOf(water));
+        }
+        layer->checkFightGuide();
+        EXPECT_EQ(water->getFightGuidePet(), c.marked) << c.cpid << " " << c.accountState << " " << c.tapped;
+        EXPECT_EQ(water->getArrowsSprite() != nullptr, c.marked);
+        PetNode* fire = nodeOf(layer, 101);
+        ASSERT_NE(fire, nullptr);
+        EXPECT_FALSE(fire->getFightGuidePet());
+        endBattle();
+    }
+}
+
+// --- skills and the item ------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, ASkillPlaysItsListsInPlaceHealsTheSameAllyAtEveryFrameAndEnds) {
+    team(0, {7, 1, 3});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    ASSERT_EQ(fm()->getFightPetObjByPetNodeType(PetNodeTypeOwn).size(), 3u);
+    const engine::Vec2 home = caster->getPosition();
+    own(1)->setNowHp(own(1)->getTotalHp() / 2);  // the weakest ally
+    own(2)->setNowHp(own(2)->getTotalHp() * 6 / 10);
+    fm()->setAutoFire(true);
+    caster->setSkillPercentage(100.f);
+    layer->useSkill(fm()->getFightItemButton(100));
+    EXPECT_FALSE(caster->getSkillOK()) << "with auto fight on the button does nothing";
+    fm()->setAutoFire(false);
+    layer->useSkill(fm()->getFightItemButton(100));
+    EXPECT_TRUE(caster->getSkillOK()) << "with auto fight off the button fires the skill";
+
+    // Who was healed, in order; after the first heal the other ally becomes the weakest.
+    std::vector<int> healed;
+    int hp1 = own(1)->getNowHp();
+    int hp2 = own(2)->getNowHp();
+    bool started = false;
+    int f = 0;
+    for (; f < 300; ++f) {
+        frames().step();
+        if (layer->getCurrentActor() == caster) started = true;
+        EXPECT_EQ(caster->getPosition(), home) << "the caster never leaves its tile, frame " << f;
+        if (own(1)->getNowHp() > hp1) healed.push_back(101);
+        if (own(2)->getNowHp() > hp2) healed.push_back(102);
+        if (healed.size() == 1 && hp2 == own(2)->getNowHp() && own(1)->getNowHp() > hp1) {
+            own(2)->setNowHp(own(2)->getTotalHp() / 10);
+        }
+        hp1 = own(1)->getNowHp();
+        hp2 = own(2)->getNowHp();
+        if (started && layer->getCurrentActor() != caster) break;
+    }
+    ASSERT_TRUE(started);
+    ASSERT_GE(healed.size(), 2u);
+    EXPECT_EQ(healed[0], 101);
+    EXPECT_EQ(healed[1], 101) << "both frames of one animation heal the same ally";
+    for (const std::string& list : layer->getSkillSteps()) EXPECT_EQ(list, "") << "every step was played";
+    EXPECT_GE(f, 45) << "three animations of 0.5 s";
+    EXPECT_LT(f, 150) << "ended by its end, not by the watchdog";
+    EXPECT_FALSE(layer->getIsAttacking() && layer->getCurrentActor() == caster);
+}
+
+// --- targets ----------------------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, TheAutomaticTarget) {
+    team(0, {1, 3, 5});
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* foeNode = nodeOf(layer, 200);
+    ASSERT_NE(foeNode, nullptr);
+    ASSERT_EQ(foeNode->getTag(), 2);
+    for (int id : {100, 101, 102}) EXPECT_EQ(layer->getAttackPetNode(nodeOf(layer, id)), foeNode) << id;
+    endBattle();
+
+    team(0, {1, 3, 5});
+    enemies({1101, 2101, 3101});
+    layer = startBattle("", FightTypeAdventure, false);
+    PetNode* third = nodeOf(layer, 102);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 200)) << "station 2 takes the smallest station";
+    EXPECT_EQ(layer->getAttackPetNode(nodeOf(layer, 101)), nodeOf(layer, 201)) << "the same station";
+    third->setAttactId(202);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 202)) << "the chosen target";
+    foe(2)->setRoleState(RoleStateDead);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 200)) << "the rule returns when it dies";
+    foe(0)->setRoleState(RoleStateDead);
+    EXPECT_EQ(layer->getAttackPetNode(third), nodeOf(layer, 201));
+}
+
+TEST_F(FightLoopTest, TargetCodes) {
+    team(0, {1, 2, 3});  // 1101, 2101, 1101
+    enemies({1101, 2101, 3101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    const int ownShares[] = {50, 20, 90};
+    const int foeShares[] = {80, 30, 60};
+    for (int i = 0; i < 3; ++i) {
+        own(i)->setNowHp(own(i)->getTotalHp() * ownShares[i] / 100);
+        foe(i)->setNowHp(foe(i)->getTotalHp() * foeShares[i] / 100);
+    }
+    foe(0)->setNowAttackCDTime(40);
+    foe(1)->setNowAttackCDTime(70);
+    foe(2)->setNowAttackCDTime(70);
+    PetNode* caster = nodeOf(layer, 100);
+    const struct {
+        int code;
+        std::vector<int> expected;
+    } cases[] = {
+        {7101, {100}}, {7102, {100, 101, 102}}, {7103, {101}}, {7104, {102}}, {7105, {100}}, {7106, {101}},
+        {7107, {101}}, {7108, {100}}, {7109, {101}}, {7110, {100}}, {7112, {101}}, {7113, {}},
+        {7151, {200}}, {7152, {200, 201, 202}}, {7153, {201}}, {7154, {200}}, {7155, {200}}, {7156, {201}},
+        {7157, {201}}, {7158, {200}}, {7159, {201}}, {7160, {200}}, {7161, {202}}, {7162, {201}},
+        {7100, {}}, {7163, {}}, {0, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(layer->getAttackPetNodes(caster, c.code, "")), c.expected) << c.code;
+
+    const std::vector<int> drawn = ids(layer->getAttackPetNodes(caster, 7111, ""));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(drawn[0] >= 100 && drawn[0] <= 102);
+    fm()->addPetNodeToAttackQueue(nodeOf(layer, 101));  // own: not the other side
+    fm()->addPetNodeToAttackQueue(nodeOf(layer, 200));
+    EXPECT_EQ(ids(layer->getAttackPetNodes(caster, 7161, "")), std::vector<int>{200}) << "the next to attack";
+    own(1)->setRoleState(RoleStateDead);
+    EXPECT_EQ(ids(layer->getAttackPetNodes(caster, 7103, "")), std::vector<int>{100}) << "only the living";
+}
+
+// --- the player's choice --------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, ChoosingATargetByTappingAnOwnPetThenAnEnemy) {
+    team(0, {1, 3});
+    enemies({2101, 1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    int chosen = 0;
+    struct Watch : engine::Ref {
+        int* n;
+        void seen(engine::Ref*) { ++*n; }
+    } watch;
+    watch.n = &chosen;
+    engine::NotificationCenter::getInstance()->addObserver(&watch, ENGINE_SEL_CALLFUNC_O(Watch::seen),
+                                                           "CHOOSE_MYPET_NOTIFICATION", nullptr);
+    PetNode* mine = nodeOf(layer, 100);
+    PetNode* second = nodeOf(layer, 201);
+    touches.tap(centreOf(mine));
+    EXPECT_EQ(layer->getChoosingPetId(), 100);
+    EXPECT_TRUE(fm()->getPauseGame());
+    EXPECT_NE(layer->getTargetOverlay(), nullptr);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(layer->getMapNode()->getLocalZOrder(), 3);
+    // Markers: water against fire (0, suppresses) and water (2, plain), each with that sequence.
+    const std::pair<int, std::string> relations[] = {{200, "suppress"}, {201, "plain"}};
+    for (const auto& [id, sequence] : relations) {
+        engine::Node* marker = nodeOf(layer, id)->getNodeInfo()->getChildByName("trait");
+        ASSERT_NE(marker, nullptr) << id;
+        auto* timeline = dynamic_cast<engine::AnimationManager*>(marker->getUserObject());
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->getRunningSequenceName(), sequence) << id;
+    }
+    // The dotted line to the automatic target (the fire pet on station 0): floor(distance / 10 + 1) dots.
+    const float distance = mine->getPosition().distance(nodeOf(layer, 200)->getPosition());
+    ASSERT_EQ(layer->getTargetOverlay()->getChildrenCount(), 2);
+    engine::Node* row = layer->getTargetOverlay()->getChildren().at(1);
+    EXPECT_EQ(row->getChildrenCount(), static_cast<ssize_t>(std::floor(distance / 10.f + 1.f)));
+    touches.tap(centreOf(mine));
+    EXPECT_EQ(layer->getChoosingPetId(), -1) << "a second tap cancels";
+    EXPECT_FALSE(fm()->getPauseGame());
+    EXPECT_EQ(layer->getTargetOverlay(), nullptr);
+
+    touches.tap(centreOf(mine));
+    touches.tap(centreOf(second));
+    EXPECT_EQ(mine->getAttactId(), 201);
+    EXPECT_FALSE(fm()->getPauseGame());
+    EXPECT_EQ(layer->getTargetOverlay(), nullptr);
+    EXPECT_EQ(layer->getAttackPetNode(mine), second);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&watch);
+
+    touches.tap(centreOf(mine));
+    layer->setGuideTarget(second);
+    touches.tap(engine::Vec2(1, 1));
+    EXPECT_EQ(layer->getChoosingPetId(), 100) << "empty ground does nothing during a guided choice";
+    EXPECT_TRUE(fm()->getPauseGame());
+}
+
+TEST_F(FightLoopTest, NoChoiceInPlayerBattles) {
+    team(1, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypePlayer);
+    ASSERT_NE(layer, nullptr);
+    touches.tap(centreOf(nodeOf(layer, 100)));
+    EXPECT_EQ(layer->getChoosingPetId(), -1);
+    EXPECT_FALSE(fm()->getPauseGame());
+}
+
+// --- the end ----------------------------------------------------------------------------------------------
+
+TEST_F(FightLoopTest, ATimeOutIsALossReportedOnceWithTheEnemiesCheering) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    layer->gameOver(1);
+    EXPECT_TRUE(layer->isFinished());
+    EXPECT_TRUE(fm()->getGameOver());
+    PetNode* winner = nodeOf(layer, 200);
+    ASSERT_NE(winner, nullptr);
+    EXPECT_EQ(nodeOf(layer, 100), nullptr) << "the fallen side leaves the list";
+    EXPECT_LT(winner->getScaleX(), 0.f) << "the enemy still faces left";
+    frames().runFor(1.05);
+    EXPECT_EQ(winner->getAnimationManager()->getRunningSequenceName(), "cheer_rb");
+    EXPECT_FALSE(layer->getResultOpened());
+    layer->gameOver(1);
+    frames().runFor(1.6);
+    EXPECT_TRUE(layer->getResultOpened());
+    const auto sent = net_test::queuedFrames(327175);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, 0}));
+    frames().runFor(3.0);
+    EXPECT_EQ(net_test::queuedFrames(327175).size(), 1u);
+}
+
+TEST_F(FightLoopTest, AReserveComesInOnTheFallenPetsStationWithItsSkillReady) {
+    team(0, {1, 3, 5});
+    enemies({1101, 1101, 1101, 2101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* dying = nodeOf(layer, 201);
+    ASSERT_NE(dying, nullptr);
+    ASSERT_EQ(fm()->getFightPetObjByPetNodeType(PetNodeTypeEnemy).size(), 4u);
+    foe(1)->setRoleState(RoleStateDead);
+    foe(3)->setRoleState(RoleStateComing);  // called in by the dying pet
+    layer->petNodeDead(dying, 0);
+    PetNode* newcomer = nodeOf(layer, 203);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_EQ(newcomer->getTag(), 1);
+    EXPECT_TRUE(newcomer->getSkillOK());
+    EXPECT_FALSE(layer->isFinished());
+    EXPECT_EQ(nodeOf(layer, 201), nullptr);
+}
+
+TEST_F(FightLoopTest, TheLastPetOfASideEndsTheBattle) {
+    for (const bool ownFalls : {false, true}) {
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        FightPetObj* fallen = ownFalls ? own(0) : foe(0);
+        fallen->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, fallen->getId()), 0);
+        EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{ownFalls ? 1 : 2});
+        EXPECT_EQ(layer->getNoOwnLoss(), !ownFalls);
+        frames().runFor(2.6);
+        const auto sent = net_test::queuedFrames(327175);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, ownFalls ? 0 : 1}));
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, AWonAdventureSetsTheUserEventsStateByTheLosses) {
+    const struct {
+        int eventMode;
+        bool ownLoss;
+        int state;
+        int eventField;
+    } cases[] = {{1, false, 3, 41}, {1, true, 2, 41}, {0, false, 3, 0}};
+    for (const auto& c : cases) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        row->setUeid(41);
+        event->setUserEvent(row);
+        row->release();
+        event->setEventMode(c.eventMode);
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        team(0, {1, 3});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        if (c.ownLoss) {
+            own(1)->setRoleState(RoleStateDead);
+            layer->petNodeDead(nodeOf(layer, 101), 0);
+        }
+        foe(0)->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, 200), 0);
+        frames().runFor(2.6);
+        EXPECT_EQ(row->getState(), c.state) << c.ownLoss;
+        const auto sent = net_test::queuedFrames(327175);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), c.eventField, 1}));
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, ALostChapterZeroAdventureCountsTheLossAndOpensTheDefeatPanel) {
+    EventInfoManager::destroy();
+    EventInfoManager::getInstance()->setChapterType(0);
+    account()->getUserCount()->setPvelose(4);
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    own(0)->setRoleState(RoleStateDead);
+    layer->petNodeDead(nodeOf(layer, 100), 0);
+    frames().runFor(2.6);
+    EXPECT_EQ(account()->getUserCount()->getPvelose(), 5);
+    bool panel = false;
+    for (engine::Node* child : scene()->getChildren()) panel = panel || dynamic_cast<BattleEndDefeat*>(child) != nullptr;
+    EXPECT_TRUE(panel);
+    EXPECT_FALSE(layer->getTopBar()->isVisible());
+}
+
+TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    engine::NotificationCenter::getInstance()->postNotification("closeFight", engine::Integer::create(kBattleItem));
+    EXPECT_EQ(layer->getExitItemId(), kBattleItem);
+    frames().run(30);  // the slide-in
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getTextLabel(), nullptr);
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "TXT_EXIT_TO_RESEARCH_CONTENT");
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
+    frames().step();
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "cancelled: the dialog closes";
+    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves) << "and the battle goes on";
+    EXPECT_FALSE(layer->isExited());
+
+    engine::NotificationCenter::getInstance()->postNotification("closeFight", engine::Integer::create(kBattleItem));
+    frames().run(30);
+    dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
+    EXPECT_TRUE(layer->isExited());
+    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
+    EXPECT_EQ(battle()->getParent(), nullptr) << "the battle scene is removed";
+    EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
+}
+
+TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
+    for (const int fromVisit : {0, 1}) {
+        team(1, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle("", FightTypePlayer);
+        ASSERT_NE(layer, nullptr);
+        layer->setFightData(new FightTypeData{1, 5, 3, fromVisit});
+        layer->setPvpInfo(4242, "Rival", 2, 0, 150);
+        layer->gameOver(1);
+        frames().runFor(2.6);
+        layer->openBattleResult(1);
+        const auto sent = net_test::queuedFrames(327682);
+        ASSERT_EQ(sent.size(), fromVisit == 0 ? 1u : 0u);
+        if (fromVisit == 0) {
+            EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 4242, 0}));
+        }
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, TheArenaRankAnswer) {
+    const struct {
+        std::vector<int32_t> body;
+        int best;
+        int currentAfter;
+        int bestAfter;
+    } cases[] = {
+        {{1, 2, 15}, 20, 15, 15},
+        {{1, 2, 15}, 10, 15, 10},
+        {{1, 2}, 20, 7, 20},  // too short to hold a rank
+        {{}, 20, 7, 20},
+    };
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    for (const auto& c : cases) {
+        account()->setUserCurrRank(7);
+        account()->getUserCount()->setArenabestrank(c.best);
+        std::vector<int32_t> frame{static_cast<int32_t>(8 + 4 * c.body.size()), 392962};
+        frame.insert(frame.end(), c.body.begin(), c.body.end());
+        CMessage message(0);
+        message.SetMsg(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size() * 4));
+        layer->dispatchMsg(&message);
+        EXPECT_EQ(account()->getUserCurrRank(), c.currentAfter) << c.body.size() << " " << c.best;
+        EXPECT_EQ(account()->getUserCount()->getArenabestrank(), c.bestAfter) << c.body.size() << " " << c.best;
+    }
+}
+
+TEST_F(FightLoopTest, TheItemReachesItsTargetsAndRestartsItsButton) {
+    functions({{"FUNCTION_PARTNER_ITEM", 1, 0}});
+    account()->getItemManager()->addUserItem(kBattleItem, 2);
+    team(0, {1, 3}, kBattleItem);
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetPropsButton* button = layer->getBottomBar()->getPropsButton();
+    ASSERT_NE(button, nullptr);
+    frames().run(90);
+    ASSERT_EQ(button->getMask()->getPercentage(), 100.f);
+    layer->useProps(button);
+    for (int id : {100, 101}) {
+        EXPECT_EQ(effectsOn(nodeOf(layer, id), "link_a.ccbi").size(), 1u) << id;
+        EXPECT_EQ(effectsOn(nodeOf(layer, id), "link_b.ccbi").size(), 1u) << id;
+    }
+    EXPECT_TRUE(effectsOn(nodeOf(layer, 200), "link_a.ccbi").empty()) << "the other side is not reached";
+    EXPECT_TRUE(fm()->getEffectNodes().empty()) << "item effects are not the loop's";
+    EXPECT_LT(button->getMask()->getPercentage(), 100.f) << "the button restarts";
+}
+
+TEST_F(FightLoopTest, EscapeIsRefusedDuringTheClosingScene) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    layer->gameOver(1);
+    layer->getBottomBar()->escapeButtonCall(nullptr);
+    EXPECT_FALSE(fm()->getEscaping());
+    frames().runFor(2.6);
+    EXPECT_TRUE(layer->getResultOpened());
+    EXPECT_EQ(net_test::queuedFrames(327175).size(), 1u);
+}
+
+TEST_F(FightLoopTest, TheItemDoesNothingInAPlayerBattle) {
+    team(1, {1}, kBattleItem);
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypePlayer);
+    ASSERT_NE(layer, nullptr);
+    const std::size_t before = layer->getMapNode()->getChildrenCount();
+    layer->useProps(nullptr);
+    EXPECT_EQ(layer->getMapNode()->getChildrenCount(), before);
+}
+
+} // namespace
