@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,8 @@ public:
     void setIsAttackingTrue();
     /** A normal attack ended. */
     virtual void attackEndCallback(AttackBase* attack);
+    /** The running normal attack's liveness slot (emptied when it ends), for the watchdog to end a lost one. */
+    void trackAttack(std::shared_ptr<AttackBase*> slot) { _runningAttack = std::move(slot); }
     /** The end of a skill, once the caster is home and its effects are over. */
     void nextAttack(PetNode* actor);
     /** The effects half of a skill ended. */
@@ -260,6 +263,7 @@ protected:
     int _attackKind = 0;
     PetNode* _currentActor = nullptr;
     float _stuckTime = 0.f;
+    std::shared_ptr<AttackBase*> _runningAttack;
     bool _firstHit = true;
     std::vector<std::string> _skillSteps;
     bool _skillMoveDone = false;

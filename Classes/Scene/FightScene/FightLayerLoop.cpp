@@ -67,6 +67,11 @@ void FightLayer::updateAttack(float dt) {
             _stuckTime = 0.f;
         } else if (_isAttacking) {
             // A lost end must not leave the clocks frozen for good: the full release.
+            if (_runningAttack && *_runningAttack) {
+                AttackBase* lost = *_runningAttack;
+                _runningAttack.reset();
+                lost->abandon();
+            }
             _currentActor = nullptr;
             _skillMoveDone = false;
             _skillEffectsDone = false;

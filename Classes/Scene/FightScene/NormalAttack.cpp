@@ -142,6 +142,8 @@ void AttackBase::init(PetNode* a, FightLayer* layer) {
     a->retain();
     attacker = a;
     fightLayer = layer;
+    // Before the attack can end itself, so the layer's watchdog can tell a lost attack from an ended one.
+    if (layer != nullptr) layer->trackAttack(_alive);
 }
 
 void AttackBase::report() {

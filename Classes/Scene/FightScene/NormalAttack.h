@@ -36,6 +36,8 @@ public:
 
     PetNode* getAttacker() const { return attacker; }
     FightLayer* getFightLayer() const { return fightLayer; }
+    /** Ends an attack that will never report (the battle gave up waiting); its late callbacks find nothing. */
+    void abandon() { release(); }
 
 protected:
     AttackBase();

@@ -98,6 +98,7 @@ TEST_F(PetNodeDamageTest, DeathOfTheSidesLastPetStepByStep) {
     button->setFightPetObj(own(0));
     scene()->addChild(button);
     PetNode* node = battlePet(own(0));
+    node->retain();  // the battle takes a fallen pet off the map; it is looked at to the end
     fm()->addPetNodeToAttackQueue(node);
     fm()->setkFightType(FightTypePlayer);
     fm()->addPetNodeToSkillAttackQueue(node);
@@ -134,6 +135,7 @@ TEST_F(PetNodeDamageTest, DeathOfTheSidesLastPetStepByStep) {
     EXPECT_TRUE(frames().runUntil([&] { return !layer->getPetNodeDeadCalls().empty(); }, 40));
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_EQ(layer->getPetNodeDeadCalls().front().first, node);
+    node->release();
 }
 
 TEST_F(PetNodeDamageTest, DeathOfOneOfTwoLeavesTheBattleRunning) {
