@@ -1,10 +1,11 @@
-// Fuzz target: the battle's global number-list texts (arena reward tiers, after-defeat offers).
+// Fuzz target: the battle's global number-list texts (arena reward tiers, after-defeat offers) and the hit-effect lists.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "Scene/FightScene/BattleTexts.h"
+#include "Scene/FightScene/NormalAttack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 16)) return 0;
@@ -15,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!tier.empty() && tier.size() != 2) std::abort();
     }
     (void)BattleTexts::loseOffers(text);
+    (void)AttackBase::hitEffectNames(text);
     return 0;
 }

@@ -32,6 +32,9 @@ public:
     /** Prepares the gem-tree guide after the first purchase; there is no script yet, so only counted. */
     virtual void initGemTreeNoveiceVector() { ++_gemTreeGuides; }
     int getGemTreeGuideCount() const { return _gemTreeGuides; }
+    /** Prepares the auto-fight guide; until the step machine is built only counted. */
+    virtual void initAutoFightNoveiceVector() { ++_autoFightGuides; }
+    int getAutoFightGuideCount() const { return _autoFightGuides; }
 
 private:
     std::vector<int> _reportedSteps;
@@ -39,4 +42,5 @@ private:
     int _stops = 0;
     int _loseFeeds = 0;
     int _gemTreeGuides = 0;
+    int _autoFightGuides = 0;
 };

@@ -1,44 +1,209 @@
-// FightLayer: the battle layer as far as the battle's nodes call it; the calls it receives are recorded.
+// FightLayer: the battle controller: its map and stations, both teams and bars, start, pause, leaving and tutorial hooks.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Net/MessageRequest.h"
+#include "Net/MsgManagerListener.h"
+#include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightSceneDelegate.h"
+#include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
+namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
+class TMXLayer;
+class Touch;
+}
+class AttackBase;
+class FightBottomLayer;
+class FightPetObj;
+class FightTopInfoLayer;
 class PetNode;
 
+/** The record a player battle's caller hands to the layer, which owns it from setFightData on. */
+struct FightTypeData {
+    int fightType = 0;  // a FightType
+    int oldRank = 0;
+    int newRank = 0;
+    int fromVisit = 0;  // 1: an attack launched from a visited island
+};
+
 /**
- * So far only what pet nodes, skill buttons and the battle manager call: it records
- * petNodeDead, skillEndCallback and itemButtonOk, and holds the battle map's scale (1 until
- * the map is built). The battle itself (map, teams, loop, skills, end) is not built here.
+ * One per battle, made by FightScene::createScene. Building it replaces the battle manager
+ * with a fresh one; destroying it hands the town its UI back. The loop, the skills and the
+ * battle's end are recorded here only (their calls are kept for the callers to see).
+ * Main thread only.
  */
-class FightLayer : public engine::Node, public FightSceneDelegate {
+class FightLayer : public engine::Node,
+                   public FightSceneDelegate,
+                   public DispatchMessageListener,
+                   public MessageRequestDelegate {
 public:
+    static constexpr int kLayerTag = 2569;
+    static constexpr int kBottomBarTag = 2;
+    static constexpr const char* kMapFile = "res/all/battle_map.tmx";
+    static constexpr const char* kMapLayerName = "battle_layer";
+    static constexpr const char* kDefaultBackground = "battle_backgroud1.plist";
+    static constexpr const char* kEggArmature = "res/all/ccbi/pet_egg_effect.ExportJson";
+
+    /** The battle of that adventure event and background sheet (empty: the default); null on failure. */
+    static FightLayer* create(int eventId, const std::string& background, FightType type);
+    /** A layer with nothing built (no map, manager or teams), for the battle's nodes to report to. */
     static FightLayer* create();
 
-    /** A pet died and its place is to be filled (kind 0: by the waiting reserve). */
-    virtual void petNodeDead(PetNode* node, int kind);
-    /** The last running skill effect has finished. */
-    virtual void skillEndCallback();
-    /** A skill button filled up. */
-    virtual void itemButtonOk(engine::Node* button);
+    ~FightLayer() override;
 
-    float getMapScale() const { return _mapScale; }
-    void setMapScale(float scale) { _mapScale = scale; }
+    // --- tutorial hooks (a tutorial battle replaces them) ------------------------------
+    virtual void noviceDialogue(engine::Ref* idObject);
+    virtual void createDiglog(int dialogueId);
+    virtual void endDig(engine::Ref* dialog, int dialogueId);
+    virtual std::string sayStringCall(int dialogueId, int lineIndex, const std::string& line);
+    virtual bool initCreate(const std::string& background);
+    /** A skill button filled up (recorded). */
+    virtual void itemButtonOk(engine::Node* button);
+    /** The player fires a pet's skill (recorded). */
+    virtual void useSkill(engine::Ref* button);
+    void finishMessage(MessageRequest* request) override;
+    void failMessage(MessageRequest* request) override;
+    void sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) override {}
+    void dispatchMsg(CMessage* message) override;
+    virtual bool getTouchEnabled() const { return _touchEnabled; }
+    virtual void setTouchEnabled(bool on) { _touchEnabled = on; }
+    virtual void setNotificationHpNum(int n);
+    virtual void tameEnd(bool refused);
+
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+
+    // --- configuration -----------------------------------------------------------------
+    /** Takes ownership; a record's fight type becomes the layer's. */
+    void setFightData(FightTypeData* data);
+    FightTypeData* getFightData() const { return _fightData; }
+    void setFightType(FightType type);
+    FightType getFightType() const { return _fightType; }
+    void setPvpInfo(int opponentId, const std::string& name, int vip, int unused, int experience);
+    int getOpponentId() const { return _opponentId; }
+    int getEventId() const { return _eventId; }
+
+    engine::Vec2 getPetNodePos(PetNode* node) const;
+    engine::Vec2 getPosByTiledPos(const engine::Vec2& tile) const;
+    static float getAngle(const engine::Vec2& a, const engine::Vec2& b);
+
+    // --- start, pause, resume, leave ---------------------------------------------------
+    void startGame();
+    void pauseGame();
+    void resumeGame();
+    void pauseFight();
+    void resumeFight();
+    void pauseFight_s();
+    void resumeFight_s();
+    void socketClose(engine::Ref* sender);
+    void onExitFightLayer();
+    /** The escape: every pet leaves the map, both bars hide and the battle counts as finished. */
+    void clearPetNode();
+
+    void itemShowArrow(engine::Ref* button);
+    void autoFightShowArrow(engine::Ref* sender);
+    void autoFightTouch(engine::Ref* sender);
+
+    // --- the loop and the end, recorded until they are built ---------------------------
+    void updateAttack(float dt);
+    void updateZorder(float dt);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    /** The item button was clicked (recorded). */
+    void useProps(engine::Ref* button);
+    /** The battle is decided: 1 lost, 2 won (recorded; the battle then counts as finished). */
+    virtual void gameOver(int result);
+    virtual void checkFightGuide();
+    virtual void petNodeDead(PetNode* node, int kind);
+    /** A normal attack ended (recorded). */
+    virtual void attackEndCallback(AttackBase* attack);
+    virtual void skillEndCallback();
+    virtual void checkDeadIsAttackAPet(PetNode* node);
+    void closeFight(engine::Ref* sender);
 
     const std::vector<std::pair<PetNode*, int>>& getPetNodeDeadCalls() const { return _deadCalls; }
+    const std::vector<AttackBase*>& getAttackEndCalls() const { return _attackEndCalls; }
+    const std::vector<PetNode*>& getCheckDeadCalls() const { return _checkDeadCalls; }
     int getSkillEndCalls() const { return _skillEndCalls; }
     const std::vector<engine::Node*>& getItemButtonOkCalls() const { return _itemButtonOkCalls; }
+    const std::vector<int>& getGameOverCalls() const { return _gameOverCalls; }
+    int getCheckFightGuideCalls() const { return _checkFightGuideCalls; }
+    const std::vector<engine::Ref*>& getUsePropsCalls() const { return _usePropsCalls; }
+    const std::vector<engine::Ref*>& getUseSkillCalls() const { return _useSkillCalls; }
+    int getUpdateAttackCalls() const { return _updateAttackCalls; }
+    int getDispatchCalls() const { return _dispatchCalls; }
+
+    // --- state -------------------------------------------------------------------------
+    float getMapScale() const { return _mapScale; }
+    void setMapScale(float scale) { _mapScale = scale; }
+    const std::vector<PetNode*>& getPetNodes() const { return _petNodes; }
+    FightBottomLayer* getBottomBar() const { return _bottomBar; }
+    FightTopInfoLayer* getTopBar() const { return _topBar; }
+    engine::Node* getMapNode() const { return _mapNode; }
+    engine::Node* getHudNode() const { return _hudNode; }
+    engine::Node* getBackground() const { return _background; }
+    engine::TMXLayer* getBattleLayer() const { return _battleLayer; }
+    const std::string& getBackgroundSheet() const { return _backgroundSheet; }
+    const std::vector<engine::Vec2>& getOwnTiles() const { return _ownTiles; }
+    const std::vector<engine::Vec2>& getEnemyTiles() const { return _enemyTiles; }
+    const engine::Rect& getGuideRect() const { return _guideRect; }
+    bool getItemGuideShown() const { return _itemGuideShown; }
+    bool isFinished() const { return _finished; }
+    bool isSoftPaused() const { return _softPaused; }
+    bool isExited() const { return _exited; }
+    bool getNoOwnLoss() const { return _noOwnLoss; }
 
 protected:
-    FightLayer() = default;
+    FightLayer();
+    /** Fresh manager, both bars and the pets on their stations. */
+    void initGame();
+    void initAddPetNode();
+    PetNode* addPetNodeToMap(PetNodeType side, FightPetObj* pet, int station);
+
+    FightBottomLayer* _bottomBar = nullptr;
+    FightTopInfoLayer* _topBar = nullptr;
+    std::vector<PetNode*> _petNodes;
+    engine::Rect _guideRect;
+    std::string _backgroundSheet;
+    engine::TMXLayer* _battleLayer = nullptr;
+    engine::Node* _mapNode = nullptr;
+    engine::Node* _background = nullptr;
+    engine::Size _tileSize;
+    engine::Node* _hudNode = nullptr;
+    float _mapScale = 1.f;
+    std::vector<engine::Vec2> _ownTiles;
+    std::vector<engine::Vec2> _enemyTiles;
+    bool _noOwnLoss = false;
+    bool _touchEnabled = true;
+    bool _exited = false;
+    FightType _fightType = FightTypeAdventure;
+    int _opponentId = 0;
+    FightTypeData* _fightData = nullptr;
+    bool _softPaused = false;
+    bool _finished = false;
+    engine::Node* _resultCard = nullptr;
+    int _eventId = 0;
+    bool _itemGuideShown = false;
 
 private:
-    float _mapScale = 1.f;
+    bool _built = false;
+    engine::EventListenerTouchOneByOne* _mapListener = nullptr;
     std::vector<std::pair<PetNode*, int>> _deadCalls;
+    std::vector<AttackBase*> _attackEndCalls;
+    std::vector<PetNode*> _checkDeadCalls;
     int _skillEndCalls = 0;
     std::vector<engine::Node*> _itemButtonOkCalls;
+    std::vector<int> _gameOverCalls;
+    int _checkFightGuideCalls = 0;
+    std::vector<engine::Ref*> _usePropsCalls;
+    std::vector<engine::Ref*> _useSkillCalls;
+    int _updateAttackCalls = 0;
+    int _dispatchCalls = 0;
 };

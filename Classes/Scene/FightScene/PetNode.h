@@ -155,6 +155,34 @@ public:
     void setFrameEventListener(FrameEventListener fn) { _frameEventListener = std::move(fn); }
     std::map<std::string, EffectNode*>& buffMap() { return _buffMap; }
 
+    // --- damage, healing and buffs ------------------------------------------------------
+    /** Applies a hit (x 100) with the element factor of `damageType` (a DamageType); may start the death. */
+    void cutDownBlood(int damage, int damageType);
+    /** Heals up to the total; any amount but 0 shows "+%d". */
+    void addBlood(int amount);
+    /** Queues the shown name of a skill kind; kinds without one show nothing. */
+    void showSkillText(const std::string& key);
+    /** Stores the effect under the key (an earlier one there leaves the scene) and shows its icon. */
+    void addBuffEffectNodeToMap(const std::string& key, EffectNode* effect);
+    void removeBuffEffectNodeToMap(EffectNode* effect);
+    void removeAllBuffEffect();
+    void updateBuffEffectNodeToMap(EffectNode* effect, float percent);
+    EffectNode* getBuffByUnkey(const std::string& key) const;
+    /** The first effect in key order of that BuffType, or null. */
+    EffectNode* getBuffByType(int buffType) const;
+    void cutDownRound(int buffType);
+    /** The first invincible aura or dodge, or null. */
+    EffectNode* getUnAttackBuff() const;
+    /** Stunned. */
+    bool isUnAttackBuf() const;
+    /** The part of `attack` the shield blocks (one round used), within [0, attack]; 0 without one. */
+    int check7008TypeBuff(int attack);
+    /** The attack after its lowering and raising buffs, using a round of each. */
+    int getPetAttack();
+    int getPetAttackNoCutBuff() const;
+    /** A copy of the buff map. */
+    std::map<std::string, EffectNode*> getBuff() const { return _buffMap; }
+
     void registerNotice();
     void noticeStartGame();
     void noticePauseGame();
@@ -200,6 +228,8 @@ private:
     bool isEnemy() const;
     void liftEnginePause();
     void appearEffectDone(engine::Node* effect);
+    int attackAfterBuffs(bool useRounds) const;
+    void die();
 
     bool _paused = false;
     bool _isStopCD = false;

@@ -93,9 +93,14 @@ BaseLayer::~BaseLayer() {
         myAccount->setUnlockChapterCpid(0);
     }
     ArrowsSprite::getInstance()->dismissArrowsSprite();
+    // A figure may outlive the layer in the autorelease pool; it must no longer ask this layer for its lists.
     for (SoldierDisplayObject* pet : _soldiers) {
         pet->clearFindPath();
-        if (SoldierSprite* figure = pet->getFigureSprite()) figure->removeFromParentAndCleanup(true);
+        pet->setBaselayer(nullptr);
+        if (SoldierSprite* figure = pet->getFigureSprite()) {
+            figure->setBaselayer(nullptr);
+            figure->removeFromParentAndCleanup(true);
+        }
     }
     _soldiers.clear();
     _builds.clear();

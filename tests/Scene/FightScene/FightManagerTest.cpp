@@ -282,7 +282,7 @@ TEST_F(FightManagerTest, SceneFilesMakeTheBattleClasses) {
 
 TEST_F(FightManagerTest, TheBattleSceneHoldsItsLayerAndMarksThePlayerFighting) {
     EXPECT_FALSE(account()->getIsFight());
-    FightScene* battle = FightScene::createScene();
+    FightScene* battle = FightScene::createScene(0, "");
     battle->retain();
     EXPECT_TRUE(account()->getIsFight());
     ASSERT_EQ(battle->getChildrenCount(), 1u);

@@ -15,11 +15,13 @@
 #include "Scene/Town/SoldierSprite.h"
 #include "Foundation/ScaleFactor.h"
 #include "UI/ClewFont.h"
+#include "UI/GreySprite.h"
 #include "UI/ScrollViewMap.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -334,6 +336,12 @@ TEST_F(TownLayerTest, FiguresAppearOnlyForUnlockedKeysOnceEachAndWithAPeopleRow)
     EXPECT_EQ(layer->getHeroObject(9001)->getHomeBuild(), nullptr) << "no people house on the island";
     EXPECT_EQ(layer->getHeroObject(5024), nullptr);
 
+    // On the own island the hero offers the upgrade tip, as there is nothing to put down.
+    SoldierSprite* hero = layer->getHeroObject(9001)->getFigureSprite();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(hero->getUpgradeTip(), nullptr);
+    EXPECT_EQ(hero->getPutDownTip(), nullptr);
+
     layer->addNPC();
     EXPECT_EQ(layer->addNPCAndHero(5021, true, 2021), nullptr);
     EXPECT_EQ(layer->getFigures().size(), 2) << "never twice for one ppid";
@@ -450,6 +458,9 @@ TEST_F(TownLayerTest, ADigBatchGoesToTheNearestPetOrARandomOneOrWaits) {
             }
         }
         layer->addDigBatch(batch);
+        // Posed pets draw no random numbers in their step, however far their searches got, so
+        // the pick below is the step's only draw from the shared generator.
+        for (SoldierDisplayObject* p : layer->getSoldiers()) p->setIsSelect(true);
         // Seed the shared generator so that the random pick is not the nearest pet.
         int seed = 0;
         if (c.fingerDown && nearest != nullptr) {
@@ -510,6 +521,36 @@ TEST_F(TownLayerTest, AReleasedPetLeavesInTheNextStepAndThePetMenuForgetsIt) {
     layer->setReleasedPet(other->getSoldierData()->getUpid());
     step(1);
     EXPECT_TRUE(other->getIsNeedRelease());
+}
+
+TEST_F(TownLayerTest, PetsAssignedAtTheStartOfAStepTakeThatStepsDigBatch) {
+    placeAt(myAccount, 31, 6291, 10, 20);
+    island(myAccount);
+    ASSERT_TRUE(layer->getSoldiers().empty());
+    engine::Vector<BuildDisplayObject*> batch;
+    batch.pushBack(layer->getBuildByBtid(2029));
+    layer->addDigBatch(batch);
+    layer->update(0.f);
+    EXPECT_EQ(layer->getDigBatches().size(), 1u);
+
+    // The pet assignment runs before the batch is handed out, in the same step.
+    ownPet(1, 1001);
+    layer->setRecomputePets(true);
+    layer->update(0.f);
+    ASSERT_EQ(layer->getSoldiers().size(), 1);
+    EXPECT_TRUE(layer->getDigBatches().empty());
+    EXPECT_FALSE(layer->getSoldiers().at(0)->getDigBatch().empty());
+}
+
+TEST_F(TownLayerTest, TheLotteryTreeOfAVisitedIslandIsLeftAlone) {
+    AccountManager::getInstance()->resetVisitAccout();
+    placeAt(visitAccount, 21, 6251, 3, 7);
+    visitAccount->getUserCount()->setLotteryfreetime(kNow - 10);
+    island(visitAccount, true);
+    const std::string before = fixedSprite(2025)->getRunningTimeline();
+    step(2);
+    EXPECT_NE(before, "idle_free");
+    EXPECT_EQ(fixedSprite(2025)->getRunningTimeline(), before);
 }
 
 TEST_F(TownLayerTest, APetLeavingTheMapIsNeverGivenADigBatch) {
@@ -615,6 +656,37 @@ TEST_F(TownLayerTest, WateringHelpOnAVisitedIsland) {
     EXPECT_EQ(server.received(327444).size(), 5u) << "the refusals sent nothing";
 }
 
+TEST_F(TownLayerTest, PressingAVisitedPlotsWateringCanEndsInTheWateringHelp) {
+    AccountManager::getInstance()->resetVisitAccout();
+    visitAccount->setUid(kGuestUid);
+    ZQUserBuilding* plot = placeAt(visitAccount, 61, 6291, 10, 20);
+    plot->setHelps({0, 0, 0});
+    plot->setRipetime(TimeManager::getInstance()->getCurrentTime() + 50);
+    fixtures().sheet("res/all/water.plist", {{"icon_farmland_water.png", 40, 40}}, engine::Size(40, 40));
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/water.plist");
+    island(visitAccount, true);
+    step(3);
+    BuildDisplayObject* farm = layer->getBuildByBtid(2029);
+    GreySprite* can = farm->getBuildSprite()->getWaterSprite();
+    ASSERT_NE(can, nullptr);
+    ASSERT_TRUE(can->isGray()) << "not a guild member: the refusal";
+    const engine::Size size = can->getContentSize();
+    const engine::Vec2 at = can->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+
+    const std::size_t shown = ClewFont::getInstance()->getShownNotices().size();
+    engine::Touch* t = touchAt(at);
+    layer->onTouchesBegan({t}, nullptr);
+    layer->onTouchesEnded({t}, nullptr);
+    EXPECT_EQ(ClewFont::getInstance()->getShownNotices().size(), shown + 1) << "the orange refusal";
+
+    // On the own island the same press is no watering.
+    layer->setVisitParner(false);
+    engine::Touch* u = touchAt(at);
+    layer->onTouchesBegan({u}, nullptr);
+    layer->onTouchesEnded({u}, nullptr);
+    EXPECT_EQ(ClewFont::getInstance()->getShownNotices().size(), shown + 1);
+}
+
 TEST_F(TownLayerTest, TheGuestBookOfAVisitedPlayerOpensOnlyPastTheTutorial) {
     AccountManager::getInstance()->resetVisitAccout();
     visitAccount->setUid(kGuestUid);
@@ -702,9 +774,12 @@ TEST_F(TownLayerTest, DestructionWithPetsInMidSearchFreesEverything) {
     island(myAccount);
     step(3);
     EXPECT_EQ(layer->getSoldiers().size(), 6);
+    myAccount->setCloudsChestCpid(5);
+    myAccount->setUnlockChapterCpid(6);
     layer->removeFromParentAndCleanup(true);
     layer = nullptr;
     EXPECT_EQ(myAccount->getCloudsChestCpid(), 0);
+    EXPECT_EQ(myAccount->getUnlockChapterCpid(), 0);
     letSearchesEnd();
 }
 
