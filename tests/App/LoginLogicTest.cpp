@@ -820,7 +820,8 @@ TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
     EXPECT_EQ(myAccount->getPNoviceScriptManager()->getGuideVectorBuilds(), 1);
     EXPECT_EQ(flurryCount("UserEnterIsland"), 1);
     EXPECT_EQ(flurryCount("Newuser_Loading_End"), 0);
-    EXPECT_FALSE(DispatchMessageManager::getInstance()->isTouchOpen());
+    // The loading scene stopped the touch watch; the town's entry starts it again.
+    EXPECT_TRUE(DispatchMessageManager::getInstance()->isTouchOpen());
     for (const char* secret : {"session-secret", "udid-secret-1"}) EXPECT_FALSE(logs().contains(secret));
 }
 

@@ -56,6 +56,7 @@ OperationScene* OperationScene::build(OperationLayer* town, bool tagTownOnly) {
     scene->_worldLayer = world;
     scene->_uiLayer = ui;
     scene->_operationLayer = town;
+    scene->_noviceGuide = tagTownOnly;
     return scene;
 }
 

@@ -32,6 +32,8 @@ public:
     void noticeRun(engine::Node* node, engine::Ref* params);
     void setVisibleUI(engine::Ref* /*sender*/) {}
 
+    /** Whether the scene was made for the tutorial (its town layer is the tutorial's). */
+    bool isNoviceGuide() const { return _noviceGuide; }
     WorldLayer* getWorldLayer() const { return _worldLayer; }
     OperationUILayer* getUILayer() const { return _uiLayer; }
     OperationLayer* getOperationLayer() const { return _operationLayer; }
@@ -47,4 +49,5 @@ private:
     WorldLayer* _worldLayer = nullptr;
     OperationUILayer* _uiLayer = nullptr;
     OperationLayer* _operationLayer = nullptr;
+    bool _noviceGuide = false;
 };
