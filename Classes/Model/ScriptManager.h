@@ -41,8 +41,12 @@ public:
     /** Stops the running task guide; only counted until the step machine is built. */
     virtual void stopScript() { ++_stops; }
     int getStopCount() const { return _stops; }
+    /** Starts the guidance to upgrade the building of type `btid`; there is no script yet, so only recorded. */
+    virtual void upgradeBuild(int btid) { _upgradeBuilds.push_back(btid); }
+    const std::vector<int>& getUpgradeBuilds() const { return _upgradeBuilds; }
 
 private:
+    std::vector<int> _upgradeBuilds;
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _scriptCount = 0;
