@@ -322,12 +322,13 @@ void OperationLayer::removeBuildAndGetGB() { takeSelectedAway(this, _buildMenu, 
 
 void OperationLayer::autoFarm(engine::Ref* /*sender*/) {
     if (myAccount == nullptr || !myAccount->getIsauto()) return;
+    // Only farm plots: every other building also reads as "to be dug" (it has no ripe time).
     for (BuildDisplayObject* b : _builds) {
-        if (b->getUserBuilding() != nullptr && b->getUserBuilding()->isNeedGain()) b->gainFarm();
+        if (b->isFarmBuild() && b->getUserBuilding()->isNeedGain()) b->gainFarm();
     }
     engine::Vector<BuildDisplayObject*> batch;
     for (BuildDisplayObject* b : _builds) {
-        if (b->getUserBuilding() != nullptr && b->getUserBuilding()->isNeedDig()) {
+        if (b->isFarmBuild() && b->getUserBuilding()->isNeedDig()) {
             b->digFarm();
             batch.pushBack(b);
         }

@@ -12,6 +12,7 @@
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
+#include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -63,8 +64,9 @@ protected:
         rows("building.sc", "building",
              row(6101, 2021, 1, R"(,"exp":3)") + "," + row(6102, 2021, 2, R"(,"buildtime":100,"exp":5)") + "," +
                  row(6103, 2021, 3, R"(,"buildtime":0,"exp":7)") + "," +
-                 row(6401, 2004, 1, R"(,"sell":250,"paymode":1002,"price":300)"));
-        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2004})");
+                 row(6401, 2004, 1, R"(,"sell":250,"paymode":1002,"price":300)") + "," +
+                 row(6291, 2029, 1, R"(,"ripetime":100,"yield":4)") + "," + row(6271, 2027, 1, ""));
+        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2004},{"btid":2029},{"btid":2027})");
         fixtures().scene("res/ccbi/b.ccbi", kScene);
         fixtures().sheet("user_map_left.plist", {{"user_map_left.png", 700, 500}}, engine::Size(700, 500));
         fixtures().sheet("user_map_right.plist", {{"user_map_right.png", 500, 480}}, engine::Size(500, 480));
@@ -264,6 +266,57 @@ TEST_F(TownActionsTest, ClosedWindowsSellClearOrStopOnlyByTheirAnswer) {
             EXPECT_EQ(server.received(id).size(), sent[id] + (id == c.request ? 1 : 0)) << id;
         }
     }
+}
+
+TEST_F(TownActionsTest, AutomaticFarmingHarvestsRipePlotsAndDigsEveryPlotInOneBatch) {
+    placeAt(31, 6291, 4, 10)->setRipetime(0);          // to be dug
+    placeAt(32, 6291, 8, 10)->setRipetime(kNow - 1);   // ripe
+    placeAt(33, 6291, 12, 10)->setRipetime(kNow + 50);  // growing
+    placeAt(34, 6101, 4, 20);
+    OperationLayer* layer = enterTown();
+    const std::size_t batches = layer->getDigBatches().size();
+
+    post("AUTO_FARM");  // the automatic flag is off
+    EXPECT_EQ(layer->getDigBatches().size(), batches);
+
+    myAccount->setIsauto(true);
+    post("AUTO_FARM");
+    ASSERT_EQ(layer->getDigBatches().size(), batches + 1);
+    std::vector<int> dug;
+    for (BuildDisplayObject* b : layer->getDigBatches().back()) dug.push_back(b->getBuildDisBdid());
+    EXPECT_EQ(dug, (std::vector<int>{31, 32})) << "the harvested plot is dug again; no other building";
+    EXPECT_EQ(bodies(326687, 1), (std::vector<std::vector<uint8_t>>{body({32})}));
+    EXPECT_EQ(bodies(326686, 2), (std::vector<std::vector<uint8_t>>{body({31}), body({32})}));
+
+    // Nothing left to do: the batch is appended all the same.
+    post("AUTO_FARM");
+    ASSERT_EQ(layer->getDigBatches().size(), batches + 2);
+    EXPECT_TRUE(layer->getDigBatches().back().empty());
+}
+
+TEST_F(TownActionsTest, ACollectClickGreysItsButtonAndAGreyButtonDoesNothing) {
+    placeAt(41, 6271, 4, 10);
+    OperationLayer* layer = enterTown();
+    select(41);
+    for (int type : {4, 5}) {
+        SCOPED_TRACE(type);
+        ButtonNormal* button = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(80, 60), engine::Color3B::WHITE, "", 5);
+        ASSERT_NE(button, nullptr);
+        button->setTag(type);
+        layer->clickOperationButton(button);
+        EXPECT_TRUE(button->getIsGray());
+        EXPECT_EQ(button->getOpacity(), 70);
+        EXPECT_EQ(button->getNumber(), -1) << "the badge is gone";
+    }
+    ButtonNormal* sell = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(80, 60), engine::Color3B::WHITE, "", -1);
+    ASSERT_NE(sell, nullptr);
+    sell->setTag(15);
+    sell->setGray(true);
+    layer->clickOperationButton(sell);
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+    sell->setGray(false);
+    layer->clickOperationButton(sell);
+    EXPECT_NE(dynamic_cast<BuildSellDelete*>(WindowManager::getInstance()->getTopWindow()), nullptr);
 }
 
 }  // namespace
