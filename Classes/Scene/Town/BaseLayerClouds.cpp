@@ -211,6 +211,12 @@ void BaseLayer::createCloudsSender(engine::Node* cloud, int cpid) {
     engine::Node* anchor = cloud->getChildByTag(kAnchorTag);
     if (anchor == nullptr) return;
     const engine::Vec2 p = map->convertToNodeSpace(cloud->convertToWorldSpace(anchor->getPosition()));
+    // Only one marker is tracked, and only a tracked one is taken down by the next rebuild: with
+    // several unlockable chapters the later one replaces the earlier, as the account's marker chapter does.
+    if (_senderNode != nullptr) _senderNode->removeFromParentAndCleanup(true);
+    if (_senderLabel != nullptr) _senderLabel->removeFromParentAndCleanup(true);
+    _senderNode = nullptr;
+    _senderLabel = nullptr;
     marker->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     marker->setPosition(p + engine::Vec2(0, 20));
     marker->setScale(0.5f);

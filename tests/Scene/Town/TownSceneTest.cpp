@@ -27,6 +27,7 @@
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -105,6 +106,8 @@ protected:
              R"({"gfid":7001,"unkey":"FUNCTION_VISIT_TOWN","target":"TXT_VISIT_LOCKED","show":1},
                 {"gfid":7002,"unkey":"FUNCTION_SHOP"})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GEMS_TREE_ITEM_ID":3100}})");
+        rows("goodsClass.sc", "goodsClass", R"({"gcid":1501,"sort":1})");
+        rows("goodsInfo.sc", "goodsInfo", R"({"goodsid":100,"gcid":1501,"state":0,"sort":1,"paymode":1008,"productid":"p.gems"})");
         fixtures().json("res/language/en.lproj/text.sc",
                         R"({"s_text":{"TXT_VISIT_LOCKED":"Visits open later","TXT_ISLE_104":"Far isle"}})");
         ScDataManager::getInstance()->reLoadALLSC();
@@ -208,6 +211,8 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_EQ(town->getUILayer()->getWDelegate(), static_cast<WinddowDelegate*>(layer()));
     EXPECT_EQ(layer()->getCurrentAccount(), myAccount);
     ASSERT_NE(layer()->getServerLogic(), nullptr);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    EXPECT_TRUE(scheduler->isUpdateScheduled(static_cast<engine::Node*>(layer()))) << "entering started the step";
     for (size_t i = 0; i < OperationLayer::observedNotifications().size(); ++i) {
         const std::string name = OperationLayer::observedNotifications()[i];
         EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(name) - before[i], name == "switch_layer" ? 2 : 1)
@@ -243,6 +248,7 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_FLOAT_EQ(myAccount->getMapScale(), left);
     EXPECT_EQ(myAccount->getMapPoint(), offset);
     EXPECT_TRUE(gone->getTimerStopped());
+    EXPECT_FALSE(scheduler->isUpdateScheduled(static_cast<engine::Node*>(gone)));
     EXPECT_EQ(gone->getServerLogic(), nullptr);
     EXPECT_EQ(engine::NotificationCenter::getInstance()->removeAllObservers(gone), 0);
     gone->release();
@@ -340,7 +346,11 @@ TEST_F(TownSceneTest, TheFirstPaidPurchaseGrantsOneGemTreeItem) {
         return item != nullptr ? item->getValue() : 0;
     };
 
+    GoodsManager* goods = myAccount->getPGoodsManager();
+    ASSERT_NE(goods->getGoodsInfoForGoodsid(100), nullptr);
+    goods->setGoodsForTouch(false);
     post("IOSiAP_BUY", engine::Integer::create(0));
+    EXPECT_TRUE(goods->getGoodsInfoForGoodsid(100)->getIsTouch()) << "the store goods can be bought again";
     ASSERT_EQ(shop->getUpdateCalls().size(), 1u);
     EXPECT_TRUE(shop->getUpdateCalls()[0].force);
     EXPECT_EQ(myAccount->getHaspaid(), 0) << "0 only refreshes the store";
@@ -438,6 +448,37 @@ TEST_F(TownSceneTest, TheGiftBoxComesFirstAndTheMarkerFollowsOnceItIsOpened) {
     ASSERT_NE(layer()->getSenderNode(), nullptr) << "the marker followed over 103";
     EXPECT_EQ(layer()->getSenderNode()->getPosition(), layer()->cloudAnchorInMap(103) + Vec2(0, 20));
     EXPECT_EQ(layer()->getGiftBox(), nullptr);
+}
+
+TEST_F(TownSceneTest, SeveralUnlockableChaptersLeaveOneMarkerThroughRebuilds) {
+    chapters({{103, 0, 1}, {105, 0, 1}});
+    auto* first = new ZQUserQuest();
+    first->setQiid(5103);
+    first->setCpid(103);
+    first->setQuestInfo(new ZQQuestInfo());
+    first->getQuestInfo()->setTreasure(1);
+    auto* second = new ZQUserQuest();
+    second->setQiid(5105);
+    second->setCpid(105);
+    second->setQuestInfo(new ZQQuestInfo());
+    second->getQuestInfo()->setTreasure(1);
+    myAccount->getPQuestManager()->setUserQuestVector({first, second});
+    enterTown();
+    auto markers = [&] {
+        int n = 0;
+        for (engine::Node* child : layer()->getTileMap()->getChildren()) {
+            if (labelText(child) == "TXT_BASE_ADVENTURE" || child == layer()->getSenderNode()) ++n;
+        }
+        return n;
+    };
+    const int once = markers();
+    post("UNLOCK_CLOUD");
+    post("UNLOCK_CLOUD");
+    EXPECT_EQ(markers(), once) << "a rebuild leaves no marker behind";
+    EXPECT_EQ(myAccount->getUnlockChapterCpid(), 105);
+    ASSERT_NE(layer()->getSenderNode(), nullptr);
+    EXPECT_EQ(layer()->getSenderNode()->getPosition(), layer()->cloudAnchorInMap(105) + Vec2(0, 20));
+    EXPECT_EQ(once, 2) << "one marker and its label";
 }
 
 TEST_F(TownSceneTest, AVisitedIslandGetsCloudsButNoMarkerOrGiftBox) {
