@@ -56,6 +56,15 @@ ButtonType gemButton(int seconds, const engine::Color3B& colour) {
     return button;
 }
 
+/**
+ * After the amounts were read: the manager hands its record over and it is freed; the leaving
+ * building (still floating its amount) no longer points at it.
+ */
+void forgetRecord(BuildDisplayObject* leaving, BuildingManager* manager, ZQUserBuilding* user) {
+    leaving->setUserBuilding(nullptr);
+    if (manager != nullptr && manager->removeBuildingByBdid(user->getBdid())) user->release();
+}
+
 void showExperience(BuildDisplayObject* building) {
     const ZQUserBuilding* user = building->getUserBuilding();
     BuildSprite* sprite = building->getBuildSprite();
@@ -285,12 +294,12 @@ void OperationLayer::windowClose(BaseWindow* window) {
         myAccount->setGcoin(myAccount->getGcoin() + user->getBuilding()->getSell());
         OperationSceneServerLogic::requestSellBuild(bdid);
         removeBuildAndGetGB();
-        if (manager != nullptr) manager->removeBuildingByBdid(bdid);
+        forgetRecord(selected, manager, user);
     } else if (window->getName() == BuildSellDelete::kDeleteName) {
         myAccount->setChangeResourceValue(user->getBuilding()->getPaymode(), -user->getBuilding()->getPrice());
         OperationSceneServerLogic::requestRemoveBuild(bdid);
         removeBuildAndGetExp();
-        if (manager != nullptr) manager->removeBuildingByBdid(bdid);
+        forgetRecord(selected, manager, user);
     }
 }
 

@@ -250,6 +250,7 @@ TEST_F(TownActionsTest, ClosedWindowsSellClearOrStopOnlyByTheirAnswer) {
         window->setName(c.windowName);
         window->setTag(c.tag);
         layer->windowClose(window);
+        frames().runFor(3.0);  // the floating amount of a removed building ends
         EXPECT_EQ(myAccount->getGcoin(), c.coins);
         EXPECT_EQ(building(bdid) == nullptr, c.gone);
         EXPECT_EQ(myAccount->getPBuildManager()->getUserBuildingForBdid(bdid) == nullptr, c.gone);

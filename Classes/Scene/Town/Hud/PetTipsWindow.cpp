@@ -2,6 +2,7 @@
 #include "Scene/Town/Hud/PetTipsWindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -81,6 +82,12 @@ CommonDialog* warningDialog(const std::string& title, const std::string& body, c
 
 }  // namespace
 
+std::shared_ptr<PetTipsWindow> PetTipsWindow::keepAlive() {
+    // A dialog's answer may come after the town has taken the tip away.
+    retain();
+    return std::shared_ptr<PetTipsWindow>(this, [](PetTipsWindow* tip) { tip->release(); });
+}
+
 PetTipsWindow* PetTipsWindow::createTips(int cpid) {
     auto* tip = new (std::nothrow) PetTipsWindow();
     if (tip == nullptr) return nullptr;
@@ -95,6 +102,8 @@ PetTipsWindow* PetTipsWindow::createTips(int cpid) {
 
 PetTipsWindow::~PetTipsWindow() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    // Dialogs still open must not call back into a gone delegate.
+    engine::NotificationCenter::getInstance()->postNotification("BaseWindowRemove", this);
     if (EventInfoManager* events = EventInfoManager::peekInstance()) {
         if (events->getPetTipswindow() == this) events->setPetTipswindow(nullptr);
     }
@@ -232,7 +241,7 @@ bool PetTipsWindow::checkAcademy() {
     CommonDialog* dialog = warningDialog(text("TXT_BASE_PREREQUISITES"), body, "TXT_BASE_UPGRADE");
     if (dialog == nullptr) return false;
     static_cast<BaseWindow*>(dialog)->delegate = this;
-    dialog->btnCallBack = [this, dialog](const std::string& name, BaseButton*, TouchType) {
+    dialog->btnCallBack = [this, keep = keepAlive(), dialog](const std::string& name, BaseButton*, TouchType) {
         dialog->removeWindowFromParent();
         if (name == CommonDialog::kRightName && myAccount != nullptr) {
             if (ScriptManager* guide = myAccount->getPScriptManager()) guide->upgradeBuild(kAcademyBtid);
@@ -291,7 +300,7 @@ void PetTipsWindow::createPetNumberDialog(int freeRoom) {
     if (dialog == nullptr) return;
     dialog->setName(kPetNumberDialogName);
     static_cast<BaseWindow*>(dialog)->delegate = this;
-    dialog->btnCallBack = [this, dialog](const std::string& name, BaseButton*, TouchType) {
+    dialog->btnCallBack = [this, keep = keepAlive(), dialog](const std::string& name, BaseButton*, TouchType) {
         if (name == CommonDialog::kRightName && checkRes()) {
             dialog->removeWindowFromParent();
             gotoAdventure();

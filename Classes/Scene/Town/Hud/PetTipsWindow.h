@@ -1,6 +1,7 @@
 // PetTipsWindow: the tip over a locked chapter's cloud, with the explore chain that starts the island adventure.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "UI/BaseWindow.h"
@@ -61,6 +62,7 @@ protected:
     void createButton(const std::string& text);
 
 private:
+    std::shared_ptr<PetTipsWindow> keepAlive();
     int freePetRoom() const;
     void showSpinner();
 
