@@ -320,4 +320,32 @@ TEST_F(TownActionsTest, ACollectClickGreysItsButtonAndAGreyButtonDoesNothing) {
     EXPECT_NE(dynamic_cast<BuildSellDelete*>(WindowManager::getInstance()->getTopWindow()), nullptr);
 }
 
+TEST_F(TownActionsTest, RipeningNowCostsItsGemsOrOpensTheShop) {
+    placeAt(51, 6291, 4, 10)->setRipetime(kNow + 600);
+    OperationLayer* layer = enterTown();
+    select(51);
+    const int price = myAccount->getPBuildManager()->getUserBuildingForBdid(51)->ripeNeedGems();
+    ASSERT_GT(price, 0);
+    auto click = [&] {
+        ButtonNormal* ripen = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(80, 60), engine::Color3B::WHITE, "", -1);
+        ASSERT_NE(ripen, nullptr);
+        ripen->setTag(7);
+        layer->clickOperationButton(ripen);
+    };
+    myAccount->setGems(price - 1);
+    click();
+    EXPECT_NE(dynamic_cast<GotoShopLayer*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+    EXPECT_EQ(myAccount->getGems(), price - 1);
+    WindowManager::getInstance()->getTopWindow()->removeWindowFromParent();
+    frames().runFor(0.5);
+    frames().runFor(0.3);
+    EXPECT_TRUE(server.received(326688).empty());
+
+    myAccount->setGems(price);
+    click();
+    EXPECT_EQ(myAccount->getGems(), 0);
+    EXPECT_EQ(bodies(326688, 1), (std::vector<std::vector<uint8_t>>{body({51})}));
+    EXPECT_TRUE(myAccount->getPBuildManager()->getUserBuildingForBdid(51)->isNeedGain());
+}
+
 }  // namespace
