@@ -13,6 +13,8 @@
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonWithRes.h"
+#include "UI/LabelEx.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -318,6 +320,34 @@ TEST_F(TownActionsTest, ACollectClickGreysItsButtonAndAGreyButtonDoesNothing) {
     sell->setGray(false);
     layer->clickOperationButton(sell);
     EXPECT_NE(dynamic_cast<BuildSellDelete*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+}
+
+TEST_F(TownActionsTest, TheFullQueuePriceIsRedAtExactlyTheGemsAndFinishingStillSucceeds) {
+    placeAt(11, 6101, 4, 10);
+    placeAt(12, 6101, 8, 10);
+    myAccount->setWorkqueue(1);
+    enterTown();
+    select(11);
+    post("build_upgrade");
+    ASSERT_EQ(OperationLayer::shortestTimebdid(), 11);
+    const int price = UiUtil::getGemsForTime(OperationLayer::shortestTimeBuild());
+    ASSERT_GT(price, 0);
+    myAccount->setGems(price);
+    select(12);
+    post("build_upgrade");
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    auto* button = dynamic_cast<ButtonWithResCenter*>(dialog->getLeftButton());
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getLabel(), nullptr);
+    EXPECT_EQ(button->getLabel()->getString(), std::to_string(price));
+    EXPECT_EQ(button->getLabel()->getColor(), engine::Color3B(255, 0, 0));
+    frames().runFor(0.5);
+    touches.tap(Touches::centreOf(button));
+    frames().runFor(0.5);
+    EXPECT_EQ(myAccount->getGems(), 0);
+    EXPECT_EQ(bodies(326677, 1), (std::vector<std::vector<uint8_t>>{body({11, 1, price})}));
+    EXPECT_EQ(bodies(326674, 1).size(), 1u) << "the second building is not upgraded by the dialog";
 }
 
 TEST_F(TownActionsTest, RipeningNowCostsItsGemsOrOpensTheShop) {
