@@ -35,8 +35,24 @@ public:
     /** Prepares the auto-fight guide; until the step machine is built only counted. */
     virtual void initAutoFightNoveiceVector() { ++_autoFightGuides; }
     int getAutoFightGuideCount() const { return _autoFightGuides; }
+    /** The running guide's step; a stored value until the step machine is built. */
+    virtual int getScriptCount() const { return _scriptCount; }
+    void setScriptCount(int step) { _scriptCount = step; }
+    /** Jumps the guide to a step; until the step machine is built only recorded. */
+    virtual void setScriptIndex(int step) { _scriptIndexes.push_back(step); }
+    const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
+    /** Prepares the pet-room guide that ends at the adventure; there is no script yet, so only counted. */
+    virtual void initNoveiceVector() { ++_noviceVectors; }
+    int getNoveiceVectorCount() const { return _noviceVectors; }
+    /** Prepares the guide to build a pet house; there is no script yet, so only counted. */
+    virtual void initPetHouseNoveice() { ++_petHouseGuides; }
+    int getPetHouseGuideCount() const { return _petHouseGuides; }
 
 private:
+    int _scriptCount = 0;
+    std::vector<int> _scriptIndexes;
+    int _noviceVectors = 0;
+    int _petHouseGuides = 0;
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _stops = 0;

@@ -41,8 +41,20 @@ public:
     /** Stops the running task guide; only counted until the step machine is built. */
     virtual void stopScript() { ++_stops; }
     int getStopCount() const { return _stops; }
+    /** Starts the guidance to upgrade the building of type `btid`; there is no script yet, so only recorded. */
+    virtual void upgradeBuild(int btid) { _upgradeBuilds.push_back(btid); }
+    const std::vector<int>& getUpgradeBuilds() const { return _upgradeBuilds; }
+    /** The building the running task guide is about; a stored value until the step machine is built. */
+    virtual int getBdid() const { return _bdid; }
+    void setBdid(int bdid) { _bdid = bdid; }
+    /** Jumps the task guide to a step; until the step machine is built only recorded. */
+    virtual void setScriptIndex(int step) { _scriptIndexes.push_back(step); }
+    const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
 
 private:
+    std::vector<int> _upgradeBuilds;
+    int _bdid = 0;
+    std::vector<int> _scriptIndexes;
     std::vector<int> _reportedSteps;
     bool _running = false;
     int _scriptCount = 0;

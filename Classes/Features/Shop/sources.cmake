@@ -5,4 +5,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GotoShopLayer.cpp
 )

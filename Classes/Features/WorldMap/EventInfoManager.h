@@ -7,6 +7,7 @@
 
 class EventInfo;
 class ExploreWindow;
+class PetTipsWindow;
 
 /**
  * The adventure being played. So far it only keeps the quest, chapter and first event ids it
@@ -79,8 +80,18 @@ public:
      */
     bool isLastQuest() const;
 
+    // --- the chapter tip waiting for the quest answer ------------------------------------
+    /** The walked percent the tip found for the quest it shows. */
+    int getLocation() const { return _location; }
+    void setLocation(int percent) { _location = percent; }
+    /** The tip whose adventure waits for the server (not owned), or null. */
+    PetTipsWindow* getPetTipswindow() const { return _petTipswindow; }
+    void setPetTipswindow(PetTipsWindow* tip) { _petTipswindow = tip; }
+
 private:
     EventInfoManager() = default;
+    int _location = 0;
+    PetTipsWindow* _petTipswindow = nullptr;
     ~EventInfoManager();
     EventInfo* _currentEvent = nullptr;
     int _eiid = 0;

@@ -43,7 +43,7 @@ public:
     virtual void endDig(engine::Ref* /*sender*/, int /*id*/) {}
     virtual void addCloudArrow(engine::Ref* /*sender*/) {}
     virtual void addExploreArrow(engine::Ref* /*sender*/) {}
-    void windowClose(BaseWindow* /*window*/) override {}
+    void windowClose(BaseWindow* window) override;
     virtual void newBuild(engine::Ref* /*sender*/) {}
     virtual void newBuildConfirmNoti(engine::Ref* /*sender*/) {}
     /** The tip of an unlockable cloud, kept on screen. */
@@ -89,7 +89,7 @@ public:
 
     // ---- observer handlers ----
     void newBuildCancalNoti(engine::Ref* /*sender*/) {}
-    void upgradeBuild(engine::Ref* /*sender*/) {}
+    void upgradeBuild(engine::Ref* sender);
     void upgradeBuildFinish(engine::Ref* sender);
     void upgradeBuildCancel(engine::Ref* sender);
     void addArrowSpriteToMap(engine::Ref* /*sender*/) {}
@@ -115,13 +115,27 @@ public:
     void deletePet(engine::Ref* sender);
     void resourceFinish(engine::Ref* sender);
     void addFriendsNotication(engine::Ref* sender);
-    void upgradeBuildForBuildID(engine::Ref* /*sender*/) {}
+    void upgradeBuildForBuildID(engine::Ref* sender);
     void mapChooseFarm(engine::Ref* /*sender*/) {}
     void showBuildMenuArrow(engine::Ref* /*sender*/) {}
     void unlockGameFunction(engine::Ref* sender);
-    void autoFarm(engine::Ref* /*sender*/) {}
+    void autoFarm(engine::Ref* sender);
     void putDownBuildObj(engine::Ref* /*sender*/) {}
     void assignSoldierToVilla(engine::Ref* sender);
+
+    // ---- building actions (OperationLayerActions.cpp) ----
+    void clickOperationButton(engine::Ref* sender) override;
+    /** Finishes the upgrade of that building with gems, or opens the shop when they are short. */
+    void FinishBuilding(int bdid);
+    /** Seconds left of the soonest running upgrade, 0 without one. */
+    static int shortestTimeBuild();
+    /** The bdid of the soonest running upgrade, -1 without one. */
+    static int shortestTimebdid();
+    /** The offer to finish the soonest upgrade with gems when no work queue is free. */
+    void showQueueFullDialog(bool retryConfirm);
+    void removeBuild();
+    void removeBuildAndGetExp();
+    void removeBuildAndGetGB();
 
     int getReleasedPet() const { return _releasedPet; }
     int getUpgradedPet() const { return _upgradedPet; }

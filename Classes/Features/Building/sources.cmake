@@ -1,0 +1,4 @@
+# Buildings, academy and breeding.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BuildInfoFactor.cpp
+)
