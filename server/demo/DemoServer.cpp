@@ -28,15 +28,7 @@ using engine::test::Kind;
 using engine::test::LoopbackHttpServer;
 namespace scripts = engine::test::scripts;
 
-std::string readFile(const fs::path& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
-        std::fclose(f);
-    }
-    return out;
-}
+std::string readFile(const fs::path& path) { return scripts::readFile(path.string()); }
 
 // The "version" member of a fingerprint file; -1 when there is none.
 int fingerprintVersion(const std::string& text) {

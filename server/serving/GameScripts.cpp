@@ -18,6 +18,8 @@ std::vector<uint8_t> protoBlock(const google::protobuf::MessageLite& message) {
 
 std::vector<uint8_t> oneWord(uint32_t v) { return BodyWriter().u32(v).take(); }
 
+}  // namespace
+
 std::string readFile(const std::string& path) {
     std::string out;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -27,8 +29,6 @@ std::string readFile(const std::string& path) {
     }
     return out;
 }
-
-}  // namespace
 
 // --- login ----------------------------------------------------------------------------------
 

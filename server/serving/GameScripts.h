@@ -21,6 +21,9 @@ class FixtureTree;
 
 namespace engine::test::scripts {
 
+// A whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 // One list message: its id and its body after the game server's leading word.
 using ListMessage = std::pair<uint32_t, std::vector<uint8_t>>;
 

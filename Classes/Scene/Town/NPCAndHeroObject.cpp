@@ -15,21 +15,8 @@ namespace {
 
 constexpr float kBubbleScale = 1.25f;
 
-template <class T>
-void endLogic(T*& logic) {
-    if (!logic) return;
-    logic->clearFindPath();
-    logic->release();
-    logic = nullptr;
-}
-
-template <class T>
-void assignLogic(T*& slot, T* logic) {
-    if (slot == logic) return;
-    if (logic) logic->retain();
-    endLogic(slot);
-    slot = logic;
-}
+using town::assignLogic;
+using town::endLogic;
 
 void postUpgradeTips() {
     engine::NotificationCenter::getInstance()->postNotification(NPCAndHeroObject::kUpgradeTipsNotice);

@@ -15,22 +15,8 @@
 
 namespace {
 
-/** Ends a logic: its search first, then the logic itself. */
-template <class T>
-void endLogic(T*& logic) {
-    if (!logic) return;
-    logic->clearFindPath();
-    logic->release();
-    logic = nullptr;
-}
-
-template <class T>
-void assignLogic(T*& slot, T* logic) {
-    if (slot == logic) return;
-    if (logic) logic->retain();
-    endLogic(slot);
-    slot = logic;
-}
+using town::assignLogic;
+using town::endLogic;
 
 std::string artBaseOf(const ZQMyPetBreedInfo* pet) {
     const ZQPetsBreed* breed = pet ? pet->getPetsBreed() : nullptr;

@@ -258,3 +258,25 @@ private:
     bool _isOver = false;
     int _phase = 0;
 };
+
+namespace town {
+
+/** Ends a logic: its search first, then the logic itself. */
+template <class T>
+void endLogic(T*& logic) {
+    if (!logic) return;
+    logic->clearFindPath();
+    logic->release();
+    logic = nullptr;
+}
+
+/** Puts a logic in a slot, ending the one it replaces. */
+template <class T>
+void assignLogic(T*& slot, T* logic) {
+    if (slot == logic) return;
+    if (logic) logic->retain();
+    endLogic(slot);
+    slot = logic;
+}
+
+}  // namespace town

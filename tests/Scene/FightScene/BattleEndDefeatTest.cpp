@@ -59,24 +59,7 @@ protected:
 
     /** The gate records: each (key, show, state). */
     static void functions(std::initializer_list<std::tuple<const char*, int, int>> rows) {
-        std::vector<ZQGameFunction*> catalogue;
-        std::vector<ZQUserGameFunction*> records;
-        int gfid = 0;
-        for (const auto& [key, show, state] : rows) {
-            auto* f = new ZQGameFunction();
-            f->setGfid(++gfid);
-            f->setUnkey(key);
-            f->setShow(show);
-            f->setTarget("TARGET_SKILL");
-            catalogue.push_back(f);
-            auto* u = new ZQUserGameFunction();
-            u->setGfid(gfid);
-            u->setState(state);
-            u->setGameFunction(f);
-            records.push_back(u);
-        }
-        account()->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
-        account()->getPGameFunctionManager()->setUserGameFunctionVector(records);
+        gameFunctions(rows, "TARGET_SKILL");
     }
 
     BattleEndDefeat* panel(int fightType) {

@@ -1,12 +1,15 @@
 // Battle test fixture: pet, skill and item tables, the player's teams, the battle's scene files, sheets and shaders.
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
+#include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"
@@ -82,6 +85,28 @@ protected:
         return myAccount;
     }
     static PetsManager* pets() { return account()->getPetsManager(); }
+
+    /** The game-function catalogue and the player's records: each (key, show, state), gfids from 1, one target text. */
+    static void gameFunctions(std::initializer_list<std::tuple<const char*, int, int>> rows, const char* target) {
+        std::vector<ZQGameFunction*> catalogue;
+        std::vector<ZQUserGameFunction*> records;
+        int gfid = 0;
+        for (const auto& [key, show, state] : rows) {
+            auto* f = new ZQGameFunction();
+            f->setGfid(++gfid);
+            f->setUnkey(key);
+            f->setShow(show);
+            f->setTarget(target);
+            catalogue.push_back(f);
+            auto* u = new ZQUserGameFunction();
+            u->setGfid(gfid);
+            u->setState(state);
+            u->setGameFunction(f);
+            records.push_back(u);
+        }
+        account()->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
+        account()->getPGameFunctionManager()->setUserGameFunctionVector(records);
+    }
 
     /** An owned pet of the form, listed with the player's pets. */
     static ZQMyPetBreedInfo* ownPet(int upid, int piid) {

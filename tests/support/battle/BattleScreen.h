@@ -119,24 +119,7 @@ protected:
 
     /** The unlock records: each (key, show, state) with gfids from 1. */
     static void functions(std::initializer_list<std::tuple<const char*, int, int>> rows) {
-        std::vector<ZQGameFunction*> catalogue;
-        std::vector<ZQUserGameFunction*> records;
-        int gfid = 0;
-        for (const auto& [key, show, state] : rows) {
-            auto* f = new ZQGameFunction();
-            f->setGfid(++gfid);
-            f->setUnkey(key);
-            f->setShow(show);
-            f->setTarget("TXT_AUTO_LOCKED");
-            catalogue.push_back(f);
-            auto* u = new ZQUserGameFunction();
-            u->setGfid(gfid);
-            u->setState(state);
-            u->setGameFunction(f);
-            records.push_back(u);
-        }
-        account()->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
-        account()->getPGameFunctionManager()->setUserGameFunctionVector(records);
+        gameFunctions(rows, "TXT_AUTO_LOCKED");
     }
 
     /** Enemies of the test battle's forms (the first three of `piids`), at level 1. */
