@@ -11,8 +11,12 @@
 #include "Model/ZQUserCount.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
+#include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/OperationScene.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/files/UserDefault.h"
 #include "engine/network/HttpClient.h"
 #include "platform/Entries.h"
@@ -66,6 +70,13 @@ protected:
                             [xapk](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(xapk); });
     }
     void TearDown() override {
+        // The town the run reached is left first, so its walkers' searches end before the singletons go.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        frames().step();
+        FindPathManager::getInstance()->resetData();
+        MapManager::destroyInstance();
+        SoldierFindPathManager::destroyInstance();
         server.reset();
         engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "isHaveXAPKZip", "()Z");
         engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;");
