@@ -80,9 +80,8 @@ const GameData::msg_dispatcher_t& ScDataManager::getMsgDispatcher() {
 }
 
 GameData::MyAutoReleaseObj<GameData::msg_t> ScDataManager::reloadJsonFile(const std::string& path) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(path)) return {};
-    const std::string text = files->getStringFromFile(path);
+    // A missing file reads as empty: one look-up, not two.
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) return {};
     try {
         return getMsgDispatcher().dispatch(text);
