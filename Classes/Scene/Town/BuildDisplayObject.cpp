@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "App/PetSoundManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -762,7 +763,23 @@ void BuildDisplayObject::floatAndRemove(int amount, int resource) {
         return;
     }
     _buildSprite->removeArrowMust();
-    _buildSprite->addCollectFont(amount, resource, false, [this] { removeBuild(); });
+    // The text's end removes the building; a text dropped with its scene before it ends still lets the
+    // object go, which owns itself from here on.
+    struct Pending {
+        explicit Pending(BuildDisplayObject* object) : self(object) {}
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+        ~Pending() {
+            if (!done) self->release();
+        }
+        BuildDisplayObject* self;
+        bool done = false;
+    };
+    auto pending = std::make_shared<Pending>(this);
+    _buildSprite->addCollectFont(amount, resource, false, [pending] {
+        pending->done = true;
+        pending->self->removeBuild();
+    });
 }
 
 void BuildDisplayObject::removeBuildAndGetExp() {

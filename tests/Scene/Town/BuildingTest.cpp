@@ -1050,6 +1050,21 @@ TEST_F(BuildingTest, ARemovedBuildingFloatsItsRewardFromWhereItStoodThenGoes) {
     sprite->release();
 }
 
+TEST_F(BuildingTest, ARemovedBuildingWhoseTextIsDroppedWithItsSceneStillGoes) {
+    BuildDisplayObject* academy = build(231, kAcademy1, tile(4, 4));
+    objects.erase(std::find(objects.begin(), objects.end(), academy));  // the removal releases it
+    frames().step();  // the creation's autorelease is done with
+    academy->retain();
+    ASSERT_EQ(academy->getReferenceCount(), 2u);
+    academy->removeBuildAndGetExp();
+    EXPECT_EQ(academy->getReferenceCount(), 2u) << "the building holds itself while its text rises";
+    // The map goes before the text has risen: its action, and with it the callback, are dropped.
+    academy->getBuildSprite()->removeFromParentAndCleanup(true);
+    frames().step();
+    EXPECT_EQ(academy->getReferenceCount(), 1u) << "the building's hold on itself is let go";
+    academy->release();
+}
+
 TEST_F(BuildingTest, DecorationsAndTheBrightHighlight) {
     fixtures().scene("humanhouse_zzz.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"}, "sequences": [{"name": "none", "duration": 1}]})");
     fixtures().scene("res/all/ccbi/gusetbook_newmessage.ccbi",
