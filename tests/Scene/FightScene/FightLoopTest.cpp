@@ -121,6 +121,41 @@ TEST_F(FightLoopTest, AOneAgainstOneBattleHitsByTheElementRuleAndReportsTheWin) 
     EXPECT_TRUE(layer->getNoOwnLoss());
 }
 
+TEST_F(FightLoopTest, AHandWorkedShortBattle) {
+    EventInfoManager::destroy();
+    EventInfo* event = EventInfo::create();
+    auto* row = new UserEvent();
+    row->setUeid(41);
+    event->setUserEvent(row);
+    row->release();
+    event->setEventMode(1);
+    EventInfoManager::getInstance()->setCurrentEvent(event);
+    ownPet(8, 1201);        // water, near: attack 1000, 2000 hit points, wait 1000 ms
+    team(0, {8});
+    enemies({7101});        // fire, near: attack 800, 2500 hit points, wait 1500 ms
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const int mine = own(0)->getId();
+    const int theirs = foe(0)->getId();
+    ASSERT_EQ(own(0)->getTotalHp(), 2000);
+    ASSERT_EQ(foe(0)->getTotalHp(), 2500);
+    const std::vector<Hit> hits = playOut(layer);
+    ASSERT_TRUE(layer->getResultOpened());
+    // Water suppresses fire: 1000 * 150 % on the enemy, 800 * 50 % back.
+    const std::vector<std::tuple<int, int, int, int>> expected = {
+        {mine, theirs, 1500, 1000}, {theirs, mine, 400, 1600}, {mine, theirs, 1000, 0}};
+    ASSERT_EQ(hits.size(), expected.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const auto& [frame, attacker, target, damage, after] = hits[i];
+        EXPECT_EQ(std::make_tuple(attacker, target, damage, after), expected[i]) << "hit " << i << ", frame " << frame;
+    }
+    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2});
+    EXPECT_EQ(row->getState(), 3);
+    const auto sent = net_test::queuedFrames(327175);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 41, 1}));
+}
+
 TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
     std::vector<Hit> first;
     for (int run = 0; run < 2; ++run) {

@@ -11,6 +11,7 @@ namespace battle_test {
  * The battle effects set, with the pet table rewritten so that every form's hit lands
  * (hit_water.ccbi for all), plus:
  *   7101: fire, near (breed 31), attack 800, 2500 hit points, wait 1500 ms at every level;
+ *   1201: water, near (breed 11), attack 1000, 2000 hit points, wait 1000 ms, skill 9 (a minute's cool-down);
  *   6101: water (breed 51, whose "skill" has two "fire1" frames at 0.1 and 0.3 s), skill 9 with
  *         the step lists "skill,skill", "" and "skill" and the effects link_a.ccbi, link_b.ccbi;
  *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102).
@@ -39,6 +40,7 @@ protected:
             form(3101, 31, 3, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
             form(4101, 41, 0, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
             form(7101, 31, 2, 3, "[800,800,800]", "[2500,2500,2500]", "[1500,1500,1500]", "", hit) + "," +
+            form(1201, 11, 1, 9, "[1000,1000,1000]", "[2000,2000,2000]", "[1000,1000,1000]", "", hit) + "," +
             form(6101, 51, 1, 9, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
                  hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":4,)"
                  R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
