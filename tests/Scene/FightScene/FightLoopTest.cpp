@@ -8,6 +8,7 @@
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/UserEventManager.h"
+#include "Model/ResourceType.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "Model/ItemManager.h"
@@ -634,6 +635,46 @@ TEST_F(FightLoopTest, AWonAdventureSetsTheUserEventsStateByTheLosses) {
         const auto sent = net_test::queuedFrames(327175);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), c.eventField, 1}));
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, APeopleMeetWinGivesItsThirdRewardOnlyWithoutLosses) {
+    for (const bool ownLoss : {false, true}) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        row->setUeid(41);
+        row->setGet1id(RESOURCES_GEMS);
+        row->setGet1value(10);
+        row->setGet2id(RESOURCES_GCOIN);
+        row->setGet2value(20);
+        row->setGet3id(RESOURCES_FOOD);
+        row->setGet3value(30);
+        event->setUserEvent(row);
+        row->release();
+        event->setEventMode(1);
+        event->setEventUnkey("ADVENTURE_BATTLE_PEOPLE_MEET");
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        const int before[] = {account()->getResourceValue(RESOURCES_GEMS), account()->getResourceValue(RESOURCES_GCOIN),
+                              account()->getResourceValue(RESOURCES_FOOD)};
+        team(0, {1, 3});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        if (ownLoss) {
+            own(1)->setRoleState(RoleStateDead);
+            layer->petNodeDead(nodeOf(layer, 101), 0);
+        }
+        foe(0)->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, 200), 0);
+        frames().runFor(2.6);
+        ASSERT_TRUE(layer->getResultOpened());
+        EXPECT_EQ(account()->getResourceValue(RESOURCES_GEMS), before[0] + 10) << ownLoss;
+        EXPECT_EQ(account()->getResourceValue(RESOURCES_GCOIN), before[1] + 20) << ownLoss;
+        EXPECT_EQ(account()->getResourceValue(RESOURCES_FOOD), before[2] + (ownLoss ? 0 : 30)) << ownLoss;
+        EXPECT_EQ(row->getState(), ownLoss ? 2 : 3);
         endBattle();
         DispatchMessageManager::destroy_dmm();
     }
