@@ -1,5 +1,6 @@
 // Battle loop tests: one action at a time and its release, the watchdog, depths, targets, the player's choice, the end and its report.
 #include <cmath>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -274,6 +275,48 @@ TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
     mine->setSkillOK(true);
     ASSERT_TRUE(frames().runUntil([&] { return !layer->getAttackEndCalls().empty(); }, 600));
     EXPECT_FALSE(mine->getSkillOK());
+}
+
+TEST_F(FightLoopTest, MissilesFlyDistanceOverSpeedAndTheSecondEffectFollowsTheFirstToLand) {
+    for (const std::string event : {"bullet1", "bulletall"}) {
+        ownPet(9, 8101);
+        team(0, {9});
+        enemies({1101, 1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        PetNode* caster = nodeOf(layer, 100);
+        ASSERT_NE(caster, nullptr);
+        // Each missile lands after distance / 500 (bullet_fire.ccbi's speed) seconds.
+        std::map<int, int> landingFrame;
+        for (int id : {200, 201}) {
+            PetNode* target = nodeOf(layer, id);
+            ASSERT_NE(target, nullptr);
+            const float seconds = caster->getBulletPosition().distance(target->getBBulletPosition()) / 500.f;
+            landingFrame[id] = static_cast<int>(std::ceil(seconds * 30.f - 1e-3f));
+        }
+        ASSERT_NE(landingFrame[200], landingFrame[201]) << "the fixture needs two distances";
+        const int first = std::min(landingFrame[200], landingFrame[201]);
+        layer->skillOnFrameEvent(caster, event);
+        std::map<int, int> landed;
+        int secondEffect = -1;
+        for (int f = 1; f <= std::max(landingFrame[200], landingFrame[201]) + 2; ++f) {
+            frames().step();
+            for (int id : {200, 201}) {
+                if (!landed.contains(id) && !effectsOn(nodeOf(layer, id), "link_a.ccbi").empty()) landed[id] = f;
+            }
+            if (secondEffect < 0 && !effectsOn(caster, "link_b.ccbi").empty()) secondEffect = f;
+        }
+        for (int id : {200, 201}) {
+            ASSERT_TRUE(landed.contains(id)) << event << " " << id;
+            EXPECT_NEAR(landed[id], landingFrame[id], 1) << event << " " << id;
+        }
+        if (event == "bulletall") {
+            EXPECT_EQ(secondEffect, landed[landingFrame[200] == first ? 200 : 201]) << "with the first landed missile";
+        } else {
+            EXPECT_EQ(secondEffect, -1) << "a single missile brings no second effect";
+        }
+        endBattle();
+    }
 }
 
 TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
