@@ -179,32 +179,38 @@ TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
 }
 
 TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
-    std::vector<Hit> first;
-    int framesAt100 = 0;
-    for (const float speed : {1.f, 1.2f, 1.5f}) {
-        team(0, {1});
-        enemies({7101});
-        FightLayer* layer = startBattle();
-        ASSERT_NE(layer, nullptr);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
-        int taken = 0;
-        std::vector<Hit> hits = playOut(layer, &taken);
-        ASSERT_TRUE(layer->getResultOpened()) << speed;
-        if (speed == 1.f) {
-            first = hits;
-            framesAt100 = taken;
+    ownPet(8, 1201);
+    // Own pet against the fire pet 7101 (800, 2500 hit points, 1500 ms): form 1101 (2000 ms) and the
+    // hand-worked battle's form 1201 (1000, 2000 hit points, 1000 ms).
+    for (const int upid : {1, 8}) {
+        std::vector<Hit> first;
+        int framesAt100 = 0;
+        for (const float speed : {1.f, 1.2f, 1.5f}) {
+            team(0, {upid});
+            enemies({7101});
+            FightLayer* layer = startBattle();
+            ASSERT_NE(layer, nullptr);
+            engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
+            int taken = 0;
+            std::vector<Hit> hits = playOut(layer, &taken);
+            ASSERT_TRUE(layer->getResultOpened()) << upid << " " << speed;
+            EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2}) << upid << " " << speed;
+            if (speed == 1.f) {
+                first = hits;
+                framesAt100 = taken;
+                endBattle();
+                continue;
+            }
+            ASSERT_EQ(hits.size(), first.size()) << upid << " " << speed;
+            for (std::size_t i = 0; i < hits.size(); ++i) {
+                EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << upid << " " << speed << " hit " << i;
+                EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << upid << " " << speed << " hit " << i;
+                EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << upid << " " << speed << " hit " << i;
+            }
+            // One loop tick (three frames of 1/30 s) of slack per action.
+            EXPECT_NEAR(taken, framesAt100 / speed, 3.0 * static_cast<double>(hits.size()) + 3.0) << upid << " " << speed;
             endBattle();
-            continue;
         }
-        ASSERT_EQ(hits.size(), first.size()) << speed;
-        for (std::size_t i = 0; i < hits.size(); ++i) {
-            EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << speed << " hit " << i;
-            EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << speed << " hit " << i;
-            EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << speed << " hit " << i;
-        }
-        // One loop tick (three frames of 1/30 s) of slack per action.
-        EXPECT_NEAR(taken, framesAt100 / speed, 3.0 * static_cast<double>(hits.size()) + 3.0) << speed;
-        endBattle();
     }
 }
 
