@@ -57,7 +57,8 @@ protected:
     }
 
     /** Plays the started battle to its result, logging every change of hit points. */
-    std::vector<Hit> playOut(FightLayer* layer, int* framesTaken = nullptr, int maxFrames = 20000) {
+    std::vector<Hit> playOut(FightLayer* layer, int* framesTaken = nullptr, int maxFrames = 20000,
+                             std::vector<std::vector<std::string>>* texts = nullptr) {
         std::vector<Hit> hits;
         std::map<int, int> hp;
         for (PetNode* p : layer->getPetNodes()) hp[p->getFightPetObj()->getId()] = p->getFightPetObj()->getNowHp();
@@ -73,7 +74,13 @@ protected:
             if (PetNode* actor = layer->getCurrentActor()) lastActor = actor->getFightPetObj()->getId();
             for (auto& [id, before] : hp) {
                 const int now = records[id]->getNowHp();
-                if (now != before) hits.emplace_back(f, lastActor, id, before - now, now);
+                if (now != before) {
+                    hits.emplace_back(f, lastActor, id, before - now, now);
+                    if (texts != nullptr) {
+                        PetNode* target = nodeOf(layer, id);
+                        texts->push_back(target != nullptr ? shownText(target) : std::vector<std::string>{});
+                    }
+                }
                 before = now;
             }
         }
@@ -141,8 +148,12 @@ TEST_F(FightLoopTest, AHandWorkedShortBattle) {
     const int theirs = foe(0)->getId();
     ASSERT_EQ(own(0)->getTotalHp(), 2000);
     ASSERT_EQ(foe(0)->getTotalHp(), 2500);
-    const std::vector<Hit> hits = playOut(layer);
+    std::vector<std::vector<std::string>> texts;
+    const std::vector<Hit> hits = playOut(layer, nullptr, 20000, &texts);
     ASSERT_TRUE(layer->getResultOpened());
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], (std::vector<std::string>{"Strong", "-15"}));
+    EXPECT_EQ(texts[1], (std::vector<std::string>{"Weak", "-4"}));
     // Water suppresses fire: 1000 * 150 % on the enemy, 800 * 50 % back.
     const std::vector<std::tuple<int, int, int, int>> expected = {
         {mine, theirs, 1500, 1000}, {theirs, mine, 400, 1600}, {mine, theirs, 1000, 0}};
