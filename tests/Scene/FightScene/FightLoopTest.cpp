@@ -1,5 +1,6 @@
 // Battle loop tests: one action at a time and its release, the watchdog, depths, targets, the player's choice, the end and its report.
 #include <cmath>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/UserEventManager.h"
+#include "Model/ResourceType.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "Model/ItemManager.h"
@@ -55,7 +57,8 @@ protected:
     }
 
     /** Plays the started battle to its result, logging every change of hit points. */
-    std::vector<Hit> playOut(FightLayer* layer, int* framesTaken = nullptr, int maxFrames = 20000) {
+    std::vector<Hit> playOut(FightLayer* layer, int* framesTaken = nullptr, int maxFrames = 20000,
+                             std::vector<std::vector<std::string>>* texts = nullptr) {
         std::vector<Hit> hits;
         std::map<int, int> hp;
         for (PetNode* p : layer->getPetNodes()) hp[p->getFightPetObj()->getId()] = p->getFightPetObj()->getNowHp();
@@ -71,7 +74,13 @@ protected:
             if (PetNode* actor = layer->getCurrentActor()) lastActor = actor->getFightPetObj()->getId();
             for (auto& [id, before] : hp) {
                 const int now = records[id]->getNowHp();
-                if (now != before) hits.emplace_back(f, lastActor, id, before - now, now);
+                if (now != before) {
+                    hits.emplace_back(f, lastActor, id, before - now, now);
+                    if (texts != nullptr) {
+                        PetNode* target = nodeOf(layer, id);
+                        texts->push_back(target != nullptr ? shownText(target) : std::vector<std::string>{});
+                    }
+                }
                 before = now;
             }
         }
@@ -121,6 +130,45 @@ TEST_F(FightLoopTest, AOneAgainstOneBattleHitsByTheElementRuleAndReportsTheWin) 
     EXPECT_TRUE(layer->getNoOwnLoss());
 }
 
+TEST_F(FightLoopTest, AHandWorkedShortBattle) {
+    EventInfoManager::destroy();
+    EventInfo* event = EventInfo::create();
+    auto* row = new UserEvent();
+    row->setUeid(41);
+    event->setUserEvent(row);
+    row->release();
+    event->setEventMode(1);
+    EventInfoManager::getInstance()->setCurrentEvent(event);
+    ownPet(8, 1201);        // water, near: attack 1000, 2000 hit points, wait 1000 ms
+    team(0, {8});
+    enemies({7101});        // fire, near: attack 800, 2500 hit points, wait 1500 ms
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    const int mine = own(0)->getId();
+    const int theirs = foe(0)->getId();
+    ASSERT_EQ(own(0)->getTotalHp(), 2000);
+    ASSERT_EQ(foe(0)->getTotalHp(), 2500);
+    std::vector<std::vector<std::string>> texts;
+    const std::vector<Hit> hits = playOut(layer, nullptr, 20000, &texts);
+    ASSERT_TRUE(layer->getResultOpened());
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], (std::vector<std::string>{"Strong", "-15"}));
+    EXPECT_EQ(texts[1], (std::vector<std::string>{"Weak", "-4"}));
+    // Water suppresses fire: 1000 * 150 % on the enemy, 800 * 50 % back.
+    const std::vector<std::tuple<int, int, int, int>> expected = {
+        {mine, theirs, 1500, 1000}, {theirs, mine, 400, 1600}, {mine, theirs, 1000, 0}};
+    ASSERT_EQ(hits.size(), expected.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const auto& [frame, attacker, target, damage, after] = hits[i];
+        EXPECT_EQ(std::make_tuple(attacker, target, damage, after), expected[i]) << "hit " << i << ", frame " << frame;
+    }
+    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2});
+    EXPECT_EQ(row->getState(), 3);
+    const auto sent = net_test::queuedFrames(327175);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 41, 1}));
+}
+
 TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
     std::vector<Hit> first;
     for (int run = 0; run < 2; ++run) {
@@ -142,32 +190,38 @@ TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
 }
 
 TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
-    std::vector<Hit> first;
-    int framesAt100 = 0;
-    for (const float speed : {1.f, 1.2f, 1.5f}) {
-        team(0, {1});
-        enemies({7101});
-        FightLayer* layer = startBattle();
-        ASSERT_NE(layer, nullptr);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
-        int taken = 0;
-        std::vector<Hit> hits = playOut(layer, &taken);
-        ASSERT_TRUE(layer->getResultOpened()) << speed;
-        if (speed == 1.f) {
-            first = hits;
-            framesAt100 = taken;
+    ownPet(8, 1201);
+    // Own pet against the fire pet 7101 (800, 2500 hit points, 1500 ms): form 1101 (2000 ms) and the
+    // hand-worked battle's form 1201 (1000, 2000 hit points, 1000 ms).
+    for (const int upid : {1, 8}) {
+        std::vector<Hit> first;
+        int framesAt100 = 0;
+        for (const float speed : {1.f, 1.2f, 1.5f}) {
+            team(0, {upid});
+            enemies({7101});
+            FightLayer* layer = startBattle();
+            ASSERT_NE(layer, nullptr);
+            engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
+            int taken = 0;
+            std::vector<Hit> hits = playOut(layer, &taken);
+            ASSERT_TRUE(layer->getResultOpened()) << upid << " " << speed;
+            EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2}) << upid << " " << speed;
+            if (speed == 1.f) {
+                first = hits;
+                framesAt100 = taken;
+                endBattle();
+                continue;
+            }
+            ASSERT_EQ(hits.size(), first.size()) << upid << " " << speed;
+            for (std::size_t i = 0; i < hits.size(); ++i) {
+                EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << upid << " " << speed << " hit " << i;
+                EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << upid << " " << speed << " hit " << i;
+                EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << upid << " " << speed << " hit " << i;
+            }
+            // One loop tick (three frames of 1/30 s) of slack per action.
+            EXPECT_NEAR(taken, framesAt100 / speed, 3.0 * static_cast<double>(hits.size()) + 3.0) << upid << " " << speed;
             endBattle();
-            continue;
         }
-        ASSERT_EQ(hits.size(), first.size()) << speed;
-        for (std::size_t i = 0; i < hits.size(); ++i) {
-            EXPECT_EQ(std::get<1>(hits[i]), std::get<1>(first[i])) << speed << " hit " << i;
-            EXPECT_EQ(std::get<2>(hits[i]), std::get<2>(first[i])) << speed << " hit " << i;
-            EXPECT_EQ(std::get<3>(hits[i]), std::get<3>(first[i])) << speed << " hit " << i;
-        }
-        // One loop tick (three frames of 1/30 s) of slack per action.
-        EXPECT_NEAR(taken, framesAt100 / speed, 3.0 * static_cast<double>(hits.size()) + 3.0) << speed;
-        endBattle();
     }
 }
 
@@ -238,6 +292,48 @@ TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
     mine->setSkillOK(true);
     ASSERT_TRUE(frames().runUntil([&] { return !layer->getAttackEndCalls().empty(); }, 600));
     EXPECT_FALSE(mine->getSkillOK());
+}
+
+TEST_F(FightLoopTest, MissilesFlyDistanceOverSpeedAndTheSecondEffectFollowsTheFirstToLand) {
+    for (const std::string event : {"bullet1", "bulletall"}) {
+        ownPet(9, 8101);
+        team(0, {9});
+        enemies({1101, 1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        PetNode* caster = nodeOf(layer, 100);
+        ASSERT_NE(caster, nullptr);
+        // Each missile lands after distance / 500 (bullet_fire.ccbi's speed) seconds.
+        std::map<int, int> landingFrame;
+        for (int id : {200, 201}) {
+            PetNode* target = nodeOf(layer, id);
+            ASSERT_NE(target, nullptr);
+            const float seconds = caster->getBulletPosition().distance(target->getBBulletPosition()) / 500.f;
+            landingFrame[id] = static_cast<int>(std::ceil(seconds * 30.f - 1e-3f));
+        }
+        ASSERT_NE(landingFrame[200], landingFrame[201]) << "the fixture needs two distances";
+        const int first = std::min(landingFrame[200], landingFrame[201]);
+        layer->skillOnFrameEvent(caster, event);
+        std::map<int, int> landed;
+        int secondEffect = -1;
+        for (int f = 1; f <= std::max(landingFrame[200], landingFrame[201]) + 2; ++f) {
+            frames().step();
+            for (int id : {200, 201}) {
+                if (!landed.contains(id) && !effectsOn(nodeOf(layer, id), "link_a.ccbi").empty()) landed[id] = f;
+            }
+            if (secondEffect < 0 && !effectsOn(caster, "link_b.ccbi").empty()) secondEffect = f;
+        }
+        for (int id : {200, 201}) {
+            ASSERT_TRUE(landed.contains(id)) << event << " " << id;
+            EXPECT_NEAR(landed[id], landingFrame[id], 1) << event << " " << id;
+        }
+        if (event == "bulletall") {
+            EXPECT_EQ(secondEffect, landed[landingFrame[200] == first ? 200 : 201]) << "with the first landed missile";
+        } else {
+            EXPECT_EQ(secondEffect, -1) << "a single missile brings no second effect";
+        }
+        endBattle();
+    }
 }
 
 TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
@@ -599,6 +695,46 @@ TEST_F(FightLoopTest, AWonAdventureSetsTheUserEventsStateByTheLosses) {
         const auto sent = net_test::queuedFrames(327175);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), c.eventField, 1}));
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, APeopleMeetWinGivesItsThirdRewardOnlyWithoutLosses) {
+    for (const bool ownLoss : {false, true}) {
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        row->setUeid(41);
+        row->setGet1id(RESOURCES_GEMS);
+        row->setGet1value(10);
+        row->setGet2id(RESOURCES_GCOIN);
+        row->setGet2value(20);
+        row->setGet3id(RESOURCES_FOOD);
+        row->setGet3value(30);
+        event->setUserEvent(row);
+        row->release();
+        event->setEventMode(1);
+        event->setEventUnkey("ADVENTURE_BATTLE_PEOPLE_MEET");
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        const int before[] = {account()->getResourceValue(RESOURCES_GEMS), account()->getResourceValue(RESOURCES_GCOIN),
+                              account()->getResourceValue(RESOURCES_FOOD)};
+        team(0, {1, 3});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        if (ownLoss) {
+            own(1)->setRoleState(RoleStateDead);
+            layer->petNodeDead(nodeOf(layer, 101), 0);
+        }
+        foe(0)->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, 200), 0);
+        frames().runFor(2.6);
+        ASSERT_TRUE(layer->getResultOpened());
+        EXPECT_EQ(account()->getResourceValue(RESOURCES_GEMS), before[0] + 10) << ownLoss;
+        EXPECT_EQ(account()->getResourceValue(RESOURCES_GCOIN), before[1] + 20) << ownLoss;
+        EXPECT_EQ(account()->getResourceValue(RESOURCES_FOOD), before[2] + (ownLoss ? 0 : 30)) << ownLoss;
+        EXPECT_EQ(row->getState(), ownLoss ? 2 : 3);
         endBattle();
         DispatchMessageManager::destroy_dmm();
     }

@@ -11,6 +11,9 @@ namespace battle_test {
  * The battle effects set, with the pet table rewritten so that every form's hit lands
  * (hit_water.ccbi for all), plus:
  *   7101: fire, near (breed 31), attack 800, 2500 hit points, wait 1500 ms at every level;
+ *   1201: water, near (breed 11), attack 1000, 2000 hit points, wait 1000 ms, skill 9 (a minute's cool-down);
+ *   8101: water, near (breed 11), skill 10 with the missile bullet_fire.ccbi: damage on every enemy (7152)
+ *         by link_a.ccbi, then a shield on the own side (7102) by link_b.ccbi;
  *   6101: water (breed 51, whose "skill" has two "fire1" frames at 0.1 and 0.3 s), skill 9 with
  *         the step lists "skill,skill", "" and "skill" and the effects link_a.ccbi, link_b.ccbi;
  *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102).
@@ -39,11 +42,15 @@ protected:
             form(3101, 31, 3, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
             form(4101, 41, 0, 3, "[1500,1600,1700]", "[4000,4000,4000]", "[1000,1000,1000]", "", hit) + "," +
             form(7101, 31, 2, 3, "[800,800,800]", "[2500,2500,2500]", "[1500,1500,1500]", "", hit) + "," +
+            form(1201, 11, 1, 9, "[1000,1000,1000]", "[2000,2000,2000]", "[1000,1000,1000]", "", hit) + "," +
+            form(8101, 11, 1, 10, "[1000,1000,1000]", "[5000,5000,5000]", "[2000,2000,2000]", "",
+                 hit + R"(,"psidlevel":1,"rsskillbulleteffect":"bullet_fire.ccbi",)"
+                 R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
             form(6101, 51, 1, 9, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
                  hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":4,)"
                  R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
             "]}}");
-        // Skill 9 heals the weakest ally, then shields the caster's side.
+        // Skill 9 heals the weakest ally, then shields the caster's side; skill 10 strikes every enemy by missile, then shields.
         fixtures().json("res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[
             {"psid":1,"cooldown":3000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
               {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":2,"mode1":1,"value1":[120,140],"mode2":0,"value2":[0]},
@@ -53,6 +60,9 @@ protected:
             {"psid":3,"cooldown":2000,"icon":"","effect":[]},
             {"psid":9,"cooldown":60000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":7103,"mode1":0,"value1":[5],"mode2":0,"value2":[]},
+              {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]},
+            {"psid":10,"cooldown":60000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
+              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":7152,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]}]}})");
         writeSkillPet();
         fixtures().sheet("res/ui/battle-choice.plist", {{"selected_target_indicator.png", 10, 6}}, engine::Size(16, 8));
