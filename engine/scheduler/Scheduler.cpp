@@ -24,7 +24,8 @@ struct Scheduler::Timer {
     unsigned repeat = REPEAT_FOREVER;
     double delay = 0;
     bool useDelay = false;
-    double elapsed = 0;
+    double elapsed = 0;  // toward the next firing; keeps what the last one left over
+    double sinceFired = 0;  // what the next callback receives
     unsigned executed = 0;
     unsigned long long joinPass = 0;
     bool dead = false;
@@ -304,9 +305,12 @@ void Scheduler::removeSystemStep(int handle) {
 
 void Scheduler::fireTimer(Timer& t, double dt) {
     t.elapsed += dt;
+    t.sinceFired += dt;
     const double wait = t.useDelay ? t.delay : t.interval;
     if (t.elapsed + kEpsilon < wait) return;
-    const float passed = static_cast<float>(t.elapsed);
+    // The time since the previous firing: the part of it that firing already reported is not given twice.
+    const float passed = static_cast<float>(t.sinceFired);
+    t.sinceFired = 0;
     t.elapsed -= wait;
     t.useDelay = false;
     if (t.elapsed + kEpsilon >= t.interval) t.elapsed = 0; // missed firings are dropped

@@ -99,6 +99,20 @@ TEST_F(SchedulerTest, MissedFiringsAreDroppedAndTheCallbackGetsTheAccumulatedTim
     EXPECT_NEAR(probe->firings[1].second, 0.11f, 1e-5);
 }
 
+TEST_F(SchedulerTest, AnIntervalThatFramesDoNotDivideReportsEachStretchOfTimeOnce) {
+    // 0.1 s in frames of 0.04 s: firings at 0.12, 0.20, 0.32, 0.40 s, each given the time since the last.
+    sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 0.1f, Scheduler::REPEAT_FOREVER, 0.f, false);
+    stepFrames(*probe, 10, 0.04f);
+    ASSERT_EQ(probe->firings.size(), 4u);
+    const float expected[] = {0.12f, 0.08f, 0.12f, 0.08f};
+    float reported = 0.f;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(probe->firings[i].second, expected[i], 1e-5) << i;
+        reported += probe->firings[i].second;
+    }
+    EXPECT_NEAR(reported, 0.40f, 1e-5) << "no time is given twice";
+}
+
 TEST_F(SchedulerTest, SchedulingAKeyTwiceKeepsOneTimerAndItsElapsedTime) {
     int calls = 0;
     auto fn = [&](float) { ++calls; };
