@@ -73,28 +73,48 @@ uint32_t FakeServer::replyIdFor(uint32_t requestId) {
     return requestId + 65280;
 }
 
-void FakeServer::openListener() {
+int FakeServer::bindPort(bool listening) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return -1;
     const int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // Only a port the kernel picked is shared, and only between this server's own sockets: the kernel
+    // never hands out a port in use when asked for any, and a fixed port stays exclusive.
+    if (port_ == 0 || sharedPort_) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port_);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || (listening && ::listen(fd, 16) != 0)) {
         ::close(fd);
-        return;
+        return -1;
     }
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    if (port_ == 0) port_ = ntohs(addr.sin_port);  // set once, before the thread starts
-    listenFd_ = fd;
+    if (port_ == 0) {  // set once, before the thread starts
+        socklen_t len = sizeof addr;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        sharedPort_ = true;
+    }
+    return fd;
+}
+
+void FakeServer::openListener() {
+    listenFd_ = bindPort(true);
+    if (listenFd_ >= 0 && holdFd_ >= 0) {
+        ::close(holdFd_);
+        holdFd_ = -1;
+    }
 }
 
 void FakeServer::closeListener() {
+    // The hold is bound before the listener goes, so the port is never free in between.
+    if (listenFd_ >= 0 && holdFd_ < 0 && sharedPort_ && !stopping_) holdFd_ = bindPort(false);
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
+    if (stopping_ && holdFd_ >= 0) {
+        ::close(holdFd_);
+        holdFd_ = -1;
+    }
 }
 
 void FakeServer::run() {

@@ -152,6 +152,7 @@ private:
     void run();
     void openListener();
     void closeListener();
+    int bindPort(bool listening);
     void acceptOne();
     void readFrom(Conn& conn);
     void handleFrame(Conn& conn, Frame frame);
@@ -170,6 +171,10 @@ private:
     const Kind kind_;
     uint16_t port_ = 0;
     int listenFd_ = -1;
+    // While refusing, a bound socket that does not listen keeps the port: connects are refused and no
+    // other server on the machine can be handed the port meanwhile.
+    int holdFd_ = -1;
+    bool sharedPort_ = false;  // the kernel chose the port, so our own sockets may share it
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 

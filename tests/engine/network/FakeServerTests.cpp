@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -333,6 +339,15 @@ TEST(FakeServer, RefuseFailsConnectsUntilListeningAgain) {
     server.refuse(true);
     FrameClient refused;
     EXPECT_FALSE(refused.connect(server.port()));
+    // The port stays taken while refused, so no other server can be given it meanwhile.
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(server.port());
+    EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    ::close(other);
     server.refuse(false);
     FrameClient accepted;
     EXPECT_TRUE(accepted.connect(server.port()));
