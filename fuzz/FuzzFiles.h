@@ -7,18 +7,43 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
 namespace fuzz_files {
 
+// A fresh temporary folder named after `prefix`, removed at exit; ends in "/".
+inline std::string makeTemporaryFolder(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    static std::vector<std::string> made;
+    if (made.empty()) {
+        std::atexit([] {
+            std::error_code ec;
+            for (const std::string& folder : made) std::filesystem::remove_all(folder, ec);
+        });
+    }
+    made.push_back(pattern + "/");
+    return made.back();
+}
+
+// Installs a throw-away sandbox only, leaving the packaged root as it is; the first call makes it.
+inline const std::string& sandbox(const char* prefix) {
+    static const std::string path = [prefix] {
+        std::string folder = makeTemporaryFolder(prefix);
+        engine::setLogToStderr(false);
+        engine::FileUtils::getInstance()->setSandboxRoot(folder);
+        return folder;
+    }();
+    return path;
+}
+
 // The folder's root, ending in "/": made and installed on first use, removed at exit.
 inline const std::string& root() {
     static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-files-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        std::string made = pattern + "/";
+        std::string made = makeTemporaryFolder("fuzz-files");
         std::filesystem::create_directories(made + "packaged");
         engine::setLogToStderr(false);
         engine::FileUtils::getInstance()->reset();
@@ -26,12 +51,6 @@ inline const std::string& root() {
         engine::FileUtils::getInstance()->setSandboxRoot(made + "sandbox/");
         return made;
     }();
-    static const bool cleanup = (std::atexit([] {
-                                     std::error_code ec;
-                                     std::filesystem::remove_all(root(), ec);
-                                 }),
-                                 true);
-    (void)cleanup;
     return path;
 }
 

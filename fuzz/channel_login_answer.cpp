@@ -1,37 +1,23 @@
 // Fuzz target: arbitrary channel-login answers (Base64, then JSON) read by the loading scene.
+#include "FuzzFiles.h"
 #include "App/GameLoadingScene.h"
 #include "UI/WindowManager.h"
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-std::string gSandbox;
-
-void removeSandbox() {
-    std::error_code ec;
-    if (!gSandbox.empty()) fs::remove_all(gSandbox, ec);
-}
+bool gReady = false;
 
 void setUp() {
-    if (!gSandbox.empty()) return;
-    std::string pattern = (fs::temp_directory_path() / "channel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    gSandbox = pattern + "/";
-    engine::setLogToStderr(false);
-    engine::FileUtils::getInstance()->setSandboxRoot(gSandbox);
-    std::atexit(removeSandbox);
+    if (gReady) return;
+    gReady = true;
+    fuzz_files::sandbox("channel-fuzz");
     engine::Director::getInstance()->runWithScene(engine::Scene::create());
 }
 

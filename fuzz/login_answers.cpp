@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies of the six login-server answers fed as frames to the login logic.
+#include "FuzzFiles.h"
 #include "FuzzFrames.h"
 #include "App/GameLoadingLogic.h"
 #include "Net/CMessage.h"
@@ -23,28 +24,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string gSandbox;
-
-void removeSandbox() {
-    std::error_code ec;
-    if (!gSandbox.empty()) fs::remove_all(gSandbox, ec);
-}
-
 // Answers may name any download address: every download goes to a proxy that refuses at once,
 // into a throw-away sandbox.
 void setUp() {
-    if (!gSandbox.empty()) return;
-    std::string pattern = (fs::temp_directory_path() / "login-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    gSandbox = pattern + "/";
+    static bool ready = false;
+    if (ready) return;
+    ready = true;
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
         ::setenv(name, "http://127.0.0.1:1", 1);
     }
     ::unsetenv("no_proxy");
     ::unsetenv("NO_PROXY");
-    engine::setLogToStderr(false);
-    engine::FileUtils::getInstance()->setSandboxRoot(gSandbox);
-    std::atexit(removeSandbox);
+    fuzz_files::sandbox("login-fuzz");
 }
 
 using fuzz::frame;
