@@ -13,9 +13,11 @@
 #include "Foundation/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
+#include "Model/ScriptManager.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/BuildSprite.h"
+#include "Scene/Town/Hud/OperationUILayer.h"
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/PathInfo.h"
 #include "UI/ButtonNormal.h"
@@ -69,7 +71,7 @@ engine::Vec2 tileAt(int x, int y) { return {static_cast<float>(x), static_cast<f
  * A 20 × 40 island of chapter 101 in a 1024 × 768 window whose centre falls on tile (14, 29) and
  * which shows the columns 10 to 15 and the rows 19 to 37. Buildings are one tile unless named:
  * statue 6301 (ppid 77, item 3100), a 30 × 30 monument 6991 that fits nowhere (item 3108), love
- * house 6221 (item 3102), academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
+ * house 6221 (item 3102), heart tree 6331 (item 3113), a second statue item 3116, academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
  * one of each feature building; item 3120 names no building.
  */
 class TownNewBuildTest : public net_test::IslandRequestsTest {
@@ -98,7 +100,8 @@ protected:
              R"({"btid":2033},{"btid":2034},{"btid":2037})");
         rows("itemInfo.sc", "itemInfo",
              R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3108,"itid":3006,"buildingid":6991},)"
-             R"({"iiid":3102,"itid":3006,"buildingid":6221},{"iiid":3120,"itid":3006})");
+             R"({"iiid":3102,"itid":3006,"buildingid":6221},{"iiid":3113,"itid":3006,"buildingid":6331},)"
+             R"({"iiid":3116,"itid":3006,"buildingid":6301},{"iiid":3120,"itid":3006})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
             "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_MUSIC_IOS_PATH":"res/music/","GLOBAL_CANCEL_UPGRADE_BUILDING_RETURN":50,
             "GLOBAL_BUILD_NO_QUEUE_ID":"[2004]","GLOBAL_NEWUSER_BUILD_FOOD_RESOURCES":345}})");
@@ -448,18 +451,56 @@ TEST_F(TownNewBuildTest, TutorialPlacementsSearchTheWholeMapRunTheirScriptsAndRe
     EXPECT_EQ(bodies(326673, 1).size(), 1u);
 }
 
-TEST_F(TownNewBuildTest, TheLoveHouseOfTheTutorialMovesItToTheNextStep) {
-    myAccount->setNewuser(107, false, false);
-    enterTown();
-    NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
-    BuildDisplayObject* house = buy(3102);
-    ASSERT_NE(house, nullptr);
-    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{101720}));
-    tapConfirm(house);
-    EXPECT_EQ(myAccount->getNewuser(), 108);
-    EXPECT_EQ(novice.getScriptIndexes(), (std::vector<int>{101800}));
-    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
-    EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3102, kNow, 14, 29})}));
+TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsConfirmed) {
+    const struct {
+        const char* name;
+        int step;
+        bool guide;  // the feature guide runs at its placing step
+        int marker;  // the account's marker chapter
+        int iiid;
+        std::vector<int> placingScripts;  // tutorial, or the guide's when it runs
+        int nextStep;
+        std::vector<int> confirmScripts;
+        std::vector<int> scriptIndexes;
+        bool putDown;
+        bool movable;
+        std::vector<int> chapterScripts;
+    } cases[] = {
+        {"love house", 107, false, 0, 3102, {101720}, 108, {}, {101800}, true, true, {}},
+        {"heart tree", 113, false, 0, 3113, {200320}, 114, {200330}, {}, false, false, {}},
+        // The guide gives the confirm button its step 1, which the button reports when pressed.
+        {"guide, marker chapter", 200, true, 203, 3116, {1020080}, 200, {1}, {}, true, true, {203}},
+        {"guide, gift-box chapter", 200, true, 0, 3116, {1020080}, 200, {1}, {}, true, true, {205}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshAccount();
+        myAccount->addChapter(101, 1, 0, 0);
+        items().addUserItem(c.iiid, 1);
+        myAccount->setNewuser(c.step, false, false);
+        GuideScriptManager& guide = *myAccount->getPGuideScriptManager();
+        guide.setRunScript(c.guide);
+        enterTown();
+        // The clouds set both chapters on entering; these stand for what they found.
+        myAccount->setUnlockChapterCpid(c.marker);
+        myAccount->setCloudsChestCpid(205);
+        BuildDisplayObject* placing = buy(c.iiid);
+        ASSERT_NE(placing, nullptr);
+        EXPECT_EQ(c.guide ? guide.getReportedSteps() : scriptsRun(*myAccount->getPNoviceScriptManager()), c.placingScripts);
+        EXPECT_EQ(layer()->getOperationUILayer()->getTouchAllButton(), c.iiid != 3113) << "off while the heart tree waits";
+        if (c.guide) guide.setScriptCount(1020090);
+        tapConfirm(placing);
+        EXPECT_FALSE(placing->getIsNew());
+        EXPECT_EQ(myAccount->getNewuser(), c.nextStep);
+        std::vector<int> expectedRun = c.guide ? std::vector<int>{} : c.placingScripts;
+        expectedRun.insert(expectedRun.end(), c.confirmScripts.begin(), c.confirmScripts.end());
+        EXPECT_EQ(scriptsRun(*myAccount->getPNoviceScriptManager()), expectedRun);
+        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndexes(), c.scriptIndexes);
+        EXPECT_EQ(layer()->getCurrentSelectBuild() == nullptr, c.putDown);
+        EXPECT_EQ(layer()->getBuildsMovable(), c.movable);
+        EXPECT_EQ(myAccount->getPScriptManager()->getChapterScripts(), c.chapterScripts);
+        EXPECT_TRUE(layer()->getOperationUILayer()->getTouchAllButton());
+    }
 }
 
 TEST_F(TownNewBuildTest, MenuButtonsOpenTheirBuildingsWindowsWithTheTownAsDelegate) {
