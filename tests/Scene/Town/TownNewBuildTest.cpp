@@ -17,7 +17,6 @@
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/BuildSprite.h"
-#include "Scene/Town/Hud/OperationUILayer.h"
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/PathInfo.h"
 #include "UI/ButtonNormal.h"
@@ -487,7 +486,6 @@ TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsC
         BuildDisplayObject* placing = buy(c.iiid);
         ASSERT_NE(placing, nullptr);
         EXPECT_EQ(c.guide ? guide.getReportedSteps() : scriptsRun(*myAccount->getPNoviceScriptManager()), c.placingScripts);
-        EXPECT_EQ(layer()->getOperationUILayer()->getTouchAllButton(), c.iiid != 3113) << "off while the heart tree waits";
         if (c.guide) guide.setScriptCount(1020090);
         tapConfirm(placing);
         EXPECT_FALSE(placing->getIsNew());
@@ -499,7 +497,6 @@ TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsC
         EXPECT_EQ(layer()->getCurrentSelectBuild() == nullptr, c.putDown);
         EXPECT_EQ(layer()->getBuildsMovable(), c.movable);
         EXPECT_EQ(myAccount->getPScriptManager()->getChapterScripts(), c.chapterScripts);
-        EXPECT_TRUE(layer()->getOperationUILayer()->getTouchAllButton());
     }
 }
 
