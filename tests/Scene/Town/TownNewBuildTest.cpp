@@ -158,6 +158,12 @@ protected:
         PathInfo::getInstance()->setCpidVec({101});
         return town->getOperationLayer();
     }
+    /** An empty scene in place of the town, which is gone once this returns. */
+    void leaveTown() {
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        frames().step();
+    }
     OperationLayer* layer() const { return town->getOperationLayer(); }
     BuildDisplayObject* building(int bdid) const {
         for (BuildDisplayObject* b : layer()->getBuildArr()) {
@@ -259,12 +265,13 @@ TEST_F(TownNewBuildTest, APlaceIsTheCentreTileOrTheNearestFittingTileFirstOnATie
         SCOPED_TRACE(c.name);
         island(town_test::gidRows(kMapW, kMapH, 101, c.coveredWindow ? window : std::vector<town_test::GidMark>{}));
         if (c.blockedCentre) placeAt(++bdid, 6301, 14, 29);
-        OperationLayer* town = enterTown();
+        OperationLayer* here = enterTown();
         auto* record = new ZQUserBuilding();
         record->autorelease();
         record->setBuilding(buildings().getBuildingForBuildingid(c.buildingid));
-        EXPECT_EQ(town->positionPutBuild(record, c.wholeMap), c.expected);
-        EXPECT_EQ(town->isBuildPutDown(record), c.fitsSomewhere);
+        EXPECT_EQ(here->positionPutBuild(record, c.wholeMap), c.expected);
+        EXPECT_EQ(here->isBuildPutDown(record), c.fitsSomewhere);
+        leaveTown();  // before the blocker's record goes: its building points at it
         if (ZQUserBuilding* blocker = c.blockedCentre ? buildings().getUserBuildingForBdid(bdid) : nullptr) {
             buildings().removeBuildingByBdid(bdid);
             blocker->release();
@@ -473,6 +480,7 @@ TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsC
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        leaveTown();  // before the account and its records go
         freshAccount();
         myAccount->addChapter(101, 1, 0, 0);
         items().addUserItem(c.iiid, 1);
