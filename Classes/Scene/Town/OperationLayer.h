@@ -220,4 +220,5 @@ private:
     int _touchLastCpid = 0;
     bool _isTchouCloud = true;
     int _buildTimeBdid = 0;
+    bool _dragLockedCamera = false;
 };

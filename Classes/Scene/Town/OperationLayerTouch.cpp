@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "App/PetSoundManager.h"
+#include "Features/Building/GetPetUi.h"
 #include "Features/Shop/MysteriousTree.h"
 #include "Features/Shop/ShopLayer.h"
+#include "Features/Social/ActiveUserLayer.h"
+#include "Features/Social/MyGuestBook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
@@ -63,7 +66,7 @@ GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->ge
 NoviceScriptManager* tutorial() { return myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr; }
 int tutorialStep() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 
-bool windowOpen() { return WindowManager::getInstance()->getOpenWindowCount() > 0; }
+bool anyWindowOpen() { return WindowManager::getInstance()->getOpenWindowCount() > 0; }
 
 ZQUserGameFunction* function(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
@@ -95,7 +98,7 @@ void showWindow(BaseWindow* window, WinddowDelegate* delegate, bool slide, bool 
     window->addAtSceneCenter(slide, dim);
 }
 
-/** The farm plot a factory or building is: only plots take seed and harvest from the icon. */
+/** A coin or food factory whose stock can be collected by a tap. */
 bool isFullFactory(BuildDisplayObject* b) {
     const int type = b->btid();
     if (type != kCoinFactory && type != kFoodFactory) return false;
@@ -389,6 +392,9 @@ void OperationLayer::tapFrontMost(const engine::Vec2& tile, const engine::Touch*
         if (building != nullptr && zb > zp) given = building;
     }
 
+    // The building first: putting a selected one down dismisses the pet menu, which would take
+    // the menu of a pet picked by this very tap with it.
+    dealTouchBuild(given);
     if (petAction == Pet::Pick) {
         pickUpSoldier(pet);
         _petSelected = true;
@@ -396,7 +402,6 @@ void OperationLayer::tapFrontMost(const engine::Vec2& tile, const engine::Touch*
         putDownSoldier();
     }
     if (react) reactFigure(figure);
-    dealTouchBuild(given);
 }
 
 void OperationLayer::tap(const std::vector<engine::Touch*>& touches) {
@@ -428,7 +433,7 @@ void OperationLayer::tap(const std::vector<engine::Touch*>& touches) {
 // ---- the touch handlers ----
 
 void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    if (!isVisible() || windowOpen() || ScaleFactor::getInstance()->touchLock != 0) return;
+    if (!isVisible() || anyWindowOpen() || ScaleFactor::getInstance()->touchLock != 0) return;
     BaseLayer::onTouchesBegan(touches, event);
     _movingBuild = false;
     _touchDown = true;
@@ -464,7 +469,10 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
     buildingChangeColor(tile, touch);
     if (_selectBuild != nullptr && _selectBuild->btid() != kObstacle && _buildsMovable && isTouchBuild(tile, touch, _selectBuild)) {
         _movingBuild = true;
-        if (_scrollView != nullptr) _scrollView->setMoveBuild(true);
+        if (_scrollView != nullptr) {
+            _dragLockedCamera = !_scrollView->getMoveBuild();
+            _scrollView->setMoveBuild(true);
+        }
         if (_buildMenu != nullptr) _buildMenu->removeOperationButtons();
         _selectBuild->talkUpBuild();
         _selectBuild->setTouchBeginPoint(touchInMap(touch));
@@ -474,7 +482,7 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
 }
 
 void OperationLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    if (!isVisible() || windowOpen() || touches.empty()) return;
+    if (!isVisible() || anyWindowOpen() || touches.empty()) return;
     if (_tipTouched && _tipBuild != nullptr && _tipBuild->getBuildSprite() != nullptr) {
         _tipBuild->getBuildSprite()->isTouchTipsMove(touches.front());
         if (_scrollView != nullptr) _scrollView->setMoveBuild(true);
@@ -547,13 +555,15 @@ void OperationLayer::dragSelectedBuild(const engine::Touch* touch) {
 
 void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     for (engine::Touch* t : touches) _touches.eraseObject(t);
-    if (!isVisible() || windowOpen()) {
+    if (!isVisible() || anyWindowOpen()) {
         // Only the base's bookkeeping: a finger lifted over a window leaves nothing behind.
         BaseLayer::onTouchesEnded(touches, event);
         return;
     }
+    // A press on a tip ends with the finger too; left down, it would hold the dig batches back.
     if (_petTouched) {
         _petTouched = false;
+        _touchDown = false;
         return;
     }
     buildingChangeColoRevert();
@@ -568,13 +578,16 @@ void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, 
     if (_tipTouched) {
         if (_scrollView != nullptr) _scrollView->setMoveBuild(false);
         _tipTouched = false;
+        _touchDown = false;
         return;
     }
     BaseLayer::onTouchesEnded(touches, event);
 
     const bool placing = _selectBuild != nullptr && _selectBuild->getIsNew();
     if (!placing) endIconDrag();
-    if (_mapMovable && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+    // The drag gives back the camera it locked itself; a lock held by someone else stays.
+    if ((_mapMovable || _dragLockedCamera) && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+    _dragLockedCamera = false;
     if (_severalTouches || !_touchDown) return;
     _touchDown = false;
     if (!_touchesMoved) {
@@ -603,6 +616,8 @@ void OperationLayer::endIconDrag() {
     if (_dragIcon != nullptr) {
         _dragIcon->removeFromParentAndCleanup(true);
         _dragIcon = nullptr;
+        // The long press locked the camera for the icon.
+        _dragLockedCamera = true;
         rebuildBuildMenu();
         if (tutorialStep() == kDigStep) {
             if (NoviceScriptManager* novice = tutorial()) novice->setScriptIndex(101510);
@@ -625,4 +640,6 @@ void OperationLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touch
     // A cancelled finger is gone: left tracked, it would make every later touch a multi-touch.
     for (engine::Touch* t : touches) _touches.eraseObject(t);
     _touchDown = false;
+    if (_dragLockedCamera && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+    _dragLockedCamera = false;
 }
