@@ -61,7 +61,12 @@ public:
     virtual void npcUpgradeBuild(int bdid) { _npcUpgradeBuilds.push_back(bdid); }
     const std::vector<int>& getNpcUpgradeBuilds() const { return _npcUpgradeBuilds; }
 
+    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
+    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
+    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
+
 private:
+    std::vector<int> _chapterScripts;
     std::vector<int> _upgradeBuilds;
     std::vector<int> _upgradeBuildScripts;
     std::vector<int> _pocketItems;

@@ -35,7 +35,6 @@
 #include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
 #include "UI/WindowManager.h"
-#include "engine/base/Boxed.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
@@ -53,12 +52,8 @@ constexpr int kShop = 2024;
 constexpr int kObstacle = 2005;
 constexpr int kCoinFactory = 2027;
 constexpr int kFoodFactory = 2028;
-constexpr int kTutorialState = 9;
 constexpr int kLoveHouseStep = 108;
-constexpr int kDigStep = 15;
 constexpr int kSpecialsChapter = 203;
-constexpr int kDigOperation = 16;
-constexpr int kHarvestOperation = 17;
 const engine::Color3B kToastOrange(242, 146, 40);
 
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
@@ -231,7 +226,7 @@ void OperationLayer::dealTouchBuild(BuildDisplayObject* building) {
     if (building != nullptr && building == _selectBuild) {
         putDownBuild(true);
     } else if (building != nullptr) {
-        if (_selectBuild->getIsNew()) newBuildCancalNoti(engine::Integer::create(_selectBuild->getBuildDisBdid()));
+        cancelNewBuild();
         putDownBuild(true);
         setCurrentSelectBuild(building);
         pickUpBuild();
@@ -286,23 +281,6 @@ void OperationLayer::pickUpBuild() {
     if (tutorialStep() == kLoveHouseStep) {
         if (NoviceScriptManager* novice = tutorial()) novice->runScript(101810);
     }
-}
-
-void OperationLayer::putDownBuild(bool byPlayer) {
-    if (_buildMenu != nullptr) _buildMenu->removeOperationButtons();
-    if (_petMenu != nullptr) _petMenu->dissMissPetMenu();
-    BuildDisplayObject* selected = _selectBuild;
-    if (selected == nullptr || !selected->getSelected() || selected->getIsNew()) return;
-    if (byPlayer && myAccount != nullptr && myAccount->getState() != kTutorialState) {
-        if (ScriptManager* guide = taskGuide(); guide != nullptr && guide->getScriptCount() > 0) guide->stopScript();
-    }
-    if (selected->isMoveBuild()) {
-        if (selected->btid() == kPetHouse) _petsGoHome = true;
-        if (selected->btid() == kVilla) _villaMoved = true;
-    }
-    selected->putDown();
-    selected->removeSelectTurf();
-    setCurrentSelectBuild(nullptr);
 }
 
 void OperationLayer::putDownBuildObj(engine::Ref* /*sender*/) { putDownBuild(false); }
@@ -494,42 +472,13 @@ void OperationLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, 
     }
     removeCloudTips();
 
-    if (_longPressOperation == kDigOperation || _longPressOperation == kHarvestOperation) {
-        for (engine::Touch* touch : touches) dragIconOver(touch);
-        return;
-    }
+    if (moveDragIcon(touches)) return;
     // Only one finger drags: a second one down makes it a multi-touch even when it does not move.
     if (!_touchDown || !_movingBuild || !_buildsMovable || _selectBuild == nullptr || touches.size() != 1 ||
         _severalTouches || _touches.size() > 1) {
         return;
     }
     dragSelectedBuild(touches.front());
-}
-
-void OperationLayer::dragIconOver(const engine::Touch* touch) {
-    const engine::Vec2 tile = getTileByTouch(touch);
-    const engine::Vec2 point = touchInMap(touch);
-    if (_dragIcon != nullptr) {
-        const float half = _dragIcon->getContentSize().height * _dragIcon->getScaleY() / 2;
-        _dragIcon->setPosition(point + engine::Vec2(0, half));
-    }
-    BuildDisplayObject* b = touchBuild(tile, touch);
-    ZQUserBuilding* user = b != nullptr ? b->getUserBuilding() : nullptr;
-    // Every other building also reads as "to be dug" (it has no ripe time); only plots are sown.
-    if (user == nullptr || !b->isFarmBuild()) return;
-    if (user->isNeedDig() && _longPressOperation == kDigOperation) {
-        b->digFarm();
-        if (b != _selectBuild && b->getBuildSprite() != nullptr) b->getBuildSprite()->dissMissFrom();
-        if (_dragBatch == nullptr) {
-            _dragBatch = engine::Array::create();
-            _dragBatch->retain();
-        }
-        _dragBatch->addObject(b);
-        if (tutorialStep() == kDigStep) {
-            if (NoviceScriptManager* novice = tutorial()) novice->runScript(101510);
-        }
-    }
-    if (user->isNeedGain() && _longPressOperation == kHarvestOperation) b->gainFarm();
 }
 
 void OperationLayer::dragSelectedBuild(const engine::Touch* touch) {
@@ -584,7 +533,11 @@ void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, 
     BaseLayer::onTouchesEnded(touches, event);
 
     const bool placing = _selectBuild != nullptr && _selectBuild->getIsNew();
-    if (!placing) endIconDrag();
+    if (!placing) {
+        // The long press locked the camera for its icon.
+        if (_dragIcon != nullptr) _dragLockedCamera = true;
+        endIconDrag();
+    }
     // The drag gives back the camera it locked itself; a lock held by someone else stays.
     if ((_mapMovable || _dragLockedCamera) && _scrollView != nullptr) _scrollView->setMoveBuild(false);
     _dragLockedCamera = false;
@@ -609,29 +562,6 @@ void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, 
     }
     selected->setTouchBeginPoint(engine::Vec2(-1, -1));
     selected->setTouchBeginTilePoint(engine::Vec2(-1, -1));
-}
-
-void OperationLayer::endIconDrag() {
-    _longPressOperation = 0;
-    if (_dragIcon != nullptr) {
-        _dragIcon->removeFromParentAndCleanup(true);
-        _dragIcon = nullptr;
-        // The long press locked the camera for the icon.
-        _dragLockedCamera = true;
-        rebuildBuildMenu();
-        if (tutorialStep() == kDigStep) {
-            if (NoviceScriptManager* novice = tutorial()) novice->setScriptIndex(101510);
-        }
-    }
-    if (_dragBatch != nullptr) {
-        engine::Vector<BuildDisplayObject*> plots;
-        for (ssize_t i = 0; i < _dragBatch->count(); ++i) {
-            if (auto* plot = dynamic_cast<BuildDisplayObject*>(_dragBatch->objectAtIndex(i))) plots.pushBack(plot);
-        }
-        if (!plots.empty()) addDigBatch(plots);
-        _dragBatch->release();
-        _dragBatch = nullptr;
-    }
 }
 
 void OperationLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
