@@ -157,6 +157,8 @@ protected:
         frames().step();
         // The fixture has no island rows, so the open chapter is handed to the walk map here.
         PathInfo::getInstance()->setCpidVec({101});
+        // A bar's "+" button of the display lies over the confirm button of a building at the window's centre.
+        if (engine::Node* display = town->getChildByTag(100001)) display->setVisible(false);
         return town->getOperationLayer();
     }
     /** An empty scene in place of the town, which is gone once this returns. */
