@@ -17,6 +17,8 @@ public:
 
     void setWDelegate(WinddowDelegate* delegate) { _delegate = delegate; }
     WinddowDelegate* getWDelegate() const { return _delegate; }
+    /** Whether the display's buttons take touches; there are no buttons yet, so nothing changes. */
+    void setTouchAllButton(bool /*on*/) {}
 
 protected:
     OperationUILayer() = default;
