@@ -191,14 +191,16 @@ TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
 
 TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
     ownPet(8, 1201);
-    // Own pet against the fire pet 7101 (800, 2500 hit points, 1500 ms): form 1101 (2000 ms) and the
-    // hand-worked battle's form 1201 (1000, 2000 hit points, 1000 ms).
-    for (const int upid : {1, 8}) {
+    // Form 1101 (2000 ms) and the hand-worked battle's form 1201 (1000, 2000 hit points, 1000 ms)
+    // against the fire pet 7101 (800, 2500 hit points, 1500 ms); and 1101 against the fire pet 2101
+    // (1000 ms), where after the first release the own pet is full 0.1 s before the enemy.
+    const std::pair<int, int> pairs[] = {{1, 7101}, {8, 7101}, {1, 2101}};
+    for (const auto& [upid, enemyForm] : pairs) {
         std::vector<Hit> first;
         int framesAt100 = 0;
         for (const float speed : {1.f, 1.2f, 1.5f}) {
             team(0, {upid});
-            enemies({7101});
+            enemies({enemyForm});
             FightLayer* layer = startBattle();
             ASSERT_NE(layer, nullptr);
             engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
