@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Features/Arena/ArenaLayer.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ResourceType.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
+#include "Scene/FightScene/BatttleEndWin.h"
+#include "UI/ButtonNormal.h"
 #include "Model/ItemManager.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
@@ -806,6 +809,77 @@ TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
         if (fromVisit == 0) {
             EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 4242, 0}));
         }
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, AfterAPlayerBattleTheArenaWindowOpensAfreshOrAVisitClosesEveryWindow) {
+    const struct {
+        int fromVisit;
+        int result;
+    } cases[] = {{0, 2}, {0, 1}, {1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "visit " << c.fromVisit << ", result " << c.result);
+        struct Watch : WinddowDelegate {
+            int closes = 0;
+            void windowClose(BaseWindow*) override { ++closes; }
+        } watch;
+        ArenaLayer* arena = ArenaLayer::createArenaLayer();
+        ASSERT_NE(arena, nullptr);
+        arena->retain();
+        arena->delegate = &watch;
+        arena->addAtSceneCenter(false, true);
+        CommonDialog* other = CommonDialog::CreateWaringDlg("t", "x", "", nullptr, nullptr, false);
+        ASSERT_NE(other, nullptr);
+        other->retain();
+        other->addAtSceneCenter(false, true);
+        int putDowns = 0;
+        struct Counter : engine::Ref {
+            int* n;
+            void seen(engine::Ref*) { ++*n; }
+        } counter;
+        counter.n = &putDowns;
+        engine::NotificationCenter::getInstance()->addObserver(&counter, ENGINE_SEL_CALLFUNC_O(Counter::seen),
+                                                               "putDownBuild", nullptr);
+        team(1, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle("", FightTypePlayer);
+        ASSERT_NE(layer, nullptr);
+        layer->setFightData(new FightTypeData{1, 5, 3, c.fromVisit});
+        layer->gameOver(c.result);
+        frames().runFor(2.6);
+        ASSERT_TRUE(layer->getResultOpened());
+        ButtonNormal* ok = nullptr;
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* win = dynamic_cast<BatttleEndWin*>(child)) ok = win->getOkButton();
+            if (auto* defeat = dynamic_cast<BattleEndDefeat*>(child)) ok = defeat->getOkButton();
+        }
+        ASSERT_NE(ok, nullptr) << "the result panel";
+        FightScene* shown = battle();
+        shown->retain();
+        touches.tap(engine::test::Touches::centreOf(ok));
+        frames().step();
+        EXPECT_EQ(shown->getParent(), nullptr) << "the battle scene is removed";
+        shown->release();
+        EXPECT_EQ(arena->getParent(), nullptr) << "the open arena window closes";
+        EXPECT_EQ(watch.closes, 0) << "without telling its delegate";
+        std::vector<ArenaLayer*> fresh;
+        for (BaseWindow* w : WindowManager::getInstance()->getWindows()) {
+            auto* a = dynamic_cast<ArenaLayer*>(w);
+            if (a != nullptr && a != arena && a->getParent() != nullptr) fresh.push_back(a);
+        }
+        EXPECT_EQ(fresh.size(), c.fromVisit == 1 ? 0u : 1u) << "a new arena window for an arena battle";
+        if (!fresh.empty()) {
+            EXPECT_EQ(fresh[0]->getTag(), 8006);
+        }
+        EXPECT_EQ(other->getParent() != nullptr, c.fromVisit == 0) << "a visit attack closes every window";
+        EXPECT_EQ(putDowns, 1);
+        engine::NotificationCenter::getInstance()->removeAllObservers(&counter);
+        WindowManager::getInstance()->closeAllWindow();
+        frames().step();
+        arena->release();
+        other->release();
         endBattle();
         DispatchMessageManager::destroy_dmm();
     }
