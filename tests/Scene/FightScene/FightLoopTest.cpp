@@ -173,21 +173,45 @@ TEST_F(FightLoopTest, AHandWorkedShortBattle) {
 }
 
 TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
+    // Each side: 9101 (burns every enemy, heals an ally drawn by 7111), 9201 (strikes, heals a
+    // burning ally drawn by 7113) and 1101; skills fire by themselves.
+    ownPet(9, 9101);
+    ownPet(10, 9201);
     std::vector<Hit> first;
     for (int run = 0; run < 2; ++run) {
         engine::rand48::srand48(7);
         engine::random::seed(7);
-        team(0, {1, 2, 3});
-        enemies({1101, 2101, 3101});
+        team(0, {9, 10, 1});
+        enemies({9101, 9201, 1101});
         FightLayer* layer = startBattle();
         ASSERT_NE(layer, nullptr);
+        fm()->setAutoFire(true);
         std::vector<Hit> hits = playOut(layer);
         ASSERT_TRUE(layer->getResultOpened());
+        // Heals (a rise of hit points) at the hands of each kind of caster, on its own side.
+        std::map<int, int> heals;
+        for (const auto& [frame, attacker, target, damage, after] : hits) {
+            if (damage < 0 && attacker / 100 == target / 100) ++heals[attacker % 100];
+        }
+        EXPECT_GT(heals[0], 0) << "7111 drew allies to heal, run " << run;
+        EXPECT_GT(heals[1], 0) << "7113 drew burning allies to heal, run " << run;
         if (run == 0) {
             first = hits;
         } else {
             EXPECT_EQ(hits, first) << "frame, attacker, target, damage and hit points";
         }
+        endBattle();
+    }
+    // Each draw comes from its own seedable generator: another seed of either changes the battle.
+    for (const auto& [seed48, seedEngine] : {std::pair{8, 7}, std::pair{7, 8}}) {
+        engine::rand48::srand48(seed48);
+        engine::random::seed(seedEngine);
+        team(0, {9, 10, 1});
+        enemies({9101, 9201, 1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        fm()->setAutoFire(true);
+        EXPECT_NE(playOut(layer), first) << seed48 << " " << seedEngine;
         endBattle();
     }
 }
@@ -287,16 +311,28 @@ TEST_F(FightLoopTest, TheWatchdogReleasesALostActionButNotAPausedOne) {
 }
 
 TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
-    team(0, {1});  // its skill has a single step list
-    enemies({1101});
-    FightLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    PetNode* mine = nodeOf(layer, 100);
-    ASSERT_NE(mine, nullptr);
-    mine->setSkillPercentage(100.f);
-    mine->setSkillOK(true);
-    ASSERT_TRUE(frames().runUntil([&] { return !layer->getAttackEndCalls().empty(); }, 600));
-    EXPECT_FALSE(mine->getSkillOK());
+    // With auto fight on a full skill clock raises the skill again every frame.
+    for (const bool autoFire : {false, true}) {
+        SCOPED_TRACE(autoFire);
+        team(0, {1});  // its skill has a single step list
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        fm()->setAutoFire(autoFire);
+        PetNode* mine = nodeOf(layer, 100);
+        ASSERT_NE(mine, nullptr);
+        mine->setSkillPercentage(100.f);
+        mine->setSkillOK(true);
+        bool mineAttacked = false;
+        ASSERT_TRUE(frames().runUntil([&] {
+            mineAttacked = mineAttacked || (layer->getCurrentActor() == mine && layer->getAttackKind() != 2);
+            return mineAttacked && layer->getAttackEndCalls().size() >= 2;
+        }, 600)) << "the pet itself attacks, and so does the enemy";
+        if (!autoFire) {
+            EXPECT_FALSE(mine->getSkillOK());
+        }
+        endBattle();
+    }
 }
 
 TEST_F(FightLoopTest, MissilesFlyDistanceOverSpeedAndTheSecondEffectFollowsTheFirstToLand) {
