@@ -9,6 +9,10 @@
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
+#include "Model/QuestManager.h"
+#include "Model/ResearchManager.h"
+#include "Model/ScriptManager.h"
+#include "Model/StoryManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ResourceType.h"
 #include "Model/ZQUserCount.h"
@@ -17,6 +21,9 @@
 #include "UI/ButtonNormal.h"
 #include "Model/ItemManager.h"
 #include "UI/CommonDialog.h"
+#include "UI/SayDialog.h"
+#include "platform/FakeJavaSide.h"
+#include "user_function.pb.h"
 #include "UI/WindowManager.h"
 #include "engine/text/Label.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -800,6 +807,24 @@ TEST_F(FightLoopTest, ALostChapterZeroAdventureCountsTheLossAndOpensTheDefeatPan
 }
 
 TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
+    // The item's research: level row 8540 makes item 3101.
+    auto* level = new ZQResearchLevel();
+    level->setRlid(8540);
+    level->setGet1id(kBattleItem);
+    auto* research = new ZQResearchInfoLevel();
+    research->setRiid(14);
+    research->setResearchLevel(level);
+    account()->getPResearchManager()->setResearchInfoLevelVector({research});
+    // The adventure's quest, at 40 % explored.
+    EventInfoManager::destroy();
+    EventInfoManager::getInstance()->setChapterType(0);
+    EventInfoManager::getInstance()->setQiid(77);
+    EventInfoManager::getInstance()->setCpid(301);
+    auto* quest = new ZQUserQuest();
+    quest->setQiid(77);
+    quest->setState(1);
+    account()->getPQuestManager()->setUserQuestVector({quest});
+    const int progress = EventInfoManager::getInstance()->getPercent() + 1;
     team(0, {1});
     enemies({1101});
     FightLayer* layer = startBattle();
@@ -811,7 +836,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->getTextLabel(), nullptr);
-    EXPECT_EQ(dialog->getTextLabel()->getString(), "TXT_EXIT_TO_RESEARCH_CONTENT");
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "Leave to research Bubble?") << "the item's name in the text";
     dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
     frames().step();
     EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "cancelled: the dialog closes";
@@ -827,6 +852,11 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
     EXPECT_EQ(battle()->getParent(), nullptr) << "the battle scene is removed";
     EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
+    EXPECT_EQ(account()->getPScriptManager()->getResearchFinishCalls(), std::vector<int>{14})
+        << "the academy opens on the item's research";
+    EXPECT_EQ(quest->getState(), 0);
+    EXPECT_EQ(quest->getProgress(), progress);
+    EXPECT_EQ(quest->getCpid(), 301);
 }
 
 TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
@@ -992,6 +1022,236 @@ TEST_F(FightLoopTest, TheItemDoesNothingInAPlayerBattle) {
     const std::size_t before = layer->getMapNode()->getChildrenCount();
     layer->useProps(nullptr);
     EXPECT_EQ(layer->getMapNode()->getChildrenCount(), before);
+}
+
+// --- more of skills: placements, the buff count-down, repeated buffs ------------------------------------
+
+TEST_F(FightLoopTest, EffectsPlacedOnceForASideLandOnThatSidesTileAndOnesForTheScreenAnywhere) {
+    // Placement 1 (form 9301): codes of the caster's side go to (2, 14) for an own caster and to
+    // (5, 8) for an enemy one, the other side's codes the other way about.
+    const struct {
+        bool enemyCaster;
+        int code;
+        engine::Vec2 tile;
+    } cases[] = {{false, 7102, {2, 14}}, {true, 7102, {5, 8}}, {false, 7152, {5, 8}}, {true, 7152, {2, 14}}};
+    ownPet(9, 9301);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.enemyCaster ? "enemy" : "own") << " caster, code " << c.code);
+        team(0, {9});
+        enemies({9301});
+        FightLayer* layer = startBattle("", FightTypeAdventure, false);
+        ASSERT_NE(layer, nullptr);
+        PetNode* caster = nodeOf(layer, c.enemyCaster ? 200 : 100);
+        ASSERT_NE(caster, nullptr);
+        caster->getFightPetObj()->getSkillTypeByIndex(0)->target = c.code;
+        layer->skillOnFrameEvent(caster, "fire1");
+        const std::vector<EffectNode*> placed = effectsOn(layer->getMapNode(), "link_a.ccbi");
+        ASSERT_EQ(placed.size(), 1u) << "one effect for all its targets";
+        EXPECT_EQ(placed[0]->getPosition(), layer->getPosByTiledPos(c.tile));
+        EXPECT_EQ(fm()->getEffectNodes(), std::vector<EffectNode*>{placed[0]}) << "registered";
+        for (PetNode* p : layer->getPetNodes()) EXPECT_TRUE(effectsOn(p, "link_a.ccbi").empty());
+        endBattle();
+    }
+    // Placement 2 (form 1101): one effect on the map, wherever it is drawn.
+    team(0, {1});
+    enemies({1101, 1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    caster->getFightPetObj()->getSkillTypeByIndex(0)->target = 7152;
+    layer->skillAddFire(caster, 0);
+    const std::vector<EffectNode*> placed = effectsOn(layer->getMapNode(), "link_a.ccbi");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->getPosition(), engine::Vec2::ZERO);
+    EXPECT_EQ(fm()->getEffectNodes(), std::vector<EffectNode*>{placed[0]});
+}
+
+TEST_F(FightLoopTest, TheCastersAttackBuffsCountDownOncePerAction) {
+    const struct {
+        std::vector<std::string> events;
+        int roundsLeft;
+    } cases[] = {{{"fireall"}, 2}, {{"fire1", "fire2"}, 2}, {{"bullet2", "fire1"}, 2}, {{"showSingleEffect", "fire1"}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.events.front() << " first");
+        team(0, {7, 1});  // 6101: two skill records
+        enemies({1101});
+        FightLayer* layer = startBattle("", FightTypeAdventure, false);
+        ASSERT_NE(layer, nullptr);
+        PetNode* caster = nodeOf(layer, 100);
+        ASSERT_NE(caster, nullptr);
+        SkillType up = skill(EffectNode::kImproveDamage, 1, {20}, {3});
+        SkillType down = skill(EffectNode::kLowerDamage, 1, {20}, {3});
+        buffOn(caster, &up);
+        buffOn(caster, &down);
+        ASSERT_NE(caster->getBuffByType(BuffTypeImproveDamage), nullptr);
+        ASSERT_NE(caster->getBuffByType(BuffTypeLowerDamage), nullptr);
+        ASSERT_TRUE(layer->getFirstHit());
+        for (const std::string& e : c.events) layer->skillOnFrameEvent(caster, e);
+        EXPECT_EQ(caster->getBuffByType(BuffTypeImproveDamage)->getRoundsLeft(), c.roundsLeft);
+        EXPECT_EQ(caster->getBuffByType(BuffTypeLowerDamage)->getRoundsLeft(), c.roundsLeft);
+        EXPECT_FALSE(layer->getFirstHit());
+        endBattle();
+    }
+}
+
+TEST_F(FightLoopTest, AShieldMayLandOnAShieldedPetButABurnSeeksAWeakestOneWithoutIt) {
+    team(0, {7, 1, 3});
+    enemies({1101, 1101, 1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    const int ownShares[] = {100, 20, 50};
+    const int foeShares[] = {20, 50, 90};
+    for (int i = 0; i < 3; ++i) {
+        own(i)->setNowHp(own(i)->getTotalHp() * ownShares[i] / 100);
+        foe(i)->setNowHp(foe(i)->getTotalHp() * foeShares[i] / 100);
+    }
+    SkillType shield = skill(EffectNode::kShield, 1, {30}, {2});
+    SkillType burn = skill(EffectNode::kContinueDamage1, 1, {10}, {3});
+    buffOn(nodeOf(layer, 101), &shield);  // the weakest ally
+    buffOn(nodeOf(layer, 200), &burn);    // the weakest enemy
+    buffOn(nodeOf(layer, 201), &burn);    // and the next one: the healthiest is left
+    SkillType* record = caster->getFightPetObj()->getSkillTypeByIndex(0);
+    const struct {
+        const char* key;
+        int code;
+        int expected;
+    } cases[] = {{EffectNode::kShield, 7103, 101}, {EffectNode::kContinueDamage1, 7153, 202}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        record->unkey = c.key;
+        record->target = c.code;
+        layer->skillAddFire(caster, 0);
+        std::vector<int> hit;
+        for (PetNode* p : layer->getPetNodes()) {
+            if (!effectsOn(p, "link_a.ccbi").empty()) hit.push_back(p->getFightPetObj()->getId());
+        }
+        EXPECT_EQ(hit, std::vector<int>{c.expected});
+        for (PetNode* p : layer->getPetNodes()) {
+            for (EffectNode* e : effectsOn(p, "link_a.ccbi")) e->removeFromParent();
+        }
+    }
+    // When every one carries it, the weakest after all.
+    buffOn(nodeOf(layer, 202), &burn);
+    layer->skillAnimationEvent(caster, "skill_rt");  // a new step: the step's targets are forgotten
+    layer->skillAddFire(caster, 0);
+    EXPECT_EQ(effectsOn(nodeOf(layer, 200), "link_a.ccbi").size(), 1u);
+}
+
+// --- more of the end: story dialogues, analytics, the academy ------------------------------------------------
+
+TEST_F(FightLoopTest, APeopleMeetFightClosesWithItsStoryDialogueOrWithoutIt) {
+    auto* story = new ZQStory();
+    story->setStid(501);
+    story->setStorySayVector({StorySay{0, 0, 0, "", "TXT_TALK"}});
+    story->setStorySayWinVector({StorySayWin{StorySay{0, 0, 0, "", "TXT_NPC_WIN"}}});
+    story->setStorySayLoseVector({StorySayLose{StorySay{0, 0, 0, "", "TXT_NPC_LOSE"}}});
+    const struct {
+        bool won;
+        bool withStory;
+        const char* line;
+    } cases[] = {{true, true, "TXT_NPC_WIN"}, {false, true, "TXT_NPC_LOSE"}, {true, false, ""}, {false, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.won ? "won" : "lost") << (c.withStory ? " with" : " without") << " a story");
+        account()->getPStoryManager()->setStoryScVector({story});
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        GameData::s_event::Event table;
+        if (c.withStory) table.stid = {501};
+        row->setLocUserEvent(table);
+        row->setUeid(41);
+        event->setUserEvent(row);
+        row->release();
+        event->setEventMode(1);
+        event->setEventUnkey("ADVENTURE_BATTLE_PEOPLE_MEET");
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        EventInfoManager::getInstance()->setIsPause(true);
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        FightPetObj* fallen = c.won ? foe(0) : own(0);
+        fallen->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, fallen->getId()), 0);
+        frames().runFor(2.6);
+        ASSERT_TRUE(layer->getResultOpened());
+        EXPECT_FALSE(EventInfoManager::getInstance()->getIsPause()) << "the adventure goes on";
+        EXPECT_EQ(row->getState(), c.won ? 3 : 4);
+        auto victoryPanel = [&] {
+            for (engine::Node* child : scene()->getChildren()) {
+                if (dynamic_cast<BatttleEndWin*>(child) != nullptr) return true;
+            }
+            return false;
+        };
+        auto* dialog = dynamic_cast<SayDialog*>(layer->getChildByTag(99));
+        EXPECT_EQ(dialog != nullptr, c.withStory);
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->getLocalZOrder(), 99);
+            ASSERT_EQ(dialog->getLines().size(), 1u);
+            EXPECT_EQ(dialog->getLines()[0].say, c.line) << "the opponent's lines of the outcome";
+            EXPECT_FALSE(victoryPanel());
+            EXPECT_FALSE(layer->isExited());
+            dialog->onCloseSayDialog();
+            frames().step();
+        }
+        EXPECT_EQ(victoryPanel(), c.won) << "a win ends in the victory panel";
+        EXPECT_EQ(layer->isExited(), !c.won) << "a loss leaves the battle";
+        EXPECT_TRUE(net_test::queuedFrames(327682).empty());
+        for (engine::Node* child : scene()->getChildren()) {
+            if (dynamic_cast<BatttleEndWin*>(child) != nullptr) child->removeFromParent();
+        }
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+    story->release();
+}
+
+TEST_F(FightLoopTest, TheEndOfABattleIsReportedToAnalyticsByTheTutorialStage) {
+    const struct {
+        int stage;
+        bool won;
+        bool userEvent;
+        std::vector<std::string> events;
+    } cases[] = {
+        {7, false, true, {R"({"logEvent1":"Newuser_Battle2.1_End"})"}},
+        {7, true, true, {R"({"logEvent3":"Newuser_Battle2_Exception","parameters":"{\"parameters\":[{\"2.1win\":\"2.1win\"}]}"})"}},
+        {10, false, true, {R"({"logEvent3":"Newuser_Battle2_Exception","parameters":"{\"parameters\":[{\"2.2false\":\"2.2false\"}]}"})"}},
+        {10, true, true, {R"({"logEvent1":"Newuser_Battle2.2_End"})"}},
+        {200, false, true,
+         {R"({"logEvent3":"IslandBattleLose","parameters":"{\"parameters\":[{\"eiid\":\"0\"},{\"qiid\":\"77\"}]}"})"}},
+        {200, true, true,
+         {R"({"logEvent3":"IslandBattleWin","parameters":"{\"parameters\":[{\"eiid\":\"0\"},{\"qiid\":\"77\"}]}"})"}},
+        {200, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << (c.won ? " won" : " lost") << " " << c.userEvent);
+        account()->setNewuser(c.stage, false, false);
+        FUNCTION::mUserEvent list;
+        if (c.userEvent) {
+            auto* r = list.add_eventlist();
+            r->set_ueid(5);
+            r->set_eiid(0);  // the battle's event id
+            r->set_qiid(77);
+            r->set_enemy("[]");
+        }
+        account()->getPuserEventManager()->initData(list, true);
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        layer->gameOver(c.won ? 2 : 1);
+        std::vector<std::string> sent;
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) {
+            sent.push_back(m.params);
+        }
+        EXPECT_EQ(sent, c.events);
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
 }
 
 } // namespace

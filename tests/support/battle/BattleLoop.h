@@ -21,8 +21,9 @@ namespace battle_test {
  *         (buff_on.ccbi, 3 s) on every enemy (7152), then a heal on one ally drawn at random (7111, link_b.ccbi);
  *   9201: fire (breed 61), skill 12 (4 s): damage on the chosen or automatic enemy (7151, link_a.ccbi),
  *         then a heal on one burning, slowed or weakened ally drawn at random (7113, link_b.ccbi);
- *   both play "skill" in place ("skill", "", "").
- * Item 3101 reaches the own side (7102), one effect per pet and file (link_a.ccbi, link_b.ccbi).
+ *   9301: as 9201 but water and its first effect placed once for a whole side (effect location 1);
+ *   all three play "skill" in place ("skill", "", "").
+ * Item 3101 ("Bubble") reaches the own side (7102), one effect per pet and file (link_a.ccbi, link_b.ccbi).
  * The choice's dot "selected_target_indicator.png" is 10 points wide.
  * Own pet 7 is of form 6101; "res/all/ccbi/element_relation.ccbi" has three 0.1 s sequences.
  */
@@ -59,6 +60,9 @@ protected:
                  R"("rsskilltargeteffect":["buff_on.ccbi","link_b.ccbi"])") + "," +
             form(9201, 61, 2, 12, "[1200,1200,1200]", "[5000,5000,5000]", "[1500,1500,1500]", "",
                  hit + R"(,"psidlevel":1,"effectlocation":0,"skilllocation":["skill","",""],)"
+                 R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
+            form(9301, 61, 1, 12, "[1000,1000,1000]", "[5000,5000,5000]", "[2000,2000,2000]", "",
+                 hit + R"(,"psidlevel":1,"effectlocation":1,"skilllocation":["skill","",""],)"
                  R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
             "]}}");
         // Skill 9 heals the weakest ally, then shields the caster's side; skill 10 strikes every enemy by missile, then shields.
@@ -86,7 +90,7 @@ protected:
         fixtures().sheet("res/ui/battle-choice.plist", {{"selected_target_indicator.png", 10, 6}}, engine::Size(16, 8));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/battle-choice.plist");
         fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
-            {"iiid":3101,"itid":3001,"battle":1,"battletarget":7102,"cooldown":2500,"icon":"item_icon_3101.png",
+            {"iiid":3101,"itid":3001,"name":"ITEM_NAME_3101","battle":1,"battletarget":7102,"cooldown":2500,"icon":"item_icon_3101.png",
              "value1mode":7401,"value1type":1,"value1":30,"value2mode":7402,"value2type":0,"value2":500,
              "value3mode":7403,"value3type":0,"value3":2}]}})");
         fixtures().json("res/sc/itemEffect.sc", R"({"s_itemsEffect":{"itemsEffect":[
