@@ -150,6 +150,9 @@ void FightLayer::gameOver(int result) {
     _currentActor = nullptr;
     FightManager* manager = FightManager::getInstance();
     manager->setGameOver(true);
+    // The pets' actions stop below: an attack under way never reports. Left alive it would keep
+    // both pets and, as a "PetDie" observer, read the fallen records of this battle in the next.
+    abandonRunningAttack();
     pausePetNodeAttackCD();
     _isAttacking = true;
     unschedule(ENGINE_SEL_SCHEDULE(FightLayer::updateAttack));

@@ -67,11 +67,7 @@ void FightLayer::updateAttack(float dt) {
             _stuckTime = 0.f;
         } else if (_isAttacking) {
             // A lost end must not leave the clocks frozen for good: the full release.
-            if (_runningAttack && *_runningAttack) {
-                AttackBase* lost = *_runningAttack;
-                _runningAttack.reset();
-                lost->abandon();
-            }
+            abandonRunningAttack();
             _currentActor = nullptr;
             _skillMoveDone = false;
             _skillEffectsDone = false;
@@ -140,6 +136,13 @@ void FightLayer::updateAttack(float dt) {
         p->getFightPetObj()->setNowAttackCDTime(0);
         return;
     }
+}
+
+void FightLayer::abandonRunningAttack() {
+    if (!_runningAttack) return;
+    AttackBase* lost = *_runningAttack;
+    _runningAttack.reset();
+    if (lost != nullptr) lost->abandon();
 }
 
 bool FightLayer::onAttack(PetNode* attacker) {

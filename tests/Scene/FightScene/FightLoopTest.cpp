@@ -1254,4 +1254,41 @@ TEST_F(FightLoopTest, TheEndOfABattleIsReportedToAnalyticsByTheTutorialStage) {
     }
 }
 
+TEST_F(FightLoopTest, AnAttackUnderWayWhenTheBattleEndsLetsGoOfItsPets) {
+    // The attack holds both pets until it reports; once the battle is over it never will.
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "the battle removed" : "the closing scene");
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        PetNode* mine = nodeOf(layer, 100);
+        PetNode* theirs = nodeOf(layer, 200);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        mine->retain();
+        theirs->retain();
+        const unsigned mineBefore = mine->getReferenceCount();
+        const unsigned theirsBefore = theirs->getReferenceCount();
+        ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+        ASSERT_EQ(layer->getCurrentActor(), mine);
+        frames().run(5);
+        EXPECT_GT(mine->getReferenceCount(), mineBefore) << "held by the attack";
+        if (removed) {
+            endBattle();
+            frames().run(5);
+            EXPECT_EQ(mine->getReferenceCount(), 1u) << "only the test's hold is left";
+            EXPECT_EQ(theirs->getReferenceCount(), 1u);
+        } else {
+            layer->gameOver(1);
+            frames().run(5);
+            EXPECT_EQ(mine->getReferenceCount(), mineBefore);
+            EXPECT_EQ(theirs->getReferenceCount(), theirsBefore);
+            endBattle();
+        }
+        mine->release();
+        theirs->release();
+    }
+}
+
 } // namespace
