@@ -814,6 +814,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     auto* research = new ZQResearchInfoLevel();
     research->setRiid(14);
     research->setResearchLevel(level);
+    account()->getPResearchManager()->setResearchLevelVector({level});  // the catalogue owns its rows
     account()->getPResearchManager()->setResearchInfoLevelVector({research});
     // The adventure's quest, at 40 % explored.
     EventInfoManager::destroy();
