@@ -101,6 +101,8 @@ FightLayer* FightLayer::create(int eventId, const std::string& background, Fight
 }
 
 FightLayer::~FightLayer() {
+    // An attack under way when the battle goes (an escape, leaving for the academy) never reports.
+    abandonRunningAttack();
     auto* centre = engine::NotificationCenter::getInstance();
     centre->postNotification("UISHOW", engine::Bool::create(true));
     centre->postNotification("putDownBuild");

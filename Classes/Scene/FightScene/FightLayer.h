@@ -126,6 +126,8 @@ public:
     virtual void attackEndCallback(AttackBase* attack);
     /** The running normal attack's liveness slot (emptied when it ends), for the watchdog to end a lost one. */
     void trackAttack(std::shared_ptr<AttackBase*> slot) { _runningAttack = std::move(slot); }
+    /** Ends the running normal attack that can no longer report (lost, or its battle over); its late callbacks find nothing. */
+    void abandonRunningAttack();
     /** The end of a skill, once the caster is home and its effects are over. */
     void nextAttack(PetNode* actor);
     /** The effects half of a skill ended. */

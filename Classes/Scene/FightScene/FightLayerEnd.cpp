@@ -4,6 +4,7 @@
 
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
+#include "Features/Arena/ArenaLayer.h"
 #include "Features/WorldMap/AdventureData.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
@@ -149,6 +150,9 @@ void FightLayer::gameOver(int result) {
     _currentActor = nullptr;
     FightManager* manager = FightManager::getInstance();
     manager->setGameOver(true);
+    // The pets' actions stop below: an attack under way never reports. Left alive it would keep
+    // both pets and, as a "PetDie" observer, read the fallen records of this battle in the next.
+    abandonRunningAttack();
     pausePetNodeAttackCD();
     _isAttacking = true;
     unschedule(ENGINE_SEL_SCHEDULE(FightLayer::updateAttack));
@@ -355,9 +359,18 @@ void FightLayer::openPVPUI(int result) {
 
 void FightLayer::onExitFihgtLayerOpenPvpUI() {
     const bool visit = _fightData != nullptr && _fightData->fromVisit == 1;
+    // Removing the battle scene may free this layer: nothing of it is read afterwards.
     FightManager::getInstance()->removeFightScene();
-    // The arena window itself comes with the arena's own work; a visit attack closes every window.
-    if (visit) WindowManager::getInstance()->closeAllWindow();
+    WindowManager* windows = WindowManager::getInstance();
+    if (BaseWindow* arena = windows->getWindowByTag(ArenaLayer::kTag)) {
+        arena->delegate = nullptr;
+        arena->removeWindowFromParent();
+    }
+    if (visit) {
+        windows->closeAllWindow();
+    } else if (ArenaLayer* arena = ArenaLayer::createArenaLayer()) {
+        arena->addAtSceneCenter(false, true);
+    }
     engine::NotificationCenter::getInstance()->postNotification("putDownBuild");
 }
 

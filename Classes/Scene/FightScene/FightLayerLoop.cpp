@@ -67,11 +67,7 @@ void FightLayer::updateAttack(float dt) {
             _stuckTime = 0.f;
         } else if (_isAttacking) {
             // A lost end must not leave the clocks frozen for good: the full release.
-            if (_runningAttack && *_runningAttack) {
-                AttackBase* lost = *_runningAttack;
-                _runningAttack.reset();
-                lost->abandon();
-            }
+            abandonRunningAttack();
             _currentActor = nullptr;
             _skillMoveDone = false;
             _skillEffectsDone = false;
@@ -83,10 +79,21 @@ void FightLayer::updateAttack(float dt) {
     if (_isAttacking || paused || manager->getGameOver()) return;
     _stuckTime = 0.f;
 
+    // A skill without its three step lists can never run: it is dropped and passed over, so the
+    // turn goes on to the next pet. Ending the tick on it would let a pet whose full clock raises
+    // it again every frame (auto fight, a cool-down of 0) take every tick.
+    auto takesSkillTurn = [manager](PetNode* p) {
+        if (!isAttack(p) || !p->getSkillOK()) return false;
+        if (p->getFightPetObj()->getSkilllocation().size() == 3) return true;
+        p->setSkillOK(false);
+        manager->removePetNodeToSkillAttackQueue(p);
+        return false;
+    };
     PetNode* caster = nullptr;
     if (_fightType == FightTypeAdventure) {
-        for (PetNode* p : _petNodes) {
-            if (isAttack(p) && p->getSkillOK()) {
+        const std::vector<PetNode*> order = _petNodes;
+        for (PetNode* p : order) {
+            if (takesSkillTurn(p)) {
                 caster = p;
                 break;
             }
@@ -94,7 +101,7 @@ void FightLayer::updateAttack(float dt) {
     } else {
         const std::list<PetNode*> queue = manager->getSkillAttackQueue();
         for (PetNode* p : queue) {
-            if (isAttack(p) && p->getSkillOK()) {
+            if (takesSkillTurn(p)) {
                 caster = p;
                 break;
             }
@@ -105,18 +112,12 @@ void FightLayer::updateAttack(float dt) {
         _skillEffectsDone = false;
         _attackKind = 2;
         _skillSteps = caster->getFightPetObj()->getSkilllocation();
-        if (_skillSteps.size() == 3) {
-            _currentActor = caster;
-            setIsAttack();
-            pausePetNodeAttackCD();
-            _firstHit = true;
-            onAttack_Skill(caster);
-            manager->removePetNodeToSkillAttackQueue(caster);
-        } else {
-            // Such a skill can never run: drop it so the normal attacks go on.
-            caster->setSkillOK(false);
-            manager->removePetNodeToSkillAttackQueue(caster);
-        }
+        _currentActor = caster;
+        setIsAttack();
+        pausePetNodeAttackCD();
+        _firstHit = true;
+        onAttack_Skill(caster);
+        manager->removePetNodeToSkillAttackQueue(caster);
         return;
     }
 
@@ -135,6 +136,13 @@ void FightLayer::updateAttack(float dt) {
         p->getFightPetObj()->setNowAttackCDTime(0);
         return;
     }
+}
+
+void FightLayer::abandonRunningAttack() {
+    if (!_runningAttack) return;
+    AttackBase* lost = *_runningAttack;
+    _runningAttack.reset();
+    if (lost != nullptr) lost->abandon();
 }
 
 bool FightLayer::onAttack(PetNode* attacker) {

@@ -264,6 +264,10 @@ private:
     bool _isAutoRemoveListener = false;
     FightPetObj* _pet = nullptr;
     CoolDownMask _attackMask;
+    // After an attack the clock moves in steps of 0.1 s of its running time (stopped time is no part of a step).
+    double _attackStep = 0.0;        // 0: every frame
+    double _attackStepPhase = 0.0;   // running time toward the next step
+    double _attackStepPending = 0.0; // running time since the previous step
     CoolDownMask _skillMask;
     bool _dead = false;
     engine::Sprite* _arrowsSprite = nullptr;

@@ -18,7 +18,8 @@
 namespace {
 
 constexpr float kMinDuration = 1.1920929e-7f;
-constexpr float kAttackRestartInterval = 0.1f;
+constexpr double kAttackRestartInterval = 0.1;
+constexpr double kStepEpsilon = 1e-6;
 constexpr float kTextRise = 30.f;
 constexpr float kTextRiseTime = 0.3f;
 constexpr float kTextFadeTime = 0.7f;
@@ -68,6 +69,7 @@ void PetNode::noticeStartGame() {
     _attackMask = {};
     _attackMask.duration = static_cast<float>(_pet->getAttackCDTime()) / 1000.f;
     liftEnginePause();
+    _attackStep = 0.0;
     schedule(static_cast<engine::SEL_SCHEDULE>(&PetNode::updateAttack));
     updatePercentage();
 }
@@ -111,6 +113,15 @@ void PetNode::resumePetNode() {
 void PetNode::updateAttack(float dt) {
     if (_pet == nullptr || _isStopCD || _pet->getRoleState() == RoleStateDead || _normalAttackCDPause || _paused) {
         return;
+    }
+    if (_attackStep > 0.0) {
+        _attackStepPhase += dt;
+        _attackStepPending += dt;
+        if (_attackStepPhase + kStepEpsilon < _attackStep) return;
+        dt = static_cast<float>(_attackStepPending);
+        _attackStepPending = 0.0;
+        _attackStepPhase -= _attackStep;
+        if (_attackStepPhase + kStepEpsilon >= _attackStep) _attackStepPhase = 0.0;
     }
     const float p = stepClock(_attackMask, dt);
     _attackMask.percentage = p;
@@ -194,7 +205,12 @@ void PetNode::onCompletedEvent(engine::Node* sender, const std::string& name) {
         playByName("idle_rb");
     } else if (name == "attack_rt" || name == "attack_rb") {
         liftEnginePause();
-        schedule(static_cast<engine::SEL_SCHEDULE>(&PetNode::updateAttack), kAttackRestartInterval);
+        // Counted every frame but moved every 0.1 s: an engine timer of 0.1 s would hand the
+        // clock, at its first firing after a stop, the stopped part of that step as well.
+        _attackStep = kAttackRestartInterval;
+        _attackStepPhase = 0.0;
+        _attackStepPending = 0.0;
+        schedule(static_cast<engine::SEL_SCHEDULE>(&PetNode::updateAttack));
     }
     if (_fightDelegate != nullptr && _isSkilling) {
         // Cleared first: the delegate may start the skill's next animation from here.

@@ -6,14 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include "Features/Arena/ArenaLayer.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
+#include "Model/QuestManager.h"
+#include "Model/ResearchManager.h"
+#include "Model/ScriptManager.h"
+#include "Model/StoryManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ResourceType.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
+#include "Scene/FightScene/BatttleEndWin.h"
+#include "UI/ButtonNormal.h"
 #include "Model/ItemManager.h"
 #include "UI/CommonDialog.h"
+#include "UI/SayDialog.h"
+#include "platform/FakeJavaSide.h"
+#include "user_function.pb.h"
 #include "UI/WindowManager.h"
 #include "engine/text/Label.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -170,16 +180,28 @@ TEST_F(FightLoopTest, AHandWorkedShortBattle) {
 }
 
 TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
+    // Each side: 9101 (burns every enemy, heals an ally drawn by 7111), 9201 (strikes, heals a
+    // burning ally drawn by 7113) and 1101; skills fire by themselves.
+    ownPet(9, 9101);
+    ownPet(10, 9201);
     std::vector<Hit> first;
     for (int run = 0; run < 2; ++run) {
         engine::rand48::srand48(7);
         engine::random::seed(7);
-        team(0, {1, 2, 3});
-        enemies({1101, 2101, 3101});
+        team(0, {9, 10, 1});
+        enemies({9101, 9201, 1101});
         FightLayer* layer = startBattle();
         ASSERT_NE(layer, nullptr);
+        fm()->setAutoFire(true);
         std::vector<Hit> hits = playOut(layer);
         ASSERT_TRUE(layer->getResultOpened());
+        // Heals (a rise of hit points) at the hands of each kind of caster, on its own side.
+        std::map<int, int> heals;
+        for (const auto& [frame, attacker, target, damage, after] : hits) {
+            if (damage < 0 && attacker / 100 == target / 100) ++heals[attacker % 100];
+        }
+        EXPECT_GT(heals[0], 0) << "7111 drew allies to heal, run " << run;
+        EXPECT_GT(heals[1], 0) << "7113 drew burning allies to heal, run " << run;
         if (run == 0) {
             first = hits;
         } else {
@@ -187,18 +209,32 @@ TEST_F(FightLoopTest, TheSameSeedGivesTheSameHits) {
         }
         endBattle();
     }
+    // Each draw comes from its own seedable generator: another seed of either changes the battle.
+    for (const auto& [seed48, seedEngine] : {std::pair{8, 7}, std::pair{7, 8}}) {
+        engine::rand48::srand48(seed48);
+        engine::random::seed(seedEngine);
+        team(0, {9, 10, 1});
+        enemies({9101, 9201, 1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        fm()->setAutoFire(true);
+        EXPECT_NE(playOut(layer), first) << seed48 << " " << seedEngine;
+        endBattle();
+    }
 }
 
 TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
     ownPet(8, 1201);
-    // Own pet against the fire pet 7101 (800, 2500 hit points, 1500 ms): form 1101 (2000 ms) and the
-    // hand-worked battle's form 1201 (1000, 2000 hit points, 1000 ms).
-    for (const int upid : {1, 8}) {
+    // Form 1101 (2000 ms) and the hand-worked battle's form 1201 (1000, 2000 hit points, 1000 ms)
+    // against the fire pet 7101 (800, 2500 hit points, 1500 ms); and 1101 against the fire pet 2101
+    // (1000 ms), where after the first release the own pet is full 0.1 s before the enemy.
+    const std::pair<int, int> pairs[] = {{1, 7101}, {8, 7101}, {1, 2101}};
+    for (const auto& [upid, enemyForm] : pairs) {
         std::vector<Hit> first;
         int framesAt100 = 0;
         for (const float speed : {1.f, 1.2f, 1.5f}) {
             team(0, {upid});
-            enemies({7101});
+            enemies({enemyForm});
             FightLayer* layer = startBattle();
             ASSERT_NE(layer, nullptr);
             engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
@@ -282,16 +318,28 @@ TEST_F(FightLoopTest, TheWatchdogReleasesALostActionButNotAPausedOne) {
 }
 
 TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
-    team(0, {1});  // its skill has a single step list
-    enemies({1101});
-    FightLayer* layer = startBattle();
-    ASSERT_NE(layer, nullptr);
-    PetNode* mine = nodeOf(layer, 100);
-    ASSERT_NE(mine, nullptr);
-    mine->setSkillPercentage(100.f);
-    mine->setSkillOK(true);
-    ASSERT_TRUE(frames().runUntil([&] { return !layer->getAttackEndCalls().empty(); }, 600));
-    EXPECT_FALSE(mine->getSkillOK());
+    // With auto fight on a full skill clock raises the skill again every frame.
+    for (const bool autoFire : {false, true}) {
+        SCOPED_TRACE(autoFire);
+        team(0, {1});  // its skill has a single step list
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        fm()->setAutoFire(autoFire);
+        PetNode* mine = nodeOf(layer, 100);
+        ASSERT_NE(mine, nullptr);
+        mine->setSkillPercentage(100.f);
+        mine->setSkillOK(true);
+        bool mineAttacked = false;
+        ASSERT_TRUE(frames().runUntil([&] {
+            mineAttacked = mineAttacked || (layer->getCurrentActor() == mine && layer->getAttackKind() != 2);
+            return mineAttacked && layer->getAttackEndCalls().size() >= 2;
+        }, 600)) << "the pet itself attacks, and so does the enemy";
+        if (!autoFire) {
+            EXPECT_FALSE(mine->getSkillOK());
+        }
+        endBattle();
+    }
 }
 
 TEST_F(FightLoopTest, MissilesFlyDistanceOverSpeedAndTheSecondEffectFollowsTheFirstToLand) {
@@ -759,6 +807,25 @@ TEST_F(FightLoopTest, ALostChapterZeroAdventureCountsTheLossAndOpensTheDefeatPan
 }
 
 TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
+    // The item's research: level row 8540 makes item 3101.
+    auto* level = new ZQResearchLevel();
+    level->setRlid(8540);
+    level->setGet1id(kBattleItem);
+    auto* research = new ZQResearchInfoLevel();
+    research->setRiid(14);
+    research->setResearchLevel(level);
+    account()->getPResearchManager()->setResearchLevelVector({level});  // the catalogue owns its rows
+    account()->getPResearchManager()->setResearchInfoLevelVector({research});
+    // The adventure's quest, at 40 % explored.
+    EventInfoManager::destroy();
+    EventInfoManager::getInstance()->setChapterType(0);
+    EventInfoManager::getInstance()->setQiid(77);
+    EventInfoManager::getInstance()->setCpid(301);
+    auto* quest = new ZQUserQuest();
+    quest->setQiid(77);
+    quest->setState(1);
+    account()->getPQuestManager()->setUserQuestVector({quest});
+    const int progress = EventInfoManager::getInstance()->getPercent() + 1;
     team(0, {1});
     enemies({1101});
     FightLayer* layer = startBattle();
@@ -770,7 +837,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->getTextLabel(), nullptr);
-    EXPECT_EQ(dialog->getTextLabel()->getString(), "TXT_EXIT_TO_RESEARCH_CONTENT");
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "Leave to research Bubble?") << "the item's name in the text";
     dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
     frames().step();
     EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "cancelled: the dialog closes";
@@ -786,6 +853,11 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
     EXPECT_EQ(battle()->getParent(), nullptr) << "the battle scene is removed";
     EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
+    EXPECT_EQ(account()->getPScriptManager()->getResearchFinishCalls(), std::vector<int>{14})
+        << "the academy opens on the item's research";
+    EXPECT_EQ(quest->getState(), 0);
+    EXPECT_EQ(quest->getProgress(), progress);
+    EXPECT_EQ(quest->getCpid(), 301);
 }
 
 TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
@@ -804,6 +876,77 @@ TEST_F(FightLoopTest, ThePlayerBattleResultIsSentOnceAndOnlyForTheArena) {
         if (fromVisit == 0) {
             EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 4242, 0}));
         }
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, AfterAPlayerBattleTheArenaWindowOpensAfreshOrAVisitClosesEveryWindow) {
+    const struct {
+        int fromVisit;
+        int result;
+    } cases[] = {{0, 2}, {0, 1}, {1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "visit " << c.fromVisit << ", result " << c.result);
+        struct Watch : WinddowDelegate {
+            int closes = 0;
+            void windowClose(BaseWindow*) override { ++closes; }
+        } watch;
+        ArenaLayer* arena = ArenaLayer::createArenaLayer();
+        ASSERT_NE(arena, nullptr);
+        arena->retain();
+        arena->delegate = &watch;
+        arena->addAtSceneCenter(false, true);
+        CommonDialog* other = CommonDialog::CreateWaringDlg("t", "x", "", nullptr, nullptr, false);
+        ASSERT_NE(other, nullptr);
+        other->retain();
+        other->addAtSceneCenter(false, true);
+        int putDowns = 0;
+        struct Counter : engine::Ref {
+            int* n;
+            void seen(engine::Ref*) { ++*n; }
+        } counter;
+        counter.n = &putDowns;
+        engine::NotificationCenter::getInstance()->addObserver(&counter, ENGINE_SEL_CALLFUNC_O(Counter::seen),
+                                                               "putDownBuild", nullptr);
+        team(1, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle("", FightTypePlayer);
+        ASSERT_NE(layer, nullptr);
+        layer->setFightData(new FightTypeData{1, 5, 3, c.fromVisit});
+        layer->gameOver(c.result);
+        frames().runFor(2.6);
+        ASSERT_TRUE(layer->getResultOpened());
+        ButtonNormal* ok = nullptr;
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* win = dynamic_cast<BatttleEndWin*>(child)) ok = win->getOkButton();
+            if (auto* defeat = dynamic_cast<BattleEndDefeat*>(child)) ok = defeat->getOkButton();
+        }
+        ASSERT_NE(ok, nullptr) << "the result panel";
+        FightScene* shown = battle();
+        shown->retain();
+        touches.tap(engine::test::Touches::centreOf(ok));
+        frames().step();
+        EXPECT_EQ(shown->getParent(), nullptr) << "the battle scene is removed";
+        shown->release();
+        EXPECT_EQ(arena->getParent(), nullptr) << "the open arena window closes";
+        EXPECT_EQ(watch.closes, 0) << "without telling its delegate";
+        std::vector<ArenaLayer*> fresh;
+        for (BaseWindow* w : WindowManager::getInstance()->getWindows()) {
+            auto* a = dynamic_cast<ArenaLayer*>(w);
+            if (a != nullptr && a != arena && a->getParent() != nullptr) fresh.push_back(a);
+        }
+        EXPECT_EQ(fresh.size(), c.fromVisit == 1 ? 0u : 1u) << "a new arena window for an arena battle";
+        if (!fresh.empty()) {
+            EXPECT_EQ(fresh[0]->getTag(), 8006);
+        }
+        EXPECT_EQ(other->getParent() != nullptr, c.fromVisit == 0) << "a visit attack closes every window";
+        EXPECT_EQ(putDowns, 1);
+        engine::NotificationCenter::getInstance()->removeAllObservers(&counter);
+        WindowManager::getInstance()->closeAllWindow();
+        frames().step();
+        arena->release();
+        other->release();
         endBattle();
         DispatchMessageManager::destroy_dmm();
     }
@@ -880,6 +1023,273 @@ TEST_F(FightLoopTest, TheItemDoesNothingInAPlayerBattle) {
     const std::size_t before = layer->getMapNode()->getChildrenCount();
     layer->useProps(nullptr);
     EXPECT_EQ(layer->getMapNode()->getChildrenCount(), before);
+}
+
+// --- more of skills: placements, the buff count-down, repeated buffs ------------------------------------
+
+TEST_F(FightLoopTest, EffectsPlacedOnceForASideLandOnThatSidesTileAndOnesForTheScreenAnywhere) {
+    // Placement 1 (form 9301): codes of the caster's side go to (2, 14) for an own caster and to
+    // (5, 8) for an enemy one, the other side's codes the other way about.
+    const struct {
+        bool enemyCaster;
+        int code;
+        engine::Vec2 tile;
+    } cases[] = {{false, 7102, {2, 14}}, {true, 7102, {5, 8}}, {false, 7152, {5, 8}}, {true, 7152, {2, 14}}};
+    ownPet(9, 9301);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.enemyCaster ? "enemy" : "own") << " caster, code " << c.code);
+        team(0, {9});
+        enemies({9301});
+        FightLayer* layer = startBattle("", FightTypeAdventure, false);
+        ASSERT_NE(layer, nullptr);
+        PetNode* caster = nodeOf(layer, c.enemyCaster ? 200 : 100);
+        ASSERT_NE(caster, nullptr);
+        caster->getFightPetObj()->getSkillTypeByIndex(0)->target = c.code;
+        layer->skillOnFrameEvent(caster, "fire1");
+        const std::vector<EffectNode*> placed = effectsOn(layer->getMapNode(), "link_a.ccbi");
+        ASSERT_EQ(placed.size(), 1u) << "one effect for all its targets";
+        EXPECT_EQ(placed[0]->getPosition(), layer->getPosByTiledPos(c.tile));
+        EXPECT_EQ(fm()->getEffectNodes(), std::vector<EffectNode*>{placed[0]}) << "registered";
+        for (PetNode* p : layer->getPetNodes()) EXPECT_TRUE(effectsOn(p, "link_a.ccbi").empty());
+        endBattle();
+    }
+    // Placement 2 (form 1101): one effect on the map, wherever it is drawn.
+    team(0, {1});
+    enemies({1101, 1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    caster->getFightPetObj()->getSkillTypeByIndex(0)->target = 7152;
+    layer->skillAddFire(caster, 0);
+    const std::vector<EffectNode*> placed = effectsOn(layer->getMapNode(), "link_a.ccbi");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->getPosition(), engine::Vec2::ZERO);
+    EXPECT_EQ(fm()->getEffectNodes(), std::vector<EffectNode*>{placed[0]});
+}
+
+TEST_F(FightLoopTest, TheCastersAttackBuffsCountDownOncePerAction) {
+    const struct {
+        std::vector<std::string> events;
+        int roundsLeft;
+    } cases[] = {{{"fireall"}, 2}, {{"fire1", "fire2"}, 2}, {{"bullet2", "fire1"}, 2}, {{"showSingleEffect", "fire1"}, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.events.front() << " first");
+        team(0, {7, 1});  // 6101: two skill records
+        enemies({1101});
+        FightLayer* layer = startBattle("", FightTypeAdventure, false);
+        ASSERT_NE(layer, nullptr);
+        PetNode* caster = nodeOf(layer, 100);
+        ASSERT_NE(caster, nullptr);
+        SkillType up = skill(EffectNode::kImproveDamage, 1, {20}, {3});
+        SkillType down = skill(EffectNode::kLowerDamage, 1, {20}, {3});
+        buffOn(caster, &up);
+        buffOn(caster, &down);
+        ASSERT_NE(caster->getBuffByType(BuffTypeImproveDamage), nullptr);
+        ASSERT_NE(caster->getBuffByType(BuffTypeLowerDamage), nullptr);
+        ASSERT_TRUE(layer->getFirstHit());
+        for (const std::string& e : c.events) layer->skillOnFrameEvent(caster, e);
+        EXPECT_EQ(caster->getBuffByType(BuffTypeImproveDamage)->getRoundsLeft(), c.roundsLeft);
+        EXPECT_EQ(caster->getBuffByType(BuffTypeLowerDamage)->getRoundsLeft(), c.roundsLeft);
+        EXPECT_FALSE(layer->getFirstHit());
+        endBattle();
+    }
+}
+
+TEST_F(FightLoopTest, AShieldMayLandOnAShieldedPetButABurnSeeksAWeakestOneWithoutIt) {
+    team(0, {7, 1, 3});
+    enemies({1101, 1101, 1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    const int ownShares[] = {100, 20, 50};
+    const int foeShares[] = {20, 50, 90};
+    for (int i = 0; i < 3; ++i) {
+        own(i)->setNowHp(own(i)->getTotalHp() * ownShares[i] / 100);
+        foe(i)->setNowHp(foe(i)->getTotalHp() * foeShares[i] / 100);
+    }
+    SkillType shield = skill(EffectNode::kShield, 1, {30}, {2});
+    SkillType burn = skill(EffectNode::kContinueDamage1, 1, {10}, {3});
+    buffOn(nodeOf(layer, 101), &shield);  // the weakest ally
+    buffOn(nodeOf(layer, 200), &burn);    // the weakest enemy
+    buffOn(nodeOf(layer, 201), &burn);    // and the next one: the healthiest is left
+    SkillType* record = caster->getFightPetObj()->getSkillTypeByIndex(0);
+    const struct {
+        const char* key;
+        int code;
+        int expected;
+    } cases[] = {{EffectNode::kShield, 7103, 101}, {EffectNode::kContinueDamage1, 7153, 202}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        record->unkey = c.key;
+        record->target = c.code;
+        layer->skillAddFire(caster, 0);
+        std::vector<int> hit;
+        for (PetNode* p : layer->getPetNodes()) {
+            if (!effectsOn(p, "link_a.ccbi").empty()) hit.push_back(p->getFightPetObj()->getId());
+        }
+        EXPECT_EQ(hit, std::vector<int>{c.expected});
+        for (PetNode* p : layer->getPetNodes()) {
+            for (EffectNode* e : effectsOn(p, "link_a.ccbi")) e->removeFromParent();
+        }
+    }
+    // When every one carries it, the weakest after all.
+    buffOn(nodeOf(layer, 202), &burn);
+    layer->skillAnimationEvent(caster, "skill_rt");  // a new step: the step's targets are forgotten
+    layer->skillAddFire(caster, 0);
+    EXPECT_EQ(effectsOn(nodeOf(layer, 200), "link_a.ccbi").size(), 1u);
+}
+
+// --- more of the end: story dialogues, analytics, the academy ------------------------------------------------
+
+TEST_F(FightLoopTest, APeopleMeetFightClosesWithItsStoryDialogueOrWithoutIt) {
+    auto* story = new ZQStory();
+    story->setStid(501);
+    story->setStorySayVector({StorySay{0, 0, 0, "", "TXT_TALK"}});
+    story->setStorySayWinVector({StorySayWin{StorySay{0, 0, 0, "", "TXT_NPC_WIN"}}});
+    story->setStorySayLoseVector({StorySayLose{StorySay{0, 0, 0, "", "TXT_NPC_LOSE"}}});
+    const struct {
+        bool won;
+        bool withStory;
+        const char* line;
+    } cases[] = {{true, true, "TXT_NPC_WIN"}, {false, true, "TXT_NPC_LOSE"}, {true, false, ""}, {false, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.won ? "won" : "lost") << (c.withStory ? " with" : " without") << " a story");
+        account()->getPStoryManager()->setStoryScVector({story});
+        EventInfoManager::destroy();
+        EventInfo* event = EventInfo::create();
+        auto* row = new UserEvent();
+        GameData::s_event::Event table;
+        if (c.withStory) table.stid = {501};
+        row->setLocUserEvent(table);
+        row->setUeid(41);
+        event->setUserEvent(row);
+        row->release();
+        event->setEventMode(1);
+        event->setEventUnkey("ADVENTURE_BATTLE_PEOPLE_MEET");
+        EventInfoManager::getInstance()->setCurrentEvent(event);
+        EventInfoManager::getInstance()->setIsPause(true);
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        FightPetObj* fallen = c.won ? foe(0) : own(0);
+        fallen->setRoleState(RoleStateDead);
+        layer->petNodeDead(nodeOf(layer, fallen->getId()), 0);
+        frames().runFor(2.6);
+        ASSERT_TRUE(layer->getResultOpened());
+        EXPECT_FALSE(EventInfoManager::getInstance()->getIsPause()) << "the adventure goes on";
+        EXPECT_EQ(row->getState(), c.won ? 3 : 4);
+        auto victoryPanel = [&] {
+            for (engine::Node* child : scene()->getChildren()) {
+                if (dynamic_cast<BatttleEndWin*>(child) != nullptr) return true;
+            }
+            return false;
+        };
+        auto* dialog = dynamic_cast<SayDialog*>(layer->getChildByTag(99));
+        EXPECT_EQ(dialog != nullptr, c.withStory);
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->getLocalZOrder(), 99);
+            ASSERT_EQ(dialog->getLines().size(), 1u);
+            EXPECT_EQ(dialog->getLines()[0].say, c.line) << "the opponent's lines of the outcome";
+            EXPECT_FALSE(victoryPanel());
+            EXPECT_FALSE(layer->isExited());
+            dialog->onCloseSayDialog();
+            frames().step();
+        }
+        EXPECT_EQ(victoryPanel(), c.won) << "a win ends in the victory panel";
+        EXPECT_EQ(layer->isExited(), !c.won) << "a loss leaves the battle";
+        EXPECT_TRUE(net_test::queuedFrames(327682).empty());
+        for (engine::Node* child : scene()->getChildren()) {
+            if (dynamic_cast<BatttleEndWin*>(child) != nullptr) child->removeFromParent();
+        }
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+    story->release();
+}
+
+TEST_F(FightLoopTest, TheEndOfABattleIsReportedToAnalyticsByTheTutorialStage) {
+    const struct {
+        int stage;
+        bool won;
+        bool userEvent;
+        std::vector<std::string> events;
+    } cases[] = {
+        {7, false, true, {R"({"logEvent1":"Newuser_Battle2.1_End"})"}},
+        {7, true, true, {R"({"logEvent3":"Newuser_Battle2_Exception","parameters":"{\"parameters\":[{\"2.1win\":\"2.1win\"}]}"})"}},
+        {10, false, true, {R"({"logEvent3":"Newuser_Battle2_Exception","parameters":"{\"parameters\":[{\"2.2false\":\"2.2false\"}]}"})"}},
+        {10, true, true, {R"({"logEvent1":"Newuser_Battle2.2_End"})"}},
+        {200, false, true,
+         {R"({"logEvent3":"IslandBattleLose","parameters":"{\"parameters\":[{\"eiid\":\"0\"},{\"qiid\":\"77\"}]}"})"}},
+        {200, true, true,
+         {R"({"logEvent3":"IslandBattleWin","parameters":"{\"parameters\":[{\"eiid\":\"0\"},{\"qiid\":\"77\"}]}"})"}},
+        {200, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << (c.won ? " won" : " lost") << " " << c.userEvent);
+        account()->setNewuser(c.stage, false, false);
+        FUNCTION::mUserEvent list;
+        if (c.userEvent) {
+            auto* r = list.add_eventlist();
+            r->set_ueid(5);
+            r->set_eiid(0);  // the battle's event id
+            r->set_qiid(77);
+            r->set_enemy("[]");
+        }
+        account()->getPuserEventManager()->initData(list, true);
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        layer->gameOver(c.won ? 2 : 1);
+        std::vector<std::string> sent;
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) {
+            sent.push_back(m.params);
+        }
+        EXPECT_EQ(sent, c.events);
+        endBattle();
+        DispatchMessageManager::destroy_dmm();
+    }
+}
+
+TEST_F(FightLoopTest, AnAttackUnderWayWhenTheBattleEndsLetsGoOfItsPets) {
+    // The attack holds both pets until it reports; once the battle is over it never will.
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "the battle removed" : "the closing scene");
+        team(0, {1});
+        enemies({1101});
+        FightLayer* layer = startBattle();
+        ASSERT_NE(layer, nullptr);
+        PetNode* mine = nodeOf(layer, 100);
+        PetNode* theirs = nodeOf(layer, 200);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        mine->retain();
+        theirs->retain();
+        const unsigned mineBefore = mine->getReferenceCount();
+        const unsigned theirsBefore = theirs->getReferenceCount();
+        ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+        ASSERT_EQ(layer->getCurrentActor(), mine);
+        frames().run(5);
+        EXPECT_GT(mine->getReferenceCount(), mineBefore) << "held by the attack";
+        if (removed) {
+            endBattle();
+            frames().run(5);
+            EXPECT_EQ(mine->getReferenceCount(), 1u) << "only the test's hold is left";
+            EXPECT_EQ(theirs->getReferenceCount(), 1u);
+        } else {
+            layer->gameOver(1);
+            frames().run(5);
+            EXPECT_EQ(mine->getReferenceCount(), mineBefore);
+            EXPECT_EQ(theirs->getReferenceCount(), theirsBefore);
+            endBattle();
+        }
+        mine->release();
+        theirs->release();
+    }
 }
 
 } // namespace

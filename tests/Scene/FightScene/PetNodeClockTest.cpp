@@ -127,6 +127,52 @@ TEST_F(PetNodeClockTest, AFullAttackClockWaitsForItsAttackThenRestartsInTenthSte
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 5.f, 0.01f) << i;
 }
 
+TEST_F(PetNodeClockTest, TimeStoppedDuringTheTenthStepsIsNeverCounted) {
+    // Frames of 0.04 s do not divide the 0.1 s steps: a stop ends part-way into a step.
+    scheduler()->setTimeScale(1.2f);
+    for (const char* hold : {"isStopCD", "normalAttackCDPause"}) {
+        SCOPED_TRACE(hold);
+        fm()->attackQueue().clear();
+        PetNode* node = battlePet(own(0));
+        node->noticeStartGame();
+        node->play(PetAnimationAttack);
+        ASSERT_TRUE(frames().runUntil(
+            [&] { return node->getAnimationManager()->getLastCompletedSequenceName() == "attack_rt"; }, 60));
+        auto set = [&](bool on) {
+            if (std::string(hold) == "isStopCD") {
+                node->setIsStopCD(on);
+            } else {
+                node->setNormalAttackCDPause(on);
+            }
+        };
+        // From a step on, each step moves the clock by the running time since the one before.
+        float last = node->getAttackMask().elapsed;
+        ASSERT_TRUE(frames().runUntil([&] { return node->getAttackMask().elapsed != last; }, 10));
+        last = node->getAttackMask().elapsed;
+        double running = 0;
+        int steps = 0;
+        auto frame = [&](bool stopped) {
+            frames().step();
+            if (!stopped) running += 0.04;
+            const float now = node->getAttackMask().elapsed;
+            if (now == last) return;
+            EXPECT_NEAR(now - last, running, 1e-4) << "step " << steps;
+            ++steps;
+            last = now;
+            running = 0;
+        };
+        for (const int stoppedFrames : {4, 6, 7, 9}) {
+            for (int f = 0; f < 4; ++f) frame(false);
+            set(true);
+            for (int f = 0; f < stoppedFrames; ++f) frame(true);
+            set(false);
+        }
+        for (int f = 0; f < 4; ++f) frame(false);
+        EXPECT_GE(steps, 8);
+        node->removeFromParent();
+    }
+}
+
 TEST_F(PetNodeClockTest, SetSkillReadyMakesTheNextStepFull) {
     fm()->setkFightType(FightTypePlayer);
     PetNode* node = battlePet(own(0));

@@ -15,7 +15,8 @@ namespace battle_test {
 
 /**
  * The battle screen set (pets 1 to 6 owned: odd 1101, even 2101) plus effects. Suppress 150 %, be-suppressed 50 %; the texts
- * "TXT_STRONG_ATTACK" "Strong", "TXT_WEAK_ATTACK" "Weak" and the eight effect names.
+ * "TXT_STRONG_ATTACK" "Strong", "TXT_WEAK_ATTACK" "Weak", the eight effect names, "ITEM_NAME_3101" "Bubble"
+ * and "TXT_EXIT_TO_RESEARCH_CONTENT" "Leave to research <$1>?".
  * Buff icons: shield "buff_shield.png", attack up and down "buff_attack.png", stun "buff_stun.png".
  *
  * Effect files under res/all/ccbi/ (root "effectNode"):
@@ -43,7 +44,8 @@ protected:
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"PET_NAME_1101":"Drip",
             "TXT_STRONG_ATTACK":"Strong","TXT_WEAK_ATTACK":"Weak","TXT_BASE_REMOVE_DEBUFF":"Cleansed",
             "TXT_BASE_INVINCIBLE_AURA":"Aura","TXT_BASE_SHIELD":"Shield","TXT_BASE_INCREASE_ATK":"Atk up",
-            "TXT_BASE_STUN":"Stun","TXT_BASE_DECREASE_ATK":"Atk down","TXT_BASE_CONTINUOUS_DAMAGE":"Burn"}})");
+            "TXT_BASE_STUN":"Stun","TXT_BASE_DECREASE_ATK":"Atk down","TXT_BASE_CONTINUOUS_DAMAGE":"Burn",
+            "ITEM_NAME_3101":"Bubble","TXT_EXIT_TO_RESEARCH_CONTENT":"Leave to research <$1>?"}})");
         fixtures().json("res/sc/petsskillType.sc", R"({"s_petsskillType":{"petsskillType":[
             {"unkey":"PETS_SKILL_TYPE_SHIELD","icon":"buff_shield.png"},
             {"unkey":"PETS_SKILL_TYPE_IMPROVE_DAMAGE","icon":"buff_attack.png"},

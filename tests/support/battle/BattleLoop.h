@@ -16,8 +16,14 @@ namespace battle_test {
  *         by link_a.ccbi, then a shield on the own side (7102) by link_b.ccbi;
  *   6101: water (breed 51, whose "skill" has two "fire1" frames at 0.1 and 0.3 s), skill 9 with
  *         the step lists "skill,skill", "" and "skill" and the effects link_a.ccbi, link_b.ccbi;
- *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102).
- * Item 3101 reaches the own side (7102), one effect per pet and file (link_a.ccbi, link_b.ccbi).
+ *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102);
+ *   9101: water (breed 61, whose "skill" has one "fireall" frame at 0.2 s), skill 11 (4 s): a burn
+ *         (buff_on.ccbi, 3 s) on every enemy (7152), then a heal on one ally drawn at random (7111, link_b.ccbi);
+ *   9201: fire (breed 61), skill 12 (4 s): damage on the chosen or automatic enemy (7151, link_a.ccbi),
+ *         then a heal on one burning, slowed or weakened ally drawn at random (7113, link_b.ccbi);
+ *   9301: as 9201 but water and its first effect placed once for a whole side (effect location 1);
+ *   all three play "skill" in place ("skill", "", "").
+ * Item 3101 ("Bubble") reaches the own side (7102), one effect per pet and file (link_a.ccbi, link_b.ccbi).
  * The choice's dot "selected_target_indicator.png" is 10 points wide.
  * Own pet 7 is of form 6101; "res/all/ccbi/element_relation.ccbi" has three 0.1 s sequences.
  */
@@ -48,7 +54,16 @@ protected:
                  R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
             form(6101, 51, 1, 9, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
                  hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":4,)"
-                 R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
+                 R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
+            form(9101, 61, 1, 11, "[1000,1000,1000]", "[6000,6000,6000]", "[2000,2000,2000]", "",
+                 hit + R"(,"psidlevel":1,"effectlocation":0,"skilllocation":["skill","",""],)"
+                 R"("rsskilltargeteffect":["buff_on.ccbi","link_b.ccbi"])") + "," +
+            form(9201, 61, 2, 12, "[1200,1200,1200]", "[5000,5000,5000]", "[1500,1500,1500]", "",
+                 hit + R"(,"psidlevel":1,"effectlocation":0,"skilllocation":["skill","",""],)"
+                 R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
+            form(9301, 61, 1, 12, "[1000,1000,1000]", "[5000,5000,5000]", "[2000,2000,2000]", "",
+                 hit + R"(,"psidlevel":1,"effectlocation":1,"skilllocation":["skill","",""],)"
+                 R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") +
             "]}}");
         // Skill 9 heals the weakest ally, then shields the caster's side; skill 10 strikes every enemy by missile, then shields.
         fixtures().json("res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[
@@ -63,12 +78,19 @@ protected:
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]},
             {"psid":10,"cooldown":60000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
               {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":7152,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
-              {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]}]}})");
-        writeSkillPet();
+              {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]},
+            {"psid":11,"cooldown":4000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
+              {"unkey":"PETS_SKILL_TYPE_CONTINUE_DAMAGE1","type":8,"target":7152,"mode1":1,"value1":[10],"mode2":0,"value2":[3]},
+              {"unkey":"PETS_SKILL_TYPE_HEAL","type":9,"target":7111,"mode1":0,"value1":[50],"mode2":0,"value2":[]}]},
+            {"psid":12,"cooldown":4000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
+              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":10,"target":7151,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
+              {"unkey":"PETS_SKILL_TYPE_HEAL","type":9,"target":7113,"mode1":0,"value1":[50],"mode2":0,"value2":[]}]}]}})");
+        writeSkillPet(51, R"([ { "time": 0.1, "name": "fire1" }, { "time": 0.3, "name": "fire1" } ])");
+        writeSkillPet(61, R"([ { "time": 0.2, "name": "fireall" } ])");
         fixtures().sheet("res/ui/battle-choice.plist", {{"selected_target_indicator.png", 10, 6}}, engine::Size(16, 8));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/battle-choice.plist");
         fixtures().json("res/sc/itemInfo.sc", R"({"s_itemInfo":{"itemInfo":[
-            {"iiid":3101,"itid":3001,"battle":1,"battletarget":7102,"cooldown":2500,"icon":"item_icon_3101.png",
+            {"iiid":3101,"itid":3001,"name":"ITEM_NAME_3101","battle":1,"battletarget":7102,"cooldown":2500,"icon":"item_icon_3101.png",
              "value1mode":7401,"value1type":1,"value1":30,"value2mode":7402,"value2type":0,"value2":500,
              "value3mode":7403,"value3type":0,"value3":2}]}})");
         fixtures().json("res/sc/itemEffect.sc", R"({"s_itemsEffect":{"itemsEffect":[
@@ -76,7 +98,7 @@ protected:
         fixtures().json("res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[
             {"pbid":11,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":21,"pcid":1,"pfid":100,"cdlevel":1},
             {"pbid":31,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":41,"pcid":1,"pfid":100,"cdlevel":1},
-            {"pbid":51,"pcid":1,"pfid":100,"cdlevel":1}]}})");
+            {"pbid":51,"pcid":1,"pfid":100,"cdlevel":1},{"pbid":61,"pcid":1,"pfid":100,"cdlevel":1}]}})");
         ScDataManager::getInstance()->freeData();
         ScDataManager::getInstance()->loadSettingSc();
         ScDataManager::getInstance()->loadLoadingSC();
@@ -86,8 +108,8 @@ protected:
         account()->setNewuser(200, false, false);
     }
 
-    /** Breed 51: the breed 11 file, but "skill" has two "fire1" frames (0.1 s and 0.3 s). */
-    void writeSkillPet() {
+    /** A breed of the breed 11 file whose "skill" has those frame events. */
+    void writeSkillPet(int pbid, const std::string& skillEvents) {
         std::string sequences;
         for (const char* side : {"_rt", "_rb"}) {
             for (const char* name : {"idle", "skill", "cheer", "walk", "attack", "beattack"}) {
@@ -99,12 +121,11 @@ protected:
                 sequences += R"({ "name": ")" + n + R"(", "duration": 0.5)" +
                              (loops ? R"(, "next": ")" + n + "\"" : std::string()) +
                              (attack ? R"(, "events": [ { "time": 0.2, "name": "damage" } ])" : std::string()) +
-                             (skill ? R"(, "events": [ { "time": 0.1, "name": "fire1" }, { "time": 0.3, "name": "fire1" } ])"
-                                    : std::string()) + " }";
+                             (skill ? R"(, "events": )" + skillEvents : std::string()) + " }";
             }
         }
         const std::string sheet = "res/pets/petbreed_11/petbreed_11.plist";
-        fixtures().scene(petFile(51), R"({ "sceneFile": 1,
+        fixtures().scene(petFile(pbid), R"({ "sceneFile": 1,
           "root": { "class": "petNode", "children": [
             { "class": "Sprite", "position": [0, 10], "frame": { "sheet": ")" + sheet + R"(", "name": "pet11_shadow.png" },
               "member": { "name": "shadow", "assign": "root" } },
