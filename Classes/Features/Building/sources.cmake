@@ -1,4 +1,5 @@
 # Buildings, academy and breeding.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildInfoFactor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AcadmyMainUI.cpp
 )
