@@ -51,7 +51,16 @@ public:
     virtual void setScriptIndex(int step) { _scriptIndexes.push_back(step); }
     const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
 
+    /** Starts the guidance to an arena attack, from the island or from the world map; only
+     *  counted until the step machine is built. */
+    virtual void arenaAttack() { ++_arenaAttacks; }
+    virtual void arenaMapAttack() { ++_arenaMapAttacks; }
+    int getArenaAttackCalls() const { return _arenaAttacks; }
+    int getArenaMapAttackCalls() const { return _arenaMapAttacks; }
+
 private:
+    int _arenaAttacks = 0;
+    int _arenaMapAttacks = 0;
     std::vector<int> _upgradeBuilds;
     int _bdid = 0;
     std::vector<int> _scriptIndexes;
