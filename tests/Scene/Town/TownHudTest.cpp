@@ -16,6 +16,8 @@
 #include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
 #include "Scene/Town/OperationInfoLayer.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
@@ -879,36 +881,39 @@ TEST_F(TownHudTest, TheArenaOpensWhenBuiltElseGuidesTowardsItElseToasts) {
 TEST_F(TownHudTest, BarTapsOpenTheirPopupOrShopAndTheHeartTreeNeedsItsBuilding) {
     show();
     const HudLayout& l = hud->getLayout();
-    struct Popup {
-        void (OperationUILayer::*tap)();
-        Vec2 at;
-    };
     const Vec2 food(l.food.centre.x - s(50) - l.food.size.width / 2, l.food.centre.y - s(152) - l.food.size.height / 2);
     const Vec2 coins(l.coins.centre.x - s(50) - l.food.size.width / 2, food.y);
-    for (const Popup& p : {Popup{&OperationUILayer::touchFoodBar, food}, Popup{&OperationUILayer::touchCoinsBar, coins}}) {
-        (hud->*p.tap)();
+    for (int bar = 0; bar < 2; ++bar) {
+        SCOPED_TRACE(bar);
+        if (bar == 0) {
+            hud->touchFoodBar();
+        } else {
+            hud->touchCoinsBar();
+        }
         OperationInfoLayer* popup = nullptr;
         for (engine::Node* child : hud->getChildren()) {
             if (auto* info = dynamic_cast<OperationInfoLayer*>(child)) popup = info;
         }
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->getPosition(), p.at);
+        EXPECT_EQ(popup->getPosition(), bar == 0 ? food : coins);
         EXPECT_EQ(popup->getLocalZOrder(), 2);
         popup->removeFromParent();
     }
     struct Shop {
-        void (OperationUILayer::*tap)();
         int mode, source;
     };
-    for (const Shop& c : {Shop{&OperationUILayer::touchEnergyBar, 1005, 1}, Shop{&OperationUILayer::touchGemsBar, 1008, 2}}) {
-        (hud->*c.tap)();
+    for (const Shop& c : {Shop{1005, 1}, Shop{1008, 2}}) {
+        if (c.mode == 1005) {
+            hud->touchEnergyBar();
+        } else {
+            hud->touchGemsBar();
+        }
         auto* shop = dynamic_cast<ShopLayer*>(topWindow());
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->getMode(), c.mode);
         EXPECT_EQ(shop->getSource(), c.source);
         EXPECT_EQ(shop->delegate, &opener);
-        shop->removeFromParent();
-        frames().step();
+        closeWindows();
     }
     post("OPEN_LOVE_TREE_POPUP");
     EXPECT_EQ(topWindow(), nullptr) << "no heart tree, no window";
@@ -917,6 +922,66 @@ TEST_F(TownHudTest, BarTapsOpenTheirPopupOrShopAndTheHeartTreeNeedsItsBuilding) 
     auto* window = dynamic_cast<HeartTreeUI*>(topWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getBuilding(), tree);
+}
+
+TEST_F(TownHudTest, ClosingTheAcademyMyPetsOrTaskWindowRunsTheTutorialStepOfTheMoment) {
+    enum Opened { kAcademy, kMyPets, kTask };
+    struct Case {
+        const char* why;
+        Opened open;
+        int state, step;
+        bool guideRunning;
+        std::vector<int> novice;  // steps the tutorial is told after the window closed
+        std::vector<int> guide;
+    };
+    const Case cases[] = {
+        {"academy in the tutorial state", kAcademy, 9, 107, true, {101350}, {}},
+        {"academy at step 107", kAcademy, 0, 107, false, {101660}, {}},
+        {"academy at step 104 with a guide", kAcademy, 0, 104, true, {102070}, {1020060}},
+        {"academy later", kAcademy, 0, 200, false, {}, {}},
+        {"my pets at step 5", kMyPets, 0, 5, false, {100360}, {}},
+        {"my pets at step 10", kMyPets, 0, 10, false, {100950}, {}},
+        {"task in the tutorial state at step 15", kTask, 9, 15, false, {101580}, {}},
+        {"task outside the tutorial state", kTask, 0, 15, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        freshAccount();
+        myAccount->setState(c.state);
+        myAccount->setNewuser(c.step, false, false);
+        myAccount->getPGuideScriptManager()->setRunScript(c.guideRunning);
+        show();
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        if (c.open == kAcademy) {
+            hud->touchAcadmyButton();
+        } else if (c.open == kMyPets) {
+            hud->touchMyPetsButton();
+        } else {
+            hud->touchTaskButton();
+        }
+        BaseWindow* window = topWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->delegate, &opener);
+        if (c.open == kAcademy) {
+            EXPECT_EQ(window->getCloseButton()->getButtonType(), 1);
+        }
+        const std::size_t novice = myAccount->getPNoviceScriptManager()->getReportedSteps().size();
+        const std::size_t guide = myAccount->getPGuideScriptManager()->getReportedSteps().size();
+        window->removeWindowFromParent();
+        frames().runFor(1.0);
+        const std::vector<int>& n = myAccount->getPNoviceScriptManager()->getReportedSteps();
+        const std::vector<int>& g = myAccount->getPGuideScriptManager()->getReportedSteps();
+        EXPECT_EQ(std::vector<int>(n.begin() + static_cast<std::ptrdiff_t>(novice), n.end()), c.novice);
+        EXPECT_EQ(std::vector<int>(g.begin() + static_cast<std::ptrdiff_t>(guide), g.end()), c.guide);
+        bool logged = false;
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoing()) {
+            logged |= m.params.find("Newuser_5_CloseWindow") != std::string::npos;
+        }
+        EXPECT_EQ(logged, c.step == 5);
+        closeWindows();
+        hud->removeFromParent();
+        hud = nullptr;
+    }
 }
 
 }  // namespace
