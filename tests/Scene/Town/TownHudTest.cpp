@@ -984,4 +984,54 @@ TEST_F(TownHudTest, ClosingTheAcademyMyPetsOrTaskWindowRunsTheTutorialStepOfTheM
     }
 }
 
+TEST_F(TownHudTest, TheNewMailAutoFarmAndFreeGemsButtonsAndTheTutorialState) {
+    myAccount->setIsShowNewEmail(true);
+    myAccount->setIsauto(true);
+    show();
+    const HudLayout& l = hud->getLayout();
+    BaseButton* mail = hud->getNewEmail();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->getPosition(), Vec2(l.chat.centre.x - l.chat.size.width - s(20), l.chat.centre.y));
+    EXPECT_FLOAT_EQ(mail->getScale(), ScaleFactor::getInstance()->scale * 0.75f);
+    tap(mail);
+    EXPECT_FALSE(mail->isVisible());
+    auto* social = dynamic_cast<SnsMainUI*>(topWindow());
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(social->getTab(), 2) << "the mailbox";
+    closeWindows();
+    hud->createNewEmailButton();
+    EXPECT_EQ(hud->getNewEmail(), mail) << "made once, shown again";
+    EXPECT_TRUE(mail->isVisible());
+
+    ButtonNormal* autoFarm = hud->getAutoFarmButton();
+    ASSERT_NE(autoFarm, nullptr);
+    EXPECT_EQ(autoFarm->getPosition(), l.shield.centre - Vec2(0, 200));
+    model_test::NoteLog farm({"AUTO_FARM"});
+    tap(autoFarm);
+    EXPECT_EQ(farm.take().size(), 1u);
+
+    SceneFileButton* gems = hud->getFreeGemsButton();
+    ASSERT_NE(gems, nullptr);
+    EXPECT_TRUE(gems->isVisible());
+    EXPECT_EQ(gems->getPosition(), l.bulletin.centre + Vec2(s(4), -s(8)));
+    tap(gems);
+    BaseWindow* window = topWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "FreeGems");
+    EXPECT_EQ(window->delegate, nullptr);
+    EXPECT_EQ(opener.opened, 0) << "neither the mailbox nor the free gems tell the delegate";
+    closeWindows();
+    hud->removeFromParent();
+    hud = nullptr;
+
+    // In the tutorial state the free gems hide and no activity button is made.
+    freshAccount();
+    myAccount->setState(OperationUILayer::kTutorialState);
+    show();
+    EXPECT_FALSE(hud->getFreeGemsButton()->isVisible());
+    EXPECT_TRUE(hud->getActivityButtons().empty());
+    EXPECT_EQ(hud->getNewEmail(), nullptr);
+    EXPECT_EQ(hud->getAutoFarmButton(), nullptr);
+}
+
 }  // namespace
