@@ -2,6 +2,7 @@
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Arena/ArenaLayer.h"
+#include "Features/Building/AcadmyMainUI.h"
 #include "Features/PetCare/SceneFileButton.h"
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/ShopLayer.h"
@@ -1032,6 +1033,33 @@ TEST_F(TownHudTest, TheNewMailAutoFarmAndFreeGemsButtonsAndTheTutorialState) {
     EXPECT_TRUE(hud->getActivityButtons().empty());
     EXPECT_EQ(hud->getNewEmail(), nullptr);
     EXPECT_EQ(hud->getAutoFarmButton(), nullptr);
+}
+
+TEST_F(TownHudTest, OpenNoticesActAsTheirButtonsAndTheGuideOpensTheAcademyOnAResearch) {
+    setFunction("FUNCTION_SNS", 0, 0);
+    show();
+    struct Case {
+        const char* notice;
+        const char* window;
+    };
+    for (const Case& c : {Case{"OPEN_TASK_POPUP", "PetTaskWindow"}, Case{"OPEN_MYPET_POPUP", "PetMypets"},
+                          Case{"OPEN_FRIEND_POPUP", "SnsMainUI"}, Case{"OPEN_POCKET_POPUP", "PetPocket"}}) {
+        SCOPED_TRACE(c.notice);
+        opener.opened = 0;
+        post(c.notice);
+        BaseWindow* window = topWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getName(), c.window);
+        EXPECT_EQ(window->delegate, &opener);
+        EXPECT_EQ(opener.opened, 1);
+        closeWindows();
+    }
+    post("GUIDE_OPER_ACADEME_WINDOWS", engine::Integer::create(8106));
+    auto* academy = dynamic_cast<AcadmyMainUI*>(topWindow());
+    ASSERT_NE(academy, nullptr);
+    EXPECT_EQ(academy->getRiid(), 8106);
+    EXPECT_EQ(academy->getAutoRiid(), 8106) << "its category list asked for";
+    EXPECT_EQ(academy->delegate, &opener);
 }
 
 }  // namespace
