@@ -11,6 +11,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FightLayerEnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightLayerLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightLayerSkill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FightLayerTame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightNodeLoaders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightPetObj.cpp
