@@ -22,6 +22,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetAvater.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetBbattleResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetControlSlider.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetBattleCompleted.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetBattleVictory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetNodeBattle.cpp
