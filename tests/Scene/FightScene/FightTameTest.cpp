@@ -341,6 +341,7 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
     EXPECT_FLOAT_EQ(egg->getScale(), 0.5f);
     EXPECT_EQ(egg->getPosition(), enemy->getPosition());
     EXPECT_EQ(egg->getAnimation()->getCurrentMovementID(), "become_egg");
+    EXPECT_GT(enemy->getOpacity(), 0);
     auto* dark = firstOf<engine::LayerColor>(layer->getMapNode());
     ASSERT_NE(dark, nullptr);
     EXPECT_EQ(dark->getLocalZOrder(), -1);
@@ -376,6 +377,7 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
             << order[i];
     }
     EXPECT_EQ(egg->getParent(), nullptr) << "the egg leaves the map";
+    EXPECT_EQ(enemy->getOpacity(), 0) << "the tamed pet faded out in 1.4 s";
     egg->release();
     ASSERT_NE(layer->getResultCard(), nullptr);
     EXPECT_NE(dynamic_cast<BattleEndAction*>(layer->getResultCard()), nullptr);
