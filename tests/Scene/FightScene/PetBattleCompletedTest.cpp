@@ -516,7 +516,7 @@ TEST_F(PetBattleCompletedTest, AnEmptyListOrNoReplyWhileWaitingBringsTheOkButton
     }
 }
 
-TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaiting) {
+TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaitingAndOneWithEventsIsTaken) {
     adventure(5001, 102, 0);
     PetBattleCompleted* w = open();
     ASSERT_NE(w, nullptr);
@@ -537,6 +537,12 @@ TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaiting)
     EXPECT_TRUE(w->getNextButton()->isVisible());
     EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5001);
     EXPECT_EQ(explore->getNewAdventureCount(), 0);
+
+    // Any list with events is acted on while the window is open, asked for or not.
+    push(eventsBody({{704, 5003}}));
+    ASSERT_TRUE(until([&] { return !isOpen(w); }));
+    EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5003);
+    EXPECT_EQ(explore->getNewAdventureCount(), 1);
 }
 
 TEST_F(PetBattleCompletedTest, TheTutorialStagesMoveOnAndTheOkButtonReportsItsStep) {
