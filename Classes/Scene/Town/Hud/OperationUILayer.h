@@ -17,14 +17,12 @@ public:
 
     void setWDelegate(WinddowDelegate* delegate) { _delegate = delegate; }
     WinddowDelegate* getWDelegate() const { return _delegate; }
-    /** Whether the display's buttons take touches; stored until the display's buttons exist. */
-    void setTouchAllButton(bool on) { _touchAllButton = on; }
-    bool getTouchAllButton() const { return _touchAllButton; }
+    /** Whether the display's buttons take touches; there are no buttons yet, so nothing changes. */
+    void setTouchAllButton(bool /*on*/) {}
 
 protected:
     OperationUILayer() = default;
 
 private:
     WinddowDelegate* _delegate = nullptr;
-    bool _touchAllButton = true;
 };
