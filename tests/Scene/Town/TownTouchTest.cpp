@@ -129,7 +129,10 @@ protected:
         rows("buildingType.sc", "buildingType",
              R"({"btid":2004},{"btid":2005},{"btid":2021},{"btid":2022},{"btid":2024},{"btid":2025},{"btid":2027},{"btid":2028},)"
              R"({"btid":2029},{"btid":2033},{"btid":2038},{"btid":2039})");
-        rows("itemInfo.sc", "itemInfo", R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3005,"itid":3006})");
+        rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0},{"itid":3001,"preitid":0})");
+        rows("itemInfo.sc", "itemInfo",
+             R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3101,"itid":3001,"buildingid":6301},)"
+             R"({"iiid":3005,"itid":3006})");
         rows("gameFunction.sc", "gameFunction",
              R"({"gfid":6401,"unkey":"FUNCTION_LOTTERY_TREE"},{"gfid":6402,"unkey":"FUNCTION_GUESTBOOK","target":"TXT_BOOK_LOCKED"},
                 {"gfid":6403,"unkey":"FUNCTION_VISIT_TOWN","target":"TXT_VISIT_LOCKED"},{"gfid":6404,"unkey":"FUNCTION_SHOP"})");
@@ -901,6 +904,20 @@ TEST_F(TownTouchTest, AFiguresUpgradeTipStartsTheGuidanceInsteadOfATap) {
     EXPECT_TRUE(myAccount->getPScriptManager()->getPocketItems().empty());
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
     EXPECT_FALSE(hero()->getIsSelect()) << "the figure itself was not tapped";
+}
+
+TEST_F(TownTouchTest, AFiguresPutDownTipStartsThePutDownGuidanceForTheItem) {
+    placeAt(11, 6101, 6, 11);
+    items().addUserItem(3101, 1);
+    enterTown();
+    SoldierSprite* figure = hero()->getFigureSprite();
+    ASSERT_NE(figure, nullptr);
+    stand(figure, 6, 13);
+    ASSERT_NE(figure->getPutDownTip(), nullptr);
+    touches.tap(Touches::centreOf(figure->getPutDownTip()->getBody()));
+    EXPECT_EQ(myAccount->getPScriptManager()->getPocketItems(), std::vector<int>{3101});
+    EXPECT_TRUE(myAccount->getPScriptManager()->getNpcUpgradeBuilds().empty());
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
 }
 
 // ---- touches that do nothing ----
