@@ -404,6 +404,13 @@ TEST_F(TownTouchTest, ASelectedFigureGreetsOnlyOnceAndTappingTheSelectedBuilding
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
     EXPECT_FALSE(building(11)->getSelected());
     EXPECT_TRUE(layer->getBuildMenu()->getButtons().empty()) << "the action menu went with it";
+
+    // A battle leaving for the town asks for the same.
+    touches.tap(tile(6, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), building(11));
+    engine::NotificationCenter::getInstance()->postNotification("putDownBuild");
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+    EXPECT_FALSE(building(11)->getSelected());
 }
 
 TEST_F(TownTouchTest, AFullFactoryCollectsOnATapEvenWhileAnotherBuildingIsSelected) {
