@@ -361,6 +361,17 @@ TEST_F(TownTouchTest, ATapGoesToTheFrontMostOfBuildingPetAndFigureByTheirDrawing
         ASSERT_NE(person, nullptr);
         stand(walker->getFigureSprite(), c.petRow == kAway ? 15 : 6, c.petRow == kAway ? 30 : y + c.petRow);
         stand(person->getFigureSprite(), c.figureRow == kAway ? 2 : 6, c.figureRow == kAway ? 30 : y + c.figureRow);
+        // The drawing orders the row is about, against a figure standing on the tapped tile.
+        const int level = 10 * y + 6;
+        if (c.petRow != kAway) {
+            EXPECT_EQ(walker->resetZOrder() - level, 10 * c.petRow);
+        }
+        if (c.figureRow != kAway) {
+            EXPECT_EQ(person->resetZOrder() - level, 10 * c.figureRow);
+        }
+        if (c.build != None) {
+            EXPECT_EQ(building(bdid)->resetZOrder() - level, c.build == Odd ? 0 : c.build == Even ? -1 : 9);
+        }
         const std::size_t hellos = [&] {
             std::size_t n = 0;
             for (const std::string& s : sounds()) n += s == "hello.mp3";
