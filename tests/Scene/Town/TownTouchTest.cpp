@@ -793,8 +793,10 @@ TEST_F(TownTouchTest, ASecondFingerMakesAMultiTouchThatMovesAndSendsNothing) {
     frames().step();
     ASSERT_EQ(building(11)->getLeftTopTile(), Vec2(7, 11));
 
+    ASSERT_TRUE(layer->getScrollView()->getMoveBuild());
     const int second = touches.down(tile(12, 25));
     EXPECT_TRUE(layer->getSeveralTouches());
+    EXPECT_FALSE(layer->getScrollView()->getMoveBuild()) << "two fingers pan and zoom the camera";
     touches.move(first, tile(9, 15));
     touches.moveMany({{first, tile(10, 17)}, {second, tile(13, 27)}});
     frames().step();
