@@ -48,7 +48,12 @@ public:
     virtual void initPetHouseNoveice() { ++_petHouseGuides; }
     int getPetHouseGuideCount() const { return _petHouseGuides; }
 
+    /** Prepares the guide to the third battle-partner slot; there is no script yet, so only counted. */
+    virtual void initFightParinerNoveiceVector() { ++_partnerSlotGuides; }
+    int getPartnerSlotGuideCount() const { return _partnerSlotGuides; }
+
 private:
+    int _partnerSlotGuides = 0;
     int _scriptCount = 0;
     std::vector<int> _scriptIndexes;
     int _noviceVectors = 0;

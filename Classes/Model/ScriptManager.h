@@ -61,7 +61,22 @@ public:
     virtual void npcUpgradeBuild(int bdid) { _npcUpgradeBuilds.push_back(bdid); }
     const std::vector<int>& getNpcUpgradeBuilds() const { return _npcUpgradeBuilds; }
 
+    /** Starters of the guidance to explore a chapter, to dig a farm plot, to harvest one and to
+     *  finish one with gems; there is no script yet, so each only answers with a count. */
+    virtual void exploreScript() { ++_exploreScripts; }
+    int getExploreScriptCount() const { return _exploreScripts; }
+    virtual void digFarm() { ++_digFarms; }
+    int getDigFarmCount() const { return _digFarms; }
+    virtual void collectDigFarm() { ++_collectDigFarms; }
+    int getCollectDigFarmCount() const { return _collectDigFarms; }
+    virtual void collectDigFarmFinish() { ++_collectDigFarmFinishes; }
+    int getCollectDigFarmFinishCount() const { return _collectDigFarmFinishes; }
+
 private:
+    int _exploreScripts = 0;
+    int _digFarms = 0;
+    int _collectDigFarms = 0;
+    int _collectDigFarmFinishes = 0;
     std::vector<int> _upgradeBuilds;
     std::vector<int> _upgradeBuildScripts;
     std::vector<int> _pocketItems;
