@@ -71,12 +71,20 @@ public:
     int getCollectDigFarmCount() const { return _collectDigFarms; }
     virtual void collectDigFarmFinish() { ++_collectDigFarmFinishes; }
     int getCollectDigFarmFinishCount() const { return _collectDigFarmFinishes; }
+    /** Starts the guidance to an arena attack, from the island or from the world map; only
+     *  counted until the step machine is built. */
+    virtual void arenaAttack() { ++_arenaAttacks; }
+    virtual void arenaMapAttack() { ++_arenaMapAttacks; }
+    int getArenaAttackCalls() const { return _arenaAttacks; }
+    int getArenaMapAttackCalls() const { return _arenaMapAttacks; }
 
 private:
     int _exploreScripts = 0;
     int _digFarms = 0;
     int _collectDigFarms = 0;
     int _collectDigFarmFinishes = 0;
+    int _arenaAttacks = 0;
+    int _arenaMapAttacks = 0;
     std::vector<int> _upgradeBuilds;
     std::vector<int> _upgradeBuildScripts;
     std::vector<int> _pocketItems;
