@@ -77,8 +77,14 @@ void tutorialIndex(int step) {
 void runGuide(int step) {
     if (GuideScriptManager* m = guide()) m->runScript(step);
 }
-bool guideRunning() { return guide() != nullptr && guide()->isRunScript(); }
-bool taskGuideRunning() { return taskGuide() != nullptr && taskGuide()->isRunScript(); }
+bool guideRunning() {
+    const GuideScriptManager* m = guide();
+    return m != nullptr && m->isRunScript();
+}
+bool taskGuideRunning() {
+    const ScriptManager* m = taskGuide();
+    return m != nullptr && m->isRunScript();
+}
 
 ZQUserGameFunction* function(const char* unkey) {
     GameFunctionManager* functions = myAccount->getPGameFunctionManager();

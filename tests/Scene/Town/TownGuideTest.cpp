@@ -26,6 +26,7 @@
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
+#include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/SayDialog.h"
@@ -82,6 +83,42 @@ struct ScriptCalls {
     bool operator==(const ScriptCalls&) const = default;
 };
 
+ScriptCalls tutorialIndex(int step) {
+    ScriptCalls c;
+    c.tutorialIndexes = {step};
+    return c;
+}
+ScriptCalls tutorialRun(int step) {
+    ScriptCalls c;
+    c.tutorialRuns = {step};
+    return c;
+}
+ScriptCalls executes() {
+    ScriptCalls c;
+    c.tutorialExecutes = 1;
+    return c;
+}
+ScriptCalls guideRun(int step) {
+    ScriptCalls c;
+    c.guideRuns = {step};
+    return c;
+}
+ScriptCalls guideIndex(int step) {
+    ScriptCalls c;
+    c.guideIndexes = {step};
+    return c;
+}
+ScriptCalls partnerSlot() {
+    ScriptCalls c;
+    c.partnerSlotGuides = 1;
+    return c;
+}
+ScriptCalls explore() {
+    ScriptCalls c;
+    c.explores = 1;
+    return c;
+}
+
 std::ostream& operator<<(std::ostream& out, const ScriptCalls& c) {
     auto list = [&](const char* name, const std::vector<int>& v) {
         out << name << "[";
@@ -130,6 +167,9 @@ protected:
         fixtures().sheet("common.plist", {{"common_x.png", 4, 4}}, engine::Size(4, 4));
         fixtures().tmx("user_map.tmx", town_test::staggeredMap(kMapW, kMapH, town_test::gidRows(kMapW, kMapH, 101)));
         ScDataManager::getInstance()->reLoadALLSC();
+        engine::platform::JavaSide::getInstance().registerStatic(
+            "com/fennmoor/ads/AdsNdk", "interstitialShow", "(I)V",
+            [](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(); });
         newAccount();
         connection = DispatchMessageManager::getInstance();
         connection->startConnect("127.0.0.1", server.port());
@@ -155,6 +195,8 @@ protected:
             frames().runFor(0.5);
         }
         ArrowsSprite::getInstance()->dismissArrowsSprite();
+        // The badge manager holds the display's buttons by plain pointer: leaving forgets them, as a visit does.
+        AirBubblesManager::getInstance()->clearData();
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         frames().step();
         frames().step();
@@ -173,6 +215,8 @@ protected:
     }
     OperationLayer* layer() const { return town->getOperationLayer(); }
     OperationUILayer* hud() const { return town->getUILayer(); }
+    /** Whether the display's buttons react to touches, seen at its task button. */
+    bool displayButtonsOn() const { return hud()->getTaskButton()->isEnabled(); }
     static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
         ZQUserBuilding* b = place(bdid, buildingid);
         if (b != nullptr) {
@@ -347,22 +391,22 @@ TEST_F(TownGuideTest, TheStepTableChoosesOneTutorialScriptAndOtherwiseThePartner
         bool runs;       // isRunScript
         ScriptCalls expected;
     } rows[] = {
-        {"101 met", 101, [] { chapter(103, 1, 0); unlock("FUNCTION_NPC_SHOW_JAMES"); }, true, {.tutorialIndexes = {1010000}}},
+        {"101 met", 101, [] { chapter(103, 1, 0); unlock("FUNCTION_NPC_SHOW_JAMES"); }, true, tutorialIndex(1010000)},
         {"101 chapter still new", 101, [] { chapter(103, 1, 1); unlock("FUNCTION_NPC_SHOW_JAMES"); }, false, {}},
         {"101 chapter locked", 101, [] { chapter(103, 0, 0); unlock("FUNCTION_NPC_SHOW_JAMES"); }, false, {}},
         {"101 function locked", 101, openChapter103, false, {}},
-        {"102 research waiting", 102, [] { openResearch(kFoodResearch); }, true, {.tutorialIndexes = {102000}}},
+        {"102 research waiting", 102, [] { openResearch(kFoodResearch); }, true, tutorialIndex(102000)},
         {"102 research under way", 102, [] { openResearch(kFoodResearch)->setState(1); }, false, {}},
         {"102 no research", 102, nothing, false, {}},
-        {"103", 103, nothing, true, {.tutorialExecutes = 1}},
-        {"104", 104, nothing, true, {.tutorialExecutes = 1}},
-        {"105 met", 105, [] { unlock("FUNCTION_NPC_SHOW_JACK"); }, true, {.tutorialIndexes = {101600}}},
+        {"103", 103, nothing, true, executes()},
+        {"104", 104, nothing, true, executes()},
+        {"105 met", 105, [] { unlock("FUNCTION_NPC_SHOW_JACK"); }, true, tutorialIndex(101600)},
         {"105 locked", 105, nothing, false, {}},
-        {"106", 106, nothing, true, {.tutorialExecutes = 1}},
-        {"107", 107, nothing, true, {.tutorialExecutes = 1}},
-        {"108", 108, nothing, true, {.tutorialExecutes = 1}},
-        {"109", 109, nothing, true, {.tutorialExecutes = 1}},
-        {"110 met", 110, [] { chapter(204, 1, 0); }, true, {.tutorialIndexes = {200000}}},
+        {"106", 106, nothing, true, executes()},
+        {"107", 107, nothing, true, executes()},
+        {"108", 108, nothing, true, executes()},
+        {"109", 109, nothing, true, executes()},
+        {"110 met", 110, [] { chapter(204, 1, 0); }, true, tutorialIndex(200000)},
         {"110 lottery drawn", 110, [] { chapter(204, 1, 0); myAccount->getUserCount()->setbuylottery1(1); }, false, {}},
         {"110 lottery drawn, partner slot new", 110,
          [] {
@@ -370,16 +414,16 @@ TEST_F(TownGuideTest, TheStepTableChoosesOneTutorialScriptAndOtherwiseThePartner
              myAccount->getUserCount()->setbuylottery1(1);
              unlock("FUNCTION_PARTNER_SLOT3", 1);
          },
-         true, {.partnerSlotGuides = 1}},
+         true, partnerSlot()},
         {"110 chapter 204 new", 110, [] { chapter(204, 1, 1); }, false, {}},
-        {"111 met", 111, [] { unlock("FUNCTION_PET_SKILL"); }, true, {.tutorialIndexes = {200100}}},
+        {"111 met", 111, [] { unlock("FUNCTION_PET_SKILL"); }, true, tutorialIndex(200100)},
         {"112 is no step of the table", 112, [] { unlock("FUNCTION_PET_SKILL"); }, false, {}},
-        {"113 met", 113, [] { unlock("FUNCTION_GUESTBOOK"); }, true, {.tutorialIndexes = {200300}}},
-        {"114 met", 114, [] { openResearch(kArenaResearch); }, true, {.tutorialIndexes = {200500}}},
+        {"113 met", 113, [] { unlock("FUNCTION_GUESTBOOK"); }, true, tutorialIndex(200300)},
+        {"114 met", 114, [] { openResearch(kArenaResearch); }, true, tutorialIndex(200500)},
         {"114 with the fusion research only", 114, [] { openResearch(kFusionResearch); }, false, {}},
-        {"115 met", 115, [] { openResearch(kFusionResearch); }, true, {.tutorialIndexes = {200400}}},
+        {"115 met", 115, [] { openResearch(kFusionResearch); }, true, tutorialIndex(200400)},
         {"partner slot new past the table", 120, [] { unlock("FUNCTION_PARTNER_SLOT3", 1); }, true,
-         {.partnerSlotGuides = 1}},
+         partnerSlot()},
         {"partner slot seen", 120, [] { unlock("FUNCTION_PARTNER_SLOT3", 0); }, false, {}},
         {"partner slot new but locked", 120,
          [] { myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_PARTNER_SLOT3")->setNew(1); },
@@ -389,8 +433,8 @@ TEST_F(TownGuideTest, TheStepTableChoosesOneTutorialScriptAndOtherwiseThePartner
              unlock("FUNCTION_PET_SKILL");
              unlock("FUNCTION_PARTNER_SLOT3", 1);
          },
-         true, {.tutorialIndexes = {200100}}},
-        {"101 explore rule", 101, exploreDue, false, {.explores = 1}},
+         true, tutorialIndex(200100)},
+        {"101 explore rule", 101, exploreDue, false, explore()},
         {"101 explore rule, task done", 101, [] { chapter(103, 0, 1); task(9402, 1); }, false, {}},
         {"101 explore rule, chapter open", 101, [] { chapter(103, 1, 1); task(9402, 0); }, false, {}},
         {"explore rule only at 101", 102, exploreDue, false, {}},
@@ -425,6 +469,24 @@ TEST_F(TownGuideTest, TheTaskBoxFlagIsClearedByTheTutorialStepOutsideTheScripted
         EXPECT_EQ(myAccount->getIsShowBox(), state == 9);
         bare->release();
     }
+    // In the town the box appears at the display's task button while that is shown.
+    for (bool taskShown : {true, false}) {
+        SCOPED_TRACE(taskShown);
+        newAccount();
+        enterTown();
+        ButtonNormal* taskButton = hud()->getTaskButton();
+        ASSERT_NE(taskButton, nullptr);
+        taskButton->setVisible(taskShown);
+        myAccount->setIsShowBox(true);
+        layer()->guideRunScript();
+        engine::Node* box = hud()->getChildByName(OperationUILayer::kShowBoxName);
+        EXPECT_EQ(box != nullptr, taskShown);
+        if (box != nullptr) {
+            EXPECT_EQ(box->getPosition(), taskButton->getPosition() + Vec2(ScaleFactor::getIphoneIpadValue(44), 0));
+        }
+        EXPECT_FALSE(myAccount->getIsShowBox());
+        leaveTown();
+    }
 }
 
 // ---- story dialogues ----
@@ -434,18 +496,18 @@ TEST_F(TownGuideTest, EachStoryDialogueLeadsToItsScriptAndAnIdNotInTheTableDoesN
         int id;
         ScriptCalls expected;
     } rows[] = {
-        {13628, {.tutorialIndexes = {101610}}},   {13629, {.tutorialIndexes = {101810}}},
-        {13630, {.tutorialRuns = {101880}}},      {13637, {.tutorialRuns = {200000}}},
-        {13639, {.tutorialIndexes = {1010001}}},  {13640, {.tutorialExecutes = 1}},
-        {13646, {.guideRuns = {1020000}}},        {13648, {.tutorialIndexes = {102010}}},
-        {13649, {.tutorialRuns = {102110}}},      {13660, {.tutorialRuns = {200100}}},
-        {13667, {.tutorialRuns = {200300}}},      {13668, {.tutorialRuns = {200351}}},
-        {13670, {.guideRuns = {1050010}}},        {13671, {.tutorialRuns = {200400}}},
-        {13673, {.tutorialRuns = {200500}}},      {13719, {.guideIndexes = {1040020}}},
-        {13910, {.guideRuns = {1060010}}},        {13912, {.guideRuns = {1070010}}},
-        {13916, {.guideRuns = {1090010}}},        {13917, {.guideRuns = {1090050}}},
-        {13919, {.guideRuns = {1090090}}},        {13920, {.guideRuns = {1090110}}},
-        {13921, {.guideRuns = {1091010}}},        {13638, {}},
+        {13628, tutorialIndex(101610)},   {13629, tutorialIndex(101810)},
+        {13630, tutorialRun(101880)},      {13637, tutorialRun(200000)},
+        {13639, tutorialIndex(1010001)},  {13640, executes()},
+        {13646, guideRun(1020000)},        {13648, tutorialIndex(102010)},
+        {13649, tutorialRun(102110)},      {13660, tutorialRun(200100)},
+        {13667, tutorialRun(200300)},      {13668, tutorialRun(200351)},
+        {13670, guideRun(1050010)},        {13671, tutorialRun(200400)},
+        {13673, tutorialRun(200500)},      {13719, guideIndex(1040020)},
+        {13910, guideRun(1060010)},        {13912, guideRun(1070010)},
+        {13916, guideRun(1090010)},        {13917, guideRun(1090050)},
+        {13919, guideRun(1090090)},        {13920, guideRun(1090110)},
+        {13921, guideRun(1091010)},        {13638, {}},
         {13631, {}},                              {13911, {}},
         {0, {}},                                  {-1, {}},
     };
@@ -466,7 +528,8 @@ TEST_F(TownGuideTest, EachStoryDialogueLeadsToItsScriptAndAnIdNotInTheTableDoesN
 
 TEST_F(TownGuideTest, StoryDialoguesSwitchTheMapAndTheDisplay) {
     enterTown();
-    ASSERT_TRUE(layer()->getMapMovable());
+    layer()->endDig(nullptr, 13630);
+    EXPECT_TRUE(layer()->getMapMovable());
     layer()->endDig(nullptr, 13629);
     EXPECT_FALSE(layer()->getMapMovable());
     layer()->endDig(nullptr, 13631);  // not in the table
@@ -475,9 +538,9 @@ TEST_F(TownGuideTest, StoryDialoguesSwitchTheMapAndTheDisplay) {
     EXPECT_TRUE(layer()->getMapMovable());
 
     ASSERT_NE(hud()->getTaskButton(), nullptr);
-    EXPECT_TRUE(hud()->getTaskButton()->isTouchEnabled());
+    EXPECT_TRUE(displayButtonsOn());
     layer()->endDig(nullptr, 13637);
-    EXPECT_FALSE(hud()->getTaskButton()->isTouchEnabled());
+    EXPECT_FALSE(displayButtonsOn());
 }
 
 TEST_F(TownGuideTest, TheShopDialogueRunsTheGuideWhileTheShopIsOpenAndOtherwiseMovesItsIndex) {
@@ -488,7 +551,7 @@ TEST_F(TownGuideTest, TheShopDialogueRunsTheGuideWhileTheShopIsOpenAndOtherwiseM
     shop->addAtSceneCenter(false, true);
     forgetCalls();
     layer()->endDig(nullptr, 13719);
-    EXPECT_EQ(calls(), (ScriptCalls{.guideRuns = {1040000}}));
+    EXPECT_EQ(calls(), guideRun(1040000));
 }
 
 TEST_F(TownGuideTest, ANoviceDialogueOpensAStoryBoxWhoseEndLeadsToItsScript) {
@@ -503,7 +566,7 @@ TEST_F(TownGuideTest, ANoviceDialogueOpensAStoryBoxWhoseEndLeadsToItsScript) {
     post("NOVICE_DIALOGUE", 13628);
     // The say id has no story: the box ends as soon as it is on the stage.
     frames().step();
-    EXPECT_EQ(calls(), (ScriptCalls{.tutorialIndexes = {101610}}));
+    EXPECT_EQ(calls(), tutorialIndex(101610));
     for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
         EXPECT_EQ(dynamic_cast<SayDialog*>(child), nullptr) << "the ended box removed itself";
     }
@@ -548,7 +611,7 @@ TEST_F(TownGuideTest, ClosingTheShopAtStep102AdvancesTheTutorialOrElseAsksForThe
         forgetCalls();
         myAccount->getPNoviceScriptManager()->setScriptValue(current ? 1010050 : 1010049);
         layer()->closeShopTouch(nullptr);
-        ScriptCalls expected{.tutorialRuns = {1010050}};
+        ScriptCalls expected = tutorialRun(1010050);
         if (!current) expected.tutorialIndexes = {102000};
         EXPECT_EQ(calls(), expected);
     }
@@ -606,7 +669,9 @@ TEST_F(TownGuideTest, MovingTheCameraToABuildingLocksTheTownUntilTheMoveEnds) {
     ASSERT_NE(camera, nullptr);
     const float zoom = camera->getZoomScale();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const Vec2 p = building(11)->getMapPosition();
+    BuildDisplayObject* academy = building(11);
+    ASSERT_NE(academy, nullptr);
+    const Vec2 p = academy->getMapPosition();
     Vec2 expected(win.width / 2 - p.x * zoom, win.height / 2 - p.y * zoom);
     expected.x = std::max(expected.x, win.width - camera->getContentSize().width * zoom);
     expected.y = std::min(expected.y, 0.f);
@@ -615,7 +680,7 @@ TEST_F(TownGuideTest, MovingTheCameraToABuildingLocksTheTownUntilTheMoveEnds) {
     post("GUIDE_MOVE_MAP", 2021);
     auto locked = [&] {
         return !layer()->getCloudsTouchable() && !layer()->getBuildsMovable() && !layer()->getMapMovable() &&
-               camera->getMoveBuild() && !hud()->getTaskButton()->isTouchEnabled();
+               camera->getMoveBuild() && !displayButtonsOn();
     };
     EXPECT_TRUE(locked());
     frames().runFor(0.2);
@@ -624,23 +689,24 @@ TEST_F(TownGuideTest, MovingTheCameraToABuildingLocksTheTownUntilTheMoveEnds) {
     frames().runFor(0.15);
     EXPECT_TRUE(layer()->getCloudsTouchable() && layer()->getBuildsMovable() && layer()->getMapMovable());
     EXPECT_FALSE(camera->getMoveBuild());
-    EXPECT_TRUE(hud()->getTaskButton()->isTouchEnabled());
+    EXPECT_TRUE(displayButtonsOn());
     EXPECT_NEAR(camera->getContentOffset().x, expected.x, 0.01f);
     EXPECT_NEAR(camera->getContentOffset().y, expected.y, 0.01f);
-    EXPECT_EQ(calls(), (ScriptCalls{.tutorialRuns = {1010001}}));
+    EXPECT_EQ(calls(), tutorialRun(1010001));
 }
 
 TEST_F(TownGuideTest, MovingTheCameraToATypeNotOnTheMapLeavesTheTownLocked) {
     enterTown();
     for (int btid : {2027, 2025}) {  // no coin factory and no lottery tree stand on this map
         SCOPED_TRACE(btid);
+        layer()->schedulmoveMap(0.f);  // everything on again
         post("GUIDE_MOVE_MAP", btid);
         frames().runFor(1.0);
         EXPECT_FALSE(layer()->getCloudsTouchable());
         EXPECT_FALSE(layer()->getBuildsMovable());
         EXPECT_FALSE(layer()->getMapMovable());
         EXPECT_TRUE(layer()->getScrollView()->getMoveBuild());
-        EXPECT_FALSE(hud()->getTaskButton()->isTouchEnabled());
+        EXPECT_FALSE(displayButtonsOn());
     }
 }
 
@@ -694,15 +760,22 @@ TEST_F(TownGuideTest, TheHandOnABuildingTypePointsAtItsHighestLevelAndLocksTheCa
     placeAt(12, 6102, 10, 20);
     enterTown();
     ArrowsSprite* hand = ArrowsSprite::getInstance();
+    layer()->schedulmoveMap(0.f);  // the map movable to begin with
     post("GUIDE_ARROW_MAP_BUILD", 2029);  // none on the map
     EXPECT_EQ(hand->getHand(), nullptr);
     EXPECT_TRUE(layer()->getMapMovable());
 
     post("GUIDE_ARROW_MAP_BUILD", 2021);
     ASSERT_NE(hand->getShield(), nullptr);
-    const Vec2 p = layer()->getTileMap()->convertToWorldSpace(building(12)->getMapPosition());
+    BuildDisplayObject* first = building(11);
+    BuildDisplayObject* highest = building(12);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(highest, nullptr);
+    ASSERT_NE(first->getBuildSprite(), nullptr);
+    const Vec2 p = layer()->getTileMap()->convertToWorldSpace(highest->getMapPosition());
     const float zoom = layer()->getScrollView()->getZoomScale();
-    const engine::Size area = building(11)->getBuildSprite()->getAouchAreaSize();
+    // The shield's size comes from the first building of the type on the map.
+    const engine::Size area = first->getBuildSprite()->getAouchAreaSize();
     EXPECT_NEAR(hand->getHand()->getPosition().x, p.x, 0.01f);
     EXPECT_NEAR(hand->getHand()->getPosition().y, p.y + ScaleFactor::getIphoneIpadValue(60) + area.height * 0.25f * zoom,
                 0.01f);
@@ -715,8 +788,10 @@ TEST_F(TownGuideTest, TheUpgradeHandPointsAtFinishNowWhileTheBuildingUpgradesAnd
     enterTown();
     for (int state : {0, 1}) {
         SCOPED_TRACE(state);
-        building(11)->getUserBuilding()->setState(state);
-        layer()->setCurrentSelectBuild(building(11));
+        BuildDisplayObject* academy = building(11);
+        ASSERT_NE(academy, nullptr);
+        academy->getUserBuilding()->setState(state);
+        layer()->setCurrentSelectBuild(academy);
         layer()->pickUpBuild();
         OperationBuildMenu* menu = layer()->getBuildMenu();
         const int type = state == 1 ? 6 : 2;
@@ -727,7 +802,8 @@ TEST_F(TownGuideTest, TheUpgradeHandPointsAtFinishNowWhileTheBuildingUpgradesAnd
         ArrowsSprite* hand = ArrowsSprite::getInstance();
         ASSERT_NE(hand->getHand(), nullptr);
         EXPECT_EQ(hand->getHand()->getPosition(), menu->getButtonPoint(type));
-        EXPECT_EQ(hand->getShield(), nullptr) << "no shield";
+        ASSERT_NE(hand->getShield(), nullptr);
+        EXPECT_EQ(hand->getShield()->getContentSize(), engine::Size::ZERO) << "a shield that guards nothing";
         EXPECT_EQ(button->getButtonType(), 1);
         layer()->putDownBuild(true);
     }
@@ -747,7 +823,11 @@ TEST_F(TownGuideTest, TheFarmGuideChoosesAPlotToDigThenOneToHarvestThenOneToFini
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         newAccount();
-        for (int i = 0; i < 3; ++i) placeAt(31 + i, 6291, 4 + 4 * i, 10)->setRipetime(row.ripeTimes[i]);
+        for (int i = 0; i < 3; ++i) {
+            ZQUserBuilding* plot = placeAt(31 + i, 6291, 4 + 4 * i, 10);
+            ASSERT_NE(plot, nullptr);
+            plot->setRipetime(row.ripeTimes[static_cast<std::size_t>(i)]);
+        }
         enterTown();
         post("ADD_CHOOSE_FARM_ARROW");
         ASSERT_NE(layer()->getCurrentSelectBuild(), nullptr);
