@@ -578,6 +578,7 @@ void OperationLayer::addExploreArrow(engine::Ref* /*sender*/) {
 
 void OperationLayer::createCurosrBuild(engine::Ref* /*sender*/) {
     if (_selectBuild == nullptr || _selectBuild->getBuildSprite() == nullptr) return;
+    // Only a building being placed carries a confirm button.
     ButtonNormal* ok = _selectBuild->getBuildSprite()->getBuildOkButton();
     if (ok == nullptr) return;
     const engine::Size size = ok->getContentSize();

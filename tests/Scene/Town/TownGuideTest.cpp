@@ -846,3 +846,106 @@ TEST_F(TownGuideTest, TheFarmGuideChoosesAPlotToDigThenOneToHarvestThenOneToFini
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TownGuideTest, TheHandOnABuildingByBdidCentresTheCameraWithinTheMap) {
+    placeAt(11, 6101, 2, 2);     // near the map's corner: the centring is clamped
+    placeAt(12, 6102, 10, 20);
+    enterTown();
+    ScrollViewMap* camera = layer()->getScrollView();
+    const float zoom = camera->getZoomScale();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size content = camera->getContentSize();
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+
+    layer()->setCurrentSelectBuild(building(12));
+    layer()->pickUpBuild();
+    post("ADD_MAP_ARROWS", 99);  // no such building: the selection still goes down
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
+    EXPECT_EQ(hand->getHand(), nullptr);
+
+    for (int bdid : {11, 12}) {
+        SCOPED_TRACE(bdid);
+        BuildDisplayObject* target = building(bdid);
+        ASSERT_NE(target, nullptr);
+        post("ADD_MAP_ARROWS", bdid);
+        ASSERT_NE(hand->getHand(), nullptr);
+        EXPECT_EQ(hand->getHand()->getParent(), layer()->getTileMap());
+        const Vec2 p = target->getMapPosition();
+        EXPECT_EQ(hand->getHand()->getPosition(), Vec2(p.x, p.y + ScaleFactor::getIphoneIpadValue(60)));
+        frames().runFor(0.2);
+        Vec2 expected(win.width / 2 - p.x * zoom, win.height / 2 - p.y * zoom);
+        expected.x = std::clamp(expected.x, win.width - content.width * zoom, 0.f);
+        expected.y = std::clamp(expected.y, win.height - content.height * zoom, 0.f);
+        EXPECT_NEAR(camera->getContentOffset().x, expected.x, 0.01f);
+        EXPECT_NEAR(camera->getContentOffset().y, expected.y, 0.01f);
+    }
+}
+
+TEST_F(TownGuideTest, TheHandOnAChosenBuildingLocksTheMapAndThePets) {
+    placeAt(11, 6101, 4, 10);
+    enterTown();
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    layer()->schedulmoveMap(0.f);
+    post("GUIDE_BUILD_TO_MAP", 2027);  // none on the map
+    EXPECT_EQ(hand->getHand(), nullptr);
+    EXPECT_TRUE(layer()->getMapMovable());
+    EXPECT_TRUE(layer()->getPetsTouchable());
+
+    post("GUIDE_BUILD_TO_MAP", 2021);
+    ASSERT_NE(hand->getShield(), nullptr);
+    const float zoom = layer()->getScrollView()->getZoomScale();
+    const engine::Size tile = layer()->getTileMap()->getTileSize();
+    // The catalogue's 2 x 2 tiles, zoomed.
+    EXPECT_EQ(hand->getShield()->getContentSize(), engine::Size(2 * tile.width * zoom, 2 * tile.height * zoom));
+    EXPECT_FALSE(layer()->getMapMovable());
+    EXPECT_FALSE(layer()->getPetsTouchable());
+    EXPECT_TRUE(layer()->getScrollView()->getMoveBuild());
+}
+
+TEST_F(TownGuideTest, TheCursorOnAPlacedBuildingLocksTheDisplayOnlyInTheEarlyOwnTown) {
+    struct Row {
+        const char* what;
+        int state;
+        int step;
+        bool guide;
+        bool locks;
+    } rows[] = {
+        {"early own town", 0, 110, false, true},
+        {"past step 110", 0, 111, false, false},
+        {"the scripted town", 9, 101, false, false},
+        {"a guide runs", 0, 105, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        newAccount(row.step);
+        myAccount->setState(row.state);
+        myAccount->getPGuideScriptManager()->setRunScript(row.guide);
+        placeAt(11, 6101, 4, 10);
+        enterTown();
+        post("NOVICE_POCKER_CURSOR_MAP_BUILD");  // nothing selected: nothing happens
+        EXPECT_EQ(ArrowsSprite::getInstance()->getHand(), nullptr);
+        EXPECT_TRUE(displayButtonsOn());
+
+        BuildDisplayObject* academy = building(11);
+        ASSERT_NE(academy, nullptr);
+        ASSERT_NE(academy->getBuildSprite(), nullptr);
+        layer()->setCurrentSelectBuild(academy);
+        post("NOVICE_POCKER_CURSOR_MAP_BUILD");  // a building not being placed has no confirm button
+        EXPECT_EQ(ArrowsSprite::getInstance()->getHand(), nullptr);
+        EXPECT_TRUE(displayButtonsOn());
+
+        academy->getBuildSprite()->addNewBuildMenu(false);  // as while it is being placed
+        ButtonNormal* ok = academy->getBuildSprite()->getBuildOkButton();
+        ASSERT_NE(ok, nullptr);
+        post("NOVICE_POCKER_CURSOR_MAP_BUILD");
+        ASSERT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
+        EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getParent(), ok);
+        EXPECT_EQ(displayButtonsOn(), !row.locks);
+        EXPECT_EQ(layer()->getIsTchouCloud(), !row.locks);
+        leaveTown();
+    }
+}
+
+}  // namespace
