@@ -77,6 +77,9 @@ public:
     virtual void arenaMapAttack() { ++_arenaMapAttacks; }
     int getArenaAttackCalls() const { return _arenaAttacks; }
     int getArenaMapAttackCalls() const { return _arenaMapAttacks; }
+    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
+    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
+    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
 
 private:
     int _exploreScripts = 0;
@@ -85,6 +88,7 @@ private:
     int _collectDigFarmFinishes = 0;
     int _arenaAttacks = 0;
     int _arenaMapAttacks = 0;
+    std::vector<int> _chapterScripts;
     std::vector<int> _upgradeBuilds;
     std::vector<int> _upgradeBuildScripts;
     std::vector<int> _pocketItems;

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "App/PetSoundManager.h"
+#include "Features/Building/GetPetUi.h"
 #include "Features/Shop/MysteriousTree.h"
 #include "Features/Shop/ShopLayer.h"
+#include "Features/Social/ActiveUserLayer.h"
+#include "Features/Social/MyGuestBook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
@@ -32,7 +35,6 @@
 #include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
 #include "UI/WindowManager.h"
-#include "engine/base/Boxed.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
@@ -50,12 +52,8 @@ constexpr int kShop = 2024;
 constexpr int kObstacle = 2005;
 constexpr int kCoinFactory = 2027;
 constexpr int kFoodFactory = 2028;
-constexpr int kTutorialState = 9;
 constexpr int kLoveHouseStep = 108;
-constexpr int kDigStep = 15;
 constexpr int kSpecialsChapter = 203;
-constexpr int kDigOperation = 16;
-constexpr int kHarvestOperation = 17;
 const engine::Color3B kToastOrange(242, 146, 40);
 
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
@@ -63,7 +61,7 @@ GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->ge
 NoviceScriptManager* tutorial() { return myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr; }
 int tutorialStep() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 
-bool windowOpen() { return WindowManager::getInstance()->getOpenWindowCount() > 0; }
+bool anyWindowOpen() { return WindowManager::getInstance()->getOpenWindowCount() > 0; }
 
 ZQUserGameFunction* function(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
@@ -95,7 +93,7 @@ void showWindow(BaseWindow* window, WinddowDelegate* delegate, bool slide, bool 
     window->addAtSceneCenter(slide, dim);
 }
 
-/** The farm plot a factory or building is: only plots take seed and harvest from the icon. */
+/** A coin or food factory whose stock can be collected by a tap. */
 bool isFullFactory(BuildDisplayObject* b) {
     const int type = b->btid();
     if (type != kCoinFactory && type != kFoodFactory) return false;
@@ -228,7 +226,7 @@ void OperationLayer::dealTouchBuild(BuildDisplayObject* building) {
     if (building != nullptr && building == _selectBuild) {
         putDownBuild(true);
     } else if (building != nullptr) {
-        if (_selectBuild->getIsNew()) newBuildCancalNoti(engine::Integer::create(_selectBuild->getBuildDisBdid()));
+        cancelNewBuild();
         putDownBuild(true);
         setCurrentSelectBuild(building);
         pickUpBuild();
@@ -283,23 +281,6 @@ void OperationLayer::pickUpBuild() {
     if (tutorialStep() == kLoveHouseStep) {
         if (NoviceScriptManager* novice = tutorial()) novice->runScript(101810);
     }
-}
-
-void OperationLayer::putDownBuild(bool byPlayer) {
-    if (_buildMenu != nullptr) _buildMenu->removeOperationButtons();
-    if (_petMenu != nullptr) _petMenu->dissMissPetMenu();
-    BuildDisplayObject* selected = _selectBuild;
-    if (selected == nullptr || !selected->getSelected() || selected->getIsNew()) return;
-    if (byPlayer && myAccount != nullptr && myAccount->getState() != kTutorialState) {
-        if (ScriptManager* guide = taskGuide(); guide != nullptr && guide->getScriptCount() > 0) guide->stopScript();
-    }
-    if (selected->isMoveBuild()) {
-        if (selected->btid() == kPetHouse) _petsGoHome = true;
-        if (selected->btid() == kVilla) _villaMoved = true;
-    }
-    selected->putDown();
-    selected->removeSelectTurf();
-    setCurrentSelectBuild(nullptr);
 }
 
 void OperationLayer::putDownBuildObj(engine::Ref* /*sender*/) { putDownBuild(false); }
@@ -389,6 +370,9 @@ void OperationLayer::tapFrontMost(const engine::Vec2& tile, const engine::Touch*
         if (building != nullptr && zb > zp) given = building;
     }
 
+    // The building first: putting a selected one down dismisses the pet menu, which would take
+    // the menu of a pet picked by this very tap with it.
+    dealTouchBuild(given);
     if (petAction == Pet::Pick) {
         pickUpSoldier(pet);
         _petSelected = true;
@@ -396,7 +380,6 @@ void OperationLayer::tapFrontMost(const engine::Vec2& tile, const engine::Touch*
         putDownSoldier();
     }
     if (react) reactFigure(figure);
-    dealTouchBuild(given);
 }
 
 void OperationLayer::tap(const std::vector<engine::Touch*>& touches) {
@@ -428,7 +411,7 @@ void OperationLayer::tap(const std::vector<engine::Touch*>& touches) {
 // ---- the touch handlers ----
 
 void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    if (!isVisible() || windowOpen() || ScaleFactor::getInstance()->touchLock != 0) return;
+    if (!isVisible() || anyWindowOpen() || ScaleFactor::getInstance()->touchLock != 0) return;
     BaseLayer::onTouchesBegan(touches, event);
     _movingBuild = false;
     _touchDown = true;
@@ -464,7 +447,10 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
     buildingChangeColor(tile, touch);
     if (_selectBuild != nullptr && _selectBuild->btid() != kObstacle && _buildsMovable && isTouchBuild(tile, touch, _selectBuild)) {
         _movingBuild = true;
-        if (_scrollView != nullptr) _scrollView->setMoveBuild(true);
+        if (_scrollView != nullptr) {
+            _dragLockedCamera = !_scrollView->getMoveBuild();
+            _scrollView->setMoveBuild(true);
+        }
         if (_buildMenu != nullptr) _buildMenu->removeOperationButtons();
         _selectBuild->talkUpBuild();
         _selectBuild->setTouchBeginPoint(touchInMap(touch));
@@ -474,7 +460,7 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
 }
 
 void OperationLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    if (!isVisible() || windowOpen() || touches.empty()) return;
+    if (!isVisible() || anyWindowOpen() || touches.empty()) return;
     if (_tipTouched && _tipBuild != nullptr && _tipBuild->getBuildSprite() != nullptr) {
         _tipBuild->getBuildSprite()->isTouchTipsMove(touches.front());
         if (_scrollView != nullptr) _scrollView->setMoveBuild(true);
@@ -486,42 +472,13 @@ void OperationLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, 
     }
     removeCloudTips();
 
-    if (_longPressOperation == kDigOperation || _longPressOperation == kHarvestOperation) {
-        for (engine::Touch* touch : touches) dragIconOver(touch);
-        return;
-    }
+    if (moveDragIcon(touches)) return;
     // Only one finger drags: a second one down makes it a multi-touch even when it does not move.
     if (!_touchDown || !_movingBuild || !_buildsMovable || _selectBuild == nullptr || touches.size() != 1 ||
         _severalTouches || _touches.size() > 1) {
         return;
     }
     dragSelectedBuild(touches.front());
-}
-
-void OperationLayer::dragIconOver(const engine::Touch* touch) {
-    const engine::Vec2 tile = getTileByTouch(touch);
-    const engine::Vec2 point = touchInMap(touch);
-    if (_dragIcon != nullptr) {
-        const float half = _dragIcon->getContentSize().height * _dragIcon->getScaleY() / 2;
-        _dragIcon->setPosition(point + engine::Vec2(0, half));
-    }
-    BuildDisplayObject* b = touchBuild(tile, touch);
-    ZQUserBuilding* user = b != nullptr ? b->getUserBuilding() : nullptr;
-    // Every other building also reads as "to be dug" (it has no ripe time); only plots are sown.
-    if (user == nullptr || !b->isFarmBuild()) return;
-    if (user->isNeedDig() && _longPressOperation == kDigOperation) {
-        b->digFarm();
-        if (b != _selectBuild && b->getBuildSprite() != nullptr) b->getBuildSprite()->dissMissFrom();
-        if (_dragBatch == nullptr) {
-            _dragBatch = engine::Array::create();
-            _dragBatch->retain();
-        }
-        _dragBatch->addObject(b);
-        if (tutorialStep() == kDigStep) {
-            if (NoviceScriptManager* novice = tutorial()) novice->runScript(101510);
-        }
-    }
-    if (user->isNeedGain() && _longPressOperation == kHarvestOperation) b->gainFarm();
 }
 
 void OperationLayer::dragSelectedBuild(const engine::Touch* touch) {
@@ -547,13 +504,15 @@ void OperationLayer::dragSelectedBuild(const engine::Touch* touch) {
 
 void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     for (engine::Touch* t : touches) _touches.eraseObject(t);
-    if (!isVisible() || windowOpen()) {
+    if (!isVisible() || anyWindowOpen()) {
         // Only the base's bookkeeping: a finger lifted over a window leaves nothing behind.
         BaseLayer::onTouchesEnded(touches, event);
         return;
     }
+    // A press on a tip ends with the finger too; left down, it would hold the dig batches back.
     if (_petTouched) {
         _petTouched = false;
+        _touchDown = false;
         return;
     }
     buildingChangeColoRevert();
@@ -568,13 +527,20 @@ void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, 
     if (_tipTouched) {
         if (_scrollView != nullptr) _scrollView->setMoveBuild(false);
         _tipTouched = false;
+        _touchDown = false;
         return;
     }
     BaseLayer::onTouchesEnded(touches, event);
 
     const bool placing = _selectBuild != nullptr && _selectBuild->getIsNew();
-    if (!placing) endIconDrag();
-    if (_mapMovable && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+    if (!placing) {
+        // The long press locked the camera for its icon.
+        if (_dragIcon != nullptr) _dragLockedCamera = true;
+        endIconDrag();
+    }
+    // The drag gives back the camera it locked itself; a lock held by someone else stays.
+    if ((_mapMovable || _dragLockedCamera) && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+    _dragLockedCamera = false;
     if (_severalTouches || !_touchDown) return;
     _touchDown = false;
     if (!_touchesMoved) {
@@ -598,31 +564,12 @@ void OperationLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, 
     selected->setTouchBeginTilePoint(engine::Vec2(-1, -1));
 }
 
-void OperationLayer::endIconDrag() {
-    _longPressOperation = 0;
-    if (_dragIcon != nullptr) {
-        _dragIcon->removeFromParentAndCleanup(true);
-        _dragIcon = nullptr;
-        rebuildBuildMenu();
-        if (tutorialStep() == kDigStep) {
-            if (NoviceScriptManager* novice = tutorial()) novice->setScriptIndex(101510);
-        }
-    }
-    if (_dragBatch != nullptr) {
-        engine::Vector<BuildDisplayObject*> plots;
-        for (ssize_t i = 0; i < _dragBatch->count(); ++i) {
-            if (auto* plot = dynamic_cast<BuildDisplayObject*>(_dragBatch->objectAtIndex(i))) plots.pushBack(plot);
-        }
-        if (!plots.empty()) addDigBatch(plots);
-        _dragBatch->release();
-        _dragBatch = nullptr;
-    }
-}
-
 void OperationLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     if (!isVisible()) return;
     BaseLayer::onTouchesCancelled(touches, event);
     // A cancelled finger is gone: left tracked, it would make every later touch a multi-touch.
     for (engine::Touch* t : touches) _touches.eraseObject(t);
     _touchDown = false;
+    if (_dragLockedCamera && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+    _dragLockedCamera = false;
 }
