@@ -135,7 +135,7 @@ std::ostream& operator<<(std::ostream& out, const ScriptCalls& c) {
 
 class TownGuideTest : public net_test::IslandRequestsTest {
 protected:
-    // Academy 6101 (2021), love house 6221 (2022), farm plots 6291 (2029), coin factory 6271 (2027).
+    // Academy 6101 (2021), love house 6221 (2022), farm plots 6291 (2029), coin factory 6271 (2027), shop 6241 (2024).
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
@@ -150,12 +150,12 @@ protected:
         };
         rows("building.sc", "building",
              row(6101, 2021, 1) + "," + row(6102, 2021, 2) + "," + row(6221, 2022, 1) + "," + row(6291, 2029, 1) +
-                 "," + row(6271, 2027, 1));
-        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2022},{"btid":2029},{"btid":2027})");
+                 "," + row(6271, 2027, 1) + "," + row(6241, 2024, 1));
+        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2022},{"btid":2029},{"btid":2027},{"btid":2024})");
         rows("gameFunction.sc", "gameFunction",
              R"({"gfid":7101,"unkey":"FUNCTION_NPC_SHOW_JAMES"},{"gfid":7102,"unkey":"FUNCTION_NPC_SHOW_JACK"},
                 {"gfid":7103,"unkey":"FUNCTION_PET_SKILL"},{"gfid":7104,"unkey":"FUNCTION_GUESTBOOK"},
-                {"gfid":7105,"unkey":"FUNCTION_PARTNER_SLOT3"})");
+                {"gfid":7105,"unkey":"FUNCTION_PARTNER_SLOT3"},{"gfid":7106,"unkey":"FUNCTION_SHOP"})");
         rows("giftLogin.sc", "giftLogin", R"({"glid":11,"day":1},{"glid":12,"day":2},{"glid":13,"day":3})");
         rows("task.sc", "task", R"({"tkid":9402,"everday":0,"state":0,"targettype":100})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_SHOW_AD":1,"GLOBAL_PAID_SHOW_AD":1,
@@ -605,7 +605,24 @@ TEST_F(TownGuideTest, CloudsAdventuresAndTheShopLeadToTheNextStep) {
 TEST_F(TownGuideTest, ClosingTheShopAtStep102AdvancesTheTutorialOrElseAsksForTheNextStep) {
     newAccount(102);
     openResearch(kFoodResearch);
+    unlock("FUNCTION_SHOP");
+    chapter(103, 1, 0);
+    placeAt(41, 6241, 4, 10);
     enterTown();
+    // The shop opened from the shop building reports its closing.
+    BuildDisplayObject* shopBuilding = building(41);
+    ASSERT_NE(shopBuilding, nullptr);
+    layer()->setCurrentSelectBuild(shopBuilding);
+    layer()->pickUpBuild();
+    BaseWindow* shop = window("ShopLayer");
+    ASSERT_NE(shop, nullptr);
+    frames().runFor(0.5);
+    forgetCalls();
+    myAccount->getPNoviceScriptManager()->setScriptValue(1010050);
+    shop->removeWindowFromParent();
+    frames().runFor(0.5);
+    EXPECT_EQ(calls(), tutorialRun(1010050));
+
     for (bool current : {true, false}) {
         SCOPED_TRACE(current ? "the shop step is current" : "another step is current");
         forgetCalls();
