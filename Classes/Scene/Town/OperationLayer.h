@@ -197,6 +197,7 @@ public:
     void endIconDrag();
     int getLongPressOperation() const { return _longPressOperation; }
     engine::Sprite* getDragIcon() const { return _dragIcon; }
+    bool getBuildsMovable() const { return _buildsMovable; }
     /** Puts the selected building down (the touch handling's; a new building stays). */
     void putDownBuild(bool byPlayer);
 
@@ -226,7 +227,6 @@ public:
     bool getGiftLoginPending() const { return _giftLoginPending; }
     bool getAnnouncementPending() const { return _announcementPending; }
     bool getCloudsTouchable() const { return _cloudsTouchable; }
-    bool getBuildsMovable() const { return _buildsMovable; }
     bool getMapMovable() const { return _mapMovable; }
 
     /** The names the set-up registers, in order (the map layer's own come first). */
