@@ -966,3 +966,39 @@ TEST_F(TownGuideTest, TheCursorOnAPlacedBuildingLocksTheDisplayOnlyInTheEarlyOwn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TownGuideTest, TheHandsOnTheActionMenuPointAtItsButtonAndTheArrowMarksIt) {
+    placeAt(11, 6101, 4, 10);
+    enterTown();
+    BuildDisplayObject* academy = building(11);
+    ASSERT_NE(academy, nullptr);
+    layer()->setCurrentSelectBuild(academy);
+    layer()->pickUpBuild();
+    OperationBuildMenu* menu = layer()->getBuildMenu();
+    ButtonNormal* upgrade = menu->getButtonForMenu(2);
+    ASSERT_NE(upgrade, nullptr);
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    const float s = ScaleFactor::getIphoneIpadValue(1);
+
+    post("GUIDE_BUILD_MENU", 9);  // not on the menu
+    EXPECT_EQ(hand->getHand(), nullptr);
+    post("GUIDE_BUILD_MENU", 2);
+    ASSERT_NE(hand->getHand(), nullptr);
+    const engine::Size size = upgrade->getContentSize();
+    const float x = upgrade->getPosition().x;
+    EXPECT_EQ(hand->getHand()->getPosition(), Vec2(x, (12 + 55 + 60) * s + size.height / 2));
+    ASSERT_NE(hand->getShield(), nullptr);
+    EXPECT_EQ(hand->getShield()->getContentSize(), size);
+    EXPECT_EQ(upgrade->getButtonType(), 0) << "pointing alone marks nothing";
+
+    post("ADD_BUILD_MENU_ARROW", 2);
+    ASSERT_NE(hand->getHand(), nullptr);
+    EXPECT_EQ(hand->getHand()->getPosition(), menu->getButtonPoint(2));
+    EXPECT_EQ(hand->getShield(), nullptr) << "shield and mask removed";
+    EXPECT_EQ(hand->getMask(), nullptr);
+    EXPECT_EQ(upgrade->getButtonType(), 1);
+}
+
+}  // namespace
