@@ -13,6 +13,7 @@
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
+#include "Model/StoryManager.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQAnnounce.h"
 #include "Model/ZQUserBuilding.h"
@@ -999,6 +1000,45 @@ TEST_F(TownGuideTest, TheHandsOnTheActionMenuPointAtItsButtonAndTheArrowMarksIt)
     EXPECT_EQ(hand->getShield(), nullptr) << "shield and mask removed";
     EXPECT_EQ(hand->getMask(), nullptr);
     EXPECT_EQ(upgrade->getButtonType(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TownGuideTest, AStoryDialogueDimsTheScreenOnlyForItsListedIdsAndItsEndRunsTheTable) {
+    std::vector<ZQStory*> stories;
+    for (int id : {13638, 13628}) {
+        auto* story = new ZQStory();
+        story->setStid(id);
+        StorySay line;
+        line.say = "TXT_LINE";
+        story->setStorySayVector({line});
+        stories.push_back(story);
+    }
+    myAccount->getPStoryManager()->setStoryScVector(stories);
+    for (ZQStory* story : stories) story->release();
+    enterTown();
+    for (int id : {13638, 13628}) {
+        SCOPED_TRACE(id);
+        forgetCalls();
+        layer()->createDiglog(id);
+        frames().step();
+        SayDialog* dialog = nullptr;
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* d = dynamic_cast<SayDialog*>(child)) dialog = d;
+        }
+        ASSERT_NE(dialog, nullptr) << "a story with a line stays on screen";
+        bool dimmed = false;
+        for (engine::Node* child : dialog->getChildren()) {
+            if (dynamic_cast<engine::LayerColor*>(child) != nullptr) dimmed = true;
+        }
+        EXPECT_EQ(dimmed, id == 13638);
+        EXPECT_EQ(calls(), ScriptCalls{});
+        dialog->onCloseSayDialog();
+        EXPECT_EQ(calls(), id == 13628 ? tutorialIndex(101610) : ScriptCalls{});
+        EXPECT_EQ(myAccount->getIsBigMapArrow(), true) << "13638 set it";
+    }
 }
 
 }  // namespace
