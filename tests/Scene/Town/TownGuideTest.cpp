@@ -163,6 +163,11 @@ protected:
             "GLOBAL_GUIDE_FOOD_UNLOCK_RESEARCH_ID":8106,"GLOBAL_GUIDE_FUSION_UNLOCK_RESEARCH_ID":8108,
             "GLOBAL_GUIDE_ARENA_UNLOCK_RESEARCH_ID":8111}})");
         fixtures().scene("res/ccbi/b.ccbi", kScene);
+        // A cloud over chapter 102, its anchor child 9999 at (50, 60).
+        fixtures().scene("map_cloud_coord_102.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "size": [100, 80],
+            "children": [{"class": "Sprite", "size": [100, 80]}, {"class": "Node", "tag": 9999, "position": [50, 60]}]}})");
+        fixtures().json("res/sc/chapter.sc", R"({"s_chapter":{"kingdom":[],"island":[
+            {"cpid":101,"unlockchapter":[102]},{"cpid":102,"name":"TXT_ISLE_102"}]}})");
         fixtures().sheet("user_map_left.plist", {{"user_map_left.png", 700, 500}}, engine::Size(700, 500));
         fixtures().sheet("user_map_right.plist", {{"user_map_right.png", 500, 480}}, engine::Size(500, 480));
         fixtures().sheet("common.plist", {{"common_x.png", 4, 4}}, engine::Size(4, 4));
@@ -1039,6 +1044,36 @@ TEST_F(TownGuideTest, AStoryDialogueDimsTheScreenOnlyForItsListedIdsAndItsEndRun
         EXPECT_EQ(calls(), id == 13628 ? tutorialIndex(101610) : ScriptCalls{});
         EXPECT_EQ(myAccount->getIsBigMapArrow(), true) << "13638 set it";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TownGuideTest, TheHandOnACloudCentresTheCameraOnItsTipWithoutAShield) {
+    chapter(102, 0, 1);
+    enterTown();
+    const Vec2 tip = layer()->getCloudTipPosition(102);
+    ASSERT_NE(tip, Vec2(-1, -1)) << "the cloud stands on the map";
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    post("NOVICE_MYPET_CLOUD", 102);
+    ASSERT_NE(hand->getHand(), nullptr);
+    EXPECT_EQ(hand->getHand()->getParent(), layer()->getTileMap());
+    EXPECT_EQ(hand->getHand()->getPosition(), tip + Vec2(0, 100));
+    EXPECT_EQ(hand->getShield(), nullptr);
+    EXPECT_EQ(hand->getMask(), nullptr);
+
+    ScrollViewMap* camera = layer()->getScrollView();
+    const float zoom = camera->getZoomScale();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size content = camera->getContentSize();
+    const Vec2 p = tip + Vec2(0, 100);
+    Vec2 expected(win.width / 2 - p.x * zoom, win.height / 2 - p.y * zoom);
+    expected.x = std::clamp(expected.x, win.width - content.width * zoom, 0.f);
+    expected.y = std::clamp(expected.y, win.height - content.height * zoom, 0.f);
+    frames().runFor(0.2);
+    EXPECT_NEAR(camera->getContentOffset().x, expected.x, 0.01f);
+    EXPECT_NEAR(camera->getContentOffset().y, expected.y, 0.01f);
 }
 
 }  // namespace
