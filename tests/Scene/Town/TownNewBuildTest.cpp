@@ -70,8 +70,9 @@ engine::Vec2 tileAt(int x, int y) { return {static_cast<float>(x), static_cast<f
  * A 20 × 40 island of chapter 101 in a 1024 × 768 window whose centre falls on tile (14, 29) and
  * which shows the columns 10 to 15 and the rows 19 to 37. Buildings are one tile unless named:
  * statue 6301 (ppid 77, item 3100), a 30 × 30 monument 6991 that fits nowhere (item 3108), love
- * house 6221 (item 3102), heart tree 6331 (item 3113), a second statue item 3116, academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
- * one of each feature building; item 3120 names no building.
+ * house 6221 (item 3102), heart tree 6331 (item 3113), a second statue item 3116, academy
+ * 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and one of each feature building;
+ * item 3120 names no building. The tutorial is over unless a test says otherwise.
  */
 class TownNewBuildTest : public net_test::IslandRequestsTest {
 protected:
@@ -345,6 +346,27 @@ TEST_F(TownNewBuildTest, WithoutAFreeQueueTheConfirmationOffersGemsAndIsRetriedA
     EXPECT_EQ(bodies(326677, 1), (std::vector<std::vector<uint8_t>>{body({11, 1, price})}));
     EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3100, kNow, 14, 29})}));
     EXPECT_FALSE(placing->getIsNew());
+}
+
+TEST_F(TownNewBuildTest, TheQueueFullRetryPlacesNothingOnceTheBuildingWasCancelled) {
+    placeAt(11, 6101, 4, 10);
+    placeAt(12, 6301, 8, 10);
+    myAccount->setWorkqueue(1);
+    enterTown();
+    select(11);
+    post("build_upgrade");
+    BuildDisplayObject* placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    tapConfirm(placing);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getLeftButton(), nullptr);
+    frames().runFor(0.5);
+    ASSERT_TRUE(layer()->cancelNewBuild());
+    select(12)->pickup();  // an ordinary building is lifted when the retry comes: its own place fits it
+    touches.tap(Touches::centreOf(dialog->getLeftButton()));
+    EXPECT_EQ(bodies(326677, 1).size(), 1u) << "the upgrade is finished";
+    EXPECT_TRUE(server.received(326673).empty()) << "and no place is sent for the selected statue";
 }
 
 TEST_F(TownNewBuildTest, TheTutorialPlacesItsListedBuildingsWithoutAFreeQueue) {

@@ -644,6 +644,29 @@ TEST_F(TownTouchTest, TheLoveHouseWithAHatchedEggShowsTheHatchingInsteadOfBeingP
     EXPECT_FALSE(loveHouse->getSelected());
 }
 
+TEST_F(TownTouchTest, APressOnAPetsHelpTipAcknowledgesItAndIsNoTap) {
+    placeAt(11, 6101, 6, 11);
+    ownPet(1, 1001)->setHelps({7, 100, 1});
+    enterTown();
+    touches.tap(tile(6, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), building(11));
+    SoldierDisplayObject* walker = pet();
+    ASSERT_NE(walker, nullptr);
+    SoldierSprite* figure = walker->getFigureSprite();
+    ASSERT_NE(figure, nullptr);
+    figure->updateFrame(0.2f);
+    ASSERT_NE(figure->getHelpTip(), nullptr);
+
+    const int id = touches.down(Touches::centreOf(figure->getHelpTip()->getBody()));
+    EXPECT_TRUE(layer->getPetTouched());
+    touches.up(id);
+    EXPECT_FALSE(layer->getPetTouched());
+    EXPECT_FALSE(layer->getTouchDown()) << "the ended press holds no dig batch back";
+    EXPECT_EQ(layer->getCurrentSelectBuild(), building(11)) << "no tap put the academy down";
+    EXPECT_EQ(figure->getHelpTip(), nullptr);
+    EXPECT_EQ(bodies(326713, 1).back(), body({4050, 1}));
+}
+
 // ---- the drag ----
 
 TEST_F(TownTouchTest, TheSelectedBuildingFollowsTheFingerByWholeTilesAndItsNewPlaceIsSent) {
