@@ -22,6 +22,7 @@
 #include "Scene/FightScene/FightNodeLoaders.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
+#include "Scene/Town/Hud/PetTipsWindow.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/OperationBuildMenu.h"
@@ -30,6 +31,7 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonWithRes.h"
 #include "UI/SayDialog.h"
 #include "UI/ScrollViewMap.h"
 #include "UI/WindowManager.h"
@@ -1074,6 +1076,35 @@ TEST_F(TownGuideTest, TheHandOnACloudCentresTheCameraOnItsTipWithoutAShield) {
     frames().runFor(0.2);
     EXPECT_NEAR(camera->getContentOffset().x, expected.x, 0.01f);
     EXPECT_NEAR(camera->getContentOffset().y, expected.y, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TownGuideTest, TheHandOnTheExploreButtonNeedsACloudTip) {
+    chapter(102, 0, 1);
+    enterTown();
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    post("NOVICE_MYPET_EXPLORE_BUTTON");
+    EXPECT_EQ(hand->getHand(), nullptr) << "no tip shown";
+
+    layer()->setTouchCpid(102);
+    layer()->addCloudTips(102, Vec2::ZERO);
+    PetTipsWindow* tip = layer()->getCloudTip();
+    ASSERT_NE(tip, nullptr);
+    engine::Node* button = tip->getExploreButton();
+    ASSERT_NE(button, nullptr);
+    post("NOVICE_MYPET_EXPLORE_BUTTON");
+    ASSERT_NE(hand->getHand(), nullptr);
+    EXPECT_EQ(hand->getHand()->getParent(), engine::Director::getInstance()->getRunningScene());
+    const float scale = tip->getScale();
+    const engine::Size size = button->getContentSize();
+    const Vec2 expected = button->convertToWorldSpace(Vec2::ZERO) +
+                          Vec2(size.width / 2 * scale, size.height * scale + ScaleFactor::getIphoneIpadValue(60));
+    EXPECT_NEAR(hand->getHand()->getPosition().x, expected.x, 0.01f);
+    EXPECT_NEAR(hand->getHand()->getPosition().y, expected.y, 0.01f);
+    EXPECT_EQ(hand->getShield(), nullptr);
 }
 
 }  // namespace
