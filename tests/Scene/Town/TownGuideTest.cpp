@@ -29,6 +29,7 @@
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
 #include "UI/AirBubblesManager.h"
+#include "UI/MenuBg.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
@@ -138,7 +139,8 @@ std::ostream& operator<<(std::ostream& out, const ScriptCalls& c) {
 
 class TownGuideTest : public net_test::IslandRequestsTest {
 protected:
-    // Academy 6101 (2021), love house 6221 (2022), farm plots 6291 (2029), coin factory 6271 (2027), shop 6241 (2024).
+    // Academy 6101 (2021), love house 6221 (2022), farm plots 6291 (2029), coin factory 6271 (2027), shop 6241 (2024),
+    // food factory 6281 (2028).
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
@@ -153,8 +155,8 @@ protected:
         };
         rows("building.sc", "building",
              row(6101, 2021, 1) + "," + row(6102, 2021, 2) + "," + row(6221, 2022, 1) + "," + row(6291, 2029, 1) +
-                 "," + row(6271, 2027, 1) + "," + row(6241, 2024, 1));
-        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2022},{"btid":2029},{"btid":2027},{"btid":2024})");
+                 "," + row(6271, 2027, 1) + "," + row(6241, 2024, 1) + "," + row(6281, 2028, 1));
+        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2022},{"btid":2029},{"btid":2027},{"btid":2024},{"btid":2028})");
         rows("gameFunction.sc", "gameFunction",
              R"({"gfid":7101,"unkey":"FUNCTION_NPC_SHOW_JAMES"},{"gfid":7102,"unkey":"FUNCTION_NPC_SHOW_JACK"},
                 {"gfid":7103,"unkey":"FUNCTION_PET_SKILL"},{"gfid":7104,"unkey":"FUNCTION_GUESTBOOK"},
@@ -1105,6 +1107,40 @@ TEST_F(TownGuideTest, TheHandOnTheExploreButtonNeedsACloudTip) {
     EXPECT_NEAR(hand->getHand()->getPosition().x, expected.x, 0.01f);
     EXPECT_NEAR(hand->getHand()->getPosition().y, expected.y, 0.01f);
     EXPECT_EQ(hand->getShield(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TownGuideTest, TheCollectHandGoesToTheFirstFoodFactoryShowingItsTip) {
+    placeAt(51, 6281, 4, 10);   // no tip
+    placeAt(52, 6281, 8, 10);   // a hidden tip
+    placeAt(53, 6281, 12, 10);  // its tip shown
+    placeAt(54, 6281, 16, 10);  // shown too, but later in the list
+    enterTown();
+    for (int bdid : {52, 53, 54}) {
+        BuildDisplayObject* factory = building(bdid);
+        ASSERT_NE(factory, nullptr);
+        ASSERT_NE(factory->getBuildSprite(), nullptr);
+        factory->getBuildSprite()->showTips("common_x.png", false, false);
+        ASSERT_NE(factory->getBuildSprite()->getTips(), nullptr);
+    }
+    building(52)->getBuildSprite()->getTips()->setVisible(false);
+    ASSERT_NE(building(51), nullptr);
+    building(51)->getBuildSprite()->dismissTips();
+    post("NOVICE_ARROW_COLLECT_ICON");
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    ASSERT_NE(hand->getHand(), nullptr);
+    EXPECT_EQ(hand->getHand()->getParent(), layer()->getTileMap());
+    MenuBg* tip = building(53)->getBuildSprite()->getTips();
+    const Vec2 p = layer()->getTileMap()->convertToNodeSpace(tip->convertToWorldSpace(Vec2::ZERO));
+    const engine::Size half(tip->getContentSize().width / 2, tip->getContentSize().height / 2);
+    const float lift = ScaleFactor::getIphoneIpadValue(120) / (ScaleFactor::getInstance()->scale + 2) + half.height / 2;
+    EXPECT_NEAR(hand->getHand()->getPosition().x, p.x, 0.01f);
+    EXPECT_NEAR(hand->getHand()->getPosition().y, p.y + lift, 0.01f);
+    ASSERT_NE(hand->getShield(), nullptr);
+    EXPECT_EQ(hand->getShield()->getContentSize(), half);
 }
 
 }  // namespace
