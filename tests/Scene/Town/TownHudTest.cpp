@@ -2,6 +2,7 @@
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Arena/ArenaLayer.h"
+#include "Features/Building/AcadmyMainUI.h"
 #include "Features/PetCare/SceneFileButton.h"
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/ShopLayer.h"
@@ -16,6 +17,8 @@
 #include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
 #include "Scene/Town/OperationInfoLayer.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
@@ -879,36 +882,39 @@ TEST_F(TownHudTest, TheArenaOpensWhenBuiltElseGuidesTowardsItElseToasts) {
 TEST_F(TownHudTest, BarTapsOpenTheirPopupOrShopAndTheHeartTreeNeedsItsBuilding) {
     show();
     const HudLayout& l = hud->getLayout();
-    struct Popup {
-        void (OperationUILayer::*tap)();
-        Vec2 at;
-    };
     const Vec2 food(l.food.centre.x - s(50) - l.food.size.width / 2, l.food.centre.y - s(152) - l.food.size.height / 2);
     const Vec2 coins(l.coins.centre.x - s(50) - l.food.size.width / 2, food.y);
-    for (const Popup& p : {Popup{&OperationUILayer::touchFoodBar, food}, Popup{&OperationUILayer::touchCoinsBar, coins}}) {
-        (hud->*p.tap)();
+    for (int bar = 0; bar < 2; ++bar) {
+        SCOPED_TRACE(bar);
+        if (bar == 0) {
+            hud->touchFoodBar();
+        } else {
+            hud->touchCoinsBar();
+        }
         OperationInfoLayer* popup = nullptr;
         for (engine::Node* child : hud->getChildren()) {
             if (auto* info = dynamic_cast<OperationInfoLayer*>(child)) popup = info;
         }
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->getPosition(), p.at);
+        EXPECT_EQ(popup->getPosition(), bar == 0 ? food : coins);
         EXPECT_EQ(popup->getLocalZOrder(), 2);
         popup->removeFromParent();
     }
     struct Shop {
-        void (OperationUILayer::*tap)();
         int mode, source;
     };
-    for (const Shop& c : {Shop{&OperationUILayer::touchEnergyBar, 1005, 1}, Shop{&OperationUILayer::touchGemsBar, 1008, 2}}) {
-        (hud->*c.tap)();
+    for (const Shop& c : {Shop{1005, 1}, Shop{1008, 2}}) {
+        if (c.mode == 1005) {
+            hud->touchEnergyBar();
+        } else {
+            hud->touchGemsBar();
+        }
         auto* shop = dynamic_cast<ShopLayer*>(topWindow());
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->getMode(), c.mode);
         EXPECT_EQ(shop->getSource(), c.source);
         EXPECT_EQ(shop->delegate, &opener);
-        shop->removeFromParent();
-        frames().step();
+        closeWindows();
     }
     post("OPEN_LOVE_TREE_POPUP");
     EXPECT_EQ(topWindow(), nullptr) << "no heart tree, no window";
@@ -917,6 +923,143 @@ TEST_F(TownHudTest, BarTapsOpenTheirPopupOrShopAndTheHeartTreeNeedsItsBuilding) 
     auto* window = dynamic_cast<HeartTreeUI*>(topWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getBuilding(), tree);
+}
+
+TEST_F(TownHudTest, ClosingTheAcademyMyPetsOrTaskWindowRunsTheTutorialStepOfTheMoment) {
+    enum Opened { kAcademy, kMyPets, kTask };
+    struct Case {
+        const char* why;
+        Opened open;
+        int state, step;
+        bool guideRunning;
+        std::vector<int> novice;  // steps the tutorial is told after the window closed
+        std::vector<int> guide;
+    };
+    const Case cases[] = {
+        {"academy in the tutorial state", kAcademy, 9, 107, true, {101350}, {}},
+        {"academy at step 107", kAcademy, 0, 107, false, {101660}, {}},
+        {"academy at step 104 with a guide", kAcademy, 0, 104, true, {102070}, {1020060}},
+        {"academy later", kAcademy, 0, 200, false, {}, {}},
+        {"my pets at step 5", kMyPets, 0, 5, false, {100360}, {}},
+        {"my pets at step 10", kMyPets, 0, 10, false, {100950}, {}},
+        {"task in the tutorial state at step 15", kTask, 9, 15, false, {101580}, {}},
+        {"task outside the tutorial state", kTask, 0, 15, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        freshAccount();
+        myAccount->setState(c.state);
+        myAccount->setNewuser(c.step, false, false);
+        myAccount->getPGuideScriptManager()->setRunScript(c.guideRunning);
+        show();
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        if (c.open == kAcademy) {
+            hud->touchAcadmyButton();
+        } else if (c.open == kMyPets) {
+            hud->touchMyPetsButton();
+        } else {
+            hud->touchTaskButton();
+        }
+        BaseWindow* window = topWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->delegate, &opener);
+        if (c.open == kAcademy) {
+            EXPECT_EQ(window->getCloseButton()->getButtonType(), 1);
+        }
+        const std::size_t novice = myAccount->getPNoviceScriptManager()->getReportedSteps().size();
+        const std::size_t guide = myAccount->getPGuideScriptManager()->getReportedSteps().size();
+        window->removeWindowFromParent();
+        frames().runFor(1.0);
+        const std::vector<int>& n = myAccount->getPNoviceScriptManager()->getReportedSteps();
+        const std::vector<int>& g = myAccount->getPGuideScriptManager()->getReportedSteps();
+        EXPECT_EQ(std::vector<int>(n.begin() + static_cast<std::ptrdiff_t>(novice), n.end()), c.novice);
+        EXPECT_EQ(std::vector<int>(g.begin() + static_cast<std::ptrdiff_t>(guide), g.end()), c.guide);
+        bool logged = false;
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoing()) {
+            logged |= m.params.find("Newuser_5_CloseWindow") != std::string::npos;
+        }
+        EXPECT_EQ(logged, c.step == 5);
+        closeWindows();
+        hud->removeFromParent();
+        hud = nullptr;
+    }
+}
+
+TEST_F(TownHudTest, TheNewMailAutoFarmAndFreeGemsButtonsAndTheTutorialState) {
+    myAccount->setIsShowNewEmail(true);
+    myAccount->setIsauto(true);
+    show();
+    const HudLayout& l = hud->getLayout();
+    BaseButton* mail = hud->getNewEmail();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->getPosition(), Vec2(l.chat.centre.x - l.chat.size.width - s(20), l.chat.centre.y));
+    EXPECT_FLOAT_EQ(mail->getScale(), ScaleFactor::getInstance()->scale * 0.75f);
+    tap(mail);
+    EXPECT_FALSE(mail->isVisible());
+    auto* social = dynamic_cast<SnsMainUI*>(topWindow());
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(social->getTab(), 2) << "the mailbox";
+    closeWindows();
+    hud->createNewEmailButton();
+    EXPECT_EQ(hud->getNewEmail(), mail) << "made once, shown again";
+    EXPECT_TRUE(mail->isVisible());
+
+    ButtonNormal* autoFarm = hud->getAutoFarmButton();
+    ASSERT_NE(autoFarm, nullptr);
+    EXPECT_EQ(autoFarm->getPosition(), l.shield.centre - Vec2(0, 200));
+    model_test::NoteLog farm({"AUTO_FARM"});
+    tap(autoFarm);
+    EXPECT_EQ(farm.take().size(), 1u);
+
+    SceneFileButton* gems = hud->getFreeGemsButton();
+    ASSERT_NE(gems, nullptr);
+    EXPECT_TRUE(gems->isVisible());
+    EXPECT_EQ(gems->getPosition(), l.bulletin.centre + Vec2(s(4), -s(8)));
+    tap(gems);
+    BaseWindow* window = topWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "FreeGems");
+    EXPECT_EQ(window->delegate, nullptr);
+    EXPECT_EQ(opener.opened, 0) << "neither the mailbox nor the free gems tell the delegate";
+    closeWindows();
+    hud->removeFromParent();
+    hud = nullptr;
+
+    // In the tutorial state the free gems hide and no activity button is made.
+    freshAccount();
+    myAccount->setState(OperationUILayer::kTutorialState);
+    show();
+    EXPECT_FALSE(hud->getFreeGemsButton()->isVisible());
+    EXPECT_TRUE(hud->getActivityButtons().empty());
+    EXPECT_EQ(hud->getNewEmail(), nullptr);
+    EXPECT_EQ(hud->getAutoFarmButton(), nullptr);
+}
+
+TEST_F(TownHudTest, OpenNoticesActAsTheirButtonsAndTheGuideOpensTheAcademyOnAResearch) {
+    setFunction("FUNCTION_SNS", 0, 0);
+    show();
+    struct Case {
+        const char* notice;
+        const char* window;
+    };
+    for (const Case& c : {Case{"OPEN_TASK_POPUP", "PetTaskWindow"}, Case{"OPEN_MYPET_POPUP", "PetMypets"},
+                          Case{"OPEN_FRIEND_POPUP", "SnsMainUI"}, Case{"OPEN_POCKET_POPUP", "PetPocket"}}) {
+        SCOPED_TRACE(c.notice);
+        opener.opened = 0;
+        post(c.notice);
+        BaseWindow* window = topWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getName(), c.window);
+        EXPECT_EQ(window->delegate, &opener);
+        EXPECT_EQ(opener.opened, 1);
+        closeWindows();
+    }
+    post("GUIDE_OPER_ACADEME_WINDOWS", engine::Integer::create(8106));
+    auto* academy = dynamic_cast<AcadmyMainUI*>(topWindow());
+    ASSERT_NE(academy, nullptr);
+    EXPECT_EQ(academy->getRiid(), 8106);
+    EXPECT_EQ(academy->getAutoRiid(), 8106) << "its category list asked for";
+    EXPECT_EQ(academy->delegate, &opener);
 }
 
 }  // namespace
