@@ -51,11 +51,15 @@ public:
     virtual void initUnlockPetGroove() { ++_petSlotGuides; }
     int getUnlockPetGrooveCount() const { return _petSlotGuides; }
 
+    /** Prepares the guide to the third battle-partner slot; there is no script yet, so only counted. */
+    virtual void initFightParinerNoveiceVector() { ++_partnerSlotGuides; }
+    int getPartnerSlotGuideCount() const { return _partnerSlotGuides; }
     /** Prepares the guide to the world map; there is no script yet, so only counted. */
     virtual void initBigMapArrowNoveiceVector() { ++_bigMapArrowGuides; }
     int getBigMapArrowGuideCount() const { return _bigMapArrowGuides; }
 
 private:
+    int _partnerSlotGuides = 0;
     int _bigMapArrowGuides = 0;
     int _scriptCount = 0;
     std::vector<int> _scriptIndexes;

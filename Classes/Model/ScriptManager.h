@@ -61,21 +61,35 @@ public:
     virtual void npcUpgradeBuild(int bdid) { _npcUpgradeBuilds.push_back(bdid); }
     const std::vector<int>& getNpcUpgradeBuilds() const { return _npcUpgradeBuilds; }
 
-    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
-    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
-    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
-
+    /** Starters of the guidance to explore a chapter, to dig a farm plot, to harvest one and to
+     *  finish one with gems; there is no script yet, so each only answers with a count. */
+    virtual void exploreScript() { ++_exploreScripts; }
+    int getExploreScriptCount() const { return _exploreScripts; }
+    virtual void digFarm() { ++_digFarms; }
+    int getDigFarmCount() const { return _digFarms; }
+    virtual void collectDigFarm() { ++_collectDigFarms; }
+    int getCollectDigFarmCount() const { return _collectDigFarms; }
+    virtual void collectDigFarmFinish() { ++_collectDigFarmFinishes; }
+    int getCollectDigFarmFinishCount() const { return _collectDigFarmFinishes; }
     /** Starts the guidance to an arena attack, from the island or from the world map; only
      *  counted until the step machine is built. */
     virtual void arenaAttack() { ++_arenaAttacks; }
     virtual void arenaMapAttack() { ++_arenaMapAttacks; }
     int getArenaAttackCalls() const { return _arenaAttacks; }
     int getArenaMapAttackCalls() const { return _arenaMapAttacks; }
+    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
+    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
+    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
+
 
 private:
-    std::vector<int> _chapterScripts;
+    int _exploreScripts = 0;
+    int _digFarms = 0;
+    int _collectDigFarms = 0;
+    int _collectDigFarmFinishes = 0;
     int _arenaAttacks = 0;
     int _arenaMapAttacks = 0;
+    std::vector<int> _chapterScripts;
     std::vector<int> _upgradeBuilds;
     std::vector<int> _upgradeBuildScripts;
     std::vector<int> _pocketItems;

@@ -179,7 +179,7 @@ void OperationLayer::onEnterTransitionDidFinish() {
     if (_serverLogic != nullptr) _serverLogic->startReceiveData();
     DispatchMessageManager::getInstance()->startHeartTest(true);
     DispatchMessageManager::getInstance()->startListenerTouch();
-    // The start-of-town windows, the advertising call and the tutorial step belong to the tutorial hooks.
+    openStartOfTownWindows();
 }
 
 void OperationLayer::onExitTransitionDidStart() {

@@ -10,6 +10,7 @@
 #include "engine/base/Types.h"
 
 class BuildSprite;
+class ButtonNormal;
 class OperationBuildMenu;
 class OperationPetMenu;
 class OperationSceneServerLogic;
@@ -40,10 +41,12 @@ public:
     void update(float dt) override;
 
     // ---- hooks the tutorial town overrides ----
-    virtual void createDiglog(int /*id*/) {}
-    virtual void endDig(engine::Ref* /*sender*/, int /*id*/) {}
-    virtual void addCloudArrow(engine::Ref* /*sender*/) {}
-    virtual void addExploreArrow(engine::Ref* /*sender*/) {}
+    /** A story dialogue on the running scene; its end runs endDig. */
+    virtual void createDiglog(int id);
+    /** What the end of a story dialogue leads to in the tutorial. */
+    virtual void endDig(engine::Ref* sender, int id);
+    virtual void addCloudArrow(engine::Ref* sender);
+    virtual void addExploreArrow(engine::Ref* sender);
     void windowClose(BaseWindow* window) override;
     /** "STORE_BUY_BUILDING" with the inventory item: starts placing its building (newBuildForItem). */
     virtual void newBuild(engine::Ref* sender);
@@ -53,8 +56,8 @@ public:
     virtual void addCloudTips(int cpid, const engine::Vec2& position);
     /** A window opened: the action menu's buttons go and the pet menu is dismissed. */
     void windowOpen() override;
-    virtual void createArrowUiButton(engine::Ref* /*sender*/) {}
-    virtual void createCurosrBuild(engine::Ref* /*sender*/) {}
+    virtual void createArrowUiButton(engine::Ref* sender);
+    virtual void createCurosrBuild(engine::Ref* sender);
     virtual int getTouchCpid() const { return _touchCpid; }
     virtual void setTouchCpid(int cpid) { _touchCpid = cpid; }
     virtual int getTouchLastCpid() const { return _touchLastCpid; }
@@ -96,32 +99,32 @@ public:
     void upgradeBuild(engine::Ref* sender);
     void upgradeBuildFinish(engine::Ref* sender);
     void upgradeBuildCancel(engine::Ref* sender);
-    void addArrowSpriteToMap(engine::Ref* /*sender*/) {}
+    void addArrowSpriteToMap(engine::Ref* sender);
     void addArrowSpriteToScene(engine::Ref* /*sender*/) {}
-    void addBuildUpgrade(engine::Ref* /*sender*/) {}
+    void addBuildUpgrade(engine::Ref* sender);
     void unlock_Cloud(engine::Ref* sender);
     void petReleaseNoti(engine::Ref* sender);
     void exchangeTouch(engine::Ref* sender);
     void petMenuColse(engine::Ref* sender);
     void petsUpgrade(engine::Ref* sender);
     void noviceDialogue(engine::Ref* sender);
-    void guideArrowSpriteToMap(engine::Ref* /*sender*/) {}
-    void createArrowChooseBuild(engine::Ref* /*sender*/) {}
-    void createArrowChooseBuildMenu(engine::Ref* /*sender*/) {}
-    void openHatchWindow(engine::Ref* /*sender*/) {}
+    void guideArrowSpriteToMap(engine::Ref* sender);
+    void createArrowChooseBuild(engine::Ref* sender);
+    void createArrowChooseBuildMenu(engine::Ref* sender);
+    void openHatchWindow(engine::Ref* sender);
     void colseWindownCloudState(engine::Ref* sender);
-    void cloudVanish(engine::Ref* /*sender*/) {}
-    void overCompleted(engine::Ref* /*sender*/) {}
+    void cloudVanish(engine::Ref* sender);
+    void overCompleted(engine::Ref* sender);
     void iapBuyNot(engine::Ref* sender);
-    void moveMap(engine::Ref* /*sender*/) {}
+    void moveMap(engine::Ref* sender);
     void thisShow(engine::Ref* sender);
-    void showCollectIcon(engine::Ref* /*sender*/) {}
+    void showCollectIcon(engine::Ref* sender);
     void deletePet(engine::Ref* sender);
     void resourceFinish(engine::Ref* sender);
     void addFriendsNotication(engine::Ref* sender);
     void upgradeBuildForBuildID(engine::Ref* sender);
-    void mapChooseFarm(engine::Ref* /*sender*/) {}
-    void showBuildMenuArrow(engine::Ref* /*sender*/) {}
+    void mapChooseFarm(engine::Ref* sender);
+    void showBuildMenuArrow(engine::Ref* sender);
     void unlockGameFunction(engine::Ref* sender);
     void autoFarm(engine::Ref* sender);
     void putDownBuildObj(engine::Ref* sender);
@@ -206,6 +209,26 @@ public:
     bool getTipTouched() const { return _tipTouched; }
     void setTipTouched(bool on) { _tipTouched = on; }
 
+    // ---- tutorial and guide hooks (OperationLayerGuide.cpp) ----
+    /** The login reward, the announcements and the advertising of entering the town, then the tutorial step. */
+    void openStartOfTownWindows();
+    /** Starts the tutorial script the account's step calls for; nothing while an adventure is under way. */
+    void guideRunScript();
+    /** Whether guideRunScript would start a tutorial or partner-slot script now. */
+    bool isRunScript() const;
+    void runGiftLoginUI(float dt);
+    void runPetAnnounce(float dt);
+    void closeGiftLogin(engine::Ref* sender);
+    void closeAnnounce(engine::Ref* sender);
+    /** The shop opened from the shop building closed. */
+    void closeShopTouch(engine::Ref* sender);
+    /** The end of a tutorial camera move: the display, the switches and the camera come back. */
+    void schedulmoveMap(float dt);
+    bool getGiftLoginPending() const { return _giftLoginPending; }
+    bool getAnnouncementPending() const { return _announcementPending; }
+    bool getCloudsTouchable() const { return _cloudsTouchable; }
+    bool getMapMovable() const { return _mapMovable; }
+
     /** The names the set-up registers, in order (the map layer's own come first). */
     static const std::vector<const char*>& observedNotifications();
 
@@ -230,6 +253,20 @@ private:
     void dragSelectedBuild(const engine::Touch* touch);
 
 private:
+
+    // ---- tutorial and guide hooks (OperationLayerGuide.cpp) ----
+    float guideZoom() const;
+    void lockCamera(bool locked);
+    /** Clouds touchable, buildings movable and map movable together. */
+    void setSwitchesOn(bool on);
+    BuildDisplayObject* buildForBdid(int bdid) const;
+    /** Whether the display's buttons react to touches. */
+    void setDisplayButtonsOn(bool on);
+    /** The task-not-finished bubble at the display's task button when it is shown. */
+    void showTaskBox();
+    /** The display's button a guide step names, or null. */
+    ButtonNormal* displayButtonForGuide(int id) const;
+
     bool _announcementPending = false;
     bool _giftLoginPending = false;
     engine::Vec2 _dragTile;

@@ -250,6 +250,7 @@ void OperationLayer::pickUpBuild() {
                 playSound("button_click");
                 if (ShopLayer* shop = ShopLayer::createShopLayer(0, 0, tutorialStep() == 101 ? 0 : 4, false)) {
                     shop->setName(ShopLayer::kName);
+                    shop->closeCallBack = [this](BaseWindow* window) { closeShopTouch(window); };
                     showWindow(shop, this, true, true);
                 }
             }
