@@ -191,7 +191,9 @@ void LabelProgressLayer::dropTouchListener() {
 }
 
 bool LabelProgressLayer::onBarTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    if (!_touchEnabled || !isTouchInside(touch) || !isVisible() || touchLock() == 1) return false;
+    // A bar inside a hidden display must not take the touch from what lies beneath it.
+    if (!_touchEnabled || !isTouchInside(touch) || !isVisible() || !UiUtil::hasVisibleParents(this) || touchLock() == 1)
+        return false;
     stopAllActions();
     if (_isanimation) runAction(engine::ScaleTo::create(kPressTime, _normalScale * kPressScale));
     touchLock() = 1;

@@ -256,6 +256,23 @@ TEST_F(ResourceBarTest, TouchesLikeAButton) {
     }
 }
 
+TEST_F(ResourceBarTest, ABarInsideAHiddenParentTakesNoTouch) {
+    LabelProgressLayer* bar = addBar();
+    engine::Node* holder = engine::Node::create();
+    scene->addChild(holder);
+    bar->retain();
+    bar->removeFromParent();
+    holder->addChild(bar);
+    bar->release();
+    holder->setVisible(false);
+    touches.tap(kAt);
+    EXPECT_TRUE(taps.empty());
+    EXPECT_EQ(lock(), 0);
+    holder->setVisible(true);
+    touches.tap(kAt);
+    EXPECT_EQ(taps, std::vector<int>{TouchReleased});
+}
+
 TEST_F(ResourceBarTest, PressWhileAnotherHoldsTheLockIsDeclined) {
     LabelProgressLayer* bar = addBar();
     ButtonNormal* other = ButtonNormal::create(DataDef::ButtonShapeRevTrape, Size(200, 64),

@@ -216,6 +216,8 @@ protected:
         EXPECT_NE(town, nullptr);
         engine::Director::getInstance()->replaceScene(town);
         frames().step();
+        // The display's buttons lie over some of the island's tap points; the island's touches are tested alone.
+        if (engine::Node* display = town->getChildByTag(100001)) display->setVisible(false);
         layer = town->getOperationLayer();
         return layer;
     }
