@@ -24,10 +24,10 @@ namespace {
 class TableHandler {
 public:
     /** Reads a whole table text; the root member picks the schema through `lookup`. */
-    TableHandler(SchemaLookup lookup, const void* context) : lookup_(lookup), context_(context) {}
+    TableHandler(SchemaLookup lookup, const void* context) : lookup_(lookup), context_(context) { reserve(); }
 
     /** Reads one value into `row`, as the value of a table's root member would be. */
-    TableHandler(void* row, const RowInfo& info) : root_(Root::Schema), row_(row), info_(&info) {}
+    TableHandler(void* row, const RowInfo& info) : root_(Root::Schema), row_(row), info_(&info) { reserve(); }
 
     ~TableHandler() {
         if (object_ != nullptr) object_->release();
@@ -35,6 +35,16 @@ public:
 
     TableHandler(const TableHandler&) = delete;
     TableHandler& operator=(const TableHandler&) = delete;
+
+    /**
+     * Lets the handler see where the reader stands (`*cursor`, just past the last event's
+     * text) in a text ending at `end`, so that a table's row lists can be sized once from
+     * the length of their first row instead of growing one doubling at a time.
+     */
+    void trackPosition(const char* const* cursor, const char* end) {
+        cursor_ = cursor;
+        textEnd_ = end;
+    }
 
     /** Makes the handler stop the reader once values nest deeper than `depth`. */
     void limitDepth(std::size_t depth) { maxDepth_ = depth; }
@@ -144,7 +154,9 @@ public:
             return true;
         }
         case Mode::RowList: {
-            const FieldInfo& field = *frames_.back().field;
+            const Frame& list = frames_.back();
+            if (list.position == 0 && cursor_ != nullptr && frames_.size() == 2) rowStart_ = *cursor_ - 1;
+            const FieldInfo& field = *list.field;
             push(Frame{Mode::Row, &field.row(), appendRow(), nullptr, 0, 0});
             return true;
         }
@@ -158,7 +170,10 @@ public:
         --depth_;
         if (mode_ == Mode::Skip) return endSkip();
         if (mode_ == Mode::Root) return rootEnd();
-        return pop();
+        const bool firstRow = rowStart_ != nullptr && frames_.size() == 3;
+        pop();
+        if (firstRow) sizeRowList();
+        return true;
     }
 
     bool StartArray() {
@@ -213,6 +228,9 @@ public:
                 out.emplace_back(textChars_.data() + begin, end - begin);
                 begin = end;
             }
+        } else if (mode_ == Mode::RowList && frames_.back().target == sized_) {
+            frames_.back().field->trim(sized_);
+            sized_ = nullptr;
         }
         return pop();  // the root array is always skipped
     }
@@ -236,11 +254,34 @@ private:
         uint32_t position;        // Row: the index of `field`; row lists: the elements begun
     };
 
+    // Room for the usual nesting and lists up front: small tables would otherwise spend a
+    // good part of their time growing these one doubling at a time.
+    void reserve() {
+        frames_.reserve(8);
+        ints_.reserve(32);
+        textEnds_.reserve(8);
+    }
+
     /** Appends a row at its defaults to the row list at the top. */
     void* appendRow() {
         Frame& f = frames_.back();
         ++f.position;
         return f.field->append(f.target);
+    }
+
+    /**
+     * After the first row of a list directly under the schema: room for as many rows as the
+     * rest of the text would hold at that row's length. The room is bounded by a small
+     * multiple of the bytes left, and a list that ends far below it gives the rest back.
+     */
+    void sizeRowList() {
+        const auto rowBytes = static_cast<std::size_t>(*cursor_ - rowStart_) + 1;  // with its comma
+        const auto left = static_cast<std::size_t>(textEnd_ - *cursor_);
+        rowStart_ = nullptr;
+        const Frame& list = frames_.back();
+        // An eighth more and one spare: rows differ in length, and the first may be a longer one.
+        list.field->reserve(list.target, 2 + (left + left / 8) / rowBytes, 4 * left);
+        sized_ = list.target;
     }
 
     [[gnu::noinline]] bool integer(int32_t value) {
@@ -443,6 +484,11 @@ private:
     void* row_ = nullptr;
     const RowInfo* info_ = nullptr;
     std::vector<Frame> frames_;
+    // Row list sizing (see trackPosition): the reader's position, the first row's start, the list sized.
+    const char* const* cursor_ = nullptr;
+    const char* textEnd_ = nullptr;
+    const char* rowStart_ = nullptr;
+    void* sized_ = nullptr;
     std::size_t skip_ = 0;  // depth inside a value that is not decoded
     std::size_t depth_ = 0;
     std::size_t maxDepth_ = SIZE_MAX;
@@ -614,6 +660,7 @@ bool readPlain(std::string_view text, Handler& handler) {
     };
     Level levels[kPlainDepth];
     std::size_t depth = 0;
+    handler.trackPosition(&p, end);
 
     // Generated tables hold no spaces: one comparison rules out all four.
     const auto skipSpace = [&] {

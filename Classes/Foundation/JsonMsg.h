@@ -1,6 +1,7 @@
 // The data-table codec's building blocks: schema base classes, field kinds and tables, the decoders and the holder.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -133,6 +134,9 @@ struct FieldInfo {
     void* (*member)(void* row);
     const RowInfo& (*row)();      // Row and RowArray: the nested row type
     void* (*append)(void* list);  // RowArray: appends a row at its defaults and returns it
+    // RowArray: makes room for `rows` rows, at most `budget` bytes of them
+    void (*reserve)(void* list, std::size_t rows, std::size_t budget);
+    void (*trim)(void* list);  // RowArray: gives back room beyond twice the rows held
 };
 
 /** A row type's stream name, its fields in schema order and their key index. */
@@ -161,13 +165,22 @@ template <class R, auto Member>
 constexpr FieldInfo makeField(const char* key) {
     using M = std::remove_reference_t<decltype(std::declval<R&>().*Member)>;
     FieldInfo field{key, FieldKindOf<M>::value, [](void* row) -> void* { return &(static_cast<R*>(row)->*Member); },
-                    nullptr, nullptr};
+                    nullptr, nullptr, nullptr, nullptr};
     if constexpr (FieldKindOf<M>::value == FieldKind::Row) {
         field.row = &M::rowInfo;
     } else if constexpr (FieldKindOf<M>::value == FieldKind::RowArray) {
         using E = typename M::value_type;
         field.row = &E::rowInfo;
         field.append = [](void* list) -> void* { return &static_cast<M*>(list)->emplace_back(); };
+        field.reserve = [](void* list, std::size_t rows, std::size_t budget) {
+            auto& v = *static_cast<M*>(list);
+            rows = std::min(rows, budget / sizeof(E));
+            if (rows > v.capacity()) v.reserve(rows);
+        };
+        field.trim = [](void* list) {
+            auto& v = *static_cast<M*>(list);
+            if (v.capacity() / 2 > v.size()) v.shrink_to_fit();
+        };
     }
     return field;
 }
@@ -257,6 +270,9 @@ private:
 #define GAMEDATA_ROW(Name, stream, LIST)                                                          \
     LIST(GAMEDATA_FIELD_MEMBER)                                                                   \
     using Self = Name;                                                                            \
+    /* Rows are made by the thousand: a constructor of their own skips the zero fill that */     \
+    /* value-initialising a row would do first (every member has its initialiser anyway). */     \
+    Name() noexcept {}                                                                            \
     static constexpr const char* kStream = stream;                                                \
     static constexpr std::size_t kFieldCount = 0 LIST(GAMEDATA_FIELD_COUNT);                      \
     static constexpr std::array<std::string_view, kFieldCount> kKeys{{LIST(GAMEDATA_FIELD_KEY)}}; \

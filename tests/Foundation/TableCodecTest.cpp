@@ -297,6 +297,56 @@ TEST(TableCodec, PlainTextsReadAsTheFullReaderReadsThem) {
     for (std::size_t n = 0; n <= whole.size(); ++n) expectSameAsFullReader(whole.substr(0, n), "cut at " + std::to_string(n));
 }
 
+// Row lists are sized from their first row: rows of very different lengths, and a list
+// followed by a longer one, must still give every row and keep no great spare room.
+TEST(TableCodec, RowListsOfUnevenRowsHoldEveryRowAndLittleSpareRoom) {
+    const auto languageRows = [](const std::string& first, int more, const std::string& filler) {
+        std::string text = R"({"s_language":{"language":[)" + first;
+        for (int i = 1; i <= more; ++i) text += R"(,{"rmid":)" + std::to_string(i) + filler + "}";
+        return text + "]}}";
+    };
+    const std::string longTexts = R"(,"language":[")" + std::string(400, 'x') + R"(","y"],"lgkey":"long")";
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t rows;
+        const char* lastKey;
+    } cases[] = {
+        {"a tiny first row", languageRows(R"({"rmid":0})", 300, longTexts), 301, "long"},
+        {"a long first row", languageRows(R"({"rmid":0)" + longTexts + "}", 300, ""), 301, ""},
+        {"an empty first row", languageRows(R"({})", 50, ""), 51, ""},
+        {"a null first row", languageRows("null", 50, ""), 51, ""},
+        {"rows of one length", languageRows(R"({"rmid":0})", 99, ""), 100, ""},
+    };
+    for (const auto& c : cases) {
+        auto holder = dispatcher().dispatch(c.text);
+        const auto* table = holder.as<s_language>();
+        ASSERT_NE(table, nullptr) << c.what;
+        ASSERT_EQ(table->language.size(), c.rows) << c.what;
+        for (std::size_t i = 1; i < c.rows; ++i) ASSERT_EQ(table->language[i].rmid, static_cast<int32_t>(i)) << c.what;
+        EXPECT_LE(table->language.capacity(), 2 * c.rows) << c.what;
+        EXPECT_EQ(table->language.back().lgkey, c.lastKey) << c.what;
+    }
+
+    // The first of two lists sees the second one's bytes as still to come.
+    std::string text = R"({"s_chapter":{"kingdom":[{"cpid":1},{"cpid":2}],"island":[)";
+    for (int i = 0; i < 500; ++i) {
+        text += std::string(i == 0 ? "" : ",") + R"({"cpid":)" + std::to_string(i) + R"(,"name":")" +
+                std::string(40, 'n') + "\"}";
+    }
+    text += "]}}";
+    auto holder = dispatcher().dispatch(text);
+    const auto* chapter = holder.as<s_chapter>();
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_EQ(chapter->kingdom.size(), 2u);
+    EXPECT_EQ(chapter->kingdom[1].cpid, 2);
+    EXPECT_LE(chapter->kingdom.capacity(), 4u);
+    ASSERT_EQ(chapter->island.size(), 500u);
+    EXPECT_EQ(chapter->island[499].cpid, 499);
+    EXPECT_EQ(chapter->island[499].name, std::string(40, 'n'));
+    EXPECT_LE(chapter->island.capacity(), 1000u);
+}
+
 TEST(TableCodec, HolderOwnsOneReferenceAndCopiesAreIndependent) {
     s_language copy;
     {
