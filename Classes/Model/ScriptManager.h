@@ -51,7 +51,12 @@ public:
     virtual void setScriptIndex(int step) { _scriptIndexes.push_back(step); }
     const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
 
+    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
+    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
+    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
+
 private:
+    std::vector<int> _chapterScripts;
     std::vector<int> _upgradeBuilds;
     int _bdid = 0;
     std::vector<int> _scriptIndexes;

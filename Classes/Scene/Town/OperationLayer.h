@@ -15,6 +15,7 @@ class OperationPetMenu;
 class OperationSceneServerLogic;
 class OperationUILayer;
 class PetTipsWindow;
+class ZQUserBuilding;
 class ZQUserItem;
 namespace engine {
 class Array;
@@ -44,8 +45,10 @@ public:
     virtual void addCloudArrow(engine::Ref* /*sender*/) {}
     virtual void addExploreArrow(engine::Ref* /*sender*/) {}
     void windowClose(BaseWindow* window) override;
-    virtual void newBuild(engine::Ref* /*sender*/) {}
-    virtual void newBuildConfirmNoti(engine::Ref* /*sender*/) {}
+    /** "STORE_BUY_BUILDING" with the inventory item: starts placing its building (newBuildForItem). */
+    virtual void newBuild(engine::Ref* sender);
+    /** The placing building's confirm button: the place is sent, or the queue-full dialog offers gems. */
+    virtual void newBuildConfirmNoti(engine::Ref* sender);
     /** The tip of an unlockable cloud, kept on screen. */
     virtual void addCloudTips(int cpid, const engine::Vec2& position);
     /** A window opened: the action menu's buttons go and the pet menu is dismissed. */
@@ -88,7 +91,8 @@ public:
     engine::Label* getCloudNameLabel() const { return _cloudNameLabel; }
 
     // ---- observer handlers ----
-    void newBuildCancalNoti(engine::Ref* /*sender*/) {}
+    /** The placing building's cancel button (boxed bdid): the new building and its record go. */
+    void newBuildCancalNoti(engine::Ref* sender);
     void upgradeBuild(engine::Ref* sender);
     void upgradeBuildFinish(engine::Ref* sender);
     void upgradeBuildCancel(engine::Ref* sender);
@@ -137,6 +141,34 @@ public:
     void removeBuildAndGetExp();
     void removeBuildAndGetGB();
 
+    // ---- new buildings, the remaining menu operations and the dragged farm icon (OperationLayerBuild.cpp) ----
+    /** Places the item's building at a free tile, selected and waiting for confirmation; the new record, or null. */
+    ZQUserBuilding* newBuildForItem(ZQUserItem* item);
+    /**
+     * The tile for that building: the window centre's tile when it fits there, else the fitting
+     * tile nearest to it by tile-layer position (the first found on a tie) on the whole map or in
+     * the window, else the centre's tile.
+     */
+    engine::Vec2 positionPutBuild(ZQUserBuilding* building, bool wholeMap) const;
+    /** Whether the building fits at the window centre's tile or anywhere on the map. */
+    bool isBuildPutDown(ZQUserBuilding* building) const;
+    /** The new building on the map, selected and lifted, with its confirm and cancel observers. */
+    void newBuildDisplayObject(ZQUserBuilding* building);
+    /** While a new building is being placed, cancels it (before another building is tapped); whether one was. */
+    bool cancelNewBuild();
+    void longClickOperationButton(engine::Ref* sender) override;
+    /**
+     * The long-pressed seed or harvest icon follows the touches; the plots under them are dug into
+     * the drag batch or harvested. False (and nothing done) when no icon drag runs.
+     */
+    bool moveDragIcon(const std::vector<engine::Touch*>& touches);
+    /** The icon drag ends: the icon goes, the menu comes back, and the dug plots form one dig batch. */
+    void endIconDrag();
+    int getLongPressOperation() const { return _longPressOperation; }
+    engine::Sprite* getDragIcon() const { return _dragIcon; }
+    /** Puts the selected building down (the touch handling's; a new building stays). */
+    void putDownBuild(bool byPlayer);
+
     int getReleasedPet() const { return _releasedPet; }
     int getUpgradedPet() const { return _upgradedPet; }
     bool getRecomputePets() const { return _recomputePets; }
@@ -155,6 +187,10 @@ protected:
     /** The action menu of the selected building again; nothing without one. */
     void rebuildBuildMenu();
     void gameOperationLogicCallback(const std::string& /*line*/) {}
+    /** The action menu's feature windows (types 8, 11, 12, 18 to 21); false for any other type. */
+    bool openMenuWindow(int type, ZQUserBuilding* building);
+    /** What every closed window ends, selected building or not: the villa observer and the lottery tree's guide. */
+    void closedWindowHooks(BaseWindow* window);
 
 private:
     bool _announcementPending = false;
@@ -179,4 +215,7 @@ private:
     int _touchLastCpid = 0;
     bool _isTchouCloud = true;
     int _buildTimeBdid = 0;
+    int _placedIiid = 0;
+    bool _observingVilla = false;
+    bool _observingNewBuild = false;
 };
