@@ -1,4 +1,8 @@
 # Profiles, encyclopaedia and inventory.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PromptBox.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TuJianWindow.cpp
+)
