@@ -5,6 +5,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/BuildSprite.h"
+#include "Scene/Town/Hud/OperationUILayer.h"
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -78,6 +80,14 @@ void describeTown(OperationScene& scene, std::string& out) {
                std::to_string(record != nullptr ? record->getBtid() : 0) + " level " +
                std::to_string(row != nullptr ? row->getLevel() : 0) + " at " +
                point(map->convertToWorldSpace(sprite->getPosition())) + "\n";
+    }
+    if (const OperationUILayer* hud = scene.getUILayer()) {
+        const HudBarValues bars = hud->getBarValues();
+        const std::pair<const char*, int> values[] = {{"food", bars.food},     {"gcoin", bars.gcoin}, {"heart", bars.heart},
+                                                      {"energy", bars.energy}, {"gems", bars.gems},   {"workqueue", bars.workQueue}};
+        for (const auto& [name, value] : values) {
+            if (value >= 0) out += std::string("scene: bar ") + name + " " + std::to_string(value) + "\n";
+        }
     }
     if (const OperationBuildMenu* menu = town->getBuildMenu()) {
         for (const ButtonNormal* button : menu->getButtons()) {
