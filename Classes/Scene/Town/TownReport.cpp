@@ -79,7 +79,9 @@ void describeTown(OperationScene& scene, std::string& out) {
                std::to_string(record != nullptr ? record->getBuildingid() : 0) + " type " +
                std::to_string(record != nullptr ? record->getBtid() : 0) + " level " +
                std::to_string(row != nullptr ? row->getLevel() : 0) + " at " +
-               point(map->convertToWorldSpace(sprite->getPosition())) + "\n";
+               point(map->convertToWorldSpace(sprite->getPosition())) +
+               (record != nullptr && record->isFactory() ? " stock " + std::to_string(record->getProductResource()) : "") +
+               "\n";
     }
     if (const OperationUILayer* hud = scene.getUILayer()) {
         const HudBarValues bars = hud->getBarValues();
@@ -96,7 +98,8 @@ void describeTown(OperationScene& scene, std::string& out) {
     }
     for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
         if (window == nullptr) continue;
-        out += "scene: window " + className(*window) + " tag " + std::to_string(window->getTag()) + "\n";
+        out += "scene: window " + className(*window) + " name \"" + window->getName() + "\" tag " +
+               std::to_string(window->getTag()) + "\n";
         buttonsBelow(window, out);
     }
 }
