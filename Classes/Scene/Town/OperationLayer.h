@@ -124,7 +124,7 @@ public:
     void showBuildMenuArrow(engine::Ref* /*sender*/) {}
     void unlockGameFunction(engine::Ref* sender);
     void autoFarm(engine::Ref* sender);
-    void putDownBuildObj(engine::Ref* /*sender*/) {}
+    void putDownBuildObj(engine::Ref* sender);
     void assignSoldierToVilla(engine::Ref* sender);
 
     // ---- building actions (OperationLayerActions.cpp) ----
@@ -140,6 +140,34 @@ public:
     void removeBuild();
     void removeBuildAndGetExp();
     void removeBuildAndGetGB();
+
+    // ---- touch handling (OperationLayerTouch.cpp) ----
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    /** The building's own touch area, or else its footprint holds the tile. */
+    bool isTouchBuild(const engine::Vec2& tile, const engine::Touch* touch, BuildDisplayObject* building) const;
+    /** The first building in list order that the touch hits, or null. */
+    BuildDisplayObject* touchBuild(const engine::Vec2& tile, const engine::Touch* touch) const;
+    /** The first walking pet under the touch while pets are touchable, or null. */
+    SoldierDisplayObject* touchSoldier(const engine::Touch* touch) const;
+    NPCAndHeroObject* touchNPC(const engine::Touch* touch) const;
+    /** Lights the special building under a finger that is down. */
+    void buildingChangeColor(const engine::Vec2& tile, const engine::Touch* touch);
+    void buildingChangeColoRevert();
+    /** Taps on the lottery tree, the guest book and the visitors' board; true when one was hit. */
+    bool touchFixedBuildSprite(const engine::Touch* touch) override;
+    /** A tap given to a building (null: a tap beside every building). */
+    void dealTouchBuild(BuildDisplayObject* building);
+    void pickUpBuild();
+    void pickUpSoldier(SoldierDisplayObject* pet);
+    void putDownSoldier();
+    bool getMovingBuild() const { return _movingBuild; }
+    bool getPetSelected() const { return _petSelected; }
+    bool getPetTouched() const { return _petTouched; }
+    BuildDisplayObject* getTipBuild() const { return _tipBuild; }
+    const engine::Vector<BuildSprite*>& getColouredSpecials() const { return _colouredSpecials; }
 
     // ---- new buildings, the remaining menu operations and the dragged farm icon (OperationLayerBuild.cpp) ----
     /** Places the item's building at a free tile, selected and waiting for confirmation; the new record, or null. */
@@ -194,6 +222,14 @@ protected:
     void closedWindowHooks(BaseWindow* window);
 
 private:
+    engine::Vec2 touchInMap(const engine::Touch* touch) const;
+    void reactFigure(NPCAndHeroObject* figure);
+    bool tapFigureTips(const engine::Touch* touch);
+    void tapFrontMost(const engine::Vec2& tile, const engine::Touch* touch);
+    void tap(const std::vector<engine::Touch*>& touches);
+    void dragSelectedBuild(const engine::Touch* touch);
+
+private:
     bool _announcementPending = false;
     bool _giftLoginPending = false;
     engine::Vec2 _dragTile;
@@ -203,7 +239,7 @@ private:
     engine::Array* _dragBatch = nullptr;
     engine::Sprite* _dragIcon = nullptr;
     engine::Label* _cloudNameLabel = nullptr;
-    std::list<BuildSprite*> _colouredSpecials;
+    engine::Vector<BuildSprite*> _colouredSpecials;
     bool _petTouched = false;
     bool _petsTouchable = true;
     PetTipsWindow* _cloudTip = nullptr;
@@ -216,6 +252,7 @@ private:
     int _touchLastCpid = 0;
     bool _isTchouCloud = true;
     int _buildTimeBdid = 0;
+    bool _dragLockedCamera = false;
     int _placedIiid = 0;
     bool _observingVilla = false;
     bool _observingNewBuild = false;
