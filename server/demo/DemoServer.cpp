@@ -156,7 +156,7 @@ scripts::GameValues demoAccount() {
     FUNCTION::mUserChapter chapters;
     auto* chapter = chapters.add_chapterlist();
     chapter->set_cpid(101);
-    chapter->set_state(0);
+    chapter->set_state(1);  // unlocked: its island is not under a cloud
     FUNCTION::mUserQuest quests;
     auto* quest = quests.add_questlist();
     quest->set_qiid(DemoData::kQuest);
