@@ -293,7 +293,7 @@ std::string tapAt(const Point& p) { return "tap " + std::to_string(p.x) + " " + 
 
 // Each step below is answered by the next report, which the host prints after the step's frame;
 // a step whose touch met a walking pet or a sliding window is tried again.
-constexpr int kTries = 20;
+constexpr int kTries = 300;
 // Reports until a sliding button stands still or a bar has counted up; each report waits for a frame.
 constexpr int kReports = 2000;
 
