@@ -1,9 +1,6 @@
 // OperationLayer: touches on the own island: taps resolved by drawing order, building and icon drags, tip presses, selection and the special buildings.
 #include "Scene/Town/OperationLayer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "App/PetSoundManager.h"
 #include "Features/Building/GetPetUi.h"
 #include "Features/Shop/MysteriousTree.h"
@@ -37,7 +34,6 @@
 #include "UI/WindowManager.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXLayer.h"
@@ -419,6 +415,9 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
     // A finger joining one already down makes a multi-touch as much as two fingers in one event.
     if (touches.size() > 1 || _touches.size() > 1) {
         _severalTouches = true;
+        // Two fingers pan and zoom: a drag that locked the camera gives it back.
+        if (_dragLockedCamera && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+        _dragLockedCamera = false;
         return;
     }
     _severalTouches = false;
