@@ -10,6 +10,9 @@
 // is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
+#include "GeneratorOutput.h"
+#include "TownAssets.h"
+
 #include "Foundation/SHAUtil.h"
 
 #include <archive.h>
@@ -29,6 +32,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using generator::Frame;
+using generator::Writer;
+using generator::jpg;
+using generator::png;
+using generator::sheet;
 
 // The language whose texts, font pages and fingerprint are packaged, and which the settings choose.
 constexpr const char* kLanguage = "en";
@@ -45,87 +53,6 @@ constexpr int kSceneVersion = 1;
 constexpr int kDefaultHttpPort = 9004;
 constexpr int kDefaultTimeout = 20;
 using Files = std::vector<std::pair<std::string, std::string>>;
-
-struct Frame {
-    const char* name;
-    int w;
-    int h;
-};
-
-class Writer {
-public:
-    explicit Writer(fs::path root) : _root(std::move(root)) {}
-
-    void file(const std::string& relative, const std::string& bytes) {
-        const fs::path path = _root / relative;
-        std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "resource-generator: cannot write %s\n", path.c_str());
-            _ok = false;
-        }
-    }
-    bool ok() const { return _ok; }
-
-private:
-    fs::path _root;
-    bool _ok = true;
-};
-
-void put32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void chunk(std::string& png, const char* type, const std::string& data) {
-    put32(png, static_cast<uint32_t>(data.size()));
-    const std::string typed = std::string(type, 4) + data;
-    png += typed;
-    put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-}
-
-// A transparent 8-bit RGBA PNG of that size.
-std::string png(int w, int h) {
-    std::string ihdr;
-    put32(ihdr, static_cast<uint32_t>(w));
-    put32(ihdr, static_cast<uint32_t>(h));
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // depth 8, RGBA, deflate, no filter, no interlace
-    const std::string raw(static_cast<size_t>(h) * (1 + static_cast<size_t>(w) * 4), '\0');
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-             static_cast<uLong>(raw.size()));
-    packed.resize(size);
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", "");
-    return out;
-}
-
-// A format-2 sprite sheet whose frames sit in a row, and its texture.
-void sheet(Writer& w, const std::string& plist, const std::vector<Frame>& frames) {
-    const std::string image = plist.substr(0, plist.rfind('.')) + ".png";
-    int width = 0;
-    int height = 1;
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
-    for (const Frame& f : frames) {
-        const std::string size = std::to_string(f.w) + "," + std::to_string(f.h);
-        xml += std::string("<key>") + f.name + "</key>\n<dict>\n<key>frame</key><string>{{" + std::to_string(width) +
-               ",0},{" + size + "}}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
-               "<key>sourceColorRect</key><string>{{0,0},{" + size + "}}</string>\n<key>sourceSize</key><string>{" +
-               size + "}</string>\n</dict>\n";
-        width += f.w;
-        if (f.h > height) height = f.h;
-    }
-    xml += "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n<key>textureFileName</key><string>" +
-           image.substr(image.rfind('/') + 1) + "</string>\n<key>size</key><string>{" + std::to_string(width) + "," +
-           std::to_string(height) + "}</string>\n</dict>\n</dict>\n</plist>\n";
-    w.file(plist, xml);
-    w.file(image, png(width, height));
-}
 
 std::string sha1Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -155,8 +82,8 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
 }
 
 void startupTables(Writer& w, int loginPort) {
-    // The sound table the sound manager reads on its first use; no sounds yet.
-    w.file("res/conf/music.sc", R"({"s_music":{"base":{},"guide":{}}})");
+    // The sound table the sound manager reads on its first use.
+    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + R"(],"guide":[]}})");
     w.file("res/conf/setting.sc",
            R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
     w.file("res/conf/base.sc", std::string(R"({"s_base":{"base":{"lsip":")") + kLoginHost + R"(","port":)" +
@@ -177,17 +104,6 @@ void startupTables(Writer& w, int loginPort) {
         first = false;
     }
     w.file("res/conf/windowSizeConf.sc", sizes + "}}");
-}
-
-// A JPEG of only its start and frame header: enough for the image probe to read its size.
-std::string jpg(int w, int h) {
-    std::string out = {'\xFF', '\xD8', '\xFF', '\xC0', 0, 17, 8};
-    for (int v : {h, w}) {
-        out += static_cast<char>((v >> 8) & 0xFF);
-        out += static_cast<char>(v & 0xFF);
-    }
-    out += std::string(1, 3) + std::string(9, 1) + "\xFF\xD9";
-    return out;
 }
 
 // A bitmap font of every printable ASCII glyph, 20 wide, on the page `page`.
@@ -303,12 +219,19 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 Files dataTables(int httpPort, int timeout) {
     Files t;
     t.emplace_back("globals.sc", globals(httpPort, timeout));
+    const std::string four = generator::blockedLattice(4);
+    const std::string two = generator::blockedLattice(2);
+    const std::string one = generator::blockedLattice(1);
     t.emplace_back("building.sc",
                    rows("building", "building",
-                        R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1,"rsbase":"academy"},)"
-                        R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1,"rsbase":"academy"},)"
-                        R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":"food_factory"},)"
-                        R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":"flag"})"));
+                        R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1002,"rsbase":")" +
+                            std::string(generator::kAcademyScene) + R"(","lattice":")" + four + R"("},)"
+                            R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1002,"rsbase":")" +
+                            generator::kAcademyScene + R"(","lattice":")" + four + R"("},)"
+                            R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":")" +
+                            generator::kFlagScene + R"(","lattice":")" + one + R"("})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
@@ -327,7 +250,7 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));
     t.emplace_back("petsFeed.sc", rows("petsFeed", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}})"));
     t.emplace_back("petsFeedcd.sc", rows("petsFeedcd", "petsFeedcd", R"({"pcdid":200,"type":1,"rules":[60,120,180]})"));
-    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":"pet_a"})"));
+    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":")" + std::string(generator::kPetArtBase) + R"(.ccbi"})"));
     t.emplace_back("petsskillType.sc", rows("petsskillType", "petsskillType", R"({"pstid":1,"unkey":"SKILL_TYPE_ATTACK","icon":"skill_type_1"})"));
     t.emplace_back("petsSkill.sc",
                    rows("petsSkill", "petsSkill",
@@ -430,16 +353,16 @@ int main(int argc, char** argv) {
     w.file(lproj + "fingerprint.sc", fingerprint(language, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));
-    sheet(w, "res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}});
-    sheet(w, "res/ui/ui-all.plist",
-          {{"icon_tutorial_hand.png", 60, 80},
+    sheet(w, "res/all/particle_rescollect.plist",
+          generator::withTownFrames("res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}}));
+    sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", {{"icon_tutorial_hand.png", 60, 80},
            {"9sprites_tips_background01.png", 21, 30},
            {"9sprites_loading_background01.png", 11, 36},
            // The dialogs' title bar and button faces.
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}});
+           {"button_style_revtrape_right.png", 20, 64}}));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));
@@ -453,9 +376,7 @@ int main(int argc, char** argv) {
                              "res/shader/bright.glsl"}) {
         w.file(file, shader);
     }
-    w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                           R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
-                           R"(</map>)");
+    generator::writeTownAssets(w);
     bool ok = w.ok();
     if (argc >= 3) {
         const fs::path server(argv[2]);

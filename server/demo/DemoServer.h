@@ -32,8 +32,9 @@ struct DemoPorts {
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
  * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
- * line (kind, message id, body length), from the servers' threads; session, token and device
- * ids never do.
+ * line (kind, message id, body length; for the island's building requests, whose bodies are
+ * numbers only, also " words" and the body's numbers), from the servers' threads; session,
+ * token and device ids never do.
  */
 class DemoServer {
 public:
@@ -88,7 +89,7 @@ struct DemoData {
     static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
     static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
     static constexpr int kFactoryStock = 120;
-    static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003
+    static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003, walking in the town
     static constexpr int kBattleItem = 3101;
     static constexpr int kQuest = 1001;
     static constexpr int kFightEvent = 4001;  // event type 6509, a fight

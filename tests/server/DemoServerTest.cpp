@@ -15,6 +15,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -266,6 +267,17 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
         EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
     }
+    // The log shows the numbers of the building requests, and no other body.
+    const std::vector<std::string> logged = lines();
+    auto has = [&logged](const std::string& part) {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("request 326685 body 16 words 1001 12 0 0"));
+    EXPECT_TRUE(has("request 326677 body 16 words 1001 12 0 0"));
+    EXPECT_TRUE(has("request 326674 body 8 words 1001 0"));
+    EXPECT_TRUE(has("request 327173 body 16"));
+    EXPECT_FALSE(has("request 327173 body 16 words"));
+    EXPECT_FALSE(has("request 327176 body 8 words"));
 }
 
 TEST_F(DemoServerTest, HttpServesOnlyThePacksOfItsFolder) {

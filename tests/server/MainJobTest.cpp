@@ -1,4 +1,4 @@
-// The whole start in process against the demo server on ephemeral ports: application start to the town entry, stepped by the frame driver.
+// The whole start in process against the demo server on ephemeral ports: application start to the town shown, stepped by the frame driver.
 #include "demo/DemoServer.h"
 
 #include "App/AppStartFixture.h"
@@ -91,12 +91,12 @@ protected:
             maxFrames, std::chrono::milliseconds(1));
     }
 
-    /** The lines of the start up to its town-entry line; the town's own files come with the town's screens. */
+    /** The lines of the start up to the town shown, with its map, buildings and pets. */
     std::vector<std::string> startLines() {
         std::vector<std::string> out;
         for (const std::string& line : logs().lines()) {
             out.push_back(line);
-            if (line.rfind("stage: town entry after ", 0) == 0) break;
+            if (line.rfind("stage: town shown, ", 0) == 0) break;
         }
         return out;
     }
@@ -152,7 +152,8 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     EXPECT_EQ(fetched, (std::vector<std::string>{"/packs/tables.7z", "/packs/en.7z", "/packs/scene-0-1.7z"}));
 
     for (const char* event : {"stage: version check answered, status 2", "stage: expansion file unpacked",
-                              "stage: user lists loaded, ", "stage: town entry after "}) {
+                              "stage: user lists loaded, ", "stage: town entry after ",
+                              "stage: town shown, 3 buildings, 3 pets"}) {
         EXPECT_TRUE(logs().contains(event)) << event;
     }
     const std::vector<std::string> start = startLines();

@@ -20,6 +20,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TownReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerTouch.cpp
