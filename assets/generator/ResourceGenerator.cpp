@@ -10,12 +10,14 @@
 // is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
+#include "BattleAssets.h"
+#include "GeneratorKit.h"
+
 #include "Foundation/SHAUtil.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,13 +46,10 @@ constexpr int kServedLanguageVersion = 2;
 constexpr int kSceneVersion = 1;
 constexpr int kDefaultHttpPort = 9004;
 constexpr int kDefaultTimeout = 20;
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-struct Frame {
-    const char* name;
-    int w;
-    int h;
-};
+using generator::Files;
+using generator::Frame;
+using generator::jpg;
+using generator::png;
 
 class Writer {
 public:
@@ -74,57 +73,9 @@ private:
     bool _ok = true;
 };
 
-void put32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void chunk(std::string& png, const char* type, const std::string& data) {
-    put32(png, static_cast<uint32_t>(data.size()));
-    const std::string typed = std::string(type, 4) + data;
-    png += typed;
-    put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-}
-
-// A transparent 8-bit RGBA PNG of that size.
-std::string png(int w, int h) {
-    std::string ihdr;
-    put32(ihdr, static_cast<uint32_t>(w));
-    put32(ihdr, static_cast<uint32_t>(h));
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // depth 8, RGBA, deflate, no filter, no interlace
-    const std::string raw(static_cast<size_t>(h) * (1 + static_cast<size_t>(w) * 4), '\0');
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-             static_cast<uLong>(raw.size()));
-    packed.resize(size);
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", "");
-    return out;
-}
-
 // A format-2 sprite sheet whose frames sit in a row, and its texture.
 void sheet(Writer& w, const std::string& plist, const std::vector<Frame>& frames) {
-    const std::string image = plist.substr(0, plist.rfind('.')) + ".png";
-    int width = 0;
-    int height = 1;
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
-    for (const Frame& f : frames) {
-        const std::string size = std::to_string(f.w) + "," + std::to_string(f.h);
-        xml += std::string("<key>") + f.name + "</key>\n<dict>\n<key>frame</key><string>{{" + std::to_string(width) +
-               ",0},{" + size + "}}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
-               "<key>sourceColorRect</key><string>{{0,0},{" + size + "}}</string>\n<key>sourceSize</key><string>{" +
-               size + "}</string>\n</dict>\n";
-        width += f.w;
-        if (f.h > height) height = f.h;
-    }
-    xml += "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n<key>textureFileName</key><string>" +
-           image.substr(image.rfind('/') + 1) + "</string>\n<key>size</key><string>{" + std::to_string(width) + "," +
-           std::to_string(height) + "}</string>\n</dict>\n</dict>\n</plist>\n";
-    w.file(plist, xml);
-    w.file(image, png(width, height));
+    for (const auto& [name, bytes] : generator::sheet(plist, frames)) w.file(name, bytes);
 }
 
 std::string sha1Hex(const std::string& bytes) {
@@ -177,17 +128,6 @@ void startupTables(Writer& w, int loginPort) {
         first = false;
     }
     w.file("res/conf/windowSizeConf.sc", sizes + "}}");
-}
-
-// A JPEG of only its start and frame header: enough for the image probe to read its size.
-std::string jpg(int w, int h) {
-    std::string out = {'\xFF', '\xD8', '\xFF', '\xC0', 0, 17, 8};
-    for (int v : {h, w}) {
-        out += static_cast<char>((v >> 8) & 0xFF);
-        out += static_cast<char>(v & 0xFF);
-    }
-    out += std::string(1, 3) + std::string(9, 1) + "\xFF\xD9";
-    return out;
 }
 
 // A bitmap font of every printable ASCII glyph, 20 wide, on the page `page`.
@@ -410,6 +350,9 @@ int main(int argc, char** argv) {
         kLanguage + R"(","icon":""}]}})";
     const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
     Files tables = dataTables(httpPort, timeout);
+    std::string text = texts();
+    Files packaged;
+    generator::addBattleAssets(tables, text, packaged);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -421,12 +364,12 @@ int main(int argc, char** argv) {
     w.file(lproj + "shadowFonts.png", fontPage);
     w.file(lproj + "normalFonts.fnt", fnt("normalFonts.png"));
     w.file(lproj + "shadowFonts.fnt", fnt("shadowFonts.png"));
-    const Files language = {{"text.sc", texts()},
+    const Files language = {{"text.sc", text},
                             {"normalFonts.png", fontPage},
                             {"shadowFonts.png", fontPage},
                             {"normalFonts.fnt", fnt("normalFonts.png")},
                             {"shadowFonts.fnt", fnt("shadowFonts.png")}};
-    w.file(lproj + "text.sc", texts());
+    w.file(lproj + "text.sc", text);
     w.file(lproj + "fingerprint.sc", fingerprint(language, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));
@@ -453,6 +396,7 @@ int main(int argc, char** argv) {
                              "res/shader/bright.glsl"}) {
         w.file(file, shader);
     }
+    for (const auto& [name, bytes] : packaged) w.file(name, bytes);
     w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
                            R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
                            R"(</map>)");
