@@ -15,6 +15,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -265,6 +267,18 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         client.send(silent, BodyWriter().u32(demo::DemoServer::kUid).u32(12).u32(0).u32(0).take());
         const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
         EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
+    }
+    // Each request is kept with its body, and logged with its length.
+    for (uint32_t id : {327176u, 327180u, 327169u, 327173u, 327175u}) {
+        const auto kept = server->game().received(id);
+        ASSERT_EQ(kept.size(), 1u) << id;
+        const std::size_t length = id == 327173 || id == 327175 ? 16u : 8u;
+        EXPECT_EQ(kept[0].body.size(), length) << id;
+        EXPECT_EQ(kept[0].body[0], static_cast<uint8_t>(demo::DemoServer::kUid & 0xFF)) << id;
+        const std::string line = "request " + std::to_string(id) + " body " + std::to_string(length);
+        const auto seen = lines();
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
     }
 }
 

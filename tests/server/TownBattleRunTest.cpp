@@ -73,7 +73,6 @@ protected:
         FightScene* scene = FightScene::createScene(DemoData::kFightEvent, "");
         if (scene == nullptr) return nullptr;
         running()->addChild(scene);
-        battle = scene;
         FightLayer* layer = scene->getFightLayer();
         if (layer != nullptr) layer->startGame();
         return layer;
@@ -122,7 +121,6 @@ protected:
     }
 
     Touches touches;
-    FightScene* battle = nullptr;
 };
 
 TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTown) {
@@ -163,7 +161,9 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     EXPECT_EQ(layer->getChoosingPetId(), mine->getFightPetObj()->getId());
     touches.tap(bodyOf(foe));
     EXPECT_EQ(mine->getAttactId(), foe->getFightPetObj()->getId());
-    EXPECT_NE(childOf<EffectNode>(foe->getNodeInfo()), nullptr) << "the target marker";
+    const EffectNode* marker = childOf<EffectNode>(foe->getNodeInfo());
+    ASSERT_NE(marker, nullptr) << "the target marker";
+    EXPECT_EQ(marker->getFileName(), std::string(EffectNode::kFolder) + "selected_target_confirm.ccbi");
     frames().run(5);
 
     touches.tap(Touches::centreOf(bar->getEscapeButton()));
