@@ -1,10 +1,50 @@
 // The demo data set's battle: globals, texts, forms, skills and effects, and the files a test battle against the demo enemies loads.
 #include "BattleAssets.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace generator {
 namespace {
+
+// A generated document that lacks the shape an addition relies on is a fault of the generator itself.
+void shapeFault(const std::string& what) {
+    std::fprintf(stderr, "resource-generator: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// The document of that name in `files`; null when there is none.
+std::string* find(Files& files, const std::string& name) {
+    for (auto& [file, bytes] : files) {
+        if (file == name) return &bytes;
+    }
+    return nullptr;
+}
+
+// Adds comma-separated rows at the end of the document's first list ("[...]}}" closing it).
+void appendRows(std::string& document, const std::string& rows) {
+    const std::size_t end = document.rfind("]}}");
+    if (end == std::string::npos) shapeFault("a table without a row list");
+    const bool empty = end > 0 && document[end - 1] == '[';
+    document.insert(end, (empty ? "" : ",") + rows);
+}
+
+// Adds comma-separated members at the end of the document's inner object ("...}}" closing it).
+void appendMembers(std::string& document, const std::string& members) {
+    const std::size_t end = document.rfind("}}");
+    if (end == std::string::npos) shapeFault("a document without an inner object");
+    const bool empty = end > 0 && document[end - 1] == '{';
+    document.insert(end, (empty ? "" : ",") + members);
+}
+
+// Adds comma-separated members to the row holding `key` (for example "\"piid\":1001,"), right after it.
+void extendRow(std::string& document, const std::string& key, const std::string& members) {
+    const std::size_t at = document.find(key);
+    if (at == std::string::npos) shapeFault("no row " + key);
+    document.insert(at + key.size(), members + ",");
+}
+
 
 // Every form of the demo set is of breed 10; the pet files are that breed's.
 constexpr int kBreed = 10;
@@ -74,24 +114,24 @@ std::string infoLayout() {
                  slots + " ] }");
 }
 
-void sceneFiles(Files& out) {
+void sceneFiles(Writer& w) {
     const std::string id = std::to_string(kBreed);
-    out.emplace_back("res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.ccbi", petFile());
-    out.emplace_back("res/all/ccbi/battle_pet_info_layout.ccbi", infoLayout());
-    out.emplace_back("res/all/ccbi/battle_pet_skill_button.ccbi",
+    w.file("res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.ccbi", petFile());
+    w.file("res/all/ccbi/battle_pet_info_layout.ccbi", infoLayout());
+    w.file("res/all/ccbi/battle_pet_skill_button.ccbi",
                      scene(R"({ "class": "petSkillButton", "size": [100, 120], "children": [
                        { "class": "baseButton", "size": [100, 120], )" + member("skill_back") + R"(, "children": [ )" +
                            sprite(kUiSheet, "skill_button_back.png", R"("tag": 10, "position": [50, 60])") +
                            R"(, { "class": "Node", "tag": 12, "position": [50, 60] }, )" +
                            sprite(kUiSheet, "skill_ready.png", R"("tag": 13, "position": [50, 60])") + " ] } ] }"));
     for (int skill = 1; skill <= 3; ++skill) {
-        out.emplace_back("res/all/ccbi/skill_icon_" + std::to_string(skill) + ".ccbi",
+        w.file("res/all/ccbi/skill_icon_" + std::to_string(skill) + ".ccbi",
                          scene(R"({ "class": "Node", "children": [ )" +
                                sprite(kUiSheet, "skill_mask_" + std::to_string(skill) + ".png", R"("tag": 5656)") + " ] }"));
     }
-    out.emplace_back("res/all/ccbi/pet_battle_appear_effect.ccbi",
+    w.file("res/all/ccbi/pet_battle_appear_effect.ccbi",
                      scene(R"({ "class": "Node", "size": [60, 60] })", R"({ "name": "appear", "duration": 0.5 })"));
-    out.emplace_back("res/all/ccbi/battle_people_avater.ccbi",
+    w.file("res/all/ccbi/battle_people_avater.ccbi",
                      scene(R"({ "class": "peopleAvater", "size": [120, 60], "children": [
                        { "class": "Node", )" + member("headNode") + R"(, "children": [ )" +
                            sprite(kUiSheet, "battle_pet_avater_black_back.png", R"("position": [30, 30], )" + member("avater")) +
@@ -100,39 +140,38 @@ void sceneFiles(Files& out) {
                            R"(, { "class": "Node", "position": [70, 20], )" + member("level_position") + R"( },
                        { "class": "Node", )" + member("nameNode") + R"(, "children": [
                          { "class": "Node", "position": [90, 20], )" + member("name_position") + " } ] } ] }"));
-    out.emplace_back("res/all/ccbi/battle_pet_avater.ccbi",
+    w.file("res/all/ccbi/battle_pet_avater.ccbi",
                      scene(R"({ "class": "petAvater", "size": [80, 40], "children": [ )" +
                            sprite(kUiSheet, "battle_pet_avater_black_back.png", R"("position": [20, 20], )" + member("avater")) +
                            R"(, { "class": "Node", "position": [70, 10], )" + member("level_position") + R"( },
                        { "class": "Node", "position": [70, 30], )" + member("element_position") + " } ] }"));
-    out.emplace_back("res/all/ccbi/battle_pet_item_button.ccbi",
+    w.file("res/all/ccbi/battle_pet_item_button.ccbi",
                      scene(R"({ "class": "petPropsButton", "size": [60, 60], "children": [
                        { "class": "LayerColor", "size": [60, 60], )" + member("layerColorBG") + " }, " +
                            sprite(kUiSheet, "battle_item_back2.png", R"("position": [30, 30], )" + member("iconBG")) + " ] }"));
-    out.emplace_back("res/all/ccbi/element_relation.ccbi",
+    w.file("res/all/ccbi/element_relation.ccbi",
                      scene(R"({ "class": "Node", "size": [10, 10] })",
                            R"({ "name": "suppress", "duration": 0.1 }, { "name": "suppressed", "duration": 0.1 },
                               { "name": "plain", "duration": 0.1 })"));
     // The hit of a normal attack, the skills' effects, and the chosen target's marker.
-    out.emplace_back("res/all/ccbi/hit_normal.ccbi", effect("hit"));
+    w.file("res/all/ccbi/hit_normal.ccbi", effect("hit"));
     for (const char* file : {"skill_strike.ccbi", "skill_heal.ccbi", "skill_shield.ccbi", "item_heal.ccbi"}) {
-        out.emplace_back(std::string("res/all/ccbi/") + file, effect("play"));
+        w.file(std::string("res/all/ccbi/") + file, effect("play"));
     }
-    out.emplace_back("res/all/ccbi/selected_target_confirm.ccbi", effect("idle"));
+    w.file("res/all/ccbi/selected_target_confirm.ccbi", effect("idle"));
     // The result panels' badge: the title's holder (tag 8888) and its ribbon.
-    out.emplace_back("res/all/ccbi/battle_result_badge.ccbi",
+    w.file("res/all/ccbi/battle_result_badge.ccbi",
                      scene(R"({ "class": "Node", "children": [ { "class": "Node", "children": [ { "class": "Node", "tag": 8888 }, )" +
                                sprite(kUiSheet, "battle_result_badge.png") + " ] }, " +
                                sprite(kUiSheet, "battle_result_badge.png", R"("opacity": 51)") + " ] }",
                            R"({ "name": "in", "duration": 0.5 })"));
 }
 
-void art(Files& out) {
+void art(Writer& w) {
     const std::string id = std::to_string(kBreed);
-    auto add = [&out](const Files& files) { out.insert(out.end(), files.begin(), files.end()); };
-    add(sheet("res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist",
-              {{"pet10_body.png", 80, 100}, {"pet10_shadow.png", 60, 20}}));
-    add(sheet(kUiSheet, {{"battle_pet_info_health.png", 80, 10},
+    sheet(w, "res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist",
+              {{"pet10_body.png", 80, 100}, {"pet10_shadow.png", 60, 20}});
+    sheet(w, kUiSheet, {{"battle_pet_info_health.png", 80, 10},
                          {"battle_pet_info_element_top_none.png", 24, 24},
                          {"battle_pet_info_element_top_water.png", 24, 24},
                          {"battle_pet_info_element_top_fire.png", 24, 24},
@@ -163,41 +202,37 @@ void art(Files& out) {
                          {"selected_target_indicator.png", 10, 6},
                          {"pet_icon", 90, 90},
                          {"item_potion", 32, 32},
-                         {"icon_exp.png", 24, 24},
                          {"battle_result_badge.png", 200, 60},
                          {"battle_result_background_defeat.png", 400, 300},
                          {"battle_result_background_win.png", 400, 300},
-                         // The taming window's cards, stars, hearts and item tiles.
+                         // The taming window's cards, stars and item tiles.
                          {"background_triangle_icon_small.png", 20, 20},
                          {"icon_skill_selected.png", 30, 30},
                          {"icon_star.png", 20, 20},
-                         {"icon_heart.png", 24, 24},
                          {"item_background01_left.png", 10, 40},
                          {"item_background01_center.png", 4, 40},
                          {"item_background01_right.png", 10, 40},
                          {"item_background02_back.png", 100, 120},
-                         {"item_background02_content.png", 90, 110},
-                         {"button_style_revtrape_small.png", 20, 40}}));
-    add(sheet(kEffectSheet, {{"battle_effect_spark.png", 16, 16}}));
-    add(sheet("res/all/battle_backgroud1.plist", {{"battle_backgroud1_back.png", 1136, 640}}));
+                         {"item_background02_content.png", 90, 110}});
+    sheet(w, kEffectSheet, {{"battle_effect_spark.png", 16, 16}});
+    sheet(w, "res/all/battle_backgroud1.plist", {{"battle_backgroud1_back.png", 1136, 640}});
     // The battle map under the background: 9 x 20 tiles of 128 x 32 points, so the stations (columns
     // 1 to 5, rows 7 to 15) stand apart in the window's middle; its one layer is empty.
     std::string gids;
     for (int i = 0; i < 9 * 20; ++i) gids += i == 0 ? "0" : ",0";
-    out.emplace_back("res/all/battle_map.tmx",
+    w.file("res/all/battle_map.tmx",
                      R"(<?xml version="1.0" encoding="UTF-8"?>)"
                      R"(<map version="1.0" orientation="orthogonal" renderorder="right-down" width="9" height="20" tilewidth="128" tileheight="32">)"
                      R"(<tileset firstgid="1" name="tiles" tilewidth="128" tileheight="32"><image source="battle_tiles.png" width="256" height="64"/></tileset>)"
                      R"(<layer name="battle_layer" width="9" height="20"><data encoding="csv">)" + gids +
                          R"(</data></layer></map>)");
-    out.emplace_back("res/all/battle_tiles.png", png(256, 64));
-    out.emplace_back("res/all/meterial_button_backgroud_01.png", png(16, 16));
+    w.file("res/all/battle_tiles.png", png(256, 64));
     // The skill mask's cool-down program.
-    out.emplace_back("res/shader/progressbar.fs",
+    w.file("res/shader/progressbar.fs",
                      "varying vec4 v_fragmentColor;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n"
                      "void main() {\n    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);\n}\n");
     // The taming egg with its four movements.
-    out.emplace_back("res/all/ccbi/pet_egg_effect.ExportJson",
+    w.file("res/all/ccbi/pet_egg_effect.ExportJson",
                      R"({"armatureFile": 1, "armatures": [{"name": "pet_egg_effect", "size": [200, 200], "movements": [)"
                      R"({"name": "become_egg", "duration": 1.0, "loop": false},)"
                      R"({"name": "falldown", "duration": 0.8, "loop": false},)"
@@ -207,7 +242,7 @@ void art(Files& out) {
 
 }  // namespace
 
-void addBattleAssets(Files& tables, std::string& texts, Files& packaged) {
+void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
     if (std::string* globals = find(tables, "globals.sc")) {
         appendMembers(*globals, R"("GLOBAL_DEFAULT_BATTLE_SPEED":100,"GLOBAL_BATTLE_ENDS_TIME":90,)"
                                 R"("GLOBAL_ARENA_BATTLE_ENDS_TIME":60,"GLOBAL_BATTLE_AUTO_FUNCTION_ID":6004,)"
@@ -268,8 +303,8 @@ void addBattleAssets(Files& tables, std::string& texts, Files& packaged) {
                          R"("TXT_BASE_MAX":"Max","TXT_BASE_TAME":"Tame","TXT_BASE_ABANDOM":"Give up",)"
                          R"("TXT_PET_CAN_NOT_TAME":"This pet cannot be tamed.","TXT_ADVENTURE_NO_POPULATION_TIPS":"The pet room is full.",)"
                          R"("PET_1":"Sprout","PET_2":"Pebble","PET_3":"Ember","PET_4":"Thistle")");
-    sceneFiles(packaged);
-    art(packaged);
+    sceneFiles(w);
+    art(w);
 }
 
 }  // namespace generator

@@ -1,14 +1,19 @@
 // The demo data set's battle: its tables' rows, texts and every file a test battle loads.
 #pragma once
 
-#include "GeneratorKit.h"
+#include "GeneratorOutput.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace generator {
 
-/** Adds the battle's rows to `tables` and its words to the text table `texts`; its art, scene
- *  files, map, shader, armature and particle files go to `packaged` (paths under the root). */
-void addBattleAssets(Files& tables, std::string& texts, Files& packaged);
+// Table documents by file name.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+/** Adds the battle's rows to `tables` and its words to the text table `texts`, and writes its art,
+ *  scene files, map, shader, armature and particle files below the packaged root. */
+void addBattleAssets(Files& tables, std::string& texts, Writer& w);
 
 }  // namespace generator

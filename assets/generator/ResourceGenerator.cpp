@@ -11,13 +11,15 @@
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "BattleAssets.h"
-#include "GeneratorKit.h"
+#include "GeneratorOutput.h"
+#include "TownAssets.h"
 
 #include "Foundation/SHAUtil.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <openssl/evp.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using generator::Frame;
+using generator::Writer;
+using generator::jpg;
+using generator::png;
+using generator::sheet;
 
 // The language whose texts, font pages and fingerprint are packaged, and which the settings choose.
 constexpr const char* kLanguage = "en";
@@ -46,37 +53,7 @@ constexpr int kServedLanguageVersion = 2;
 constexpr int kSceneVersion = 1;
 constexpr int kDefaultHttpPort = 9004;
 constexpr int kDefaultTimeout = 20;
-using generator::Files;
-using generator::Frame;
-using generator::jpg;
-using generator::png;
-
-class Writer {
-public:
-    explicit Writer(fs::path root) : _root(std::move(root)) {}
-
-    void file(const std::string& relative, const std::string& bytes) {
-        const fs::path path = _root / relative;
-        std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "resource-generator: cannot write %s\n", path.c_str());
-            _ok = false;
-        }
-    }
-    bool ok() const { return _ok; }
-
-private:
-    fs::path _root;
-    bool _ok = true;
-};
-
-// A format-2 sprite sheet whose frames sit in a row, and its texture.
-void sheet(Writer& w, const std::string& plist, const std::vector<Frame>& frames) {
-    for (const auto& [name, bytes] : generator::sheet(plist, frames)) w.file(name, bytes);
-}
+using Files = std::vector<std::pair<std::string, std::string>>;
 
 std::string sha1Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -243,12 +220,19 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 Files dataTables(int httpPort, int timeout) {
     Files t;
     t.emplace_back("globals.sc", globals(httpPort, timeout));
+    const std::string four = generator::blockedLattice(4);
+    const std::string two = generator::blockedLattice(2);
+    const std::string one = generator::blockedLattice(1);
     t.emplace_back("building.sc",
                    rows("building", "building",
-                        R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1,"rsbase":"academy"},)"
-                        R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1,"rsbase":"academy"},)"
-                        R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":"food_factory"},)"
-                        R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":"flag"})"));
+                        R"({"buildingid":1001,"btid":2021,"level":1,"buildtime":0,"width":4,"height":4,"exp":10,"price":100,"paymode":1002,"rsbase":")" +
+                            std::string(generator::kAcademyScene) + R"(","lattice":")" + four + R"("},)"
+                            R"({"buildingid":1002,"btid":2021,"level":2,"buildtime":5,"width":4,"height":4,"exp":20,"price":200,"paymode":1002,"rsbase":")" +
+                            generator::kAcademyScene + R"(","lattice":")" + four + R"("},)"
+                            R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":")" +
+                            generator::kFlagScene + R"(","lattice":")" + one + R"("})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
@@ -267,7 +251,7 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));
     t.emplace_back("petsFeed.sc", rows("petsFeed", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}})"));
     t.emplace_back("petsFeedcd.sc", rows("petsFeedcd", "petsFeedcd", R"({"pcdid":200,"type":1,"rules":[60,120,180]})"));
-    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":"pet_a"})"));
+    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":")" + std::string(generator::kPetArtBase) + R"(.ccbi"})"));
     t.emplace_back("petsskillType.sc", rows("petsskillType", "petsskillType", R"({"pstid":1,"unkey":"SKILL_TYPE_ATTACK","icon":"skill_type_1"})"));
     t.emplace_back("petsSkill.sc",
                    rows("petsSkill", "petsSkill",
@@ -351,8 +335,7 @@ int main(int argc, char** argv) {
     const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
     Files tables = dataTables(httpPort, timeout);
     std::string text = texts();
-    Files packaged;
-    generator::addBattleAssets(tables, text, packaged);
+    generator::addBattleAssets(tables, text, w);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -373,16 +356,16 @@ int main(int argc, char** argv) {
     w.file(lproj + "fingerprint.sc", fingerprint(language, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));
-    sheet(w, "res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}});
-    sheet(w, "res/ui/ui-all.plist",
-          {{"icon_tutorial_hand.png", 60, 80},
+    sheet(w, "res/all/particle_rescollect.plist",
+          generator::withTownFrames("res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}}));
+    sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", {{"icon_tutorial_hand.png", 60, 80},
            {"9sprites_tips_background01.png", 21, 30},
            {"9sprites_loading_background01.png", 11, 36},
            // The dialogs' title bar and button faces.
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}});
+           {"button_style_revtrape_right.png", 20, 64}}));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));
@@ -396,10 +379,7 @@ int main(int argc, char** argv) {
                              "res/shader/bright.glsl"}) {
         w.file(file, shader);
     }
-    for (const auto& [name, bytes] : packaged) w.file(name, bytes);
-    w.file("user_map.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                           R"(<map version="1.0" orientation="isometric" width="1" height="1" tilewidth="64" tileheight="32">)"
-                           R"(</map>)");
+    generator::writeTownAssets(w);
     bool ok = w.ok();
     if (argc >= 3) {
         const fs::path server(argv[2]);

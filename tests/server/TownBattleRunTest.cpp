@@ -105,11 +105,11 @@ protected:
         return frames().runUntil([] { return !battleShown(); }, maxFrames, std::chrono::milliseconds(1));
     }
 
-    /** The lines logged from `from` on that mark a fault. */
-    std::vector<std::string> errorLines(std::size_t from) {
+    /** The lines logged that mark a fault. */
+    std::vector<std::string> errorLines() {
         std::vector<std::string> out;
         const std::vector<std::string> lines = logs().lines();
-        for (std::size_t i = from; i < lines.size(); ++i) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             for (const char* bad : kErrorFragments) {
                 if (lines[i].find(bad) != std::string::npos) {
                     out.push_back(lines[i]);
@@ -127,7 +127,6 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     ASSERT_TRUE(engine::platform::start());
     ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
     frames().run(30);
-    const std::size_t battleFrom = logs().lines().size();
 
     // The first battle: faster, automatic, a target chosen by hand, then the escape.
     FightLayer* layer = openTestBattle();
@@ -229,7 +228,7 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     frames().run(30);
     EXPECT_TRUE(townRuns());
 
-    const std::vector<std::string> bad = errorLines(battleFrom);
+    const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 

@@ -1,13 +1,28 @@
-// The generator's shared makers: PNG and JPEG placeholders, sprite sheets, and the table documents' additions.
-#include "GeneratorKit.h"
+// The resource generator's file writer and placeholder art.
+#include "GeneratorOutput.h"
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
 
 namespace generator {
+
+namespace fs = std::filesystem;
+
+void Writer::file(const std::string& relative, const std::string& bytes) {
+    const fs::path path = _root / relative;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "resource-generator: cannot write %s\n", path.c_str());
+        _ok = false;
+    }
+}
+
 namespace {
 
 void put32(std::string& out, uint32_t v) {
@@ -19,12 +34,6 @@ void chunk(std::string& png, const char* type, const std::string& data) {
     const std::string typed = std::string(type, 4) + data;
     png += typed;
     put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-}
-
-// A generated document that lacks the shape an addition relies on is a fault of the generator itself.
-void shapeFault(const std::string& what) {
-    std::fprintf(stderr, "resource-generator: %s\n", what.c_str());
-    std::exit(1);
 }
 
 }  // namespace
@@ -47,6 +56,28 @@ std::string png(int w, int h) {
     return out;
 }
 
+void sheet(Writer& w, const std::string& plist, const std::vector<Frame>& frames) {
+    const std::string image = plist.substr(0, plist.rfind('.')) + ".png";
+    int width = 0;
+    int height = 1;
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    for (const Frame& f : frames) {
+        const std::string size = std::to_string(f.w) + "," + std::to_string(f.h);
+        xml += "<key>" + f.name + "</key>\n<dict>\n<key>frame</key><string>{{" + std::to_string(width) +
+               ",0},{" + size + "}}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
+               "<key>sourceColorRect</key><string>{{0,0},{" + size + "}}</string>\n<key>sourceSize</key><string>{" +
+               size + "}</string>\n</dict>\n";
+        width += f.w;
+        if (f.h > height) height = f.h;
+    }
+    xml += "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n<key>textureFileName</key><string>" +
+           image.substr(image.rfind('/') + 1) + "</string>\n<key>size</key><string>{" + std::to_string(width) + "," +
+           std::to_string(height) + "}</string>\n</dict>\n</dict>\n</plist>\n";
+    w.file(plist, xml);
+    w.file(image, png(width, height));
+}
+
 std::string jpg(int w, int h) {
     std::string out = {'\xFF', '\xD8', '\xFF', '\xC0', 0, 17, 8};
     for (int v : {h, w}) {
@@ -57,52 +88,26 @@ std::string jpg(int w, int h) {
     return out;
 }
 
-Files sheet(const std::string& plist, const std::vector<Frame>& frames) {
-    const std::string image = plist.substr(0, plist.rfind('.')) + ".png";
-    int width = 0;
-    int height = 1;
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
-    for (const Frame& f : frames) {
-        const std::string size = std::to_string(f.w) + "," + std::to_string(f.h);
-        xml += std::string("<key>") + f.name + "</key>\n<dict>\n<key>frame</key><string>{{" + std::to_string(width) +
-               ",0},{" + size + "}}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
-               "<key>sourceColorRect</key><string>{{0,0},{" + size + "}}</string>\n<key>sourceSize</key><string>{" +
-               size + "}</string>\n</dict>\n";
-        width += f.w;
-        if (f.h > height) height = f.h;
-    }
-    xml += "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n<key>textureFileName</key><string>" +
-           image.substr(image.rfind('/') + 1) + "</string>\n<key>size</key><string>{" + std::to_string(width) + "," +
-           std::to_string(height) + "}</string>\n</dict>\n</dict>\n</plist>\n";
-    return {{plist, xml}, {image, png(width, height)}};
-}
-
-std::string* find(Files& files, const std::string& name) {
-    for (auto& [file, bytes] : files) {
-        if (file == name) return &bytes;
-    }
-    return nullptr;
-}
-
-void appendRows(std::string& document, const std::string& rows) {
-    const std::size_t end = document.rfind("]}}");
-    if (end == std::string::npos) shapeFault("a table without a row list");
-    const bool empty = end > 0 && document[end - 1] == '[';
-    document.insert(end, (empty ? "" : ",") + rows);
-}
-
-void appendMembers(std::string& document, const std::string& members) {
-    const std::size_t end = document.rfind("}}");
-    if (end == std::string::npos) shapeFault("a document without an inner object");
-    const bool empty = end > 0 && document[end - 1] == '{';
-    document.insert(end, (empty ? "" : ",") + members);
-}
-
-void extendRow(std::string& document, const std::string& key, const std::string& members) {
-    const std::size_t at = document.find(key);
-    if (at == std::string::npos) shapeFault("no row " + key);
-    document.insert(at + key.size(), members + ",");
+std::string pvrCcz(int w, int h) {
+    // PVR v3: version, flags, pixel format (8 bytes: RGBA 8888), colour space, channel type,
+    // height, width, depth, surfaces, faces, mipmaps, metadata size.
+    std::string pvr;
+    auto le32 = [&pvr](uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8) pvr.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    le32(0x03525650);
+    le32(0);
+    pvr += std::string("rgba\x08\x08\x08\x08", 8);
+    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(h), static_cast<uint32_t>(w), 1u, 1u, 1u, 1u, 0u}) le32(v);
+    uLongf size = compressBound(static_cast<uLong>(pvr.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(pvr.data()),
+             static_cast<uLong>(pvr.size()));
+    packed.resize(size);
+    // "CCZ!", compression 0 (zlib), version 2, reserved, the plain length; all big-endian.
+    std::string out("CCZ!\0\0\0\x02\0\0\0\0", 12);
+    put32(out, static_cast<uint32_t>(pvr.size()));
+    return out + packed;
 }
 
 }  // namespace generator

@@ -1,0 +1,27 @@
+// The town's files of the packaged resource root: the island map and its halves, building and overlay scenes, figure sheets, the display's pictures.
+#pragma once
+
+#include "GeneratorOutput.h"
+
+#include <string>
+#include <vector>
+
+namespace generator {
+
+/** The scene files the demo catalogue's buildings name (their "rsbase"). */
+inline constexpr const char* kAcademyScene = "building_academy.ccbi";
+inline constexpr const char* kFoodFactoryScene = "building_food_factory.ccbi";
+inline constexpr const char* kFlagScene = "building_flag.ccbi";
+/** The art base of the demo pets' breed ("rsbase" without its ".ccbi"). */
+inline constexpr const char* kPetArtBase = "petbreed_10";
+
+/** The frames the town adds to a sheet the start already loads ("res/ui/ui-all.plist", the collect particles). */
+std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> frames);
+
+/** A footprint lattice of n × n tiles, every cell blocked: 3n rows of 3n values. */
+std::string blockedLattice(int n);
+
+/** Writes the town's files below the resource root. */
+void writeTownAssets(Writer& w);
+
+}  // namespace generator
