@@ -114,6 +114,15 @@ std::string infoLayout() {
                  slots + " ] }");
 }
 
+// A particle system's property list: how long it emits, how long a particle lives, its texture.
+std::string particles(double seconds, const std::string& texture) {
+    const std::string t = std::to_string(seconds);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "<key>duration</key><real>" + t + "</real>\n<key>particleLifespan</key><real>" + t +
+           "</real>\n<key>particleLifespanVariance</key><real>0</real>\n<key>maxParticles</key><integer>29</integer>\n"
+           "<key>textureFileName</key><string>" + texture + "</string>\n</dict>\n</plist>\n";
+}
+
 void sceneFiles(Writer& w) {
     const std::string id = std::to_string(kBreed);
     w.file("res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.ccbi", petFile());
@@ -159,6 +168,12 @@ void sceneFiles(Writer& w) {
         w.file(std::string("res/all/ccbi/") + file, effect("play"));
     }
     w.file("res/all/ccbi/selected_target_confirm.ccbi", effect("idle"));
+    // The taming candy, and the result card's evolution effects (found through the scene folder).
+    w.file("res/all/ccbi/battle_pet_tame_candy.ccbi", effect("idle"));
+    w.file("res/all/scene/pet_evovle_effect_back.ccbi", scene(R"({ "class": "Node" })"));
+    w.file("res/all/scene/pet_evovle_effect_front.ccbi",
+           R"({ "sceneFile": 1, "root": { "class": "Node" }, "sequences": [ { "name": "evolve", "duration": 1.0,
+                "events": [ { "time": 0.1, "name": "flash" }, { "time": 0.4, "name": "show" } ] } ], "autoPlay": "evolve" })");
     // The result panels' badge: the title's holder (tag 8888) and its ribbon.
     w.file("res/all/ccbi/battle_result_badge.ccbi",
                      scene(R"({ "class": "Node", "children": [ { "class": "Node", "children": [ { "class": "Node", "tag": 8888 }, )" +
@@ -205,6 +220,10 @@ void art(Writer& w) {
                          {"battle_result_badge.png", 200, 60},
                          {"battle_result_background_defeat.png", 400, 300},
                          {"battle_result_background_win.png", 400, 300},
+                         {"battle_result_title_back_left.png", 40, 60},
+                         {"battle_result_title_back_center.png", 8, 60},
+                         {"icon_arrow_level_up.png", 40, 20},
+                         {"icon_rank_rise.png", 24, 24},
                          // The taming window's cards, stars and item tiles.
                          {"background_triangle_icon_small.png", 20, 20},
                          {"icon_skill_selected.png", 30, 30},
@@ -227,6 +246,11 @@ void art(Writer& w) {
                      R"(<layer name="battle_layer" width="9" height="20"><data encoding="csv">)" + gids +
                          R"(</data></layer></map>)");
     w.file("res/all/battle_tiles.png", png(256, 64));
+    // The taming hearts and the result card's ribbon burst: timing lists with their textures.
+    w.file("res/all/effect/particleTexture00.png", png(8, 8));
+    w.file("res/all/effect/particle_heart.png", png(16, 16));
+    w.file("res/all/effect/particle_battle_tame_heart.plist", particles(0.8, "particle_heart.png"));
+    w.file("res/all/effect/particle_result_explosion_ribbon.plist", particles(0.5, "particleTexture00.png"));
     // The skill mask's cool-down program.
     w.file("res/shader/progressbar.fs",
                      "varying vec4 v_fragmentColor;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n"
