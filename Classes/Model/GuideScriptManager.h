@@ -48,7 +48,12 @@ public:
     virtual void initPetHouseNoveice() { ++_petHouseGuides; }
     int getPetHouseGuideCount() const { return _petHouseGuides; }
 
+    /** Prepares the guide to the world map; there is no script yet, so only counted. */
+    virtual void initBigMapArrowNoveiceVector() { ++_bigMapArrowGuides; }
+    int getBigMapArrowGuideCount() const { return _bigMapArrowGuides; }
+
 private:
+    int _bigMapArrowGuides = 0;
     int _scriptCount = 0;
     std::vector<int> _scriptIndexes;
     int _noviceVectors = 0;

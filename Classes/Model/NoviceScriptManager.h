@@ -28,6 +28,12 @@ public:
      * GLOBAL_GUIDE_RESEARCH_FREE_ID. False without an account or the list.
      */
     bool isFreeResearchQueue(int riid, int flag) const;
+    /**
+     * Whether the tutorial places this building type without a free work queue: the player's
+     * new-user stage (myAccount) is at most 115 and `btid` is listed in the JSON array
+     * GLOBAL_BUILD_NO_QUEUE_ID. False without an account or the list.
+     */
+    bool isBuildQueue(int btid) const;
 
     /** Moves the tutorial script to that step; until the step machine is built only recorded, in order. */
     virtual void setScriptIndex(int index) { _scriptIndexes.push_back(index); }

@@ -51,8 +51,26 @@ public:
     virtual void setScriptIndex(int step) { _scriptIndexes.push_back(step); }
     const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
 
+    /** Starts the guidance for the building just picked up; no script yet, so only recorded. */
+    virtual void upgradeBuildScript(int bdid) { _upgradeBuildScripts.push_back(bdid); }
+    const std::vector<int>& getUpgradeBuildScripts() const { return _upgradeBuildScripts; }
+    /** Starts the guidance to put down the item `iiid` from the bag; only recorded until built. */
+    virtual void pocketItem(int iiid) { _pocketItems.push_back(iiid); }
+    const std::vector<int>& getPocketItems() const { return _pocketItems; }
+    /** Starts the guidance to upgrade the building `bdid` a figure offers; only recorded until built. */
+    virtual void npcUpgradeBuild(int bdid) { _npcUpgradeBuilds.push_back(bdid); }
+    const std::vector<int>& getNpcUpgradeBuilds() const { return _npcUpgradeBuilds; }
+
+    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
+    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
+    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
+
 private:
+    std::vector<int> _chapterScripts;
     std::vector<int> _upgradeBuilds;
+    std::vector<int> _upgradeBuildScripts;
+    std::vector<int> _pocketItems;
+    std::vector<int> _npcUpgradeBuilds;
     int _bdid = 0;
     std::vector<int> _scriptIndexes;
     std::vector<int> _reportedSteps;

@@ -126,6 +126,9 @@ public:
     void actionNewConfirm();
     /** Posts "BuildSpriteNewBuildCancelNoti" with the building id. */
     void actionNewCancel();
+    /** Cleared, the confirm button posts again (a confirmation that could not go through). */
+    void setConfirmSent(bool sent) { _confirmSent = sent; }
+    bool getConfirmSent() const { return _confirmSent; }
     ButtonNormal* getBuildOkButton() const { return _okButton; }
     ButtonNormal* getBuildCancelButton() const { return _cancelButton; }
 

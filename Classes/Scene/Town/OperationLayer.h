@@ -15,6 +15,7 @@ class OperationPetMenu;
 class OperationSceneServerLogic;
 class OperationUILayer;
 class PetTipsWindow;
+class ZQUserBuilding;
 class ZQUserItem;
 namespace engine {
 class Array;
@@ -44,8 +45,10 @@ public:
     virtual void addCloudArrow(engine::Ref* /*sender*/) {}
     virtual void addExploreArrow(engine::Ref* /*sender*/) {}
     void windowClose(BaseWindow* window) override;
-    virtual void newBuild(engine::Ref* /*sender*/) {}
-    virtual void newBuildConfirmNoti(engine::Ref* /*sender*/) {}
+    /** "STORE_BUY_BUILDING" with the inventory item: starts placing its building (newBuildForItem). */
+    virtual void newBuild(engine::Ref* sender);
+    /** The placing building's confirm button: the place is sent, or the queue-full dialog offers gems. */
+    virtual void newBuildConfirmNoti(engine::Ref* sender);
     /** The tip of an unlockable cloud, kept on screen. */
     virtual void addCloudTips(int cpid, const engine::Vec2& position);
     /** A window opened: the action menu's buttons go and the pet menu is dismissed. */
@@ -88,7 +91,8 @@ public:
     engine::Label* getCloudNameLabel() const { return _cloudNameLabel; }
 
     // ---- observer handlers ----
-    void newBuildCancalNoti(engine::Ref* /*sender*/) {}
+    /** The placing building's cancel button (boxed bdid): the new building and its record go. */
+    void newBuildCancalNoti(engine::Ref* sender);
     void upgradeBuild(engine::Ref* sender);
     void upgradeBuildFinish(engine::Ref* sender);
     void upgradeBuildCancel(engine::Ref* sender);
@@ -120,7 +124,7 @@ public:
     void showBuildMenuArrow(engine::Ref* /*sender*/) {}
     void unlockGameFunction(engine::Ref* sender);
     void autoFarm(engine::Ref* sender);
-    void putDownBuildObj(engine::Ref* /*sender*/) {}
+    void putDownBuildObj(engine::Ref* sender);
     void assignSoldierToVilla(engine::Ref* sender);
 
     // ---- building actions (OperationLayerActions.cpp) ----
@@ -136,6 +140,62 @@ public:
     void removeBuild();
     void removeBuildAndGetExp();
     void removeBuildAndGetGB();
+
+    // ---- touch handling (OperationLayerTouch.cpp) ----
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    /** The building's own touch area, or else its footprint holds the tile. */
+    bool isTouchBuild(const engine::Vec2& tile, const engine::Touch* touch, BuildDisplayObject* building) const;
+    /** The first building in list order that the touch hits, or null. */
+    BuildDisplayObject* touchBuild(const engine::Vec2& tile, const engine::Touch* touch) const;
+    /** The first walking pet under the touch while pets are touchable, or null. */
+    SoldierDisplayObject* touchSoldier(const engine::Touch* touch) const;
+    NPCAndHeroObject* touchNPC(const engine::Touch* touch) const;
+    /** Lights the special building under a finger that is down. */
+    void buildingChangeColor(const engine::Vec2& tile, const engine::Touch* touch);
+    void buildingChangeColoRevert();
+    /** Taps on the lottery tree, the guest book and the visitors' board; true when one was hit. */
+    bool touchFixedBuildSprite(const engine::Touch* touch) override;
+    /** A tap given to a building (null: a tap beside every building). */
+    void dealTouchBuild(BuildDisplayObject* building);
+    void pickUpBuild();
+    void pickUpSoldier(SoldierDisplayObject* pet);
+    void putDownSoldier();
+    bool getMovingBuild() const { return _movingBuild; }
+    bool getPetSelected() const { return _petSelected; }
+    bool getPetTouched() const { return _petTouched; }
+    BuildDisplayObject* getTipBuild() const { return _tipBuild; }
+    const engine::Vector<BuildSprite*>& getColouredSpecials() const { return _colouredSpecials; }
+
+    // ---- new buildings, the remaining menu operations and the dragged farm icon (OperationLayerBuild.cpp) ----
+    /** Places the item's building at a free tile, selected and waiting for confirmation; the new record, or null. */
+    ZQUserBuilding* newBuildForItem(ZQUserItem* item);
+    /**
+     * The tile for that building: the window centre's tile when it fits there, else the fitting
+     * tile nearest to it by tile-layer position (the first found on a tie) on the whole map or in
+     * the window, else the centre's tile.
+     */
+    engine::Vec2 positionPutBuild(ZQUserBuilding* building, bool wholeMap) const;
+    /** Whether the building fits at the window centre's tile or anywhere on the map. */
+    bool isBuildPutDown(ZQUserBuilding* building) const;
+    /** The new building on the map, selected and lifted, with its confirm and cancel observers. */
+    void newBuildDisplayObject(ZQUserBuilding* building);
+    /** While a new building is being placed, cancels it (before another building is tapped); whether one was. */
+    bool cancelNewBuild();
+    void longClickOperationButton(engine::Ref* sender) override;
+    /**
+     * The long-pressed seed or harvest icon follows the touches; the plots under them are dug into
+     * the drag batch or harvested. False (and nothing done) when no icon drag runs.
+     */
+    bool moveDragIcon(const std::vector<engine::Touch*>& touches);
+    /** The icon drag ends: the icon goes, the menu comes back, and the dug plots form one dig batch. */
+    void endIconDrag();
+    int getLongPressOperation() const { return _longPressOperation; }
+    engine::Sprite* getDragIcon() const { return _dragIcon; }
+    /** Puts the selected building down (the touch handling's; a new building stays). */
+    void putDownBuild(bool byPlayer);
 
     int getReleasedPet() const { return _releasedPet; }
     int getUpgradedPet() const { return _upgradedPet; }
@@ -155,6 +215,18 @@ protected:
     /** The action menu of the selected building again; nothing without one. */
     void rebuildBuildMenu();
     void gameOperationLogicCallback(const std::string& /*line*/) {}
+    /** The action menu's feature windows (types 8, 11, 12, 18 to 21); false for any other type. */
+    bool openMenuWindow(int type, ZQUserBuilding* building);
+    /** What every closed window ends, selected building or not: the villa observer and the lottery tree's guide. */
+    void closedWindowHooks(BaseWindow* window);
+
+private:
+    engine::Vec2 touchInMap(const engine::Touch* touch) const;
+    void reactFigure(NPCAndHeroObject* figure);
+    bool tapFigureTips(const engine::Touch* touch);
+    void tapFrontMost(const engine::Vec2& tile, const engine::Touch* touch);
+    void tap(const std::vector<engine::Touch*>& touches);
+    void dragSelectedBuild(const engine::Touch* touch);
 
 private:
     bool _announcementPending = false;
@@ -166,7 +238,7 @@ private:
     engine::Array* _dragBatch = nullptr;
     engine::Sprite* _dragIcon = nullptr;
     engine::Label* _cloudNameLabel = nullptr;
-    std::list<BuildSprite*> _colouredSpecials;
+    engine::Vector<BuildSprite*> _colouredSpecials;
     bool _petTouched = false;
     bool _petsTouchable = true;
     PetTipsWindow* _cloudTip = nullptr;
@@ -179,4 +251,8 @@ private:
     int _touchLastCpid = 0;
     bool _isTchouCloud = true;
     int _buildTimeBdid = 0;
+    bool _dragLockedCamera = false;
+    int _placedIiid = 0;
+    bool _observingVilla = false;
+    bool _observingNewBuild = false;
 };

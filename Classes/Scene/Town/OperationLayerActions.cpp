@@ -11,6 +11,7 @@
 #include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
+#include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
@@ -248,6 +249,9 @@ void OperationLayer::clickOperationButton(engine::Ref* sender) {
             _dragIcon = nullptr;
         }
         rebuildBuildMenu();
+        if (myAccount->getNewuser() == 15) {
+            if (NoviceScriptManager* novice = myAccount->getPNoviceScriptManager()) novice->runScript(101510);
+        }
         break;
     }
     case 17:
@@ -261,7 +265,7 @@ void OperationLayer::clickOperationButton(engine::Ref* sender) {
             guide->runScript(92001);
         }
         break;
-    default: break;
+    default: openMenuWindow(type, user); break;
     }
     if (window != nullptr) {
         window->delegate = this;
@@ -271,6 +275,7 @@ void OperationLayer::clickOperationButton(engine::Ref* sender) {
 
 void OperationLayer::windowClose(BaseWindow* window) {
     if (window == nullptr) return;
+    closedWindowHooks(window);
     BuildDisplayObject* selected = _selectBuild;
     auto* sellDelete = dynamic_cast<BuildSellDelete*>(window);
     if (selected == nullptr || selected->getIsNew()) {

@@ -126,7 +126,7 @@ bool OperationLayer::dealTouchCloud(const engine::Vec2& tile, const engine::Vec2
 
 void OperationLayer::addCloudTips(int cpid, const engine::Vec2& /*position*/) {
     if (!removeCloudState()) return;
-    // Putting down a building that is being moved belongs to the touch handling.
+    putDownBuild(true);
     removeCloudTips();
     engine::Node* cloud = getCloudForCpid(cpid);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

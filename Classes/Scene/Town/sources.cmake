@@ -22,6 +22,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationLayerTouch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperationLayerBuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hud/PetTipsWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayer.cpp

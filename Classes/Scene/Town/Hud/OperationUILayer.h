@@ -17,10 +17,14 @@ public:
 
     void setWDelegate(WinddowDelegate* delegate) { _delegate = delegate; }
     WinddowDelegate* getWDelegate() const { return _delegate; }
+    /** Whether the display's buttons take touches; stored until the display's buttons exist. */
+    void setTouchAllButton(bool on) { _touchAllButton = on; }
+    bool getTouchAllButton() const { return _touchAllButton; }
 
 protected:
     OperationUILayer() = default;
 
 private:
     WinddowDelegate* _delegate = nullptr;
+    bool _touchAllButton = true;
 };

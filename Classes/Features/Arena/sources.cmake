@@ -1,0 +1,4 @@
+# Arena and rankings.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaLayer.cpp
+)

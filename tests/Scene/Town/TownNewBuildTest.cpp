@@ -1,0 +1,466 @@
+// Tests of placing a bought building in the town, the action menu's feature windows and the dragged farm icon, on the real town layer with requests read at the fake game server.
+#include "Net/IslandRequestsFixture.h"
+
+#include "Features/Arena/ArenaLayer.h"
+#include "Features/Building/AcadmyMainUI.h"
+#include "Features/Building/AssignWindow.h"
+#include "Features/Building/GetPetUi.h"
+#include "Features/Building/LoveMainUi.h"
+#include "Features/Fusion/FousionSelect.h"
+#include "Features/Shop/GemTreeUI.h"
+#include "Features/Shop/HeartTreeUI.h"
+#include "Features/Shop/MysteriousTree.h"
+#include "Foundation/UiUtil.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/ZQUserBuilding.h"
+#include "Net/OperationSceneServerLogic.h"
+#include "Scene/Town/BuildSprite.h"
+#include "Scene/Town/OperationBuildMenu.h"
+#include "Scene/Town/PathInfo.h"
+#include "UI/ButtonNormal.h"
+#include "UI/CommonDialog.h"
+#include "UI/ScrollViewMap.h"
+#include "engine/base/Boxed.h"
+#include "engine/events/Touch.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/tilemap/TMXTiledMap.h"
+
+#include "Scene/FightScene/FightNodeLoaders.h"
+#include "Scene/Town/BuildDisplayObject.h"
+#include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/Map/MapManager.h"
+#include "Scene/Town/OperationLayer.h"
+#include "Scene/Town/OperationScene.h"
+#include "UI/WindowManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include "support/fakes/FakeServer.h"
+#include "support/harness/Touches.h"
+#include "support/town/FigureFixtures.h"
+#include "support/town/TownMaps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::test::BodyWriter;
+using engine::test::Touches;
+using model_test::n;
+
+constexpr int kMapW = 20;
+constexpr int kMapH = 40;
+constexpr const char* kScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [100, 80], "children": [
+    {"class": "Node", "tag": 9999, "position": [50, 60]},
+    {"class": "Node", "tag": 8080, "position": [10, 0], "size": [80, 40]}]},
+  "sequences": [{"name": "idle", "duration": 1}, {"name": "need_ripping", "duration": 1}, {"name": "seeding", "duration": 1},
+    {"name": "cropstatus_1", "duration": 1}]})";
+
+
+engine::Vec2 tileAt(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+/**
+ * A 20 × 40 island of chapter 101 in a 1024 × 768 window whose centre falls on tile (14, 29) and
+ * which shows the columns 10 to 15 and the rows 19 to 37. Buildings are one tile unless named:
+ * statue 6301 (ppid 77, item 3100), a 30 × 30 monument 6991 that fits nowhere (item 3108), love
+ * house 6221 (item 3102), academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
+ * one of each feature building; item 3120 names no building.
+ */
+class TownNewBuildTest : public net_test::IslandRequestsTest {
+protected:
+    void SetUp() override {
+        IslandRequestsTest::SetUp();
+        registerFightNodeLoaders();
+        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
+            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
+        };
+        const std::string one = town_test::latticeText(1, 1);
+        auto row = [&](int id, int btid, int level, const std::string& extra) {
+            return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) + R"(,"level":)" +
+                   std::to_string(level) + R"(,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + "\"" +
+                   extra + "}";
+        };
+        rows("building.sc", "building",
+             row(6301, 2004, 1, R"(,"ppid":77,"exp":2,"sound":{"pickup":"","place":"building_place"})") + "," +
+                 R"({"buildingid":6991,"btid":2004,"level":1,"width":30,"height":30,"rsbase":"res/ccbi/b.ccbi"},)" +
+                 row(6221, 2022, 1, "") + "," + row(6101, 2021, 1, "") + "," + row(6102, 2021, 2, R"(,"buildtime":100)") + "," +
+                 row(6291, 2029, 1, R"(,"ripetime":100,"yield":4)") + "," + row(6281, 2028, 1, "") + "," +
+                 row(6231, 2023, 1, "") + "," + row(6261, 2026, 1, "") + "," + row(6331, 2033, 1, "") + "," +
+                 row(6341, 2034, 1, "") + "," + row(6371, 2037, 1, ""));
+        rows("buildingType.sc", "buildingType",
+             R"({"btid":2004},{"btid":2021},{"btid":2022},{"btid":2023},{"btid":2026},{"btid":2028},{"btid":2029},)"
+             R"({"btid":2033},{"btid":2034},{"btid":2037})");
+        rows("itemInfo.sc", "itemInfo",
+             R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3108,"itid":3006,"buildingid":6991},)"
+             R"({"iiid":3102,"itid":3006,"buildingid":6221},{"iiid":3120,"itid":3006})");
+        fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
+            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_MUSIC_IOS_PATH":"res/music/","GLOBAL_CANCEL_UPGRADE_BUILDING_RETURN":50,
+            "GLOBAL_BUILD_NO_QUEUE_ID":"[2004]","GLOBAL_NEWUSER_BUILD_FOOD_RESOURCES":345}})");
+        fixtures().scene("res/ccbi/b.ccbi", kScene);
+        fixtures().sheet("user_map_left.plist", {{"user_map_left.png", 700, 500}}, engine::Size(700, 500));
+        fixtures().sheet("user_map_right.plist", {{"user_map_right.png", 500, 480}}, engine::Size(500, 480));
+        fixtures().sheet("common.plist", {{"common_x.png", 4, 4}}, engine::Size(4, 4));
+        fixtures().sheet("farm_icons.plist", {{"icon_ripping.png", 40, 40}, {"icon_reap.png", 40, 40}}, engine::Size(80, 40));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("farm_icons.plist");
+        island(town_test::gidRows(kMapW, kMapH, 101));
+        ScDataManager::getInstance()->reLoadALLSC();
+        freshAccount();
+        myAccount->addChapter(101, 1, 0, 0);
+        myAccount->setNewuser(200, false, false);  // past the tutorial
+        items().addUserItem(3100, 3);
+        items().addUserItem(3108, 1);
+        items().addUserItem(3102, 1);
+        items().addUserItem(3120, 1);
+        connection = DispatchMessageManager::getInstance();
+        connection->startConnect("127.0.0.1", server.port());
+        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+    }
+    void TearDown() override {
+        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
+            if (!top->removeWindowFromParent()) break;
+            frames().runFor(0.5);
+        }
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        frames().step();
+        town_test::resetFigureRegistry();
+        FindPathManager::getInstance()->resetData();
+        MapManager::destroyInstance();
+        SoldierFindPathManager::destroyInstance();
+        IslandRequestsTest::TearDown();
+    }
+
+    void island(const std::vector<uint32_t>& gids) {
+        fixtures().tmx("user_map.tmx", town_test::staggeredMap(kMapW, kMapH, gids));
+    }
+    static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
+        ZQUserBuilding* b = place(bdid, buildingid);
+        if (b != nullptr) {
+            b->setX(x);
+            b->setY(y);
+        }
+        return b;
+    }
+    OperationLayer* enterTown() {
+        town = OperationScene::createScene(0);
+        EXPECT_NE(town, nullptr);
+        engine::Director::getInstance()->replaceScene(town);
+        frames().step();
+        // The fixture has no island rows, so the open chapter is handed to the walk map here.
+        PathInfo::getInstance()->setCpidVec({101});
+        return town->getOperationLayer();
+    }
+    OperationLayer* layer() const { return town->getOperationLayer(); }
+    BuildDisplayObject* building(int bdid) const {
+        for (BuildDisplayObject* b : layer()->getBuildArr()) {
+            if (b->getBuildDisBdid() == bdid) return b;
+        }
+        return nullptr;
+    }
+    BuildDisplayObject* select(int bdid) {
+        BuildDisplayObject* b = building(bdid);
+        EXPECT_NE(b, nullptr) << bdid;
+        layer()->setCurrentSelectBuild(b);
+        return b;
+    }
+    /** Buys the item as the inventory does; the building being placed, or null. */
+    BuildDisplayObject* buy(int iiid) {
+        post("STORE_BUY_BUILDING", items().getUserItemForItemVector(iiid));
+        BuildDisplayObject* placing = layer()->getCurrentSelectBuild();
+        return placing != nullptr && placing->getIsNew() ? placing : nullptr;
+    }
+    void tapConfirm(BuildDisplayObject* placing) {
+        ASSERT_NE(placing->getBuildSprite()->getBuildOkButton(), nullptr);
+        touches.tap(Touches::centreOf(placing->getBuildSprite()->getBuildOkButton()));
+    }
+    static ButtonNormal* menuButton(int type) {
+        ButtonNormal* button = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(80, 60), engine::Color3B::WHITE, "", -1);
+        EXPECT_NE(button, nullptr);
+        if (button != nullptr) button->setTag(type);
+        return button;
+    }
+    static void post(const std::string& name, engine::Ref* object = nullptr) {
+        engine::NotificationCenter::getInstance()->postNotification(name, object);
+    }
+    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
+        BodyWriter w;
+        w.u32(kUid);
+        for (int32_t f : fields) w.i32(f);
+        return w.take();
+    }
+    /** The bodies of the requests of that id read so far, once the expected count arrived and nothing more came. */
+    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) {
+        EXPECT_TRUE(until([&] { return server.received(id).size() >= expected; })) << id;
+        frames().runFor(0.3);
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& m : server.received(id)) out.push_back(m.body);
+        return out;
+    }
+    /** The tutorial scripts run, without the 0 every pressed plain button reports. */
+    static std::vector<int> scriptsRun(const NoviceScriptManager& novice) {
+        std::vector<int> out;
+        for (int step : novice.getReportedSteps()) {
+            if (step != 0) out.push_back(step);
+        }
+        return out;
+    }
+    /** A finger on the middle of that tile, as the touch entries would hand it to the layer. */
+    engine::Touch* fingerOn(int x, int y) {
+        const engine::Size cell = MapManager::getInstance()->getTileCellSize();
+        const engine::Vec2 local = MapManager::getInstance()->getTilePosition(x, y) + engine::Vec2(cell.width / 2, cell.height / 2);
+        const engine::Vec2 world = layer()->getTileMap()->convertToWorldSpace(local);
+        auto* touch = new engine::Touch();
+        touch->autorelease();
+        touch->setTouchInfo(++fingerIds, Touches::toView(world), world);
+        EXPECT_EQ(layer()->getTileByTouch(touch), tileAt(x, y));
+        return touch;
+    }
+
+    engine::test::FakeServer server{engine::test::Kind::Game};
+    DispatchMessageManager* connection = nullptr;
+    OperationScene* town = nullptr;
+    Touches touches;
+    int fingerIds = 100;
+};
+
+TEST_F(TownNewBuildTest, APlaceIsTheCentreTileOrTheNearestFittingTileFirstOnATie) {
+    // Rows 19 to 37 of the columns 10 to 15 (what the window shows) as shared ground, where nothing is built.
+    std::vector<town_test::GidMark> window;
+    for (int x = 10; x <= 15; ++x) {
+        for (int y = 19; y <= 37; ++y) window.push_back({x, y, 20});
+    }
+    const struct {
+        const char* name;
+        bool coveredWindow;
+        bool blockedCentre;
+        int buildingid;
+        bool wholeMap;
+        engine::Vec2 expected;
+        bool fitsSomewhere;
+    } cases[] = {
+        {"free centre", false, false, 6301, false, tileAt(14, 29), true},
+        // (14, 27) and (14, 31) lie 32 points from the centre, every other tile further.
+        {"taken centre", false, true, 6301, false, tileAt(14, 27), true},
+        {"taken centre, whole map", false, true, 6301, true, tileAt(14, 27), true},
+        {"fits nowhere", false, false, 6991, true, tileAt(14, 29), false},
+        {"nothing in the window", true, false, 6301, false, tileAt(14, 29), true},
+        // Column 16 is the nearest land: rows 28 and 30 tie, 28 comes first.
+        {"nothing in the window, whole map", true, false, 6301, true, tileAt(16, 28), true},
+    };
+    int bdid = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        island(town_test::gidRows(kMapW, kMapH, 101, c.coveredWindow ? window : std::vector<town_test::GidMark>{}));
+        if (c.blockedCentre) placeAt(++bdid, 6301, 14, 29);
+        OperationLayer* town = enterTown();
+        auto* record = new ZQUserBuilding();
+        record->autorelease();
+        record->setBuilding(buildings().getBuildingForBuildingid(c.buildingid));
+        EXPECT_EQ(town->positionPutBuild(record, c.wholeMap), c.expected);
+        EXPECT_EQ(town->isBuildPutDown(record), c.fitsSomewhere);
+        if (ZQUserBuilding* blocker = c.blockedCentre ? buildings().getUserBuildingForBdid(bdid) : nullptr) {
+            buildings().removeBuildingByBdid(bdid);
+            blocker->release();
+        }
+    }
+}
+
+TEST_F(TownNewBuildTest, ABoughtBuildingWaitsAtTheCentreAndItsConfirmationSendsThePlace) {
+    enterTown();
+    notes = std::make_unique<model_test::NoteLog>(std::vector<std::string>{"CreateBuildNotice"});
+    BuildDisplayObject* placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    const int bdid = placing->getBuildDisBdid();
+    EXPECT_EQ(bdid, kNow) << "the server time names it until the server does";
+    EXPECT_EQ(placing->getLeftTopTile(), tileAt(14, 29));
+    ZQUserBuilding* record = buildings().getUserBuildingForBdid(bdid);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->getIsNewCreate());
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), placing);
+    frames().runFor(0.3);
+    EXPECT_TRUE(server.received(326673).empty()) << "nothing goes before the confirmation";
+
+    tapConfirm(placing);
+    EXPECT_TRUE(layer()->getPetsChanged());
+    EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3100, bdid, 14, 29})}));
+    EXPECT_EQ(takeNotes(), (std::vector<model_test::Note>{n("CreateBuildNotice", 77)})) << "the building row's ppid";
+    EXPECT_FALSE(placing->getIsNew());
+    EXPECT_FALSE(record->getIsNewCreate());
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), placing) << "it stays selected, as an ordinary building";
+    EXPECT_FALSE(layer()->getBuildMenu()->getButtons().empty()) << "with its action menu";
+    EXPECT_EQ(held(3100), 2);
+
+    // The confirm observer went with the confirmation.
+    post("BuildSpriteNewBuildConfirmNoti");
+    EXPECT_EQ(bodies(326673, 1).size(), 1u);
+}
+
+TEST_F(TownNewBuildTest, AnItemWithoutABuildingPlacesNothing) {
+    enterTown();
+    const std::size_t before = buildings().getAllUserBuilds().size();
+    EXPECT_EQ(layer()->newBuildForItem(items().getUserItemForItemVector(3120)), nullptr);
+    EXPECT_EQ(layer()->newBuildForItem(nullptr), nullptr);
+    EXPECT_EQ(buildings().getAllUserBuilds().size(), before);
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
+}
+
+TEST_F(TownNewBuildTest, WithoutAFreeQueueTheConfirmationOffersGemsAndIsRetriedAfterwards) {
+    placeAt(11, 6101, 4, 10);
+    myAccount->setWorkqueue(1);
+    enterTown();
+    select(11);
+    post("build_upgrade");
+    ASSERT_FALSE(myAccount->canUpgradeBuild());
+    const int price = UiUtil::getGemsForTime(OperationLayer::shortestTimeBuild());
+    ASSERT_GT(price, 0);
+    ASSERT_LE(price, myAccount->getGems());
+
+    BuildDisplayObject* placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    tapConfirm(placing);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(placing->getBuildSprite()->getConfirmSent()) << "the confirm button works again";
+    EXPECT_TRUE(placing->getIsNew());
+    frames().runFor(0.5);
+    EXPECT_TRUE(server.received(326673).empty());
+
+    // Finishing the soonest upgrade frees the queue; the confirmation then goes through.
+    ASSERT_NE(dialog->getLeftButton(), nullptr);
+    touches.tap(Touches::centreOf(dialog->getLeftButton()));
+    EXPECT_EQ(bodies(326677, 1), (std::vector<std::vector<uint8_t>>{body({11, 1, price})}));
+    EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3100, kNow, 14, 29})}));
+    EXPECT_FALSE(placing->getIsNew());
+}
+
+TEST_F(TownNewBuildTest, TheTutorialPlacesItsListedBuildingsWithoutAFreeQueue) {
+    myAccount->setWorkqueue(0);
+    myAccount->setNewuser(100, false, false);
+    enterTown();
+    BuildDisplayObject* placing = buy(3100);  // a type 2004 building, on the tutorial's list
+    ASSERT_NE(placing, nullptr);
+    tapConfirm(placing);
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+    EXPECT_EQ(bodies(326673, 1).size(), 1u);
+
+    myAccount->setNewuser(116, false, false);  // past the tutorial's free placements
+    placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    tapConfirm(placing);
+    EXPECT_NE(dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+    EXPECT_EQ(bodies(326673, 1).size(), 1u);
+}
+
+TEST_F(TownNewBuildTest, APlaceThatNoLongerFitsStaysInPlacing) {
+    enterTown();
+    BuildDisplayObject* placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    // Another building lands on the tile meanwhile.
+    PathInfo::getInstance()->placeBuild(tileAt(14, 29), engine::Size(1, 1), 2004, 901, town_test::latticeText(1, 1));
+    tapConfirm(placing);
+    frames().runFor(0.5);
+    EXPECT_TRUE(server.received(326673).empty());
+    EXPECT_TRUE(placing->getIsNew());
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), placing);
+    EXPECT_FALSE(placing->getBuildSprite()->getConfirmSent());
+
+    PathInfo::getInstance()->talkUpBuild(tileAt(14, 29), engine::Size(1, 1), 2004);
+    tapConfirm(placing);
+    EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3100, kNow, 14, 29})}));
+}
+
+TEST_F(TownNewBuildTest, CancellingAPlacingBuildingRemovesItAndItsRecordAndSendsNothing) {
+    placeAt(11, 6101, 4, 10);
+    enterTown();
+    const std::size_t records = buildings().getAllUserBuilds().size();
+    const ssize_t objects = layer()->getBuildArr().size();
+
+    // By its cancel button.
+    BuildDisplayObject* placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    ASSERT_NE(placing->getBuildSprite()->getBuildCancelButton(), nullptr);
+    touches.tap(Touches::centreOf(placing->getBuildSprite()->getBuildCancelButton()));
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
+    EXPECT_EQ(buildings().getAllUserBuilds().size(), records);
+    EXPECT_EQ(layer()->getBuildArr().size(), objects);
+
+    // Before another building is tapped: only a building being placed is cancelled.
+    ASSERT_NE(buy(3100), nullptr);
+    EXPECT_TRUE(layer()->cancelNewBuild());
+    EXPECT_EQ(buildings().getAllUserBuilds().size(), records);
+    select(11);
+    EXPECT_FALSE(layer()->cancelNewBuild());
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), building(11));
+
+    // A second purchase while one is being placed replaces it.
+    ASSERT_NE(buy(3100), nullptr);
+    ASSERT_NE(buy(3100), nullptr);
+    EXPECT_EQ(buildings().getAllUserBuilds().size(), records + 1);
+    EXPECT_EQ(layer()->getBuildArr().size(), objects + 1);
+    frames().runFor(0.5);
+    EXPECT_TRUE(server.received(326673).empty());
+    EXPECT_EQ(held(3100), 3);
+}
+
+TEST_F(TownNewBuildTest, TwoBuildingsBoughtInOneSecondKeepTheirOwnRecords) {
+    enterTown();
+    BuildDisplayObject* first = buy(3100);
+    ASSERT_NE(first, nullptr);
+    tapConfirm(first);
+    BuildDisplayObject* second = buy(3100);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->getBuildDisBdid(), kNow + 1);
+    EXPECT_EQ(first->getLeftTopTile(), tileAt(14, 29)) << "the first stays where it was placed";
+    EXPECT_EQ(second->getLeftTopTile(), tileAt(14, 27)) << "the first one's tile is taken";
+    tapConfirm(second);
+    EXPECT_EQ(bodies(326673, 2),
+              (std::vector<std::vector<uint8_t>>{body({3100, kNow, 14, 29}), body({3100, kNow + 1, 14, 27})}));
+    EXPECT_EQ(buildings().getUserBuildingForBdid(kNow)->getX(), 14);
+    EXPECT_EQ(buildings().getUserBuildingForBdid(kNow)->getY(), 29);
+}
+
+TEST_F(TownNewBuildTest, TutorialPlacementsSearchTheWholeMapRunTheirScriptsAndReportNoSpace) {
+    myAccount->setNewuser(104, false, false);
+    placeAt(21, 6281, 4, 10)->setResources(0);  // the food factory
+    enterTown();
+    NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
+    // Item 3108 is the step's own building, the monument that fits nowhere.
+    engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+    ASSERT_NE(buy(3108), nullptr);
+    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{102090}));
+    EXPECT_EQ(flurryParams(), (std::vector<std::string>{net_test::eventText("NoSpaceForToturialBuilding", "buildingID", "6991")}));
+    EXPECT_TRUE(layer()->cancelNewBuild());
+
+    // Any building confirmed at this step fills the food factory and moves the tutorial on.
+    BuildDisplayObject* statue = buy(3100);
+    ASSERT_NE(statue, nullptr);
+    tapConfirm(statue);
+    EXPECT_EQ(buildings().getUserBuildingForBdid(21)->getResources(), 345);
+    EXPECT_EQ(myAccount->getNewuser(), 105);
+    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{102090, 102100}));
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr) << "put down for the next step";
+    EXPECT_EQ(bodies(326673, 1).size(), 1u);
+}
+
+TEST_F(TownNewBuildTest, TheLoveHouseOfTheTutorialMovesItToTheNextStep) {
+    myAccount->setNewuser(107, false, false);
+    enterTown();
+    NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
+    BuildDisplayObject* house = buy(3102);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{101720}));
+    tapConfirm(house);
+    EXPECT_EQ(myAccount->getNewuser(), 108);
+    EXPECT_EQ(novice.getScriptIndexes(), (std::vector<int>{101800}));
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
+    EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3102, kNow, 14, 29})}));
+}
+
+}  // namespace
