@@ -47,6 +47,9 @@ public:
     /** Prepares the guide to build a pet house; there is no script yet, so only counted. */
     virtual void initPetHouseNoveice() { ++_petHouseGuides; }
     int getPetHouseGuideCount() const { return _petHouseGuides; }
+    /** Starts the pet-slot unlock guide; until the step machine is built only counted. */
+    virtual void initUnlockPetGroove() { ++_petSlotGuides; }
+    int getUnlockPetGrooveCount() const { return _petSlotGuides; }
 
     /** Prepares the guide to the world map; there is no script yet, so only counted. */
     virtual void initBigMapArrowNoveiceVector() { ++_bigMapArrowGuides; }
@@ -64,4 +67,5 @@ private:
     int _loseFeeds = 0;
     int _gemTreeGuides = 0;
     int _autoFightGuides = 0;
+    int _petSlotGuides = 0;
 };

@@ -1,4 +1,5 @@
 # Profiles, encyclopaedia and inventory.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PromptBox.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PropsButton.cpp)

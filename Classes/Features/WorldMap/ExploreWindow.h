@@ -19,6 +19,9 @@ public:
     /** The walked share of the route in percent; 0 until the walk comes with the event players. */
     int getPercent() const { return _percent; }
     void setPercent(int percent) { _percent = percent; }
+    /** Resets the window for the adventure's next quest; until the event players come only counted. */
+    void newAdventure() { ++_newAdventures; }
+    int getNewAdventureCount() const { return _newAdventures; }
 
 protected:
     ExploreWindow() = default;
@@ -28,4 +31,5 @@ protected:
 private:
     int _type = 0;
     int _percent = 0;
+    int _newAdventures = 0;
 };

@@ -481,10 +481,7 @@ void FightLayer::autoFightTouch(engine::Ref* /*sender*/) {
     resumeFight_s();
 }
 
-// --- what stays least until taming is built -------------------------------------------------
+// --- what stays least ----------------------------------------------------------------------
 
 void FightLayer::setNotificationHpNum(int /*n*/) {}
 void FightLayer::itemButtonOk(engine::Node* button) { _itemButtonOkCalls.push_back(button); }
-void FightLayer::finishMessage(MessageRequest* /*request*/) {}
-void FightLayer::failMessage(MessageRequest* /*request*/) {}
-void FightLayer::tameEnd(bool /*refused*/) {}

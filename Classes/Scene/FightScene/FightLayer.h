@@ -15,6 +15,8 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+class Armature;
+enum class MovementEventType;
 class Event;
 class EventListenerTouchOneByOne;
 class TMXLayer;
@@ -25,6 +27,8 @@ class FightBottomLayer;
 class FightPetObj;
 class FightTopInfoLayer;
 class PetNode;
+class ZQMyPetBreedInfo;
+struct FightLayerTameState;
 
 /** The record a player battle's caller hands to the layer, which owns it from setFightData on. */
 struct FightTypeData {
@@ -178,9 +182,34 @@ public:
     void onExitFihgtLayerOpenPvpUI();
     void schedulerExit(float dt);
     void closeFight(engine::Ref* sender);
-    /** The taming window's tame button (logged until taming is built). */
+    /** The taming window's payment: asks the server and plays the candy scene at once. */
     void victoryLayerTameButtonCallback(int heartCost, int piid, int upid);
-    const std::vector<std::vector<int>>& getTameButtonCalls() const { return _tameButtonCalls; }
+
+    // --- taming ------------------------------------------------------------------------
+    /** The candy scene: a random own pet carries a candy to the chosen enemy, which eats it. */
+    void tameAction();
+    /** The outcome may show only once both the reply and the scene are in. */
+    bool tameResult() const;
+    /** The reply 392456: the tamed pet's record, or a refusal. */
+    void recWarendcapture(CMessage* message);
+    /** The egg's movements, each started when the one before completes. */
+    void animationEvent(engine::Armature* armature, engine::MovementEventType type, const std::string& name);
+    /** The new pet is announced to the town and shown on its card. */
+    void tameSuccesUI();
+    int getTamePiid() const;
+    bool getTameBusy() const { return _tameBusy; }
+    bool getTameReplied() const;
+    bool getTameShown() const;
+    bool getTameSucceeded() const;
+    bool getEggShown() const { return _eggShown; }
+    ZQMyPetBreedInfo* getTamedPet() const;
+    engine::Node* getResultCard() const { return _resultCard; }
+    /** The tame request while it waits for its reply, else null. */
+    MessageRequest* getTameRequest() const;
+    /** The outcome step, run by the eaten candy and again by a later reply; shows once. */
+    void tameOutcomeStep();
+    /** The dark layer and the egg, 0.8 s after the hearts. */
+    void tameEggScene();
 
     const std::vector<std::pair<PetNode*, int>>& getPetNodeDeadCalls() const { return _deadCalls; }
     const std::vector<AttackBase*>& getAttackEndCalls() const { return _attackEndCalls; }
@@ -296,5 +325,6 @@ private:
     std::vector<engine::Ref*> _useSkillCalls;
     int _updateAttackCalls = 0;
     int _dispatchCalls = 0;
-    std::vector<std::vector<int>> _tameButtonCalls;
+    // Held through a shared pointer so that its type stays private to the taming code.
+    std::shared_ptr<FightLayerTameState> _tame;
 };

@@ -427,10 +427,6 @@ void FightLayer::closeFight(engine::Ref* itemId) {
     dialog->addAtSceneCenter(true, true);
 }
 
-void FightLayer::victoryLayerTameButtonCallback(int heartCost, int piid, int upid) {
-    _tameButtonCalls.push_back({heartCost, piid, upid});
-}
-
 void FightLayer::dispatchMsg(CMessage* message) {
     ++_dispatchCalls;
     if (message == nullptr || message->getMsgId() != kArenaRankReplyId) return;

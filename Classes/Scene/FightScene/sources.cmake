@@ -11,6 +11,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FightLayerEnd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightLayerLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightLayerSkill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FightLayerTame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightNodeLoaders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FightPetObj.cpp
@@ -21,6 +22,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetAvater.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetBbattleResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetControlSlider.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetBattleCompleted.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetBattleVictory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetNodeBattle.cpp

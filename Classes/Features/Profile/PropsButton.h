@@ -1,0 +1,33 @@
+// PropsButton: the item button of a picture, a label and a count, as the completed-adventure window's research row needs it.
+#pragma once
+
+#include <string>
+
+#include "UI/BaseButton.h"
+
+/**
+ * A button of the given size whose picture is its child with tag kPictureTag, centred; the
+ * label and the count (shown above 0) sit below it. Only what the battle's windows use of the
+ * inventory's item button is built: no item frame, grade colour or selection. Main thread only.
+ */
+class PropsButton : public BaseButton {
+public:
+    static constexpr int kPictureTag = 1;
+    static constexpr int kLabelTag = 2;
+    static constexpr int kCountTag = 3;
+
+    /** An item button of that picture frame (an empty holder when the frame is missing); null on failure. */
+    static PropsButton* createBuild(const std::string& image, const std::string& label, int count,
+                                    const engine::Size& size);
+
+    const std::string& getImage() const { return _image; }
+    int getCount() const { return _count; }
+
+protected:
+    PropsButton() = default;
+    bool initBuild(const std::string& image, const std::string& label, int count, const engine::Size& size);
+
+private:
+    std::string _image;
+    int _count = 0;
+};
