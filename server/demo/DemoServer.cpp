@@ -137,7 +137,8 @@ scripts::GameValues demoAccount() {
     FUNCTION::mUserChapter chapters;
     auto* chapter = chapters.add_chapterlist();
     chapter->set_cpid(101);
-    chapter->set_state(0);
+    // The island's own land is open (state above 0), so its buildings take taps.
+    chapter->set_state(1);
     FUNCTION::mUserQuest quests;
     auto* quest = quests.add_questlist();
     quest->set_qiid(DemoData::kQuest);

@@ -32,6 +32,9 @@ namespace demo_test {
 class DemoRunEnv : public app_test::AppStartEnv {
 protected:
     static constexpr const char* kMarket = "com/tarnwick/pets/ggplay/MarketDownload";
+    // Seconds of the data set's answer and heartbeat time-outs: frames stepped without a real pause
+    // move the game clock far ahead of the servers' real time, so a battle run must not see a lost connection.
+    static constexpr int kAnswerTimeout = 3600;
 
     void SetUp() override {
         AppStartEnv::SetUp();
@@ -42,7 +45,8 @@ protected:
             data + "server", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {},
             [this](const demo::DemoPorts& ports) {
                 const std::string command = std::string(RESOURCE_GENERATOR) + " " + data + "root " + data + "server " +
-                                            std::to_string(ports.http) + " " + std::to_string(ports.login);
+                                            std::to_string(ports.http) + " " + std::to_string(ports.login) + " " +
+                                            std::to_string(kAnswerTimeout);
                 generated = std::system(command.c_str()) == 0;
             });
         ASSERT_TRUE(generated);

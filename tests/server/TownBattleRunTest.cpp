@@ -2,6 +2,8 @@
 #include "DemoRunFixture.h"
 
 #include "Foundation/ScDataManager.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQUserBuilding.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
@@ -13,16 +15,23 @@
 #include "Scene/FightScene/PetBattleVictory.h"
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/PetNodeInfo.h"
+#include "Scene/Town/BuildDisplayObject.h"
+#include "Scene/Town/FootprintWalk.h"
+#include "Scene/Town/OperationBuildMenu.h"
+#include "Scene/Town/OperationLayer.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "support/harness/Touches.h"
 
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -99,6 +108,50 @@ protected:
             if (alone) return p;
         }
         return nullptr;
+    }
+
+    /** The world point of the middle tile of the building's footprint (taps reach a building by its tiles). */
+    static std::optional<engine::Vec2> buildingPoint(OperationLayer* layer, int bdid) {
+        for (BuildDisplayObject* b : layer->getBuildArr()) {
+            if (b->getBuildDisBdid() != bdid) continue;
+            std::vector<engine::Vec2> tiles;
+            town::footprintWalk(static_cast<int>(b->getLeftTopTile().x), static_cast<int>(b->getLeftTopTile().y),
+                                static_cast<int>(b->getMapSize().width), static_cast<int>(b->getMapSize().height),
+                                [&](int x, int y, int, int) {
+                                    tiles.emplace_back(static_cast<float>(x), static_cast<float>(y));
+                                    return true;
+                                });
+            if (tiles.empty()) return std::nullopt;
+            const engine::Vec2 middle = MapManager::getInstance()->getTilePosition(tiles[tiles.size() / 2]);
+            return layer->getTileMap()->convertToWorldSpace(middle);
+        }
+        return std::nullopt;
+    }
+
+    /** Drags the map (in steps of at most 200 points) until the building is near the window's
+     *  centre, taps it, and gives the building of the action menu then shown; null when none. */
+    ZQUserBuilding* tapBuilding(int bdid) {
+        auto* town = dynamic_cast<OperationScene*>(running());
+        OperationLayer* layer = town != nullptr ? town->getOperationLayer() : nullptr;
+        if (layer == nullptr) return nullptr;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        const engine::Vec2 centre(win.width / 2, win.height / 2);
+        for (int i = 0; i < 12; ++i) {
+            const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
+            if (!at) return nullptr;
+            if (std::abs(at->x - centre.x) < win.width / 4 && std::abs(at->y - centre.y) < win.height / 4) break;
+            engine::Vec2 step = centre - *at;
+            if (step.length() > 200.f) step = step * (200.f / step.length());
+            touches.drag(centre - step * 0.5f, centre + step * 0.5f, 8, frames());
+            frames().run(30);
+        }
+        const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
+        if (!at) return nullptr;
+        touches.tap(*at);
+        frames().run(10);
+        return layer->getBuildMenu() != nullptr && !layer->getBuildMenu()->getButtons().empty()
+                   ? layer->getBuildMenu()->getBuilding()
+                   : nullptr;
     }
 
     bool untilGone(int maxFrames) {
@@ -188,7 +241,10 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     EXPECT_FLOAT_EQ(timeScale(), 1.f);
     EXPECT_TRUE(townRuns());
     frames().run(30);
-    EXPECT_TRUE(townRuns());
+    ASSERT_TRUE(townRuns());
+    const ZQUserBuilding* academy = myAccount->getPBuildManager()->getUserBuildingForBdid(DemoData::kAcademyBdid);
+    ASSERT_NE(academy, nullptr);
+    EXPECT_EQ(tapBuilding(DemoData::kAcademyBdid), academy) << "the tapped building's action menu";
 
     // The second battle, left to itself at "x3" with auto fight on until it is decided.
     layer = openTestBattle();
