@@ -114,6 +114,15 @@ std::string infoLayout() {
                  slots + " ] }");
 }
 
+// Replaces `from` by `to` within the row holding `key`.
+void replaceInRow(std::string& document, const std::string& key, const std::string& from, const std::string& to) {
+    const std::size_t row = document.find(key);
+    const std::size_t end = row == std::string::npos ? row : document.find('}', row);
+    const std::size_t at = row == std::string::npos ? row : document.find(from, row);
+    if (at == std::string::npos || at > end) shapeFault("no " + from + " in row " + key);
+    document.replace(at, from.size(), to);
+}
+
 // A particle system's property list: how long it emits, how long a particle lives, its texture.
 std::string particles(double seconds, const std::string& texture) {
     const std::string t = std::to_string(seconds);
@@ -232,7 +241,11 @@ void art(Writer& w) {
                          {"item_background01_center.png", 4, 40},
                          {"item_background01_right.png", 10, 40},
                          {"item_background02_back.png", 100, 120},
-                         {"item_background02_content.png", 90, 110}});
+                         {"item_background02_content.png", 90, 110},
+                         // The refusals' toast.
+                         {"toptips1_left.png", 20, 40},
+                         {"toptips1_center.png", 8, 40},
+                         {"toptips1_right.png", 20, 40}});
     sheet(w, kEffectSheet, {{"battle_effect_spark.png", 16, 16}});
     sheet(w, "res/all/battle_backgroud1.plist", {{"battle_backgroud1_back.png", 1136, 640}});
     // The battle map under the background: 9 x 20 tiles of 128 x 32 points, so the stations (columns
@@ -280,10 +293,13 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
                                R"({"gfid":6005,"unkey":"FUNCTION_BATTLE_SPEED1","state":0,"show":1},)"
                                R"({"gfid":6006,"unkey":"FUNCTION_BATTLE_SPEED2","state":0,"show":1})");
     }
-    // Every form lands its hit; its skill walks nowhere and plays its effects where it stands.
+    // Every form lands its hit; its skill walks nowhere and plays its effects where it stands. The
+    // enemy form can be tamed for 5 to 30 hearts and no item.
     const char* const kSkillEffects[] = {R"(["skill_strike.ccbi"])", R"(["skill_heal.ccbi"])", R"(["skill_shield.ccbi"])",
                                          R"(["skill_strike.ccbi"])"};
     if (std::string* forms = find(tables, "petsInfo.sc")) {
+        replaceInRow(*forms, "\"piid\":1004,", "\"cantame\":1", "\"cantame\":0");
+        extendRow(*forms, "\"piid\":1004,", R"("heartmin":5,"heartmax":30,"tameiiid":0,"tamevalue":0)");
         for (int i = 1; i <= 4; ++i) {
             extendRow(*forms, "\"piid\":" + std::to_string(1000 + i) + ",",
                       R"("rshit":"[\"hit_normal.ccbi\"]","rsbullet":"","psidlevel":1,"effectlocation":0,"skillpoint":4,)"
