@@ -5,6 +5,8 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneReport.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <cxxabi.h>
@@ -35,6 +37,15 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+std::vector<Node*> drawingOrder(const Node* node) {
+    std::vector<Node*> kids = node->getChildren().data();
+    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    return kids;
+}
+
 void describe(const Node* node, int depth, std::string& out) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "tag %d at (%g, %g)", node->getTag(), double(node->getPositionX()),
@@ -54,12 +65,7 @@ void describe(const Node* node, int depth, std::string& out) {
     if (!timers.empty()) out += "; timers: " + joined(timers);
     out += '\n';
 
-    std::vector<Node*> kids = node->getChildren().data();
-    std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
-        if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-        return a->getOrderOfArrival() < b->getOrderOfArrival();
-    });
-    for (const Node* child : kids) describe(child, depth + 1, out);
+    for (const Node* child : drawingOrder(node)) describe(child, depth + 1, out);
 }
 
 } // namespace
@@ -69,6 +75,17 @@ std::string describeSceneTree(const Node* root) {
     std::string out;
     describe(root, 0, out);
     return out;
+}
+
+std::string describeSceneReport(Scene* scene) {
+    if (!scene) return "scene: none\nscene: end\n";
+    std::string out = "scene: running " + className(typeid(*scene)) + "\n";
+    for (const Node* layer : drawingOrder(scene)) {
+        out += "scene: layer " + className(typeid(*layer)) + " tag " + std::to_string(layer->getTag()) + " z " +
+               std::to_string(layer->getLocalZOrder()) + (layer->isVisible() ? " visible\n" : " hidden\n");
+    }
+    reportScene(scene, out);
+    return out + "scene: end\n";
 }
 
 } // namespace engine::host

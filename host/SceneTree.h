@@ -5,6 +5,7 @@
 
 namespace engine {
 class Node;
+class Scene;
 }
 
 namespace engine::host {
@@ -16,5 +17,13 @@ namespace engine::host {
  * there are any. A null root gives "(no running scene)\n".
  */
 std::string describeSceneTree(const Node* root);
+
+/**
+ * The "scene" command's text, one line each, all starting "scene: ": "running <class>", then
+ * "layer <class> tag <t> z <z> visible|hidden" for each child of the scene in drawing order,
+ * then the lines of the game's reporter (`engine::reportScene`) as it wrote them, then "end".
+ * A null scene gives "scene: none" and "scene: end".
+ */
+std::string describeSceneReport(Scene* scene);
 
 } // namespace engine::host

@@ -138,6 +138,11 @@ const std::vector<HostCommand>& commandTable() {
              const std::string text = engine::host::describeSceneTree(engine::Director::getInstance()->getRunningScene());
              std::fputs(text.c_str(), stderr);
          }},
+        {"scene", "the running scene's layers, then what the game reports of it (its buildings, its bars)",
+         [](const CommandLine&) {
+             const std::string text = engine::host::describeSceneReport(engine::Director::getInstance()->getRunningScene());
+             std::fputs(text.c_str(), stderr);
+         }},
         {"help", "this list", [](const CommandLine&) { printHelp(); }},
         {"quit", "end the run", [](const CommandLine&) { g_quit = true; }},
     };

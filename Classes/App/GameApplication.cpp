@@ -17,6 +17,7 @@
 #include "Scene/FightScene/FightTopInfo.h"
 #include "Scene/FightScene/PetAvater.h"
 #include "Scene/FightScene/PetPropsButton.h"
+#include "Scene/Town/TownReport.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/BaseButton.h"
@@ -93,6 +94,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     registerNodeLoaders();
     // The tutorial stages the account reports go out through the protocol logic from here on.
     OperationSceneServerLogic::installNewuserReporter();
+    // What the host's "scene" command prints of the town.
+    TownReport::install();
 
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kParticleSheet);

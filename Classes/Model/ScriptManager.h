@@ -65,8 +65,17 @@ public:
     virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
     const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
 
+    /** Starts the guidance to an arena attack, from the island or from the world map; only
+     *  counted until the step machine is built. */
+    virtual void arenaAttack() { ++_arenaAttacks; }
+    virtual void arenaMapAttack() { ++_arenaMapAttacks; }
+    int getArenaAttackCalls() const { return _arenaAttacks; }
+    int getArenaMapAttackCalls() const { return _arenaMapAttacks; }
+
 private:
     std::vector<int> _chapterScripts;
+    int _arenaAttacks = 0;
+    int _arenaMapAttacks = 0;
     std::vector<int> _upgradeBuilds;
     std::vector<int> _upgradeBuildScripts;
     std::vector<int> _pocketItems;

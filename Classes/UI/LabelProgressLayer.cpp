@@ -191,7 +191,7 @@ void LabelProgressLayer::dropTouchListener() {
 }
 
 bool LabelProgressLayer::onBarTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    if (!isTouchInside(touch) || !isVisible() || touchLock() == 1) return false;
+    if (!_touchEnabled || !isTouchInside(touch) || !isVisible() || touchLock() == 1) return false;
     stopAllActions();
     if (_isanimation) runAction(engine::ScaleTo::create(kPressTime, _normalScale * kPressScale));
     touchLock() = 1;

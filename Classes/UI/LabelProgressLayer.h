@@ -45,6 +45,9 @@ public:
     /** The tap listener; the touch listener swallows from the next entering of the stage. */
     void addTouchListener(const BaseButton::Listener& listener);
     bool isTouchInside(const engine::Touch* touch) const;
+    /** Whether presses are taken at all (on by default). */
+    void setTouchEnabled(bool on) { _touchEnabled = on; }
+    bool isTouchEnabled() const { return _touchEnabled; }
 
     virtual bool getIsEnlargeTouch() const { return _isEnlargeTouch; }
     virtual void setIsEnlargeTouch(bool on) { _isEnlargeTouch = on; }
@@ -89,4 +92,5 @@ private:
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;
     BaseButton::Listener _tapListener;
     bool _holdsLock = false;
+    bool _touchEnabled = true;
 };

@@ -112,6 +112,9 @@ std::vector<Frame> interfaceFrames() {
          "9sprites_bottocorner_background.png", "9sprites_window01_backgroud_01.png"},
         30, 30);
     add({"background_triangle_icon_blue.png"}, 20, 12);
+    add({"item_background01_left.png", "item_background01_right.png"}, 12, 34);
+    add({"item_background01_center.png"}, 8, 34);
+    for (int vip = 0; vip <= 10; ++vip) frames.push_back({"icon_vip_" + std::to_string(vip) + ".png", 40, 24});
     add({"town_operation_tips.png", "pet_egg_effect_piece_whole.png", "icon_farmland_water.png"}, 40, 40);
     return frames;
 }
@@ -132,6 +135,16 @@ std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> f
     else if (plist == "res/all/particle_rescollect.plist") more = particleFrames();
     frames.insert(frames.end(), more.begin(), more.end());
     return frames;
+}
+
+std::string townSounds() {
+    std::string out;
+    for (const char* key : {"home_music", "button_click", "level_up", "food_collect", "gcoin_collect", "building_move",
+                            "building_finished", "building_construct", "building_cannot_place"}) {
+        if (!out.empty()) out += ",";
+        out += std::string("\"") + key + "," + key + ".mp3\"";
+    }
+    return out;
 }
 
 std::string blockedLattice(int n) {
@@ -171,6 +184,7 @@ void writeTownAssets(Writer& w) {
     w.file(scenes + "farmland_shovel.ccbi", overlayScene({"idle"}));
     w.file(scenes + "humanhouse_zzz.ccbi", overlayScene({"none"}));
     w.file(scenes + "icon_free_gems.ccbi", overlayScene({"idle"}));
+    w.file(scenes + "icon_quest_tips.ccbi", overlayScene({"idle", "new"}));
     // The level-up effect: the number label is the tag-8888 child of the tag-8888 node.
     w.file(scenes + "user_level_up_effect.ccbi",
            overlayScene({"idle"}, R"({"class": "Node", "tag": 8888, "children": [

@@ -18,6 +18,9 @@ inline constexpr const char* kPetArtBase = "petbreed_10";
 /** The frames the town adds to a sheet the start already loads ("res/ui/ui-all.plist", the collect particles). */
 std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> frames);
 
+/** The entries of the sound table's "base" list for the town's sounds: "key,file" texts joined by ",". */
+std::string townSounds();
+
 /** A footprint lattice of n × n tiles, every cell blocked: 3n rows of 3n values. */
 std::string blockedLattice(int n);
 

@@ -10,7 +10,9 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <stdexcept>
 
@@ -63,6 +65,23 @@ std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 
+// The island's building requests, whose bodies are the user id and whole numbers only (ids of
+// buildings, tiles, prices): the log shows them, as nothing in them is secret.
+bool isNumbersOnly(uint32_t id) {
+    static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681,
+                                        326682, 326685, 326686, 326687, 326688, 326690};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+// " words a b c" of a body of whole 32-bit words; "" for any other body.
+std::string bodyWords(const Frame& frame) {
+    if (!isNumbersOnly(frame.id) || frame.body.size() % 4 != 0 || frame.body.size() > 64) return {};
+    BodyReader in(frame.body);
+    std::string out = " words";
+    while (const auto v = in.i32()) out += " " + std::to_string(*v);
+    return out;
+}
+
 }  // namespace
 
 scripts::GameValues demoAccount() {
@@ -102,13 +121,14 @@ scripts::GameValues demoAccount() {
         b->set_iid(DemoData::kIsland);
         b->set_x(x);
         b->set_y(y);
-        b->set_state(1);
+        b->set_state(0);  // standing; 1 would be an upgrade under way
         b->set_collecttime(v.serverTime - 3600);
         b->set_resources(resources);
         b->set_help("[]");
     };
-    addBuilding(DemoData::kAcademyBdid, 1001, 10, 10, 0);
-    addBuilding(DemoData::kFactoryBdid, 2001, 16, 10, DemoData::kFactoryStock);
+    // Both stand in the town's first view, around tile (42, 102).
+    addBuilding(DemoData::kAcademyBdid, 1001, 37, 98, 0);
+    addBuilding(DemoData::kFactoryBdid, 2001, 45, 100, DemoData::kFactoryStock);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -137,8 +157,7 @@ scripts::GameValues demoAccount() {
     FUNCTION::mUserChapter chapters;
     auto* chapter = chapters.add_chapterlist();
     chapter->set_cpid(101);
-    // The island's own land is open (state above 0), so its buildings take taps.
-    chapter->set_state(1);
+    chapter->set_state(1);  // unlocked: its island is not under a cloud
     FUNCTION::mUserQuest quests;
     auto* quest = quests.add_questlist();
     quest->set_qiid(DemoData::kQuest);
@@ -273,7 +292,7 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
         [this, kind, isLogin](const FakeServer::Conn& conn, const Frame& frame) {
             _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
-                 std::to_string(frame.id) + " body " + std::to_string(frame.body.size()));
+                 std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame));
             if (isLogin && frame.id == 65281) {
                 // Tables at the served version compare hashes (3); any other version downloads (2).
                 scripts::LoginValues v = _loginScripts->values();

@@ -32,8 +32,9 @@ struct DemoPorts {
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
  * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
- * line (kind, message id, body length), from the servers' threads; session, token and device
- * ids never do.
+ * line (kind, message id, body length; for the island's building requests, whose bodies are
+ * numbers only, also " words" and the body's numbers), from the servers' threads; session,
+ * token and device ids never do.
  */
 class DemoServer {
 public:

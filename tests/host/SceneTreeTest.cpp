@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneReport.h"
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,38 @@ TEST_F(SceneTreeTest, OneIndentedLinePerNodeInDrawingOrder) {
               "  Layer tag -1 at (0, 0) visible\n"
               "    Node tag -1 at (0, 0) visible\n"
               "    \"front\" Node tag 7 at (10.5, -20) hidden; actions: DelayTime; timers: update, tick\n");
+}
+
+TEST_F(SceneTreeTest, TheSceneReportListsTheLayersThenWhatTheGameWritesThenEnds) {
+    EXPECT_EQ(describeSceneReport(nullptr), "scene: none\nscene: end\n");
+    auto* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    auto* map = Layer::create();
+    map->setTag(22325);
+    scene->addChild(map, -1);
+    auto* hud = Node::create();
+    hud->setTag(100001);
+    scene->addChild(hud, 0);
+    auto* world = Layer::create();
+    world->setVisible(false);
+    scene->addChild(world, -1);
+    map->addChild(Node::create());  // only the scene's own children are layers
+    frames().step();
+    const std::string layers = "scene: running Scene\n"
+                               "scene: layer Layer tag 22325 z -1 visible\n"
+                               "scene: layer Layer tag -1 z -1 hidden\n"
+                               "scene: layer Node tag 100001 z 0 visible\n";
+    EXPECT_EQ(describeSceneReport(scene), layers + "scene: end\n");
+
+    Scene* asked = nullptr;
+    setSceneReporter([&asked](Scene* s, std::string& out) {
+        asked = s;
+        out += "scene: building bdid 11\n";
+    });
+    EXPECT_EQ(describeSceneReport(scene), layers + "scene: building bdid 11\nscene: end\n");
+    EXPECT_EQ(asked, scene);
+    setSceneReporter({});
+    EXPECT_EQ(describeSceneReport(scene), layers + "scene: end\n");
 }
 
 } // namespace

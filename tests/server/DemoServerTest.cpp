@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -268,17 +267,25 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
         EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
     }
-    // Each request is kept with its body, and logged with its length.
+    // The log shows the numbers of the building requests, and no other body.
+    const std::vector<std::string> logged = lines();
+    auto has = [&logged](const std::string& part) {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("request 326685 body 16 words 1001 12 0 0"));
+    EXPECT_TRUE(has("request 326677 body 16 words 1001 12 0 0"));
+    EXPECT_TRUE(has("request 326674 body 8 words 1001 0"));
+    EXPECT_TRUE(has("request 327173 body 16"));
+    EXPECT_FALSE(has("request 327173 body 16 words"));
+    EXPECT_FALSE(has("request 327176 body 8 words"));
+    // The battle's requests are kept with their bodies, and logged with their lengths.
     for (uint32_t id : {327176u, 327180u, 327169u, 327173u, 327175u}) {
         const auto kept = server->game().received(id);
         ASSERT_EQ(kept.size(), 1u) << id;
         const std::size_t length = id == 327173 || id == 327175 ? 16u : 8u;
         EXPECT_EQ(kept[0].body.size(), length) << id;
         EXPECT_EQ(kept[0].body[0], static_cast<uint8_t>(demo::DemoServer::kUid & 0xFF)) << id;
-        const std::string line = "request " + std::to_string(id) + " body " + std::to_string(length);
-        const auto seen = lines();
-        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
-            << line;
+        EXPECT_TRUE(has("request " + std::to_string(id) + " body " + std::to_string(length))) << id;
     }
 }
 

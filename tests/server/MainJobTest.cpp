@@ -1,4 +1,4 @@
-// The whole start in process against the demo server on ephemeral ports: application start to the town entry, stepped by the frame driver.
+// The whole start in process against the demo server on ephemeral ports: application start to the town shown, stepped by the frame driver.
 #include "DemoRunFixture.h"
 
 #include "Model/BuildingManager.h"
@@ -35,12 +35,12 @@ std::vector<uint32_t> ids(const std::vector<FakeServer::Received>& received) {
 
 class MainJobTest : public demo_test::DemoRunEnv {
 protected:
-    /** The lines of the start up to its town-entry line; the town's own files come with the town's screens. */
+    /** The lines of the start up to the town shown, with its map, buildings and pets. */
     std::vector<std::string> startLines() {
         std::vector<std::string> out;
         for (const std::string& line : logs().lines()) {
             out.push_back(line);
-            if (line.rfind("stage: town entry after ", 0) == 0) break;
+            if (line.rfind("stage: town shown, ", 0) == 0) break;
         }
         return out;
     }
@@ -87,7 +87,8 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     EXPECT_EQ(fetched, (std::vector<std::string>{"/packs/tables.7z", "/packs/en.7z", "/packs/scene-0-1.7z"}));
 
     for (const char* event : {"stage: version check answered, status 2", "stage: expansion file unpacked",
-                              "stage: user lists loaded, ", "stage: town entry after "}) {
+                              "stage: user lists loaded, ", "stage: town entry after ",
+                              "stage: town shown, 3 buildings, 3 pets"}) {
         EXPECT_TRUE(logs().contains(event)) << event;
     }
     const std::vector<std::string> start = startLines();

@@ -1,4 +1,5 @@
 # Arena and rankings.
 list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TableWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLayer.cpp
 )

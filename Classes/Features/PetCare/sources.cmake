@@ -3,4 +3,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetMypets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyPetsButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetPartner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneFileButton.cpp
 )

@@ -2,4 +2,7 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PromptBox.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PropsButton.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PropsButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TuJianWindow.cpp)

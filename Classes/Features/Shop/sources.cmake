@@ -6,4 +6,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GotoShopLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VipUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetAnnounce.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GiftLoginUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FreeGems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetActivityInfo.cpp
 )

@@ -4,4 +4,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EventInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExploreWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetTaskWindow.cpp
 )

@@ -1,5 +1,6 @@
 // The own-island layer: set-up order, entry and exit, the fixed start view, its observers and the first-purchase grant.
 #include "Scene/Town/OperationLayer.h"
+#include "App/StageReporter.h"
 
 #include "Features/PetCare/PetMypets.h"
 #include "Features/Shop/ShopLayer.h"
@@ -179,6 +180,8 @@ void OperationLayer::onEnterTransitionDidFinish() {
     if (_serverLogic != nullptr) _serverLogic->startReceiveData();
     DispatchMessageManager::getInstance()->startHeartTest(true);
     DispatchMessageManager::getInstance()->startListenerTouch();
+    StageReporter::report("town shown, " + std::to_string(getBuildArr().size() + getFixedBuildSprites().size()) +
+                          " buildings, " + std::to_string(getSoldiers().size()) + " pets");
     // The start-of-town windows, the advertising call and the tutorial step belong to the tutorial hooks.
 }
 

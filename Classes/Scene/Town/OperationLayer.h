@@ -194,6 +194,7 @@ public:
     void endIconDrag();
     int getLongPressOperation() const { return _longPressOperation; }
     engine::Sprite* getDragIcon() const { return _dragIcon; }
+    bool getBuildsMovable() const { return _buildsMovable; }
     /** Puts the selected building down (the touch handling's; a new building stays). */
     void putDownBuild(bool byPlayer);
 

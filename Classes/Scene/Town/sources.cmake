@@ -20,11 +20,16 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildSellDelete.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TownReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerTouch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerBuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Hud/PetTipsWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Hud/OperationUILayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Hud/OperationUILayerObservers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Hud/OperationUILayerButtons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Hud/OperationUILayerBars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayer.cpp
 )

@@ -13,6 +13,7 @@
 #include "Foundation/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
+#include "Model/ScriptManager.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/BuildSprite.h"
@@ -69,7 +70,7 @@ engine::Vec2 tileAt(int x, int y) { return {static_cast<float>(x), static_cast<f
  * A 20 × 40 island of chapter 101 in a 1024 × 768 window whose centre falls on tile (14, 29) and
  * which shows the columns 10 to 15 and the rows 19 to 37. Buildings are one tile unless named:
  * statue 6301 (ppid 77, item 3100), a 30 × 30 monument 6991 that fits nowhere (item 3108), love
- * house 6221 (item 3102), academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
+ * house 6221 (item 3102), heart tree 6331 (item 3113), a second statue item 3116, academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
  * one of each feature building; item 3120 names no building.
  */
 class TownNewBuildTest : public net_test::IslandRequestsTest {
@@ -98,7 +99,8 @@ protected:
              R"({"btid":2033},{"btid":2034},{"btid":2037})");
         rows("itemInfo.sc", "itemInfo",
              R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3108,"itid":3006,"buildingid":6991},)"
-             R"({"iiid":3102,"itid":3006,"buildingid":6221},{"iiid":3120,"itid":3006})");
+             R"({"iiid":3102,"itid":3006,"buildingid":6221},{"iiid":3113,"itid":3006,"buildingid":6331},)"
+             R"({"iiid":3116,"itid":3006,"buildingid":6301},{"iiid":3120,"itid":3006})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
             "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_MUSIC_IOS_PATH":"res/music/","GLOBAL_CANCEL_UPGRADE_BUILDING_RETURN":50,
             "GLOBAL_BUILD_NO_QUEUE_ID":"[2004]","GLOBAL_NEWUSER_BUILD_FOOD_RESOURCES":345}})");
@@ -210,10 +212,9 @@ protected:
         }
         return out;
     }
-    /** A finger on the middle of that tile, as the touch entries would hand it to the layer. */
+    /** A finger on that tile's point of the tile layer, as the touch entries would hand it to the layer. */
     engine::Touch* fingerOn(int x, int y) {
-        const engine::Size cell = MapManager::getInstance()->getTileCellSize();
-        const engine::Vec2 local = MapManager::getInstance()->getTilePosition(x, y) + engine::Vec2(cell.width / 2, cell.height / 2);
+        const engine::Vec2 local = MapManager::getInstance()->getTilePosition(x, y);
         const engine::Vec2 world = layer()->getTileMap()->convertToWorldSpace(local);
         auto* touch = new engine::Touch();
         touch->autorelease();
@@ -449,18 +450,252 @@ TEST_F(TownNewBuildTest, TutorialPlacementsSearchTheWholeMapRunTheirScriptsAndRe
     EXPECT_EQ(bodies(326673, 1).size(), 1u);
 }
 
-TEST_F(TownNewBuildTest, TheLoveHouseOfTheTutorialMovesItToTheNextStep) {
-    myAccount->setNewuser(107, false, false);
+TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsConfirmed) {
+    const struct {
+        const char* name;
+        int step;
+        bool guide;  // the feature guide runs at its placing step
+        int marker;  // the account's marker chapter
+        int iiid;
+        std::vector<int> placingScripts;  // tutorial, or the guide's when it runs
+        int nextStep;
+        std::vector<int> confirmScripts;
+        std::vector<int> scriptIndexes;
+        bool putDown;
+        bool movable;
+        std::vector<int> chapterScripts;
+    } cases[] = {
+        {"love house", 107, false, 0, 3102, {101720}, 108, {}, {101800}, true, true, {}},
+        {"heart tree", 113, false, 0, 3113, {200320}, 114, {200330}, {}, false, false, {}},
+        // The guide gives the confirm button its step 1, which the button reports when pressed.
+        {"guide, marker chapter", 200, true, 203, 3116, {1020080}, 200, {1}, {}, true, true, {203}},
+        {"guide, gift-box chapter", 200, true, 0, 3116, {1020080}, 200, {1}, {}, true, true, {205}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshAccount();
+        myAccount->addChapter(101, 1, 0, 0);
+        items().addUserItem(c.iiid, 1);
+        myAccount->setNewuser(c.step, false, false);
+        GuideScriptManager& guide = *myAccount->getPGuideScriptManager();
+        guide.setRunScript(c.guide);
+        enterTown();
+        // The clouds set both chapters on entering; these stand for what they found.
+        myAccount->setUnlockChapterCpid(c.marker);
+        myAccount->setCloudsChestCpid(205);
+        BuildDisplayObject* placing = buy(c.iiid);
+        ASSERT_NE(placing, nullptr);
+        EXPECT_EQ(c.guide ? guide.getReportedSteps() : scriptsRun(*myAccount->getPNoviceScriptManager()), c.placingScripts);
+        if (c.guide) guide.setScriptCount(1020090);
+        tapConfirm(placing);
+        EXPECT_FALSE(placing->getIsNew());
+        EXPECT_EQ(myAccount->getNewuser(), c.nextStep);
+        std::vector<int> expectedRun = c.guide ? std::vector<int>{} : c.placingScripts;
+        expectedRun.insert(expectedRun.end(), c.confirmScripts.begin(), c.confirmScripts.end());
+        EXPECT_EQ(scriptsRun(*myAccount->getPNoviceScriptManager()), expectedRun);
+        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndexes(), c.scriptIndexes);
+        EXPECT_EQ(layer()->getCurrentSelectBuild() == nullptr, c.putDown);
+        EXPECT_EQ(layer()->getBuildsMovable(), c.movable);
+        EXPECT_EQ(myAccount->getPScriptManager()->getChapterScripts(), c.chapterScripts);
+    }
+}
+
+TEST_F(TownNewBuildTest, MenuButtonsOpenTheirBuildingsWindowsWithTheTownAsDelegate) {
+    placeAt(31, 6101, 2, 6);   // academy
+    placeAt(32, 6231, 4, 6);   // fusion house
+    placeAt(33, 6221, 6, 6);   // love house
+    placeAt(34, 6331, 8, 6);   // heart tree
+    placeAt(35, 6341, 10, 6);  // gem tree
+    placeAt(36, 6261, 12, 6);  // arena
+    placeAt(37, 6371, 14, 6);  // villa
+    myAccount->setPAcademyBuilding(nullptr);
     enterTown();
-    NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
-    BuildDisplayObject* house = buy(3102);
-    ASSERT_NE(house, nullptr);
-    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{101720}));
-    tapConfirm(house);
-    EXPECT_EQ(myAccount->getNewuser(), 108);
-    EXPECT_EQ(novice.getScriptIndexes(), (std::vector<int>{101800}));
-    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
-    EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3102, kNow, 14, 29})}));
+    enum Breeding { None, Running, Finished };
+    const struct {
+        const char* name;
+        int bdid;
+        int type;
+        Breeding breeding;
+        const char* window;  // null: no window
+    } cases[] = {
+        {"academy", 31, 8, None, AcadmyMainUI::kName},
+        {"fusion house", 32, 11, None, FousionSelect::kName},
+        {"love house, no breeding", 33, 12, None, LoveMainUi::kName},
+        {"love house, breeding", 33, 12, Running, LoveMainUi::kName},
+        {"love house, egg waiting", 33, 12, Finished, nullptr},
+        {"heart tree", 34, 18, None, HeartTreeUI::kName},
+        {"gem tree", 35, 19, None, GemTreeUI::kName},
+        {"arena", 36, 20, None, ArenaLayer::kName},
+        {"villa", 37, 21, None, AssignWindow::kName},
+        {"type 9", 31, 9, None, nullptr},
+        {"type 10", 31, 10, None, nullptr},
+        {"type 13", 31, 13, None, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pets().setUpid(c.breeding == None ? 0 : 7);
+        pets().setFinishtime(c.breeding == Running ? kNow + 60 : 0);
+        select(c.bdid);
+        layer()->clickOperationButton(menuButton(c.type));
+        BaseWindow* top = WindowManager::getInstance()->getTopWindow();
+        if (c.window == nullptr) {
+            EXPECT_EQ(top, nullptr);
+        } else {
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(top->getName(), c.window);
+            EXPECT_EQ(top->delegate, layer());
+        }
+        if (auto* love = dynamic_cast<LoveMainUi*>(top)) {
+            EXPECT_EQ(love->getPage(), c.breeding == Running ? 3 : 1);
+            EXPECT_EQ(love->getBuilding(), c.breeding == Running ? nullptr : buildings().getUserBuildingForBdid(c.bdid));
+        }
+        engine::Node* egg = town->getChildByName(GetPetUi::kName);
+        EXPECT_EQ(egg != nullptr, c.breeding == Finished) << "the egg layer goes on the running scene";
+        if (egg != nullptr) egg->removeFromParent();
+        if (top != nullptr) {
+            top->removeWindowFromParent();
+            frames().runFor(0.5);
+        }
+    }
+    EXPECT_EQ(myAccount->getPAcademyBuilding(), buildings().getUserBuildingForBdid(31)) << "the academy is stored when none was";
+    placeAt(38, 6101, 16, 6);
+    ZQUserBuilding* stored = myAccount->getPAcademyBuilding();
+    enterTown();
+    select(38);
+    layer()->clickOperationButton(menuButton(8));
+    EXPECT_EQ(myAccount->getPAcademyBuilding(), stored) << "a stored academy stays";
+}
+
+TEST_F(TownNewBuildTest, TheVillaWindowReportsNewResidentsUntilAWindowCloses) {
+    placeAt(37, 6371, 14, 6);
+    enterTown();
+    select(37);
+    layer()->clickOperationButton(menuButton(21));
+    auto* villa = dynamic_cast<AssignWindow*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(villa, nullptr);
+    EXPECT_EQ(villa->getVilla(), buildings().getUserBuildingForBdid(37));
+    layer()->setRecomputePets(false);
+    post("AssignPetToVillaNotiKey", engine::Integer::create(5));
+    EXPECT_TRUE(layer()->getRecomputePets());
+
+    villa->removeWindowFromParent();
+    frames().runFor(0.5);
+    layer()->setRecomputePets(false);
+    post("AssignPetToVillaNotiKey", engine::Integer::create(5));
+    EXPECT_FALSE(layer()->getRecomputePets());
+}
+
+TEST_F(TownNewBuildTest, TutorialStepsOfTheLoveHouseAndTheDigButton) {
+    placeAt(33, 6221, 6, 6);
+    placeAt(41, 6291, 4, 10)->setRipetime(0);
+    enterTown();
+
+    myAccount->setNewuser(108, false, false);
+    BuildDisplayObject* house = select(33);
+    house->pickup();
+    layer()->clickOperationButton(menuButton(12));
+    EXPECT_NE(dynamic_cast<LoveMainUi*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+    EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr) << "the love house is put down at step 108";
+    WindowManager::getInstance()->getTopWindow()->removeWindowFromParent();
+    frames().runFor(0.5);
+
+    myAccount->setNewuser(15, false, false);
+    select(41);
+    layer()->clickOperationButton(menuButton(16));
+    EXPECT_EQ(scriptsRun(*myAccount->getPNoviceScriptManager()), (std::vector<int>{101510}));
+    EXPECT_EQ(bodies(326686, 1), (std::vector<std::vector<uint8_t>>{body({41})}));
+}
+
+TEST_F(TownNewBuildTest, TheLotteryTreeWindowStartsTheWorldMapGuideOnlyWithBothFlags) {
+    enterTown();
+    const struct {
+        const char* name;
+        const char* windowName;
+        bool arrow;
+        bool mapButton;
+        bool guided;
+    } cases[] = {
+        {"both flags", "MysteriousTree", true, true, true},
+        {"no world-map arrow", "MysteriousTree", false, true, false},
+        {"no map button", "MysteriousTree", true, false, false},
+        {"renamed", "Other", true, true, false},
+    };
+    GuideScriptManager& guide = *myAccount->getPGuideScriptManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        myAccount->setIsBigMapArrow(c.arrow);
+        myAccount->setIsShowMapButton(c.mapButton);
+        const int before = guide.getBigMapArrowGuideCount();
+        MysteriousTree* tree = MysteriousTree::createWindow();
+        ASSERT_NE(tree, nullptr);
+        tree->setName(c.windowName);
+        ASSERT_EQ(layer()->getCurrentSelectBuild(), nullptr) << "the tree is a fixed sprite: nothing is selected";
+        layer()->windowClose(tree);
+        EXPECT_EQ(guide.getBigMapArrowGuideCount(), before + (c.guided ? 1 : 0));
+        EXPECT_EQ(myAccount->getIsShowMapButton(), c.mapButton && !c.guided);
+    }
+}
+
+TEST_F(TownNewBuildTest, TheLongPressedSeedIconDugThreePlotsIntoOneBatch) {
+    placeAt(51, 6291, 4, 10)->setRipetime(0);
+    placeAt(52, 6291, 6, 10)->setRipetime(0);
+    placeAt(53, 6291, 8, 10)->setRipetime(0);
+    placeAt(54, 6101, 10, 10);  // the academy reads as "to be dug" too: it has no ripe time
+    placeAt(55, 6291, 12, 10)->setRipetime(kNow + 50);  // growing
+    enterTown();
+    select(51);
+    const std::size_t batches = layer()->getDigBatches().size();
+
+    ButtonNormal* seed = menuButton(16);
+    layer()->longClickOperationButton(seed);
+    engine::Sprite* icon = layer()->getDragIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getParent(), layer()->getTileMap());
+    EXPECT_EQ(icon->getAnchorPoint(), engine::Vec2(0.5f, 0.1f));
+    EXPECT_EQ(layer()->getLongPressOperation(), 16);
+    EXPECT_TRUE(layer()->getScrollView()->getMoveBuild()) << "the camera is locked";
+    EXPECT_TRUE(layer()->getBuildMenu()->getButtons().empty());
+    layer()->longClickOperationButton(seed);
+    EXPECT_EQ(layer()->getDragIcon(), icon) << "one icon at a time";
+
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4, 10}, {4, 10}, {6, 10}, {8, 10}, {10, 10}, {12, 10}}) {
+        engine::Touch* finger = fingerOn(x, y);
+        EXPECT_TRUE(layer()->moveDragIcon({finger}));
+        const engine::Vec2 at = layer()->getTileMap()->convertToNodeSpace(finger->getLocation());
+        EXPECT_EQ(icon->getPosition(), engine::Vec2(at.x, at.y + icon->getContentSize().height / 2));
+    }
+    EXPECT_EQ(layer()->getDigBatches().size(), batches) << "the batch waits for the release";
+    layer()->endIconDrag();
+    EXPECT_EQ(layer()->getDragIcon(), nullptr);
+    EXPECT_EQ(layer()->getLongPressOperation(), 0);
+    ASSERT_EQ(layer()->getDigBatches().size(), batches + 1);
+    std::vector<int> dug;
+    for (BuildDisplayObject* b : layer()->getDigBatches().back()) dug.push_back(b->getBuildDisBdid());
+    EXPECT_EQ(dug, (std::vector<int>{51, 52, 53}));
+    EXPECT_EQ(bodies(326686, 3), (std::vector<std::vector<uint8_t>>{body({51}), body({52}), body({53})}));
+    EXPECT_EQ(buildings().getUserBuildingForBdid(54)->getRipetime(), 0);
+    EXPECT_FALSE(layer()->getBuildMenu()->getButtons().empty()) << "the selected plot's menu is back";
+    EXPECT_FALSE(layer()->moveDragIcon({fingerOn(4, 10)})) << "no icon drag any more";
+}
+
+TEST_F(TownNewBuildTest, TheLongPressedHarvestIconHarvestsRipePlotsAndOtherButtonsHaveNoIcon) {
+    placeAt(61, 6291, 4, 10)->setRipetime(kNow - 1);
+    placeAt(62, 6291, 6, 10)->setRipetime(kNow + 50);
+    enterTown();
+    select(61);
+    const std::size_t batches = layer()->getDigBatches().size();
+    layer()->longClickOperationButton(menuButton(15));
+    EXPECT_EQ(layer()->getDragIcon(), nullptr);
+    EXPECT_FALSE(layer()->moveDragIcon({fingerOn(4, 10)}));
+
+    layer()->longClickOperationButton(menuButton(17));
+    ASSERT_NE(layer()->getDragIcon(), nullptr);
+    EXPECT_TRUE(layer()->moveDragIcon({fingerOn(4, 10), fingerOn(6, 10)}));
+    layer()->endIconDrag();
+    EXPECT_EQ(bodies(326687, 1), (std::vector<std::vector<uint8_t>>{body({61})}));
+    EXPECT_EQ(layer()->getDigBatches().size(), batches) << "harvesting digs nothing";
+    frames().runFor(0.3);
+    EXPECT_TRUE(server.received(326686).empty());
 }
 
 }  // namespace

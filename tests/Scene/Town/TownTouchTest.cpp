@@ -21,7 +21,9 @@
 #include "Scene/Town/OperationPetMenu.h"
 #include "Scene/Town/OperationScene.h"
 #include "Scene/Town/SoldierSprite.h"
+#include "UI/MenuBg.h"
 #include "UI/BaseWindow.h"
+#include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
 #include "UI/WindowManager.h"
@@ -98,6 +100,13 @@ protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
+        writeTables();
+        connection = DispatchMessageManager::getInstance();
+        connection->startConnect("127.0.0.1", server.port());
+        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+    }
+    /** The tables and art above, then a fresh account; `extraRows` are further building rows. */
+    void writeTables(const std::string& extraRows = "") {
         auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
             fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
         };
@@ -112,9 +121,11 @@ protected:
                  row(6271, 2027, 1, R"(,"cancollect":40,"maxgcoin":500)") + "," +
                  row(6281, 2028, 1, R"(,"cancollect":40,"maxfood":500)") + "," + row(6291, 2029, 1, R"(,"ripetime":100)") +
                  "," + row(6251, 2025, 1, "", "tree") + "," + row(6381, 2038, 1, "", "book") + "," +
-                 row(6391, 2039, 1, "", "board"));
+                 row(6391, 2039, 1, "", "board") + "," + row(6331, 2033, 1) + "," + row(6301, 2004, 1) + extraRows);
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2021},{"btid":2022},{"btid":2024},{"btid":2025},{"btid":2027},{"btid":2028},{"btid":2029},{"btid":2038},{"btid":2039})");
+             R"({"btid":2004},{"btid":2021},{"btid":2022},{"btid":2024},{"btid":2025},{"btid":2027},{"btid":2028},)"
+             R"({"btid":2029},{"btid":2033},{"btid":2038},{"btid":2039})");
+        rows("itemInfo.sc", "itemInfo", R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3005,"itid":3006})");
         rows("gameFunction.sc", "gameFunction",
              R"({"gfid":6401,"unkey":"FUNCTION_LOTTERY_TREE"},{"gfid":6402,"unkey":"FUNCTION_GUESTBOOK","target":"TXT_BOOK_LOCKED"},
                 {"gfid":6403,"unkey":"FUNCTION_VISIT_TOWN","target":"TXT_VISIT_LOCKED"},{"gfid":6404,"unkey":"FUNCTION_SHOP"})");
@@ -140,7 +151,8 @@ protected:
         fixtures().sheet("user_map_right.plist", {{"user_map_right.png", 500, 480}}, engine::Size(500, 480));
         fixtures().sheet("common.plist",
                          {{"turf_yes.png", 4, 4}, {"turf_no.png", 4, 4}, {"itembutton_small.png", 40, 40},
-                          {"icon_building_info.png", 30, 30}, {"icon_foods.png", 32, 32}},
+                          {"icon_building_info.png", 30, 30}, {"icon_foods.png", 32, 32}, {"icon_ripping.png", 20, 20},
+                          {"button_circle_for_farmland.png", 38, 38}},
                          engine::Size(128, 64));
         engine::test::TmxFixture map = town_test::staggeredMap(kMapW, kMapH, town_test::gidRows(kMapW, kMapH, 101));
         engine::test::TmxObjectGroupFixture clouds;
@@ -158,9 +170,6 @@ protected:
         freshAccount();
         myAccount->setPpid(kHero);
         myAccount->addChapter(101, 1, 0, 0);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
     }
     void TearDown() override {
         ScaleFactor::getInstance()->touchLock = 0;
@@ -649,6 +658,121 @@ TEST_F(TownTouchTest, ASecondFingerMakesAMultiTouchThatMovesAndSendsNothing) {
     // Both fingers gone: one finger taps again.
     touches.tap(tile(3, 25));
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+}
+
+TEST_F(TownTouchTest, TappingAnotherBuildingWhilePlacingANewOneCancelsTheNewOneFirst) {
+    placeAt(11, 6101, 6, 11);
+    enterTown();
+    items().addUserItem(3100, 1);
+    const std::size_t records = buildings().getAllUserBuilds().size();
+    engine::NotificationCenter::getInstance()->postNotification("STORE_BUY_BUILDING", items().getUserItemForItemVector(3100));
+    BuildDisplayObject* placing = layer->getCurrentSelectBuild();
+    ASSERT_NE(placing, nullptr);
+    ASSERT_TRUE(placing->getIsNew());
+    ASSERT_EQ(buildings().getAllUserBuilds().size(), records + 1);
+    const Vec2 at = placing->getLeftTopTile();
+
+    // The new building can be dragged like any selected building; nothing is sent for it.
+    const Vec2 from = tile(static_cast<int>(at.x), static_cast<int>(at.y));
+    touches.drag(from, from + (tile(3, 25) - tile(1, 25)), 3, frames());
+    EXPECT_EQ(placing->getLeftTopTile(), at + Vec2(2, 0));
+    EXPECT_EQ(layer->getCurrentSelectBuild(), placing) << "still placing";
+
+    touches.tap(tile(6, 11));
+    EXPECT_EQ(buildings().getAllUserBuilds().size(), records) << "the new record went";
+    EXPECT_FALSE(layer->getBuildArr().contains(placing));
+    EXPECT_EQ(layer->getCurrentSelectBuild(), building(11));
+    EXPECT_TRUE(building(11)->getSelected());
+    nothingSent({326673, 326675});
+}
+
+TEST_F(TownTouchTest, TheSeedIconDraggedOverThreePlotsSowsThemAsOneDigBatch) {
+    placeAt(31, 6291, 4, 11);
+    placeAt(32, 6291, 8, 11);
+    placeAt(33, 6291, 12, 11);
+    placeAt(11, 6101, 10, 11);
+    enterTown();
+    touches.tap(tile(4, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), building(31));
+    ButtonNormal* seed = layer->getBuildMenu()->getButtonForMenu(16);
+    ASSERT_NE(seed, nullptr);
+    const std::size_t batches = layer->getDigBatches().size();
+
+    // The long-pressed button holds the touch lock, so the finger's own press never reaches the map.
+    ScaleFactor::getInstance()->touchLock = 1;
+    layer->longClickOperationButton(seed);
+    ASSERT_NE(layer->getDragIcon(), nullptr);
+    EXPECT_TRUE(layer->getScrollView()->getMoveBuild());
+    const int id = touches.down(tile(4, 12));
+    for (const Vec2& over : {tile(4, 11), tile(6, 11), tile(8, 11), tile(10, 11), tile(12, 11)}) {
+        touches.move(id, over);
+        frames().step();
+    }
+    touches.up(id);
+    ScaleFactor::getInstance()->touchLock = 0;
+
+    EXPECT_EQ(layer->getDragIcon(), nullptr);
+    EXPECT_EQ(layer->getLongPressOperation(), 0);
+    EXPECT_FALSE(layer->getScrollView()->getMoveBuild()) << "the camera is given back";
+    ASSERT_EQ(layer->getDigBatches().size(), batches + 1);
+    const auto& batch = layer->getDigBatches().back();
+    ASSERT_EQ(batch.size(), 3);
+    EXPECT_EQ(batch.at(0), building(31));
+    EXPECT_EQ(batch.at(1), building(32));
+    EXPECT_EQ(batch.at(2), building(33));
+    EXPECT_EQ(bodies(326686, 3), (std::vector<std::vector<uint8_t>>{body({31}), body({32}), body({33})}));
+    EXPECT_EQ(layer->getBuildMenu()->getBuilding(), building(31)->getUserBuilding()) << "the menu is back";
+}
+
+TEST_F(TownTouchTest, APressOnATipBubbleIsNoTapAndLocksTheCameraWhileTheFingerMoves) {
+    placeAt(11, 6101, 14, 29);
+    placeAt(41, 6331, 6, 15)->setRipetime(kNow - 5);
+    enterTown();
+    frames().runFor(1.2);  // the ripe tree's indicators show its tip
+    BuildSprite* tree = building(41)->getBuildSprite();
+    ASSERT_NE(tree->getTips(), nullptr);
+    const Vec2 onTip = Touches::centreOf(tree->getTips()->getBody());
+
+    // Released on the tip: the tree's window, and nothing tapped.
+    int id = touches.down(onTip);
+    EXPECT_TRUE(layer->getTipTouched());
+    EXPECT_EQ(layer->getTipBuild(), building(41));
+    touches.move(id, onTip + Vec2(2, 1));
+    EXPECT_TRUE(layer->getScrollView()->getMoveBuild());
+    touches.up(id);
+    EXPECT_FALSE(layer->getScrollView()->getMoveBuild());
+    EXPECT_FALSE(layer->getTipTouched());
+    EXPECT_FALSE(layer->getTouchDown());
+    ASSERT_NE(WindowManager::getInstance()->getTopWindow(), nullptr);
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow()->getName(), "HeartTreeUI");
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+    WindowManager::getInstance()->getTopWindow()->removeWindowFromParent();
+    frames().runFor(0.5);
+
+    // Dragged off the tip and released on the academy: no window, and the academy is not tapped.
+    ASSERT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+    id = touches.down(onTip);
+    touches.move(id, tile(14, 29));
+    touches.up(id);
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+    EXPECT_FALSE(layer->getScrollView()->getMoveBuild());
+    EXPECT_FALSE(layer->getTouchDown()) << "the ended press holds no dig batch back";
+}
+
+TEST_F(TownTouchTest, AFiguresUpgradeTipStartsTheGuidanceInsteadOfATap) {
+    writeTables(R"(,{"buildingid":6102,"btid":2021,"level":2,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","buildtime":100})");
+    placeAt(11, 6101, 6, 11);
+    enterTown();
+    SoldierSprite* figure = hero()->getFigureSprite();
+    ASSERT_NE(figure, nullptr);
+    stand(figure, 6, 13);
+    ASSERT_NE(figure->getUpgradeTip(), nullptr);
+    touches.tap(Touches::centreOf(figure->getUpgradeTip()->getBody()));
+    EXPECT_EQ(myAccount->getPScriptManager()->getNpcUpgradeBuilds(), std::vector<int>{11});
+    EXPECT_TRUE(myAccount->getPScriptManager()->getPocketItems().empty());
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+    EXPECT_FALSE(hero()->getIsSelect()) << "the figure itself was not tapped";
 }
 
 // ---- touches that do nothing ----

@@ -5,6 +5,7 @@
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneReport.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
@@ -31,6 +32,7 @@ void resetAll() {
     // ---- scene graph and director: the running scene exits and is cleaned up, the view goes,
     //      the scheduler (timers, updates, queue, time scale) is cleared; system steps stay ----
     Director::getInstance()->reset();
+    setSceneReporter({});
 
     // ---- notification centre ----
     NotificationCenter::destroyInstance();

@@ -1,0 +1,18 @@
+// TownReport: the town scene described in the game's terms for the host's "scene" command.
+#pragma once
+
+namespace TownReport {
+
+/**
+ * Installs the engine's scene reporter. For the town scene it writes, each line starting
+ * "scene: ": "town buildings <n> pets <m>"; one "building bdid <b> id <buildingid> type <btid>
+ * level <l> at <x> <y>" (and " stock <n>" for a factory: what a collect takes now)
+ * per building (the screen point of its footprint's centre, a point a tap there selects); the
+ * display's bars shown as "bar <name> <value>" (food, gcoin, heart, energy, gems, workqueue); one
+ * "menu button <type> at <x> <y>" per button of the building row shown; the open windows as
+ * "window <class> name "<name>" tag <t>" with "window button tag <t> at <x> <y>" for each of their shown
+ * buttons. Other scenes get nothing. Main thread.
+ */
+void install();
+
+}  // namespace TownReport
