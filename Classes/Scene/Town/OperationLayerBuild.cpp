@@ -464,13 +464,7 @@ bool OperationLayer::moveDragIcon(const std::vector<engine::Touch*>& touches) {
         if (_dragIcon != nullptr) {
             _dragIcon->setPosition(point.x, point.y + _dragIcon->getContentSize().height / 2);
         }
-        BuildDisplayObject* plot = nullptr;
-        for (BuildDisplayObject* b : _builds) {
-            if (b->isTouchArea(touch) || b->isSelectBuild(tile)) {
-                plot = b;
-                break;
-            }
-        }
+        BuildDisplayObject* plot = touchBuild(tile, touch);
         ZQUserBuilding* user = plot != nullptr ? plot->getUserBuilding() : nullptr;
         // Every other building also reads as "to be dug" (it has no ripe time): only farm plots count.
         if (user == nullptr || !plot->isFarmBuild()) continue;

@@ -1,9 +1,6 @@
 // OperationLayer: touches on the own island: taps resolved by drawing order, building and icon drags, tip presses, selection and the special buildings.
 #include "Scene/Town/OperationLayer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "App/PetSoundManager.h"
 #include "Features/Building/GetPetUi.h"
 #include "Features/Shop/MysteriousTree.h"
@@ -37,7 +34,6 @@
 #include "UI/WindowManager.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXLayer.h"

@@ -70,8 +70,9 @@ engine::Vec2 tileAt(int x, int y) { return {static_cast<float>(x), static_cast<f
  * A 20 × 40 island of chapter 101 in a 1024 × 768 window whose centre falls on tile (14, 29) and
  * which shows the columns 10 to 15 and the rows 19 to 37. Buildings are one tile unless named:
  * statue 6301 (ppid 77, item 3100), a 30 × 30 monument 6991 that fits nowhere (item 3108), love
- * house 6221 (item 3102), heart tree 6331 (item 3113), a second statue item 3116, academy 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and
- * one of each feature building; item 3120 names no building.
+ * house 6221 (item 3102), heart tree 6331 (item 3113), a second statue item 3116, academy
+ * 6101 -> 6102 (100 s), farm plots 6291, food factory 6281, and one of each feature building;
+ * item 3120 names no building. The tutorial is over unless a test says otherwise.
  */
 class TownNewBuildTest : public net_test::IslandRequestsTest {
 protected:
@@ -157,6 +158,12 @@ protected:
         // The fixture has no island rows, so the open chapter is handed to the walk map here.
         PathInfo::getInstance()->setCpidVec({101});
         return town->getOperationLayer();
+    }
+    /** An empty scene in place of the town, which is gone once this returns. */
+    void leaveTown() {
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        frames().step();
     }
     OperationLayer* layer() const { return town->getOperationLayer(); }
     BuildDisplayObject* building(int bdid) const {
@@ -259,12 +266,13 @@ TEST_F(TownNewBuildTest, APlaceIsTheCentreTileOrTheNearestFittingTileFirstOnATie
         SCOPED_TRACE(c.name);
         island(town_test::gidRows(kMapW, kMapH, 101, c.coveredWindow ? window : std::vector<town_test::GidMark>{}));
         if (c.blockedCentre) placeAt(++bdid, 6301, 14, 29);
-        OperationLayer* town = enterTown();
+        OperationLayer* here = enterTown();
         auto* record = new ZQUserBuilding();
         record->autorelease();
         record->setBuilding(buildings().getBuildingForBuildingid(c.buildingid));
-        EXPECT_EQ(town->positionPutBuild(record, c.wholeMap), c.expected);
-        EXPECT_EQ(town->isBuildPutDown(record), c.fitsSomewhere);
+        EXPECT_EQ(here->positionPutBuild(record, c.wholeMap), c.expected);
+        EXPECT_EQ(here->isBuildPutDown(record), c.fitsSomewhere);
+        leaveTown();  // before the blocker's record goes: its building points at it
         if (ZQUserBuilding* blocker = c.blockedCentre ? buildings().getUserBuildingForBdid(bdid) : nullptr) {
             buildings().removeBuildingByBdid(bdid);
             blocker->release();
@@ -338,6 +346,27 @@ TEST_F(TownNewBuildTest, WithoutAFreeQueueTheConfirmationOffersGemsAndIsRetriedA
     EXPECT_EQ(bodies(326677, 1), (std::vector<std::vector<uint8_t>>{body({11, 1, price})}));
     EXPECT_EQ(bodies(326673, 1), (std::vector<std::vector<uint8_t>>{body({3100, kNow, 14, 29})}));
     EXPECT_FALSE(placing->getIsNew());
+}
+
+TEST_F(TownNewBuildTest, TheQueueFullRetryPlacesNothingOnceTheBuildingWasCancelled) {
+    placeAt(11, 6101, 4, 10);
+    placeAt(12, 6301, 8, 10);
+    myAccount->setWorkqueue(1);
+    enterTown();
+    select(11);
+    post("build_upgrade");
+    BuildDisplayObject* placing = buy(3100);
+    ASSERT_NE(placing, nullptr);
+    tapConfirm(placing);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getLeftButton(), nullptr);
+    frames().runFor(0.5);
+    ASSERT_TRUE(layer()->cancelNewBuild());
+    select(12)->pickup();  // an ordinary building is lifted when the retry comes: its own place fits it
+    touches.tap(Touches::centreOf(dialog->getLeftButton()));
+    EXPECT_EQ(bodies(326677, 1).size(), 1u) << "the upgrade is finished";
+    EXPECT_TRUE(server.received(326673).empty()) << "and no place is sent for the selected statue";
 }
 
 TEST_F(TownNewBuildTest, TheTutorialPlacesItsListedBuildingsWithoutAFreeQueue) {
@@ -473,6 +502,7 @@ TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsC
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        leaveTown();  // before the account and its records go
         freshAccount();
         myAccount->addChapter(101, 1, 0, 0);
         items().addUserItem(c.iiid, 1);

@@ -1,7 +1,9 @@
 // Tests of the touches on the own island: taps resolved by drawing order, drags of the selected building, tips, special buildings and bad touch sequences, read at the fake game server.
 #include "Net/IslandRequestsFixture.h"
 
+#include "Features/Building/GetPetUi.h"
 #include "Features/Shop/MysteriousTree.h"
+#include "Features/Shop/ShopLayer.h"
 #include "Features/Social/ActiveUserLayer.h"
 #include "Features/Social/MyGuestBook.h"
 #include "Foundation/ScaleFactor.h"
@@ -9,6 +11,7 @@
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
 #include "Model/ZQUserBuilding.h"
+#include "Model/ZQUserChapter.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
 #include "Scene/Town/BuildDisplayObject.h"
@@ -565,6 +568,103 @@ TEST_F(TownTouchTest, TheLotteryTreeAndTheGuestBookReactOnlyPastChapter203AndLig
             frames().runFor(0.5);
         }
     }
+}
+
+TEST_F(TownTouchTest, TheShopOpensOnlyWhenUnlockedAndLightsUpUnderTheFinger) {
+    struct Case {
+        const char* why;
+        bool open;
+        int show;
+        int chapter103;  // -1 no record, else its new mark
+        int step;
+        int page;         // -1: no shop window
+        bool staysSelected;
+    } cases[] = {
+        {"locked and hidden", false, 0, -1, 0, -1, true},
+        {"locked but shown", false, 1, -1, 0, -1, false},
+        {"open without a record of chapter 103", true, 0, -1, 0, 4, false},
+        {"open, chapter 103 seen", true, 0, 0, 0, 4, false},
+        {"open at tutorial step 101", true, 0, 0, 101, 0, false},
+        {"open, chapter 103 not yet seen", true, 0, 1, 0, -1, false},
+    };
+    placeAt(51, 6241, 6, 11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        function("FUNCTION_SHOP", c.open);
+        myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_SHOP")->getGameFunction()->setShow(c.show);
+        if (c.chapter103 >= 0) {
+            ZQUserChapter* chapter = myAccount->getChapterByCpid(103);
+            if (chapter == nullptr) chapter = myAccount->addChapter(103, 1, 0, 0);
+            chapter->setNew(c.chapter103);
+        }
+        myAccount->setNewuser(c.step, false, false);
+        enterTown();
+        BuildDisplayObject* shopBuilding = building(51);
+        ASSERT_NE(shopBuilding, nullptr);
+
+        const int id = touches.down(tile(6, 11));
+        EXPECT_EQ(layer->getColouredSpecials().size(), c.open ? 1 : 0) << "lit only when the shop is open";
+        touches.up(id);
+        EXPECT_TRUE(layer->getColouredSpecials().empty());
+
+        auto* shop = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getTopWindow());
+        EXPECT_EQ(shop != nullptr, c.page >= 0);
+        if (shop != nullptr) {
+            EXPECT_EQ(shop->getName(), ShopLayer::kName);
+            EXPECT_EQ(shop->getSource(), c.page);
+            EXPECT_EQ(shop->delegate, layer);
+            EXPECT_EQ(sounds().back(), "click.mp3");
+        }
+        EXPECT_EQ(layer->getCurrentSelectBuild() == shopBuilding, c.staysSelected);
+        EXPECT_FALSE(shopBuilding->getSelected()) << "the shop is never lifted";
+        while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) {
+            if (!w->removeWindowFromParent()) break;
+            frames().runFor(0.5);
+        }
+    }
+}
+
+TEST_F(TownTouchTest, TheLoveHouseWithAHatchedEggShowsTheHatchingInsteadOfBeingPickedUp) {
+    placeAt(12, 6221, 8, 11);
+    pets().setUpid(7);
+    pets().setFinishtime(kNow + 60);
+    enterTown();
+    touches.tap(tile(8, 11));
+    EXPECT_EQ(layer->getCurrentSelectBuild(), building(12)) << "still breeding: picked up as usual";
+    EXPECT_TRUE(building(12)->getSelected());
+    touches.tap(tile(8, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), nullptr);
+
+    pets().setFinishtime(0);
+    touches.tap(tile(8, 11));
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildByName(GetPetUi::kName), nullptr);
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+    BuildDisplayObject* loveHouse = building(12);
+    ASSERT_NE(loveHouse, nullptr);
+    EXPECT_FALSE(loveHouse->getSelected());
+}
+
+TEST_F(TownTouchTest, APressOnAPetsHelpTipAcknowledgesItAndIsNoTap) {
+    placeAt(11, 6101, 6, 11);
+    ownPet(1, 1001)->setHelps({7, 100, 1});
+    enterTown();
+    touches.tap(tile(6, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), building(11));
+    SoldierDisplayObject* walker = pet();
+    ASSERT_NE(walker, nullptr);
+    SoldierSprite* figure = walker->getFigureSprite();
+    ASSERT_NE(figure, nullptr);
+    figure->updateFrame(0.2f);
+    ASSERT_NE(figure->getHelpTip(), nullptr);
+
+    const int id = touches.down(Touches::centreOf(figure->getHelpTip()->getBody()));
+    EXPECT_TRUE(layer->getPetTouched());
+    touches.up(id);
+    EXPECT_FALSE(layer->getPetTouched());
+    EXPECT_FALSE(layer->getTouchDown()) << "the ended press holds no dig batch back";
+    EXPECT_EQ(layer->getCurrentSelectBuild(), building(11)) << "no tap put the academy down";
+    EXPECT_EQ(figure->getHelpTip(), nullptr);
+    EXPECT_EQ(bodies(326713, 1).back(), body({4050, 1}));
 }
 
 // ---- the drag ----
