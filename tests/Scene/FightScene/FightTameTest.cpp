@@ -12,6 +12,7 @@
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Message/MessageCodec.h"
 #include "Model/ModelTestEnv.h"
+#include "Model/NoviceScriptManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/MessageRequest.h"
@@ -31,6 +32,7 @@
 #include "engine/effects/ParticleSystemQuad.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
+#include "platform/FakeJavaSide.h"
 #include "support/battle/BattleEffects.h"
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
@@ -339,6 +341,7 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
     EXPECT_FLOAT_EQ(egg->getScale(), 0.5f);
     EXPECT_EQ(egg->getPosition(), enemy->getPosition());
     EXPECT_EQ(egg->getAnimation()->getCurrentMovementID(), "become_egg");
+    EXPECT_GT(enemy->getOpacity(), 0);
     auto* dark = firstOf<engine::LayerColor>(layer->getMapNode());
     ASSERT_NE(dark, nullptr);
     EXPECT_EQ(dark->getLocalZOrder(), -1);
@@ -374,6 +377,7 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
             << order[i];
     }
     EXPECT_EQ(egg->getParent(), nullptr) << "the egg leaves the map";
+    EXPECT_EQ(enemy->getOpacity(), 0) << "the tamed pet faded out in 1.4 s";
     egg->release();
     ASSERT_NE(layer->getResultCard(), nullptr);
     EXPECT_NE(dynamic_cast<BattleEndAction*>(layer->getResultCard()), nullptr);
@@ -538,6 +542,40 @@ TEST_F(FightTameTest, WithoutAReplyTheRequestTimesOutIntoTheLostConnectionDialog
     EXPECT_EQ(heartsOn(layer), nullptr);
     EXPECT_FALSE(hasText(chosen(layer), "TXT_TAME_NOT_LIKE_YOU"));
     EXPECT_FALSE(layer->getTameReplied());
+}
+
+TEST_F(FightTameTest, TheNewPetMovesTheTutorialOnAndIsCountedForItsStage) {
+    const struct {
+        int stage;
+        const char* event;  // "" none
+        bool step;
+    } cases[] = {{5, "Newuser_5_Tame_OK", true}, {10, "Newuser_10_Tame_OK", false}, {200, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        account()->setNewuser(c.stage, false, false);
+        answerAtOnce(replyBody(1, petBlock(onePet("Rex"))));
+        FightLayer* layer = wonBattle();
+        ASSERT_NE(layer, nullptr);
+        const std::size_t steps = account()->getPNoviceScriptManager()->getScriptIndexes().size();
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        pay(layer, 10);
+        ASSERT_TRUE(until([&] { return layer->getResultCard() != nullptr; }));
+        const auto& indexes = account()->getPNoviceScriptManager()->getScriptIndexes();
+        ASSERT_EQ(indexes.size(), steps + (c.step ? 1 : 0));
+        if (c.step) {
+            EXPECT_EQ(indexes.back(), 100490);
+        }
+        int logged = 0;
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) {
+            logged += m.params.find("Tame_OK") != std::string::npos ? 1 : 0;
+            if (c.event[0] != '\0') {
+                EXPECT_NE(m.params.find(c.event), std::string::npos) << m.params;
+            }
+        }
+        EXPECT_EQ(logged, c.event[0] != '\0' ? 1 : 0);
+        endScene();
+        pets()->removeMyPetBreedInfoForUpId(kNewUpid);
+    }
 }
 
 TEST_F(FightTameTest, TheCarrierIsTheEnginesSeededDraw) {
