@@ -15,5 +15,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 /** Adds the battle's rows to `tables` and its words to the text table `texts`, and writes its art,
  *  scene files, map, shader, armature and particle files below the packaged root. */
 void addBattleAssets(Files& tables, std::string& texts, Writer& w);
+/** The sound table's entries of the battle ("key,file" texts, comma-separated). */
+std::string battleSounds();
 
 }  // namespace generator

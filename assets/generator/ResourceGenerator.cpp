@@ -84,7 +84,8 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
 
 void startupTables(Writer& w, int loginPort) {
     // The sound table the sound manager reads on its first use.
-    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + R"(],"guide":[]}})");
+    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + "," + generator::battleSounds() +
+                                       R"(],"guide":[]}})");
     w.file("res/conf/setting.sc",
            R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
     w.file("res/conf/base.sc", std::string(R"({"s_base":{"base":{"lsip":")") + kLoginHost + R"(","port":)" +

@@ -41,7 +41,7 @@ using engine::test::Touches;
 
 // Log fragments that mark a missing file, frame or sequence, or a failure.
 constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
-                                           "cannot", "no property list", "not read", "no sequence", "fault:"};
+                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
 
 std::vector<uint32_t> words(const FakeServer::Received& r) {
     std::vector<uint32_t> out(r.body.size() / 4);
