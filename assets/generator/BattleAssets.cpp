@@ -64,8 +64,8 @@ std::string sprite(const std::string& sheet, const std::string& frame, const std
 std::string member(const std::string& name) { return R"("member": { "name": ")" + name + R"(", "assign": "root" })"; }
 
 // An effect whose one sequence fires "effect" halfway (hits, skill effects and markers).
-std::string effect(const std::string& sequence, const std::string& custom = "") {
-    return scene(R"({ "class": "effectNode", "custom": {)" + custom + R"(}, "children": [ )" +
+std::string effect(const std::string& sequence) {
+    return scene(R"({ "class": "effectNode", "children": [ )" +
                      sprite(kEffectSheet, "battle_effect_spark.png") + " ] }",
                  R"({ "name": ")" + sequence + R"(", "duration": 0.4, "events": [ { "time": 0.2, "name": "effect" } ] })");
 }
