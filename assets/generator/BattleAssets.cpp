@@ -342,6 +342,11 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("TXT_TAME_CONDITION":"Needs","TXT_SUCCESS_RATE":"Success rate","TXT_BASE_HEARTS":"Hearts",)"
                          R"("TXT_BASE_MAX":"Max","TXT_BASE_TAME":"Tame","TXT_BASE_ABANDOM":"Give up",)"
                          R"("TXT_PET_CAN_NOT_TAME":"This pet cannot be tamed.","TXT_ADVENTURE_NO_POPULATION_TIPS":"The pet room is full.",)"
+                         R"("TXT_TAME_NOT_LIKE_YOU":"It does not like you.","TXT_TAME_FAILED_TITLE":"Taming failed",)"
+                         R"("TXT_TAME_FAILED_CONTENT":"The pet ran away.","TXT_ADVENTURE_COMPLETED":"Adventure completed",)"
+                         R"("TXT_FOUND_FOOD":"Food found","TXT_FOUND_GCOINS":"Coins found","TXT_FOUND_GEMS":"Gems found",)"
+                         R"("TXT_FOUND_ITEMS":"Items found","TXT_UNLOCK_RESEARCH":"Research unlocked","TXT_TRAIT_NONE":"None",)"
+                         R"("TXT_NEXT_LEVEL":"Next island","TXT_BASE_EXP":"Experience",)"
                          R"("PET_1":"Sprout","PET_2":"Pebble","PET_3":"Ember","PET_4":"Thistle")");
     sceneFiles(w);
     art(w);
