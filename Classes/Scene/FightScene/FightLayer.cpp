@@ -20,6 +20,7 @@
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
+#include "Scene/FightScene/NormalAttack.h"
 #include "Scene/FightScene/PetNode.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
@@ -101,6 +102,13 @@ FightLayer* FightLayer::create(int eventId, const std::string& background, Fight
 }
 
 FightLayer::~FightLayer() {
+    // An attack cut short by leaving the battle never reports: it ends with the battle, or it would
+    // keep its pets and hear a later battle's deaths with this battle's freed records.
+    if (_runningAttack && *_runningAttack) {
+        AttackBase* lost = *_runningAttack;
+        _runningAttack.reset();
+        lost->abandon();
+    }
     auto* centre = engine::NotificationCenter::getInstance();
     centre->postNotification("UISHOW", engine::Bool::create(true));
     centre->postNotification("putDownBuild");
