@@ -415,6 +415,9 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
     // A finger joining one already down makes a multi-touch as much as two fingers in one event.
     if (touches.size() > 1 || _touches.size() > 1) {
         _severalTouches = true;
+        // Two fingers pan and zoom: a drag that locked the camera gives it back.
+        if (_dragLockedCamera && _scrollView != nullptr) _scrollView->setMoveBuild(false);
+        _dragLockedCamera = false;
         return;
     }
     _severalTouches = false;

@@ -96,10 +96,11 @@ public:
 
 class TownTouchTest : public net_test::IslandRequestsTest {
 protected:
-    // Buildings of 1 × 1 tiles: academy 6101 (and 6102, its next level), love house 6221, shop
-    // 6241, coin factory 6271 and food factory 6281 (collectable from 40), farm plot 6291; the
-    // academy 6111 of 2 × 2 tiles; the fixed lottery tree 6251, guest book 6381 and visitors'
-    // board 6391. Chapters 101 (done) and 204 are island chapters, 103 can be unlocked.
+    // Buildings of 1 × 1 tiles: academy 6101, love house 6221, shop 6241, coin factory 6271 and
+    // food factory 6281 (collectable from 40), farm plot 6291, heart tree 6331, statue 6301 (item
+    // 3100), obstacle 6051; the academy 6111 of 2 × 2 tiles; the fixed lottery tree 6251, guest
+    // book 6381 and visitors' board 6391. Chapters 101 (done) and 204 are island chapters, 103
+    // can be unlocked. The hero 9001 greets with "hero_hello"; pets are of breed 10.
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
@@ -124,11 +125,14 @@ protected:
                  row(6271, 2027, 1, R"(,"cancollect":40,"maxgcoin":500)") + "," +
                  row(6281, 2028, 1, R"(,"cancollect":40,"maxfood":500)") + "," + row(6291, 2029, 1, R"(,"ripetime":100)") +
                  "," + row(6251, 2025, 1, "", "tree") + "," + row(6381, 2038, 1, "", "book") + "," +
-                 row(6391, 2039, 1, "", "board") + "," + row(6331, 2033, 1) + "," + row(6301, 2004, 1) + extraRows);
+                 row(6391, 2039, 1, "", "board") + "," + row(6331, 2033, 1) + "," + row(6301, 2004, 1) + "," + row(6051, 2005, 1) + extraRows);
         rows("buildingType.sc", "buildingType",
-             R"({"btid":2004},{"btid":2021},{"btid":2022},{"btid":2024},{"btid":2025},{"btid":2027},{"btid":2028},)"
+             R"({"btid":2004},{"btid":2005},{"btid":2021},{"btid":2022},{"btid":2024},{"btid":2025},{"btid":2027},{"btid":2028},)"
              R"({"btid":2029},{"btid":2033},{"btid":2038},{"btid":2039})");
-        rows("itemInfo.sc", "itemInfo", R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3005,"itid":3006})");
+        rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0},{"itid":3001,"preitid":0})");
+        rows("itemInfo.sc", "itemInfo",
+             R"({"iiid":3100,"itid":3006,"buildingid":6301},{"iiid":3101,"itid":3001,"buildingid":6301},)"
+             R"({"iiid":3005,"itid":3006})");
         rows("gameFunction.sc", "gameFunction",
              R"({"gfid":6401,"unkey":"FUNCTION_LOTTERY_TREE"},{"gfid":6402,"unkey":"FUNCTION_GUESTBOOK","target":"TXT_BOOK_LOCKED"},
                 {"gfid":6403,"unkey":"FUNCTION_VISIT_TOWN","target":"TXT_VISIT_LOCKED"},{"gfid":6404,"unkey":"FUNCTION_SHOP"})");
@@ -357,6 +361,17 @@ TEST_F(TownTouchTest, ATapGoesToTheFrontMostOfBuildingPetAndFigureByTheirDrawing
         ASSERT_NE(person, nullptr);
         stand(walker->getFigureSprite(), c.petRow == kAway ? 15 : 6, c.petRow == kAway ? 30 : y + c.petRow);
         stand(person->getFigureSprite(), c.figureRow == kAway ? 2 : 6, c.figureRow == kAway ? 30 : y + c.figureRow);
+        // The drawing orders the row is about, against a figure standing on the tapped tile.
+        const int level = 10 * y + 6;
+        if (c.petRow != kAway) {
+            EXPECT_EQ(walker->resetZOrder() - level, 10 * c.petRow);
+        }
+        if (c.figureRow != kAway) {
+            EXPECT_EQ(person->resetZOrder() - level, 10 * c.figureRow);
+        }
+        if (c.build != None) {
+            EXPECT_EQ(building(bdid)->resetZOrder() - level, c.build == Odd ? 0 : c.build == Even ? -1 : 9);
+        }
         const std::size_t hellos = [&] {
             std::size_t n = 0;
             for (const std::string& s : sounds()) n += s == "hello.mp3";
@@ -395,10 +410,18 @@ TEST_F(TownTouchTest, ASelectedFigureGreetsOnlyOnceAndTappingTheSelectedBuilding
 
     touches.tap(tile(6, 11));
     ASSERT_EQ(layer->getCurrentSelectBuild(), building(11));
+    EXPECT_EQ(myAccount->getPScriptManager()->getUpgradeBuildScripts(), std::vector<int>{11}) << "the pick-up's guidance";
     touches.tap(tile(6, 11));
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
     EXPECT_FALSE(building(11)->getSelected());
     EXPECT_TRUE(layer->getBuildMenu()->getButtons().empty()) << "the action menu went with it";
+
+    // A battle leaving for the town asks for the same.
+    touches.tap(tile(6, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), building(11));
+    engine::NotificationCenter::getInstance()->postNotification("putDownBuild");
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+    EXPECT_FALSE(building(11)->getSelected());
 }
 
 TEST_F(TownTouchTest, AFullFactoryCollectsOnATapEvenWhileAnotherBuildingIsSelected) {
@@ -475,6 +498,17 @@ TEST_F(TownTouchTest, ATapOnACloudThatShowsATipPutsDownTheSelectedBuildingOrPet)
     ASSERT_NE(layer->getCloudTip(), nullptr);
     EXPECT_FALSE(layer->getPetSelected());
     EXPECT_EQ(layer->getPetMenu()->getTitleLabel(), nullptr) << "the pet menu went";
+
+    // A tap elsewhere on the island or any move of a finger takes the tip away.
+    touches.tap(tile(3, 25));
+    EXPECT_EQ(layer->getCloudTip(), nullptr);
+    layer->setTouchLastCpid(0);
+    touches.tap(cloud);
+    ASSERT_NE(layer->getCloudTip(), nullptr);
+    const int id = touches.down(tile(3, 25));
+    touches.move(id, tile(3, 25) + Vec2(1, 0));
+    EXPECT_EQ(layer->getCloudTip(), nullptr);
+    touches.up(id);
 }
 
 TEST_F(TownTouchTest, AtTutorialStep108TipsDoNotReactAndOnlyTheLoveHouseIsPickedUp) {
@@ -704,6 +738,21 @@ TEST_F(TownTouchTest, TheSelectedBuildingFollowsTheFingerByWholeTilesAndItsNewPl
     EXPECT_FALSE(PathInfo::getInstance()->canPlaceBuild(Vec2(6, 14), engine::Size(1, 1)));
 }
 
+TEST_F(TownTouchTest, AnObstacleIsNeverDragged) {
+    placeAt(61, 6051, 6, 11);
+    enterTown();
+    touches.tap(tile(6, 11));
+    ASSERT_EQ(layer->getCurrentSelectBuild(), building(61));
+    const int id = touches.down(tile(6, 11));
+    EXPECT_FALSE(layer->getMovingBuild());
+    EXPECT_FALSE(layer->getScrollView()->getMoveBuild()) << "the camera stays free";
+    touches.move(id, tile(9, 15));
+    frames().step();
+    touches.up(id);
+    EXPECT_EQ(building(61)->getLeftTopTile(), Vec2(6, 11));
+    nothingSent({326675});
+}
+
 TEST_F(TownTouchTest, ARefusedPlaceSendsNothingAndTheBuildingGoesBack) {
     placeAt(11, 6101, 6, 11);
     placeAt(12, 6101, 10, 11);
@@ -744,8 +793,10 @@ TEST_F(TownTouchTest, ASecondFingerMakesAMultiTouchThatMovesAndSendsNothing) {
     frames().step();
     ASSERT_EQ(building(11)->getLeftTopTile(), Vec2(7, 11));
 
+    ASSERT_TRUE(layer->getScrollView()->getMoveBuild());
     const int second = touches.down(tile(12, 25));
     EXPECT_TRUE(layer->getSeveralTouches());
+    EXPECT_FALSE(layer->getScrollView()->getMoveBuild()) << "two fingers pan and zoom the camera";
     touches.move(first, tile(9, 15));
     touches.moveMany({{first, tile(10, 17)}, {second, tile(13, 27)}});
     frames().step();
@@ -873,6 +924,20 @@ TEST_F(TownTouchTest, AFiguresUpgradeTipStartsTheGuidanceInsteadOfATap) {
     EXPECT_TRUE(myAccount->getPScriptManager()->getPocketItems().empty());
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
     EXPECT_FALSE(hero()->getIsSelect()) << "the figure itself was not tapped";
+}
+
+TEST_F(TownTouchTest, AFiguresPutDownTipStartsThePutDownGuidanceForTheItem) {
+    placeAt(11, 6101, 6, 11);
+    items().addUserItem(3101, 1);
+    enterTown();
+    SoldierSprite* figure = hero()->getFigureSprite();
+    ASSERT_NE(figure, nullptr);
+    stand(figure, 6, 13);
+    ASSERT_NE(figure->getPutDownTip(), nullptr);
+    touches.tap(Touches::centreOf(figure->getPutDownTip()->getBody()));
+    EXPECT_EQ(myAccount->getPScriptManager()->getPocketItems(), std::vector<int>{3101});
+    EXPECT_TRUE(myAccount->getPScriptManager()->getNpcUpgradeBuilds().empty());
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
 }
 
 // ---- touches that do nothing ----
