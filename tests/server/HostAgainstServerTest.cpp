@@ -1,4 +1,4 @@
-// engine-host and demo-server as processes: the start to the town entry, then again on the same sandbox with nothing to download.
+// engine-host and demo-server as processes: the start to the town, again on the same sandbox with nothing to download, and the town driven by touch commands.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,10 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,31 +131,59 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 constexpr auto kBound = std::chrono::seconds(240);
 
-TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) {
-    char name[] = "/tmp/host-against-server-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::string dir = name;
-    fs::create_directories(dir + "/sandbox");
+/** A fresh folder for a run's data set and sandbox, removed at the end. */
+class RunFolder {
+public:
+    RunFolder() {
+        char name[] = "/tmp/host-against-server-XXXXXX";
+        if (mkdtemp(name) != nullptr) _dir = name;
+        if (!_dir.empty()) fs::create_directories(_dir + "/sandbox");
+    }
+    ~RunFolder() {
+        std::error_code ec;
+        if (!_dir.empty()) fs::remove_all(_dir, ec);
+    }
+    const std::string& path() const { return _dir; }
 
-    // A port taken between the probe and the server's start makes the server end at once: probe again.
-    std::unique_ptr<Child> server;
-    for (int attempt = 0; attempt < 5 && !server; ++attempt) {
+private:
+    std::string _dir;
+};
+
+/**
+ * Generates the data set into `dir` for four fresh loopback ports and starts the demo server on
+ * them, past its ready line; null (with a failure) when no ports could be had in five tries. A
+ * port taken between the probe and the server's start makes the server end at once: probe again.
+ */
+std::unique_ptr<Child> startServer(const std::string& dir) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         const std::vector<uint16_t> p = freshPorts();
         const std::string generate = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server " +
                                      std::to_string(p[3]) + " " + std::to_string(p[0]);
-        ASSERT_EQ(std::system(generate.c_str()), 0);
+        if (std::system(generate.c_str()) != 0) {
+            ADD_FAILURE() << "the generator failed";
+            return nullptr;
+        }
         auto child = std::make_unique<Child>(std::vector<std::string>{
             DEMO_SERVER_BINARY, "--data", dir + "/server", "--login-port", std::to_string(p[0]), "--game-port",
             std::to_string(p[1]), "--chat-port", std::to_string(p[2]), "--http-port", std::to_string(p[3])});
-        ASSERT_TRUE(child->started());
-        if (child->readUntil([](const std::string& l) { return contains(l, "demo-server: ready"); }, kBound)) {
-            server = std::move(child);
-        } else {
-            ASSERT_TRUE(contains(child->output(), "cannot listen")) << child->output();
-            EXPECT_EQ(child->wait(), 1);
+        if (!child->started()) {
+            ADD_FAILURE() << "the demo server did not start";
+            return nullptr;
         }
+        if (child->readUntil([](const std::string& l) { return contains(l, "demo-server: ready"); }, kBound)) return child;
+        EXPECT_TRUE(contains(child->output(), "cannot listen")) << child->output();
+        EXPECT_EQ(child->wait(), 1);
     }
-    ASSERT_TRUE(server) << "no free ports in five tries";
+    ADD_FAILURE() << "no free ports in five tries";
+    return nullptr;
+}
+
+TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) {
+    const RunFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
+    std::unique_ptr<Child> server = startServer(dir);
+    ASSERT_TRUE(server);
 
     struct Run {
         const char* expected;
@@ -162,7 +194,8 @@ TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) 
         Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
                     dir + "/server/expansion.zip", "--frames", "3000"});
         ASSERT_TRUE(host.started());
-        const bool town = host.readUntil([](const std::string& l) { return contains(l, "stage: town entry after"); }, kBound);
+        const bool town =
+            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 3 buildings, 3 pets"); }, kBound);
         host.write("quit\n");
         host.readUntil([](const std::string&) { return false; }, kBound);
         EXPECT_EQ(host.wait(), 0) << host.output();
@@ -178,8 +211,207 @@ TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) 
     EXPECT_TRUE(contains(server->output(), "login connection 1 request 65281 body ")) << server->output();
     EXPECT_TRUE(contains(server->output(), "game connection 0 request 326401 body ")) << server->output();
     EXPECT_FALSE(contains(server->output(), "demo-session")) << server->output();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+}
+
+/** A point on the screen, as the host's commands take it. */
+struct Point {
+    float x = 0;
+    float y = 0;
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+/** What one "scene" command printed of the town. */
+struct TownView {
+    struct Building {
+        int bdid = 0;
+        int id = 0;
+        int type = 0;
+        int level = 0;
+        Point at;
+        int stock = -1;
+    };
+    std::vector<Building> buildings;
+    std::map<std::string, int> bars;
+    std::map<int, Point> menuButtons;         // by button type
+    std::vector<std::string> windows;         // by name
+    std::map<int, Point> windowButtons;       // by tag
+    std::string text;
+
+    const Building* building(int bdid) const {
+        for (const Building& b : buildings) {
+            if (b.bdid == bdid) return &b;
+        }
+        return nullptr;
+    }
+    bool hasWindow(const std::string& name) const {
+        return std::find(windows.begin(), windows.end(), name) != windows.end();
+    }
+};
+
+TownView parseView(const std::vector<std::string>& lines) {
+    TownView v;
+    for (const std::string& line : lines) {
+        v.text += line + "\n";
+        TownView::Building b;
+        char name[64] = {0};
+        int value = 0;
+        int tag = 0;
+        Point p;
+        const char* l = line.c_str();
+        if (std::sscanf(l, "scene: building bdid %d id %d type %d level %d at %f %f", &b.bdid, &b.id, &b.type, &b.level,
+                        &b.at.x, &b.at.y) == 6) {
+            if (const char* stock = std::strstr(l, " stock ")) b.stock = std::atoi(stock + 7);
+            v.buildings.push_back(b);
+        } else if (std::sscanf(l, "scene: bar %63s %d", name, &value) == 2) {
+            v.bars[name] = value;
+        } else if (std::sscanf(l, "scene: menu button %d at %f %f", &tag, &p.x, &p.y) == 3) {
+            v.menuButtons[tag] = p;
+        } else if (std::sscanf(l, "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
+            v.windowButtons[tag] = p;
+        } else if (const char* at = std::strstr(l, " name \""); line.rfind("scene: window ", 0) == 0 && at != nullptr) {
+            const std::string rest = at + 7;
+            v.windows.push_back(rest.substr(0, rest.find('"')));
+        }
+    }
+    return v;
+}
+
+/** Asks the host for the scene and reads its report up to its "scene: end" line. */
+TownView askScene(Child& host) {
+    host.write("scene\n");
+    std::vector<std::string> lines;
+    host.readUntil(
+        [&lines](const std::string& l) {
+            if (l.rfind("scene: ", 0) == 0) lines.push_back(l);
+            return l == "scene: end";
+        },
+        kBound);
+    return parseView(lines);
+}
+
+std::string tapAt(const Point& p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+
+// Each step below is answered by the next report, which the host prints after the step's frame;
+// a step whose touch met a walking pet or a sliding window is tried again.
+constexpr int kTries = 300;
+// Reports until a sliding button stands still or a bar has counted up; each report waits for a frame.
+constexpr int kReports = 2000;
+
+/** Asks again until `done` holds for a report (true) or kReports have not shown it (false). */
+bool untilView(Child& host, const std::function<bool(const TownView&)>& done, TownView* last = nullptr) {
+    for (int i = 0; i < kReports; ++i) {
+        const TownView v = askScene(host);
+        if (last != nullptr) *last = v;
+        if (done(v)) return true;
+    }
+    return false;
+}
+
+/** The point of a button once two reports in a row show it at the same place (it slides in). */
+bool settledPoint(Child& host, const std::function<const Point*(const TownView&)>& find, Point& out) {
+    bool seen = false;
+    return untilView(host, [&](const TownView& v) {
+        const Point* p = find(v);
+        if (p == nullptr) {
+            seen = false;
+            return false;
+        }
+        const bool still = seen && *p == out;
+        out = *p;
+        seen = true;
+        return still;
+    });
+}
+
+TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAcademyWhichFinishesByItself) {
+    const RunFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
+    std::unique_ptr<Child> server = startServer(dir);
+    ASSERT_TRUE(server);
+    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
+    ASSERT_TRUE(host.started());
+    ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
+
+    const std::string uid = "1001";
+    const std::string factoryBdid = "12";
+    const std::string academyBdid = "11";
+    TownView view = askScene(host);
+    const TownView::Building* factory = view.building(12);
+    const TownView::Building* academy = view.building(11);
+    ASSERT_TRUE(factory && academy) << view.text;
+    EXPECT_EQ(factory->type, 2028);
+    EXPECT_EQ(academy->type, 2021);
+    EXPECT_EQ(academy->level, 1);
+    ASSERT_GE(factory->stock, 50) << "the factory is full: its stock reached the catalogue's cancollect";
+    const int food = view.bars["food"];
+    const int stock = factory->stock;
+    const Point factoryAt = factory->at;
+    const Point academyAt = academy->at;
+
+    // A tap on the full factory collects it.
+    bool collected = false;
+    for (int i = 0; i < kTries && !collected; ++i) {
+        host.write(tapAt(factoryAt));
+        view = askScene(host);
+        const TownView::Building* b = view.building(12);
+        collected = b != nullptr && b->stock == 0;
+    }
+    ASSERT_TRUE(collected) << view.text;
+    EXPECT_TRUE(server->readUntil(
+        [&](const std::string& l) { return contains(l, "request 326685 body 8 words " + uid + " " + factoryBdid); }, kBound))
+        << server->output();
+    EXPECT_TRUE(untilView(host, [&](const TownView& v) { return v.bars.count("food") && v.bars.at("food") == food + stock; },
+                          &view))
+        << view.text;
+
+    // A tap on the academy shows its row; its upgrade button opens the upgrade window.
+    Point upgrade;
+    for (int i = 0; i < kTries && !view.menuButtons.count(2); ++i) {
+        host.write(tapAt(academyAt));
+        view = askScene(host);
+    }
+    ASSERT_TRUE(settledPoint(host, [](const TownView& v) { return v.menuButtons.count(2) ? &v.menuButtons.at(2) : nullptr; },
+                             upgrade))
+        << view.text;
+    for (int i = 0; i < kTries && !view.hasWindow("BuildUpgradeUi"); ++i) {
+        host.write(tapAt(upgrade));
+        view = askScene(host);
+    }
+    ASSERT_TRUE(view.hasWindow("BuildUpgradeUi")) << view.text;
+
+    // Its confirm starts the upgrade to building 1002, which ends by itself after the row's five seconds.
+    Point confirm;
+    ASSERT_TRUE(settledPoint(host, [](const TownView& v) { return v.windowButtons.count(1) ? &v.windowButtons.at(1) : nullptr; },
+                             confirm))
+        << view.text;
+    for (int i = 0; i < kTries && view.hasWindow("BuildUpgradeUi"); ++i) {
+        host.write(tapAt(confirm));
+        view = askScene(host);
+    }
+    EXPECT_FALSE(view.hasWindow("BuildUpgradeUi")) << view.text;
+    EXPECT_TRUE(server->readUntil(
+        [&](const std::string& l) { return contains(l, "request 326674 body 12 words " + uid + " " + academyBdid + " 1002"); },
+        kBound))
+        << server->output();
+    EXPECT_TRUE(server->readUntil(
+        [&](const std::string& l) { return contains(l, "request 326677 body 16 words " + uid + " " + academyBdid + " 0 0"); },
+        kBound))
+        << server->output();
+    EXPECT_TRUE(untilView(host, [](const TownView& v) {
+        const TownView::Building* b = v.building(11);
+        return b != nullptr && b->level == 2 && b->id == 1002;
+    }, &view)) << view.text;
+
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    server->signal(SIGTERM);
+    server->readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server->wait(), 0);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void describeTown(OperationScene& scene, std::string& out) {
         const engine::Node* map = sprite != nullptr ? sprite->getParent() : nullptr;
         if (map == nullptr) continue;
         out += "scene: building bdid " + std::to_string(building->getBuildDisBdid()) + " id " +
-               std::to_string(record != nullptr ? record->getBuildingid() : 0) + " type " +
+               std::to_string(row != nullptr ? row->getBuildingid() : 0) + " type " +
                std::to_string(record != nullptr ? record->getBtid() : 0) + " level " +
                std::to_string(row != nullptr ? row->getLevel() : 0) + " at " +
                point(map->convertToWorldSpace(sprite->getPosition())) +

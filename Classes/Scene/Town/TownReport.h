@@ -6,7 +6,8 @@ namespace TownReport {
 /**
  * Installs the engine's scene reporter. For the town scene it writes, each line starting
  * "scene: ": "town buildings <n> pets <m>"; one "building bdid <b> id <buildingid> type <btid>
- * level <l> at <x> <y>" (and " stock <n>" for a factory: what a collect takes now)
+ * level <l> at <x> <y>" (its catalogue row's id and level; " stock <n>" added for a factory:
+ * what a collect takes now)
  * per building (the screen point of its footprint's centre, a point a tap there selects); the
  * display's bars shown as "bar <name> <value>" (food, gcoin, heart, energy, gems, workqueue); one
  * "menu button <type> at <x> <y>" per button of the building row shown; the open windows as
