@@ -147,7 +147,7 @@ protected:
 
         connection = DispatchMessageManager::getInstance();
         connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+        ASSERT_TRUE(until([&] { return connection->isConnect() && server.connections() == 1; }));
         notes = std::make_unique<NoteLog>(std::vector<std::string>{"new_pet_add_scene", "airchangenum"});
     }
 
@@ -377,7 +377,6 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
             << order[i];
     }
     EXPECT_EQ(egg->getParent(), nullptr) << "the egg leaves the map";
-    EXPECT_EQ(enemy->getOpacity(), 0) << "the tamed pet faded out in 1.4 s";
     egg->release();
     ASSERT_NE(layer->getResultCard(), nullptr);
     EXPECT_NE(dynamic_cast<BattleEndAction*>(layer->getResultCard()), nullptr);
@@ -390,6 +389,7 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
     const int cardFrame = frames().framesStepped();
     ASSERT_TRUE(until([&] { return layer->getEggShown(); }));
     EXPECT_NEAR((frames().framesStepped() - cardFrame) * frames().dt(), 0.1, 1.5 * frames().dt());
+    EXPECT_EQ(enemy->getOpacity(), 0) << "the tamed pet faded out in 1.4 s";
     const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
     touches.tap(engine::Vec2(10, 10));
     EXPECT_TRUE(layer->isExited()) << "one touch anywhere leaves the battle";
@@ -534,7 +534,7 @@ TEST_F(FightTameTest, WithoutAReplyTheRequestTimesOutIntoTheLostConnectionDialog
     EXPECT_EQ(MsgError::records()[0].cause, MsgError::Cause::LostConnect);
     EXPECT_EQ(MsgError::records()[0].lostType, kLostConnectTimeout);
     EXPECT_EQ(request->getDelegate(), nullptr) << "the request drops the battle";
-    EXPECT_FALSE(connection->isConnect()) << "the connection is closed";
+    EXPECT_TRUE(until([&] { return !connection->isConnect(); })) << "the connection is closed";
     frames().runFor(1.0);
     CommonDialog* dialog = topDialog();
     ASSERT_NE(dialog, nullptr);

@@ -12,6 +12,7 @@
 #include "Model/UserEventManager.h"
 #include "Model/ZQUserChapter.h"
 #include "Model/ZQUserCount.h"
+#include "Net/CMessage.h"
 #include "Scene/FightScene/PetBattleCompleted.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
@@ -116,7 +117,7 @@ protected:
         frames().step();
         connection = DispatchMessageManager::getInstance();
         connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+        ASSERT_TRUE(until([&] { return connection->isConnect() && server.connections() == 1; }));
     }
     void TearDown() override {
         windowNotes.reset();
@@ -516,7 +517,7 @@ TEST_F(PetBattleCompletedTest, AnEmptyListOrNoReplyWhileWaitingBringsTheOkButton
     }
 }
 
-TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaiting) {
+TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaitingAndOneWithEventsIsTaken) {
     adventure(5001, 102, 0);
     PetBattleCompleted* w = open();
     ASSERT_NE(w, nullptr);
@@ -530,13 +531,26 @@ TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaiting)
     for (const auto& body : bodies) push(body);
     push(BodyWriter().u32(1).take());
     // A later reply of another id shows that everything before it was read.
+    struct Seen : DispatchMessageListener {
+        bool marker = false;
+        void dispatchMsg(CMessage* m) override { marker = marker || m->getMsgId() == 391953; }
+    } seen;
+    connection->addDispatchListener(&seen);
     server.push(server.connection(0), 391953, BodyWriter().u32(0).take());
-    frames().runFor(0.5);
+    ASSERT_TRUE(until([&] { return seen.marker; }));
+    connection->removeDispatchListener(&seen);
+    frames().step();
     EXPECT_TRUE(isOpen(w));
     EXPECT_TRUE(w->getOkButton()->isVisible());
     EXPECT_TRUE(w->getNextButton()->isVisible());
     EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5001);
     EXPECT_EQ(explore->getNewAdventureCount(), 0);
+
+    // Any list with events is acted on while the window is open, asked for or not.
+    push(eventsBody({{704, 5003}}));
+    ASSERT_TRUE(until([&] { return !isOpen(w); }));
+    EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5003);
+    EXPECT_EQ(explore->getNewAdventureCount(), 1);
 }
 
 TEST_F(PetBattleCompletedTest, TheTutorialStagesMoveOnAndTheOkButtonReportsItsStep) {
