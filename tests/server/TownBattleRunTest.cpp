@@ -179,6 +179,7 @@ protected:
 TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTown) {
     ASSERT_TRUE(engine::platform::start());
     ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
     frames().run(30);
 
     // The first battle: faster, automatic, a target chosen by hand, then the escape.
