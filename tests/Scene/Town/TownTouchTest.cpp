@@ -940,6 +940,22 @@ TEST_F(TownTouchTest, AFiguresPutDownTipStartsThePutDownGuidanceForTheItem) {
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
 }
 
+TEST_F(TownTouchTest, AFiguresResearchTipStartsTheResearchGuidance) {
+    placeAt(11, 6101, 6, 11);
+    myAccount->setResearchqueue(1);
+    ASSERT_NE(openResearch(8106), nullptr);
+    enterTown();
+    SoldierSprite* figure = hero()->getFigureSprite();
+    ASSERT_NE(figure, nullptr);
+    stand(figure, 6, 13);
+    figure->showResearchTips();
+    ASSERT_NE(figure->getResearchTip(), nullptr);
+    ASSERT_NE(figure->getRiid(), 0);
+    touches.tap(Touches::centreOf(figure->getResearchTip()->getBody()));
+    EXPECT_EQ(myAccount->getPScriptManager()->getResearchFinishCalls(), std::vector<int>{figure->getRiid()});
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+}
+
 // ---- touches that do nothing ----
 
 TEST_F(TownTouchTest, TouchesWhileAWindowIsOpenOrTheTouchLockIsHeldDoNothing) {
