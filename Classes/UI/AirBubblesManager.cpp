@@ -1,6 +1,8 @@
 // AirBubblesManager: first displays, recounts, quest tips, the "new" marker and acknowledgements.
 #include "UI/AirBubblesManager.h"
 
+#include <iterator>
+
 #include "Foundation/ScaleFactor.h"
 #include "Model/AchievementManager.h"
 #include "Model/FriendManager.h"
@@ -225,6 +227,12 @@ void AirBubblesManager::runScript(int kind, int id, engine::Node* button) {
 
 void AirBubblesManager::receiveTask() {
     receiveTaskOn(getButton(AirShowTask));
+}
+
+void AirBubblesManager::forgetButton(const engine::Node* button) {
+    for (auto it = _buttons.begin(); it != _buttons.end();) {
+        it = it->second == button ? _buttons.erase(it) : std::next(it);
+    }
 }
 
 void AirBubblesManager::clearData() {

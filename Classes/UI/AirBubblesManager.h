@@ -80,6 +80,8 @@ class AirBubblesManager : public engine::Ref {
     /** The first button of a category stays registered; a later one is not stored. */
     void saveButton(int type, engine::Node* button);
     engine::Node* getButton(int type) const;
+    /** Drops every registration of that button; a screen going away calls it for its buttons. */
+    void forgetButton(const engine::Node* button);
     /** Takes the mark off the button (when given) and tells the server. */
     void runScript(int kind, int id, engine::Node* button);
     /** Brings the task button's quest-tips animation up to date. */

@@ -59,6 +59,8 @@ protected:
     static void freshAccount() {
         clearModel();
         counts().setLDailychickentime(now());
+        // As after a login: the day runs on, so the town's one-second tick starts no new day.
+        counts().setLDailytaskendtime(now() + 86400);
     }
     static TaskManager& tasks() { return *me().getPTaskManager(); }
     static ZQUserCount& counts() { return *me().getUserCount(); }

@@ -1,7 +1,11 @@
 // Tests of the town's heads-up display on a running scene: its layout, observers, gated buttons, purchases, activities and chat lines, with requests at the fake game server.
 #include "Net/IslandRequestsFixture.h"
 
+#include "Features/Arena/ArenaLayer.h"
+#include "Features/Building/AcadmyMainUI.h"
 #include "Features/PetCare/SceneFileButton.h"
+#include "Features/Shop/HeartTreeUI.h"
+#include "Features/Shop/ShopLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/PetActivityInfo.h"
 #include "Features/Social/ChatClewFont.h"
@@ -13,7 +17,12 @@
 #include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/ScriptManager.h"
+#include "Scene/Town/OperationInfoLayer.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
+#include "UI/AirBubblesManager.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -151,6 +160,9 @@ protected:
             "GLOBAL_GOODS_WORK_QUEUE_ID":700,"GLOBAL_QUEUE_WORK_PRICE1":10,"GLOBAL_QUEUE_WORK_PRICE2":20,
             "GLOBAL_QUEUE_WORK_PRICE3":30,"GLOBAL_QUEUE_WORK_PRICE4":40,"GLOBAL_QUEUE_WORK_PRICE5":50,
             "GLOBAL_CHATROOM_GET_NEW_SHOW_TIME":5}})");
+        rows("building.sc", "building",
+             R"({"buildingid":2601,"btid":2026,"level":1},{"buildingid":3301,"btid":2033,"level":1})");
+        rows("buildingType.sc", "buildingType", R"({"btid":2026},{"btid":2033})");
         rows("goodsClass.sc", "goodsClass", R"({"gcid":1501,"sort":1})");
         rows("goodsInfo.sc", "goodsInfo",
              R"({"goodsid":700,"gcid":1501,"state":0,"sort":1,"paymode":1001,"get1type":3000,"get1id":3005,"get1value":1})");
@@ -185,7 +197,7 @@ protected:
         if (hud != nullptr) hud->removeFromParent();
         hud = nullptr;
         ClewFont::getInstance()->reset();
-        while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) w->removeFromParent();
+        closeWindows();
         frames().step();
         useWindow(Size(1024, 768));
         IslandRequestsTest::TearDown();
@@ -231,6 +243,11 @@ protected:
     }
     static std::size_t toasts() { return ClewFont::getInstance()->getShownNotices().size(); }
     static BaseWindow* topWindow() { return WindowManager::getInstance()->getTopWindow(); }
+    /** Closes every open window and lets the closings finish. */
+    void closeWindows() {
+        WindowManager::getInstance()->closeAllWindow();
+        frames().runFor(1.0);
+    }
     static float s(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 
     FakeServer server{Kind::Game};
@@ -403,7 +420,11 @@ TEST_F(TownHudTest, ItObservesItsNotificationsWhileOnTheSceneOnly) {
         before.push_back(engine::NotificationCenter::getInstance()->observerCount(name));
     }
     ASSERT_EQ(OperationUILayer::observedNotifications().size(), 27u);
+    setFunction("FUNCTION_SNS", 0, 0);
+    setFunction("FUNCTION_ACADEMY", 0, 0);
     show();
+    EXPECT_EQ(AirBubblesManager::getInstance()->getButton(AirShowAcademy), hud->getAcadmyButton());
+    EXPECT_EQ(AirBubblesManager::getInstance()->getButton(AirShowFriends), hud->getFriendButton());
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(OperationUILayer::observedNotifications()[i]),
                   before[i] + 1)
@@ -414,6 +435,9 @@ TEST_F(TownHudTest, ItObservesItsNotificationsWhileOnTheSceneOnly) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(OperationUILayer::observedNotifications()[i]),
                   before[i]);
+    }
+    for (int category : {AirShowFriends, AirShowPets, AirShowBag, AirShowAcademy, AirShowTask, AirShowHead}) {
+        EXPECT_EQ(AirBubblesManager::getInstance()->getButton(category), nullptr) << "category " << category;
     }
     const int gems = hud->getBarValues().gems;
     myAccount->setGems(gems + 50);
@@ -730,7 +754,7 @@ TEST_F(TownHudTest, TheWorkQueuePurchaseRefusesAtTheMaximumSendsToTheShopOrBuys)
             frames().run(5);
             EXPECT_EQ(server.received(326683).size(), sent);
         }
-        while (BaseWindow* w = topWindow()) w->removeFromParent();
+        closeWindows();
         frames().step();
         hud->removeFromParent();
         hud = nullptr;
@@ -796,6 +820,246 @@ TEST_F(TownHudTest, AnActivitysTimeLabelCountsDownOnceASecond) {
     frames().runFor(1.0);
     EXPECT_EQ(time->getString(), expected());
     EXPECT_NE(time->getString(), second);
+}
+
+TEST_F(TownHudTest, TheArenaOpensWhenBuiltElseGuidesTowardsItElseToasts) {
+    struct Case {
+        const char* why;
+        int state, show;
+        bool built, researching, item;
+        const char* outcome;  // "window", "research", "attack", "map attack", "toast" or "nothing"
+    };
+    const Case cases[] = {
+        {"open and built", 0, 0, true, false, false, "window"},
+        {"locked, shown, its research running", -1, 1, true, true, true, "research"},
+        {"locked, shown, built", -1, 1, true, false, true, "attack"},
+        {"locked, shown, the arena item held", -1, 1, false, false, true, "map attack"},
+        {"locked, shown, nothing", -1, 1, false, false, false, "toast"},
+        {"open but not built", 0, 0, false, false, false, "toast"},
+        {"locked and hidden", -1, 0, true, false, true, "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        freshAccount();
+        setFunction("FUNCTION_ARENA", c.state, c.show);
+        if (c.built) place(9001, 2601);
+        if (c.researching) {
+            ZQResearchInfoLevel* record = openResearch(8108);
+            record->setState(1);
+            record->setFinishtime(kNow + 60);
+        }
+        if (c.item) items().addUserItem(3106, 1);
+        show();
+        opener.opened = 0;
+        const std::size_t shown = toasts();
+        post("OPEN_ARENA_POPUP");
+        frames().step();
+        const ScriptManager* guide = myAccount->getPScriptManager();
+        const std::string outcome = dynamic_cast<ArenaLayer*>(topWindow()) != nullptr ? "window"
+                                    : !guide->getResearchFinishCalls().empty()       ? "research"
+                                    : guide->getArenaAttackCalls() > 0                ? "attack"
+                                    : guide->getArenaMapAttackCalls() > 0             ? "map attack"
+                                    : toasts() > shown                                 ? "toast"
+                                                                                       : "nothing";
+        EXPECT_EQ(outcome, c.outcome);
+        if (outcome == "window") {
+            EXPECT_EQ(opener.opened, 1);
+            EXPECT_EQ(topWindow()->delegate, &opener);
+        }
+        if (outcome == "research") {
+            EXPECT_EQ(guide->getResearchFinishCalls(), std::vector<int>{8108});
+        }
+        if (outcome == "toast") {
+            EXPECT_EQ(lastToast(), "Arena later");
+        }
+        closeWindows();
+        hud->removeFromParent();
+        hud = nullptr;
+        frames().step();
+    }
+}
+
+TEST_F(TownHudTest, BarTapsOpenTheirPopupOrShopAndTheHeartTreeNeedsItsBuilding) {
+    show();
+    const HudLayout& l = hud->getLayout();
+    const Vec2 food(l.food.centre.x - s(50) - l.food.size.width / 2, l.food.centre.y - s(152) - l.food.size.height / 2);
+    const Vec2 coins(l.coins.centre.x - s(50) - l.food.size.width / 2, food.y);
+    for (int bar = 0; bar < 2; ++bar) {
+        SCOPED_TRACE(bar);
+        if (bar == 0) {
+            hud->touchFoodBar();
+        } else {
+            hud->touchCoinsBar();
+        }
+        OperationInfoLayer* popup = nullptr;
+        for (engine::Node* child : hud->getChildren()) {
+            if (auto* info = dynamic_cast<OperationInfoLayer*>(child)) popup = info;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getPosition(), bar == 0 ? food : coins);
+        EXPECT_EQ(popup->getLocalZOrder(), 2);
+        popup->removeFromParent();
+    }
+    struct Shop {
+        int mode, source;
+    };
+    for (const Shop& c : {Shop{1005, 1}, Shop{1008, 2}}) {
+        if (c.mode == 1005) {
+            hud->touchEnergyBar();
+        } else {
+            hud->touchGemsBar();
+        }
+        auto* shop = dynamic_cast<ShopLayer*>(topWindow());
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getMode(), c.mode);
+        EXPECT_EQ(shop->getSource(), c.source);
+        EXPECT_EQ(shop->delegate, &opener);
+        closeWindows();
+    }
+    post("OPEN_LOVE_TREE_POPUP");
+    EXPECT_EQ(topWindow(), nullptr) << "no heart tree, no window";
+    ZQUserBuilding* tree = place(9002, 3301);
+    post("OPEN_LOVE_TREE_POPUP");
+    auto* window = dynamic_cast<HeartTreeUI*>(topWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getBuilding(), tree);
+}
+
+TEST_F(TownHudTest, ClosingTheAcademyMyPetsOrTaskWindowRunsTheTutorialStepOfTheMoment) {
+    enum Opened { kAcademy, kMyPets, kTask };
+    struct Case {
+        const char* why;
+        Opened open;
+        int state, step;
+        bool guideRunning;
+        std::vector<int> novice;  // steps the tutorial is told after the window closed
+        std::vector<int> guide;
+    };
+    const Case cases[] = {
+        {"academy in the tutorial state", kAcademy, 9, 107, true, {101350}, {}},
+        {"academy at step 107", kAcademy, 0, 107, false, {101660}, {}},
+        {"academy at step 104 with a guide", kAcademy, 0, 104, true, {102070}, {1020060}},
+        {"academy later", kAcademy, 0, 200, false, {}, {}},
+        {"my pets at step 5", kMyPets, 0, 5, false, {100360}, {}},
+        {"my pets at step 10", kMyPets, 0, 10, false, {100950}, {}},
+        {"task in the tutorial state at step 15", kTask, 9, 15, false, {101580}, {}},
+        {"task outside the tutorial state", kTask, 0, 15, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        freshAccount();
+        myAccount->setState(c.state);
+        myAccount->setNewuser(c.step, false, false);
+        myAccount->getPGuideScriptManager()->setRunScript(c.guideRunning);
+        show();
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        if (c.open == kAcademy) {
+            hud->touchAcadmyButton();
+        } else if (c.open == kMyPets) {
+            hud->touchMyPetsButton();
+        } else {
+            hud->touchTaskButton();
+        }
+        BaseWindow* window = topWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->delegate, &opener);
+        if (c.open == kAcademy) {
+            EXPECT_EQ(window->getCloseButton()->getButtonType(), 1);
+        }
+        const std::size_t novice = myAccount->getPNoviceScriptManager()->getReportedSteps().size();
+        const std::size_t guide = myAccount->getPGuideScriptManager()->getReportedSteps().size();
+        window->removeWindowFromParent();
+        frames().runFor(1.0);
+        const std::vector<int>& n = myAccount->getPNoviceScriptManager()->getReportedSteps();
+        const std::vector<int>& g = myAccount->getPGuideScriptManager()->getReportedSteps();
+        EXPECT_EQ(std::vector<int>(n.begin() + static_cast<std::ptrdiff_t>(novice), n.end()), c.novice);
+        EXPECT_EQ(std::vector<int>(g.begin() + static_cast<std::ptrdiff_t>(guide), g.end()), c.guide);
+        bool logged = false;
+        for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoing()) {
+            logged |= m.params.find("Newuser_5_CloseWindow") != std::string::npos;
+        }
+        EXPECT_EQ(logged, c.step == 5);
+        closeWindows();
+        hud->removeFromParent();
+        hud = nullptr;
+    }
+}
+
+TEST_F(TownHudTest, TheNewMailAutoFarmAndFreeGemsButtonsAndTheTutorialState) {
+    myAccount->setIsShowNewEmail(true);
+    myAccount->setIsauto(true);
+    show();
+    const HudLayout& l = hud->getLayout();
+    BaseButton* mail = hud->getNewEmail();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->getPosition(), Vec2(l.chat.centre.x - l.chat.size.width - s(20), l.chat.centre.y));
+    EXPECT_FLOAT_EQ(mail->getScale(), ScaleFactor::getInstance()->scale * 0.75f);
+    tap(mail);
+    EXPECT_FALSE(mail->isVisible());
+    auto* social = dynamic_cast<SnsMainUI*>(topWindow());
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(social->getTab(), 2) << "the mailbox";
+    closeWindows();
+    hud->createNewEmailButton();
+    EXPECT_EQ(hud->getNewEmail(), mail) << "made once, shown again";
+    EXPECT_TRUE(mail->isVisible());
+
+    ButtonNormal* autoFarm = hud->getAutoFarmButton();
+    ASSERT_NE(autoFarm, nullptr);
+    EXPECT_EQ(autoFarm->getPosition(), l.shield.centre - Vec2(0, 200));
+    model_test::NoteLog farm({"AUTO_FARM"});
+    tap(autoFarm);
+    EXPECT_EQ(farm.take().size(), 1u);
+
+    SceneFileButton* gems = hud->getFreeGemsButton();
+    ASSERT_NE(gems, nullptr);
+    EXPECT_TRUE(gems->isVisible());
+    EXPECT_EQ(gems->getPosition(), l.bulletin.centre + Vec2(s(4), -s(8)));
+    tap(gems);
+    BaseWindow* window = topWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "FreeGems");
+    EXPECT_EQ(window->delegate, nullptr);
+    EXPECT_EQ(opener.opened, 0) << "neither the mailbox nor the free gems tell the delegate";
+    closeWindows();
+    hud->removeFromParent();
+    hud = nullptr;
+
+    // In the tutorial state the free gems hide and no activity button is made.
+    freshAccount();
+    myAccount->setState(OperationUILayer::kTutorialState);
+    show();
+    EXPECT_FALSE(hud->getFreeGemsButton()->isVisible());
+    EXPECT_TRUE(hud->getActivityButtons().empty());
+    EXPECT_EQ(hud->getNewEmail(), nullptr);
+    EXPECT_EQ(hud->getAutoFarmButton(), nullptr);
+}
+
+TEST_F(TownHudTest, OpenNoticesActAsTheirButtonsAndTheGuideOpensTheAcademyOnAResearch) {
+    setFunction("FUNCTION_SNS", 0, 0);
+    show();
+    struct Case {
+        const char* notice;
+        const char* window;
+    };
+    for (const Case& c : {Case{"OPEN_TASK_POPUP", "PetTaskWindow"}, Case{"OPEN_MYPET_POPUP", "PetMypets"},
+                          Case{"OPEN_FRIEND_POPUP", "SnsMainUI"}, Case{"OPEN_POCKET_POPUP", "PetPocket"}}) {
+        SCOPED_TRACE(c.notice);
+        opener.opened = 0;
+        post(c.notice);
+        BaseWindow* window = topWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getName(), c.window);
+        EXPECT_EQ(window->delegate, &opener);
+        EXPECT_EQ(opener.opened, 1);
+        closeWindows();
+    }
+    post("GUIDE_OPER_ACADEME_WINDOWS", engine::Integer::create(8106));
+    auto* academy = dynamic_cast<AcadmyMainUI*>(topWindow());
+    ASSERT_NE(academy, nullptr);
+    EXPECT_EQ(academy->getRiid(), 8106);
+    EXPECT_EQ(academy->getAutoRiid(), 8106) << "its category list asked for";
+    EXPECT_EQ(academy->delegate, &opener);
 }
 
 }  // namespace

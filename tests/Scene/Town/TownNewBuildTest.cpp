@@ -157,6 +157,8 @@ protected:
         frames().step();
         // The fixture has no island rows, so the open chapter is handed to the walk map here.
         PathInfo::getInstance()->setCpidVec({101});
+        // A bar's "+" button of the display lies over the confirm button of a building at the window's centre.
+        if (engine::Node* display = town->getChildByTag(100001)) display->setVisible(false);
         return town->getOperationLayer();
     }
     /** An empty scene in place of the town, which is gone once this returns. */
@@ -278,6 +280,35 @@ TEST_F(TownNewBuildTest, APlaceIsTheCentreTileOrTheNearestFittingTileFirstOnATie
             blocker->release();
         }
     }
+}
+
+TEST_F(TownNewBuildTest, AWholeMapPlacementMovesTheCameraToTheBuilding) {
+    // Only tile (4, 8), out of the window, can take a building.
+    std::vector<town_test::GidMark> land;
+    for (int x = 0; x < kMapW; ++x) {
+        for (int y = 0; y < kMapH; ++y) {
+            if (x != 4 || y != 8) land.push_back({x, y, 20});
+        }
+    }
+    island(town_test::gidRows(kMapW, kMapH, 101, land));
+    myAccount->getPGuideScriptManager()->setRunScript(true);  // the guide's own item searches the whole map
+    items().addUserItem(3116, 1);
+    enterTown();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    auto onScreen = [&] {
+        const engine::Vec2 at =
+            layer()->getTileMap()->convertToWorldSpace(MapManager::getInstance()->getTilePosition(tileAt(4, 8)));
+        return at.x >= 0 && at.x <= win.width && at.y >= 0 && at.y <= win.height;
+    };
+    ASSERT_FALSE(onScreen());
+    const engine::Vec2 before = layer()->getScrollView()->getContentOffset();
+    BuildDisplayObject* placing = buy(3116);
+    ASSERT_NE(placing, nullptr);
+    EXPECT_EQ(placing->getLeftTopTile(), tileAt(4, 8));
+    EXPECT_EQ(layer()->getScrollView()->getContentOffset(), before) << "the camera glides";
+    frames().runFor(0.3);
+    EXPECT_TRUE(onScreen());
+    EXPECT_EQ(myAccount->getPGuideScriptManager()->getReportedSteps(), (std::vector<int>{1020080}));
 }
 
 TEST_F(TownNewBuildTest, ABoughtBuildingWaitsAtTheCentreAndItsConfirmationSendsThePlace) {

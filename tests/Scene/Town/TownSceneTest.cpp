@@ -215,8 +215,11 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_TRUE(scheduler->isUpdateScheduled(static_cast<engine::Node*>(layer()))) << "entering started the step";
     for (size_t i = 0; i < OperationLayer::observedNotifications().size(); ++i) {
         const std::string name = OperationLayer::observedNotifications()[i];
-        EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(name) - before[i], name == "switch_layer" ? 2 : 1)
-            << name << ": the town layer (and the world map) observe it";
+        const auto& hud = OperationUILayer::observedNotifications();
+        const int byHud = std::count(hud.begin(), hud.end(), name) > 0 ? 1 : 0;
+        EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(name) - before[i],
+                  (name == "switch_layer" ? 2 : 1) + byHud)
+            << name << ": the town layer (and the world map and the display) observe it";
     }
     EXPECT_EQ(OperationLayer::observedNotifications().size(), 37u);
     // The saved view was applied first, then replaced by the fixed start view.

@@ -152,7 +152,18 @@ bool OperationUILayer::init() {
     return true;
 }
 
+void OperationUILayer::forgetBadgeButtons() {
+    AirBubblesManager* badges = AirBubblesManager::peekInstance();
+    if (badges == nullptr) return;
+    for (const engine::Node* button : std::initializer_list<const engine::Node*>{
+             _headButton, _friendButton, _taskButton, _pocketButton, _myPetsButton, _acadmyButton, _arenaButton}) {
+        if (button != nullptr) badges->forgetButton(button);
+    }
+}
+
 void OperationUILayer::onExit() {
+    // The badge registry does not own its buttons: none of this display's may stay listed.
+    forgetBadgeButtons();
     if (_observing) {
         if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
         _observing = false;
@@ -162,6 +173,7 @@ void OperationUILayer::onExit() {
 }
 
 OperationUILayer::~OperationUILayer() {
+    forgetBadgeButtons();
     if (_observing) {
         if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
     }

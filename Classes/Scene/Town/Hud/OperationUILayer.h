@@ -241,6 +241,7 @@ private:
     void refreshActivityTimes(float dt);
     void showMapButtonByRule();
     int freeWorkQueues() const;
+    void forgetBadgeButtons();
     static void taskClosed();
     static void myPetsClosed();
     static void academyClosed();
