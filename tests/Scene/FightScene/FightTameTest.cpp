@@ -260,6 +260,13 @@ TEST_F(FightTameTest, TheRequestCarriesThePlayerTheEventTheSpeciesAndTheHearts) 
         ASSERT_TRUE(until([&] { return server.received(kRequest).size() == before + 1; }));
         EXPECT_EQ(server.received(kRequest).back().body,
                   BodyWriter().u32(static_cast<uint32_t>(account()->getUid())).i32(c.field).i32(kTamed).i32(23).take());
+        // A second payment while the tame runs starts nothing.
+        MessageRequest* request = layer->getTameRequest();
+        pay(layer, 23);
+        EXPECT_EQ(layer->getTameRequest(), request);
+        EXPECT_EQ(layer->getPetNodes().size(), 2u);
+        frames().runFor(0.2);
+        EXPECT_EQ(server.received(kRequest).size(), before + 1);
         endScene();
     }
 }
@@ -573,6 +580,30 @@ TEST_F(FightTameTest, TheNewPetMovesTheTutorialOnAndIsCountedForItsStage) {
             }
         }
         EXPECT_EQ(logged, c.event[0] != '\0' ? 1 : 0);
+        endScene();
+        pets()->removeMyPetBreedInfoForUpId(kNewUpid);
+    }
+}
+
+TEST_F(FightTameTest, WithoutTheCandyOrTheEggsArtTheNewPetIsStillShown) {
+    for (const bool noCandy : {true, false}) {
+        SCOPED_TRACE(noCandy ? "no candy file" : "no egg armature");
+        if (noCandy) {
+            fixtures().file("res/all/ccbi/battle_pet_tame_candy.ccbi", "not a scene file");
+        } else {
+            fixtures().armature(FightLayer::kEggArmature, R"({"armatureFile": 1, "armatures": [{"name": "other"}]})");
+        }
+        answerAtOnce(replyBody(1, petBlock(onePet("Rex"))));
+        FightLayer* layer = wonBattle();
+        ASSERT_NE(layer, nullptr);
+        notes->take();
+        pay(layer, 10);
+        ASSERT_TRUE(until([&] { return layer->getResultCard() != nullptr; }));
+        EXPECT_TRUE(layer->getTameShown());
+        EXPECT_EQ(notes->count(n("new_pet_add_scene", kNewUpid)), 1);
+        ASSERT_TRUE(until([&] { return layer->getEggShown(); }));
+        touches.tap(engine::Vec2(10, 10));
+        EXPECT_TRUE(layer->isExited());
         endScene();
         pets()->removeMyPetBreedInfoForUpId(kNewUpid);
     }
