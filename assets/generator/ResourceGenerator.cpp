@@ -10,6 +10,7 @@
 // is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
+#include "BattleAssets.h"
 #include "GeneratorOutput.h"
 #include "TownAssets.h"
 
@@ -83,7 +84,8 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
 
 void startupTables(Writer& w, int loginPort) {
     // The sound table the sound manager reads on its first use.
-    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + R"(],"guide":[]}})");
+    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + "," + generator::battleSounds() +
+                                       R"(],"guide":[]}})");
     w.file("res/conf/setting.sc",
            R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
     w.file("res/conf/base.sc", std::string(R"({"s_base":{"base":{"lsip":")") + kLoginHost + R"(","port":)" +
@@ -333,6 +335,8 @@ int main(int argc, char** argv) {
         kLanguage + R"(","icon":""}]}})";
     const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
     Files tables = dataTables(httpPort, timeout);
+    std::string text = texts();
+    generator::addBattleAssets(tables, text, w);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -344,12 +348,12 @@ int main(int argc, char** argv) {
     w.file(lproj + "shadowFonts.png", fontPage);
     w.file(lproj + "normalFonts.fnt", fnt("normalFonts.png"));
     w.file(lproj + "shadowFonts.fnt", fnt("shadowFonts.png"));
-    const Files language = {{"text.sc", texts()},
+    const Files language = {{"text.sc", text},
                             {"normalFonts.png", fontPage},
                             {"shadowFonts.png", fontPage},
                             {"normalFonts.fnt", fnt("normalFonts.png")},
                             {"shadowFonts.fnt", fnt("shadowFonts.png")}};
-    w.file(lproj + "text.sc", texts());
+    w.file(lproj + "text.sc", text);
     w.file(lproj + "fingerprint.sc", fingerprint(language, kTablesVersion));
 
     w.file("res/all/tarnwick_logo.png", png(512, 256));

@@ -135,7 +135,8 @@ scripts::GameValues demoAccount() {
         pet->set_upid(DemoData::kTeam[i]);
         pet->set_piid(1001 + i);
         pet->set_state(0);
-        pet->set_exp(0);
+        // Level 2 of the two-level forms: the team outmatches the level-1 enemies of the test battle.
+        pet->set_exp(100);
         pet->set_quality("[1,1,1]");
         pet->set_masteryslots("[0,0,0]");
         pet->set_learnmastery("[]");
@@ -148,7 +149,7 @@ scripts::GameValues demoAccount() {
     LOADING::mUserPartner partners;
     auto* team = partners.add_partnerlist();
     team->set_ubpid(31);
-    team->set_type(1);
+    team->set_type(0);  // the adventure team
     team->set_uid(DemoServer::kUid);
     team->set_pets("[" + std::to_string(DemoData::kTeam[0]) + "," + std::to_string(DemoData::kTeam[1]) + "," +
                    std::to_string(DemoData::kTeam[2]) + "]");
@@ -168,6 +169,12 @@ scripts::GameValues demoAccount() {
         auto* f = functions.add_funclist();
         f->set_gfid(gfid);
         f->set_state(1);
+    }
+    // Open (state 0): the battle item, auto fight and both faster speeds.
+    for (int gfid : DemoData::kBattleFunctions) {
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(0);
     }
     v.lists = {
         {391689, block(count)},

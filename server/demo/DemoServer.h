@@ -95,6 +95,8 @@ struct DemoData {
     static constexpr int kFightEvent = 4001;  // event type 6509, a fight
     static constexpr int kUserEvent = 41;
     static constexpr int kEnemyPet = 1004;
+    // The battle's game functions: item, auto fight, speed x2, speed x3.
+    static constexpr int kBattleFunctions[4] = {6003, 6004, 6005, 6006};
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */

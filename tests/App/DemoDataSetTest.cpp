@@ -1,9 +1,16 @@
 // The generated demo data set: two runs give the same bytes, every table decodes every row it holds, and nothing is written outside the given folders.
+#include "App/GameApplication.h"
 #include "Foundation/GameData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/SHAUtil.h"
 #include "Foundation/ScDataManager.h"
+#include "UI/SceneFileFactory.h"
+#include "engine/effects/Armature.h"
+#include "engine/effects/ParticleSystemQuad.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "support/harness/EngineEnv.h"
 #include "support/harness/Slurp.h"
 
@@ -156,6 +163,48 @@ TEST_F(DemoDataSetTest, EveryTableDecodesEveryRowItHoldsAndTheFingerprintsVerify
         EXPECT_TRUE(SHAUtil::getInstance()->checkFingerPrintFileContentSha(folder + "fingerprint.sc")) << folder;
         EXPECT_TRUE(SHAUtil::getInstance()->checkScShaByFingerPrint(folder)) << folder;
     }
+}
+
+TEST_F(DemoDataSetTest, EverySceneFileSheetMapArmatureAndParticleFileOfTheRootReadsWithoutALogLine) {
+    generate("a");
+    const std::string root = base + "a/root/";
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+    GameApplication::setSearchPaths();
+    GameApplication::registerNodeLoaders();
+    logs().clear();
+    std::map<std::string, int> kinds;
+    for (const auto& [path, bytes] : tree(root)) {
+        const std::string ext = fs::path(path).extension().string();
+        if (ext == ".ccbi") {
+            engine::Node* node = SceneFileFactory::createNode(path);
+            EXPECT_NE(node, nullptr) << path;
+        } else if (ext == ".plist" && path.find("/effect/") != std::string::npos) {
+            EXPECT_NE(engine::ParticleSystemQuad::create(path), nullptr) << path;
+        } else if (ext == ".plist") {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+        } else if (ext == ".tmx") {
+            EXPECT_NE(engine::TMXTiledMap::create(path), nullptr) << path;
+        } else if (ext == ".ExportJson") {
+            engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(path);
+        } else {
+            continue;
+        }
+        ++kinds[ext];
+    }
+    EXPECT_GT(kinds[".ccbi"], 20);
+    EXPECT_GT(kinds[".plist"], 5);
+    EXPECT_EQ(kinds[".ExportJson"], 1);
+    EXPECT_TRUE(logs().lines().empty()) << ::testing::PrintToString(logs().lines());
+    // The battle's map with its layer, and the taming egg with its four movements.
+    engine::TMXTiledMap* map = engine::TMXTiledMap::create("res/all/battle_map.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->getLayer("battle_layer"), nullptr);
+    const engine::ArmatureData* egg = engine::ArmatureDataManager::getInstance()->getArmatureData("pet_egg_effect");
+    ASSERT_NE(egg, nullptr);
+    for (const char* movement : {"become_egg", "falldown", "idle_ready", "explosion_battle"}) {
+        EXPECT_NE(egg->movement(movement), nullptr) << movement;
+    }
+    engine::ArmatureDataManager::destroyInstance();
 }
 
 }  // namespace

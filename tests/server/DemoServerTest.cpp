@@ -278,6 +278,15 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
     EXPECT_TRUE(has("request 327173 body 16"));
     EXPECT_FALSE(has("request 327173 body 16 words"));
     EXPECT_FALSE(has("request 327176 body 8 words"));
+    // The battle's requests are kept with their bodies, and logged with their lengths.
+    for (uint32_t id : {327176u, 327180u, 327169u, 327173u, 327175u}) {
+        const auto kept = server->game().received(id);
+        ASSERT_EQ(kept.size(), 1u) << id;
+        const std::size_t length = id == 327173 || id == 327175 ? 16u : 8u;
+        EXPECT_EQ(kept[0].body.size(), length) << id;
+        EXPECT_EQ(kept[0].body[0], static_cast<uint8_t>(demo::DemoServer::kUid & 0xFF)) << id;
+        EXPECT_TRUE(has("request " + std::to_string(id) + " body " + std::to_string(length))) << id;
+    }
 }
 
 TEST_F(DemoServerTest, HttpServesOnlyThePacksOfItsFolder) {

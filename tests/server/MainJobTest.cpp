@@ -1,8 +1,6 @@
 // The whole start in process against the demo server on ephemeral ports: application start to the town shown, stepped by the frame driver.
-#include "demo/DemoServer.h"
+#include "DemoRunFixture.h"
 
-#include "App/AppStartFixture.h"
-#include "App/GameApplication.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -11,26 +9,17 @@
 #include "Model/ZQUserCount.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
-#include "Scene/Town/Map/FindPathManager.h"
-#include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/OperationScene.h"
-#include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/files/UserDefault.h"
-#include "engine/network/HttpClient.h"
 #include "platform/Entries.h"
-#include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
-#include "support/fakes/HttpFakes.h"
 #include "support/harness/Touches.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,59 +27,14 @@ namespace {
 
 using engine::test::FakeServer;
 
-constexpr const char* kMarket = "com/tarnwick/pets/ggplay/MarketDownload";
-
 std::vector<uint32_t> ids(const std::vector<FakeServer::Received>& received) {
     std::vector<uint32_t> out;
     for (const auto& r : received) out.push_back(r.id);
     return out;
 }
 
-class MainJobTest : public app_test::AppStartEnv {
+class MainJobTest : public demo_test::DemoRunEnv {
 protected:
-    void SetUp() override {
-        AppStartEnv::SetUp();
-        engine::test::useCurlTransport();
-        data = fixtures().root() + "demo/";
-        // The data set is written for the ports the server bound, so every check of the start passes.
-        server = std::make_unique<demo::DemoServer>(
-            data + "server", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {},
-            [this](const demo::DemoPorts& ports) {
-                const std::string command = std::string(RESOURCE_GENERATOR) + " " + data + "root " + data + "server " +
-                                            std::to_string(ports.http) + " " + std::to_string(ports.login);
-                generated = std::system(command.c_str()) == 0;
-            });
-        ASSERT_TRUE(generated);
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(data + "root/");
-        const std::string xapk = data + "server/expansion.zip";
-        auto& java = engine::platform::JavaSide::getInstance();
-        java.registerStatic(kMarket, "isHaveXAPKZip", "()Z",
-                            [](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(false); });
-        java.registerStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;",
-                            [xapk](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(xapk); });
-    }
-    void TearDown() override {
-        // The town the run reached is left first, so its walkers' searches end before the singletons go.
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
-        FindPathManager::getInstance()->resetData();
-        MapManager::destroyInstance();
-        SoldierFindPathManager::destroyInstance();
-        server.reset();
-        engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "isHaveXAPKZip", "()Z");
-        engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;");
-        engine::UserDefault::destroyInstance();
-        AppStartEnv::TearDown();
-    }
-
-    bool untilTown(int maxFrames) {
-        // Real threads (sockets, downloads, the login worker) work between the frames.
-        return frames().runUntil(
-            [] { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; },
-            maxFrames, std::chrono::milliseconds(1));
-    }
-
     /** The lines of the start up to the town shown, with its map, buildings and pets. */
     std::vector<std::string> startLines() {
         std::vector<std::string> out;
@@ -100,15 +44,6 @@ protected:
         }
         return out;
     }
-    static bool anyHas(const std::vector<std::string>& lines, const std::string& fragment) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-    }
-
-    std::string data;
-    bool generated = false;
-    std::unique_ptr<demo::DemoServer> server;
-    GameApplication app;
 };
 
 TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {

@@ -317,6 +317,20 @@ TEST_F(FightLoopTest, TheWatchdogReleasesALostActionButNotAPausedOne) {
     ASSERT_TRUE(frames().runUntil([&] { return layer->getAttackEndCalls().size() > ends; }, 400));
 }
 
+TEST_F(FightLoopTest, AnAttackUnderWayWhenTheBattleIsLeftEndsWithIt) {
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 300));
+    auto* centre = engine::NotificationCenter::getInstance();
+    ASSERT_EQ(centre->observerCount(AttackBase::kPetDie), 1) << "the running attack hears deaths";
+    // Left as the escape leaves it: the pets go, the walk back never ends, nothing reports.
+    layer->clearPetNode();
+    endBattle();
+    EXPECT_EQ(centre->observerCount(AttackBase::kPetDie), 0) << "a later battle's deaths reach no attack of this one";
+}
+
 TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
     // With auto fight on a full skill clock raises the skill again every frame.
     for (const bool autoFire : {false, true}) {

@@ -1,0 +1,95 @@
+// DemoRunEnv: the whole game in process against the demo server on ephemeral ports, with a data set generated for them.
+#pragma once
+
+#include "demo/DemoServer.h"
+
+#include "App/AppStartFixture.h"
+#include "App/GameApplication.h"
+#include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/Map/MapManager.h"
+#include "Scene/Town/OperationScene.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/Entries.h"
+#include "platform/JavaSide.h"
+#include "support/fakes/FakeServer.h"
+#include "support/fakes/HttpFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace demo_test {
+
+class DemoRunEnv : public app_test::AppStartEnv {
+protected:
+    static constexpr const char* kMarket = "com/tarnwick/pets/ggplay/MarketDownload";
+    // Seconds of the data set's answer and heartbeat time-outs: frames stepped without a real pause
+    // move the game clock far ahead of the servers' real time, so a battle run must not see a lost connection.
+    static constexpr int kAnswerTimeout = 3600;
+
+    void SetUp() override {
+        AppStartEnv::SetUp();
+        engine::test::useCurlTransport();
+        data = fixtures().root() + "demo/";
+        // The data set is written for the ports the server bound, so every check of the start passes.
+        server = std::make_unique<demo::DemoServer>(
+            data + "server", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {},
+            [this](const demo::DemoPorts& ports) {
+                const std::string command = std::string(RESOURCE_GENERATOR) + " " + data + "root " + data + "server " +
+                                            std::to_string(ports.http) + " " + std::to_string(ports.login) + " " +
+                                            std::to_string(kAnswerTimeout);
+                generated = std::system(command.c_str()) == 0;
+            });
+        ASSERT_TRUE(generated);
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(data + "root/");
+        const std::string xapk = data + "server/expansion.zip";
+        auto& java = engine::platform::JavaSide::getInstance();
+        java.registerStatic(kMarket, "isHaveXAPKZip", "()Z",
+                            [](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(false); });
+        java.registerStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;",
+                            [xapk](const std::vector<engine::platform::JArg>&) { return engine::platform::JResult(xapk); });
+    }
+    void TearDown() override {
+        // The town the run reached is left first, so its walkers' searches end before the singletons go.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        frames().step();
+        FindPathManager::getInstance()->resetData();
+        MapManager::destroyInstance();
+        SoldierFindPathManager::destroyInstance();
+        server.reset();
+        engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "isHaveXAPKZip", "()Z");
+        engine::platform::JavaSide::getInstance().unregisterStatic(kMarket, "getXAPKPath", "()Ljava/lang/String;");
+        engine::UserDefault::destroyInstance();
+        AppStartEnv::TearDown();
+    }
+
+    static bool townRuns() {
+        return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+    }
+    bool untilTown(int maxFrames) {
+        // Real threads (sockets, downloads, the login worker) work between the frames.
+        return frames().runUntil([] { return townRuns(); }, maxFrames, std::chrono::milliseconds(1));
+    }
+
+    static bool anyHas(const std::vector<std::string>& lines, const std::string& fragment) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    }
+
+    std::string data;
+    bool generated = false;
+    std::unique_ptr<demo::DemoServer> server;
+    GameApplication app;
+};
+
+}  // namespace demo_test

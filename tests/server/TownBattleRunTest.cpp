@@ -1,0 +1,292 @@
+// From the town into the model's test battle and back, in process against the demo server, through the touch entries.
+#include "DemoRunFixture.h"
+
+#include "Foundation/ScDataManager.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQUserBuilding.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Scene/FightScene/BattleEndDefeat.h"
+#include "Scene/FightScene/EffectNode.h"
+#include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/FightLayer.h"
+#include "Scene/FightScene/FightManager.h"
+#include "Scene/FightScene/FightScene.h"
+#include "Scene/FightScene/PetBattleVictory.h"
+#include "Scene/FightScene/PetNode.h"
+#include "Scene/FightScene/PetNodeInfo.h"
+#include "Scene/Town/BuildDisplayObject.h"
+#include "Scene/Town/FootprintWalk.h"
+#include "Scene/Town/OperationBuildMenu.h"
+#include "Scene/Town/OperationLayer.h"
+#include "UI/BaseButton.h"
+#include "UI/ButtonNormal.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/text/Label.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "support/harness/Touches.h"
+
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using demo::DemoData;
+using engine::test::FakeServer;
+using engine::test::Touches;
+
+// Log fragments that mark a missing file, frame or sequence, or a failure.
+constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
+                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
+
+std::vector<uint32_t> words(const FakeServer::Received& r) {
+    std::vector<uint32_t> out(r.body.size() / 4);
+    std::memcpy(out.data(), r.body.data(), out.size() * 4);
+    return out;
+}
+
+std::string labelOf(const ButtonNormal* button) {
+    auto* label = button != nullptr ? dynamic_cast<engine::Label*>(button->getChildByTag(FightBottomLayer::kLabelTag)) : nullptr;
+    return label != nullptr ? label->getString() : std::string();
+}
+
+// The centre of a pet's touch area, in the window.
+engine::Vec2 bodyOf(const PetNode* pet) {
+    const engine::Rect area = pet->rect();
+    return pet->convertToWorldSpace(engine::Vec2(area.getMidX(), area.getMidY()));
+}
+
+template <class T>
+T* childOf(engine::Node* parent) {
+    if (parent == nullptr) return nullptr;
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
+}
+
+class TownBattleRunTest : public demo_test::DemoRunEnv {
+protected:
+    static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+    static float timeScale() { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
+
+    /** The test battle as every caller opens it, over the running town scene; null when it cannot be built. */
+    FightLayer* openTestBattle() {
+        // Three enemies of the demo's enemy form, then the three team forms for the test team.
+        myAccount->getPetsManager()->createDeBugFightData(
+            {DemoData::kEnemyPet, DemoData::kEnemyPet, DemoData::kEnemyPet, 1001, 1002, 1003});
+        FightScene* scene = FightScene::createScene(DemoData::kFightEvent, "");
+        if (scene == nullptr) return nullptr;
+        running()->addChild(scene);
+        FightLayer* layer = scene->getFightLayer();
+        if (layer != nullptr) layer->startGame();
+        return layer;
+    }
+    static bool battleShown() { return childOf<FightScene>(running()) != nullptr; }
+
+    /** Taps the speed button until it shows "x3" (at most three taps). */
+    void speedToX3(FightBottomLayer* bar) {
+        for (int i = 0; i < 3 && labelOf(bar->getSpeedButton()) != "x3"; ++i) {
+            frames().run(10);
+            touches.tap(Touches::centreOf(bar->getSpeedButton()));
+        }
+    }
+
+    /** A pet of that side, not moving, whose touch area alone holds its centre; null when none. */
+    static PetNode* reachable(FightLayer* layer, PetNodeType side) {
+        for (PetNode* p : layer->getPetNodes()) {
+            if (p->getFightPetObj() == nullptr || p->getFightPetObj()->getPetNodeType() != side) continue;
+            if (p->getNumberOfRunningActions() != 0) continue;
+            bool alone = true;
+            for (PetNode* q : layer->getPetNodes()) {
+                if (q != p && q->isVisible() && q->rect().containsPoint(q->convertToNodeSpace(bodyOf(p)))) alone = false;
+            }
+            if (alone) return p;
+        }
+        return nullptr;
+    }
+
+    /** The world point of the middle tile of the building's footprint (taps reach a building by its tiles). */
+    static std::optional<engine::Vec2> buildingPoint(OperationLayer* layer, int bdid) {
+        for (BuildDisplayObject* b : layer->getBuildArr()) {
+            if (b->getBuildDisBdid() != bdid) continue;
+            std::vector<engine::Vec2> tiles;
+            town::footprintWalk(static_cast<int>(b->getLeftTopTile().x), static_cast<int>(b->getLeftTopTile().y),
+                                static_cast<int>(b->getMapSize().width), static_cast<int>(b->getMapSize().height),
+                                [&](int x, int y, int, int) {
+                                    tiles.emplace_back(static_cast<float>(x), static_cast<float>(y));
+                                    return true;
+                                });
+            if (tiles.empty()) return std::nullopt;
+            const engine::Vec2 middle = MapManager::getInstance()->getTilePosition(tiles[tiles.size() / 2]);
+            return layer->getTileMap()->convertToWorldSpace(middle);
+        }
+        return std::nullopt;
+    }
+
+    /** Drags the map (in steps of at most 200 points) until the building is near the window's
+     *  centre, taps it, and gives the building of the action menu then shown; null when none. */
+    ZQUserBuilding* tapBuilding(int bdid) {
+        auto* town = dynamic_cast<OperationScene*>(running());
+        OperationLayer* layer = town != nullptr ? town->getOperationLayer() : nullptr;
+        if (layer == nullptr) return nullptr;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        const engine::Vec2 centre(win.width / 2, win.height / 2);
+        for (int i = 0; i < 12; ++i) {
+            const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
+            if (!at) return nullptr;
+            if (std::abs(at->x - centre.x) < win.width / 4 && std::abs(at->y - centre.y) < win.height / 4) break;
+            engine::Vec2 step = centre - *at;
+            if (step.length() > 200.f) step = step * (200.f / step.length());
+            touches.drag(centre - step * 0.5f, centre + step * 0.5f, 8, frames());
+            frames().run(30);
+        }
+        const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
+        if (!at) return nullptr;
+        touches.tap(*at);
+        frames().run(10);
+        return layer->getBuildMenu() != nullptr && !layer->getBuildMenu()->getButtons().empty()
+                   ? layer->getBuildMenu()->getBuilding()
+                   : nullptr;
+    }
+
+    bool untilGone(int maxFrames) {
+        return frames().runUntil([] { return !battleShown(); }, maxFrames, std::chrono::milliseconds(1));
+    }
+
+    /** The lines logged that mark a fault. */
+    std::vector<std::string> errorLines() {
+        std::vector<std::string> out;
+        const std::vector<std::string> lines = logs().lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            for (const char* bad : kErrorFragments) {
+                if (lines[i].find(bad) != std::string::npos) {
+                    out.push_back(lines[i]);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    Touches touches;
+};
+
+TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTown) {
+    ASSERT_TRUE(engine::platform::start());
+    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
+    frames().run(30);
+
+    // The first battle: faster, automatic, a target chosen by hand, then the escape.
+    FightLayer* layer = openTestBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->getPetNodes().size(), 6u);
+    frames().run(10);
+    FightBottomLayer* bar = layer->getBottomBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getSpeedButton(), nullptr);
+    ASSERT_NE(bar->getAutoButton(), nullptr);
+    ASSERT_NE(bar->getEscapeButton(), nullptr);
+    EXPECT_NE(bar->getPropsButton(), nullptr) << "the team's battle item";
+    speedToX3(bar);
+    EXPECT_EQ(labelOf(bar->getSpeedButton()), "x3");
+    EXPECT_FLOAT_EQ(timeScale(), 1.5f);
+    touches.tap(Touches::centreOf(bar->getAutoButton()));
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+    frames().run(5);
+
+    // A pet of each side that a tap reaches alone (a pet walking to its target stands over it).
+    PetNode* mine = nullptr;
+    PetNode* foe = nullptr;
+    ASSERT_TRUE(frames().runUntil(
+        [&] {
+            mine = reachable(layer, PetNodeTypeOwn);
+            foe = reachable(layer, PetNodeTypeEnemy);
+            return mine != nullptr && foe != nullptr;
+        },
+        600));
+    touches.tap(bodyOf(mine));
+    EXPECT_EQ(layer->getChoosingPetId(), mine->getFightPetObj()->getId());
+    touches.tap(bodyOf(foe));
+    EXPECT_EQ(mine->getAttactId(), foe->getFightPetObj()->getId());
+    const EffectNode* marker = childOf<EffectNode>(foe->getNodeInfo());
+    ASSERT_NE(marker, nullptr) << "the target marker";
+    EXPECT_EQ(marker->getFileName(), std::string(EffectNode::kFolder) + "selected_target_confirm.ccbi");
+    frames().run(5);
+
+    touches.tap(Touches::centreOf(bar->getEscapeButton()));
+    frames().run(30);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getRightButton(), nullptr);
+    EXPECT_EQ(dialog->getRightButton()->getName(), "rightBtn");
+    touches.tap(Touches::centreOf(dialog->getRightButton()));
+    frames().run(10);
+    BattleEndDefeat* defeat = childOf<BattleEndDefeat>(running());
+    ASSERT_NE(defeat, nullptr);
+    frames().run(30);
+    ASSERT_NE(defeat->getOkButton(), nullptr);
+    touches.tap(Touches::centreOf(defeat->getOkButton()));
+    ASSERT_TRUE(untilGone(60));
+    ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(5)));
+    const auto escaped = server->game().received(327175);
+    ASSERT_EQ(escaped.size(), 1u);
+    EXPECT_EQ(words(escaped[0]), (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                                        static_cast<uint32_t>(DemoData::kFightEvent), 0u}));
+    EXPECT_EQ(childOf<BattleEndDefeat>(running()), nullptr);
+    EXPECT_FLOAT_EQ(timeScale(), 1.f);
+    EXPECT_TRUE(townRuns());
+    frames().run(30);
+    ASSERT_TRUE(townRuns());
+    const ZQUserBuilding* academy = myAccount->getPBuildManager()->getUserBuildingForBdid(DemoData::kAcademyBdid);
+    ASSERT_NE(academy, nullptr);
+    EXPECT_EQ(tapBuilding(DemoData::kAcademyBdid), academy) << "the tapped building's action menu";
+
+    // The second battle, left to itself at "x3" with auto fight on until it is decided.
+    layer = openTestBattle();
+    ASSERT_NE(layer, nullptr);
+    bar = layer->getBottomBar();
+    ASSERT_NE(bar, nullptr);
+    frames().run(10);
+    speedToX3(bar);
+    EXPECT_EQ(labelOf(bar->getSpeedButton()), "x3");
+    if (!FightManager::getInstance()->getAutoFire()) touches.tap(Touches::centreOf(bar->getAutoButton()));
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+    // At most the battle's 90 s at speed 150, its closing scene, and the window's entry.
+    ASSERT_TRUE(frames().runUntil(
+        [&] { return childOf<PetBattleVictory>(running()) != nullptr || childOf<BattleEndDefeat>(running()) != nullptr ||
+                     WindowManager::getInstance()->getTopWindow() != nullptr; },
+        5000, std::chrono::milliseconds(0)));
+    frames().run(60);
+    bool won = false;
+    if (auto* victory = dynamic_cast<PetBattleVictory*>(WindowManager::getInstance()->getTopWindow())) {
+        won = true;
+        ASSERT_NE(victory->getGiveUpButton(), nullptr);
+        touches.tap(Touches::centreOf(victory->getGiveUpButton()));
+    } else if (BattleEndDefeat* lost = childOf<BattleEndDefeat>(running())) {
+        ASSERT_NE(lost->getOkButton(), nullptr);
+        touches.tap(Touches::centreOf(lost->getOkButton()));
+    } else {
+        FAIL() << "no result window";
+    }
+    ASSERT_TRUE(untilGone(120));
+    ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(5), 2));
+    const auto results = server->game().received(327175);
+    ASSERT_EQ(results.size(), 2u);
+    const std::vector<uint32_t> result = words(results[1]);
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(result[2], won ? 1u : 0u);
+    EXPECT_FLOAT_EQ(timeScale(), 1.f);
+    frames().run(30);
+    EXPECT_TRUE(townRuns());
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+}  // namespace
