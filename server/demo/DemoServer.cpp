@@ -194,7 +194,8 @@ scripts::GameValues demoAccount() {
     pet->set_upid(24);
     pet->set_piid(DemoData::kEnemyPet);
     pet->set_state(0);
-    v.bodies[327176] = join({word(1), block(tamed)});
+    // After the lead: a word the client does not use, the count of tamed pets, then their block.
+    v.bodies[327176] = join({word(0), word(1), block(tamed)});
     v.bodies[327169] = block(demoEvents());
     return v;
 }

@@ -244,7 +244,7 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         int leadingWords;  // before the message block; -1: no block, one word
     };
     const std::vector<Answered> answered = {
-        {326674, 391953, -1}, {327176, 392456, 2}, {327180, 392460, -1}, {327169, 392449, 1}};
+        {326674, 391953, -1}, {327176, 392456, 3}, {327180, 392460, -1}, {327169, 392449, 1}};
     for (const Answered& c : answered) {
         const Frame f = ask(client, c.request, BodyWriter().u32(demo::DemoServer::kUid).u32(0).take());
         ASSERT_EQ(f.id, c.answer) << c.request;
