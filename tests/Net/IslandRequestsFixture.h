@@ -12,11 +12,18 @@
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/ConnectionFixture.h"
+#include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
+#include "UI/BaseWindow.h"
+#include "UI/WindowManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "platform/FakeJavaSide.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "support/harness/FrameDriver.h"
+#include "support/town/FigureFixtures.h"
 
 #include "user_loading.pb.h"
 
@@ -155,6 +162,44 @@ public:
         return item ? item->getValue() : 0;
     }
     static ZQUserBuilding* place(int bdid, int buildingid) { return buildings().createUserBuildById(bdid, buildingid); }
+    static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
+        ZQUserBuilding* b = place(bdid, buildingid);
+        if (b != nullptr) {
+            b->setX(x);
+            b->setY(y);
+        }
+        return b;
+    }
+
+    // ---- leaving a town test's scene, in the order its parts may be let go ----
+    /** Closes every open window, each given half a second to leave. */
+    void closeAllWindows() {
+        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
+            if (!top->removeWindowFromParent()) break;
+            frames().runFor(0.5);
+        }
+    }
+    /** Replaces the running scene by an empty one and lets the old one go. */
+    void leaveForEmptyScene() {
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames().step();
+        frames().step();
+    }
+    /** Waits until no walker's path search is parked, so none outlives the walk map. */
+    void letSearchesEnd(int maxFrames = 3000) {
+        EXPECT_TRUE(until([] {
+            SoldierFindPathManager::getInstance()->update(0.f);
+            FindPathManager::getInstance()->checkOperationExcute();
+            return SoldierFindPathManager::getInstance()->size() == 0;
+        }, maxFrames)) << "a parked search never ended";
+    }
+    /** The figure registry, the walk map and the path searches, let go. */
+    static void releaseTownSingletons() {
+        town_test::resetFigureRegistry();
+        FindPathManager::getInstance()->resetData();
+        MapManager::destroyInstance();
+        SoldierFindPathManager::destroyInstance();
+    }
     /** An opened research record (rlid 0, marked new), owned by the manager. */
     static ZQResearchInfoLevel* openResearch(int riid) {
         research().setBreakUpResearchInfoLevelForRiid(riid);

@@ -131,10 +131,7 @@ protected:
         return {};
     }
     void closeWindows() {
-        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
-            if (!top->removeWindowFromParent()) break;
-            frames().runFor(0.5);
-        }
+        closeAllWindows();
     }
     CommonDialog* topDialog() const { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()); }
 

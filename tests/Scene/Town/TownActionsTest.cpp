@@ -82,28 +82,12 @@ protected:
         ASSERT_TRUE(until([&] { return connection->isConnect(); }));
     }
     void TearDown() override {
-        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
-            if (!top->removeWindowFromParent()) break;
-            frames().runFor(0.5);
-        }
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
-        town_test::resetFigureRegistry();
-        FindPathManager::getInstance()->resetData();
-        MapManager::destroyInstance();
-        SoldierFindPathManager::destroyInstance();
+        closeAllWindows();
+        leaveForEmptyScene();
+        releaseTownSingletons();
         IslandRequestsTest::TearDown();
     }
 
-    static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
-        ZQUserBuilding* b = place(bdid, buildingid);
-        if (b != nullptr) {
-            b->setX(x);
-            b->setY(y);
-        }
-        return b;
-    }
     OperationLayer* enterTown() {
         town = OperationScene::createScene(0);
         EXPECT_NE(town, nullptr);

@@ -200,21 +200,13 @@ protected:
         engine::platform::JavaSide::getInstance().clearCalls();
     }
     void leaveTown() {
-        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
-            if (!top->removeWindowFromParent()) break;
-            frames().runFor(0.5);
-        }
+        closeAllWindows();
         ArrowsSprite::getInstance()->dismissArrowsSprite();
         // The badge manager holds the display's buttons by plain pointer: leaving forgets them, as a visit does.
         AirBubblesManager::getInstance()->clearData();
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
+        leaveForEmptyScene();
         town = nullptr;
-        town_test::resetFigureRegistry();
-        FindPathManager::getInstance()->resetData();
-        MapManager::destroyInstance();
-        SoldierFindPathManager::destroyInstance();
+        releaseTownSingletons();
     }
     OperationLayer* enterTown() {
         town = OperationScene::createScene(0);
@@ -227,14 +219,6 @@ protected:
     OperationUILayer* hud() const { return town->getUILayer(); }
     /** Whether the display's buttons react to touches, seen at its task button. */
     bool displayButtonsOn() const { return hud()->getTaskButton()->isEnabled(); }
-    static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
-        ZQUserBuilding* b = place(bdid, buildingid);
-        if (b != nullptr) {
-            b->setX(x);
-            b->setY(y);
-        }
-        return b;
-    }
     BuildDisplayObject* building(int bdid) const {
         for (BuildDisplayObject* b : layer()->getBuildArr()) {
             if (b->getBuildDisBdid() == bdid) return b;

@@ -104,20 +104,10 @@ protected:
         if (layer != nullptr) layer->removeFromParentAndCleanup(true);
         layer = nullptr;
         frames().step();
-        letSearchesEnd();
+        letSearchesEnd(60000);
         if (logic) logic->release();
-        town_test::resetFigureRegistry();
-        FindPathManager::getInstance()->resetData();
-        MapManager::destroyInstance();
-        SoldierFindPathManager::destroyInstance();
+        releaseTownSingletons();
         IslandRequestsTest::TearDown();
-    }
-    void letSearchesEnd() {
-        EXPECT_TRUE(until([] {
-            SoldierFindPathManager::getInstance()->update(0.f);
-            FindPathManager::getInstance()->checkOperationExcute();
-            return SoldierFindPathManager::getInstance()->size() == 0;
-        }, 60000)) << "a parked search never ended";
     }
 
     void writeTables() {
@@ -436,7 +426,7 @@ TEST_F(TownLayerTest, ADigBatchGoesToTheNearestPetOrARandomOneOrWaits) {
         upid += c.pets;
         if (layer != nullptr) {
             layer->removeFromParentAndCleanup(true);
-            letSearchesEnd();
+            letSearchesEnd(60000);
         }
         island(myAccount);
         ASSERT_EQ(static_cast<int>(layer->getSoldiers().size()), c.pets);
@@ -749,7 +739,7 @@ TEST_F(TownLayerTest, TheGuestBookBadgeIsClearedOnTheOwnIslandOnly) {
         account->getUserCount()->setNewBubbleData(c.bubbles);
         if (layer != nullptr) {
             layer->removeFromParentAndCleanup(true);
-            letSearchesEnd();
+            letSearchesEnd(60000);
         }
         island(account, !c.own);
         const std::size_t before = server.received(326713).size();
@@ -780,7 +770,7 @@ TEST_F(TownLayerTest, DestructionWithPetsInMidSearchFreesEverything) {
     layer = nullptr;
     EXPECT_EQ(myAccount->getCloudsChestCpid(), 0);
     EXPECT_EQ(myAccount->getUnlockChapterCpid(), 0);
-    letSearchesEnd();
+    letSearchesEnd(60000);
 }
 
 }  // namespace

@@ -125,30 +125,14 @@ protected:
         ASSERT_TRUE(until([&] { return connection->isConnect(); }));
     }
     void TearDown() override {
-        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
-            if (!top->removeWindowFromParent()) break;
-            frames().runFor(0.5);
-        }
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
-        town_test::resetFigureRegistry();
-        FindPathManager::getInstance()->resetData();
-        MapManager::destroyInstance();
-        SoldierFindPathManager::destroyInstance();
+        closeAllWindows();
+        leaveForEmptyScene();
+        releaseTownSingletons();
         IslandRequestsTest::TearDown();
     }
 
     void island(const std::vector<uint32_t>& gids) {
         fixtures().tmx("user_map.tmx", town_test::staggeredMap(kMapW, kMapH, gids));
-    }
-    static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
-        ZQUserBuilding* b = place(bdid, buildingid);
-        if (b != nullptr) {
-            b->setX(x);
-            b->setY(y);
-        }
-        return b;
     }
     OperationLayer* enterTown() {
         town = OperationScene::createScene(0);
@@ -163,9 +147,7 @@ protected:
     }
     /** An empty scene in place of the town, which is gone once this returns. */
     void leaveTown() {
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
+        leaveForEmptyScene();
     }
     OperationLayer* layer() const { return town->getOperationLayer(); }
     BuildDisplayObject* building(int bdid) const {

@@ -118,9 +118,7 @@ protected:
     }
     void TearDown() override {
         // Leaving the town (if it still runs) is part of every test's clean-up.
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
+        leaveForEmptyScene();
         FindPathManager::getInstance()->resetData();
         MapManager::destroyInstance();
         SoldierFindPathManager::destroyInstance();

@@ -180,33 +180,13 @@ protected:
     }
     void TearDown() override {
         ScaleFactor::getInstance()->touchLock = 0;
-        while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
-            if (!top->removeWindowFromParent()) break;
-            frames().runFor(0.5);
-        }
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
-        EXPECT_TRUE(until([] {
-            SoldierFindPathManager::getInstance()->update(0.f);
-            FindPathManager::getInstance()->checkOperationExcute();
-            return SoldierFindPathManager::getInstance()->size() == 0;
-        })) << "a parked search never ended";
-        town_test::resetFigureRegistry();
-        FindPathManager::getInstance()->resetData();
-        MapManager::destroyInstance();
-        SoldierFindPathManager::destroyInstance();
+        closeAllWindows();
+        leaveForEmptyScene();
+        letSearchesEnd();
+        releaseTownSingletons();
         IslandRequestsTest::TearDown();
     }
 
-    static ZQUserBuilding* placeAt(int bdid, int buildingid, int x, int y) {
-        ZQUserBuilding* b = place(bdid, buildingid);
-        if (b != nullptr) {
-            b->setX(x);
-            b->setY(y);
-        }
-        return b;
-    }
     static void function(const char* key, bool open) {
         myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key)->setState(
             open ? ZQUserGameFunction::kOpen : ZQUserGameFunction::kLocked);
@@ -223,9 +203,7 @@ protected:
     }
     /** Leaves the town, so that no building object reads a record taken away next. */
     void leaveTown() {
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
+        leaveForEmptyScene();
         town = nullptr;
         layer = nullptr;
     }
