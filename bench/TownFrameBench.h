@@ -1,0 +1,98 @@
+// Shared by the town frame benchmarks: the island with its walking pets they run on, and a shown frame measured against the same scene's empty one.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "support/harness/FixtureTree.h"
+#include "support/town/FigureFixtures.h"
+#include "support/town/TownMaps.h"
+
+#include "user_loading.pb.h"
+
+namespace town_bench {
+
+constexpr int kPets = 100;
+constexpr int kW = 40;
+constexpr int kH = 80;
+constexpr int kFramesPerRound = 30;
+constexpr float kFrameMs = 16.7f;
+
+inline void openWindow() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getOpenGLView() == nullptr) {
+        director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
+    }
+}
+
+/** The pets' tables and art, the map halves and a walled island map that makes the searches work. */
+inline void writeIslandFiles(engine::test::FixtureTree& tree) {
+    auto rows = [&tree](const std::string& file, const std::string& name, const std::string& list) {
+        tree.json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
+    };
+    rows("petsClass.sc", "petsClass", R"({"pcid":1,"sort":1,"name":"C1","intro":"I1"})");
+    rows("petsBreed.sc", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":"petbreed_10.ccbi"})");
+    rows("petsSkill.sc", "petsSkill", R"({"psid":1,"cooldown":5000,"icon":"s1","effect":[]})");
+    rows("petsInfo.sc", "petsInfo",
+         R"({"piid":1001,"pbid":10,"petno":1,"prepiid":0,"nextpiid":0,"star":1,"trait":1,"psid":1,"speed":100,
+             "attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2})");
+    tree.json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300],"maxLevel":3}})");
+    town_test::writePetArt(tree, "petbreed_10",
+                           {{"idle_rb", 4}, {"idle_rt", 4}, {"walk_rb", 4}, {"walk_rt", 4}, {"walk_b", 4}, {"walk_t", 4}});
+    tree.sheet("user_map_left.plist", {{"user_map_left.png", 1400, 1300}}, engine::Size(1400, 1300));
+    tree.sheet("user_map_right.plist", {{"user_map_right.png", 1200, 1300}}, engine::Size(1200, 1300));
+    std::vector<town_test::GidMark> walls;
+    for (int y = 5; y < kH - 5; y += 7) {
+        for (int x = 3; x < kW - 3; ++x) {
+            if (x % 9 != 0) walls.push_back({x, y, 0});
+        }
+    }
+    tree.tmx("user_map.tmx", town_test::staggeredMap(kW, kH, town_test::gidRows(kW, kH, 101, walls)));
+}
+
+inline void addPets(ZQAccount* account) {
+    for (int upid = 1; upid <= kPets; ++upid) {
+        LOADING::mUserPets_userPets row;
+        row.set_upid(upid);
+        row.set_piid(1001);
+        account->getPetsManager()->addMyPetBreedInfoForUserPets(row);
+    }
+}
+
+/**
+ * Both kinds of frame in the same iterations, alternating which goes first; `show(bool)` switches
+ * the measured part on or off and `frame()` steps one frame. Sets "<name>_frame_ms",
+ * "empty_frame_ms", "difference_ms" and the goal.
+ */
+template <class Show, class Frame>
+void measureAgainstEmpty(benchmark::State& state, const std::string& name, Show show, Frame frame) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration shown{}, empty{};
+    bool shownFirst = true;
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool on = shownFirst == (pass == 0);
+            show(on);
+            const auto start = Clock::now();
+            for (int i = 0; i < kFramesPerRound; ++i) frame();
+            (on ? shown : empty) += Clock::now() - start;
+        }
+        shownFirst = !shownFirst;
+    }
+    const double frames = static_cast<double>(state.iterations()) * kFramesPerRound;
+    const double shownMs = std::chrono::duration<double, std::milli>(shown).count() / frames;
+    const double emptyMs = std::chrono::duration<double, std::milli>(empty).count() / frames;
+    state.counters[name + "_frame_ms"] = shownMs;
+    state.counters["empty_frame_ms"] = emptyMs;
+    state.counters["difference_ms"] = shownMs - emptyMs;
+    state.counters["goal_max_ms"] = 0.05 * kFrameMs;
+}
+
+}  // namespace town_bench
