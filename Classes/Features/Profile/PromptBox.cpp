@@ -26,6 +26,23 @@ PromptBox* PromptBox::create(const engine::Vec2& point, const std::string& first
     return box;
 }
 
+PromptBox* PromptBox::createOverSlot(const engine::Node* slot, const std::string& first, const std::string& second) {
+    if (slot == nullptr) return nullptr;
+    const engine::Rect box = slot->getBoundingBox();
+    const engine::Vec2 corner(box.getMinX(), box.getMaxY());
+    const engine::Vec2 point = slot->getParent() != nullptr ? slot->getParent()->convertToWorldSpace(corner) : corner;
+    PromptBox* tip = create(point, first, second);
+    if (tip == nullptr) return nullptr;
+    tip->setAnchorPoint(engine::Vec2(0, 0));
+    const float screenW = engine::Director::getInstance()->getWinSize().width;
+    const float w = tip->getContentSize().width;
+    if (point.x + w > screenW) {
+        tip->setAnchorPoint(engine::Vec2(1, 0));
+        if (w > point.x) tip->setPositionX(w);
+    }
+    return tip;
+}
+
 bool PromptBox::initBox(const engine::Vec2& point, const std::string& first, const std::string& second) {
     _point = point;
     _first = first;

@@ -14,6 +14,9 @@ class PromptBox : public engine::Node {
 public:
     /** Shows the tip on the running scene (kept off any scene without one); null on failure. */
     static PromptBox* create(const engine::Vec2& point, const std::string& first, const std::string& second);
+    /** The tip at the top left of a pressed slot, turned to end there instead when it would run off
+     *  the screen's right edge; null on failure. */
+    static PromptBox* createOverSlot(const engine::Node* slot, const std::string& first, const std::string& second);
 
     const engine::Vec2& getPoint() const { return _point; }
     const std::string& getFirstText() const { return _first; }

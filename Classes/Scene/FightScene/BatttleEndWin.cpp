@@ -246,19 +246,8 @@ void BatttleEndWin::touchEquButtonBegan(engine::Ref* sender) {
         }
     }
     removePromptBox();
-    const engine::Rect box = slot->getBoundingBox();
-    const engine::Vec2 point = slot->getParent() != nullptr
-                                   ? slot->getParent()->convertToWorldSpace(engine::Vec2(box.getMinX(), box.getMaxY()))
-                                   : engine::Vec2(box.getMinX(), box.getMaxY());
-    promptBox = PromptBox::create(point, body, title);
-    promptBox->retain();
-    promptBox->setAnchorPoint(engine::Vec2(0, 0));
-    const float screenW = engine::Director::getInstance()->getWinSize().width;
-    const float w = promptBox->getContentSize().width;
-    if (point.x + w > screenW) {
-        promptBox->setAnchorPoint(engine::Vec2(1, 0));
-        if (w > point.x) promptBox->setPositionX(w);
-    }
+    promptBox = PromptBox::createOverSlot(slot, body, title);
+    if (promptBox != nullptr) promptBox->retain();
 }
 
 void BatttleEndWin::touchEquButtonEnd(engine::Ref* /*sender*/) { removePromptBox(); }

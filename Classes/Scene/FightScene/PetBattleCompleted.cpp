@@ -559,20 +559,8 @@ void PetBattleCompleted::touchEquButtonBegan(engine::Ref* sender) {
         title = text(ScDataManager::getInstance()->getResearchNameByRiid(slot->getTag()));
     }
     removePromptBox();
-    const engine::Rect box = slot->getBoundingBox();
-    const engine::Vec2 point = slot->getParent() != nullptr
-                                   ? slot->getParent()->convertToWorldSpace(engine::Vec2(box.getMinX(), box.getMaxY()))
-                                   : engine::Vec2(box.getMinX(), box.getMaxY());
-    promptBox = PromptBox::create(point, body, title);
-    if (promptBox == nullptr) return;
-    promptBox->retain();
-    promptBox->setAnchorPoint(engine::Vec2(0, 0));
-    const float screenW = engine::Director::getInstance()->getWinSize().width;
-    const float w = promptBox->getContentSize().width;
-    if (point.x + w > screenW) {
-        promptBox->setAnchorPoint(engine::Vec2(1, 0));
-        if (w > point.x) promptBox->setPositionX(w);
-    }
+    promptBox = PromptBox::createOverSlot(slot, body, title);
+    if (promptBox != nullptr) promptBox->retain();
 }
 
 void PetBattleCompleted::touchEquButtonEnd(engine::Ref* /*sender*/) { removePromptBox(); }
