@@ -14,6 +14,11 @@
 
 namespace fs = std::filesystem;
 
+// libarchive sizes some buffers from the archive's own headers: an absurd size must fail that
+// allocation and the read, as malloc does outside the sanitizer, rather than end the run.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 namespace {
 
 std::string gSandbox;
