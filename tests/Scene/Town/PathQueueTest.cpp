@@ -151,6 +151,18 @@ TEST_F(PathQueueTest, FindersDestroyedDuringLongSearchesAreDeletedAfterTheirWork
     }
 }
 
+TEST_F(PathQueueTest, RebuildingTheWalkMapWaitsForASearchStillRunning) {
+    loadWideMap();
+    std::atomic<int> deleted{0};
+    auto* finder = new ProbeFinder(deleted, tile(0, 0), tile(51, 131));
+    FindPathManager::getInstance()->addOperation(finder);
+    ASSERT_TRUE(finder->getInProgress() || finder->isFinished());
+    loadWideMap();  // as the next town does: its grids must never be replaced under a reading worker
+    EXPECT_TRUE(finder->isFinished());
+    finder->destroy();
+    EXPECT_TRUE(runUntil([&] { return deleted.load() == 1; }));
+}
+
 TEST_F(PathQueueTest, ParkedFindersAreReleasedInTheFrameAfterTheyFinish) {
     // Start and end on different islands: the worker's route search waits for the mutex held here.
     loadMap(8, 8, 101, {{5, 5, 201}});

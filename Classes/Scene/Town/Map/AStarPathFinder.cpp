@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +21,31 @@
 #include "engine/scheduler/Scheduler.h"
 
 namespace {
+
+// The live workers. Never destroyed: a worker may still end while the program exits.
+struct Workers {
+    std::mutex mutex;
+    std::condition_variable none;
+    int running = 0;
+};
+Workers& workers() {
+    static Workers* w = new Workers();
+    return *w;
+}
+void workerStarted() {
+    std::lock_guard<std::mutex> lock(workers().mutex);
+    ++workers().running;
+}
+void workerEnded() {
+    Workers& w = workers();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (--w.running == 0) w.none.notify_all();
+}
+// Counts a worker out after its body has returned; it touches no finder, which may be gone by then.
+struct WorkerEnd {
+    ~WorkerEnd() { workerEnded(); }
+};
+
 
 constexpr int32_t kClosedCell = static_cast<int32_t>(0x9F9F9F9Fu);
 const char* const kWaitDestroyKey = "waitDestroy";
@@ -91,13 +118,24 @@ void AStarPathFinder::prepareFindPath(const engine::Vec2& start, const engine::V
 
 void AStarPathFinder::start() {
     setInProgress(true);
+    workerStarted();
     try {
-        std::thread([this] { main(); }).detach();
+        std::thread([this] {
+            const WorkerEnd end;
+            main();
+        }).detach();
     } catch (const std::system_error& e) {
+        workerEnded();
         engine::log("path search: no worker thread (%s); the search ends without a path", e.what());
         if (_resultPoints) _resultPoints->removeAll();
         markAsFinished();
     }
+}
+
+void AStarPathFinder::waitForWorkers() {
+    Workers& w = workers();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.none.wait(lock, [&w] { return w.running == 0; });
 }
 
 void AStarPathFinder::markAsFinished() {

@@ -45,6 +45,8 @@ public:
     void prepareFindPath(const engine::Vec2& start, const engine::Vec2& end);
     /** Sets inProgress and runs `main` on a detached worker. */
     void start();
+    /** Blocks until no worker of any finder runs, so the walk map's grids may be rebuilt under none. */
+    static void waitForWorkers();
     /** The worker's body; its last access to the finder is markAsFinished. */
     void main();
     /** One search at the current level; a new list owned by the caller, or null. */
