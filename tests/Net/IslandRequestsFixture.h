@@ -21,8 +21,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "platform/FakeJavaSide.h"
 #include "engine/scene/Director.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "support/fakes/FakeServer.h"
 #include "support/harness/FrameDriver.h"
+#include "support/tables/TableRows.h"
 #include "support/town/FigureFixtures.h"
 
 #include "user_loading.pb.h"
@@ -71,11 +74,13 @@ protected:
         ScDataManager::destroy();
     }
 
+    /** Writes "res/sc/<file>" holding the rows of the table `name`. */
+    void rows(const std::string& file, const std::string& name, const std::string& list) {
+        engine::test::tables::writeRows(fixtures(), file, name, list);
+    }
+
     /** Writes the catalogue with that cancel refund percentage, reloads it and makes a fresh account. */
     void loadTables(int cancelReturn) {
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
             "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_MUSIC_IOS_PATH":"res/music/",
             "GLOBAL_CANCEL_UPGRADE_BUILDING_RETURN":)" + std::to_string(cancelReturn) + "}}");
@@ -222,6 +227,24 @@ protected:
             const std::string& file = calls[i].file;
             out.push_back(file.substr(file.rfind('/') + 1));
         }
+        return out;
+    }
+    static void post(const std::string& name, engine::Ref* object = nullptr) {
+        engine::NotificationCenter::getInstance()->postNotification(name, object);
+    }
+    /** A request body as the player sends it: the uid, then the fields. */
+    static std::vector<uint8_t> body(const std::vector<int32_t>& fields) {
+        engine::test::BodyWriter w;
+        w.u32(kUid);
+        for (int32_t f : fields) w.i32(f);
+        return w.take();
+    }
+    /** The bodies of the requests of that id the server has read, once `expected` arrived and a little longer. */
+    std::vector<std::vector<uint8_t>> bodiesAt(engine::test::FakeServer& server, int id, std::size_t expected) {
+        EXPECT_TRUE(until([&] { return server.received(id).size() >= expected; })) << id;
+        frames().runFor(0.3);  // and nothing more of it
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& m : server.received(id)) out.push_back(m.body);
         return out;
     }
     /** The names of the notes posted so far, forgotten afterwards. */

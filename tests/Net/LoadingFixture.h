@@ -10,6 +10,7 @@
 #include "engine/base/Clock.h"
 #include "support/fakes/Frame.h"
 #include "support/scripts/GameScripts.h"
+#include "support/tables/TableRows.h"
 
 #include "user_function.pb.h"
 #include "user_guestbook.pb.h"
@@ -77,7 +78,7 @@ protected:
     /** Writes the catalogue with that energy interval and reloads every table; drops the accounts. */
     void loadTables(const std::string& chickenAddMode) {
         auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
+            engine::test::tables::writeRows(fixtures(), file, name, list);
         };
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":)" + chickenAddMode + R"(,
             "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_GEMS_TREE_RIID":8111,"GLOBAL_GEMS_TREE_ITEM_ID":3106,

@@ -88,9 +88,6 @@ class PetBattleCompletedTest : public net_test::IslandRequestsTest {
 protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         fixtures().json("res/sc/chapter.sc", R"({"s_chapter":{
             "kingdom":[{"cpid":201,"name":"TXT_KINGDOM_201","quest":[6001,6002],"unlockchapter":[202,203]}],
             "island":[{"cpid":102,"name":"TXT_ISLE_102","quest":[5001,5002,5003]}]}})");

@@ -129,9 +129,6 @@ protected:
     }
 
     void writeTables() {
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         const std::string two = latticeText(2, 1);
         const std::string one = latticeText(1, 1);
         const std::string three = latticeText(3, 1);
@@ -195,12 +192,6 @@ protected:
         const auto got = server.received(id);
         for (std::size_t i = from; i < got.size(); ++i) out.push_back(got[i].body);
         return out;
-    }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
     }
     /** Steps frames until the server has `count` frames of that id. */
     bool receivedCount(uint32_t id, std::size_t count) {

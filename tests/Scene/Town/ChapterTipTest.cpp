@@ -46,9 +46,6 @@ class ChapterTipTest : public net_test::IslandRequestsTest {
 protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         // Academy levels 99 and 100; pet houses of 4 and 3 places.
         rows("building.sc", "building",
              R"({"buildingid":1099,"btid":2021,"level":99},{"buildingid":1100,"btid":2021,"level":100},

@@ -80,9 +80,6 @@ protected:
     }
     /** Rewrites the research catalogue (type, info and level rows) and makes a fresh account. */
     void researchCatalogue(const std::string& types, const std::string& infos, const std::string& levels) {
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         rows("researchType.sc", "researchType", types);
         rows("researchInfo.sc", "researchInfo", infos);
         rows("researchLevel.sc", "researchLevel", levels);

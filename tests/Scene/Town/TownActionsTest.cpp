@@ -54,14 +54,8 @@ protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
-        const std::string two = town_test::latticeText(2, 1);
-        auto row = [&](int id, int btid, int level, const std::string& extra) {
-            return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) + R"(,"level":)" +
-                   std::to_string(level) + R"(,"width":2,"height":2,"rsbase":"res/ccbi/b.ccbi","lattice":")" + two + "\"" +
-                   extra + "}";
+        auto row = [](int id, int btid, int level, const std::string& extra) {
+            return town_test::buildingRow(id, btid, level, 2, extra);
         };
         rows("building.sc", "building",
              row(6101, 2021, 1, R"(,"exp":3)") + "," + row(6102, 2021, 2, R"(,"buildtime":100,"exp":5)") + "," +
@@ -107,23 +101,7 @@ protected:
         town->getOperationLayer()->setCurrentSelectBuild(b);
         return b;
     }
-    static void post(const std::string& name, engine::Ref* object = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification(name, object);
-    }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
-    }
-    /** The bodies of the requests of that id the server has read so far, once the expected count arrived. */
-    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) {
-        EXPECT_TRUE(until([&] { return server.received(id).size() >= expected; })) << id;
-        frames().runFor(0.3);  // and nothing more of it
-        std::vector<std::vector<uint8_t>> out;
-        for (const auto& m : server.received(id)) out.push_back(m.body);
-        return out;
-    }
+    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
 
     engine::test::FakeServer server{engine::test::Kind::Game};
     DispatchMessageManager* connection = nullptr;

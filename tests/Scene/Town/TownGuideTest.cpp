@@ -144,15 +144,7 @@ protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
-        const std::string two = town_test::latticeText(2, 1);
-        auto row = [&](int id, int btid, int level) {
-            return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) + R"(,"level":)" +
-                   std::to_string(level) + R"(,"width":2,"height":2,"rsbase":"res/ccbi/b.ccbi","lattice":")" + two +
-                   R"(","ripetime":100})";
-        };
+        auto row = [](int id, int btid, int level) { return town_test::buildingRow(id, btid, level, 2, R"(,"ripetime":100)"); };
         rows("building.sc", "building",
              row(6101, 2021, 1) + "," + row(6102, 2021, 2) + "," + row(6221, 2022, 1) + "," + row(6291, 2029, 1) +
                  "," + row(6271, 2027, 1) + "," + row(6241, 2024, 1) + "," + row(6281, 2028, 1));
@@ -225,9 +217,7 @@ protected:
         }
         return nullptr;
     }
-    static void post(const std::string& name, engine::Ref* object = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification(name, object);
-    }
+    using IslandRequestsTest::post;
     static void post(const std::string& name, int value) { post(name, engine::Integer::create(value)); }
 
     // ---- account set-ups ----

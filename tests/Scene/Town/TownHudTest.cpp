@@ -146,9 +146,6 @@ protected:
         fixtures().scene("act_plain.ccbi", kActivityWithoutSpot);
         fixtures().scene("act_node.ccbi", kNotAButton);
         fixtures().scene("res/all/ccbi/icon_new_message.ccbi", kNewMessage);
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         rows("gameFunction.sc", "gameFunction",
              R"({"gfid":6001,"unkey":"FUNCTION_KINGDOM","target":"TXT_KINGDOM_LOCKED"},
                 {"gfid":6002,"unkey":"FUNCTION_ARENA","target":"TXT_ARENA_LOCKED"},
@@ -223,15 +220,6 @@ protected:
         scene()->addChild(hud);
         frames().step();
         return hud;
-    }
-    static void post(const std::string& name, engine::Ref* object = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification(name, object);
-    }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
     }
     void tap(engine::Node* node) {
         touches.tap(Touches::centreOf(node));

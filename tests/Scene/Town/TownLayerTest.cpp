@@ -111,15 +111,8 @@ protected:
     }
 
     void writeTables() {
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
-        const std::string two = latticeText(2, 1);
-        const std::string one = latticeText(1, 1);
-        auto row = [&](int id, int btid, int level, int w, const std::string& extra = "") {
-            return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) + R"(,"level":)" +
-                   std::to_string(level) + R"(,"width":)" + std::to_string(w) + R"(,"height":)" + std::to_string(w) +
-                   R"(,"rsbase":"res/ccbi/b.ccbi","lattice":")" + (w == 2 ? two : one) + "\"" + extra + "}";
+        auto row = [](int id, int btid, int level, int w, const std::string& extra = "") {
+            return town_test::buildingRow(id, btid, level, w, extra);
         };
         rows("building.sc", "building",
              row(6101, 2021, 1, 2) + "," + row(6102, 2021, 2, 2, R"(,"buildtime":100)") + "," + row(6251, 2025, 1, 1) + "," +
@@ -183,15 +176,6 @@ protected:
         const engine::Node* node = box != nullptr ? box : sprite;
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
-    }
-    static void post(const std::string& name, engine::Ref* object) {
-        engine::NotificationCenter::getInstance()->postNotification(name, object);
     }
     /** The walking pets of new owned pets, stepped until each has a figure on the map. */
     void ownPets(int n, int firstUpid = 1) {

@@ -17,6 +17,7 @@
 #include "Scene/Town/BuildDisplayObject.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
+#include "support/tables/TableRows.h"
 #include "support/ui/WidgetFixture.h"
 
 namespace town_test {
@@ -66,7 +67,7 @@ protected:
                          engine::Size(256, 64));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/town-menu.plist");
         auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
+            engine::test::tables::writeRows(fixtures(), file, name, list);
         };
         rows("building.sc", "building",
              R"({"buildingid":2101,"btid":2021,"level":1},{"buildingid":2102,"btid":2021,"level":2,"paymode":1002,"price":1000},

@@ -79,14 +79,8 @@ protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
         registerFightNodeLoaders();
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
-        const std::string one = town_test::latticeText(1, 1);
-        auto row = [&](int id, int btid, int level, const std::string& extra) {
-            return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) + R"(,"level":)" +
-                   std::to_string(level) + R"(,"width":1,"height":1,"rsbase":"res/ccbi/b.ccbi","lattice":")" + one + "\"" +
-                   extra + "}";
+        auto row = [](int id, int btid, int level, const std::string& extra) {
+            return town_test::buildingRow(id, btid, level, 1, extra);
         };
         rows("building.sc", "building",
              row(6301, 2004, 1, R"(,"ppid":77,"exp":2,"sound":{"pickup":"","place":"building_place"})") + "," +
@@ -178,23 +172,7 @@ protected:
         if (button != nullptr) button->setTag(type);
         return button;
     }
-    static void post(const std::string& name, engine::Ref* object = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification(name, object);
-    }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
-    }
-    /** The bodies of the requests of that id read so far, once the expected count arrived and nothing more came. */
-    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) {
-        EXPECT_TRUE(until([&] { return server.received(id).size() >= expected; })) << id;
-        frames().runFor(0.3);
-        std::vector<std::vector<uint8_t>> out;
-        for (const auto& m : server.received(id)) out.push_back(m.body);
-        return out;
-    }
+    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
     /** The tutorial scripts run, without the 0 every pressed plain button reports. */
     static std::vector<int> scriptsRun(const NoviceScriptManager& novice) {
         std::vector<int> out;

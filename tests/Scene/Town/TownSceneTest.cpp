@@ -93,9 +93,6 @@ protected:
         fixtures().scene("cloud_adventure_chest.ccbi", kMarkerPart);
         fixtures().plist("res/all/effect/particle_gift_box_explosion.plist",
                          engine::ValueMap{{"duration", engine::Value(1.f)}, {"particleLifespan", engine::Value(1.f)}});
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         fixtures().json("res/sc/chapter.sc", R"({"s_chapter":{"kingdom":[],"island":[
             {"cpid":101,"unlockchapter":[102]},
             {"cpid":102,"name":"TXT_ISLE_102","unlockchapter":[103,104],"quest":[5002],
@@ -167,15 +164,6 @@ protected:
         return town;
     }
     OperationLayer* layer() const { return town->getOperationLayer(); }
-    static void post(const std::string& name, engine::Ref* object = nullptr) {
-        engine::NotificationCenter::getInstance()->postNotification(name, object);
-    }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
-    }
     /** A point in tile-map space as the world sees it. */
     Vec2 mapToWorld(const Vec2& p) const { return layer()->getTileMap()->convertToWorldSpace(p); }
 

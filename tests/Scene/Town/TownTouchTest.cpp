@@ -111,14 +111,8 @@ protected:
     }
     /** The tables and art above, then a fresh account; `extraRows` are further building rows. */
     void writeTables(const std::string& extraRows = "") {
-        auto rows = [this](const std::string& file, const std::string& name, const std::string& list) {
-            fixtures().json("res/sc/" + file, R"({"s_)" + name + R"(":{")" + name + R"(":[)" + list + "]}}");
-        };
         auto row = [](int id, int btid, int side, const std::string& extra = "", const std::string& art = "b") {
-            return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) +
-                   R"(,"level":1,"width":)" + std::to_string(side) + R"(,"height":)" + std::to_string(side) +
-                   R"(,"rsbase":"res/ccbi/)" + art + R"(.ccbi","lattice":")" + town_test::latticeText(side, 1) + "\"" +
-                   extra + "}";
+            return town_test::buildingRow(id, btid, 1, side, extra, art);
         };
         rows("building.sc", "building",
              row(6101, 2021, 1) + "," + row(6111, 2021, 2) + "," + row(6221, 2022, 1) + "," + row(6241, 2024, 1) + "," +
@@ -233,20 +227,7 @@ protected:
         figure->stopAllActions();
         figure->setTilePosition(Vec2(static_cast<float>(x), static_cast<float>(y)));
     }
-    static std::vector<uint8_t> body(std::vector<int32_t> fields) {
-        BodyWriter w;
-        w.u32(kUid);
-        for (int32_t f : fields) w.i32(f);
-        return w.take();
-    }
-    /** The bodies of the requests of that id the server has read, once `expected` arrived and a little longer. */
-    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) {
-        EXPECT_TRUE(until([&] { return server.received(id).size() >= expected; })) << id;
-        frames().runFor(0.3);
-        std::vector<std::vector<uint8_t>> out;
-        for (const auto& m : server.received(id)) out.push_back(m.body);
-        return out;
-    }
+    std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
     /** Nothing of those ids reached the server, after every request queued before a marker did. */
     void nothingSent(const std::vector<int>& ids) {
         OperationSceneServerLogic::requestCollectBuilding(-1);  // a marker that is read after everything queued before it

@@ -59,4 +59,16 @@ inline std::string latticeText(int n, int fill, const std::vector<LatticeCell>& 
     return out;
 }
 
+/**
+ * A building row of the catalogue: a `side` × `side` building of that id, type and level drawn
+ * from "res/ccbi/<art>.ccbi" with a lattice of walkable tiles; `extra` is appended inside the
+ * object (",\"exp\":3" and the like).
+ */
+inline std::string buildingRow(int id, int btid, int level, int side, const std::string& extra = "",
+                               const std::string& art = "b") {
+    return R"({"buildingid":)" + std::to_string(id) + R"(,"btid":)" + std::to_string(btid) + R"(,"level":)" +
+           std::to_string(level) + R"(,"width":)" + std::to_string(side) + R"(,"height":)" + std::to_string(side) +
+           R"(,"rsbase":"res/ccbi/)" + art + R"(.ccbi","lattice":")" + latticeText(side, 1) + "\"" + extra + "}";
+}
+
 } // namespace town_test
