@@ -14,25 +14,36 @@
 
 namespace fuzz_files {
 
-// A fresh temporary folder named after `prefix`, removed at exit; ends in "/".
-inline std::string makeTemporaryFolder(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) std::abort();
+// A fresh temporary folder named after `prefix`, removed at exit; ends in "/". `inMemory` prefers
+// a memory-backed base for targets that write and remove files for every input.
+inline std::string makeTemporaryFolder(const char* prefix, bool inMemory = false) {
+    std::vector<std::filesystem::path> bases;
+    if (inMemory) bases.emplace_back("/dev/shm");
+    bases.push_back(std::filesystem::temp_directory_path());
+    std::string folder;
+    for (const std::filesystem::path& base : bases) {
+        std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            folder = pattern + "/";
+            break;
+        }
+    }
+    if (folder.empty()) std::abort();
     static std::vector<std::string> made;
     if (made.empty()) {
         std::atexit([] {
             std::error_code ec;
-            for (const std::string& folder : made) std::filesystem::remove_all(folder, ec);
+            for (const std::string& each : made) std::filesystem::remove_all(each, ec);
         });
     }
-    made.push_back(pattern + "/");
+    made.push_back(folder);
     return made.back();
 }
 
 // Installs a throw-away sandbox only, leaving the packaged root as it is; the first call makes it.
-inline const std::string& sandbox(const char* prefix) {
-    static const std::string path = [prefix] {
-        std::string folder = makeTemporaryFolder(prefix);
+inline const std::string& sandbox(const char* prefix, bool inMemory = false) {
+    static const std::string path = [prefix, inMemory] {
+        std::string folder = makeTemporaryFolder(prefix, inMemory);
         engine::setLogToStderr(false);
         engine::FileUtils::getInstance()->setSandboxRoot(folder);
         return folder;

@@ -1,5 +1,7 @@
 // Fuzz target: arbitrary bytes read as a zip or 7z archive and extracted into a throw-away sandbox;
 // nothing may be left anywhere but the destination.
+#include "FuzzFiles.h"
+
 #include "engine/archive/ArchiveReader.h"
 #include "engine/archive/SafeExtract.h"
 #include "engine/base/Log.h"
@@ -21,30 +23,8 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 namespace {
 
-std::string gSandbox;
-
-void removeSandbox() {
-    std::error_code ec;
-    if (!gSandbox.empty()) fs::remove_all(gSandbox, ec);
-}
-
-const std::string& sandbox() {
-    if (gSandbox.empty()) {
-        // Memory-backed when there is one: each input is written and extracted, often.
-        std::string pattern;
-        for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
-            pattern = (base / "archive-fuzz-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) != nullptr) break;
-            pattern.clear();
-        }
-        if (pattern.empty()) std::abort();
-        gSandbox = pattern + "/";
-        engine::setLogToStderr(false);
-        engine::FileUtils::getInstance()->setSandboxRoot(gSandbox);
-        std::atexit(removeSandbox);
-    }
-    return gSandbox;
-}
+// Memory-backed when there is one: each input is written and extracted, often.
+const std::string& sandbox() { return fuzz_files::sandbox("archive-fuzz", true); }
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -89,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Only the input and the destination may exist; no staging folder may be left behind.
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(gSandbox, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(sandbox(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string p = it->path().string();
         if (p + "/" == files || p == input || p == dest || startsWith(p, dest + "/")) continue;
         std::fprintf(stderr, "left outside the destination: %s\n", p.c_str());
