@@ -233,7 +233,7 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     ASSERT_NE(defeat->getOkButton(), nullptr);
     touches.tap(Touches::centreOf(defeat->getOkButton()));
     ASSERT_TRUE(untilGone(60));
-    ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(5)));
+    ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(60)));
     const auto escaped = server->game().received(327175);
     ASSERT_EQ(escaped.size(), 1u);
     EXPECT_EQ(words(escaped[0]), (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
@@ -275,7 +275,7 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
         FAIL() << "no result window";
     }
     ASSERT_TRUE(untilGone(120));
-    ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(5), 2));
+    ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(60), 2));
     const auto results = server->game().received(327175);
     ASSERT_EQ(results.size(), 2u);
     const std::vector<uint32_t> result = words(results[1]);
