@@ -72,13 +72,15 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     EXPECT_NE(count->getLogindaymonthdataValue(count->getlogindaymonth() - 1), 0);
     EXPECT_TRUE(me.getPAnnounceManager()->getAnnounceScVector().empty());
 
-    // The wire order of the handshake and the game login, and the three packs fetched.
+    // The wire order of the handshake and the game login, and the three packs fetched. The chat-address
+    // question waits for the send pump and the pets check for the scene pack: those two race, each sent once.
     const std::vector<uint32_t> login = ids(server->login().received());
-    ASSERT_GE(login.size(), 6u);
-    EXPECT_EQ(std::vector<uint32_t>(login.begin(), login.begin() + 3), (std::vector<uint32_t>{65281, 65283, 65282}));
-    const std::vector<uint32_t> rest(login.begin() + 3, login.begin() + 6);
-    EXPECT_TRUE(std::is_permutation(rest.begin(), rest.end(), std::vector<uint32_t>{65285, 65286, 65284}.begin()));
-    EXPECT_EQ(rest.back(), 65284u) << "the pets check comes after the scene files";
+    ASSERT_EQ(login.size(), 6u) << ::testing::PrintToString(login);
+    EXPECT_EQ(std::vector<uint32_t>(login.begin(), login.begin() + 4), (std::vector<uint32_t>{65281, 65283, 65282, 65285}))
+        << ::testing::PrintToString(login);
+    const std::vector<uint32_t> racing(login.begin() + 4, login.end());
+    EXPECT_TRUE(std::is_permutation(racing.begin(), racing.end(), std::vector<uint32_t>{65286, 65284}.begin()))
+        << ::testing::PrintToString(login);
     const std::vector<uint32_t> game = ids(server->game().received());
     ASSERT_FALSE(game.empty());
     EXPECT_EQ(game.front(), 326401u);
