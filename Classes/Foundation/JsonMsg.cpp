@@ -213,13 +213,8 @@ public:
         --depth_;
         if (mode_ == Mode::Skip) return endSkip();
         if (mode_ == Mode::IntList) {
-            auto& out = *static_cast<std::vector<int32_t>*>(frames_.back().target);
-            // Sized once; a fresh list (nearly always) takes the shorter way.
-            if (out.empty()) {
-                out.assign(ints_.begin(), ints_.end());
-            } else {
-                out.insert(out.end(), ints_.begin(), ints_.end());
-            }
+            // Sized once; a row decoded again adds to what it holds, as before.
+            static_cast<kind::IntArray*>(frames_.back().target)->append(ints_.data(), ints_.size());
         } else if (mode_ == Mode::TextList) {
             auto& out = *static_cast<std::vector<std::string>*>(frames_.back().target);
             out.reserve(out.size() + textEnds_.size());

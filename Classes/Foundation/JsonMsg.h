@@ -13,6 +13,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Foundation/SmallVector.h"
 #include "engine/base/Ref.h"
 
 /**
@@ -45,7 +46,8 @@ public:
 namespace kind {
 using Int = int32_t;
 using Text = std::string;
-using IntArray = std::vector<int32_t>;
+// Room for four in place: nearly every int list of the catalogues holds one to four ids.
+using IntArray = SmallVector<int32_t, 4>;
 using TextArray = std::vector<std::string>;
 template <class R>
 using Row = R;
@@ -153,7 +155,7 @@ struct FieldKindOf<int32_t> : std::integral_constant<FieldKind, FieldKind::Int> 
 template <>
 struct FieldKindOf<std::string> : std::integral_constant<FieldKind, FieldKind::Text> {};
 template <>
-struct FieldKindOf<std::vector<int32_t>> : std::integral_constant<FieldKind, FieldKind::IntArray> {};
+struct FieldKindOf<kind::IntArray> : std::integral_constant<FieldKind, FieldKind::IntArray> {};
 template <>
 struct FieldKindOf<std::vector<std::string>> : std::integral_constant<FieldKind, FieldKind::TextArray> {};
 template <RowType R>

@@ -1,9 +1,11 @@
 // Filling the pet catalogue's records from their table rows.
 #include "Model/ZQPetCatalogue.h"
 
+#include <span>
+
 namespace {
 
-std::vector<int> ints(const std::vector<int32_t>& v) { return {v.begin(), v.end()}; }
+std::vector<int> ints(std::span<const int32_t> v) { return {v.begin(), v.end()}; }
 
 }  // namespace
 
