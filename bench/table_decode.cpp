@@ -91,7 +91,7 @@ private:
             w.StartArray();
             for (std::size_t i = 0; i < lengthOf(key); ++i) w.Int(number());
             w.EndArray();
-        } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
+        } else if constexpr (std::is_same_v<M, GameData::kind::TextArray>) {
             w.StartArray();
             for (int i = 0; i < 2; ++i) {
                 const std::string t = text(key);

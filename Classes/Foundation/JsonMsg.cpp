@@ -217,7 +217,7 @@ public:
             // Sized once; a row decoded again adds to what it holds, as before.
             static_cast<kind::IntArray*>(frames_.back().target)->append(ints_.data(), ints_.size());
         } else if (mode_ == Mode::TextList) {
-            auto& out = *static_cast<std::vector<std::string>*>(frames_.back().target);
+            auto& out = *static_cast<kind::TextArray*>(frames_.back().target);
             out.reserve(out.size() + textEnds_.size());
             std::size_t begin = 0;
             for (const std::size_t end : textEnds_) {

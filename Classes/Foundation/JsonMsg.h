@@ -48,7 +48,8 @@ using Int = int32_t;
 using Text = std::string;
 // Room for four in place: nearly every int list of the catalogues holds one to four ids.
 using IntArray = SmallVector<int32_t, 4>;
-using TextArray = std::vector<std::string>;
+// Room for two in place: text lists (languages, effect names) mostly hold one or two.
+using TextArray = SmallVector<std::string, 2>;
 template <class R>
 using Row = R;
 template <class R>
@@ -157,7 +158,7 @@ struct FieldKindOf<std::string> : std::integral_constant<FieldKind, FieldKind::T
 template <>
 struct FieldKindOf<kind::IntArray> : std::integral_constant<FieldKind, FieldKind::IntArray> {};
 template <>
-struct FieldKindOf<std::vector<std::string>> : std::integral_constant<FieldKind, FieldKind::TextArray> {};
+struct FieldKindOf<kind::TextArray> : std::integral_constant<FieldKind, FieldKind::TextArray> {};
 template <RowType R>
 struct FieldKindOf<R> : std::integral_constant<FieldKind, FieldKind::Row> {};
 template <RowType R>

@@ -1,4 +1,4 @@
-// A vector of plain values that keeps its first few in place and goes to the heap only beyond them.
+// A vector that keeps its first few in place and goes to the heap only beyond them.
 #pragma once
 
 #include <algorithm>
@@ -9,23 +9,25 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
 
 /**
- * The part of std::vector's interface that table rows offer their readers, for trivially
- * copyable values. The first N values live inside the object (table rows hold thousands of
- * short lists, and one heap block per list made their decoding mostly malloc and free);
- * past N the values move to one heap block that grows by doubling. Iterators are plain
- * pointers, so the storage is contiguous and a std::span can view it. Iterators and
- * references are invalidated as a std::vector's are, and also by moving the container while
- * its values are in place. A moved-from container is empty.
+ * The part of std::vector's interface that table rows offer their readers. The first N
+ * values live inside the object (table rows hold thousands of short lists, and one heap
+ * block per list made their decoding mostly malloc and free); past N the values move to
+ * one heap block that grows by doubling. Iterators are plain pointers, so the storage is
+ * contiguous and a std::span can view it. Iterators and references are invalidated as a
+ * std::vector's are, and also by moving the container while its values are in place. A
+ * moved-from container is empty.
  */
 template <class T, std::size_t N>
 class SmallVector {
-    static_assert(std::is_trivially_copyable_v<T>, "values are copied as bytes");
+    static_assert(std::is_nothrow_move_constructible_v<T>, "growing moves the values");
     static_assert(N > 0 && N <= std::numeric_limits<uint32_t>::max());
+    static constexpr bool kPlain = std::is_trivially_copyable_v<T>;
 
 public:
     using value_type = T;
@@ -41,47 +43,59 @@ public:
     using const_reverse_iterator = std::reverse_iterator<const_iterator>;
 
     SmallVector() noexcept {}
-    SmallVector(std::initializer_list<T> values) { append(values.begin(), values.size()); }
+    SmallVector(std::initializer_list<T> values) { initFrom(values.begin(), values.size()); }
     template <std::input_iterator It>
     SmallVector(It first, It last) {
-        assign(first, last);
+        try {
+            assign(first, last);
+        } catch (...) {
+            destroyAll();
+            throw;
+        }
     }
-    SmallVector(const SmallVector& other) { append(other.data(), other.size_); }
+    SmallVector(const SmallVector& other) { initFrom(other.data(), other.size_); }
     SmallVector(SmallVector&& other) noexcept { take(other); }
-    ~SmallVector() { release(); }
+    ~SmallVector() { destroyAll(); }
 
     SmallVector& operator=(const SmallVector& other) {
         if (this != &other) {
-            size_ = 0;
+            clear();
             append(other.data(), other.size_);
         }
         return *this;
     }
     SmallVector& operator=(SmallVector&& other) noexcept {
         if (this != &other) {
-            release();
+            destroyAll();
             take(other);
         }
         return *this;
     }
     SmallVector& operator=(std::initializer_list<T> values) {
-        size_ = 0;
+        clear();
         append(values.begin(), values.size());
         return *this;
     }
 
     template <std::input_iterator It>
     void assign(It first, It last) {
-        size_ = 0;
         if constexpr (std::contiguous_iterator<It> && std::is_same_v<std::iter_value_t<It>, T>) {
-            append(std::to_address(first), static_cast<size_type>(last - first));
+            const T* const from = std::to_address(first);
+            const auto count = static_cast<size_type>(last - first);
+            if (from == data() && count <= size_) {  // a part of our own front: keep it, drop the rest
+                shrinkTo(count);
+                return;
+            }
+            clear();
+            append(from, count);
         } else {
+            clear();
             for (; first != last; ++first) push_back(*first);
         }
     }
 
-    T* data() noexcept { return onHeap() ? heap_ : local_; }
-    const T* data() const noexcept { return onHeap() ? heap_ : local_; }
+    T* data() noexcept { return onHeap() ? heap_ : local(); }
+    const T* data() const noexcept { return onHeap() ? heap_ : local(); }
     size_type size() const noexcept { return size_; }
     size_type capacity() const noexcept { return capacity_; }
     bool empty() const noexcept { return size_ == 0; }
@@ -106,33 +120,44 @@ public:
     T& back() noexcept { return data()[size_ - 1]; }
     const T& back() const noexcept { return data()[size_ - 1]; }
 
-    void push_back(const T& value) {
-        const T copy = value;  // the value may be one of ours, and growing moves it
-        if (size_ == capacity_) grow(size_ + 1);
-        data()[size_++] = copy;
-    }
+    void push_back(const T& value) { emplace_back(value); }
+    void push_back(T&& value) { emplace_back(std::move(value)); }
     template <class... Args>
     T& emplace_back(Args&&... args) {
-        push_back(T(std::forward<Args>(args)...));
-        return back();
+        if (size_ == capacity_) {
+            T made(std::forward<Args>(args)...);  // the arguments may be ours, and growing moves them
+            grow(size_ + 1);
+            ::new (static_cast<void*>(data() + size_)) T(std::move(made));
+        } else {
+            ::new (static_cast<void*>(data() + size_)) T(std::forward<Args>(args)...);
+        }
+        return data()[size_++];
     }
-    void pop_back() noexcept { --size_; }
-    void clear() noexcept { size_ = 0; }
+    void pop_back() noexcept { shrinkTo(size_ - 1u); }
+    void clear() noexcept { shrinkTo(0); }
     void reserve(size_type count) {
         if (count > capacity_) grow(count);
     }
     void resize(size_type count, const T& value = T()) {
+        if (count <= size_) {
+            shrinkTo(count);
+            return;
+        }
         const T copy = value;
         reserve(count);
-        std::fill(data() + std::min<size_type>(size_, count), data() + count, copy);
+        std::uninitialized_fill(data() + size_, data() + count, copy);
         size_ = static_cast<uint32_t>(count);
     }
 
-    /** Appends [first, first + count); a range of this container's own is safe only while no growth is needed. */
+    /** Appends copies of [first, first + count), which must not lie inside this container. */
     void append(const T* first, size_type count) {
         if (count == 0) return;
         reserve(size_ + count);
-        std::memmove(data() + size_, first, count * sizeof(T));
+        if constexpr (kPlain) {
+            std::memcpy(static_cast<void*>(data() + size_), first, count * sizeof(T));
+        } else {
+            std::uninitialized_copy_n(first, count, data() + size_);
+        }
         size_ += static_cast<uint32_t>(count);
     }
 
@@ -141,6 +166,8 @@ public:
 
 private:
     bool onHeap() const noexcept { return capacity_ > N; }
+    T* local() noexcept { return reinterpret_cast<T*>(local_); }
+    const T* local() const noexcept { return reinterpret_cast<const T*>(local_); }
 
     static bool same(const SmallVector& a, const T* b, size_type count) {
         return a.size() == count && std::equal(a.begin(), a.end(), b);
@@ -148,13 +175,34 @@ private:
 
     [[noreturn]] static T& outOfRange() { throw std::out_of_range("SmallVector::at"); }
 
+    /** For a constructor: a throwing copy must not leave the block behind. */
+    void initFrom(const T* first, size_type count) {
+        try {
+            append(first, count);
+        } catch (...) {
+            destroyAll();
+            throw;
+        }
+    }
+
+    void shrinkTo(size_type count) noexcept {
+        std::destroy(data() + count, data() + size_);
+        size_ = static_cast<uint32_t>(count);
+    }
+
     /** Moves the values to a heap block of room for at least `count`. */
     void grow(size_type count) {
         constexpr size_type kMax = std::numeric_limits<uint32_t>::max();
         if (count > kMax) throw std::length_error("SmallVector too long");
         const size_type room = std::max(count, std::min<size_type>(kMax, size_type{capacity_} * 2));
         T* const block = std::allocator<T>().allocate(room);
-        if (size_ != 0) std::memcpy(block, data(), size_type{size_} * sizeof(T));
+        T* const old = data();
+        if constexpr (kPlain) {
+            if (size_ != 0) std::memcpy(static_cast<void*>(block), old, size_type{size_} * sizeof(T));
+        } else {
+            std::uninitialized_move_n(old, size_, block);
+            std::destroy_n(old, size_);
+        }
         release();
         heap_ = block;
         capacity_ = static_cast<uint32_t>(room);
@@ -164,14 +212,22 @@ private:
         if (onHeap()) std::allocator<T>().deallocate(heap_, capacity_);
     }
 
+    void destroyAll() noexcept {
+        shrinkTo(0);
+        release();
+    }
+
     /** Takes other's values (this holds none and no block), leaving other empty and in place. */
     void take(SmallVector& other) noexcept {
         size_ = other.size_;
         capacity_ = other.capacity_;
         if (other.onHeap()) {
             heap_ = other.heap_;
-        } else if (size_ != 0) {
-            std::memcpy(local_, other.local_, size_type{size_} * sizeof(T));
+        } else if constexpr (kPlain) {
+            if (size_ != 0) std::memcpy(static_cast<void*>(local()), other.local(), size_type{size_} * sizeof(T));
+        } else {
+            std::uninitialized_move_n(other.local(), size_, local());
+            std::destroy_n(other.local(), size_);
         }
         other.size_ = 0;
         other.capacity_ = static_cast<uint32_t>(N);
@@ -181,6 +237,6 @@ private:
     uint32_t capacity_ = static_cast<uint32_t>(N);  // N while the values are in place
     union {
         T* heap_;
-        T local_[N];
+        alignas(T) unsigned char local_[N * sizeof(T)];
     };
 };

@@ -1,4 +1,4 @@
-// The in-place vector of the table rows' int lists: growth past its room, copies and moves in both states, equality.
+// The in-place vector of the table rows' lists: growth past its room, copies and moves in both states, equality.
 #include <cstdint>
 #include <numeric>
 #include <span>
@@ -134,6 +134,46 @@ TEST(SmallVector, EqualityComparesValuesNotStorage) {
     EXPECT_NE(pushed(9), pushed(8));
     EXPECT_EQ(pushed(9), counting(9));
     EXPECT_NE(pushed(9), counting(10));
+}
+
+// Texts too long to sit inside a string: every copy, move and growth must hand each heap
+// block on exactly once (the address sanitizer's build sees leaks and double frees).
+TEST(SmallVector, TextsSurviveGrowthCopiesAndMovesInBothStates) {
+    using Texts = SmallVector<std::string, 2>;
+    const auto text = [](std::size_t i) { return "a text too long for in-place storage #" + std::to_string(i); };
+    for (const std::size_t n : {0u, 1u, 2u, 3u, 9u}) {
+        SCOPED_TRACE(n);
+        std::vector<std::string> want;
+        Texts v;
+        for (std::size_t i = 0; i < n; ++i) {
+            want.push_back(text(i));
+            v.emplace_back(text(i));
+        }
+        if (n != 0) {
+            v.push_back(v.front());  // its own value, while it may grow
+            want.push_back(want.front());
+        }
+        EXPECT_EQ(v, want);
+
+        Texts copied(v);
+        Texts assigned{"x", "y", "z"};
+        assigned = v;
+        Texts& same = assigned;
+        assigned = same;
+        Texts moved(std::move(copied));
+        EXPECT_TRUE(copied.empty());
+        Texts target{"old"};
+        target = std::move(moved);
+        EXPECT_EQ(v, want);
+        EXPECT_EQ(assigned, want);
+        EXPECT_EQ(target, want);
+        target.resize(1);
+        target.pop_back();
+        EXPECT_TRUE(target.empty());
+        v.clear();
+        v.push_back(text(99));
+        EXPECT_EQ(v, (std::vector<std::string>{text(99)}));
+    }
 }
 
 TEST(SmallVector, TableIntListsOfAnyLengthDecodeWhole) {
