@@ -87,11 +87,11 @@ private:
         } else if constexpr (std::is_same_v<M, std::string>) {
             const std::string t = text(key);
             w.String(t.c_str(), static_cast<rapidjson::SizeType>(t.size()));
-        } else if constexpr (std::is_same_v<M, std::vector<int32_t>>) {
+        } else if constexpr (std::is_same_v<M, GameData::kind::IntArray>) {
             w.StartArray();
             for (std::size_t i = 0; i < lengthOf(key); ++i) w.Int(number());
             w.EndArray();
-        } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
+        } else if constexpr (std::is_same_v<M, GameData::kind::TextArray>) {
             w.StartArray();
             for (int i = 0; i < 2; ++i) {
                 const std::string t = text(key);

@@ -24,13 +24,14 @@ namespace {
 class TableHandler {
 public:
     /** Reads a whole table text; the root member picks the schema through `lookup`. */
-    TableHandler(SchemaLookup lookup, const void* context) : lookup_(lookup), context_(context) { reserve(); }
+    TableHandler(SchemaLookup lookup, const void* context) : lookup_(lookup), context_(context) { borrow(); }
 
     /** Reads one value into `row`, as the value of a table's root member would be. */
-    TableHandler(void* row, const RowInfo& info) : root_(Root::Schema), row_(row), info_(&info) { reserve(); }
+    TableHandler(void* row, const RowInfo& info) : root_(Root::Schema), row_(row), info_(&info) { borrow(); }
 
     ~TableHandler() {
         if (object_ != nullptr) object_->release();
+        giveBack();
     }
 
     TableHandler(const TableHandler&) = delete;
@@ -213,15 +214,10 @@ public:
         --depth_;
         if (mode_ == Mode::Skip) return endSkip();
         if (mode_ == Mode::IntList) {
-            auto& out = *static_cast<std::vector<int32_t>*>(frames_.back().target);
-            // Sized once; a fresh list (nearly always) takes the shorter way.
-            if (out.empty()) {
-                out.assign(ints_.begin(), ints_.end());
-            } else {
-                out.insert(out.end(), ints_.begin(), ints_.end());
-            }
+            // Sized once; a row decoded again adds to what it holds, as before.
+            static_cast<kind::IntArray*>(frames_.back().target)->append(ints_.data(), ints_.size());
         } else if (mode_ == Mode::TextList) {
-            auto& out = *static_cast<std::vector<std::string>*>(frames_.back().target);
+            auto& out = *static_cast<kind::TextArray*>(frames_.back().target);
             out.reserve(out.size() + textEnds_.size());
             std::size_t begin = 0;
             for (const std::size_t end : textEnds_) {
@@ -254,12 +250,56 @@ private:
         uint32_t position;        // Row: the index of `field`; row lists: the elements begun
     };
 
-    // Room for the usual nesting and lists up front: small tables would otherwise spend a
-    // good part of their time growing these one doubling at a time.
-    void reserve() {
+    /** The working lists of this thread's last handler, lent to the next one. */
+    struct Scratch {
+        std::vector<Frame> frames;
+        std::vector<int32_t> ints;
+        std::string textChars;
+        std::vector<std::size_t> textEnds;
+        bool lent = false;
+    };
+
+    static Scratch& scratch() {
+        thread_local Scratch kept;
+        return kept;
+    }
+
+    // Tables are decoded one after another, many of them small: making these lists afresh
+    // for each (and growing them one doubling at a time) was a good part of a small
+    // table's time. A handler made while another of the thread holds them makes its own.
+    void borrow() {
+        Scratch& kept = scratch();
+        if (!kept.lent) {
+            kept.lent = true;
+            borrowed_ = true;
+            frames_.swap(kept.frames);
+            ints_.swap(kept.ints);
+            textChars_.swap(kept.textChars);
+            textEnds_.swap(kept.textEnds);
+        }
         frames_.reserve(8);
         ints_.reserve(32);
         textEnds_.reserve(8);
+    }
+
+    /** Hands the lists back emptied; after a huge list they are not kept. */
+    void giveBack() noexcept {
+        if (!borrowed_) return;
+        constexpr std::size_t kKeptBytes = 64 * 1024;
+        Scratch& kept = scratch();
+        kept.lent = false;
+        if (frames_.capacity() * sizeof(Frame) > kKeptBytes || ints_.capacity() * sizeof(int32_t) > kKeptBytes ||
+            textChars_.capacity() > kKeptBytes || textEnds_.capacity() * sizeof(std::size_t) > kKeptBytes) {
+            return;
+        }
+        frames_.clear();
+        ints_.clear();
+        textChars_.clear();
+        textEnds_.clear();
+        frames_.swap(kept.frames);
+        ints_.swap(kept.ints);
+        textChars_.swap(kept.textChars);
+        textEnds_.swap(kept.textEnds);
     }
 
     /** Appends a row at its defaults to the row list at the top. */
@@ -492,6 +532,7 @@ private:
     std::size_t skip_ = 0;  // depth inside a value that is not decoded
     std::size_t depth_ = 0;
     std::size_t maxDepth_ = SIZE_MAX;
+    bool borrowed_ = false;  // the lists below are the thread's scratch, handed back at the end
     // The int or text list being read, stored in one piece at its end: lists are leaves.
     std::vector<int32_t> ints_;
     std::string textChars_;

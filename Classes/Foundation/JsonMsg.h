@@ -13,6 +13,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Foundation/SmallVector.h"
 #include "engine/base/Ref.h"
 
 /**
@@ -45,8 +46,10 @@ public:
 namespace kind {
 using Int = int32_t;
 using Text = std::string;
-using IntArray = std::vector<int32_t>;
-using TextArray = std::vector<std::string>;
+// Room for four in place: nearly every int list of the catalogues holds one to four ids.
+using IntArray = SmallVector<int32_t, 4>;
+// Room for two in place: text lists (languages, effect names) mostly hold one or two.
+using TextArray = SmallVector<std::string, 2>;
 template <class R>
 using Row = R;
 template <class R>
@@ -153,9 +156,9 @@ struct FieldKindOf<int32_t> : std::integral_constant<FieldKind, FieldKind::Int> 
 template <>
 struct FieldKindOf<std::string> : std::integral_constant<FieldKind, FieldKind::Text> {};
 template <>
-struct FieldKindOf<std::vector<int32_t>> : std::integral_constant<FieldKind, FieldKind::IntArray> {};
+struct FieldKindOf<kind::IntArray> : std::integral_constant<FieldKind, FieldKind::IntArray> {};
 template <>
-struct FieldKindOf<std::vector<std::string>> : std::integral_constant<FieldKind, FieldKind::TextArray> {};
+struct FieldKindOf<kind::TextArray> : std::integral_constant<FieldKind, FieldKind::TextArray> {};
 template <RowType R>
 struct FieldKindOf<R> : std::integral_constant<FieldKind, FieldKind::Row> {};
 template <RowType R>

@@ -34,7 +34,7 @@ PeopleInfoManager::PeopleInfoManager() {
         person->setType(row.type);
         person->setName(row.name);
         person->setRsbase(row.rsbase);
-        person->setFace(row.face);
+        person->setFace({row.face.begin(), row.face.end()});
         person->setNowalk({row.nowalk.begin(), row.nowalk.end()});
         person->setRsphoto(row.rsphoto);
         person->setRsicon(row.rsicon);

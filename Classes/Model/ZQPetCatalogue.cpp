@@ -1,9 +1,12 @@
 // Filling the pet catalogue's records from their table rows.
 #include "Model/ZQPetCatalogue.h"
 
+#include <span>
+
 namespace {
 
-std::vector<int> ints(const std::vector<int32_t>& v) { return {v.begin(), v.end()}; }
+std::vector<int> ints(std::span<const int32_t> v) { return {v.begin(), v.end()}; }
+std::vector<std::string> texts(std::span<const std::string> v) { return {v.begin(), v.end()}; }
 
 }  // namespace
 
@@ -31,17 +34,17 @@ ZQPetInfo* ZQPetInfo::fromRow(const GameData::s_petsInfo::PetsInfo& row) {
     r->_attackwait = ints(row.attackwait);
     r->_work = row.work;
     r->_speed = row.speed;
-    r->_changecolor = row.changecolor;
+    r->_changecolor = texts(row.changecolor);
     r->_where = ints(row.where);
     r->_rsphoto = row.rsphoto;
     r->_rsbullet = row.rsbullet;
     r->_rshit = row.rshit;
     r->_rsicon = row.rsicon;
     r->_intro = row.intro;
-    r->_skilllocation = row.skilllocation;
+    r->_skilllocation = texts(row.skilllocation);
     r->_skillintro = row.skillintro;
     r->_rsskillbulleteffect = row.rsskillbulleteffect;
-    r->_rsskilltargeteffect = row.rsskilltargeteffect;
+    r->_rsskilltargeteffect = texts(row.rsskilltargeteffect);
     r->_skillpoint = row.skillpoint;
     r->_effectLocation = row.effectlocation;
     r->_psidLevel = row.psidlevel;

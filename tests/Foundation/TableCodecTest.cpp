@@ -2,6 +2,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,30 @@ TEST(TableCodec, RowListsOfUnevenRowsHoldEveryRowAndLittleSpareRoom) {
     EXPECT_EQ(chapter->island[499].cpid, 499);
     EXPECT_EQ(chapter->island[499].name, std::string(40, 'n'));
     EXPECT_LE(chapter->island.capacity(), 1000u);
+}
+
+TEST(TableCodec, ADecodeLeftMidRowLeavesNothingForTheNext) {
+    // Each first text stops the plain reader (a fraction, an escaped surrogate, a syntax
+    // error) or the decode itself deep inside a row's list; the decoder's working lists
+    // pass to the next decode of the thread, which must start from the root again.
+    const struct {
+        const char* what;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"a fraction", R"({"s_petsLove":{"petsLove":[{"target":[1,1.5]}]}})", "PetsLove::target[int32_t] field needed"},
+        {"a surrogate", R"({"s_language":{"language":[{"language":["\ud83d\ude00"]}]}})", ""},
+        {"a cut text", R"({"s_petsLove":{"petsLove":[{"rate":[1,)", "json format not right"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf(c.text), c.error) << c.what;
+        auto holder = dispatcher().dispatch(R"({"s_petsLove":{"petsLove":[{"pbid":1,"rate":[2]}]},"more":{"pbid":7}})");
+        const auto* table = holder.as<s_petsLove>();
+        ASSERT_NE(table, nullptr) << c.what;
+        ASSERT_EQ(table->petsLove.size(), 1u) << c.what;
+        EXPECT_EQ(table->petsLove[0].pbid, 1) << c.what;
+        EXPECT_EQ(table->petsLove[0].rate, (std::vector<int32_t>{2})) << c.what;
+    }
 }
 
 TEST(TableCodec, HolderOwnsOneReferenceAndCopiesAreIndependent) {

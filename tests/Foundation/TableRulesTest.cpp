@@ -50,7 +50,7 @@ TEST(TableRules, QuestRouteFromTheFirstBackground) {
     };
     for (const auto& c : cases) {
         s_quest::MQuest quest;
-        quest.rsbackgroud = c.backgrounds;
+        quest.rsbackgroud.assign(c.backgrounds.begin(), c.backgrounds.end());
         EXPECT_EQ(quest.backgroundArt(), c.art);
         EXPECT_DOUBLE_EQ(quest.routeLength(), c.length) << (c.backgrounds.empty() ? "" : c.backgrounds[0]);
     }

@@ -177,7 +177,8 @@ void FightManager::initPetObj(FightType type) {
     const int types[3] = {info->getValue1type(), info->getValue2type(), info->getValue3type()};
     const int values[3] = {info->getValue1(), info->getValue2(), info->getValue3()};
     for (int n = 0; n < 3; ++n) {
-        _itemSkills.push_back({modes[n], types[n], values[n], effect->effecttype, effect->rsskilltargeteffect,
+        _itemSkills.push_back({modes[n], types[n], values[n], effect->effecttype,
+                               {effect->rsskilltargeteffect.begin(), effect->rsskilltargeteffect.end()},
                                info->getBattletarget()});
     }
 }

@@ -831,7 +831,7 @@ TEST_F(FightSceneTest, TheEnteringBattleUnlocksTheAutoFightWhenTheEventDoes) {
         EventInfo* event = EventInfo::create();
         auto* row = new UserEvent();
         GameData::s_event::Event table;
-        table.gfid = c.eventGfids;
+        table.gfid.assign(c.eventGfids.begin(), c.eventGfids.end());
         row->setLocUserEvent(table);
         event->setUserEvent(row);
         row->release();
