@@ -1,6 +1,7 @@
 // RecordPool: an engine system's per-object records, kept contiguous and found through a slot.
 #pragma once
 
+#include "engine/base/Prefetch.h"
 #include "engine/base/Ref.h"
 
 #include <cstddef>
@@ -44,6 +45,13 @@ public:
         if (_byKey.empty()) return kNone;
         auto it = _byKey.find(key);
         return it == _byKey.end() ? kNone : it->second;
+    }
+
+    /** Asks the cache for the record of `ref` (a walk over many objects will soon need it). */
+    void prefetch(const Ref* ref) const {
+        if (!_usesSlots || !ref) return;
+        const uint32_t slot = ref->systemSlot(kSlot);
+        if (slot < _records.size()) prefetchAddress(&_records[slot]);
     }
 
     /** Whether the record at `index` is still the one of `key`: a loop that may outlive the
