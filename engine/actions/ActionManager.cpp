@@ -5,6 +5,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/Prefetch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeSystems.h"
@@ -18,11 +19,22 @@ ActionManager::ActionManager() {
     _hookCleanup = NodeSystems::addHook(NodeSystems::Event::Cleanup,
                                         [this](Node* node) { removeAllActionsFromTarget(node); });
     _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy, [this](Node* node) { forgetTarget(node); });
+    _hookPrefetch = NodeSystems::addPrefetchHook(this, [](const void* self, const Node* node, int stage) {
+        const auto& manager = *static_cast<const ActionManager*>(self);
+        if (stage == 0) {
+            manager._byTarget.prefetch(node);
+        } else if (const uint32_t record = manager.recordOf(node)) {
+            const Entry* first = manager._byTarget[record].first;
+            if (stage == 1) prefetchLines(first, 1);
+            else prefetchLines(first->action, 2);
+        }
+    });
 }
 
 ActionManager::~ActionManager() {
     NodeSystems::removeHook(_hookCleanup);
     NodeSystems::removeHook(_hookDestroy);
+    NodeSystems::removeHook(_hookPrefetch);
     removeAllActions();
 }
 

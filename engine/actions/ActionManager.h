@@ -62,6 +62,7 @@ public:
 
 private:
     struct Entry {
+        ENGINE_POOLED_ALLOCATION
         Action* action = nullptr;  // null once removed
         Node* target = nullptr;
         bool started = false;
@@ -97,6 +98,7 @@ private:
     std::size_t _deadEntries = 0; // detached entries still in _entries
     int _hookCleanup = 0;
     int _hookDestroy = 0;
+    int _hookPrefetch = 0;
 };
 
 } // namespace engine

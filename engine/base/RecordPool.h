@@ -1,9 +1,12 @@
 // RecordPool: an engine system's per-object records, kept contiguous and found through a slot.
 #pragma once
 
+#include "engine/base/Prefetch.h"
 #include "engine/base/Ref.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +49,13 @@ public:
         return it == _byKey.end() ? kNone : it->second;
     }
 
+    /** Asks the cache for the record of `ref` (a walk over many objects will soon need it). */
+    void prefetch(const Ref* ref) const {
+        if (!_usesSlots || !ref) return;
+        const uint32_t slot = ref->systemSlot(kSlot);
+        if (slot < _records.size()) prefetchAddress(&_records[slot]);
+    }
+
     /** Whether the record at `index` is still the one of `key`: a loop that may outlive the
      *  object (its last release) checks this instead of reading the object again. */
     bool holds(uint32_t index, const void* key) const {
@@ -56,6 +66,7 @@ public:
     uint32_t acquire(const void* key, Ref* ref) {
         uint32_t index;
         if (!_free.empty()) {
+            std::pop_heap(_free.begin(), _free.end(), std::greater<uint32_t>());
             index = _free.back();
             _free.pop_back();
         } else {
@@ -80,6 +91,7 @@ public:
         }
         _records[index] = Record{};
         _free.push_back(index);
+        std::push_heap(_free.begin(), _free.end(), std::greater<uint32_t>());
         --_live;
     }
 
@@ -107,6 +119,9 @@ private:
     static inline bool s_slotsTaken = false;
     const bool _usesSlots;
     std::vector<Record> _records;
+    // The lowest free index first (a heap): records made one after another lie one after
+    // another, whatever order the last ones went in, so a walk over many objects made in
+    // order reads the array in order.
     std::vector<uint32_t> _free;
     std::unordered_map<const void*, uint32_t> _byKey;
     std::size_t _live = 0;

@@ -37,6 +37,14 @@ int& nextForgetHandle() {
 
 Ref::Ref() = default;
 
+void* Ref::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return pool::allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 Ref::~Ref() {
     if (_refFlags & kFlagRegistered) RefRegistry::forget(this);
 }

@@ -1,9 +1,12 @@
 // Reference-counted base object and the safety net that unhooks dying objects from engine systems.
 #pragma once
 
+#include "engine/base/ObjectPool.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 
 namespace engine {
@@ -27,6 +30,19 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
+
+    // Engine objects come and go in thousands (a scene's nodes, listeners and actions): their
+    // memory is recycled by the object pool. Over-aligned types use the global new. A
+    // constructor that throws after new (std::nothrow) leaks its block: that delete is not
+    // told the size.
+    ENGINE_POOLED_ALLOCATION
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     void retain();
     void release();

@@ -86,12 +86,17 @@ public:
     template <class Pred>
     std::vector<T> extractIf(Pred pred) {
         std::vector<T> removed;
+        extractIf(pred, removed);
+        return removed;
+    }
+    /** The same, appending to `removed` (whose room the caller may have made beforehand). */
+    template <class Pred>
+    void extractIf(Pred pred, std::vector<T>& removed) {
         std::erase_if(_data, [&](T e) {
             if (!pred(e)) return false;
             removed.push_back(e);
             return true;
         });
-        return removed;
     }
     /** Removes the element at `index`; an index out of range does nothing. */
     void erase(ssize_t index) {

@@ -1,6 +1,7 @@
 # Core: maths types, Ref and pools, boxed values, containers, Value, log, clocks, random.
 list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Types.cpp)
 list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Ref.cpp)
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/ObjectPool.cpp)
 list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/AutoreleasePool.cpp)
 list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Boxed.cpp)
 list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/base/Containers.cpp)

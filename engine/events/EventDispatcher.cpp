@@ -4,6 +4,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/Prefetch.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -37,12 +38,8 @@ void collectDrawOrder(const Node* node, const Wanted& wanted, std::unordered_map
 }
 
 constexpr std::size_t kPrefetchAhead = 8;
-constexpr int kPrefetchLines = 3;
 
-/** Asks for the first lines of an object; a prefetch never faults. */
-void prefetchObject(const void* object) {
-    for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(static_cast<const char*>(object) + line * 64);
-}
+void prefetchObject(const void* object) { prefetchLines(object); }
 
 template <class Fn>
 void callGuarded(Fn&& fn) {
@@ -76,6 +73,12 @@ EventDispatcher::EventDispatcher() {
                                        [this](Node* node) { resumeEventListenersForTarget(node, false); });
     _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy,
                                         [this](Node* node) { removeEventListenersForTarget(node, false); });
+    _hookPrefetch = NodeSystems::addPrefetchHook(this, [](const void* self, const Node* node, int stage) {
+        const auto& dispatcher = *static_cast<const EventDispatcher*>(self);
+        if (stage == 0) dispatcher._byNode.prefetch(node);
+        else if (stage == 1)
+            if (const uint32_t slot = dispatcher.nodeSlot(node)) prefetchLines(dispatcher._byNode[slot].first, 4);
+    });
     _forgetter = RefRegistry::addForgetter("event dispatcher", [this](Ref* ref) { return forgetRef(ref); });
 }
 
@@ -83,6 +86,7 @@ EventDispatcher::~EventDispatcher() {
     NodeSystems::removeHook(_hookPause);
     NodeSystems::removeHook(_hookResume);
     NodeSystems::removeHook(_hookDestroy);
+    NodeSystems::removeHook(_hookPrefetch);
     RefRegistry::removeForgetter(_forgetter);
     removeAllEventListeners();
 }

@@ -137,6 +137,7 @@ private:
     int _hookPause = 0;
     int _hookResume = 0;
     int _hookDestroy = 0;
+    int _hookPrefetch = 0;
     int _forgetter = 0;
 };
 

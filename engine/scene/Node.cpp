@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/Prefetch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/NodeSystems.h"
@@ -30,6 +31,25 @@ unsigned long long g_graphVersion = 0;
 bool childBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+// A walk over many nodes (a big teardown) waits on memory at every node, whose objects lie
+// all over the heap: some steps ahead it asks for the node, then one link further each step
+// (the systems' records of it, the objects they name, ...), so the loads overlap.
+constexpr std::size_t kPrefetchStep = 3;
+constexpr std::size_t kPrefetchFrom = 64; // smaller lists stay in the cache anyway
+
+void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i) {
+    const std::size_t n = nodes.size();
+    if (n < kPrefetchFrom) return;
+    if (i + 4 * kPrefetchStep < n) prefetchLines(nodes[i + 4 * kPrefetchStep], 4);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    for (int stage = 0; stage < 3; ++stage) {
+        const std::size_t ahead = i + std::size_t(3 - stage) * kPrefetchStep;
+        if (ahead >= n) continue;
+        if (stage < 2) scheduler->prefetchTarget(nodes[ahead], stage);
+        NodeSystems::prefetch(nodes[ahead], stage);
+    }
 }
 
 } // namespace
@@ -139,21 +159,29 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // One reference on each while we work: a child's callbacks may remove or release siblings.
     const std::vector<Node*> held = _children.data();
     for (Node* child : held) child->retain();
-    for (Node* child : held) {
+    // Made before anything is freed: a big block asked for later makes the heap sort out
+    // every small block the teardown freed so far.
+    std::vector<Node*> swept;
+    swept.reserve(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        // Every node of the list is held, so reading those ahead is safe.
+        prefetchAhead(held, i);
+        Node* child = held[i];
         if (child->_parent != this) continue;
         detachChild(child, false, cleanup);
         child->_sweepPending = true;
     }
     // One sweep at the end: erasing each from the front would move the rest every time. Only
     // the first entry of each goes: a child added back meanwhile has a second, later one.
-    const std::vector<Node*> swept =
-        _children.extractIf([](Node* child) { return std::exchange(child->_sweepPending, false); });
+    _children.extractIf([](Node* child) { return std::exchange(child->_sweepPending, false); }, swept);
     // The list's reference on a node goes before ours. Usually the two lists agree, and one
     // pass over the nodes drops both: a big layer's nodes are fetched from memory once.
     const bool same = swept == held;
     if (!same)
         for (Node* child : swept) child->release();
-    for (Node* child : held) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (same) prefetchAhead(held, i);
+        Node* child = held[i];
         if (same) child->release();
         child->release();
     }

@@ -18,6 +18,17 @@ std::vector<Entry>& entries() {
     return list;
 }
 
+struct PrefetchEntry {
+    int handle;
+    const void* system;
+    NodeSystems::PrefetchHook hook;
+};
+
+std::vector<PrefetchEntry>& prefetchEntries() {
+    static std::vector<PrefetchEntry> list;
+    return list;
+}
+
 int g_nextHandle = 1;
 
 } // namespace
@@ -30,6 +41,17 @@ int NodeSystems::addHook(Event event, Hook hook) {
 
 void NodeSystems::removeHook(int handle) {
     std::erase_if(entries(), [handle](const Entry& e) { return e.handle == handle; });
+    std::erase_if(prefetchEntries(), [handle](const PrefetchEntry& e) { return e.handle == handle; });
+}
+
+int NodeSystems::addPrefetchHook(const void* system, PrefetchHook hook) {
+    const int handle = g_nextHandle++;
+    prefetchEntries().push_back({handle, system, hook});
+    return handle;
+}
+
+void NodeSystems::prefetch(const Node* node, int stage) {
+    for (const PrefetchEntry& e : prefetchEntries()) e.hook(e.system, node, stage);
 }
 
 void NodeSystems::run(Event event, Node* node) {

@@ -16,6 +16,12 @@ class Node;
  *    children are cleaned up; it must stop the node's actions and timelines for good;
  *  - destroy: ~Node, first thing, while the node and its children are still intact.
  * Hooks of one kind run in registration order.
+ *
+ * Prefetch hooks serve walks over many nodes (a big teardown), whose objects lie all over the
+ * heap: a few nodes before the walk reaches a node it calls prefetch(node, 0), then 1, then 2,
+ * and a system asks the cache for what it will read of the node, one link further each time
+ * (stage 0: its record of the node; 1: the objects that record names; 2: what those name).
+ * A prefetch hook only reads, changes nothing and adds or removes no hooks.
  */
 class NodeSystems {
 public:
@@ -26,6 +32,11 @@ public:
     static int addHook(Event event, Hook hook);
     static void removeHook(int handle);
     static void run(Event event, Node* node);
+
+    using PrefetchHook = void (*)(const void* system, const Node* node, int stage);
+    /** Returns a handle for removeHook. */
+    static int addPrefetchHook(const void* system, PrefetchHook hook);
+    static void prefetch(const Node* node, int stage);
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/Prefetch.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ constexpr double kEpsilon = 1e-6;
 }
 
 struct Scheduler::Timer {
+    ENGINE_POOLED_ALLOCATION
     const void* target = nullptr;
     Ref* ref = nullptr;
     bool bySelector = false;
@@ -35,6 +37,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::UpdateEntry {
+    ENGINE_POOLED_ALLOCATION
     const void* target = nullptr;
     Ref* ref = nullptr;
     int priority = 0;
@@ -151,26 +154,31 @@ void Scheduler::dropStateIfUnused(uint32_t state) {
 }
 
 void Scheduler::compact(bool force) {
-    if (_inPass) return;
+    if (_inPass || _compacting) return;
     // Amortised: a teardown of n targets costs O(n), not n sweeps of every list.
     const bool timers = _deadTimers > 0 && (force || _deadTimers * 2 > _timers.size());
     const bool updates = _deadUpdates > 0 && (force || _deadUpdates * 2 > _updates.size());
     if (!timers && !updates) return;
-    // Destroying callbacks may release objects whose destructors unschedule: collect first.
-    std::vector<std::unique_ptr<Timer>> deadTimers;
-    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    // Destroying callbacks may release objects whose destructors unschedule: collect first,
+    // and let such a nested call leave its dead entries for the next sweep. The lists for the
+    // dead keep their room: a fresh big block in the middle of a teardown makes the heap sort
+    // out every small block freed so far.
+    _compacting = true;
     if (timers) {
         for (auto& t : _timers)
-            if (t->dead) deadTimers.push_back(std::move(t));
+            if (t->dead) _deadTimerScratch.push_back(std::move(t));
         std::erase_if(_timers, [](const auto& t) { return !t; });
         _deadTimers = 0;
     }
     if (updates) {
         for (auto& u : _updates)
-            if (u->dead) deadUpdates.push_back(std::move(u));
+            if (u->dead) _deadUpdateScratch.push_back(std::move(u));
         std::erase_if(_updates, [](const auto& u) { return !u; });
         _deadUpdates = 0;
     }
+    _deadTimerScratch.clear();
+    _deadUpdateScratch.clear();
+    _compacting = false;
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
@@ -427,6 +435,15 @@ std::vector<std::string> Scheduler::timerNames(TargetKey target) const {
     if (const uint32_t state = findState(target.key, target.ref))
         for (const Timer* t = _targets[state].first; t; t = t->next) out.push_back(t->bySelector ? "(selector)" : t->key);
     return out;
+}
+
+void Scheduler::prefetchTarget(const Ref* target, int stage) const {
+    if (stage == 0) {
+        _targets.prefetch(target);
+    } else if (const uint32_t state = stage == 1 ? findState(target, target) : 0) {
+        prefetchLines(_targets[state].first, 3);
+        prefetchLines(_targets[state].update, 1);
+    }
 }
 
 std::size_t Scheduler::timerCount() const { return _timers.size() - _deadTimers; }

@@ -119,6 +119,10 @@ public:
      *  reused). Returns true when timers or an update were dropped. */
     bool forgetTarget(TargetKey target);
 
+    /** A walk over many targets will soon reach this one: asks the cache for its record
+     *  (stage 0), then its first timer and update (stage 1). */
+    void prefetchTarget(const Ref* target, int stage) const;
+
     std::size_t timerCount() const;
     /** The target's live timers in creation order: each callback timer's key, "(selector)"
      *  for a selector timer (for inspection). */
@@ -158,6 +162,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<SystemStep> _systemSteps;
     RecordPool<TargetState, Ref::kSlotScheduler> _targets;
+    std::vector<std::unique_ptr<Timer>> _deadTimerScratch;
+    std::vector<std::unique_ptr<UpdateEntry>> _deadUpdateScratch;
+    bool _compacting = false;
     std::vector<Timer*> _timerPass;
     std::vector<UpdateEntry*> _updatePass;
     float _timeScale = 1.f;

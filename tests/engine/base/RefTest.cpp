@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -144,6 +147,19 @@ TEST(RecordPoolTest, SlotsAreHintsCheckedAgainstTheKey) {
     EXPECT_EQ(pool.find(&c, &c), Pool::kNone);
     EXPECT_EQ(pool.find(&plain, nullptr), Pool::kNone);
     EXPECT_EQ(pool.live(), 0u);
+}
+
+// Records made one after another lie one after another, whatever order the last ones went in.
+TEST(RecordPoolTest, FreedRecordsAreReusedLowestIndexFirst) {
+    Pool pool;
+    int keys[5];
+    std::vector<uint32_t> made;
+    for (int& k : keys) made.push_back(pool.acquire(&k, nullptr));
+    for (int i : {3, 1, 4, 0, 2}) pool.release(made[std::size_t(i)]);
+    std::vector<uint32_t> again;
+    for (int& k : keys) again.push_back(pool.acquire(&k, nullptr));
+    EXPECT_EQ(again, made);
+    EXPECT_TRUE(std::is_sorted(again.begin(), again.end()));
 }
 
 TEST(RecordPoolTest, ASecondPoolOfTheSameKindKeepsItsOwnRecordsByKey) {

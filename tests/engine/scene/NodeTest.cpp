@@ -358,6 +358,38 @@ TEST_F(NodeTest, RemovingAllChildrenCopesWithChildrenThatChangeTheirSiblings) {
     }
 }
 
+// A list long enough that the teardown reads nodes ahead of the one it is at: children that
+// take their later siblings (and those siblings' timers and actions) away as they leave.
+TEST_F(NodeTest, RemovingManyChildrenCopesWithChildrenThatTakeLaterSiblingsAway) {
+    constexpr int kCount = 200;
+    std::vector<std::string> gone;
+    auto* parent = Node::create();
+    scene->addChild(parent);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    const std::size_t timersBefore = scheduler->timerCount();
+    std::vector<Meddler*> kids;
+    for (int i = 0; i < kCount; ++i) {
+        kids.push_back(Meddler::make(std::to_string(i), &gone));
+        kids.back()->schedule([](float) {}, "tick");
+        parent->addChild(kids.back(), i % 3); // walked in z order, not in the order made
+    }
+    for (int i = 0; i + 7 < kCount; i += 10) {
+        Meddler* later = kids[std::size_t(i + 7)];
+        kids[std::size_t(i)]->onLeave = [later] {
+            later->unscheduleAllCallbacks();
+            later->removeFromParent();
+        };
+    }
+    frames().step(); // drains the pool: the parent holds the only references
+    parent->removeAllChildrenWithCleanup(true);
+    AutoreleasePool::current().clear();
+    EXPECT_EQ(parent->getChildrenCount(), 0);
+    EXPECT_EQ(gone.size(), std::size_t(kCount));
+    EXPECT_EQ(scheduler->timerCount(), timersBefore);
+    parent->removeFromParent();
+    AutoreleasePool::current().clear();
+}
+
 TEST_F(NodeTest, RenderPassSkipsHiddenSubtreesAndDrawsBetweenNegativeAndPositiveZ) {
     auto* root = Node::create();
     auto* neg = Node::create();

@@ -1,0 +1,214 @@
+// The object pool's per-thread free lists and the depot they fall back on.
+#include "engine/base/ObjectPool.h"
+
+#include <algorithm>
+#include <new>
+
+namespace engine::pool {
+
+namespace {
+
+void push(FreeBlock*& head, void* block) {
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = head;
+    head = b;
+}
+
+void* pop(FreeBlock*& head) {
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
+}
+
+std::size_t blockBytes(std::size_t cls) { return (cls + 1) * kGrain; }
+
+} // namespace
+
+// ---- depot ----
+
+Depot::~Depot() {
+    for (void* chunk : _chunks) ::operator delete(chunk);
+}
+
+FreeBlock* Depot::takeAll(std::size_t cls) {
+    if (!_has[cls].load(std::memory_order_acquire)) return nullptr;
+    std::lock_guard<std::mutex> lock(_mutex);
+    FreeBlock* list = _free[cls];
+    _free[cls] = nullptr;
+    _has[cls].store(false, std::memory_order_relaxed);
+    return list;
+}
+
+void Depot::put(std::size_t cls, FreeBlock* first, FreeBlock* last) {
+    if (!first) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    last->next = _free[cls];
+    _free[cls] = first;
+    _has[cls].store(true, std::memory_order_release);
+}
+
+std::pair<char*, char*> Depot::roomLocked() {
+    if (!_rooms.empty()) {
+        const auto room = _rooms.back();
+        _rooms.pop_back();
+        return room;
+    }
+    char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+    _chunks.push_back(chunk);
+    return {chunk, chunk + kChunkBytes};
+}
+
+std::pair<char*, char*> Depot::room() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return roomLocked();
+}
+
+void Depot::leaveRoom(char* begin, char* end) {
+    // Kept only when any block fits; a smaller rest (under a kilobyte per chunk) is left unused.
+    if (end - begin < static_cast<std::ptrdiff_t>(kMaxBlock)) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _rooms.emplace_back(begin, end);
+}
+
+void* Depot::allocate(std::size_t size) {
+    const std::size_t cls = classOf(size);
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_free[cls]) {
+        void* block = pop(_free[cls]);
+        if (!_free[cls]) _has[cls].store(false, std::memory_order_relaxed);
+        return block;
+    }
+    const std::size_t bytes = blockBytes(cls);
+    if (_carveEnd - _carve < static_cast<std::ptrdiff_t>(bytes)) std::tie(_carve, _carveEnd) = roomLocked();
+    void* block = _carve;
+    _carve += bytes;
+    return block;
+}
+
+void Depot::deallocate(void* block, std::size_t size) noexcept {
+    const std::size_t cls = classOf(size);
+    std::lock_guard<std::mutex> lock(_mutex);
+    push(_free[cls], block);
+    _has[cls].store(true, std::memory_order_release);
+}
+
+// ---- cache ----
+
+Cache::~Cache() { handBack(); }
+
+void Cache::refill(std::size_t cls) {
+    constexpr std::size_t kSortFrom = 64;
+    _free[cls] = std::exchange(_freed[cls], nullptr);
+    if (std::exchange(_freedCount[cls], 0) < kSortFrom) return;
+    // Its scratch list comes from the global new, never from this pool.
+    _sortScratch.clear();
+    for (FreeBlock* b = _free[cls]; b; b = b->next) _sortScratch.push_back(b);
+    std::sort(_sortScratch.begin(), _sortScratch.end(), std::less<FreeBlock*>());
+    FreeBlock* next = nullptr;
+    for (auto it = _sortScratch.rbegin(); it != _sortScratch.rend(); ++it) {
+        (*it)->next = next;
+        next = *it;
+    }
+    _free[cls] = next;
+}
+
+void* Cache::allocate(std::size_t size) {
+    const std::size_t cls = classOf(size);
+    if (_free[cls]) return pop(_free[cls]);
+    if (_freed[cls]) {
+        refill(cls);
+        return pop(_free[cls]);
+    }
+    if ((_free[cls] = _depot.takeAll(cls))) return pop(_free[cls]);
+    const std::size_t bytes = blockBytes(cls);
+    if (_carveEnd - _carve < static_cast<std::ptrdiff_t>(bytes)) {
+        _depot.leaveRoom(_carve, _carveEnd);
+        std::tie(_carve, _carveEnd) = _depot.room();
+    }
+    void* block = _carve;
+    _carve += bytes;
+    return block;
+}
+
+void Cache::deallocate(void* block, std::size_t size) noexcept {
+    const std::size_t cls = classOf(size);
+    push(_freed[cls], block);
+    ++_freedCount[cls];
+}
+
+void Cache::handBack() {
+    for (std::size_t cls = 0; cls < kClasses; ++cls) {
+        for (FreeBlock** list : {&_free[cls], &_freed[cls]}) {
+            FreeBlock* first = std::exchange(*list, nullptr);
+            if (!first) continue;
+            FreeBlock* last = first;
+            while (last->next) last = last->next;
+            _depot.put(cls, first, last);
+        }
+        _freedCount[cls] = 0;
+    }
+    _depot.leaveRoom(_carve, _carveEnd);
+    _carve = _carveEnd = nullptr;
+}
+
+std::size_t Cache::freeBlocks(std::size_t size) const {
+    std::size_t n = 0;
+    for (const FreeBlock* b = _free[classOf(size)]; b; b = b->next) ++n;
+    return n + _freedCount[classOf(size)];
+}
+
+// ---- the process-wide pool ----
+
+#if ENGINE_OBJECT_POOL
+
+namespace {
+
+// Never destroyed: objects are still freed while static objects are torn down at exit.
+Depot& processDepot() {
+    static Depot* depot = new Depot();
+    return *depot;
+}
+
+// Set once the thread's cache has ended: a later free (a thread-local or static object torn
+// down after it) goes to the depot.
+thread_local bool t_cacheGone = false;
+
+struct ThreadCache {
+    Cache cache{processDepot()};
+    ~ThreadCache() { t_cacheGone = true; } // then the cache hands its blocks back
+};
+
+thread_local ThreadCache t_cache;
+
+} // namespace
+
+void* allocate(std::size_t size) {
+    if (size == 0) size = 1;
+    if (size > kMaxBlock) return ::operator new(size);
+    if (t_cacheGone) return processDepot().allocate(size);
+    return t_cache.cache.allocate(size);
+}
+
+void deallocate(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (size == 0) size = 1;
+    if (size > kMaxBlock) return ::operator delete(block);
+    if (t_cacheGone) return processDepot().deallocate(block, size);
+    t_cache.cache.deallocate(block, size);
+}
+
+std::size_t freeBlocksOfThisThread(std::size_t size) {
+    return size == 0 || size > kMaxBlock || t_cacheGone ? 0 : t_cache.cache.freeBlocks(size);
+}
+
+#else
+
+void* allocate(std::size_t size) { return ::operator new(size); }
+
+void deallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+std::size_t freeBlocksOfThisThread(std::size_t) { return 0; }
+
+#endif
+
+} // namespace engine::pool
