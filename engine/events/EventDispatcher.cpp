@@ -39,8 +39,6 @@ void collectDrawOrder(const Node* node, const Wanted& wanted, std::unordered_map
 
 constexpr std::size_t kPrefetchAhead = 8;
 
-void prefetchObject(const void* object) { prefetchLines(object); }
-
 template <class Fn>
 void callGuarded(Fn&& fn) {
     runGuarded("listener", std::forward<Fn>(fn));
@@ -423,9 +421,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                 // entries ahead while this one runs, or every entry waits on memory.
                 // Listeners first, their nodes once those have arrived. Every listener of the
                 // snapshot is alive until the dispatch ends (the graveyard), so reading its node is safe.
-                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchObject(oneByOne[i + 2 * kPrefetchAhead].listener);
+                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchLines(oneByOne[i + 2 * kPrefetchAhead].listener);
                 if (i + kPrefetchAhead < oneByOne.size())
-                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchObject(node);
+                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchLines(node);
                 const Snapshot& entry = oneByOne[i];
                 if (!isLive(entry)) continue;
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);
