@@ -50,54 +50,89 @@ engine::Layer* buildScene(int n) {
 
 constexpr int kSmallest = 1000;
 
-// The reference is the same benchmark's cost per node at the smallest size, measured first in
-// the same run (its last, reported round): vs_smallest is how far the cost per node grew.
-void setPerNode(benchmark::State& state, double seconds, long nodes, double& smallest) {
-    const double perNode = seconds * 1e9 / double(nodes);
-    if (state.range(0) == kSmallest) smallest = perNode;
-    state.counters["ns_per_node"] = perNode;
-    state.counters["vs_smallest"] = perNode / smallest;
+// The machine's speed drifts (the same teardown of 1000 nodes took 240 and 470 ns per node a
+// minute apart), so each size is measured alongside the smallest one, alternating which goes
+// first, and vs_smallest compares costs measured under one machine state: how far the cost
+// per node grew with the size.
+struct Paired {
+    Clock::duration sized{};
+    Clock::duration smallest{};
+    long sizedNodes = 0;
+    long smallestNodes = 0;
+
+    void report(benchmark::State& state) const {
+        const double perNode = std::chrono::duration<double, std::nano>(sized).count() / double(sizedNodes);
+        const double smallestPerNode =
+            std::chrono::duration<double, std::nano>(smallest).count() / double(smallestNodes);
+        state.counters["ns_per_node"] = perNode;
+        state.counters["smallest_ns_per_node"] = smallestPerNode;
+        state.counters["vs_smallest"] = perNode / smallestPerNode;
+    }
+};
+
+// Removing every node of a fresh scene's layer, with clean-up: timers, actions and listeners go with them.
+Clock::duration teardown(int n) {
+    engine::Layer* layer = buildScene(n);
+    const auto t0 = Clock::now();
+    layer->removeAllChildrenWithCleanup(true);
+    engine::AutoreleasePool::current().clear();
+    return Clock::now() - t0;
 }
 
-double g_teardownSmallest = 0;
-double g_touchSmallest = 0;
-
-// Removing every node of the layer, with clean-up: timers, actions and listeners go with them.
 void BM_TeardownPerNode(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    double seconds = 0;
-    long nodes = 0;
+    Paired paired;
+    bool smallestFirst = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        engine::Layer* layer = buildScene(n);
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        layer->removeAllChildrenWithCleanup(true);
-        engine::AutoreleasePool::current().clear();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        nodes += n;
+        if (smallestFirst) paired.smallest += teardown(kSmallest);
+        const Clock::duration sized = teardown(n);
+        if (!smallestFirst) paired.smallest += teardown(kSmallest);
+        paired.sized += sized;
+        paired.sizedNodes += n;
+        paired.smallestNodes += kSmallest;
+        smallestFirst = !smallestFirst;
+        state.SetIterationTime(std::chrono::duration<double>(sized).count());
     }
-    setPerNode(state, seconds, nodes, g_teardownSmallest);
+    paired.report(state);
 }
 
-// One tap (down and up) over a scene whose every node has a listener that is asked.
-void BM_TouchPerNode(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+constexpr int kTapsPerScene = 64;
+
+// Taps (down and up) over a fresh scene whose every node has a listener that is asked. The
+// first tap after a build, which finds the touch order anew, is not counted: taps on a
+// standing scene are what is measured.
+Clock::duration taps(int n) {
     buildScene(n);
     const engine::Vec2 point = engine::Director::getInstance()->convertToUI(engine::Vec2(5, 5));
-    double seconds = 0;
-    long nodes = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    engine::platform::touchesBegin({1}, {point});
+    engine::platform::touchesEnd({1}, {point});
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kTapsPerScene; ++i) {
         engine::platform::touchesBegin({1}, {point});
         engine::platform::touchesEnd({1}, {point});
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        nodes += n;
     }
-    setPerNode(state, seconds, nodes, g_touchSmallest);
+    return Clock::now() - t0;
 }
 
-BENCHMARK(BM_TeardownPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TouchPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+void BM_TouchPerNode(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Paired paired;
+    bool smallestFirst = false;
+    for (auto _ : state) {
+        if (smallestFirst) paired.smallest += taps(kSmallest);
+        const Clock::duration sized = taps(n);
+        if (!smallestFirst) paired.smallest += taps(kSmallest);
+        paired.sized += sized;
+        paired.sizedNodes += long(n) * kTapsPerScene;
+        paired.smallestNodes += long(kSmallest) * kTapsPerScene;
+        smallestFirst = !smallestFirst;
+        state.SetIterationTime(std::chrono::duration<double>(sized).count());
+    }
+    paired.report(state);
+}
+
+// Manual time: an iteration's time is the sized scene's teardown, or its kTapsPerScene taps.
+BENCHMARK(BM_TeardownPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
