@@ -25,8 +25,8 @@ ActionManager::ActionManager() {
             manager._byTarget.prefetch(node);
         } else if (const uint32_t record = manager.recordOf(node)) {
             const Entry* first = manager._byTarget[record].first;
-            if (stage == 1) prefetchLines(first, 1);
-            else prefetchLines(first->action, 2);
+            if (stage == 1) prefetchObject(first);
+            else prefetchBytes(first->action, 128);
         }
     });
 }
@@ -230,9 +230,13 @@ void ActionManager::compact(bool force) {
     // Amortised: tearing down n nodes sweeps the list O(1) times per node, not once each.
     if (_busy > 0 || _deadEntries == 0 || (!force && _deadEntries * 2 <= _entries.size())) return;
     _deadEntries = 0;
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return e->action == nullptr; }),
-                   _entries.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        prefetchEntryAhead(_entries, i);
+        if (_entries[i]->action) _entries[kept++] = std::move(_entries[i]);
+        else _entries[i].reset();
+    }
+    _entries.resize(kept);
 }
 
 ActionManager* Director::getActionManager() {

@@ -75,7 +75,7 @@ EventDispatcher::EventDispatcher() {
         const auto& dispatcher = *static_cast<const EventDispatcher*>(self);
         if (stage == 0) dispatcher._byNode.prefetch(node);
         else if (stage == 1)
-            if (const uint32_t slot = dispatcher.nodeSlot(node)) prefetchLines(dispatcher._byNode[slot].first, 4);
+            if (const uint32_t slot = dispatcher.nodeSlot(node)) prefetchBytes(dispatcher._byNode[slot].first, 4 * 64);
     });
     _forgetter = RefRegistry::addForgetter("event dispatcher", [this](Ref* ref) { return forgetRef(ref); });
 }
@@ -198,7 +198,9 @@ void EventDispatcher::sweepListeners() {
     // Amortised: once half the list is holes, close them up in one pass.
     if (_listenerCount * 2 >= _listeners.size()) return;
     std::size_t kept = 0;
-    for (EventListener* listener : _listeners) {
+    for (std::size_t i = 0; i < _listeners.size(); ++i) {
+        prefetchEntryAhead(_listeners, i);
+        EventListener* listener = _listeners[i];
         if (!listener) continue;
         listener->_index = kept;
         _listeners[kept++] = listener;

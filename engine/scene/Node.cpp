@@ -42,7 +42,7 @@ constexpr std::size_t kPrefetchFrom = 64; // smaller lists stay in the cache any
 void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i) {
     const std::size_t n = nodes.size();
     if (n < kPrefetchFrom) return;
-    if (i + 4 * kPrefetchStep < n) prefetchLines(nodes[i + 4 * kPrefetchStep], 4);
+    if (i + 4 * kPrefetchStep < n) prefetchObject(nodes[i + 4 * kPrefetchStep]);
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     for (int stage = 0; stage < 3; ++stage) {
         const std::size_t ahead = i + std::size_t(3 - stage) * kPrefetchStep;
@@ -158,7 +158,11 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     assertMainThread("Node::removeAllChildren");
     // One reference on each while we work: a child's callbacks may remove or release siblings.
     const std::vector<Node*> held = _children.data();
-    for (Node* child : held) child->retain();
+    // A reference count's update waits for its line, and the next one waits for it.
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (held.size() >= kPrefetchFrom) prefetchEntryAhead(held, i);
+        held[i]->retain();
+    }
     // Made before anything is freed: a big block asked for later makes the heap sort out
     // every small block the teardown freed so far.
     std::vector<Node*> swept;

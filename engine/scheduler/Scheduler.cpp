@@ -16,6 +16,12 @@ constexpr double kEpsilon = 1e-6;
 
 struct Scheduler::Timer {
     ENGINE_POOLED_ALLOCATION
+    // What removal and compaction read comes first, on the object's first line.
+    bool dead = false;
+    uint32_t state = 0; // the target's record
+    std::size_t index = 0; // its place in the scheduler's list
+    Timer* prev = nullptr; // the target's other live timers
+    Timer* next = nullptr;
     const void* target = nullptr;
     Ref* ref = nullptr;
     bool bySelector = false;
@@ -30,22 +36,18 @@ struct Scheduler::Timer {
     double sinceFired = 0;  // what the next callback receives
     unsigned executed = 0;
     unsigned long long joinPass = 0;
-    bool dead = false;
-    uint32_t state = 0; // the target's record
-    Timer* prev = nullptr; // the target's other live timers
-    Timer* next = nullptr;
 };
 
 struct Scheduler::UpdateEntry {
     ENGINE_POOLED_ALLOCATION
+    bool dead = false;
+    uint32_t state = 0;
     const void* target = nullptr;
     Ref* ref = nullptr;
     int priority = 0;
     unsigned long long seq = 0;
     unsigned long long joinPass = 0;
     Callback callback;
-    bool dead = false;
-    uint32_t state = 0;
 };
 
 Scheduler::Scheduler() {
@@ -101,6 +103,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     if (state.last) state.last->next = timer.get();
     else state.first = timer.get();
     state.last = timer.get();
+    timer->index = _timers.size();
     _timers.push_back(std::move(timer));
 }
 
@@ -133,10 +136,14 @@ void Scheduler::removeTimer(Timer* timer) {
     (timer->next ? timer->next->prev : state.last) = timer->prev;
     timer->prev = timer->next = nullptr;
     dropStateIfUnused(timer->state);
-    // A running callback must outlive its own call; outside a pass nothing runs, and the
-    // callback's captures are released now, as the caller expects. Its destructors may
-    // unschedule more: the books are already straight.
-    if (!_inPass) Callback doomed = std::move(timer->callback);
+    // A running callback must outlive its own call: during a pass the timer waits in the
+    // list, marked, for the sweep. Outside one nothing runs, and the timer goes now, while it
+    // is at hand (a sweep over a big teardown's timers would fetch each from memory again),
+    // leaving a hole; the callback's captures are released now, as the caller expects. Their
+    // destructors may unschedule more: the books are already straight.
+    if (_inPass) return;
+    if (timer->index < _timers.size() && _timers[timer->index].get() == timer) std::unique_ptr<Timer> doomed = std::move(_timers[timer->index]);
+    else Callback doomed = std::move(timer->callback);
 }
 
 void Scheduler::removeUpdate(UpdateEntry* entry) {
@@ -165,16 +172,35 @@ void Scheduler::compact(bool force) {
     // out every small block freed so far.
     _compacting = true;
     if (timers) {
-        for (auto& t : _timers)
-            if (t->dead) _deadTimerScratch.push_back(std::move(t));
-        std::erase_if(_timers, [](const auto& t) { return !t; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < _timers.size(); ++i) {
+            prefetchEntryAhead(_timers, i);
+            auto& t = _timers[i];
+            if (!t) continue;
+            if (t->dead) {
+                _deadTimerScratch.push_back(std::move(t));
+            } else {
+                if (kept != i) {
+                    t->index = kept;
+                    _timers[kept] = std::move(t);
+                }
+                ++kept;
+            }
+        }
+        _timers.resize(kept);
         _deadTimers = 0;
     }
     if (updates) {
-        for (auto& u : _updates)
-            if (u->dead) _deadUpdateScratch.push_back(std::move(u));
+        for (std::size_t i = 0; i < _updates.size(); ++i) {
+            prefetchEntryAhead(_updates, i);
+            if (auto& u = _updates[i]; u->dead) _deadUpdateScratch.push_back(std::move(u));
+        }
         std::erase_if(_updates, [](const auto& u) { return !u; });
         _deadUpdates = 0;
+    }
+    for (std::size_t i = 0; i < _deadTimerScratch.size(); ++i) {
+        prefetchEntryAhead(_deadTimerScratch, i, sizeof(Timer));
+        _deadTimerScratch[i].reset();
     }
     _deadTimerScratch.clear();
     _deadUpdateScratch.clear();
@@ -218,7 +244,7 @@ void Scheduler::unscheduleAll() {
     for (bool any = true; any;) {
         any = false;
         for (std::size_t i = 0; i < _timers.size(); ++i)
-            if (!_timers[i]->dead) {
+            if (_timers[i] && !_timers[i]->dead) {
                 removeTimer(_timers[i].get());
                 any = true;
             }
@@ -365,7 +391,8 @@ void Scheduler::update(float dt) {
     _updatePass.clear();
 
     _timerPass.clear();
-    for (auto& t : _timers) _timerPass.push_back(t.get());
+    for (auto& t : _timers)
+        if (t) _timerPass.push_back(t.get());
     for (Timer* t : _timerPass) {
         if (t->dead || t->joinPass > _passSeq || heldNow(t->target, t->ref)) continue;
         fireTimer(*t, scaled);
@@ -441,8 +468,8 @@ void Scheduler::prefetchTarget(const Ref* target, int stage) const {
     if (stage == 0) {
         _targets.prefetch(target);
     } else if (const uint32_t state = stage == 1 ? findState(target, target) : 0) {
-        prefetchLines(_targets[state].first, 3);
-        prefetchLines(_targets[state].update, 1);
+        prefetchObject(_targets[state].first);
+        prefetchObject(_targets[state].update);
     }
 }
 

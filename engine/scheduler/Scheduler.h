@@ -169,7 +169,8 @@ private:
     std::vector<UpdateEntry*> _updatePass;
     float _timeScale = 1.f;
     bool _inPass = false;
-    // Dead entries wait in the lists until there are as many as live ones, or the pass ends.
+    // Dead entries, and the holes of timers freed at once, wait in the lists until there are
+    // as many as live ones, or the pass ends.
     std::size_t _deadTimers = 0;
     std::size_t _deadUpdates = 0;
     // Counts passes; an entry takes part from the pass after the one current when it was made.

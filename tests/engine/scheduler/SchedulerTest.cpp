@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -359,6 +363,64 @@ TEST_F(SchedulerTest, ExceptionsAreCaughtPerCallbackAndReported) {
     EXPECT_EQ(reports, (std::vector<std::string>{"main-thread function:unknown exception", "timer:boom"}));
     test::installTestExceptionPolicy();
     sched()->unschedule("bad", probe);
+}
+
+// Timers removed outside a pass go at once, leaving holes in the scheduler's list: the rest
+// keep firing in creation order through later removals, sweeps and re-entrant destructors.
+TEST_F(SchedulerTest, TimersRemovedOutsideAPassGoAtOnceAndTheRestKeepTheirOrder) {
+    std::vector<int> fired;
+    int liveCaptures = 0;
+    // A capture whose destruction may run code of its own (unschedule, schedule).
+    struct Capture {
+        int* live;
+        std::function<void()> onDestroy;
+        Capture(int* l, std::function<void()> f) : live(l), onDestroy(std::move(f)) { ++*live; }
+        Capture(const Capture& o) : live(o.live), onDestroy(o.onDestroy) { ++*live; }
+        ~Capture() {
+            --*live;
+            if (onDestroy) std::exchange(onDestroy, nullptr)();
+        }
+    };
+    std::vector<Probe*> targets;
+    for (int i = 0; i < 12; ++i) targets.push_back(new Probe());
+    auto scheduleOn = [&](int i, std::function<void()> onDestroy = nullptr) {
+        auto capture = std::make_shared<Capture>(&liveCaptures, std::move(onDestroy));
+        sched()->schedule([&fired, i, capture](float) { fired.push_back(i); }, targets[i], 0.f, false,
+                          "t" + std::to_string(i));
+    };
+    for (int i = 0; i < 10; ++i) {
+        // Target 3's capture, when destroyed, takes target 4's timer with it and starts 10's.
+        if (i == 3) scheduleOn(3, [&] {
+            sched()->unscheduleAllForTarget(targets[4]);
+            scheduleOn(10);
+        });
+        else scheduleOn(i);
+    }
+    ASSERT_EQ(liveCaptures, 10);
+
+    sched()->unscheduleAllForTarget(targets[1]);
+    sched()->unscheduleAllForTarget(targets[3]);
+    sched()->unschedule("t7", targets[7]);
+    EXPECT_EQ(liveCaptures, 7); // 1, 3 and 4 and 7 gone, 10 made
+    EXPECT_EQ(sched()->timerCount(), 7u);
+    frames().step();
+    EXPECT_EQ(fired, (std::vector<int>{0, 2, 5, 6, 8, 9, 10}));
+
+    // Enough removals for a sweep, then a timer made after it.
+    fired.clear();
+    for (int i : {0, 2, 5, 6}) sched()->unscheduleAllForTarget(targets[i]);
+    scheduleOn(11);
+    EXPECT_EQ(sched()->timerCount(), 4u);
+    frames().step();
+    EXPECT_EQ(fired, (std::vector<int>{8, 9, 10, 11}));
+
+    sched()->unscheduleAll();
+    EXPECT_EQ(liveCaptures, 0);
+    EXPECT_EQ(sched()->timerCount(), 0u);
+    fired.clear();
+    frames().step();
+    EXPECT_TRUE(fired.empty());
+    for (Probe* t : targets) t->release();
 }
 
 TEST_F(SchedulerTest, ADestroyedTargetIsUnhookedWithOneLogLine) {
