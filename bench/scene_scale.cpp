@@ -79,24 +79,7 @@ Clock::duration teardown(int n) {
     return Clock::now() - t0;
 }
 
-void BM_TeardownPerNode(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Paired paired;
-    bool smallestFirst = false;
-    for (auto _ : state) {
-        if (smallestFirst) paired.smallest += teardown(kSmallest);
-        const Clock::duration sized = teardown(n);
-        if (!smallestFirst) paired.smallest += teardown(kSmallest);
-        paired.sized += sized;
-        paired.sizedNodes += n;
-        paired.smallestNodes += kSmallest;
-        smallestFirst = !smallestFirst;
-        state.SetIterationTime(std::chrono::duration<double>(sized).count());
-    }
-    paired.report(state);
-}
-
-constexpr int kTapsPerScene = 64;
+constexpr long kTapsPerScene = 64;
 
 // Taps (down and up) over a fresh scene whose every node has a listener that is asked. The
 // first tap after a build, which finds the touch order anew, is not counted: taps on a
@@ -114,22 +97,27 @@ Clock::duration taps(int n) {
     return Clock::now() - t0;
 }
 
-void BM_TouchPerNode(benchmark::State& state) {
+// One scene of the size and one of the smallest per iteration; `perScene` is how many times
+// `measure` handles each node of its scene.
+void runPaired(benchmark::State& state, Clock::duration (*measure)(int), long perScene) {
     const int n = static_cast<int>(state.range(0));
     Paired paired;
     bool smallestFirst = false;
     for (auto _ : state) {
-        if (smallestFirst) paired.smallest += taps(kSmallest);
-        const Clock::duration sized = taps(n);
-        if (!smallestFirst) paired.smallest += taps(kSmallest);
+        if (smallestFirst) paired.smallest += measure(kSmallest);
+        const Clock::duration sized = measure(n);
+        if (!smallestFirst) paired.smallest += measure(kSmallest);
         paired.sized += sized;
-        paired.sizedNodes += long(n) * kTapsPerScene;
-        paired.smallestNodes += long(kSmallest) * kTapsPerScene;
+        paired.sizedNodes += n * perScene;
+        paired.smallestNodes += kSmallest * perScene;
         smallestFirst = !smallestFirst;
         state.SetIterationTime(std::chrono::duration<double>(sized).count());
     }
     paired.report(state);
 }
+
+void BM_TeardownPerNode(benchmark::State& state) { runPaired(state, teardown, 1); }
+void BM_TouchPerNode(benchmark::State& state) { runPaired(state, taps, kTapsPerScene); }
 
 // Manual time: an iteration's time is the sized scene's teardown, or its kTapsPerScene taps.
 BENCHMARK(BM_TeardownPerNode)->Arg(kSmallest)->Arg(4000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMillisecond);
