@@ -532,6 +532,9 @@ void SocketClient::waitStopSocket(float /*dt*/) {
 }
 
 void SocketClient::updateConnectState(float /*dt*/) {
+    // An attempt being stopped (a new connect, a close) reports nothing: a connect it made is
+    // the old server's, and the next attempt's listeners must not take it for theirs.
+    if (m_core->stop.load()) return;
     const int state = m_core->state.load();
     if (state == kConnecting) {
         fileLog("connecting " + m_host + ":" + std::to_string(m_port));

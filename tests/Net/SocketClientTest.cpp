@@ -155,6 +155,32 @@ TEST_F(SocketClientTest, ConnectsSendsAndReceives) {
     ASSERT_EQ(server.received(65281).size(), 1u);
 }
 
+// A connect made but not yet reported when the next connect starts is never reported: the
+// next attempt's listener would take the old server for the new one and talk to it.
+TEST_F(SocketClientTest, AConnectNotYetReportedWhenTheNextStartsIsNeverReported) {
+    FakeServer first(Kind::Login);
+    FakeServer second(Kind::Game);
+    client_->setConnectSuccessCallback([this] {
+        events_.push_back({"ok", frames().framesStepped(), 0, {}});
+        CMessage m(65281);
+        m.FormatMsg();
+        client_->sendMessage(m.getData(), m.getCursor());
+    });
+    client_->connectServer("127.0.0.1", first.port());
+    frames().step(); // the attempt starts; its report can come in the next frame at the earliest
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!client_->getSocketState() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(client_->getSocketState()) << "connected to the first server";
+    ASSERT_EQ(count("ok"), 0);
+
+    client_->connectServer("127.0.0.1", second.port());
+    ASSERT_TRUE(until([&] { return !second.received(65281).empty(); }));
+    frames().step();
+    EXPECT_EQ(count("ok"), 1);
+    EXPECT_TRUE(first.received().empty());
+    EXPECT_EQ(second.received(65281).size(), 1u);
+}
+
 TEST_F(SocketClientTest, WriteObserverSeesEveryWholeWriteAndNothingElse) {
     std::vector<std::vector<char>> seen;
     SocketClient::setWriteObserver([&seen](const char* data, int length) { seen.emplace_back(data, data + length); });
