@@ -18,14 +18,8 @@ inline void prefetchAddress(const void* address) {
 #endif
 }
 
-/** Asks for the first `lines` cache lines of an object (none for null). */
-inline void prefetchLines(const void* object, int lines = 3) {
-    if (!object) return;
-    for (int line = 0; line < lines; ++line) prefetchAddress(static_cast<const char*>(object) + line * 64);
-}
-
-/** Asks for every cache line of the `bytes` bytes at `object` (none for null): an object
- *  rarely starts on a line, so counting lines from its start misses its tail. */
+/** Asks for every cache line of the `bytes` bytes at `object` (none for null), counted from
+ *  the line it starts on: an object rarely starts on a line. */
 inline void prefetchBytes(const void* object, std::size_t bytes) {
     if (!object) return;
     const auto begin = reinterpret_cast<std::uintptr_t>(object);

@@ -423,9 +423,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                 // entries ahead while this one runs, or every entry waits on memory.
                 // Listeners first, their nodes once those have arrived. Every listener of the
                 // snapshot is alive until the dispatch ends (the graveyard), so reading its node is safe.
-                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchLines(oneByOne[i + 2 * kPrefetchAhead].listener);
+                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchBytes(oneByOne[i + 2 * kPrefetchAhead].listener, 3 * 64);
                 if (i + kPrefetchAhead < oneByOne.size())
-                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchLines(node);
+                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchObject(node);
                 const Snapshot& entry = oneByOne[i];
                 if (!isLive(entry)) continue;
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);

@@ -141,9 +141,7 @@ void Scheduler::removeTimer(Timer* timer) {
     // is at hand (a sweep over a big teardown's timers would fetch each from memory again),
     // leaving a hole; the callback's captures are released now, as the caller expects. Their
     // destructors may unschedule more: the books are already straight.
-    if (_inPass) return;
-    if (timer->index < _timers.size() && _timers[timer->index].get() == timer) std::unique_ptr<Timer> doomed = std::move(_timers[timer->index]);
-    else Callback doomed = std::move(timer->callback);
+    if (!_inPass) std::unique_ptr<Timer> doomed = std::move(_timers[timer->index]);
 }
 
 void Scheduler::removeUpdate(UpdateEntry* entry) {

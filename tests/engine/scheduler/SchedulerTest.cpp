@@ -11,10 +11,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <string>
-#include <utility>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
