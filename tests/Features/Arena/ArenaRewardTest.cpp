@@ -586,6 +586,7 @@ TEST_F(ArenaRewardTest, TheHelperFailureTextResendsTheRequestOnceOnATouchInsideI
     ASSERT_TRUE(received(327440, 1));
     MessageRequest* first = w->getRequest();
     ASSERT_NE(first, nullptr);
+    first->retain();  // kept alive, so a new request cannot take its address
     w->failMessage(first);
     engine::Label* fail = w->getFailText();
     ASSERT_NE(fail, nullptr);
@@ -602,6 +603,8 @@ TEST_F(ArenaRewardTest, TheHelperFailureTextResendsTheRequestOnceOnATouchInsideI
 
     touches.tap(inside);
     MessageRequest* second = w->getRequest();
+    ASSERT_NE(second, nullptr);
+    second->retain();
     EXPECT_NE(second, first);
     EXPECT_EQ(w->getFailText(), nullptr);
     EXPECT_TRUE(w->getSpinner()->isVisible());
@@ -612,6 +615,8 @@ TEST_F(ArenaRewardTest, TheHelperFailureTextResendsTheRequestOnceOnATouchInsideI
     touches.tap(inside);
     frames().step();
     EXPECT_EQ(w->getRequest(), second) << "the text answers once";
+    first->release();
+    second->release();
 
     // The other kinds show no failure.
     ArenaRewardLayer* arena = open(ArenaRewardLayer::kArena);
