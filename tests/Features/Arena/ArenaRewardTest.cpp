@@ -529,6 +529,10 @@ TEST_F(ArenaRewardTest, PlacesGetTheFirstTierNotBelowTheirRankAndKingdomsRankByU
     EXPECT_EQ(arena->getLastRewardedRank(), 50);
     EXPECT_FALSE(arena->getRequirements()->isVisible());
     EXPECT_EQ(arena->numberOfCellsInTableView(arena->getTable()), 4);
+    const engine::Size content = arena->getWindowContentSize();
+    EXPECT_EQ(arena->getTable()->getPosition(), engine::Vec2(8, 0));
+    EXPECT_EQ(arena->getTable()->getViewSize(), engine::Size(content.width, content.height - 112));
+    EXPECT_EQ(arena->getTable()->getVerticalFillOrder(), TableViewPet::kFillTopDown);
     ASSERT_NE(row(arena, 3), nullptr);
     EXPECT_EQ(row(arena, 3)->getRankLabel()->getString(), ">50");
     arena->removeWindowFromParent();
