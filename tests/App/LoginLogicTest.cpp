@@ -87,10 +87,7 @@ protected:
     void SetUp() override {
         ConnectionTest::SetUp();
         fixtures().installWritableFirst();
-        globals = {{"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
-                   {"GLOBAL_NETWORK_HEART_TIME", "100"},     {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
-                   {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "30"},
-                   {"GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "30"}};
+        globals = steadyNetworkGlobals();
         engine::UserDefault::destroyInstance();
         UniqueID_Data::getInstance()->setUniqueId("udid-secret-1");
         UniqueID_Data::getInstance()->setH1("h1-secret");

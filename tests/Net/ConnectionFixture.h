@@ -48,6 +48,13 @@ protected:
         UiTest::TearDown();
     }
 
+    /** One quick connect try, and heartbeat, touch and reply watches that do not run out within a test. */
+    static std::map<std::string, std::string> steadyNetworkGlobals() {
+        return {{"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
+                {"GLOBAL_NETWORK_HEART_TIME", "100"},     {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
+                {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "30"},
+                {"GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "30"}};
+    }
     /** The language table's texts (the members of "s_text"), loaded into the keeper. */
     void texts(const std::string& members) {
         fixtures().json("res/language/en.lproj/text.sc", "{\"s_text\":{" + members + "}}");

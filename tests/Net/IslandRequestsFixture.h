@@ -58,10 +58,7 @@ public:
 protected:
     void SetUp() override {
         ConnectionTest::SetUp();
-        globals = {{"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
-                   {"GLOBAL_NETWORK_HEART_TIME", "100"},     {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
-                   {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "30"},
-                   {"GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "30"}};
+        globals = steadyNetworkGlobals();
         loadTables(50);
     }
     void TearDown() override {

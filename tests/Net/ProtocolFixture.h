@@ -109,10 +109,7 @@ class ProtocolTest : public net_test::ConnectionTest {
 protected:
     void SetUp() override {
         ConnectionTest::SetUp();
-        globals = {{"GLOBAL_SOCKET_CONNECT_TRYNUMBER", "1"}, {"GLOBAL_SOCKET_CONNECT_TIMEOUT", "10"},
-                   {"GLOBAL_NETWORK_HEART_TIME", "100"},     {"GLOBAL_NETWORK_HEART_SIM_MAXTIME", "100"},
-                   {"GLOBAL_CLIENT_NO_TOUCH_TIMEOUT", "1000"}, {"GLOBAL_NETWORK_MESSAGE1_TIMEOUT", "30"},
-                   {"GLOBAL_NETWORK_MESSAGE2_TIMEOUT", "30"}};
+        globals = steadyNetworkGlobals();
         fixtures().json("res/sc/building.sc", R"({"s_building":{"building":[
             {"buildingid":1,"btid":2029,"level":1},{"buildingid":2,"btid":2033,"level":1,"ripetime":900}]}})");
         fixtures().json("res/sc/buildingType.sc", R"({"s_buildingType":{"buildingType":[{"btid":2029},{"btid":2033}]}})");

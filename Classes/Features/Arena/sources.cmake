@@ -2,4 +2,7 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TableWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaRewardLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RewardCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RewardData.cpp
 )
