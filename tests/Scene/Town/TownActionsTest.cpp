@@ -103,6 +103,12 @@ protected:
         return b;
     }
     std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
+    /** Starts the upgrade of `bdid` in the entered town; the gem price of finishing it now. */
+    int upgradeAndPrice(int bdid) {
+        select(bdid);
+        post("build_upgrade");
+        return UiUtil::getGemsForTime(building(bdid)->getUpgradeNeedSec());
+    }
 
     engine::test::FakeServer server{engine::test::Kind::Game};
     DispatchMessageManager* connection = nullptr;
@@ -137,9 +143,7 @@ TEST_F(TownActionsTest, UpgradeStartsTheTimerOrFinishesAtOnceAndTheTopLevelDoesN
 TEST_F(TownActionsTest, FinishingWithGemsPaysTheExactPriceAndShortGemsOpenTheShop) {
     placeAt(11, 6101, 4, 10);
     OperationLayer* layer = enterTown();
-    select(11);
-    post("build_upgrade");
-    const int price = UiUtil::getGemsForTime(building(11)->getUpgradeNeedSec());
+    const int price = upgradeAndPrice(11);
     ASSERT_GT(price, 0);
 
     myAccount->setGems(price - 1);
@@ -316,9 +320,7 @@ TEST_F(TownActionsTest, TheFullQueuePriceIsRedAtExactlyTheGemsAndFinishingStillS
 TEST_F(TownActionsTest, TheFinishNowPriceIsRedOnlyWhenTheGemsFallShortOfIt) {
     placeAt(11, 6101, 4, 10);
     OperationLayer* layer = enterTown();
-    select(11);
-    post("build_upgrade");
-    const int price = UiUtil::getGemsForTime(building(11)->getUpgradeNeedSec());
+    const int price = upgradeAndPrice(11);
     ASSERT_GT(price, 0);
     const engine::Color3B red(255, 0, 0);
     for (const int gems : {price - 1, price, price + 1}) {
