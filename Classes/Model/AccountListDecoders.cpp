@@ -11,6 +11,7 @@
 #include "Model/ModelNotify.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
+#include "Net/UserListDecoders.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -25,27 +26,6 @@ bool readBody(CMessage* message, google::protobuf::MessageLite& body) {
 }
 
 std::string decodeBase64(const std::string& text) { return ZBase64::DecodeText(text); }
-
-ZQFriend* makeFriend(const FUNCTION::mUserFriends_userFriends& row) {
-    auto* f = new ZQFriend();
-    f->setFuid(row.fuid());
-    f->setState(row.state());
-    f->setAddway(row.addway());
-    f->setChickentime(row.chickentime());
-    f->setChickenreceive(row.chickenreceive());
-    f->setGemstime(row.gemstime());
-    f->setGemsreceive(row.gemsreceive());
-    f->setHeartstime(row.heartstime());
-    f->setHeartsreceive(row.heartsreceive());
-    f->setCreattime(row.creattime());
-    f->setGender(row.gender());
-    f->setImageid(row.imageid());
-    f->setUserexp(row.userexp());
-    f->setVipLevel(row.viplevel());
-    f->setUsername(decodeBase64(row.username()));
-    f->setNewflag(row.newflag());
-    return f;
-}
 
 // One queued task for the three posts of a pushed friend, so the social screens refresh once
 // the dispatch has finished and see all three in order.
@@ -73,7 +53,7 @@ void ZQAccount::dealMessageUserFriendList(CMessage* message) {
     std::vector<ZQFriend*> friends;
     std::vector<ZQFriend*> applies;
     for (const auto& row : body.friendslist()) {
-        ZQFriend* f = makeFriend(row);
+        ZQFriend* f = UserLists::makeFriend(row, true);
         if (f->getState() == 0) {
             friends.push_back(f);
         } else if (isApplication(f)) {
@@ -93,7 +73,7 @@ void ZQAccount::dealMessageUserFriend(CMessage* message) {
     FUNCTION::mUserFriends body;
     if (!readBody(message, body)) return;
     for (const auto& row : body.friendslist()) {
-        ZQFriend* f = makeFriend(row);
+        ZQFriend* f = UserLists::makeFriend(row, true);
         if (f->getState() == 0) {
             _friendManager->addFriendForFriend(f);
         } else if (isApplication(f)) {

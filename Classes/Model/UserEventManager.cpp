@@ -7,7 +7,6 @@
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
-#include "Message/MessageCodec.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/ResearchManager.h"
@@ -118,12 +117,10 @@ void UserEventManager::dispatchMsg(CMessage* message) {
 void UserEventManager::recUserEvent(CMessage* message) {
     if (!message) return;
     message->GetLong();  // the word every game reply begins with
-    const int n = message->GetLong();
-    const char* body = message->GetBytes(n);
-    if (!body) return;
     FUNCTION::mUserEvent list;
-    // A body that stops parsing still applies the rows read before the fault.
-    MessageCodec::decode(body, static_cast<std::size_t>(n), list);
+    // The list is a block with its repeated count, as every reader of this message takes it; a
+    // body that stops parsing still applies the rows read before the fault.
+    if (!message->GetProtoRows(list)) return;
     initData(list, false);
     if (list.eventlist_size() > 0) openAdventure(list.eventlist(0).qiid(), list.eventlist(0).eiid());
 }

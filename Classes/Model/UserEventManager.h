@@ -85,8 +85,8 @@ public:
     /** Message 392449 to recUserEvent, for the player's own account's manager only; all else ignored. */
     void dispatchMsg(CMessage* message) override;
     /**
-     * The pushed event list: [skipped word][u32 n][n bytes of FUNCTION::mUserEvent]. A count
-     * beyond the frame applies nothing; a body that stops parsing applies the rows read before.
+     * The pushed event list: [skipped word][u32 n][u32 n][n bytes of FUNCTION::mUserEvent]. Counts
+     * beyond the frame or unequal apply nothing; a body that stops parsing applies the rows read before.
      * A list with rows opens the adventure of its first row.
      */
     void recUserEvent(CMessage* message);

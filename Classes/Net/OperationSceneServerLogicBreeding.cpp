@@ -1,7 +1,6 @@
 // OperationSceneServerLogic: the love house's breeding requests and the answers to them.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"
@@ -44,9 +43,9 @@ ZQMyPetBreedInfo* ownPet(int upid) {
 
 const ZQPetsLove* loveRow(const ZQMyPetBreedInfo* pet) { return pet ? pet->getPetLove() : nullptr; }
 
+/** The pay mode is a resource (coins, gems, ...) or an item id; the account tells them apart. */
 void payLovePrice(const ZQPetsLove* love) {
-    ItemManager* items = myAccount ? myAccount->getItemManager() : nullptr;
-    if (love && items) items->removeUserItem(love->getPaymode(), love->getPrice());
+    if (love && myAccount) myAccount->setChangeResourceValue(love->getPaymode(), clampedInt(-static_cast<int64_t>(love->getPrice())));
 }
 
 /** The love state of a breeding that started now; rates and end only with the first pet's love row. */

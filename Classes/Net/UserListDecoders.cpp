@@ -498,29 +498,31 @@ void applyVisitFriends(ZQAccount& account, CMessage& m) {
     FUNCTION::mUserFriends list;
     if (m.hasReadPastEnd() || !readBody(m, list)) return;
     std::vector<ZQFriend*> friends;
-    for (const auto& row : list.friendslist()) {
-        auto* f = new ZQFriend();
-        f->setFuid(row.fuid());
-        f->setState(row.state());
-        f->setAddway(row.addway());
-        f->setChickentime(row.chickentime());
-        f->setChickenreceive(row.chickenreceive());
-        f->setGemstime(row.gemstime());
-        f->setGemsreceive(row.gemsreceive());
-        f->setHeartstime(row.heartstime());
-        f->setHeartsreceive(row.heartsreceive());
-        f->setCreattime(row.creattime());
-        f->setGender(row.gender());
-        f->setImageid(row.imageid());
-        f->setUserexp(row.userexp());
-        f->setVipLevel(row.viplevel());
-        f->setUsername(row.username());
-        f->setNewflag(row.newflag());
-        friends.push_back(f);
-    }
+    for (const auto& row : list.friendslist()) friends.push_back(makeFriend(row, false));
     FriendManager::sortFriendTime(friends);
     account.getPFriendManager()->setFriendVector(std::move(friends));
     account.setHasRecFriend(true);
+}
+
+ZQFriend* makeFriend(const FUNCTION::mUserFriends_userFriends& row, bool base64Name) {
+    auto* f = new ZQFriend();
+    f->setFuid(row.fuid());
+    f->setState(row.state());
+    f->setAddway(row.addway());
+    f->setChickentime(row.chickentime());
+    f->setChickenreceive(row.chickenreceive());
+    f->setGemstime(row.gemstime());
+    f->setGemsreceive(row.gemsreceive());
+    f->setHeartstime(row.heartstime());
+    f->setHeartsreceive(row.heartsreceive());
+    f->setCreattime(row.creattime());
+    f->setGender(row.gender());
+    f->setImageid(row.imageid());
+    f->setUserexp(row.userexp());
+    f->setVipLevel(row.viplevel());
+    f->setUsername(base64Name ? fromBase64(row.username()) : row.username());
+    f->setNewflag(row.newflag());
+    return f;
 }
 
 }  // namespace UserLists

@@ -3,6 +3,10 @@
 
 class CMessage;
 class ZQAccount;
+class ZQFriend;
+namespace FUNCTION {
+class mUserFriends_userFriends;
+}
 
 /**
  * Each function reads one list body from the message's cursor, which stands after the body's
@@ -59,5 +63,8 @@ void applyActivities(ZQAccount& account, CMessage& m);
 void applyArenaRank(ZQAccount& account, CMessage& m);
 /** 392195 of a visit: [energy][mUserFriends]: the visited player's friends, names as received. */
 void applyVisitFriends(ZQAccount& account, CMessage& m);
+
+/** One row of a friend list as a new record the caller owns; its name Base64-decoded or as received. */
+ZQFriend* makeFriend(const FUNCTION::mUserFriends_userFriends& row, bool base64Name);
 
 }  // namespace UserLists

@@ -90,7 +90,7 @@ void ButtonWithResCenter::createSprite(const std::string& frame) {
 void ButtonWithResCenter::updateChildPos() {
     if (_label == nullptr || _icon == nullptr) return;
     const float half = (_icon->getContentSize().width * _icon->getScaleX() +
-                        _label->getContentSize().width * _label->getScaleX() + kGroupGap) / 2;
+                        _label->getContentSize().width * _label->getScaleX() + s(kGroupGap)) / 2;
     const engine::Size size = getContentSize();
     _label->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     _label->setPosition(size.width / 2 - half, size.height / 2);

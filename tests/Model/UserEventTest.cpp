@@ -130,7 +130,7 @@ TEST_F(UserEventTest, EveryManagerListensButOnlyThePlayersOwnAppliesThePushedLis
 
     auto frame = Bytes().word(0).raw([] {
         const std::string s = MessageCodec::encode(events({{8, 502, 0}, {9, 501, 0}}));
-        return Bytes().word(static_cast<int64_t>(s.size())).raw(s).bytes();
+        return Bytes().word(static_cast<int64_t>(s.size())).word(static_cast<int64_t>(s.size())).raw(s).bytes();
     }()).frame(UserEventManager::kEventListId);
     myAccount->setIsReqQuest(true);
     connection->dispatchMessage(frame.get());
@@ -154,18 +154,20 @@ TEST_F(UserEventTest, PushedListWithoutRowsOrWithBadCountsOpensNothing) {
     const std::string body = MessageCodec::encode(events({{2, 502, 0}}));
     const auto size = static_cast<int64_t>(body.size());
     const Bytes cases[] = {
-        Bytes().word(0).word(0),
+        Bytes().word(0).word(0).word(0),
         Bytes().word(0),
-        Bytes().word(0).word(-1).raw(body),
-        Bytes().word(0).word(size + 1).raw(body),
-        Bytes().word(0).word(0x7fffffff).raw(body),
+        Bytes().word(0).word(size).raw(body),
+        Bytes().word(0).word(size).word(size - 1).raw(body),
+        Bytes().word(0).word(-1).word(-1).raw(body),
+        Bytes().word(0).word(size + 1).word(size + 1).raw(body),
+        Bytes().word(0).word(0x7fffffff).word(0x7fffffff).raw(body),
     };
     for (const Bytes& c : cases) {
         auto frame = c.frame(UserEventManager::kEventListId);
         manager->dispatchMsg(frame.get());
         EXPECT_EQ(manager->getUserEvents().size(), 1u);
     }
-    auto other = Bytes().word(0).word(size).raw(body).frame(UserEventManager::kEventListId + 1);
+    auto other = Bytes().word(0).word(size).word(size).raw(body).frame(UserEventManager::kEventListId + 1);
     manager->dispatchMsg(other.get());
     EXPECT_EQ(manager->getUserEvents().size(), 1u);
     EXPECT_EQ(exploreWindows(), 0);
@@ -204,7 +206,7 @@ TEST_F(UserEventTest, AConnectionMadeAfterTheAccountStillDeliversThePushedList) 
     EXPECT_TRUE(connection->hasMsgListener(manager));
     auto frame = Bytes().word(0).raw([] {
         const std::string s = MessageCodec::encode(events({{8, 502, 0}}));
-        return Bytes().word(static_cast<int64_t>(s.size())).raw(s).bytes();
+        return Bytes().word(static_cast<int64_t>(s.size())).word(static_cast<int64_t>(s.size())).raw(s).bytes();
     }()).frame(UserEventManager::kEventListId);
     connection->dispatchMessage(frame.get());
     EXPECT_EQ(manager->getUserEvents().size(), 1u);

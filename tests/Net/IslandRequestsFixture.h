@@ -23,6 +23,7 @@
 #include "engine/scene/Director.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "support/fakes/FakeServer.h"
 #include "support/harness/FrameDriver.h"
 #include "support/tables/TableRows.h"
@@ -194,6 +195,20 @@ public:
             FindPathManager::getInstance()->checkOperationExcute();
             return SoldierFindPathManager::getInstance()->size() == 0;
         }, maxFrames)) << "a parked search never ended";
+    }
+    /**
+     * What the loading scene does before any town is built: the walk map and the island exit
+     * points read from "user_map.tmx", once per map state.
+     */
+    static void readTownMapOnce() {
+        MapManager* maps = MapManager::getInstance();
+        if (maps->getIsCreate()) return;
+        PathInfo::getInstance()->setMaxGid(1000);
+        engine::TMXTiledMap* map = engine::TMXTiledMap::create("user_map.tmx");
+        ASSERT_NE(map, nullptr);
+        maps->initWithTMX(map);
+        maps->setIsCreate(true);
+        maps->computeExitPointForIsland();
     }
     /** The figure registry, the walk map and the path searches, let go. */
     static void releaseTownSingletons() {

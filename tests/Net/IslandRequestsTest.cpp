@@ -390,6 +390,37 @@ TEST_F(IslandRequestsDirectTest, SelfBreedingWithTheFreeLoveItemTakesNoItemButSt
     }
 }
 
+TEST_F(IslandRequestsDirectTest, BothBreedingFormsPayTheLoveRowsPriceInCoinsOrInItems) {
+    struct Price {
+        const char* what;
+        int paymode;
+        int price;
+        int coins;  // after paying, from 1000
+        int items;  // of 3200 after paying, from 5
+    } prices[] = {{"coins", 1002, 40, 960, 5}, {"an item", 3200, 2, 1000, 3}};
+    const struct {
+        const char* what;
+        void (*breed)();
+    } forms[] = {{"with a friend's pet", [] { Logic::requestPetLoveMessage(11, 777, 1002, 1001); }},
+                 {"with an own pet", [] { Logic::requestPetLoveForSelfMessage(11, 12, 1001); }}};
+    for (const Price& p : prices) {
+        rows("petsLove.sc", "petsLove",
+             R"({"pbid":10,"target":[10],"hatch":[10],"rate":[25,25,25,25],"paymode":)" + std::to_string(p.paymode) +
+                 R"(,"price":)" + std::to_string(p.price) + R"(,"time":600,"cooldown":900})");
+        ScDataManager::getInstance()->reLoadALLSC();
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(p.what) + ", " + form.what);
+            freshAccount();
+            ownPet(11, 1001);
+            ownPet(12, 1002);
+            form.breed();
+            EXPECT_EQ(myAccount->getGcoin(), p.coins);
+            EXPECT_EQ(held(3200), p.items);
+            EXPECT_EQ(myAccount->getGems(), 100);
+        }
+    }
+}
+
 TEST_F(IslandRequestsDirectTest, BreedingAMissingPetStillQueuesAndSetsOnlyWhatNeedsNoLoveRow) {
     Logic::requestPetLoveMessage(99, 777, 1002, 1001);
     EXPECT_EQ(queued(), 1u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/ScaleFactor.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
@@ -299,15 +300,22 @@ TEST_F(ButtonTest, GreyThenNormalRestoresTheShapedColour) {
 // --- resource buttons --------------------------------------------------------------------
 
 TEST_F(ButtonTest, CentreButtonGroupsTextAndPictureOrEndsTextAtTheCentre) {
-    auto* grouped = ButtonWithResCenter::create(DataDef::ButtonShapeRevTrape, engine::Size(166, 64),
-                                                engine::Color3B::WHITE, "12", "icon_gems.png");
-    ASSERT_NE(grouped->getIcon(), nullptr);
-    const float iconW = grouped->getIcon()->getContentSize().width * grouped->getIcon()->getScaleX();
-    EXPECT_FLOAT_EQ(iconW, 32.f);
-    const float labelW = grouped->getLabel()->getContentSize().width * grouped->getLabel()->getScaleX();
-    const float half = (iconW + labelW + 4) / 2;
-    EXPECT_FLOAT_EQ(grouped->getLabel()->getPositionX(), 83.f - half);
-    EXPECT_FLOAT_EQ(grouped->getIcon()->getPositionX(), 83.f + half);
+    // Every length of the group, its gap too, follows the screen scale.
+    for (const float scale : {1.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        ScaleFactor::getInstance()->scale = scale;
+        auto* grouped = ButtonWithResCenter::create(DataDef::ButtonShapeRevTrape, engine::Size(166 * scale, 64 * scale),
+                                                    engine::Color3B::WHITE, "12", "icon_gems.png");
+        ASSERT_NE(grouped->getIcon(), nullptr);
+        const float iconW = grouped->getIcon()->getContentSize().width * grouped->getIcon()->getScaleX();
+        EXPECT_FLOAT_EQ(iconW, 32.f * scale);
+        const float labelW = grouped->getLabel()->getContentSize().width * grouped->getLabel()->getScaleX();
+        const float gap = grouped->getIcon()->getPositionX() - iconW - (grouped->getLabel()->getPositionX() + labelW);
+        EXPECT_FLOAT_EQ(gap, 4.f * scale);
+        EXPECT_FLOAT_EQ(grouped->getLabel()->getPositionX() + grouped->getIcon()->getPositionX(), 166.f * scale)
+            << "centred on the button";
+    }
+    ScaleFactor::getInstance()->scale = 1.f;
 
     auto* alone = ButtonWithResCenter::create(DataDef::ButtonShapeRevTrape, engine::Size(166, 64),
                                               engine::Color3B::WHITE, "12", "");

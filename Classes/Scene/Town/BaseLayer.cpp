@@ -194,7 +194,7 @@ void BaseLayer::addMap() {
     PathInfo::getInstance()->setMaxGid(1000);
     _tileMap = engine::TMXTiledMap::create("user_map.tmx");
     if (_tileMap == nullptr) return;
-    MapManager::getInstance()->initWithTMX(_tileMap);
+    // The walk map and the exit points were read once, by the loading scene; this copy is only shown.
     MapManager::getInstance()->computeExitPointForIsland();
     PathInfo::getInstance()->resetTiles();
     FindPathManager::getInstance()->resetData();

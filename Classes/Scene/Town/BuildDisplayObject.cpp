@@ -637,14 +637,15 @@ void BuildDisplayObject::collectSender(engine::Ref* sender) {
     ZQUserBuilding* fresh = manager != nullptr ? manager->getUserBuildingForBdid(_buildDisBdid) : nullptr;
     if (fresh == nullptr) return;
     _building = fresh;
-    const int n = fresh->getProductResource();
-    if (fresh->getBuilding() == nullptr || n < fresh->getBuilding()->getCancollect()) return;
+    if (const int resource = collectableResource()) collectResource(resource);
+}
+
+int BuildDisplayObject::collectableResource() const {
     const int type = btid();
-    if (type == kFoodFactory) {
-        collectResource(kFood);
-    } else if (type == kCoinFactory) {
-        collectResource(kCoins);
-    }
+    if (type != kCoinFactory && type != kFoodFactory) return 0;
+    if (_building == nullptr || _building->getBuilding() == nullptr) return 0;
+    if (_building->getProductResource() < _building->getBuilding()->getCancollect()) return 0;
+    return type == kCoinFactory ? kCoins : kFood;
 }
 
 void BuildDisplayObject::collectResource(int resource) {

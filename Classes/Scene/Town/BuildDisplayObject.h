@@ -152,6 +152,11 @@ public:
     void collectResource(int resource);
     void finishCollect();
     bool isFullForResource() const;
+    /**
+     * The resource a coin (1002) or food (1003) factory gives once its stock has reached the
+     * least amount worth collecting; 0 for any other building or a smaller stock.
+     */
+    int collectableResource() const;
 
     // Farmland.
     bool isFarmBuild() const;

@@ -33,8 +33,6 @@ namespace {
 constexpr int kCoins = 1002;
 constexpr int kFood = 1003;
 constexpr int kExperience = 1006;
-constexpr int kCoinFactory = 2027;
-constexpr int kFoodFactory = 2028;
 constexpr int kGreyOpacity = 70;
 constexpr const char* kFinishNowName = "finishNow";
 const engine::Color3B kRed(255, 0, 0);
@@ -44,8 +42,14 @@ std::string text(const std::string& key) { return ResourceManager::getInstance()
 int now() { return TimeManager::getInstance()->getCurrentTime(); }
 BuildingManager* buildingManager() { return myAccount != nullptr ? myAccount->getPBuildManager() : nullptr; }
 
-/** A gem-priced button for the seconds left: caption red when the price is at least the gems. */
-ButtonType gemButton(int seconds, const engine::Color3B& colour) {
+/** Which shortage turns a gem button's caption red. */
+enum class RedCaption {
+    AtPrice,    // the queue-full dialog: red already when the gems just cover the price
+    BelowPrice  // finishing now: red only when the gems do not reach the price
+};
+
+/** A gem-priced button for the seconds left. */
+ButtonType gemButton(int seconds, const engine::Color3B& colour, RedCaption red) {
     ButtonType button;
     button.kind = 1;
     button.iconName = "icon_gems.png";
@@ -53,7 +57,10 @@ ButtonType gemButton(int seconds, const engine::Color3B& colour) {
     button.caption = std::to_string(price);
     button.buttonColor = colour;
     button.countdown = seconds;
-    if (myAccount != nullptr && price >= myAccount->getGems()) button.captionColor = kRed;
+    if (myAccount != nullptr) {
+        const int gems = myAccount->getGems();
+        if (red == RedCaption::AtPrice ? price >= gems : gems < price) button.captionColor = kRed;
+    }
     return button;
 }
 
@@ -97,7 +104,7 @@ int OperationLayer::shortestTimebdid() {
 }
 
 void OperationLayer::showQueueFullDialog(bool retryConfirm) {
-    ButtonType button = gemButton(std::max(0, shortestTimeBuild()), engine::Color3B(90, 170, 197));
+    ButtonType button = gemButton(std::max(0, shortestTimeBuild()), engine::Color3B(90, 170, 197), RedCaption::AtPrice);
     button.setBtnColorBlue();
     CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BUILDING_QUEUE_FULL"),
                                                 text("TXT_WHETHER_FINISH_A_BUILDING_NOW"), 1, &button, nullptr);
@@ -201,7 +208,7 @@ void OperationLayer::clickOperationButton(engine::Ref* sender) {
         break;
     }
     case 6: {
-        ButtonType gems = gemButton(_selectBuild->getUpgradeNeedSec(), kGreen);
+        ButtonType gems = gemButton(_selectBuild->getUpgradeNeedSec(), kGreen, RedCaption::BelowPrice);
         CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
                                                     text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &gems, nullptr);
         if (dialog == nullptr) break;
@@ -349,12 +356,7 @@ void OperationLayer::autoFarm(engine::Ref* /*sender*/) {
     }
     addDigBatch(batch);
     for (BuildDisplayObject* b : _builds) {
-        const ZQUserBuilding* user = b->getUserBuilding();
-        if (user == nullptr || user->getBuilding() == nullptr || b->getIsNew()) continue;
-        const int btid = b->btid();
-        if (btid != kCoinFactory && btid != kFoodFactory) continue;
-        if (user->getProductResource() >= user->getBuilding()->getCancollect()) {
-            b->collectResource(btid == kCoinFactory ? kCoins : kFood);
-        }
+        if (b->getIsNew()) continue;
+        if (const int resource = b->collectableResource()) b->collectResource(resource);
     }
 }

@@ -41,13 +41,9 @@
 
 namespace {
 
-constexpr int kCoins = 1002;
-constexpr int kFood = 1003;
 constexpr int kLoveHouse = 2022;
 constexpr int kShop = 2024;
 constexpr int kObstacle = 2005;
-constexpr int kCoinFactory = 2027;
-constexpr int kFoodFactory = 2028;
 constexpr int kLoveHouseStep = 108;
 constexpr int kSpecialsChapter = 203;
 const engine::Color3B kToastOrange(242, 146, 40);
@@ -89,14 +85,11 @@ void showWindow(BaseWindow* window, WinddowDelegate* delegate, bool slide, bool 
     window->addAtSceneCenter(slide, dim);
 }
 
-/** A coin or food factory whose stock can be collected by a tap. */
-bool isFullFactory(BuildDisplayObject* b) {
-    const int type = b->btid();
-    if (type != kCoinFactory && type != kFoodFactory) return false;
-    const ZQUserBuilding* user = b->getUserBuilding();
-    if (b->getIsNew() || user == nullptr || user->getBuilding() == nullptr) return false;
-    if (b->getBuildSprite() != nullptr && b->getBuildSprite()->getProgressBar() != nullptr) return false;
-    return user->getProductResource() >= user->getBuilding()->getCancollect();
+/** What a tap collects from a placed factory, unless the factory is showing a progress bar; 0 for nothing. */
+int tapCollects(BuildDisplayObject* b) {
+    if (b->getIsNew()) return 0;
+    if (b->getBuildSprite() != nullptr && b->getBuildSprite()->getProgressBar() != nullptr) return 0;
+    return b->collectableResource();
 }
 
 }  // namespace
@@ -210,8 +203,8 @@ bool OperationLayer::touchFixedBuildSprite(const engine::Touch* touch) {
 // ---- selection ----
 
 void OperationLayer::dealTouchBuild(BuildDisplayObject* building) {
-    if (building != nullptr && isFullFactory(building)) {
-        building->collectResource(building->btid() == kCoinFactory ? kCoins : kFood);
+    if (const int resource = building != nullptr ? tapCollects(building) : 0) {
+        building->collectResource(resource);
         return;
     }
     if (building != nullptr && _selectBuild == nullptr) {

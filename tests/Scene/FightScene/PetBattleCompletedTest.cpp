@@ -1,6 +1,8 @@
 // Adventure completed window tests at the fake game server: the quest done, the last-quest rules, the finds, home, and the next quest with its price, request and events.
 #include "Net/IslandRequestsFixture.h"
 
+#include "demo/DemoServer.h"
+
 #include "Features/Profile/PromptBox.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
@@ -574,6 +576,37 @@ TEST_F(PetBattleCompletedTest, TheTutorialStagesMoveOnAndTheOkButtonReportsItsSt
         WindowManager::getInstance()->closeAllWindow();
         frames().runFor(0.5);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetBattleCompletedTest, TheDemoServersEventListIsReadAlikeByTheWindowAndTheAccountsPushReader) {
+    const std::vector<uint8_t> body = demo::demoAccount().bodies.at(PetBattleCompleted::kNextQuestRequestId);
+    UserEventManager* events = myAccount->getPuserEventManager();
+    adventure(5001, 102, 0);
+    PetBattleCompleted* w = open();
+    ASSERT_NE(w, nullptr);
+    events->removeDisp();  // as the world map does before an adventure: the window alone reads the push
+    push(body);
+    ASSERT_TRUE(until([&] { return !isOpen(w); })) << "the window took the list";
+    EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), demo::DemoData::kQuest);
+    EXPECT_EQ(EventInfoManager::getInstance()->firstEiid, demo::DemoData::kFightEvent);
+
+    // The same frame, as the server sends it, to the account's push reader.
+    events->removeUserEventByQiid(demo::DemoData::kQuest);
+    myAccount->setIsReqQuest(true);
+    const std::vector<uint8_t> frame = server.encodeReply(kEvents, body);
+    CMessage message;
+    message.SetMsg(reinterpret_cast<const char*>(frame.data()), static_cast<int>(frame.size()));
+    events->recUserEvent(&message);
+    EXPECT_FALSE(myAccount->getIsReqQuest());
+    const UserEvent* event = events->getUserEventByEiid(demo::DemoData::kFightEvent);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->getQiid(), demo::DemoData::kQuest);
+    EXPECT_EQ(event->getUeid(), demo::DemoData::kUserEvent);
+    EXPECT_EQ(event->getPiid(), demo::DemoData::kEnemyPet);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ protected:
     }
 
     OperationLayer* enterTown() {
+        readTownMapOnce();
         town = OperationScene::createScene(0);
         EXPECT_NE(town, nullptr);
         engine::Director::getInstance()->replaceScene(town);
@@ -102,6 +103,12 @@ protected:
         return b;
     }
     std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
+    /** Starts the upgrade of `bdid` in the entered town; the gem price of finishing it now. */
+    int upgradeAndPrice(int bdid) {
+        select(bdid);
+        post("build_upgrade");
+        return UiUtil::getGemsForTime(building(bdid)->getUpgradeNeedSec());
+    }
 
     engine::test::FakeServer server{engine::test::Kind::Game};
     DispatchMessageManager* connection = nullptr;
@@ -136,9 +143,7 @@ TEST_F(TownActionsTest, UpgradeStartsTheTimerOrFinishesAtOnceAndTheTopLevelDoesN
 TEST_F(TownActionsTest, FinishingWithGemsPaysTheExactPriceAndShortGemsOpenTheShop) {
     placeAt(11, 6101, 4, 10);
     OperationLayer* layer = enterTown();
-    select(11);
-    post("build_upgrade");
-    const int price = UiUtil::getGemsForTime(building(11)->getUpgradeNeedSec());
+    const int price = upgradeAndPrice(11);
     ASSERT_GT(price, 0);
 
     myAccount->setGems(price - 1);
@@ -310,6 +315,32 @@ TEST_F(TownActionsTest, TheFullQueuePriceIsRedAtExactlyTheGemsAndFinishingStillS
     EXPECT_EQ(myAccount->getGems(), 0);
     EXPECT_EQ(bodies(326677, 1), (std::vector<std::vector<uint8_t>>{body({11, 1, price})}));
     EXPECT_EQ(bodies(326674, 1).size(), 1u) << "the second building is not upgraded by the dialog";
+}
+
+TEST_F(TownActionsTest, TheFinishNowPriceIsRedOnlyWhenTheGemsFallShortOfIt) {
+    placeAt(11, 6101, 4, 10);
+    OperationLayer* layer = enterTown();
+    const int price = upgradeAndPrice(11);
+    ASSERT_GT(price, 0);
+    const engine::Color3B red(255, 0, 0);
+    for (const int gems : {price - 1, price, price + 1}) {
+        SCOPED_TRACE(gems);
+        myAccount->setGems(gems);
+        select(11);
+        ButtonNormal* finish = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(80, 60), engine::Color3B::WHITE, "", -1);
+        ASSERT_NE(finish, nullptr);
+        finish->setTag(6);
+        layer->clickOperationButton(finish);
+        auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getName(), "finishNow");
+        auto* button = dynamic_cast<ButtonWithResCenter*>(dialog->getLeftButton());
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->getLabel(), nullptr);
+        EXPECT_EQ(button->getLabel()->getString(), std::to_string(price));
+        EXPECT_EQ(button->getLabel()->getColor() == red, gems < price);
+        closeAllWindows();
+    }
 }
 
 TEST_F(TownActionsTest, RipeningNowCostsItsGemsOrOpensTheShop) {

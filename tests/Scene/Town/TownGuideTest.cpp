@@ -201,6 +201,7 @@ protected:
         releaseTownSingletons();
     }
     OperationLayer* enterTown() {
+        readTownMapOnce();
         town = OperationScene::createScene(0);
         EXPECT_NE(town, nullptr);
         engine::Director::getInstance()->replaceScene(town);

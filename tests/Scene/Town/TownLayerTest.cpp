@@ -136,6 +136,7 @@ protected:
 
     /** The island layer of `account`, set up and filled as a derived layer does, in the running scene. */
     BaseLayer* island(ZQAccount* account, bool visited = false) {
+        readTownMapOnce();
         layer = IslandLayer::create();
         EXPECT_NE(layer, nullptr);
         layer->setCurrentAccount(account);

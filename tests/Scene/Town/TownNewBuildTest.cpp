@@ -129,6 +129,7 @@ protected:
         fixtures().tmx("user_map.tmx", town_test::staggeredMap(kMapW, kMapH, gids));
     }
     OperationLayer* enterTown() {
+        readTownMapOnce();
         town = OperationScene::createScene(0);
         EXPECT_NE(town, nullptr);
         engine::Director::getInstance()->replaceScene(town);
@@ -239,6 +240,9 @@ TEST_F(TownNewBuildTest, APlaceIsTheCentreTileOrTheNearestFittingTileFirstOnATie
             buildings().removeBuildingByBdid(bdid);
             blocker->release();
         }
+        // The next case's map is read as a new run reads it.
+        FindPathManager::getInstance()->resetData();
+        MapManager::destroyInstance();
     }
 }
 

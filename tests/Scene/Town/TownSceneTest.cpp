@@ -130,8 +130,9 @@ protected:
         o.points = std::move(points);
         return o;
     }
-    void writeMap(std::vector<engine::test::TmxObjectFixture> objects, const char* group = "polygon") {
-        engine::test::TmxFixture map = town_test::staggeredMap(kMapW, kMapH, town_test::gidRows(kMapW, kMapH, 101));
+    void writeMap(std::vector<engine::test::TmxObjectFixture> objects, const char* group = "polygon",
+                  const std::vector<town_test::GidMark>& marks = {}) {
+        engine::test::TmxFixture map = town_test::staggeredMap(kMapW, kMapH, town_test::gidRows(kMapW, kMapH, 101, marks));
         engine::test::TmxObjectGroupFixture g;
         g.name = group;
         g.objects = std::move(objects);
@@ -156,6 +157,7 @@ protected:
     }
     /** The town, running. */
     OperationScene* enterTown() {
+        readTownMapOnce();
         town = OperationScene::createScene(0);
         EXPECT_NE(town, nullptr);
         engine::Director::getInstance()->replaceScene(town);
@@ -241,6 +243,25 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
     EXPECT_EQ(gone->getServerLogic(), nullptr);
     EXPECT_EQ(engine::NotificationCenter::getInstance()->removeAllObservers(gone), 0);
     gone->release();
+}
+
+TEST_F(TownSceneTest, EnteringAgainShowsItsOwnCopyOfTheMapReadOnceAtLoading) {
+    writeMap({}, "polygon", {{2, 3, 141}, {5, 8, 141}, {9, 12, 241}});
+    chapters({});
+    enterTown();
+    MapManager* maps = MapManager::getInstance();
+    const std::vector<int> gids = maps->getMap();
+    ASSERT_EQ(maps->getAllExitPoints().size(), 3u);
+    // The file changes after loading: the towns built later still walk the map read at loading.
+    writeMap({}, "polygon", {{4, 4, 141}});
+    for (int entry = 2; entry <= 4; ++entry) {
+        SCOPED_TRACE(entry);
+        leaveForEmptyScene();
+        enterTown();
+        EXPECT_EQ(maps->getAllExitPoints().size(), 3u);
+        EXPECT_EQ(maps->getMap(), gids);
+        EXPECT_EQ(maps->getTileMap(), layer()->getTileMap()) << "positions come from the shown copy";
+    }
 }
 
 TEST_F(TownSceneTest, EnteringStartsTheProtocolLogicAndUnlockingAChapterReachesTheServerOnce) {

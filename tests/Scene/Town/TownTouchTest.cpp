@@ -186,6 +186,7 @@ protected:
             open ? ZQUserGameFunction::kOpen : ZQUserGameFunction::kLocked);
     }
     OperationLayer* enterTown() {
+        readTownMapOnce();
         town = OperationScene::createScene(0);
         EXPECT_NE(town, nullptr);
         engine::Director::getInstance()->replaceScene(town);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scene/Town/Map/AStarPathFinder.h"
 #include "Scene/Town/Map/ExitPointPath.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/PathInfo.h"
@@ -40,6 +41,8 @@ MapManager* MapManager::getInstance() {
 }
 
 void MapManager::destroyInstance() {
+    // A running search may still ask for island routes.
+    AStarPathFinder::waitForWorkers();
     if (s_instance) s_instance->release();
     s_instance = nullptr;
 }

@@ -24,7 +24,7 @@ public:
     static constexpr int kIslands = 9;
 
     static MapManager* getInstance();
-    /** Deletes the state (tests); no search may be running. */
+    /** Deletes the state (tests), once every running search has ended. */
     static void destroyInstance();
 
     virtual int getMapSizeWidth() const { return _mapWidth; }
