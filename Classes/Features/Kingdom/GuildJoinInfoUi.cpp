@@ -186,12 +186,12 @@ void GuildJoinInfoUi::sendToGetMsg() {
 
 void GuildJoinInfoUi::finishMessage(MessageRequest* request) {
     CMessage reply = kingdom::replyOf(request);
-    if (request == _detailsRequest && reply.getMsgId() == kDetailsReply) {
+    if (reply.getMsgId() == kDetailsReply) {
         kingdom::readBlock(reply, _viewed);
         _description = kingdom::decoded(_viewed.description());
         kingdom::dropRequest(_detailsRequest);
         _detailsIn = true;
-    } else if (request == _membersRequest && reply.getMsgId() == kMembersReply) {
+    } else if (reply.getMsgId() == kMembersReply) {
         GUILD::mGuildMemberList list;
         kingdom::readBlock(reply, list);
         GuildMembersData* store = GuildMembersData::getInstce();
