@@ -20,13 +20,14 @@ std::string decodeName(const std::string& text) {
     return ZBase64().Decode(text.c_str(), static_cast<int>(std::strlen(text.c_str())), count);
 }
 
-int sortValue(const GuildMemberData& m, int kind) {
-    switch (kind) {
-        case kSortByExp: return m.getuserexp();
-        case kSortByDonated: return m.getdonated();
-        case kSortByPower: return m.getpowers();
-        default: return m.getactivity();
-    }
+/** Highest first by one field. The keys are copied out beside their records, so comparing reads one contiguous array. */
+template <int (GuildMemberData::*Field)() const>
+void sortBy(std::vector<GuildMemberData*>& list) {
+    std::vector<std::pair<int, GuildMemberData*>> keyed;
+    keyed.reserve(list.size());
+    for (GuildMemberData* m : list) keyed.emplace_back((m->*Field)(), m);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
 }
 
 }  // namespace
@@ -43,13 +44,16 @@ void GuildMembersData::deleteGuildData() {
 
 GuildMembersData::~GuildMembersData() = default;
 
-void GuildMembersData::clearData() { _members.clear(); }
+void GuildMembersData::clearData() {
+    _members.clear();
+    _records.clear();
+}
 
 void GuildMembersData::addGuildMenber(const GUILD::mGuildMemberList* list) {
     if (list) {
-        _members.reserve(_members.size() + static_cast<std::size_t>(list->memberlist_size()));
+        _members.reserve(_members.size() + static_cast<std::size_t>(list->memberlist_size()));  // the parsed count, not a wire one
         for (const auto& entry : list->memberlist()) {
-            auto member = std::make_unique<GuildMemberData>();
+            GuildMemberData* member = &_records.emplace_back();
             member->setuid(entry.uid());
             member->setusername(decodeName(entry.username()));
             member->setgender(entry.gender());
@@ -63,14 +67,14 @@ void GuildMembersData::addGuildMenber(const GUILD::mGuildMemberList* list) {
             member->setactivity(entry.helppoint());
             member->setPostion(entry.positions());
             member->setUsersay(entry.usersay());
-            _members.push_back(std::move(member));
+            _members.push_back(member);
         }
     }
     engine::NotificationCenter::getInstance()->postNotification(kRefreshNotification);
 }
 
 int GuildMembersData::getSelfIdentity(int uid) const {
-    for (const auto& m : _members) {
+    for (const GuildMemberData* m : _members) {
         if (m->getuid() != uid) continue;
         if (m->getusertype() == 1 || m->getusertype() == 2) return m->getusertype();
     }
@@ -79,7 +83,7 @@ int GuildMembersData::getSelfIdentity(int uid) const {
 
 GuildMemberData* GuildMembersData::getSelfData(int uid) const {
     for (const auto& m : _members) {
-        if (m->getuid() == uid) return m.get();
+        if (m->getuid() == uid) return m;
     }
     return nullptr;
 }
@@ -91,36 +95,34 @@ int GuildMembersData::getDuckNumbers() const {
 std::vector<GuildMemberData*> GuildMembersData::getDuckNumber() const {
     std::vector<GuildMemberData*> out;
     for (const auto& m : _members) {
-        if (m->getusertype() == 2) out.push_back(m.get());
+        if (m->getusertype() == 2) out.push_back(m);
     }
     return out;
 }
 
 GuildMemberData* GuildMembersData::getGuildKingData() const {
     for (const auto& m : _members) {
-        if (m->getusertype() == 1) return m.get();
+        if (m->getusertype() == 1) return m;
     }
     return nullptr;
 }
 
 GuildMemberData* GuildMembersData::getMemberDataByPostion(int position) const {
     for (const auto& m : _members) {
-        if (m->getPostion() == position) return m.get();
+        if (m->getPostion() == position) return m;
     }
     return nullptr;
 }
 
 std::vector<GuildMemberData*> GuildMembersData::DataSotr(int kind) {
-    if (kind >= kSortByExp && kind <= kSortByHelp) {
-        std::sort(_members.begin(), _members.end(),
-                  [kind](const auto& a, const auto& b) { return sortValue(*a, kind) > sortValue(*b, kind); });
+    switch (kind) {
+        case kSortByExp: sortBy<&GuildMemberData::getuserexp>(_members); break;
+        case kSortByDonated: sortBy<&GuildMemberData::getdonated>(_members); break;
+        case kSortByPower: sortBy<&GuildMemberData::getpowers>(_members); break;
+        case kSortByHelp: sortBy<&GuildMemberData::getactivity>(_members); break;
+        default: break;
     }
-    return getMembers();
+    return _members;
 }
 
-std::vector<GuildMemberData*> GuildMembersData::getMembers() const {
-    std::vector<GuildMemberData*> out;
-    out.reserve(_members.size());
-    for (const auto& m : _members) out.push_back(m.get());
-    return out;
-}
+std::vector<GuildMemberData*> GuildMembersData::getMembers() const { return _members; }

@@ -1,8 +1,9 @@
 // GuildMembersData: the member list of the kingdom received last, with its role queries and sorted copies.
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GUILD {
@@ -16,7 +17,7 @@ public:
     int getuid() const { return uid; }
     void setuid(int v) { uid = v; }
     std::string getusername() const { return username; }
-    void setusername(const std::string& v) { username = v; }
+    void setusername(std::string v) { username = std::move(v); }
     int getgender() const { return gender; }
     void setgender(int v) { gender = v; }
     int getimageid() const { return imageid; }
@@ -42,7 +43,7 @@ public:
     void setPostion(int v) { Postion = v; }
     /** The member's line exactly as sent (not decoded). */
     std::string getUsersay() const { return Usersay; }
-    void setUsersay(const std::string& v) { Usersay = v; }
+    void setUsersay(std::string v) { Usersay = std::move(v); }
 
 private:
     int uid = 0;
@@ -112,5 +113,7 @@ private:
     GuildMembersData() = default;
 
     GUILD::mViewGuildInfo* Userguild = nullptr;
-    std::vector<std::unique_ptr<GuildMemberData>> _members;
+    // The records live in one deque (stable addresses, few allocations); the list orders pointers to them.
+    std::deque<GuildMemberData> _records;
+    std::vector<GuildMemberData*> _members;
 };
