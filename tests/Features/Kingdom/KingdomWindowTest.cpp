@@ -344,6 +344,21 @@ TEST_F(KingdomWindowTest, EmptyAnswersAndAnUnknownKind) {
     EXPECT_TRUE(page->getEmptyLabel()->isVisible());
     EXPECT_EQ(page->getEmptyLabel()->getString(), "TXT_KINGDOM_SEARCH_NONE_TIPS");
 
+    // A found kingdom, then an answer whose counts run past the frame: read as an empty list.
+    serveSearch(listOf({entry(50, "Found")}));
+    page->serachBtnCallBack();
+    ASSERT_TRUE(until([&] { return !page->isWaiting(); }));
+    EXPECT_EQ(page->getShownList().guildlist_size(), 1);
+    FakeServer& s = server();
+    s.on(327436, [&s](const engine::test::Frame&, FakeServer::Conn& c) {
+        s.reply(c, 392716, BodyWriter().u32(0x7fffffff).u32(0x7fffffff).raw({1, 2, 3}).take());
+    });
+    page->serachBtnCallBack();
+    ASSERT_TRUE(until([&] { return !page->isWaiting(); }));
+    EXPECT_EQ(page->getShownList().guildlist_size(), 0);
+    EXPECT_TRUE(page->getEmptyLabel()->isVisible());
+    EXPECT_FALSE(page->getTable()->isVisible());
+
     // A kind the page does not know is shown, but the local list is still fetched later.
     serveLists(listOf({entry(5, "Odd")}), {}, true);
     page->localBtnCallBack();
