@@ -138,14 +138,17 @@ GuildJoinInfoUi::ExpBar GuildJoinInfoUi::expBar(int exp) {
     const int start = UiUtil::getExpGuildLevel(level);
     const int next = UiUtil::getExpGuildLevel(level + 1);
     ExpBar bar;
-    bar.progress = exp - start;
+    // In 64 bits: a hostile experience or table must not overflow the differences.
+    bar.progress = static_cast<long long>(exp) - start;
     // The top level has no next threshold (it reads 0), so its bar is full rather than a division by it.
-    bar.span = next - start > 0 ? next - start : 0;
+    bar.span = static_cast<long long>(next) - start > 0 ? static_cast<long long>(next) - start : 0;
     const bool full = bar.span <= 0;
     if (full) bar.span = bar.progress;
-    bar.fill = full ? 1.f : static_cast<float>(bar.progress) / static_cast<float>(bar.span);
+    const double ratio = full ? 1.0 : static_cast<double>(bar.progress) / static_cast<double>(bar.span);
+    // An experience below the first threshold draws an empty bar; its text still says how far below.
+    bar.fill = ratio < 0 ? 0.f : static_cast<float>(ratio);
     char shown[64];
-    std::snprintf(shown, sizeof shown, "%d /%d(%.1f%%)", bar.progress, bar.span, full ? 100.0 : 100.0 * bar.fill);
+    std::snprintf(shown, sizeof shown, "%lld /%lld(%.1f%%)", bar.progress, bar.span, 100.0 * ratio);
     bar.text = shown;
     return bar;
 }

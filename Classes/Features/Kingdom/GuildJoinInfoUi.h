@@ -54,8 +54,8 @@ public:
 
     /** The experience bar of a kingdom: progress into its level, the level's span, and the fill. */
     struct ExpBar {
-        int progress = 0;
-        int span = 0;
+        long long progress = 0;
+        long long span = 0;
         float fill = 0.f;
         std::string text;
     };
