@@ -656,6 +656,7 @@ TEST_F(KingdomWindowTest, ARefusedInstantJoinMayBeTriedAgain) {
     serveLists(listOf({entry(77, "Oak")}), {});
     servePreview(viewOf(77, {}), membersOf({{1, 1}}));
     serveJoin(3);
+    myAccount->getPGuildInfoManager()->addApplyGuid(40);  // an earlier application, which stays
     GuildMainUi* window = openWindow();
     GuildJoinInfoUi* shown = openPreview(window);
     ASSERT_NE(shown, nullptr);
@@ -665,6 +666,7 @@ TEST_F(KingdomWindowTest, ARefusedInstantJoinMayBeTriedAgain) {
     EXPECT_EQ(toasts(), (std::vector<std::pair<std::string, engine::Color3B>>{{"TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", kOrange}}));
     GuildInfoManager* guilds = myAccount->getPGuildInfoManager();
     EXPECT_FALSE(guilds->isApplyGuid(77));
+    EXPECT_TRUE(guilds->isApplyGuid(40));
     EXPECT_FALSE(guilds->isJoinGuild());
     EXPECT_EQ(shown->getJoinButton()->getColor(), kBlue);
     EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(GuildMainUi::kTag), window);
