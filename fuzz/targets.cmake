@@ -32,3 +32,4 @@ pi_fuzz_target(frame_splitter ${CMAKE_CURRENT_SOURCE_DIR}/frame_splitter.cpp loo
 
 pi_fuzz_target(battle_replies ${CMAKE_CURRENT_SOURCE_DIR}/battle_replies.cpp game engine)
 pi_fuzz_target(arena_replies ${CMAKE_CURRENT_SOURCE_DIR}/arena_replies.cpp game engine)
+pi_fuzz_target(kingdom_replies ${CMAKE_CURRENT_SOURCE_DIR}/kingdom_replies.cpp game engine)

@@ -3,6 +3,8 @@
 
 #include "Foundation/ScDataManager.h"
 
+#include <algorithm>
+
 GuildInfoManager::GuildInfoManager() : _guildInfo(new ZQGuildInfo()) {}
 
 GuildInfoManager::~GuildInfoManager() {
@@ -33,3 +35,9 @@ int GuildInfoManager::getMemberNumByLevel(int level) {
     if (level < 1 || static_cast<std::size_t>(level) > member.size()) return 0;
     return member[static_cast<std::size_t>(level) - 1];
 }
+
+bool GuildInfoManager::isApplyGuid(int guid) const {
+    return std::find(_appliedGuids.begin(), _appliedGuids.end(), guid) != _appliedGuids.end();
+}
+
+void GuildInfoManager::removeApplyGuid(int guid) { std::erase(_appliedGuids, guid); }

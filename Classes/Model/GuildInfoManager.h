@@ -4,6 +4,8 @@
 #include "Model/ZQGuildInfo.h"
 #include "engine/base/Ref.h"
 
+#include <vector>
+
 /**
  * One per account, made and owned by it, holding a fresh empty guild record (guid 0). It owns
  * the record it holds, which may be null after setGuildInfo(nullptr); every query then reads
@@ -36,7 +38,15 @@ public:
     static int getMemberNumByLevel(int level);
     int getMemberNum() const { return getMemberNumByLevel(getGuildLevel()); }
 
+    /** The kingdoms applied to in this run, so a second application is refused locally. */
+    void addApplyGuid(int guid) { _appliedGuids.push_back(guid); }
+    bool isApplyGuid(int guid) const;
+    /** Removes every entry of that kingdom. */
+    void removeApplyGuid(int guid);
+    void clearApplyGuids() { _appliedGuids.clear(); }
+
 private:
     ZQGuildInfo* _guildInfo = nullptr;
     bool _saveJoinGuid = false;
+    std::vector<int> _appliedGuids;
 };

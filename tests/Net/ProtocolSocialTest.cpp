@@ -603,15 +603,18 @@ TEST_F(ProtocolTest, TheJoinPushSetsOrDropsThePlayersGuild) {
     view.set_maxmember(20);
     view.set_description(std::string("\x01\x02 raw", 6));
     view.set_announcement(b64("hi"));
+    GUILD::mGuildMemberList members;
+    members.add_memberlist()->set_uid(protocol_test::kUid);
+    GuildMembersData::getInstce()->clearData();
+    GuildMembersData::getInstce()->addGuildMenber(&members);
     Notes notes({"Ref_Guild_Info"});
-    const int clearsBefore = GuildMembersData::getInstce()->getClearCount();
 
     myAccount->getPGuildInfoManager()->setGuildInfo(nullptr);
     myAccount->setGuid(5);
     feed(391716, BodyWriter().i32(0).i32(0).take());
     EXPECT_EQ(myAccount->getGuid(), 0);
     EXPECT_TRUE(notes.take().empty());
-    EXPECT_EQ(GuildMembersData::getInstce()->getClearCount(), clearsBefore);
+    EXPECT_EQ(GuildMembersData::getInstce()->getMemberNum(), 1);  // no guild record: the store is left alone
 
     feed(391716, BodyWriter().i32(0).i32(23).block(view.SerializeAsString()).take());
     EXPECT_EQ(myAccount->getGuid(), 23);
@@ -634,8 +637,7 @@ TEST_F(ProtocolTest, TheJoinPushSetsOrDropsThePlayersGuild) {
     feed(391716, BodyWriter().i32(0).i32(0).take());
     EXPECT_EQ(myAccount->getGuid(), 0);
     EXPECT_EQ(myAccount->getPGuildInfoManager()->getGuildInfo(), nullptr);
-    EXPECT_EQ(GuildMembersData::getInstce()->getClearCount(), clearsBefore + 1);
-    EXPECT_TRUE(GuildMembersData::getInstce()->isEmpty());
+    EXPECT_EQ(GuildMembersData::getInstce()->getMemberNum(), 0);
     EXPECT_EQ(notes.take(), std::vector<Note>{Note{"Ref_Guild_Info"}});
 }
 

@@ -1,0 +1,97 @@
+// KingdomPages: the shared helpers of the kingdom pages.
+#include "Features/Kingdom/KingdomPages.h"
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "Foundation/ZBase64.h"
+#include "Model/ZQAccount.h"
+#include "Net/CMessage.h"
+#include "Net/MessageRequest.h"
+#include "UI/ClewFont.h"
+#include "UI/LoadingSprite.h"
+
+#include "engine/text/Label.h"
+
+#include <google/protobuf/message_lite.h>
+
+namespace kingdom {
+
+namespace {
+constexpr int kSpinnerSize = 40;
+constexpr float kWaitTextBelow = 40;
+constexpr float kWaitTextFont = 17;
+}  // namespace
+
+std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+
+float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+
+void toast(const char* key, const engine::Color3B& color) { ClewFont::getInstance()->addClewFont(text(key), color, 3.f, 17); }
+
+engine::Label* bmLabel(const std::string& shown, float size, const engine::Color3B& color) {
+    return UiUtil::createWithBMFont(shown, ResourceManager::getInstance()->getBMFontFileName(), size, color);
+}
+
+std::string decoded(const std::string& base64) { return ZBase64::DecodeText(base64); }
+
+int ownUid() { return myAccount ? myAccount->getUid() : 0; }
+
+MessageRequest* sendRequest(MessageRequestDelegate* delegate, int id, int replyId, const std::vector<int>& words,
+                            const std::string& block) {
+    auto* message = new CMessage(id);
+    message->Add(ownUid());
+    for (int w : words) message->Add(w);
+    if (!block.empty()) message->AddEx(block.data(), static_cast<int>(block.size()));
+    auto* request = new MessageRequest();
+    request->setSendMsgType(id);
+    request->setReceiveMesType(replyId);
+    request->setDelegate(delegate);
+    request->sendMessage(message, true);
+    return request;
+}
+
+void dropRequest(MessageRequest*& request) {
+    if (!request) return;
+    request->setDelegate(nullptr);
+    request->stopUpdateTime();
+    request->autorelease();
+    request = nullptr;
+}
+
+void releaseRequest(MessageRequest*& request) {
+    if (!request) return;
+    request->setDelegate(nullptr);
+    request->release();
+    request = nullptr;
+}
+
+CMessage replyOf(MessageRequest* request) {
+    CMessage* stored = request ? request->getReceiveMes() : nullptr;
+    if (!stored) return CMessage();
+    CMessage reply(*stored);
+    reply.GetLong();  // the game server's leading word
+    return reply;
+}
+
+void readBlock(CMessage& reply, google::protobuf::MessageLite& msg) {
+    if (!reply.GetProto(msg)) msg.Clear();
+}
+
+void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& spinner, engine::Label*& label) {
+    removeWait(spinner, label);
+    spinner = LoadingSprite::createLoading(kSpinnerSize, centre);
+    if (spinner) parent->addChild(spinner);
+    label = bmLabel(text("TXT_GET_DATA_WAIT_TIPS"), kWaitTextFont, engine::Color3B::WHITE);
+    label->setPosition(centre.x, centre.y - scaled(kWaitTextBelow));
+    parent->addChild(label);
+}
+
+void removeWait(LoadingSprite*& spinner, engine::Label*& label) {
+    if (spinner) spinner->removeFromParent();
+    if (label) label->removeFromParent();
+    spinner = nullptr;
+    label = nullptr;
+}
+
+}  // namespace kingdom

@@ -1,0 +1,130 @@
+// Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page and the preview, and through them into the member store.
+#include "FuzzFrames.h"
+#include "Features/Kingdom/GuildJoinInfoUi.h"
+#include "Features/Kingdom/GuildJoinUi.h"
+#include "Features/Kingdom/GuildMembersData.h"
+#include "Foundation/ScDataManager.h"
+#include "Model/AccountManager.h"
+#include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
+#include "Net/MessageRequest.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+
+#include "user_guild.pb.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kReplies[] = {GuildJoinUi::kListReply, GuildJoinUi::kSearchReply, GuildJoinInfoUi::kDetailsReply,
+                            GuildJoinInfoUi::kMembersReply};
+
+void setUpOnce() {
+    engine::setLogToStderr(false);
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("pi-fuzz-kingdom-replies-" + std::to_string(getpid()));
+    const std::filesystem::path file = root / "res/sc/guildLevel.sc";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})";
+    engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
+    ScDataManager::getInstance()->reLoadALLSC();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    AccountManager::getInstance();
+}
+
+/** Hands `frame` to the delegate as its request's stored reply. */
+void deliver(MessageRequestDelegate* page, const std::vector<char>& frame) {
+    auto* request = new MessageRequest();
+    auto* reply = new CMessage();
+    reply->SetMsg(frame.data(), static_cast<int>(frame.size()));
+    request->setReceiveMes(reply);
+    page->finishMessage(request);
+    request->release();
+}
+
+/** What the page must have read: the block after the leading word(s), or nothing. */
+template <class Msg>
+Msg expected(const std::vector<char>& frame, int leadingWords) {
+    CMessage copy;
+    copy.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    for (int i = 0; i < leadingWords; ++i) copy.GetLong();
+    Msg msg;
+    if (!copy.GetProto(msg)) msg.Clear();
+    return msg;
+}
+
+std::vector<char> validAnswer(int id) {
+    GUILD::mViewGuildInfo view;
+    view.set_guid(1);
+    view.set_exp(5000);
+    GUILD::mGuildMemberList members;
+    members.add_memberlist()->set_uid(1);
+    const std::string bytes = id == GuildJoinInfoUi::kDetailsReply ? view.SerializeAsString() : members.SerializeAsString();
+    std::vector<uint8_t> body(4, 0);
+    for (int twice = 0; twice < 2; ++twice) {
+        for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(bytes.size() >> (8 * i)));
+    }
+    body.insert(body.end(), bytes.begin(), bytes.end());
+    return fuzz::frame(id, body.data(), body.size());
+}
+
+void listPage(const std::vector<char>& frame, bool search) {
+    GuildJoinUi* page = GuildJoinUi::createGuildJoinUiNode(engine::Size(900, 560));
+    if (!page) std::abort();
+    page->retain();
+    deliver(page, frame);
+    const auto list = expected<GUILD::mGuildInfoList>(frame, search ? 1 : 2);
+    if (page->getShownList().guildlist_size() != list.guildlist_size()) std::abort();
+    page->release();
+}
+
+void preview(const std::vector<char>& frame, int id) {
+    GUILD::mGuildInfoList_guildInfo entry;
+    entry.set_guid(1);
+    GuildJoinInfoUi* page = GuildJoinInfoUi::createInfoUi(entry, engine::Size(900, 560));
+    if (!page) std::abort();
+    page->retain();
+    // The other answer is well formed, so the layout is built from the hostile one.
+    const int other = id == GuildJoinInfoUi::kDetailsReply ? GuildJoinInfoUi::kMembersReply : GuildJoinInfoUi::kDetailsReply;
+    deliver(page, frame);
+    deliver(page, validAnswer(other));
+    if (!page->isLaidOut()) std::abort();
+    if (id == GuildJoinInfoUi::kMembersReply) {
+        const auto members = expected<GUILD::mGuildMemberList>(frame, 1);
+        if (GuildMembersData::getInstce()->getMemberNum() != members.memberlist_size()) std::abort();
+    }
+    page->joinBtnCallBack();
+    page->release();
+}
+
+}  // namespace
+
+// The first byte chooses the answer (by its value modulo 4: the list, the search, the details, the
+// members); the rest is the body, leading word included.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (setUpOnce(), true);
+    (void)ready;
+    if (size < 1 || size > (1u << 16)) return 0;
+    const int id = kReplies[data[0] % 4];
+    const std::vector<char> frame = fuzz::frame(id, data + 1, size - 1);
+    if (id == GuildJoinUi::kListReply || id == GuildJoinUi::kSearchReply) {
+        listPage(frame, id == GuildJoinUi::kSearchReply);
+    } else {
+        preview(frame, id);
+    }
+    engine::Director::getInstance()->mainLoop(0.1f);
+    DispatchMessageManager::destroy_dmm();
+    GuildMembersData::deleteGuildData();
+    return 0;
+}
