@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Features/PetCare/DaelPetAttack.h"
+#include "Features/PetCare/AttackUpMark.h"
 #include "Features/PetCare/PetMypetPartner.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -18,7 +18,6 @@
 #include "Model/ZQPetCatalogue.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
-#include "UI/GreySprite.h"
 #include "UI/PulldownMenu.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
@@ -41,9 +40,6 @@ constexpr float kSortX = 720;
 const engine::Size kSortSize(207, 36);
 constexpr float kPartnerRight = 100;
 const engine::Size kPartnerSize(138, 64);
-const engine::Size kMarkSize(24, 28);
-constexpr float kMarkInset = 6;
-constexpr int kMarkZ = 12;
 constexpr float kGridX = 180;
 constexpr float kGridTop = 140 + 130;  // the grid's origin is its bottom left
 constexpr float kArrowRise = 60;
@@ -233,19 +229,7 @@ void PetMypets::petsReloaded(const std::vector<ZQMyPetBreedInfo*>& pets) {
 // --- the battle-team button -----------------------------------------------------------------
 
 void PetMypets::examinePetUp(engine::Ref* /*sender*/) {
-    PetsManager* manager = petsManager();
-    if (_partnerButton == nullptr || manager == nullptr) return;
-    const bool stronger = !DaelPetAttack::getattackUp(manager->getPetPartnerForType(0), 0).empty();
-    if (_attackUpMark == nullptr) {
-        if (!stronger) return;
-        _attackUpMark = GreySprite::createWithSpriteFrameName("element_up.png", false);
-        if (_attackUpMark == nullptr) return;
-        ScaleFactor::setScaleNumber(_attackUpMark, s(kMarkSize.width), s(kMarkSize.height));
-        const engine::Size size = _partnerButton->getContentSize();
-        _attackUpMark->setPosition(size.width - s(kMarkInset), size.height - s(kMarkInset));
-        _partnerButton->addChild(_attackUpMark, kMarkZ);
-    }
-    _attackUpMark->setVisible(stronger);
+    _attackUpMark = refreshAttackUpMark(_partnerButton, _attackUpMark);
 }
 
 void PetMypets::createPartner() {

@@ -7,7 +7,9 @@
 #include "UI/BaseWindow.h"
 
 class ButtonNormal;
-class GreySprite;
+namespace engine {
+class Sprite;
+}
 class PulldownMenu;
 
 /**
@@ -44,7 +46,7 @@ public:
     PulldownMenu* getSortMenu() const { return _sortMenu; }
     ButtonNormal* getPartnerButton() const { return _partnerButton; }
     /** Null until the mark was first needed. */
-    GreySprite* getAttackUpMark() const { return _attackUpMark; }
+    engine::Sprite* getAttackUpMark() const { return _attackUpMark; }
     int getSelectedClass() const { return _selectedClass; }
     const PetList& getClassPets() const { return _classPets; }
     const PetList& getShownPets() const { return _shownPets; }
@@ -75,7 +77,7 @@ private:
     PetList _shownPets;
     PulldownMenu* _sortMenu = nullptr;
     ButtonNormal* _partnerButton = nullptr;
-    GreySprite* _attackUpMark = nullptr;
+    engine::Sprite* _attackUpMark = nullptr;
     PetMypetTableView* _grid = nullptr;
     bool _isAernaClose = false;
 };
