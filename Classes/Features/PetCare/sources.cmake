@@ -7,6 +7,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ClickStraight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DaelPetAttack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AttackUpMark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoveSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetPartner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneFileButton.cpp
 )
