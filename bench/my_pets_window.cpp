@@ -1,22 +1,19 @@
 // Benchmark: opening the my-pets window and switching class once on 1,000 owned pets against the same on 10 pets.
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchTables.h"
+
 #include "Features/PetCare/PetMypets.h"
-#include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "UI/ButtonNormal.h"
 #include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
@@ -31,7 +28,7 @@ constexpr int kLargeAccount = 1000;
 constexpr int kSmallAccount = 10;
 
 void writeCatalogue() {
-    const char* const tables[][2] = {
+    const std::vector<std::pair<const char*, const char*>> tables = {
         {"res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1},{"pcid":2,"sort":2}]}})"},
         {"res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[{"pbid":10,"pcid":1,"pfid":100},
             {"pbid":20,"pcid":2,"pfid":100}]}})"},
@@ -42,17 +39,7 @@ void writeCatalogue() {
             {"piid":1001,"pbid":10,"psid":1,"star":2,"trait":1,"attack":[1000,1200,1400],"maxlevel":3},
             {"piid":2001,"pbid":20,"psid":1,"star":3,"trait":2,"attack":[2000,2200,2400],"maxlevel":3}]}})"},
     };
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("pi-bench-my-pets-" + std::to_string(getpid()));
-    for (const auto& table : tables) {
-        const std::filesystem::path file = root / table[0];
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << table[1];
-    }
-    engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
-    ScDataManager::getInstance()->reLoadALLSC();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    bench::loadTables(tables, "my-pets");
 }
 
 /** Pets of both classes at mixed levels, held here so either list can be the account's. */
