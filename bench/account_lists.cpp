@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchTables.h"
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -32,7 +34,7 @@ constexpr int kBuildings = 500;
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 void writeCatalogue() {
-    const char* const tables[][2] = {
+    const std::vector<std::pair<const char*, const char*>> tables = {
         {"res/sc/building.sc", R"({"s_building":{"building":[{"buildingid":1101,"btid":2027,"level":1},
             {"buildingid":2183,"btid":2004,"level":1}]}})"},
         {"res/sc/buildingType.sc", R"({"s_buildingType":{"buildingType":[{"btid":2027},{"btid":2004}]}})"},
@@ -43,18 +45,7 @@ void writeCatalogue() {
         {"res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[{"piid":1001,"pbid":10,"psid":1,"star":2,
             "attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2}]}})"},
     };
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("pi-bench-account-lists-" + std::to_string(getpid()));
-    for (const auto& table : tables) {
-        const std::filesystem::path file = root / table[0];
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << table[1];
-    }
-    engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
-    ScDataManager::getInstance()->reLoadALLSC();
-    // Everything is read now; leave nothing behind.
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    bench::loadTables(tables, "account-lists");
 }
 
 // A received frame: [length][id][leading word][the blocks].

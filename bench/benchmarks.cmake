@@ -23,3 +23,5 @@ add_dependencies(main_job_run resource-generator)
 
 pi_benchmark(battle_speed ${CMAKE_CURRENT_SOURCE_DIR}/battle_speed.cpp)
 target_link_libraries(battle_speed PRIVATE engine_test)
+pi_benchmark(my_pets_window ${CMAKE_CURRENT_SOURCE_DIR}/my_pets_window.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/harness/FrameDriver.cpp)

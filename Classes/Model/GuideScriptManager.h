@@ -29,6 +29,9 @@ public:
     /** Starts the after-defeat feeding guide; until the step machine is built only counted. */
     virtual void initLoseFeed() { ++_loseFeeds; }
     int getLoseFeedCount() const { return _loseFeeds; }
+    /** Starts the after-defeat step of the my-pets window; until the step machine is built only counted. */
+    virtual void initLosefeedMyPetScript() { ++_loseFeedMyPets; }
+    int getLosefeedMyPetCount() const { return _loseFeedMyPets; }
     /** Prepares the gem-tree guide after the first purchase; there is no script yet, so only counted. */
     virtual void initGemTreeNoveiceVector() { ++_gemTreeGuides; }
     int getGemTreeGuideCount() const { return _gemTreeGuides; }
@@ -69,6 +72,7 @@ private:
     bool _running = false;
     int _stops = 0;
     int _loseFeeds = 0;
+    int _loseFeedMyPets = 0;
     int _gemTreeGuides = 0;
     int _autoFightGuides = 0;
     int _petSlotGuides = 0;

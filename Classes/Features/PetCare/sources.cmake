@@ -1,7 +1,13 @@
 # Pet care and battle teams.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetMypets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetMypetTableView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetMypetInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyPetsButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClickStraight.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DaelPetAttack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AttackUpMark.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoveSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetPartner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneFileButton.cpp
 )

@@ -203,7 +203,8 @@ TEST_F(BattleEndDefeatTest, FeedingAndTreasureLeaveTheBattleForTheirWindows) {
         EXPECT_EQ(top->getName(), c.window);
         if (auto* pets = dynamic_cast<PetMypets*>(top)) {
             EXPECT_TRUE(pets->getIsAernaClose());
-            EXPECT_EQ(pets->getTab(), -1);
+            ASSERT_NE(pets->getGrid(), nullptr);
+            EXPECT_EQ(pets->getGrid()->getSelectedIndex(), 0) << "the first pet";
         }
         const std::vector<std::string> logged = flurry();
         ASSERT_EQ(logged.size(), 1u);

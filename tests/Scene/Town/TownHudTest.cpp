@@ -1023,6 +1023,31 @@ TEST_F(TownHudTest, TheNewMailAutoFarmAndFreeGemsButtonsAndTheTutorialState) {
     EXPECT_EQ(hud->getAutoFarmButton(), nullptr);
 }
 
+TEST_F(TownHudTest, TheMyPetsBadgeShowsExactlyWhileIdlePetsWouldStrengthenTheAdventureTeam) {
+    ownPet(1, 1001);
+    ownPet(2, 1002);
+    show();
+    auto shown = [this] { return hud->getAttackUpMark() != nullptr && hud->getAttackUpMark()->isVisible(); };
+    EXPECT_FALSE(shown()) << "no adventure team";
+    struct Case {
+        std::vector<int> entries;
+        bool badge;
+    } cases[] = {{{1, 0, -1, -1, -1}, true}, {{1, 2, -1, -1, -1}, false}, {{0, 0, 0, 0, 0}, true}};
+    for (const Case& c : cases) {
+        ZQPetPartner* team = ZQPetPartner::create();
+        team->setType(0);
+        team->setPets(c.entries);
+        pets().setMyPetPartnerList({team});
+        post("ALL_PET_ATTACK_UP");
+        EXPECT_EQ(shown(), c.badge) << c.entries[1];
+        if (hud->getAttackUpMark() != nullptr) {
+            EXPECT_EQ(hud->getAttackUpMark()->getParent(), hud->getMyPetsButton());
+            EXPECT_EQ(hud->getAttackUpMark()->getSpriteFrame(),
+                      engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("element_up.png"));
+        }
+    }
+}
+
 TEST_F(TownHudTest, OpenNoticesActAsTheirButtonsAndTheGuideOpensTheAcademyOnAResearch) {
     setFunction("FUNCTION_SNS", 0, 0);
     show();

@@ -6,7 +6,7 @@
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/Arena/TableWindow.h"
 #include "Features/Building/AcadmyMainUI.h"
-#include "Features/PetCare/DaelPetAttack.h"
+#include "Features/PetCare/AttackUpMark.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Features/PetCare/SceneFileButton.h"
 #include "Features/Profile/PetInfoManegers.h"
@@ -390,21 +390,7 @@ void OperationUILayer::createNewEmailButton() {
 }
 
 void OperationUILayer::examinePetUp(engine::Ref* /*ignored*/) {
-    if (_myPetsButton == nullptr || myAccount == nullptr || myAccount->getPetsManager() == nullptr) return;
-    const bool stronger =
-        !DaelPetAttack::getattackUp(myAccount->getPetsManager()->getPetPartnerForType(0), 0).empty();
-    if (_attackUpMark == nullptr) {
-        if (!stronger) return;
-        _attackUpMark = GreySprite::createWithSpriteFrameName("element_up.png", false);
-        if (_attackUpMark == nullptr) return;
-        ScaleFactor::setScaleNumber(_attackUpMark, s(24), s(28));
-        const engine::Size size = _myPetsButton->getContentSize();
-        _attackUpMark->setPosition(size.width - s(6), size.height - s(6));
-        _myPetsButton->addChild(_attackUpMark, 12);
-    } else if (auto* frame = engine::Sprite::createWithSpriteFrameName("element_up.png")) {
-        _attackUpMark->setSpriteFrame(frame->getSpriteFrame());
-    }
-    _attackUpMark->setVisible(stronger);
+    _attackUpMark = refreshAttackUpMark(_myPetsButton, _attackUpMark);
 }
 
 // --- releases --------------------------------------------------------------------------------
