@@ -29,6 +29,7 @@
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -86,6 +87,7 @@ constexpr int kTitleBytes = 256;
 constexpr int kPartTitleBytes = 258;
 
 constexpr int kGems = 1001;
+constexpr const char* kTurfSheet = "all_building.plist";
 constexpr int kPeopleHouse = 2035;
 
 const engine::Color3B kWhite(255, 255, 255);
@@ -313,6 +315,9 @@ void BuildInfoFatherUi::initImageMiddleUi(const std::string& sceneFile, const st
     const int width = target != nullptr && target->getBuilding() != nullptr ? target->getBuilding()->getWidth() : 0;
     char turfName[32];
     std::snprintf(turfName, sizeof turfName, "turf_%d.png", width);
+    // The turf pictures share the town's building sheet, loaded on first need as the town does.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (frames->getSpriteFrameByName(turfName) == nullptr) frames->addSpriteFramesWithFile(kTurfSheet);
     if (engine::Sprite* turf = engine::Sprite::createWithSpriteFrameName(turfName)) {
         turf->setPosition(middle);
         turf->setName(kTurfName);
