@@ -240,9 +240,8 @@ std::string BuildInfoFatherUi::getWindowTitle(const char* levelKey) const {
     const std::string name = building->getBuildingType() != nullptr ? text(building->getBuildingType()->getName()) : "";
     if (btidOf(building) == kPeopleHouse) return name;
     const int level = building->getBuilding() != nullptr ? building->getBuilding()->getLevel() : 0;
-    char buffer[kTitleBytes];
-    std::snprintf(buffer, sizeof buffer, "%s (%s %d)", name.c_str(), text(levelKey).c_str(), level);
-    return StringHelper::truncateUtf8(buffer, kTitleBytes - 1);
+    // Formed whole and then cut, so that the cut never splits a character.
+    return StringHelper::truncateUtf8(name + " (" + text(levelKey) + " " + std::to_string(level) + ")", kTitleBytes - 1);
 }
 
 void BuildInfoFatherUi::initLeftRole() {

@@ -252,6 +252,23 @@ TEST_F(BuildWindowsTest, TheFactoryPicksTheWindowByBuildingType) {
     EXPECT_EQ(BuildInfoFactor::creatUpgradeUi(place(200, 20282)), nullptr) << "a factory at its top level";
 }
 
+TEST_F(BuildWindowsTest, LongTitlesAreCutToTheirBufferAtACharacterBoundary) {
+    std::string name;
+    for (int i = 0; i < 200; ++i) name += "\xc3\xa9";  // 400 bytes of two-byte characters
+    fixtures().json("res/language/en.lproj/text.sc",
+                    R"({"s_text":{"NAME_2022":")" + name + R"(","TXT_BASE_POPULATION":")" + name + R"("}})");
+    ScDataManager::getInstance()->reLoadALLSC();
+    auto* w = dynamic_cast<BuildInfoFatherUi*>(BuildInfoFactor::createWithInfoUi(place(1, 20221)));
+    ASSERT_NE(w, nullptr);
+    const std::string titles[] = {w->getWindowTitle(), BuildInfoFatherUi::titleWithPart(name, "x")};
+    const size_t limits[] = {255, 257};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LE(titles[i].size(), limits[i]);
+        EXPECT_GE(titles[i].size(), limits[i] - 1);
+        EXPECT_EQ(titles[i].size() % 2, 0u) << "no half character at the end";
+    }
+}
+
 // --- the upgrade button ---------------------------------------------------------------------------
 
 TEST_F(BuildWindowsTest, TheUpgradeButtonPostsOrOpensTheShopOrBuysTheShortfallOrWaitsForTheAcademy) {
