@@ -72,8 +72,11 @@ constexpr float kRowNumberGap = 8.f;
 constexpr float kRateTitleGap = 9.f;
 constexpr float kRateUnitGap = 7.f;
 constexpr int kRowFont = 17;
-constexpr float kFirstRowInset = 20.f;
 constexpr float kBlockGap = 15.f;
+constexpr float kColumnW = 400.f;
+constexpr float kColumnViewW = 405.f;
+constexpr float kColumnViewH = 320.f;
+constexpr float kColumnInset = 20.f;
 constexpr float kCardSide = 104.f;
 constexpr float kCardScale = 0.85f;
 constexpr int kCardsARow = 4;
@@ -615,6 +618,14 @@ void BuildInfoFatherUi::addColumnView(engine::Node* column, const engine::Size& 
     mainNode->addChild(view, 5);
 }
 
+engine::Node* BuildInfoFatherUi::addPanelColumn(const std::vector<Block>& bottomUp) {
+    std::vector<Block> spaced = bottomUp;
+    for (size_t i = 1; i < spaced.size(); ++i) spaced[i].gapBelow = s(kBlockGap);
+    engine::Node* column = stackColumn(spaced, s(kColumnW));
+    addColumnView(column, engine::Size(s(kColumnViewW), s(kColumnViewH)), engine::Vec2(s(kColumnInset), s(kColumnInset)));
+    return column;
+}
+
 void BuildInfoFatherUi::addFirstRow(engine::Node* row, float left, float top) {
     if (mainNode == nullptr || row == nullptr) return;
     row->setAnchorPoint(engine::Vec2(0.f, 1.f));
@@ -654,8 +665,7 @@ bool BuildInfoFatherUi::initTreeInfoUi(const char* levelKey, const char* rowKey,
     initFather(getWindowTitle(levelKey));
     OwnedUserBuilding top = maxLevel(building);
     const int topYield = top != nullptr && top->getBuilding() != nullptr ? top->getBuilding()->getYield() : 0;
-    addFirstRow(createUsingNode(text(rowKey) + ":", icon, ProgrTypeOfMax, building->getBuilding()->getYield(), topYield, 0),
-                kFirstRowInset, kFirstRowInset);
+    addFirstRow(createUsingNode(text(rowKey) + ":", icon, ProgrTypeOfMax, building->getBuilding()->getYield(), topYield, 0));
     initLeftRole();
     initdownTips(tipText);
     return true;
@@ -733,7 +743,7 @@ bool BuildInfoFatherUi::initTreeUpgradeUi(const char* rowKey, const char* icon) 
     const int yield = building->getBuilding()->getYield();
     engine::Node* row = createUsingNode(text(rowKey) + ":", icon, ProgrTypeIncrease, yield,
                                         next->getBuilding()->getYield() - yield, top->getBuilding()->getYield());
-    addFirstRow(row, kFirstRowInset, kFirstRowInset);
+    addFirstRow(row);
     if (building->getBuildingType() != nullptr) addUpgradeIntro(building->getBuildingType()->getUpgradeintro(), row);
     initNextLevelButton();
     return true;

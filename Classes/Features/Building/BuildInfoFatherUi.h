@@ -145,8 +145,11 @@ protected:
         float gapBelow;
     };
     static engine::Node* stackColumn(const std::vector<Block>& bottomUp, float width);
-    /** A row on the main panel at 20 from its left and top. */
-    void addFirstRow(engine::Node* row, float left, float top);
+    /** The blocks stacked 15 apart in a column 400 wide, in a view of 405 x 320 at 20 from the
+     *  panel's left and bottom; the column is returned. */
+    engine::Node* addPanelColumn(const std::vector<Block>& bottomUp);
+    /** A row on the main panel at `left` and `top` (20 by default) from its left and top. */
+    void addFirstRow(engine::Node* row, float left = 20.f, float top = 20.f);
     /** The upgrade intro of the building type under `above`, 15 below it, centred on the panel. */
     void addUpgradeIntro(const std::string& key, const engine::Node* above);
     /** A label in the language's font, wrapped at `width` (0 none). */

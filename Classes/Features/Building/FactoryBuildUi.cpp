@@ -10,12 +10,7 @@
 namespace {
 
 constexpr float kRefresh = 1.0f;
-constexpr float kColumnW = 400.f;
-constexpr float kViewW = 405.f;
-constexpr float kViewH = 320.f;
-constexpr float kViewInset = 20.f;
 constexpr float kBlockGap = 15.f;
-constexpr float kFirstRowInset = 20.f;
 constexpr const char* kWorkIcon = "icon_workpet.png";
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
@@ -52,9 +47,7 @@ bool FactoryBuildUi::buildInfo(ZQUserBuilding* target) {
     engine::Node* stock =
         createUsingNode(text("TXT_BASE_CAPACITY") + ":", resourceIcon, ProgrTypeOfMax, shownStock, capacity(row), 0);
     stock->setName(kStockRowName);
-    const float gap = s(kBlockGap);
-    contentNode = stackColumn({{grid, false, 0.f}, {work, false, gap}, {rate, false, gap}, {stock, false, gap}}, s(kColumnW));
-    addColumnView(contentNode, engine::Size(s(kViewW), s(kViewH)), engine::Vec2(s(kViewInset), s(kViewInset)));
+    contentNode = addPanelColumn({{grid, false, 0.f}, {work, false, 0.f}, {rate, false, 0.f}, {stock, false, 0.f}});
     schedule(ENGINE_SEL_SCHEDULE(FactoryBuildUi::timeUpdate), kRefresh);
     return true;
 }
@@ -80,7 +73,7 @@ bool FactoryBuildUi::buildUpgrade(ZQUserBuilding* target) {
     const int cap = capacity(now);
     engine::Node* first = createUsingNode(text("TXT_BASE_CAPACITY") + ":", resourceIcon, ProgrTypeIncrease, cap,
                                           capacity(next->getBuilding()) - cap, capacity(topRow));
-    addFirstRow(first, kFirstRowInset, kFirstRowInset);
+    addFirstRow(first);
     const int slots = now->getPets();
     engine::Node* second = createUsingNode(text("TXT_WORK_PETS") + ":", kWorkIcon, ProgrTypeIncrease, slots,
                                            next->getBuilding()->getPets() - slots,
@@ -101,32 +94,27 @@ GcoinBuild::GcoinBuild() : FactoryBuildUi("icon_gcoin.png", &ZQBuilding::getMaxg
 
 namespace {
 
-template <class Window, class Init>
-Window* made(Window* window, Init init, ZQUserBuilding* building) {
+/** An autoreleased window after `init`; null when an upgrade layout fails (`alwaysBuilt` off). */
+template <class Window>
+Window* made(Window* window, bool (Window::*init)(ZQUserBuilding*), ZQUserBuilding* building, bool alwaysBuilt) {
     window->autorelease();
-    return (window->*init)(building) ? window : nullptr;
+    return (window->*init)(building) || alwaysBuilt ? window : nullptr;
 }
 
 }  // namespace
 
 FoodBuild* FoodBuild::createInfoUi(ZQUserBuilding* building) {
-    auto* window = new FoodBuild();
-    window->autorelease();
-    window->initInfoUiSelf(building);
-    return window;
+    return made(new FoodBuild(), &FoodBuild::initInfoUiSelf, building, true);
 }
 
 FoodBuild* FoodBuild::createUpgradeUi(ZQUserBuilding* building) {
-    return made(new FoodBuild(), &FoodBuild::initUpgradeSelf, building);
+    return made(new FoodBuild(), &FoodBuild::initUpgradeSelf, building, false);
 }
 
 GcoinBuild* GcoinBuild::createInfoUi(ZQUserBuilding* building) {
-    auto* window = new GcoinBuild();
-    window->autorelease();
-    window->initInfoUi(building);
-    return window;
+    return made(new GcoinBuild(), &GcoinBuild::initInfoUi, building, true);
 }
 
 GcoinBuild* GcoinBuild::createUpgradeUi(ZQUserBuilding* building) {
-    return made(new GcoinBuild(), &GcoinBuild::initUpgradeUi, building);
+    return made(new GcoinBuild(), &GcoinBuild::initUpgradeUi, building, false);
 }

@@ -1,7 +1,6 @@
 // PetHouseUi: the residents' grid and population rows of a pet house, and its upgrade window.
 #include "Features/Building/PetHouseUi.h"
 
-#include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/PetsManager.h"
@@ -11,17 +10,9 @@
 
 namespace {
 
-constexpr float kColumnW = 400.f;
-constexpr float kViewW = 405.f;
-constexpr float kViewH = 320.f;
-constexpr float kViewInset = 20.f;
-constexpr float kBlockGap = 15.f;
-constexpr float kFirstRowInset = 20.f;
 constexpr int kFont = 17;
 constexpr const char* kIcon = "icon_workpet.png";
 const engine::Color3B kText(92, 64, 38);
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 }  // namespace
 
@@ -52,7 +43,6 @@ void PetHouseUi::initInfoMainShow() {
     int residents = 0;
     engine::Node* grid = createPetShowNode(residents, true);
     std::vector<Block> blocks;
-    const float gap = s(kBlockGap);
     if (residents == 0) {
         if (engine::Label* none = makeLabel(text("TXT_PETS_HOUSE_NO_PET"), kFont, kText)) {
             const engine::Size panel = mainNode->getContentSize();
@@ -68,20 +58,19 @@ void PetHouseUi::initInfoMainShow() {
         heading->setAnchorPoint(engine::Vec2(0.f, 0.f));
         heading->setName(kHeadingName);
     }
-    blocks.push_back({heading, false, blocks.empty() ? 0.f : gap});
+    blocks.push_back({heading, false, 0.f});
     engine::Node* house = createUsingNode(titleWithPart(text("TXT_BASE_POPULATION"), text("TXT_THIS_HOUSE")), kIcon,
                                           ProgrTypeOfMax, residents, building->getBuilding()->getPets(), 0);
     house->setName(kThisHouseRowName);
-    blocks.push_back({house, false, gap});
+    blocks.push_back({house, false, 0.f});
     PetsManager* pets = myAccount->getPetsManager();
     BuildingManager* buildings = myAccount->getPBuildManager();
     engine::Node* all = createUsingNode(titleWithPart(text("TXT_BASE_POPULATION"), text("TXT_ALL_PETS_HOUSE")), kIcon,
                                         ProgrTypeOfMax, pets != nullptr ? pets->getAllPetNumber() : 0,
                                         buildings != nullptr ? buildings->getBuildingForPetNumber() : 0, 0);
     all->setName(kAllHousesRowName);
-    blocks.push_back({all, false, gap});
-    addColumnView(stackColumn(blocks, s(kColumnW)), engine::Size(s(kViewW), s(kViewH)),
-                  engine::Vec2(s(kViewInset), s(kViewInset)));
+    blocks.push_back({all, false, 0.f});
+    addPanelColumn(blocks);
 }
 
 bool PetHouseUi::initUpgradeMyself(ZQUserBuilding* target) {
@@ -96,7 +85,7 @@ bool PetHouseUi::initUpgradeMyself(ZQUserBuilding* target) {
     engine::Node* row = createUsingNode(text("TXT_BASE_POPULATION") + ":", kIcon, ProgrTypeIncrease, slots,
                                         next->getBuilding()->getPets() - slots,
                                         top != nullptr && top->getBuilding() != nullptr ? top->getBuilding()->getPets() : 0);
-    addFirstRow(row, kFirstRowInset, kFirstRowInset);
+    addFirstRow(row);
     if (building->getBuildingType() != nullptr) addUpgradeIntro(building->getBuildingType()->getUpgradeintro(), row);
     return true;
 }
