@@ -92,7 +92,7 @@ std::vector<Frame> interfaceFrames() {
     };
     add({"itembutton_small.png", "button_circle_for_farmland.png", "button_style_revtrape_small.png"}, 40, 40);
     add({"icon_foods.png", "icon_gcoin.png", "icon_heart.png", "icon_energy.png", "icon_gems.png", "icon_exp.png",
-         "icon_work_queue.png", "icon_add.png", "icon_clock.png"},
+         "icon_work_queue.png", "icon_add.png", "icon_clock.png", "icon_workpet.png"},
         32, 32);
     add({"icon_building_info.png", "icon_building_upgrade.png", "icon_cancel.png", "icon_research.png",
          "icon_reskin.png", "icon_currentpet.png", "icon_fusion.png", "icon_love.png", "icon_receive.png",

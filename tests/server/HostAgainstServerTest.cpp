@@ -235,6 +235,7 @@ struct TownView {
     std::map<int, Point> menuButtons;         // by button type
     std::vector<std::string> windows;         // by name
     std::map<int, Point> windowButtons;       // by tag
+    std::map<std::string, Point> namedWindowButtons;
     std::string text;
 
     const Building* building(int bdid) const {
@@ -268,6 +269,7 @@ TownView parseView(const std::vector<std::string>& lines) {
             v.menuButtons[tag] = p;
         } else if (std::sscanf(l, "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
             v.windowButtons[tag] = p;
+            if (const char* named = std::strstr(l, " name ")) v.namedWindowButtons[named + 6] = p;
         } else if (const char* at = std::strstr(l, " name \""); line.rfind("scene: window ", 0) == 0 && at != nullptr) {
             const std::string rest = at + 7;
             v.windows.push_back(rest.substr(0, rest.find('"')));
@@ -380,13 +382,15 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
     }
     ASSERT_TRUE(view.hasWindow("BuildUpgradeUi")) << view.text;
 
-    // Its confirm starts the upgrade to building 1002, which ends by itself after the row's five seconds.
-    Point confirm;
-    ASSERT_TRUE(settledPoint(host, [](const TownView& v) { return v.windowButtons.count(1) ? &v.windowButtons.at(1) : nullptr; },
-                             confirm))
+    // Its upgrade button starts the upgrade to building 1002, which ends by itself after the row's five seconds.
+    Point upgradeButton;
+    ASSERT_TRUE(settledPoint(host, [](const TownView& v) {
+        return v.namedWindowButtons.count("upgrade") ? &v.namedWindowButtons.at("upgrade") : nullptr;
+    },
+                             upgradeButton))
         << view.text;
     for (int i = 0; i < kTries && view.hasWindow("BuildUpgradeUi"); ++i) {
-        host.write(tapAt(confirm));
+        host.write(tapAt(upgradeButton));
         view = askScene(host);
     }
     EXPECT_FALSE(view.hasWindow("BuildUpgradeUi")) << view.text;

@@ -1,56 +1,84 @@
-// BuildInfoFactor: making the upgrade and information windows.
+// BuildInfoFactor: the table from building type to window class and variant.
 #include "Features/Building/BuildInfoFactor.h"
 
-#include "Foundation/ResourceManager.h"
-#include "UI/ButtonNormal.h"
-#include "engine/notification/NotificationCenter.h"
-#include "engine/scene/Layer.h"
+#include <memory>
+
+#include "Features/Building/AcademyBuildInfoUi.h"
+#include "Features/Building/FactoryBuildUi.h"
+#include "Features/Building/PetHouseUi.h"
+#include "Model/AccountManager.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQUserBuilding.h"
 
 namespace {
 
-class BuildWindow : public BaseWindow {
-public:
-    BuildWindow() = default;
-};
+constexpr int kPictureA = 2022;
+constexpr int kPictureB = 2023;
+constexpr int kPeopleHouse = 2035;
 
-BaseWindow* namedWindow(const char* name) {
-    auto* window = new BuildWindow();
-    if (!window->initWindow(DataDef::middleNormalWindow, true)) {
-        delete window;
-        return nullptr;
-    }
-    window->setName(name);
-    window->autorelease();
+int typeOf(const ZQUserBuilding* building) {
+    return building->getBuildingType() != nullptr ? building->getBuildingType()->getBtid() : 0;
+}
+
+BaseWindow* named(BaseWindow* window, const char* name) {
+    if (window != nullptr) window->setName(name);
     return window;
+}
+
+/** A window from createUi, or null when its variant fails. */
+BaseWindow* variant(ZQUserBuilding* building, bool (BuildInfoFatherUi::*init)()) {
+    BuildInfoFatherUi* window = BuildInfoFatherUi::createUi(building);
+    return (window->*init)() ? window : nullptr;
+}
+
+bool hasNextLevel(const ZQUserBuilding* building) {
+    BuildingManager* manager = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
+    if (manager == nullptr) return false;
+    OwnedUserBuilding next(manager->getNextLevelUserBuilding(building));
+    return next != nullptr;
+}
+
+BaseWindow* upgradeWindow(ZQUserBuilding* building) {
+    switch (typeOf(building)) {
+    case BuildingTypeId::kAcademy: return UpgradeBuildInfoUi::createAcademyUpgradeUi(building);
+    case kPictureA:
+    case kPictureB: return variant(building, &BuildInfoFatherUi::initImageUpgradeUi);
+    case BuildingTypeId::kCoinFactory: return GcoinBuild::createUpgradeUi(building);
+    case BuildingTypeId::kFoodFactory: return FoodBuild::createUpgradeUi(building);
+    case BuildingTypeId::kHeartTree: return variant(building, &BuildInfoFatherUi::initHeartTreeUpgradeUi);
+    case BuildingTypeId::kGemTree: return variant(building, &BuildInfoFatherUi::initGemTreeUpgradeui);
+    case kPeopleHouse: {
+        BuildInfoFatherUi* window = BuildInfoFatherUi::createNormalUi(building);
+        return window != nullptr && window->initPeopleHouseUpgradeUi() ? window : nullptr;
+    }
+    case BuildingTypeId::kPetHouse: return PetHouseUi::createPetHouseUpgradeUi(building);
+    default: return nullptr;
+    }
+}
+
+BaseWindow* infoWindow(ZQUserBuilding* building) {
+    switch (typeOf(building)) {
+    case BuildingTypeId::kAcademy: return AcademyBuildInfoUi::createUi(building);
+    case BuildingTypeId::kCoinFactory: return GcoinBuild::createInfoUi(building);
+    case BuildingTypeId::kFoodFactory: return FoodBuild::createInfoUi(building);
+    case BuildingTypeId::kHeartTree: return variant(building, &BuildInfoFatherUi::initHeartTreeInfoUi);
+    case BuildingTypeId::kGemTree: return variant(building, &BuildInfoFatherUi::initGemTreeInfoUi);
+    case kPeopleHouse: return variant(building, &BuildInfoFatherUi::initPeopleHouseInfoUi);
+    case BuildingTypeId::kPetHouse: return PetHouseUi::createPetHouseInfo(building);
+    case BuildingTypeId::kVilla: return variant(building, &BuildInfoFatherUi::initPetBieshuInfoUi);
+    default: return variant(building, &BuildInfoFatherUi::initImageInfoUi);
+    }
 }
 
 }  // namespace
 
 BaseWindow* BuildInfoFactor::creatUpgradeUi(ZQUserBuilding* building) {
-    if (building == nullptr) return nullptr;
-    BaseWindow* window = namedWindow(kUpgradeName);
-    if (window == nullptr) return nullptr;
-    ButtonNormal* confirm =
-        ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(166, 64), engine::Color3B(242, 146, 41),
-                             ResourceManager::getInstance()->getLocalizedStringWithKey("TXT_BASE_UPGRADE"), -1);
-    if (confirm != nullptr) {
-        confirm->setTag(kConfirmTag);
-        confirm->addTouchEndedListener([window](engine::Ref*, TouchType type) {
-            if (type != TouchReleased) return;
-            engine::NotificationCenter::getInstance()->postNotification("build_upgrade");
-            window->removeWindowFromParent();
-        });
-        engine::Node* content = window->getContent();
-        if (content != nullptr) {
-            const engine::Size size = content->getContentSize();
-            confirm->setPosition(size.width / 2, size.height / 4);
-            content->addChild(confirm);
-        }
-    }
-    return window;
+    if (building == nullptr || !hasNextLevel(building)) return nullptr;
+    return named(upgradeWindow(building), kUpgradeName);
 }
 
 BaseWindow* BuildInfoFactor::createWithInfoUi(ZQUserBuilding* building) {
     if (building == nullptr) return nullptr;
-    return namedWindow(kInfoName);
+    return named(infoWindow(building), kInfoName);
 }

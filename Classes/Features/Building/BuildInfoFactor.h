@@ -1,24 +1,20 @@
-// BuildInfoFactor: the building windows' factory; so far an information window and an upgrade window with only a confirm button.
+// BuildInfoFactor: picks a building's information or upgrade window by its building type.
 #pragma once
 
 #include "UI/BaseWindow.h"
 
-class ButtonNormal;
 class ZQUserBuilding;
 
-/**
- * The per-type windows with prices, levels and timers come with the buildings' work. Until
- * then the upgrade window has one confirm button whose press posts "build_upgrade" and closes
- * the window, and the information window is empty. Both are named.
- */
+/** No state; only the two static operations. The windows come back named, autoreleased and
+ *  not yet shown; the caller shows them. */
 class BuildInfoFactor {
 public:
     static constexpr const char* kUpgradeName = "BuildUpgradeUi";
     static constexpr const char* kInfoName = "BuildInfoUi";
-    static constexpr int kConfirmTag = 1;
 
-    /** A new autoreleased upgrade window for the building, or null. */
+    /** The upgrade window; null for a null building, one at its top level, a type without an
+     *  upgrade window, and a people house whose window cannot be built. */
     static BaseWindow* creatUpgradeUi(ZQUserBuilding* building);
-    /** A new autoreleased information window for the building, or null. */
+    /** The information window; null for a null building. */
     static BaseWindow* createWithInfoUi(ZQUserBuilding* building);
 };

@@ -1,6 +1,10 @@
 # Buildings, academy and breeding.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BuildInfoFactor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildInfoFatherUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FactoryBuildUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetHouseUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AcademyBuildInfoUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AcadmyMainUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssignWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GetPetUi.cpp

@@ -56,8 +56,9 @@ bool shown(const engine::Node* node) {
 void buttonsBelow(const engine::Node* node, std::string& out) {
     for (const engine::Node* child : node->getChildren()) {
         if (const auto* button = dynamic_cast<const BaseButton*>(child); button != nullptr && shown(button)) {
-            out += "scene: window button tag " + std::to_string(button->getTag()) + " at " + point(middleOnScreen(button)) +
-                   "\n";
+            out += "scene: window button tag " + std::to_string(button->getTag()) + " at " + point(middleOnScreen(button));
+            if (!button->getName().empty()) out += " name " + button->getName();
+            out += "\n";
         }
         buttonsBelow(child, out);
     }

@@ -1,6 +1,7 @@
 // Tests of the town's building actions on the real town layer: upgrades, finishing with gems, the answers of closed windows and automatic farming, read at the fake game server.
 #include "Net/IslandRequestsFixture.h"
 
+#include "Features/Building/BuildInfoFactor.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
 #include "Model/ZQUserBuilding.h"
@@ -138,6 +139,32 @@ TEST_F(TownActionsTest, UpgradeStartsTheTimerOrFinishesAtOnceAndTheTopLevelDoesN
 
     EXPECT_EQ(bodies(326674, 2), (std::vector<std::vector<uint8_t>>{body({11, 6102}), body({12, 6103})}));
     EXPECT_EQ(bodies(326677, 1), (std::vector<std::vector<uint8_t>>{body({12, 0, 0})}));
+}
+
+TEST_F(TownActionsTest, TheUpgradeWindowsButtonHasTheTownSendTheUpgradeOfItsBuilding) {
+    placeAt(11, 6101, 4, 10);
+    placeAt(12, 6101, 8, 10);
+    enterTown();
+    // Opened from the town, the window upgrades the selected building; tagged as the VIP
+    // window's, it names its own building.
+    const struct {
+        int tag;
+        int bdid;
+    } cases[] = {{-1, 11}, {2034, 12}};
+    for (const auto& c : cases) {
+        select(11);
+        BaseWindow* window = BuildInfoFactor::creatUpgradeUi(myAccount->getPBuildManager()->getUserBuildingForBdid(c.bdid));
+        ASSERT_NE(window, nullptr);
+        window->setTag(c.tag);
+        window->addAtSceneCenter(false, true);
+        frames().runFor(0.5);
+        engine::Node* button = window->getContent()->getChildByName("upgrade");
+        ASSERT_NE(button, nullptr);
+        touches.tap(Touches::centreOf(button));
+        frames().runFor(0.5);
+        EXPECT_EQ(WindowManager::getInstance()->getWindowByName(BuildInfoFactor::kUpgradeName), nullptr) << c.tag;
+    }
+    EXPECT_EQ(bodies(326674, 2), (std::vector<std::vector<uint8_t>>{body({11, 6102}), body({12, 6102})}));
 }
 
 TEST_F(TownActionsTest, FinishingWithGemsPaysTheExactPriceAndShortGemsOpenTheShop) {
