@@ -4,6 +4,7 @@
 #include "Features/Building/BuildInfoFatherUi.h"
 #include "Features/Building/FactoryBuildUi.h"
 #include "Features/Building/PetHouseUi.h"
+#include "Features/PetCare/PetMypetTableView.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Features/Profile/PromptBox.h"
 #include "Features/Shop/BuyResourceLayer.h"
@@ -555,7 +556,10 @@ TEST_F(BuildWindowsTest, AFactoryWithoutWorkersKeepsItsRateRowAndItsGridHoldsOwn
     press(grid->getChildren().at(1));
     auto* details = dynamic_cast<PetMypets*>(WindowManager::getInstance()->getWindowByName(PetMypets::kName));
     ASSERT_NE(details, nullptr);
-    EXPECT_EQ(details->getTab(), 2);
+    ASSERT_NE(details->getGrid(), nullptr);
+    ZQMyPetBreedInfo* chosen = details->getGrid()->getSelectedPet();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->getUpid(), 2) << "the pressed card's pet is the one shown";
 }
 
 // --- pet house ---------------------------------------------------------------------------------
