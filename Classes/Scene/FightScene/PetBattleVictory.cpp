@@ -1,5 +1,6 @@
 // PetBattleVictory: the pet row, the tame section, the hearts and rate, payment or purchase, giving up, the tutorial hooks.
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,10 +60,7 @@ constexpr float kCardSide = 84;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 bool inTutorial() {
     ZQAccount* a = account();
     return a != nullptr && a->getState() == kTutorialState;
