@@ -191,7 +191,9 @@ void sceneFiles(Writer& w) {
     }
     w.file("res/all/ccbi/selected_target_confirm.ccbi", effect("idle"));
     // The taming candy, and the result card's evolution effects (found through the scene folder).
-    w.file("res/all/ccbi/battle_pet_tame_candy.ccbi", effect("idle"));
+    w.file("res/all/ccbi/battle_pet_tame_candy.ccbi",
+           scene(R"({ "class": "effectNode", "children": [ )" + sprite(kEffectSheet, "battle_effect_spark.png") + " ] }",
+                 R"({ "name": "idle", "duration": 0.4, "next": "idle" }, { "name": "eat", "duration": 0.6 })"));
     w.file("res/all/scene/pet_evovle_effect_back.ccbi", scene(R"({ "class": "Node" })"));
     w.file("res/all/scene/pet_evovle_effect_front.ccbi",
            R"({ "sceneFile": 1, "root": { "class": "Node" }, "sequences": [ { "name": "evolve", "duration": 1.0,
@@ -246,6 +248,8 @@ void art(Writer& w) {
                          {"battle_result_title_back_center.png", 8, 60},
                          {"icon_arrow_level_up.png", 40, 20},
                          {"icon_rank_rise.png", 24, 24},
+                         // The quality badge of the tamed pet's card (qualities 1, 1, 1).
+                         {"icon_quality_back_3-4.png", 36, 26},
                          // The taming window's cards, stars and item tiles.
                          {"background_triangle_icon_small.png", 20, 20},
                          {"icon_skill_selected.png", 30, 30},
