@@ -259,11 +259,20 @@ TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunn
     EXPECT_EQ(labelOf(bar->getSpeedButton()), "x3");
     if (!FightManager::getInstance()->getAutoFire()) touches.tap(Touches::centreOf(bar->getAutoButton()));
     EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
-    // At most the battle's 90 s at speed 150, its closing scene, and the window's entry.
+    // At most the battle's 90 s at speed 150, its closing scene, and the window's entry; on the way the
+    // ranged form's skill fires its missile.
+    bool skillMissile = false;
     ASSERT_TRUE(frames().runUntil(
-        [&] { return childOf<PetBattleVictory>(running()) != nullptr || childOf<BattleEndDefeat>(running()) != nullptr ||
-                     WindowManager::getInstance()->getTopWindow() != nullptr; },
+        [&] {
+            for (engine::Node* child : layer->getMapNode()->getChildren()) {
+                auto* e = dynamic_cast<EffectNode*>(child);
+                skillMissile = skillMissile || (e != nullptr && e->getFileName().ends_with("skill_bullet.ccbi"));
+            }
+            return childOf<PetBattleVictory>(running()) != nullptr || childOf<BattleEndDefeat>(running()) != nullptr ||
+                   WindowManager::getInstance()->getTopWindow() != nullptr;
+        },
         5000, std::chrono::milliseconds(0)));
+    EXPECT_TRUE(skillMissile);
     frames().run(60);
     // The team of level-2 forms outmatches the seeded level-1 enemies: a win, with the taming window.
     auto* victory = dynamic_cast<PetBattleVictory*>(WindowManager::getInstance()->getTopWindow());
