@@ -564,9 +564,7 @@ void PetBattleVictory::tameButtonTouch(engine::Ref* /*sender*/, TouchType type) 
     buy->addNoti(kBuyNotification);
     buy->setName(kBuyName);
     // The purchase may end after this window has gone; it pays only while the window is shown.
-    retain();
-    std::shared_ptr<PetBattleVictory> keep(this, [](PetBattleVictory* window) { window->release(); });
-    buy->btnCallBack = [keep](const std::string&, BaseButton*, TouchType) {
+    buy->btnCallBack = [keep = battle::hold(this)](const std::string&, BaseButton*, TouchType) {
         if (keep->getParent() != nullptr) keep->deductRes();
     };
     buy->addAtSceneCenter(true, true);
