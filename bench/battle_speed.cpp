@@ -57,7 +57,9 @@ void BM_FiveAgainstFive(benchmark::State& state) {
         real += std::chrono::duration<double>(end - begin).count();
         simulated += static_cast<double>(f) * run.driver().dt() * speed;
         framesTaken = f;
-        result = layer != nullptr && !layer->getGameOverCalls().empty() ? layer->getGameOverCalls().front() : 0;
+        result = layer != nullptr && !battle_test::recorder(layer).gameOverCalls.empty()
+                     ? battle_test::recorder(layer).gameOverCalls.front()
+                     : 0;
         run.tearDown();
         state.ResumeTiming();
     }

@@ -347,29 +347,48 @@ void PetsManager::addMyPetBreedInfoForPet(ZQMyPetBreedInfo* pet) {
     ModelNotify::postNow("ALL_PET_ATTACK_UP");
 }
 
-void PetsManager::fillFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
+void PetsManager::fillCommonFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row,
+                                    const std::string& name) {
     pet->setState(row.state());
-    int decoded = 0;
-    const std::string& encoded = row.name();
-    pet->setName(ZBase64().Decode(encoded.data(), static_cast<int>(encoded.size()), decoded));
+    pet->setName(name);
     pet->setExp(row.exp());
     pet->setBdid(row.bdid());
     pet->setRevivetime(1);
     pet->setGetway(row.getway());
     pet->setCreattime(0);
     pet->setAddAttack(0);
-    pet->setBelove(row.belove());
-    pet->setNewstate(row.newstate());
-
-    std::vector<int> helps = UiUtil::getJsonForArray(row.helps());
-    if (helps.empty()) helps = {0, 0, 0};
-    pet->setHelps(helps);
-
     pet->setIsChangeName(true);
     if (pet->getName().empty()) {
         const ZQPetInfo* info = pet->getPetInfo();
         pet->setName(ResourceManager::getInstance()->getLocalizedStringWithKey(info ? info->getName() : std::string()));
         pet->setIsChangeName(false);
+    }
+}
+
+void PetsManager::fillFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
+    int decoded = 0;
+    const std::string& encoded = row.name();
+    fillCommonFromRow(pet, row, ZBase64().Decode(encoded.data(), static_cast<int>(encoded.size()), decoded));
+    pet->setBelove(row.belove());
+    pet->setNewstate(row.newstate());
+    std::vector<int> helps = UiUtil::getJsonForArray(row.helps());
+    if (helps.empty()) helps = {0, 0, 0};
+    pet->setHelps(helps);
+}
+
+void PetsManager::fillTamedFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
+    if (pet == nullptr) return;
+    fillCommonFromRow(pet, row, row.name());
+    pet->setNewstate(1);
+    fillFeedingFromRow(pet, row);
+    fillMasteriesFromRow(pet, row);
+}
+
+void PetsManager::fillFeedingFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
+    const int cooldown = pet->getFeedCooldownForLevel(pet->getLevel());
+    if (cooldown > 0 && row.feedingtime() > 0) {
+        const int remaining = cooldown - (TimeManager::getInstance()->getCurrentTime() - row.feedingtime());
+        if (remaining > 0) pet->setFeedingtime(remaining);
     }
 }
 
@@ -427,14 +446,7 @@ void PetsManager::addMyPetBreedInfoForUserPetsList(const LOADING::mUserPets& lis
 
 void PetsManager::fillOwnedFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
     fillFromRow(pet, row);
-
-    const int level = pet->getLevel();
-    const int cooldown = pet->getFeedCooldownForLevel(level);
-    if (cooldown > 0 && row.feedingtime() > 0) {
-        const int remaining = cooldown - (TimeManager::getInstance()->getCurrentTime() - row.feedingtime());
-        if (remaining > 0) pet->setFeedingtime(remaining);
-    }
-
+    fillFeedingFromRow(pet, row);
     fillMasteriesFromRow(pet, row);
 }
 

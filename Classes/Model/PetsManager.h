@@ -147,6 +147,9 @@ public:
     void addMyPetBreedInfoForPet(ZQMyPetBreedInfo* pet);
     /** Adds or updates an owned pet from a server row; a row of an incomplete form is skipped. */
     void addMyPetBreedInfoForUserPets(const LOADING::mUserPets_userPets& row);
+    /** What a tame reply's row sets on the new pet: the login list's row fill, with the name as it
+     *  arrives and the new-pet flag set. */
+    static void fillTamedFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
     /** addMyPetBreedInfoForUserPets for every row of the list, in order. */
     void addMyPetBreedInfoForUserPetsList(const LOADING::mUserPets& list);
     /** Takes the first pet of `upid` out of the owned list and out of the strongest five. */
@@ -201,6 +204,10 @@ private:
     bool linkForm(int piid, ZQPetBreedInfo* into) const;
     /** Steps 2 to 4, 6 and 7 of loading a row, shared by own and other players' pets. */
     static void fillFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
+    /** The fields every row fill sets alike, with the name as given (the species' name when empty). */
+    static void fillCommonFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row, const std::string& name);
+    /** The feeding cool-down left of an owned pet, from the row's feeding time. */
+    static void fillFeedingFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
     /** Steps 6 and 7: qualities, breeding time, slots with the second slot's unlock, both mastery lists. */
     static void fillMasteriesFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row);
     /** Relinks an owned pet to form `piid`; null, and the pet untouched, when the form is incomplete. */

@@ -61,6 +61,13 @@ std::string sprite(const std::string& sheet, const std::string& frame, const std
            (extra.empty() ? "" : ", " + extra) + " }";
 }
 
+// A missile: its speed in points per second and one looping sequence without events.
+std::string missile(int speed) {
+    return scene(R"({ "class": "effectNode", "custom": { "speed": )" + std::to_string(speed) + R"( }, "children": [ )" +
+                     sprite(kEffectSheet, "battle_effect_spark.png") + " ] }",
+                 R"({ "name": "fly", "duration": 0.4, "next": "fly" })");
+}
+
 std::string member(const std::string& name) { return R"("member": { "name": ")" + name + R"(", "assign": "root" })"; }
 
 // An effect whose one sequence fires "effect" halfway (hits, skill effects and markers).
@@ -70,22 +77,25 @@ std::string effect(const std::string& sequence) {
                  R"({ "name": ")" + sequence + R"(", "duration": 0.4, "events": [ { "time": 0.2, "name": "effect" } ] })");
 }
 
-// The battle pet file: shadow, body, bullet point and touch area, and the twelve sequences for both sides.
+// The battle pet file: shadow, body, bullet point and touch area, and the fourteen sequences for both sides
+// ("shoot" fires a skill's missile).
 std::string petFile() {
     const std::string id = std::to_string(kBreed);
     const std::string sheet = "res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist";
     std::string sequences;
     for (const char* side : {"_rt", "_rb"}) {
-        for (const char* name : {"idle", "skill", "cheer", "walk", "attack", "beattack"}) {
+        for (const char* name : {"idle", "skill", "shoot", "cheer", "walk", "attack", "beattack"}) {
             const std::string n = std::string(name) + side;
             const bool hits = std::string(name) == "attack";
             const bool casts = std::string(name) == "skill";
+            const bool shoots = std::string(name) == "shoot";
             const bool loops = std::string(name) == "idle" || std::string(name) == "walk";
             if (!sequences.empty()) sequences += ", ";
             sequences += R"({ "name": ")" + n + R"(", "duration": 0.5)" +
                          (loops ? R"(, "next": ")" + n + "\"" : std::string()) +
                          (hits ? R"(, "events": [ { "time": 0.2, "name": "damage" } ])" : std::string()) +
-                         (casts ? R"(, "events": [ { "time": 0.2, "name": "fire1" } ])" : std::string()) + " }";
+                         (casts ? R"(, "events": [ { "time": 0.2, "name": "fire1" } ])" : std::string()) +
+                         (shoots ? R"(, "events": [ { "time": 0.2, "name": "bullet1" } ])" : std::string()) + " }";
         }
     }
     return scene(R"({ "class": "petNode", "children": [ )" +
@@ -173,12 +183,17 @@ void sceneFiles(Writer& w) {
                               { "name": "plain", "duration": 0.1 })"));
     // The hit of a normal attack, the skills' effects, and the chosen target's marker.
     w.file("res/all/ccbi/hit_normal.ccbi", effect("hit"));
+    // The missiles of the ranged form: its normal attack's and its skill's.
+    w.file("res/all/ccbi/bullet_normal.ccbi", missile(600));
+    w.file("res/all/ccbi/skill_bullet.ccbi", missile(400));
     for (const char* file : {"skill_strike.ccbi", "skill_heal.ccbi", "skill_shield.ccbi", "item_heal.ccbi"}) {
         w.file(std::string("res/all/ccbi/") + file, effect("play"));
     }
     w.file("res/all/ccbi/selected_target_confirm.ccbi", effect("idle"));
     // The taming candy, and the result card's evolution effects (found through the scene folder).
-    w.file("res/all/ccbi/battle_pet_tame_candy.ccbi", effect("idle"));
+    w.file("res/all/ccbi/battle_pet_tame_candy.ccbi",
+           scene(R"({ "class": "effectNode", "children": [ )" + sprite(kEffectSheet, "battle_effect_spark.png") + " ] }",
+                 R"({ "name": "idle", "duration": 0.4, "next": "idle" }, { "name": "eat", "duration": 0.6 })"));
     w.file("res/all/scene/pet_evovle_effect_back.ccbi", scene(R"({ "class": "Node" })"));
     w.file("res/all/scene/pet_evovle_effect_front.ccbi",
            R"({ "sceneFile": 1, "root": { "class": "Node" }, "sequences": [ { "name": "evolve", "duration": 1.0,
@@ -233,6 +248,8 @@ void art(Writer& w) {
                          {"battle_result_title_back_center.png", 8, 60},
                          {"icon_arrow_level_up.png", 40, 20},
                          {"icon_rank_rise.png", 24, 24},
+                         // The quality badge of the tamed pet's card (qualities 1, 1, 1).
+                         {"icon_quality_back_3-4.png", 36, 26},
                          // The taming window's cards, stars and item tiles.
                          {"background_triangle_icon_small.png", 20, 20},
                          {"icon_skill_selected.png", 30, 30},
@@ -293,25 +310,29 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
                                R"({"gfid":6005,"unkey":"FUNCTION_BATTLE_SPEED1","state":0,"show":1},)"
                                R"({"gfid":6006,"unkey":"FUNCTION_BATTLE_SPEED2","state":0,"show":1})");
     }
-    // Every form lands its hit; its skill walks nowhere and plays its effects where it stands. The
-    // enemy form can be tamed for 5 to 30 hearts and no item.
+    // Every form lands its hit. Form 1001 is ranged: its normal attack and the first step of its skill
+    // fire missiles, then it walks up to the enemies for the skill's second hit; the others' skills walk
+    // nowhere and play their effects where they stand. The enemy form can be tamed for 5 to 30 hearts and no item.
     const char* const kSkillEffects[] = {R"(["skill_strike.ccbi"])", R"(["skill_heal.ccbi"])", R"(["skill_shield.ccbi"])",
                                          R"(["skill_strike.ccbi"])"};
     if (std::string* forms = find(tables, "petsInfo.sc")) {
         replaceInRow(*forms, "\"piid\":1004,", "\"cantame\":1", "\"cantame\":0");
         extendRow(*forms, "\"piid\":1004,", R"("heartmin":5,"heartmax":30,"tameiiid":0,"tamevalue":0)");
         for (int i = 1; i <= 4; ++i) {
+            const bool ranged = i == 1;
             extendRow(*forms, "\"piid\":" + std::to_string(1000 + i) + ",",
-                      R"("rshit":"[\"hit_normal.ccbi\"]","rsbullet":"","psidlevel":1,"effectlocation":0,"skillpoint":4,)"
-                      R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":)" +
-                          std::string(kSkillEffects[i - 1]));
+                      std::string(R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,)") +
+                          (ranged ? R"("rsbullet":"bullet_normal.ccbi","rsskillbulleteffect":"skill_bullet.ccbi",)"
+                                    R"("skilllocation":["shoot","skill",""],)"
+                                  : R"("rsbullet":"","skilllocation":["skill","","skill"],)") +
+                          R"("rsskilltargeteffect":)" + kSkillEffects[i - 1]);
         }
     }
     // Skill 1 strikes every enemy, 2 heals the weakest ally, 3 shields the own side for two rounds.
     if (std::string* skills = find(tables, "petsSkill.sc")) {
         *skills = R"({"s_petsSkill":{"petsSkill":[)"
                   R"({"psid":1,"cooldown":5000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[)"
-                  R"({"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":7152,"mode1":1,"value1":[120],"mode2":0,"value2":[0]}]},)"
+                  R"({"unkey":"PETS_SKILL_TYPE_ONE_TIME_DAMAGE","type":1,"target":7152,"mode1":1,"value1":[120],"mode2":0,"value2":[0]}]},)"
                   R"({"psid":2,"cooldown":6000,"icon":"res/all/ccbi/skill_icon_2.ccbi","effect":[)"
                   R"({"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":7103,"mode1":0,"value1":[800],"mode2":0,"value2":[]}]},)"
                   R"({"psid":3,"cooldown":7000,"icon":"res/all/ccbi/skill_icon_3.ccbi","effect":[)"
@@ -320,7 +341,7 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
     if (std::string* kinds = find(tables, "petsskillType.sc")) {
         appendRows(*kinds, R"({"pstid":2,"unkey":"PETS_SKILL_TYPE_SHIELD","icon":"buff_shield.png"},)"
                            R"({"pstid":3,"unkey":"PETS_SKILL_TYPE_HEAL","icon":"buff_heal.png"},)"
-                           R"({"pstid":4,"unkey":"PETS_SKILL_TYPE_DAMAGE","icon":"buff_strike.png"})");
+                           R"({"pstid":4,"unkey":"PETS_SKILL_TYPE_ONE_TIME_DAMAGE","icon":"buff_strike.png"})");
     }
     appendMembers(texts, R"("TXT_BASE_AUTO":"Auto","TXT_BASE_CANCEL":"Cancel","TXT_BASE_YES":"Yes",)"
                          R"("TXT_EXIT_ADVENTURE_TITLE":"Leave the battle?","TXT_EXIT_ADVENTURE_CONTENT":"The battle counts as lost.",)"

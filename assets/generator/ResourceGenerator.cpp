@@ -215,7 +215,8 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 
 // The data tables of the demo account, one small consistent set: every id its lists name has
 // its row. Island 1 (chapter 101) holds the academy 1001 (its next level 1002 builds in 5 s),
-// the food factory 2001 (type 2028) and the fixed decoration 2183 the game places itself; the team is pets 1001-1003 with skills
+// the food factory 2001 (type 2028), the pet house 3601 (room for five pets: a tamed one finds a place) and the fixed
+// decoration 2183 the game places itself; the team is pets 1001-1003 with skills
 // 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004.
 // Start-of-town windows stay shut: announcements and activities lie in the past.
 Files dataTables(int httpPort, int timeout) {
@@ -232,12 +233,14 @@ Files dataTables(int httpPort, int timeout) {
                             generator::kAcademyScene + R"(","lattice":")" + four + R"("},)"
                             R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":")" +
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":3601,"btid":2036,"level":1,"buildtime":0,"width":2,"height":2,"pets":5,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
                             R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":")" +
                             generator::kFlagScene + R"(","lattice":")" + one + R"("})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
-                        R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"})"));
+                        R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"},{"btid":2036,"prebtid":0,"name":"BUILDING_PET_HOUSE"})"));
     t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
     t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1"})"));
     t.emplace_back("researchLevel.sc",

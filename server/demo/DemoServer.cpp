@@ -126,9 +126,10 @@ scripts::GameValues demoAccount() {
         b->set_resources(resources);
         b->set_help("[]");
     };
-    // Both stand in the town's first view, around tile (42, 102).
+    // All three stand in the town's first view, around tile (42, 102).
     addBuilding(DemoData::kAcademyBdid, 1001, 37, 98, 0);
     addBuilding(DemoData::kFactoryBdid, 2001, 45, 100, DemoData::kFactoryStock);
+    addBuilding(DemoData::kPetHouseBdid, 3601, 41, 104, 0);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -191,9 +192,13 @@ scripts::GameValues demoAccount() {
     // The battle's answers: a tamed pet, and the next quest's events.
     LOADING::mUserPets tamed;
     auto* pet = tamed.add_petlist();
-    pet->set_upid(24);
+    pet->set_upid(DemoData::kTamedUpid);
     pet->set_piid(DemoData::kEnemyPet);
     pet->set_state(0);
+    // Filled like the team's rows: the new pet's card shows its quality badge.
+    pet->set_quality("[1,1,1]");
+    pet->set_masteryslots("[0,0,0]");
+    pet->set_learnmastery("[]");
     // After the lead: a word the client does not use, the count of tamed pets, then their block.
     v.bodies[327176] = join({word(0), word(1), block(tamed)});
     v.bodies[327169] = block(demoEvents());

@@ -89,6 +89,8 @@ struct DemoData {
     static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
     static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
     static constexpr int kFactoryStock = 120;
+    static constexpr int kPetHouseBdid = 13;  // pet house 3601, room for five
+    static constexpr int kTamedUpid = 24;     // the pet a tame brings
     static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003, walking in the town
     static constexpr int kBattleItem = 3101;
     static constexpr int kQuest = 1001;

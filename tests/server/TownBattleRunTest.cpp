@@ -1,10 +1,12 @@
 // From the town into the model's test battle and back, in process against the demo server, through the touch entries.
 #include "DemoRunFixture.h"
 
+#include "Features/PetCare/MyPetsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/PetsManager.h"
+#include "Model/ZQPetCatalogue.h"
 #include "Model/ZQAccount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "Scene/FightScene/EffectNode.h"
@@ -176,7 +178,7 @@ protected:
     Touches touches;
 };
 
-TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTown) {
+TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunningTown) {
     ASSERT_TRUE(engine::platform::start());
     ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
     ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
@@ -247,7 +249,7 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     ASSERT_NE(academy, nullptr);
     EXPECT_EQ(tapBuilding(DemoData::kAcademyBdid), academy) << "the tapped building's action menu";
 
-    // The second battle, left to itself at "x3" with auto fight on until it is decided.
+    // The second battle, left to itself at "x3" with auto fight on until it is won.
     layer = openTestBattle();
     ASSERT_NE(layer, nullptr);
     bar = layer->getBottomBar();
@@ -257,30 +259,49 @@ TEST_F(TownBattleRunTest, AnEscapedAndADecidedTestBattleEachReturnToTheRunningTo
     EXPECT_EQ(labelOf(bar->getSpeedButton()), "x3");
     if (!FightManager::getInstance()->getAutoFire()) touches.tap(Touches::centreOf(bar->getAutoButton()));
     EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
-    // At most the battle's 90 s at speed 150, its closing scene, and the window's entry.
+    // At most the battle's 90 s at speed 150, its closing scene, and the window's entry; on the way the
+    // ranged form's skill fires its missile.
+    bool skillMissile = false;
     ASSERT_TRUE(frames().runUntil(
-        [&] { return childOf<PetBattleVictory>(running()) != nullptr || childOf<BattleEndDefeat>(running()) != nullptr ||
-                     WindowManager::getInstance()->getTopWindow() != nullptr; },
+        [&] {
+            for (engine::Node* child : layer->getMapNode()->getChildren()) {
+                auto* e = dynamic_cast<EffectNode*>(child);
+                skillMissile = skillMissile || (e != nullptr && e->getFileName().ends_with("skill_bullet.ccbi"));
+            }
+            return childOf<PetBattleVictory>(running()) != nullptr || childOf<BattleEndDefeat>(running()) != nullptr ||
+                   WindowManager::getInstance()->getTopWindow() != nullptr;
+        },
         5000, std::chrono::milliseconds(0)));
+    EXPECT_TRUE(skillMissile);
     frames().run(60);
-    bool won = false;
-    if (auto* victory = dynamic_cast<PetBattleVictory*>(WindowManager::getInstance()->getTopWindow())) {
-        won = true;
-        ASSERT_NE(victory->getGiveUpButton(), nullptr);
-        touches.tap(Touches::centreOf(victory->getGiveUpButton()));
-    } else if (BattleEndDefeat* lost = childOf<BattleEndDefeat>(running())) {
-        ASSERT_NE(lost->getOkButton(), nullptr);
-        touches.tap(Touches::centreOf(lost->getOkButton()));
-    } else {
-        FAIL() << "no result window";
-    }
+    // The team of level-2 forms outmatches the seeded level-1 enemies: a win, with the taming window.
+    auto* victory = dynamic_cast<PetBattleVictory*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(victory, nullptr) << "the seeded battle is won";
+    ASSERT_NE(victory->cardAt(0), nullptr);
+    touches.tap(Touches::centreOf(victory->cardAt(0)));
+    frames().run(5);
+    ASSERT_NE(victory->getTameButton(), nullptr);
+    const int petsBefore = myAccount->getPetsManager()->getAllPetNumber();
+    touches.tap(Touches::centreOf(victory->getTameButton()));
+    // The island has room, so the request goes out and the demo server's answer brings the new pet.
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getTameReplied(); }, 3000, std::chrono::milliseconds(1)));
+    EXPECT_EQ(server->game().received(327176).size(), 1u);
+    EXPECT_TRUE(layer->getTameSucceeded());
+    const ZQMyPetBreedInfo* tamed = myAccount->getPetsManager()->getMyPetBreedInfoForUpid(DemoData::kTamedUpid);
+    ASSERT_NE(tamed, nullptr);
+    ASSERT_NE(tamed->getPetInfo(), nullptr);
+    EXPECT_EQ(tamed->getPetInfo()->getPiid(), DemoData::kEnemyPet);
+    EXPECT_EQ(myAccount->getPetsManager()->getAllPetNumber(), petsBefore + 1);
+    // The candy, the egg and the new pet's card; then one touch anywhere leaves the battle.
+    ASSERT_TRUE(frames().runUntil([&] { return layer->getEggShown(); }, 1200, std::chrono::milliseconds(0)));
+    touches.tap(engine::Vec2(10, 10));
     ASSERT_TRUE(untilGone(120));
     ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(60), 2));
     const auto results = server->game().received(327175);
     ASSERT_EQ(results.size(), 2u);
     const std::vector<uint32_t> result = words(results[1]);
     ASSERT_EQ(result.size(), 3u);
-    EXPECT_EQ(result[2], won ? 1u : 0u);
+    EXPECT_EQ(result[2], 1u) << "reported as won";
     EXPECT_FLOAT_EQ(timeScale(), 1.f);
     frames().run(30);
     EXPECT_TRUE(townRuns());

@@ -1,5 +1,6 @@
 // BattleEndDefeat: the panel's layout, its gated shortcuts, the OK action and the after-defeat guide.
 #include "Scene/FightScene/BattleEndDefeat.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include "App/AdvertManager.h"
 #include "App/HelpshiftBridge.h"
@@ -34,10 +35,7 @@
 namespace {
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 void reportNovice(int stage, int step) {
     ZQAccount* a = account();
     if (a != nullptr && a->getNewuser() == stage && a->getPNoviceScriptManager() != nullptr) {

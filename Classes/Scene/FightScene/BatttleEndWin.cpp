@@ -1,5 +1,6 @@
 // BatttleEndWin: the victory panel's layout, its reward slots and tooltips, and the arena result.
 #include "Scene/FightScene/BatttleEndWin.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
 
@@ -38,10 +39,7 @@ void fitTo(engine::Sprite* sprite, float side) {
     const float longest = std::max(size.width, size.height);
     if (longest > 0) sprite->setScale(s(side) / longest);
 }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 int itemType(int iiid) {
     ZQAccount* a = account();
     ZQItemInfo* item = a != nullptr && a->getItemManager() != nullptr ? a->getItemManager()->getItemInfoForIiid(iiid) : nullptr;

@@ -2,6 +2,7 @@
 #include "Scene/FightScene/EffectNode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightPetObj.h"
@@ -459,7 +460,7 @@ void EffectNode::cutDownRound() {
         --_roundsLeft;
         // A total of 0 or less never divides: the cover then shows nothing used.
         const float cover =
-            _roundsLeft >= _totalRounds ? 0.f : 100.f - static_cast<float>(_roundsLeft * 100 / _totalRounds);
+            _roundsLeft >= _totalRounds ? 0.f : 100.f - static_cast<float>(static_cast<int64_t>(_roundsLeft) * 100 / _totalRounds);
         if (PetNode* pet = parentPet()) pet->updateBuffEffectNodeToMap(this, cover);
         if (isBuffType(BuffTypeShield) || isBuffType(BuffTypeInvincibleAura)) playByName("beattack");
         if (_roundsLeft > 0) return;

@@ -1,5 +1,6 @@
 // FightBottomLayer: the left buttons, the skill-button row, speed and auto settings, and the escape flow.
 #include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include "App/PetSoundManager.h"
 #include "Features/WorldMap/AdventureData.h"
@@ -49,10 +50,7 @@ const engine::Color3B kRed(255, 0, 0);
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 float screen() { return ScaleFactor::getInstance()->scale; }
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 void redToast(const std::string& key) { ClewFont::getInstance()->addClewFont(text(key), kRed, 3.f, 17); }
 ZQUserGameFunction* function(const std::string& key) {
     ZQAccount* a = account();

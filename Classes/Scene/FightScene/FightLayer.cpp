@@ -1,5 +1,6 @@
-// FightLayer: building the battle, the stations, the entry operations, leaving, the tutorial hooks and the recorded loop.
+// FightLayer: building the battle, the stations, the entry operations, leaving and the tutorial hooks.
 #include "Scene/FightScene/FightLayer.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <cmath>
 #include <climits>
@@ -49,10 +50,7 @@ constexpr int kNoviceItemStage = 113;
 constexpr int kPlayerBattleStartId = 327181;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 void setTimeScale(float scale) { engine::Director::getInstance()->getScheduler()->setTimeScale(scale); }
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -101,12 +99,17 @@ FightLayer* FightLayer::create(int eventId, const std::string& background, Fight
 }
 
 FightLayer::~FightLayer() {
+    _liveness.end();
     // An attack under way when the battle goes (an escape, leaving for the academy) never reports.
     abandonRunningAttack();
     auto* centre = engine::NotificationCenter::getInstance();
     centre->postNotification("UISHOW", engine::Bool::create(true));
     centre->postNotification("putDownBuild");
     removeAllChildren();
+    // A dialogue still open closes with its battle.
+    for (const std::shared_ptr<engine::Node>& dialog : _dialogues) {
+        if (dialog->getParent() != nullptr) dialog->removeFromParent();
+    }
     if (_built) {
         if (FightManager* manager = FightManager::peekInstance()) {
             manager->destroyEffectSheet();
@@ -418,9 +421,15 @@ void FightLayer::noviceDialogue(engine::Ref* idObject) {
 void FightLayer::createDiglog(int dialogueId) {
     SayDialog* dialog = SayDialog::create(dialogueId, true, false);
     if (dialog == nullptr) return;
-    dialog->setCloseCallback([this](engine::Node* d, int id) { endDig(d, id); });
-    dialog->setTextCallback(
-        [this](int id, int line, const std::string& text) { return sayStringCall(id, line, text); });
+    // The dialogue lies on the running scene: a battle that ends by itself goes first.
+    dialog->setCloseCallback([layer = _liveness.slot()](engine::Node* d, int id) {
+        if (FightLayer* self = battle::live<FightLayer>(layer)) self->endDig(d, id);
+    });
+    dialog->setTextCallback([layer = _liveness.slot()](int id, int line, const std::string& text) {
+        FightLayer* self = battle::live<FightLayer>(layer);
+        return self != nullptr ? self->sayStringCall(id, line, text) : text;
+    });
+    _dialogues.push_back(battle::hold<engine::Node>(dialog));
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
         running->addChild(dialog, INT_MAX);
     }
@@ -486,4 +495,6 @@ void FightLayer::autoFightTouch(engine::Ref* /*sender*/) {
 // --- what stays least ----------------------------------------------------------------------
 
 void FightLayer::setNotificationHpNum(int /*n*/) {}
-void FightLayer::itemButtonOk(engine::Node* button) { _itemButtonOkCalls.push_back(button); }
+void FightLayer::itemButtonOk(engine::Node* button) {
+    if (_observer) _observer->itemButtonOk(button);
+}

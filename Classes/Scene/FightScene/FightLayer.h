@@ -9,6 +9,7 @@
 
 #include "Net/MessageRequest.h"
 #include "Net/MsgManagerListener.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightSceneDelegate.h"
 #include "engine/base/Types.h"
@@ -30,6 +31,25 @@ class PetNode;
 class ZQMyPetBreedInfo;
 struct FightLayerTameState;
 
+/**
+ * Told of the layer's calls by whoever watches a battle from outside (a test, a benchmark);
+ * every hook does nothing unless overridden. Hooks run before the call acts.
+ */
+class FightLayerObserver {
+public:
+    virtual ~FightLayerObserver() = default;
+    virtual void petNodeDead(PetNode* /*node*/, int /*kind*/) {}
+    /** The attack is still alive here; it may be gone right after. */
+    virtual void attackEnded(AttackBase* /*attack*/) {}
+    virtual void checkDead(PetNode* /*node*/) {}
+    virtual void skillEnded() {}
+    virtual void itemButtonOk(engine::Node* /*button*/) {}
+    virtual void gameOver(int /*result*/) {}
+    virtual void checkFightGuide() {}
+    virtual void useProps(engine::Ref* /*button*/) {}
+    virtual void updateAttack() {}
+};
+
 /** The record a player battle's caller hands to the layer, which owns it from setFightData on. */
 struct FightTypeData {
     int fightType = 0;  // a FightType
@@ -41,8 +61,8 @@ struct FightTypeData {
 /**
  * One per battle, made by FightScene::createScene. Building it replaces the battle manager
  * with a fresh one; destroying it hands the town its UI back. It runs the loop (one action at a
- * time), the targets, the skills and the item, and the battle's end with its report; the calls
- * of the pets' and bars' callbacks are also logged for whoever watches the battle.
+ * time), the targets, the skills and the item, and the battle's end with its report; an observer
+ * may watch the calls of the pets' and bars' callbacks.
  * Main thread only.
  */
 class FightLayer : public engine::Node,
@@ -70,7 +90,7 @@ public:
     virtual void endDig(engine::Ref* dialog, int dialogueId);
     virtual std::string sayStringCall(int dialogueId, int lineIndex, const std::string& line);
     virtual bool initCreate(const std::string& background);
-    /** A skill button filled up (logged; a tutorial battle acts on it). */
+    /** A skill button filled up (a tutorial battle acts on it). */
     virtual void itemButtonOk(engine::Node* button);
     /** The player fires a pet's skill through its button. */
     virtual void useSkill(engine::Ref* button);
@@ -213,17 +233,9 @@ public:
     /** The dark layer and the egg, 0.8 s after the hearts. */
     void tameEggScene();
 
-    const std::vector<std::pair<PetNode*, int>>& getPetNodeDeadCalls() const { return _deadCalls; }
-    const std::vector<AttackBase*>& getAttackEndCalls() const { return _attackEndCalls; }
-    const std::vector<PetNode*>& getCheckDeadCalls() const { return _checkDeadCalls; }
-    int getSkillEndCalls() const { return _skillEndCalls; }
-    const std::vector<engine::Node*>& getItemButtonOkCalls() const { return _itemButtonOkCalls; }
-    const std::vector<int>& getGameOverCalls() const { return _gameOverCalls; }
-    int getCheckFightGuideCalls() const { return _checkFightGuideCalls; }
-    const std::vector<engine::Ref*>& getUsePropsCalls() const { return _usePropsCalls; }
-    const std::vector<engine::Ref*>& getUseSkillCalls() const { return _useSkillCalls; }
-    int getUpdateAttackCalls() const { return _updateAttackCalls; }
-    int getDispatchCalls() const { return _dispatchCalls; }
+    /** The watcher of the layer's calls (null: none); kept for the layer's life. */
+    void setObserver(std::shared_ptr<FightLayerObserver> observer) { _observer = std::move(observer); }
+    FightLayerObserver* getObserver() const { return _observer.get(); }
 
     // --- state -------------------------------------------------------------------------
     float getMapScale() const { return _mapScale; }
@@ -315,18 +327,10 @@ protected:
 
 private:
     bool _built = false;
+    battle::Liveness<FightLayer> _liveness{this};
+    std::vector<std::shared_ptr<engine::Node>> _dialogues;  // the story dialogues it opened
     engine::EventListenerTouchOneByOne* _mapListener = nullptr;
-    std::vector<std::pair<PetNode*, int>> _deadCalls;
-    std::vector<AttackBase*> _attackEndCalls;
-    std::vector<PetNode*> _checkDeadCalls;
-    int _skillEndCalls = 0;
-    std::vector<engine::Node*> _itemButtonOkCalls;
-    std::vector<int> _gameOverCalls;
-    int _checkFightGuideCalls = 0;
-    std::vector<engine::Ref*> _usePropsCalls;
-    std::vector<engine::Ref*> _useSkillCalls;
-    int _updateAttackCalls = 0;
-    int _dispatchCalls = 0;
+    std::shared_ptr<FightLayerObserver> _observer;
     // Held through a shared pointer so that its type stays private to the taming code.
     std::shared_ptr<FightLayerTameState> _tame;
 };

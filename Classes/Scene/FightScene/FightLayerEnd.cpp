@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "Scene/FightScene/BattleSupport.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Features/Arena/ArenaLayer.h"
@@ -56,10 +57,7 @@ constexpr float kWalkTime = 0.3f;
 constexpr int kStoryTag = 99;
 constexpr const char* kPeopleMeet = "ADVENTURE_BATTLE_PEOPLE_MEET";
 
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 EventInfo* currentEvent() {
     EventInfoManager* adventure = EventInfoManager::peekInstance();
     return adventure != nullptr ? adventure->getCurrentEvent() : nullptr;
@@ -87,7 +85,7 @@ ZQUserQuest* currentQuest() {
 } // namespace
 
 void FightLayer::petNodeDead(PetNode* node, int kind) {
-    _deadCalls.emplace_back(node, kind);
+    if (_observer) _observer->petNodeDead(node, kind);
     if (node == nullptr || node->getFightPetObj() == nullptr) return;
     FightManager* manager = FightManager::getInstance();
     FightPetObj* dead = node->getFightPetObj();
@@ -143,7 +141,7 @@ void FightLayer::petNodeDead(PetNode* node, int kind) {
 }
 
 void FightLayer::gameOver(int result) {
-    _gameOverCalls.push_back(result);
+    if (_observer) _observer->gameOver(result);
     _finished = true;
     if (_overHandled) return;
     _overHandled = true;
@@ -280,8 +278,10 @@ void FightLayer::openBattleResult(int result) {
                 a != nullptr && a->getPetsManager() != nullptr ? a->getPetsManager()->getEnemyPetPartner()
                                                                : std::vector<ZQEnemyPetBreedInfo*>{};
             if (PetBattleVictory* window = PetBattleVictory::createVictory(3, enemies)) {
-                window->tameCallback = [this](int heartCost, int piid, int upid) {
-                    victoryLayerTameButtonCallback(heartCost, piid, upid);
+                window->tameCallback = [layer = _liveness.slot()](int heartCost, int piid, int upid) {
+                    if (FightLayer* self = battle::live<FightLayer>(layer)) {
+                        self->victoryLayerTameButtonCallback(heartCost, piid, upid);
+                    }
                 };
                 const engine::Size win = engine::Director::getInstance()->getWinSize();
                 window->setPosition(win.width / 2, win.height / 2);
@@ -315,8 +315,9 @@ void FightLayer::npcFightVictoryUI() {
     sound->playEffect("battle_win");
     if (BatttleEndWin* panel = BatttleEndWin::createChapterWin()) {
         panel->updateInfoByAdventure(currentEvent());
-        panel->addButtonTouchListener([this, panel](engine::Ref*, TouchType) {
-            onExitFightLayer();
+        // The panel lies on the running scene and may outlive the battle.
+        panel->addButtonTouchListener([layer = _liveness.slot(), panel](engine::Ref*, TouchType) {
+            if (FightLayer* self = battle::live<FightLayer>(layer)) self->onExitFightLayer();
             panel->removeFromParent();
         });
         addToRunningScene(panel);
@@ -334,9 +335,10 @@ void FightLayer::openPVPUI(int result) {
         sound->playEffect("battle_defeat");
         if (BattleEndDefeat* defeat = BattleEndDefeat::createBattleDefeat()) {
             defeat->setFightType(_fightType);
-            defeat->addButtonTouchListener([this, defeat](engine::Ref*, TouchType) {
+            defeat->addButtonTouchListener([layer = _liveness.slot(), defeat](engine::Ref*, TouchType) {
+                FightLayer* self = battle::live<FightLayer>(layer);
                 defeat->removeFromParent();
-                onExitFihgtLayerOpenPvpUI();
+                if (self != nullptr) self->onExitFihgtLayerOpenPvpUI();
             });
             panel = defeat;
         }
@@ -345,9 +347,10 @@ void FightLayer::openPVPUI(int result) {
         if (BatttleEndWin* win = BatttleEndWin::createArenaWin()) {
             win->updateInfoByPVP(_fightData != nullptr ? _fightData->oldRank : 0,
                                  _fightData != nullptr ? _fightData->newRank : 0);
-            win->addButtonTouchListener([this, win](engine::Ref*, TouchType) {
+            win->addButtonTouchListener([layer = _liveness.slot(), win](engine::Ref*, TouchType) {
+                FightLayer* self = battle::live<FightLayer>(layer);
                 win->removeFromParent();
-                onExitFihgtLayerOpenPvpUI();
+                if (self != nullptr) self->onExitFihgtLayerOpenPvpUI();
             });
             panel = win;
         }
@@ -441,7 +444,6 @@ void FightLayer::closeFight(engine::Ref* itemId) {
 }
 
 void FightLayer::dispatchMsg(CMessage* message) {
-    ++_dispatchCalls;
     if (message == nullptr || message->getMsgId() != kArenaRankReplyId) return;
     message->GetLong();
     message->GetLong();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scene/FightScene/BattleSupport.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/UiUtilPanels.h"
@@ -36,9 +37,7 @@ constexpr const char* kElementFile = "res/all/ccbi/element_relation.ccbi";
 constexpr const char* kConfirmFile = "selected_target_confirm.ccbi";
 constexpr const char* kDotFrame = "selected_target_indicator.png";
 
-bool alive(const PetNode* p) {
-    return p != nullptr && p->getFightPetObj() != nullptr && p->getFightPetObj()->getRoleState() != RoleStateDead;
-}
+bool alive(const PetNode* p) { return !battle::isDead(p); }
 PetNodeType sideOf(const PetNode* p) { return p->getFightPetObj()->getPetNodeType(); }
 int idOf(const PetNode* p) { return p->getFightPetObj()->getId(); }
 /** The share of hit points left in whole percent; 0 for a total of 0 or less. */
@@ -46,10 +45,7 @@ int hpShare(const PetNode* p) {
     const FightPetObj* o = p->getFightPetObj();
     return o->getTotalHp() > 0 ? static_cast<int>(static_cast<long long>(o->getNowHp()) * 100 / o->getTotalHp()) : 0;
 }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 
 } // namespace
 
@@ -58,7 +54,7 @@ ZQAccount* account() {
 bool FightLayer::isAttack(PetNode* pet) { return alive(pet) && !pet->isUnAttackBuf(); }
 
 void FightLayer::updateAttack(float dt) {
-    ++_updateAttackCalls;
+    if (_observer) _observer->updateAttack();
     FightManager* manager = FightManager::getInstance();
     const bool paused = manager->getPauseGame();
     _stuckTime += dt;
@@ -172,7 +168,7 @@ void FightLayer::setIsAttackingTrue() {
 }
 
 void FightLayer::attackEndCallback(AttackBase* attack) {
-    _attackEndCalls.push_back(attack);
+    if (_observer) _observer->attackEnded(attack);
     for (PetNode* p : _petNodes) {
         p->setCompletedListener(nullptr);
         p->setFrameEventListener(nullptr);
@@ -192,13 +188,13 @@ void FightLayer::nextAttack(PetNode* actor) {
 }
 
 void FightLayer::skillEndCallback() {
-    ++_skillEndCalls;
+    if (_observer) _observer->skillEnded();
     _skillEffectsDone = true;
     nextAttack(_currentActor);
 }
 
 void FightLayer::checkDeadIsAttackAPet(PetNode* node) {
-    _checkDeadCalls.push_back(node);
+    if (_observer) _observer->checkDead(node);
     if (node == nullptr || node != _currentActor) return;
     _currentActor = nullptr;
     setIsAttackingTrue();
@@ -264,7 +260,8 @@ bool FightLayer::lessHp(PetNode* a, PetNode* b) { return hpShare(a) < hpShare(b)
 bool FightLayer::lessTotalHp(PetNode* a, PetNode* b) {
     return a->getFightPetObj()->getTotalHp() < b->getFightPetObj()->getTotalHp();
 }
-bool FightLayer::lessAttack(PetNode* a, PetNode* b) { return a->getPetAttack() < b->getPetAttack(); }
+// Ranking by attack only looks: the attack itself is what spends a buff's round.
+bool FightLayer::lessAttack(PetNode* a, PetNode* b) { return a->getPetAttackNoCutBuff() < b->getPetAttackNoCutBuff(); }
 bool FightLayer::lessAttackSpeed(PetNode* a, PetNode* b) {
     return a->getFightPetObj()->getAttackCDTime() < b->getFightPetObj()->getAttackCDTime();
 }
@@ -302,7 +299,7 @@ std::vector<PetNode*> FightLayer::getAttackPetNodesMax(int targetCode, PetNodeTy
         case 7104: v = o->getNowHp(); break;
         case 7108: v = o->getAttackCDTime(); break;
         case 7110: v = o->getTotalHp(); break;
-        default: v = p->getPetAttack(); break;  // 7106, 7112
+        default: v = p->getPetAttackNoCutBuff(); break;  // 7106, 7112
         }
         if (best == nullptr || v > bestValue) {
             best = p;
@@ -539,7 +536,7 @@ void FightLayer::petNodeTouchBegan(PetNode* pet) {
 // --- the target hint ------------------------------------------------------------------------------
 
 void FightLayer::checkFightGuide() {
-    ++_checkFightGuideCalls;
+    if (_observer) _observer->checkFightGuide();
     if (_fightType == FightTypePlayer || _targetChosen || _itemGuideShown) return;
     EventInfoManager* adventure = EventInfoManager::peekInstance();
     EventInfo* event = adventure != nullptr ? adventure->getCurrentEvent() : nullptr;

@@ -4,6 +4,7 @@
 #include "Model/AccountManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQAccount.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
@@ -28,9 +29,7 @@ const engine::Vec2 kOwnSideTile(2, 14);
 const engine::Vec2 kEnemySideTile(5, 8);
 const engine::Vec2 kAllEnemiesTile(3, 11);
 
-bool isDead(const PetNode* p) {
-    return p == nullptr || p->getFightPetObj() == nullptr || p->getFightPetObj()->getRoleState() == RoleStateDead;
-}
+using battle::isDead;
 bool isEnemy(const PetNode* p) { return p->getFightPetObj()->getPetNodeType() == PetNodeTypeEnemy; }
 int scriptValue() {
     AccountManager::getInstance();
@@ -74,8 +73,8 @@ void FightLayer::onAttackSkill(PetNode* caster) {
         const int code = record != nullptr ? record->target : 0;
         if (record != nullptr) record->levelIndex = pet->getPsidLevel();
         const std::vector<PetNode*> targets = getAttackPetNodes(caster, code, "");
-        const float half = _tileSize.width * 0.5f * static_cast<float>(pet->getSkillpoint());
-        const engine::Vec2 o(half, half);
+        const float halfTiles = 0.5f * static_cast<float>(pet->getSkillpoint());
+        const engine::Vec2 o(_tileSize.width * halfTiles, _tileSize.height * halfTiles);
         const bool enemy = isEnemy(caster);
         engine::Vec2 point;
         int depth = 0;
@@ -146,19 +145,20 @@ bool FightLayer::getIsBuffByUnkey(const std::string& key) {
 
 namespace {
 
-/** Keeps only the targets already hit by this code in this step, or stores them as the step's. */
+/** Keeps only the targets already hit by this code in this step, or stores them as the step's.
+ *  Kept by battle id: several pets may share one record id (the same enemy form twice). */
 std::vector<PetNode*> filterByStep(std::map<int, std::vector<int>>& stepTargets, int code,
                                    const std::vector<PetNode*>& targets, const std::vector<PetNode*>& pets) {
     auto it = stepTargets.find(code);
     if (it == stepTargets.end()) {
-        std::vector<int>& upids = stepTargets[code];
-        for (PetNode* t : targets) upids.push_back(t->getFightPetObj()->getUpid());
+        std::vector<int>& ids = stepTargets[code];
+        for (PetNode* t : targets) ids.push_back(t->getFightPetObj()->getId());
         return targets;
     }
     std::vector<PetNode*> kept;
-    for (int upid : it->second) {
+    for (int id : it->second) {
         for (PetNode* p : pets) {
-            if (!isDead(p) && p->getFightPetObj()->getUpid() == upid) {
+            if (!isDead(p) && p->getFightPetObj()->getId() == id) {
                 kept.push_back(p);
                 break;
             }
@@ -242,34 +242,41 @@ void FightLayer::skillAddBullet(PetNode* caster, int /*index*/, const std::strin
         missile->playByIndex(0);
         _mapNode->addChild(missile, target->getLocalZOrder() + 1);
         missile->setPosition(from);
-        const float speed = missile->getSpeed() > 0 ? static_cast<float>(missile->getSpeed()) : 1.f;
-        const float time = from.distance(to) / speed;
-        target->retain();
-        missile->runAction(engine::Sequence::create(
-            engine::MoveTo::create(time, to), engine::CallFunc::create([this, caster, target, missile, record, hitFile,
-                                                                        key, event] {
-                if (EffectNode* hit = EffectNode::create(hitFile, caster, record, {})) {
-                    if (getIsBuffByUnkey(key)) {
-                        skillEndCallback();
-                    } else {
-                        hit->addToFightManager();
-                    }
-                    hit->playByIndex(0);
-                    hit->addToPetNode(target, caster);
-                    target->showSkillText(key);
+        // The flight holds caster and target (the caster may die on the way, the battle may be
+        // left); a battle left drops the flight, and with it both holds.
+        auto land = [layer = _liveness.slot(), heldCaster = battle::hold(caster), heldTarget = battle::hold(target),
+                     missile, record, hitFile, key, event] {
+            FightLayer* self = battle::live<FightLayer>(layer);
+            PetNode* shooter = heldCaster.get();
+            PetNode* onto = heldTarget.get();
+            if (EffectNode* hit = EffectNode::create(hitFile, shooter, record, {})) {
+                if (getIsBuffByUnkey(key)) {
+                    if (self != nullptr) self->skillEndCallback();
+                } else {
+                    hit->addToFightManager();
                 }
-                target->release();
-                missile->removeFromParent();
-                if (event == "bulletall" && _bulletAllPending) {
-                    _bulletAllPending = false;
-                    if (!isDead(caster)) skillAddFire(caster, 1);
-                }
-            })));
+                hit->playByIndex(0);
+                hit->addToPetNode(onto, shooter);
+                onto->showSkillText(key);
+            }
+            if (self != nullptr && event == "bulletall" && self->_bulletAllPending) {
+                self->_bulletAllPending = false;
+                if (!isDead(shooter)) self->skillAddFire(shooter, 1);
+            }
+            // Last: leaving the map may end the action that holds this very callback.
+            missile->removeFromParent();
+        };
+        // Without a positive speed the missile lands at once, as a normal attack's bullet does.
+        if (missile->getSpeed() <= 0) {
+            land();
+            continue;
+        }
+        const float time = from.distance(to) / static_cast<float>(missile->getSpeed());
+        missile->runAction(engine::Sequence::create(engine::MoveTo::create(time, to), engine::CallFunc::create(land)));
     }
 }
 
 void FightLayer::useSkill(engine::Ref* sender) {
-    _useSkillCalls.push_back(sender);
     if (_fightType == FightTypePlayer) return;
     auto* button = dynamic_cast<PetSkillButton*>(sender);
     if (button == nullptr || button->getFightPetObj() == nullptr) return;
@@ -284,7 +291,7 @@ void FightLayer::useSkill(engine::Ref* sender) {
 }
 
 void FightLayer::useProps(engine::Ref* sender) {
-    _usePropsCalls.push_back(sender);
+    if (_observer) _observer->useProps(sender);
     if (_fightType == FightTypePlayer) return;
     auto* button = dynamic_cast<PetPropsButton*>(sender);
     if (button == nullptr) return;

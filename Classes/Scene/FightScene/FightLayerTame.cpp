@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "Scene/FightScene/BattleSupport.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Features/WorldMap/EventInfo.h"
@@ -86,10 +87,7 @@ constexpr int kPetsBadge = 4000;
 const engine::Vec2 kCandyOffset(20.f, 20.f);
 const engine::Vec2 kAwayTile(2.f, 13.f);
 
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 /** A full pet again: the taming scene shows it unhurt and never attacking. */
 void refill(FightPetObj* pet) {
@@ -366,38 +364,7 @@ void FightLayer::recWarendcapture(CMessage* message) {
         const LOADING::mUserPets_userPets& row = pets.petlist(0);
         pet = manager->createMyPetBreedInfoForUpid(row.upid(), row.piid());
         if (pet != nullptr) {
-            pet->setState(row.state());
-            pet->setNewstate(1);
-            pet->setName(row.name());
-            pet->setExp(row.exp());
-            pet->setBdid(row.bdid());
-            pet->setRevivetime(1);
-            pet->setGetway(row.getway());
-            pet->setCreattime(0);
-            pet->setAddAttack(0);
-            pet->setIsChangeName(true);
-            if (pet->getName().empty()) {
-                const ZQPetInfo* info = pet->getPetInfo();
-                pet->setName(text(info != nullptr ? info->getName() : std::string()));
-                pet->setIsChangeName(false);
-            }
-            // The feeding, quality, love and mastery fields as the login's pet list sets them.
-            const int cooldown = pet->getFeedCooldownForLevel(pet->getLevel());
-            if (cooldown > 0 && row.feedingtime() > 0) {
-                const int remaining = cooldown - (TimeManager::getInstance()->getCurrentTime() - row.feedingtime());
-                if (remaining > 0) pet->setFeedingtime(remaining);
-            }
-            pet->setQuality(UiUtil::getJsonForArray(row.quality()));
-            pet->setLovetime(row.lovetime());
-            const std::vector<int> slots = UiUtil::getJsonForArray(row.masteryslots());
-            pet->setMasteryslots(slots);
-            pet->setunLockMasterysGroove();
-            std::vector<int> battle;
-            for (int slot : slots) {
-                if (slot > 0) battle.push_back(slot);
-            }
-            pet->setBattlemastery(battle);
-            pet->setLearnmastery(UiUtil::getJsonForArray(row.learnmastery()));
+            PetsManager::fillTamedFromRow(pet, row);
             manager->addMyPetBreedInfoForPet(pet);
             pet->retain();
             _tame->pet = pet;

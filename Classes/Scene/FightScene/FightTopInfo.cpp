@@ -1,5 +1,6 @@
 // FightTopInfo: the header's members, the player's and the opponent's set-up and the opponent's updates.
 #include "Scene/FightScene/FightTopInfo.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <cmath>
 
@@ -22,10 +23,7 @@ const engine::Color3B kLevelFill(24, 227, 255);
 
 float scale() { return ScaleFactor::getInstance()->scale; }
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return engine::Vec2(size.width / 2, size.height / 2);

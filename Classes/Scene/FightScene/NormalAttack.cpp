@@ -22,10 +22,7 @@ bool isAttackName(const std::string& name) { return name == "attack_rt" || name 
 bool isBeattackName(const std::string& name) { return name == "beattack_rt" || name == "beattack_rb"; }
 bool isIdleName(const std::string& name) { return name == "idle_rt" || name == "idle_rb"; }
 
-template <class Attack>
-Attack* live(const std::shared_ptr<AttackBase*>& slot) {
-    return *slot != nullptr ? static_cast<Attack*>(*slot) : nullptr;
-}
+using battle::live;
 
 /** Step 1 to 2 of both starts: holds, observer, the pets' callbacks and the attack power. */
 template <class Attack>
@@ -126,10 +123,10 @@ engine::Vec2 AttackBase::dodgeTile(int side, int tag) {
     return side == PetNodeTypeEnemy ? kEnemy[tag] : kOwn[tag];
 }
 
-AttackBase::AttackBase() : _alive(std::make_shared<AttackBase*>(this)) {}
+AttackBase::AttackBase() = default;
 
 AttackBase::~AttackBase() {
-    *_alive = nullptr;
+    _alive.end();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     if (attacker != nullptr) {
         attacker->setCompletedListener(nullptr);
@@ -143,7 +140,7 @@ void AttackBase::init(PetNode* a, FightLayer* layer) {
     attacker = a;
     fightLayer = layer;
     // Before the attack can end itself, so the layer's watchdog can tell a lost attack from an ended one.
-    if (layer != nullptr) layer->trackAttack(_alive);
+    if (layer != nullptr) layer->trackAttack(_alive.slot());
 }
 
 void AttackBase::report() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Scene/FightScene/BattleSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -44,13 +45,13 @@ protected:
     /** Reports to the manager's battle layer (or this attack's own) and ends the attack. */
     void report();
     /** A callback slot that the destructor empties, so late engine calls find nothing. */
-    std::shared_ptr<AttackBase*> alive() const { return _alive; }
+    std::shared_ptr<AttackBase*> alive() const { return _alive.slot(); }
 
     PetNode* attacker = nullptr;
     FightLayer* fightLayer = nullptr;
 
 private:
-    std::shared_ptr<AttackBase*> _alive;
+    battle::Liveness<AttackBase> _alive{this};
 };
 
 /** Melee: the attacker walks up, strikes and walks back. */

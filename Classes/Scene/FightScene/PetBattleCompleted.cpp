@@ -1,5 +1,6 @@
 // PetBattleCompleted: the quest bookkeeping, the finds, the OK and next buttons, the next quest's request and its events.
 #include "Scene/FightScene/PetBattleCompleted.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
 #include <map>
@@ -66,10 +67,7 @@ const char* const kWaitKey = "PetBattleCompleted.wait";
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 void post(const char* name, engine::Ref* object = nullptr) {
     engine::NotificationCenter::getInstance()->postNotification(name, object);
 }

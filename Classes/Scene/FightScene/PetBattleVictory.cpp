@@ -1,5 +1,6 @@
 // PetBattleVictory: the pet row, the tame section, the hearts and rate, payment or purchase, giving up, the tutorial hooks.
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,10 +60,7 @@ constexpr float kCardSide = 84;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 bool inTutorial() {
     ZQAccount* a = account();
     return a != nullptr && a->getState() == kTutorialState;
@@ -566,9 +564,7 @@ void PetBattleVictory::tameButtonTouch(engine::Ref* /*sender*/, TouchType type) 
     buy->addNoti(kBuyNotification);
     buy->setName(kBuyName);
     // The purchase may end after this window has gone; it pays only while the window is shown.
-    retain();
-    std::shared_ptr<PetBattleVictory> keep(this, [](PetBattleVictory* window) { window->release(); });
-    buy->btnCallBack = [keep](const std::string&, BaseButton*, TouchType) {
+    buy->btnCallBack = [keep = battle::hold(this)](const std::string&, BaseButton*, TouchType) {
         if (keep->getParent() != nullptr) keep->deductRes();
     };
     buy->addAtSceneCenter(true, true);

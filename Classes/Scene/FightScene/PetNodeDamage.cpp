@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Scene/FightScene/BattleSupport.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -29,10 +30,7 @@ const engine::Color3B kDamageColor(255, 0, 0);
 const engine::Color3B kHealColor(0, 255, 0);
 const engine::Color3B kSkillTextColor(255, 75, 255);
 
-/** value x percent / 100 without overflowing on the way. */
-int percentOf(int value, int percent) {
-    return static_cast<int>(static_cast<int64_t>(value) * percent / 100);
-}
+using battle::percentOf;
 
 float fontSize() {
     const float scale = ScaleFactor::getInstance()->scale;
@@ -103,8 +101,9 @@ void PetNode::die() {
 // --- healing and effect names -----------------------------------------------------------------
 
 void PetNode::addBlood(int amount) {
-    if (amount == 0 || _pet == nullptr) return;
-    _pet->setNowHp(std::min(_pet->getTotalHp(), _pet->getNowHp() + amount));
+    // Like a negative hit, a negative heal is a data fault and changes nothing.
+    if (amount <= 0 || _pet == nullptr) return;
+    _pet->setNowHp(std::min(_pet->getTotalHp(), battle::add(_pet->getNowHp(), amount)));
     engine::Node* box = textContainer(touchLayerTopCenter());
     box->addChild(UiUtil::createWithBMFont("+" + std::to_string(amount / 100), fontSize(), kHealColor));
     addShowText(box);
@@ -238,10 +237,10 @@ int PetNode::attackAfterBuffs(bool useRounds) const {
     int raised = 0;
     if (EffectNode* high = getBuffByType(BuffTypeImproveDamage)) {
         if (high->getMode() == 0) raised = high->getValue();
-        if (high->getMode() == 1) raised = percentOf(a - lowered, high->getValue());
+        if (high->getMode() == 1) raised = percentOf(battle::add(a, -lowered), high->getValue());
         if (useRounds) high->cutDownRound();
     }
-    return a + raised - lowered;
+    return battle::saturate(static_cast<int64_t>(a) + raised - lowered);
 }
 
 int PetNode::getPetAttack() { return attackAfterBuffs(true); }

@@ -1,5 +1,6 @@
 // PetPropsButton: set-up from the item row, the click rule, the cool-down mask and the item-use request.
 #include "Scene/FightScene/PetPropsButton.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include "Foundation/PercentAction.h"
 #include "Foundation/ResourceManager.h"
@@ -31,10 +32,7 @@ template <class F>
 engine::SEL_CallFunc notice(F f) {
     return static_cast<engine::SEL_CallFunc>(f);
 }
-ZQAccount* account() {
-    AccountManager::getInstance();
-    return myAccount;
-}
+using battle::account;
 std::string countText(int n) { return "x" + std::to_string(n); }
 
 } // namespace

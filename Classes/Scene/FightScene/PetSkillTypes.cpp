@@ -1,5 +1,6 @@
 // The eleven skill kinds: single damage, heals, damage-over-time ticks, the passive buff kinds and cleansing.
 #include "Scene/FightScene/PetSkillTypes.h"
+#include "Scene/FightScene/BattleSupport.h"
 
 #include <cstdint>
 
@@ -10,9 +11,7 @@
 
 namespace {
 
-int percentOf(int value, int percent) {
-    return static_cast<int>(static_cast<int64_t>(value) * percent / 100);
-}
+using battle::percentOf;
 
 bool inside(const std::vector<int>& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
 
@@ -47,7 +46,7 @@ void PetSkillType7001::run() {
     for (PetNode* pet : affected()) {
         if (pet == nullptr) continue;
         int d = caster != nullptr ? caster->getPetAttackNoCutBuff() : 0;
-        if (skill->mode1 == 0) d += skill->getValue1();
+        if (skill->mode1 == 0) d = battle::add(d, skill->getValue1());
         if (skill->mode1 == 1) d = percentOf(d, skill->getValue1());
         damage = d;
         // Only the aura stops a skill; a dodge does not.
@@ -82,7 +81,7 @@ void PetSkillType7002::run() {
             if (skill == nullptr) return;
             const int fixed = inside(skill->value2, skill->levelIndex) ? skill->getValue2() : 0;
             const int attack = caster != nullptr ? caster->getPetAttackNoCutBuff() : 0;
-            h = fixed + percentOf(attack, skill->getValue1());
+            h = battle::add(fixed, percentOf(attack, skill->getValue1()));
         }
         if (h != 0) pet->addBlood(h);
     }

@@ -3,6 +3,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BattleEndAction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BattleEndDefeat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BattleResultPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BattleSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BattleTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatttleEndWin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectNode.cpp

@@ -4,6 +4,7 @@
 #include "Scene/FightScene/PetNodeInfo.h"
 #include "Scene/FightScene/PetSkillTypes.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleEffects.h"
 
 namespace battle_test {
@@ -156,11 +157,11 @@ TEST_F(EffectNodeTest, ListedEffectsEndTheSkillWhenTheLastNonBuffGoes) {
     a->removeFromParent();
     frames().step();
     EXPECT_EQ(fm()->getEffectNodes().size(), 1u);
-    EXPECT_EQ(layer->getSkillEndCalls(), 0);
+    EXPECT_EQ(recorder(layer).skillEndCalls, 0);
     b->removeFromParent();
     frames().step();
     EXPECT_TRUE(fm()->getEffectNodes().empty());
-    EXPECT_EQ(layer->getSkillEndCalls(), 1);
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1);
 
     // A buff leaves quietly.
     PetNode* pet = battlePet(foe(0));
@@ -173,7 +174,7 @@ TEST_F(EffectNodeTest, ListedEffectsEndTheSkillWhenTheLastNonBuffGoes) {
     EXPECT_TRUE(fm()->getEffectNodes().empty()) << "a buff on a pet leaves the running effects";
     buff->removeFromParent();
     frames().step();
-    EXPECT_EQ(layer->getSkillEndCalls(), 1);
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1);
 }
 
 TEST_F(EffectNodeTest, EffectsAnswerThePauseNotices) {

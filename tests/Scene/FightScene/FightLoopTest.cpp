@@ -9,6 +9,7 @@
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
+#include "Model/GuideScriptManager.h"
 #include "Model/QuestManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
@@ -35,11 +36,14 @@
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scheduler/Scheduler.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleLoop.h"
 #include "support/harness/Touches.h"
 #include "support/net/QueuedFrames.h"
 
 namespace {
+
+using battle_test::recorder;
 
 using battle_test::BattleEffectTest;
 
@@ -133,7 +137,7 @@ TEST_F(FightLoopTest, AOneAgainstOneBattleHitsByTheElementRuleAndReportsTheWin) 
         EXPECT_EQ(after, target == theirs->getId() ? hp : myHp);
     }
     EXPECT_LE(hp, 0);
-    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2});
+    EXPECT_EQ(recorder(layer).gameOverCalls, std::vector<int>{2});
     const auto sent = net_test::queuedFrames(327175);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), 0, 1}));
@@ -172,7 +176,7 @@ TEST_F(FightLoopTest, AHandWorkedShortBattle) {
         const auto& [frame, attacker, target, damage, after] = hits[i];
         EXPECT_EQ(std::make_tuple(attacker, target, damage, after), expected[i]) << "hit " << i << ", frame " << frame;
     }
-    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2});
+    EXPECT_EQ(recorder(layer).gameOverCalls, std::vector<int>{2});
     EXPECT_EQ(row->getState(), 3);
     const auto sent = net_test::queuedFrames(327175);
     ASSERT_EQ(sent.size(), 1u);
@@ -241,7 +245,7 @@ TEST_F(FightLoopTest, FasterSpeedsGiveTheSameHitsInFewerFrames) {
             int taken = 0;
             std::vector<Hit> hits = playOut(layer, &taken);
             ASSERT_TRUE(layer->getResultOpened()) << upid << " " << speed;
-            EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{2}) << upid << " " << speed;
+            EXPECT_EQ(recorder(layer).gameOverCalls, std::vector<int>{2}) << upid << " " << speed;
             if (speed == 1.f) {
                 first = hits;
                 framesAt100 = taken;
@@ -312,9 +316,9 @@ TEST_F(FightLoopTest, TheWatchdogReleasesALostActionButNotAPausedOne) {
     EXPECT_GT(layer->getStuckTime(), -1.f);
     for (PetNode* p : layer->getPetNodes()) EXPECT_FALSE(p->getIsStopCD()) << "every clock runs again";
     EXPECT_EQ(layer->getCurrentActor(), nullptr);
-    const std::size_t ends = layer->getAttackEndCalls().size();
+    const std::size_t ends = recorder(layer).attackEndCalls.size();
     ASSERT_TRUE(frames().runUntil([&] { return layer->getIsAttacking(); }, 400)) << "the next attack starts";
-    ASSERT_TRUE(frames().runUntil([&] { return layer->getAttackEndCalls().size() > ends; }, 400));
+    ASSERT_TRUE(frames().runUntil([&] { return recorder(layer).attackEndCalls.size() > ends; }, 400));
 }
 
 TEST_F(FightLoopTest, AnAttackUnderWayWhenTheBattleIsLeftEndsWithIt) {
@@ -347,7 +351,7 @@ TEST_F(FightLoopTest, ASkillThatCannotRunIsDroppedAndNormalAttacksGoOn) {
         bool mineAttacked = false;
         ASSERT_TRUE(frames().runUntil([&] {
             mineAttacked = mineAttacked || (layer->getCurrentActor() == mine && layer->getAttackKind() != 2);
-            return mineAttacked && layer->getAttackEndCalls().size() >= 2;
+            return mineAttacked && recorder(layer).attackEndCalls.size() >= 2;
         }, 600)) << "the pet itself attacks, and so does the enemy";
         if (!autoFire) {
             EXPECT_FALSE(mine->getSkillOK());
@@ -396,6 +400,146 @@ TEST_F(FightLoopTest, MissilesFlyDistanceOverSpeedAndTheSecondEffectFollowsTheFi
         }
         endBattle();
     }
+}
+
+TEST_F(FightLoopTest, AMissileOutlivesItsCastersDeathAndABattleLeftMidFlightLetsGoOfItsTarget) {
+    // The caster falls while its missile flies (as to a burn's tick): the hit still lands.
+    ownPet(9, 8101);
+    team(0, {9, 1});
+    enemies({1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    PetNode* target = nodeOf(layer, 200);
+    ASSERT_NE(caster, nullptr);
+    ASSERT_NE(target, nullptr);
+    const int before = foe(0)->getNowHp();
+    layer->skillOnFrameEvent(caster, "bullet1");
+    caster->cutDownBlood(own(0)->getNowHp(), DamageTypePlain);
+    layer->petNodeDead(caster, 0);  // as its death animation ends; the node goes at the frame's end
+    caster = nullptr;
+    ASSERT_TRUE(frames().runUntil([&] { return !effectsOn(target, "link_a.ccbi").empty(); }, 120)) << "landed";
+    ASSERT_TRUE(frames().runUntil([&] { return foe(0)->getNowHp() < before; }, 120)) << "and took hit points";
+    endBattle();
+
+    // Left while the missile flies: nothing holds the target any more.
+    ownPet(9, 8101);
+    team(0, {9});
+    enemies({1101});
+    layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    target = nodeOf(layer, 200);
+    caster = nodeOf(layer, 100);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(caster, nullptr);
+    target->retain();
+    layer->skillOnFrameEvent(caster, "bullet1");
+    frames().step();
+    endBattle();
+    frames().run(3);
+    EXPECT_EQ(target->getReferenceCount(), 1u) << "only the test's own hold is left";
+    target->release();
+}
+
+TEST_F(FightLoopTest, AMissileWithoutSpeedLandsAtOnce) {
+    ownPet(9, 8102);
+    team(0, {9});
+    enemies({1101, 1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    layer->skillOnFrameEvent(caster, "bullet1");
+    for (int id : {200, 201}) EXPECT_EQ(effectsOn(nodeOf(layer, id), "link_a.ccbi").size(), 1u) << id;
+    EXPECT_TRUE(effectsOn(layer->getMapNode(), "link_c.ccbi").empty()) << "no missile left on the map";
+}
+
+TEST_F(FightLoopTest, TheHitFramesOfAStepHitEachOfItsPetsOnceEvenWhenTheyShareARecordId) {
+    team(0, {7});  // 6101: attack 1000, its effects placed on each target
+    enemies({1101, 1101, 1101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 3; ++i) foe(i)->setUpid(50);  // as the test battle gives them
+    PetNode* caster = nodeOf(layer, 100);
+    ASSERT_NE(caster, nullptr);
+    SkillType* strike = caster->getFightPetObj()->getSkillTypeByIndex(0);
+    *strike = skill(EffectNode::kOneTimeDamage, 1, {100}, {0});
+    strike->target = 7152;
+    const std::string step[] = {"fire1", "fire1"};  // two hit frames of one animation, on every enemy
+    for (const std::string& event : step) layer->skillOnFrameEvent(caster, event);
+    for (int id : {200, 201, 202}) EXPECT_EQ(effectsOn(nodeOf(layer, id), "link_a.ccbi").size(), 2u) << id;
+    frames().runFor(0.5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(foe(i)->getTotalHp() - foe(i)->getNowHp(), 2000) << "two hits of the caster's 1000, enemy " << i;
+    }
+}
+
+TEST_F(FightLoopTest, TheWalkToTheTargetStopsShortByTheTilesWidthAndHeight) {
+    using engine::test::TmxFixture;
+    using engine::test::TmxLayerFixture;
+    // Tiles of 128 x 32, as the demo's battle map: skill point 2 is one tile each way.
+    fixtures().tmx(FightLayer::kMapFile, TmxFixture{"orthogonal", "odd", 9, 20, 128, 32,
+                                                    {TmxLayerFixture{"battle_layer", std::vector<uint32_t>(180, 0), {}, {}}},
+                                                    {}, {}, ""});
+    ownPet(9, 8201);
+    team(0, {9});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    PetNode* caster = nodeOf(layer, 100);
+    PetNode* target = nodeOf(layer, 200);
+    ASSERT_NE(caster, nullptr);
+    ASSERT_NE(target, nullptr);
+    const engine::Vec2 point = layer->getPosByTiledPos(target->getTiledPos()) + engine::Vec2(-1, 2) - engine::Vec2(128, 32);
+    caster->setSkillPercentage(100.f);
+    caster->setSkillOK(true);
+    bool reached = false;
+    bool back = false;
+    for (int f = 0; f < 300 && !back; ++f) {
+        frames().step();
+        reached = reached || caster->getPosition().distance(point) < 0.5f;
+        back = reached && caster->getPosition() == layer->getPosByTiledPos(caster->getTiledPos());
+    }
+    EXPECT_TRUE(reached) << "stands one tile short of " << point.x << "," << point.y;
+    EXPECT_TRUE(back) << "and walks home";
+}
+
+TEST_F(FightLoopTest, QueriesByAttackSpendNoBuffRound) {
+    team(0, {1, 2, 3});
+    enemies({1101, 2101, 3101});
+    FightLayer* layer = startBattle("", FightTypeAdventure, false);
+    ASSERT_NE(layer, nullptr);
+    SkillType up = skill(EffectNode::kImproveDamage, 1, {20}, {5});
+    std::vector<EffectNode*> buffs;
+    for (PetNode* p : layer->getPetNodes()) buffs.push_back(buffOn(p, &up));
+    for (int code : {7105, 7106, 7112, 7155, 7156, 7162}) layer->getAttackPetNodes(nodeOf(layer, 100), code, "");
+    for (EffectNode* b : buffs) EXPECT_EQ(b->getRoundsLeft(), 5);
+}
+
+TEST_F(FightLoopTest, TheLostResourcesDialogueClosesWithABattleThatEndsByItself) {
+    auto* story = new ZQStory();
+    story->setStid(13915);
+    story->setStorySayVector({StorySay{0, 0, 0, "", "TXT_LOST"}, StorySay{0, 0, 0, "", "TXT_LOST_2"}});
+    account()->getPStoryManager()->setStoryScVector({story});
+    story->release();
+    team(0, {1});
+    enemies({1101});
+    FightLayer* layer = startBattle();
+    ASSERT_NE(layer, nullptr);
+    auto dialogue = [&] {
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* d = dynamic_cast<SayDialog*>(child)) return d;
+        }
+        return static_cast<SayDialog*>(nullptr);
+    };
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13915));
+    ASSERT_NE(dialogue(), nullptr);
+    EXPECT_FALSE(FightManager::getInstance()->getPauseGame()) << "the battle runs on beside it";
+    endBattle();
+    frames().step();
+    EXPECT_EQ(dialogue(), nullptr);
+    for (int i = 0; i < 3; ++i) touches.tap(engine::Vec2(500, 600));  // reach nothing of the battle
+    EXPECT_TRUE(account()->getPGuideScriptManager()->getReportedSteps().empty());
 }
 
 TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
@@ -715,7 +859,7 @@ TEST_F(FightLoopTest, TheLastPetOfASideEndsTheBattle) {
         FightPetObj* fallen = ownFalls ? own(0) : foe(0);
         fallen->setRoleState(RoleStateDead);
         layer->petNodeDead(nodeOf(layer, fallen->getId()), 0);
-        EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{ownFalls ? 1 : 2});
+        EXPECT_EQ(recorder(layer).gameOverCalls, std::vector<int>{ownFalls ? 1 : 2});
         EXPECT_EQ(layer->getNoOwnLoss(), !ownFalls);
         frames().runFor(2.6);
         const auto sent = net_test::queuedFrames(327175);

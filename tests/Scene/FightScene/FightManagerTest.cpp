@@ -11,6 +11,7 @@
 #include "UI/SceneFileFactory.h"
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/PetSkillButton.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleFixture.h"
 
 namespace battle_test {
@@ -221,22 +222,22 @@ TEST_F(FightManagerTest, OnlyTheLastListedEffectEndsTheSkill) {
     fm()->addEffectNode(b);
     fm()->addEffectNode(a);
     fm()->removeEffectNode(a, false);
-    EXPECT_EQ(layer->getSkillEndCalls(), 0);
+    EXPECT_EQ(recorder(layer).skillEndCalls, 0);
     fm()->removeEffectNode(b, false);
-    EXPECT_EQ(layer->getSkillEndCalls(), 1);
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1);
     fm()->removeEffectNode(b, false);
-    EXPECT_EQ(layer->getSkillEndCalls(), 1) << "no longer listed";
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1) << "no longer listed";
 
     fm()->addEffectNode(a);
     fm()->removeEffectNode(a, true);
-    EXPECT_EQ(layer->getSkillEndCalls(), 1) << "quiet";
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1) << "quiet";
     fm()->removeEffectNode(EffectNode::create(), false);
-    EXPECT_EQ(layer->getSkillEndCalls(), 1) << "never listed";
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1) << "never listed";
 
     fm()->setFightScene(nullptr);
     fm()->addEffectNode(a);
     fm()->removeEffectNode(a, false);  // no layer: nobody to tell
-    EXPECT_EQ(layer->getSkillEndCalls(), 1);
+    EXPECT_EQ(recorder(layer).skillEndCalls, 1);
 }
 
 TEST_F(FightManagerTest, SpeedStartsAtTheDefaultReadThroughTheTextLookup) {

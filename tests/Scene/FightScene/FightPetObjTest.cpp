@@ -97,7 +97,7 @@ TEST_F(FightPetObjTest, ArtSkillAndSpeciesValuesAreCopied) {
     const SkillType* second = pet.getSkillTypeByIndex(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->unkey, "PETS_SKILL_TYPE_DAMAGE");
+    EXPECT_EQ(first->unkey, "PETS_SKILL_TYPE_ONE_TIME_DAMAGE");
     EXPECT_EQ(first->value1, (std::vector<int>{120, 140}));
     EXPECT_EQ(first->target, 2);
     EXPECT_EQ(second->unkey, "PETS_SKILL_TYPE_SHIELD");

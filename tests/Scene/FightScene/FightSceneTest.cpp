@@ -32,12 +32,15 @@
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleScreen.h"
 #include "support/harness/Slurp.h"
 #include "support/harness/Touches.h"
 #include "support/net/QueuedFrames.h"
 
 namespace {
+
+using battle_test::recorder;
 
 using battle_test::BattleScreenTest;
 
@@ -166,7 +169,7 @@ TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
     for (PetNode* node : layer->getPetNodes()) ids.push_back(node->getFightPetObj()->getId());
     EXPECT_EQ(ids, (std::vector<int>{100, 101, 102, 200, 201, 202}));
     frames().run(3);
-    EXPECT_GT(layer->getUpdateAttackCalls(), 0);
+    EXPECT_GT(recorder(layer).updateAttackCalls, 0);
     for (PetNode* node : layer->getPetNodes()) {
         EXPECT_GT(node->getAttackMask().percentage, 0.f) << node->getFightPetObj()->getId() << ": its clock runs";
     }
@@ -191,7 +194,7 @@ TEST_F(FightSceneTest, TheTestBattleStartsOnlyWithBothSidesAlive) {
         layer = startBattle();
         ASSERT_NE(layer, nullptr);
         frames().run(5);
-        EXPECT_EQ(layer->getUpdateAttackCalls(), 0) << emptyTeam;
+        EXPECT_EQ(recorder(layer).updateAttackCalls, 0) << emptyTeam;
         EXPECT_EQ(battle()->getParent(), scene()) << "the scene stays";
         endBattle();
     }
@@ -313,7 +316,7 @@ TEST_F(FightSceneTest, TheItemButtonUsesItsItemOnceReady) {
     EXPECT_EQ(button->getCountLabel()->getString(), "x1");
 
     button->onClick();
-    EXPECT_TRUE(layer->getUsePropsCalls().empty()) << "cooling down";
+    EXPECT_TRUE(recorder(layer).usePropsCalls.empty()) << "cooling down";
     frames().run(40);
     const float half = button->getMask()->getPercentage();
     EXPECT_GT(half, 40.f);
@@ -329,7 +332,7 @@ TEST_F(FightSceneTest, TheItemButtonUsesItsItemOnceReady) {
     EXPECT_EQ(ready.objects.size(), 1u);
 
     button->onClick();
-    ASSERT_EQ(layer->getUsePropsCalls().size(), 1u);
+    ASSERT_EQ(recorder(layer).usePropsCalls.size(), 1u);
     button->resetTime();
     EXPECT_EQ(button->getCountLabel()->getString(), "x0");
     EXPECT_TRUE(button->getItemIcon()->isGray());
@@ -342,7 +345,7 @@ TEST_F(FightSceneTest, TheItemButtonUsesItsItemOnceReady) {
     EXPECT_EQ(sent[0].words(), (std::vector<int32_t>{account()->getUid(), kBattleItem, 0}));
     button->onClick();
     EXPECT_TRUE(toastShown("TXT_BATTLE_ITEM_NONE_TIPS"));
-    EXPECT_EQ(layer->getUsePropsCalls().size(), 1u);
+    EXPECT_EQ(recorder(layer).usePropsCalls.size(), 1u);
 }
 
 TEST_F(FightSceneTest, AnItemWithoutACatalogueRowGivesABareButton) {
@@ -403,7 +406,7 @@ TEST_F(FightSceneTest, TheCoolDownRunsOnBattleTime) {
         EXPECT_LE(filled, c.frames + 2) << c.speed;
         FightManager::getInstance()->setGameOver(true);
         button->onClick();
-        EXPECT_TRUE(layer->getUsePropsCalls().empty()) << "the battle is over";
+        EXPECT_TRUE(recorder(layer).usePropsCalls.empty()) << "the battle is over";
         endBattle();
     }
 }
@@ -497,19 +500,19 @@ TEST_F(FightSceneTest, TheTimerEndsTheBattleOnce) {
     EXPECT_EQ(top->getSecondsLeft(), 90) << "paused ticks do not count";
     top->noticeResumeGame();
     for (int i = 0; i < 9; ++i) top->updateTime(1.f);
-    EXPECT_EQ(layer->getCheckFightGuideCalls(), 0);
+    EXPECT_EQ(recorder(layer).checkFightGuideCalls, 0);
     top->updateTime(1.f);
-    EXPECT_EQ(layer->getCheckFightGuideCalls(), 1);
+    EXPECT_EQ(recorder(layer).checkFightGuideCalls, 1);
     for (int i = 0; i < 79; ++i) top->updateTime(1.f);
     EXPECT_EQ(top->getSecondsLeft(), 1);
-    EXPECT_TRUE(layer->getGameOverCalls().empty());
+    EXPECT_TRUE(recorder(layer).gameOverCalls.empty());
     top->updateTime(1.f);
     EXPECT_EQ(top->getSecondsLeft(), 0);
     EXPECT_TRUE(FightManager::getInstance()->getGameOver());
-    EXPECT_EQ(layer->getGameOverCalls(), std::vector<int>{1});
+    EXPECT_EQ(recorder(layer).gameOverCalls, std::vector<int>{1});
     top->updateTime(1.f);
     EXPECT_EQ(top->getSecondsLeft(), 0) << "the timer stands";
-    EXPECT_EQ(layer->getCheckFightGuideCalls(), 1);
+    EXPECT_EQ(recorder(layer).checkFightGuideCalls, 1);
 
     // The escape is refused during the closing scene.
     layer->getBottomBar()->escapeButtonCall(nullptr);

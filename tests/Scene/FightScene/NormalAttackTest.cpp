@@ -8,6 +8,7 @@
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleEffects.h"
 
 namespace battle_test {
@@ -35,7 +36,7 @@ protected:
         engine::NotificationCenter::getInstance()->postNotification(
             AttackBase::kPetDie, engine::Integer::create(n->getFightPetObj()->getId()));
     }
-    size_t reports() const { return layer->getAttackEndCalls().size(); }
+    size_t reports() const { return recorder(layer).attackEndCalls.size(); }
     FightLayer* layer = nullptr;
 };
 
@@ -80,7 +81,7 @@ TEST_F(NormalAttackTest, MeleeWalksUpStrikesAndWalksBackWithOneReport) {
     EXPECT_EQ(a->getLocalZOrder(), az);
     EXPECT_GT(a->getScaleX(), 0.f) << "mirrored twice on the way home";
     ASSERT_EQ(reports(), 1u);
-    EXPECT_EQ(layer->getAttackEndCalls()[0], attack);
+    EXPECT_EQ(recorder(layer).attackEndCalls[0], attack);
     frames().runFor(2.0);
     EXPECT_EQ(reports(), 1u);
     EXPECT_EQ(b->getFightPetObj()->getNowHp(), hp - damage);

@@ -8,6 +8,7 @@
 #include "engine/effects/ProgressTimer.h"
 #include "engine/scene/Director.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleFixture.h"
 
 namespace battle_test {
@@ -218,7 +219,7 @@ TEST_F(PetNodeClockTest, AFullSkillQueuesAnEnemyAtOnceAndAnOwnPetOnlyWithAutoFig
     EXPECT_FALSE(mine->getSkillOK()) << "no auto fight: it waits";
     EXPECT_TRUE(fm()->getSkillAttackQueue().empty());
     EXPECT_TRUE(button->getReadyFlash()->isVisible());
-    EXPECT_EQ(layer->getItemButtonOkCalls(), (std::vector<engine::Node*>{button}));
+    EXPECT_EQ(recorder(layer).itemButtonOkCalls, (std::vector<engine::Node*>{button}));
 
     fm()->setAutoFire(true);
     frames().step();
@@ -244,7 +245,7 @@ TEST_F(PetNodeClockTest, AnOwnPetWithAutoFightQueuesAndClearsItsButtonAtOnce) {
     node->noticeStartGame();
     frames().step();
     EXPECT_EQ(fm()->getSkillAttackQueue(), (std::list<PetNode*>{node}));
-    EXPECT_TRUE(fm()->getFightScene()->getItemButtonOkCalls().empty());
+    EXPECT_TRUE(recorder(fm()->getFightScene()).itemButtonOkCalls.empty());
 }
 
 TEST_F(PetNodeClockTest, ClocksStandWhileTheBattleIsPausedOverOrThePetDead) {

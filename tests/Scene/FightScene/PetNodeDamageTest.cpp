@@ -1,5 +1,8 @@
 // The pet node's damage chain, death, healing, effect names, buff map, attack buffs and shield.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include "Scene/FightScene/PetSkillTypes.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleEffects.h"
 
 namespace battle_test {
@@ -112,7 +116,7 @@ TEST_F(PetNodeDamageTest, DeathOfTheSidesLastPetStepByStep) {
     EXPECT_EQ(button->getState(), RoleStateDead);
     // Over before the blink starts.
     EXPECT_TRUE(fm()->getGameOver());
-    EXPECT_EQ(layer->getCheckDeadCalls(), std::vector<PetNode*>{node});
+    EXPECT_EQ(recorder(layer).checkDeadCalls, std::vector<PetNode*>{node});
     EXPECT_TRUE(node->isVisible());
     EXPECT_EQ(node->getOpacity(), 255);
     ASSERT_NE(node->getNodeInfo(), nullptr);
@@ -123,7 +127,7 @@ TEST_F(PetNodeDamageTest, DeathOfTheSidesLastPetStepByStep) {
     fm()->noticeCenterDo(RegisterTypePause);
     EXPECT_FALSE(node->isPaused());
     node->cutDownBlood(1000, DamageTypePlain);
-    EXPECT_EQ(layer->getCheckDeadCalls().size(), 1u);
+    EXPECT_EQ(recorder(layer).checkDeadCalls.size(), 1u);
 
     frames().runFor(0.25);
     EXPECT_TRUE(node->isVisible());
@@ -131,10 +135,10 @@ TEST_F(PetNodeDamageTest, DeathOfTheSidesLastPetStepByStep) {
     bool hidden = false;
     frames().runUntil([&] { hidden = hidden || !node->isVisible(); return node->getOpacity() < 255; }, 60);
     EXPECT_TRUE(hidden) << "blinks before it fades";
-    EXPECT_TRUE(layer->getPetNodeDeadCalls().empty());
-    EXPECT_TRUE(frames().runUntil([&] { return !layer->getPetNodeDeadCalls().empty(); }, 40));
+    EXPECT_TRUE(recorder(layer).petNodeDeadCalls.empty());
+    EXPECT_TRUE(frames().runUntil([&] { return !recorder(layer).petNodeDeadCalls.empty(); }, 40));
     EXPECT_EQ(node->getOpacity(), 0);
-    EXPECT_EQ(layer->getPetNodeDeadCalls().front().first, node);
+    EXPECT_EQ(recorder(layer).petNodeDeadCalls.front().first, node);
     node->release();
 }
 
@@ -192,6 +196,40 @@ TEST_F(PetNodeDamageTest, HealingCapsAtTheTotal) {
         const engine::Color3B green = child->getChildren().at(0)->getColor();
         EXPECT_EQ(green.r, 0);
         EXPECT_EQ(green.g, 255);
+    }
+}
+
+TEST_F(PetNodeDamageTest, IntegerEdgesOfTheChainSaturateAndANegativeHealChangesNothing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    SkillType longShield = skill(EffectNode::kShield, 1, {30}, {50000000});
+    SkillType hugeRaise = skill(EffectNode::kImproveDamage, 0, {kMax}, {3});
+    const struct {
+        const char* what;
+        std::function<int(PetNode*)> run;  // gives the value checked
+        int expected;
+    } cases[] = {
+        {"a heal near the int maximum stops at the total",
+         [](PetNode* n) { n->addBlood(kMax); return n->getFightPetObj()->getNowHp(); }, 5000},
+        {"a negative heal changes nothing",
+         [](PetNode* n) { n->addBlood(-1000); return n->getFightPetObj()->getNowHp(); }, 4000},
+        {"a huge hit times the suppress factor still kills",
+         [](PetNode* n) { n->cutDownBlood(2000000000, DamageTypeSuppress); return n->getFightPetObj()->getNowHp(); }, 0},
+        {"a huge flat raise of the attack holds at the int maximum",
+         [&](PetNode* n) { buffOn(n, &hugeRaise); return n->getPetAttackNoCutBuff(); }, kMax},
+        {"the cover of a buff of 50,000,000 rounds after one (in whole percent)",
+         [&](PetNode* n) {
+             EffectNode* e = buffOn(n, &longShield);
+             e->cutDownRound();
+             return static_cast<int>(std::lround(coverOf(n, EffectNode::kShield)));
+         }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PetNode* node = battlePet(foe(0));
+        foe(0)->setNowHp(4000);
+        EXPECT_EQ(c.run(node), c.expected);
+        node->removeFromParent();
+        frames().step();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleFixture.h"
 
 namespace battle_test {
@@ -237,7 +238,7 @@ TEST_F(PetNodeDisplayTest, AReserveComesInWithTheAppearEffect) {
     effect->retain();  // kept to be looked at after it removed itself
     EXPECT_EQ(effect->getParent(), layer);
     EXPECT_EQ(effect->getPosition(), engine::Vec2(300, 200));
-    EXPECT_TRUE(layer->getPetNodeDeadCalls().empty());
+    EXPECT_TRUE(recorder(layer).petNodeDeadCalls.empty());
 
     // The effect pauses with the pet.
     frames().run(3);
@@ -246,15 +247,15 @@ TEST_F(PetNodeDisplayTest, AReserveComesInWithTheAppearEffect) {
     EXPECT_NE(dying->getAppearEffect(), nullptr);
     dying->resumePetNode();
     frames().runFor(0.5);
-    ASSERT_EQ(layer->getPetNodeDeadCalls().size(), 1u);
-    EXPECT_EQ(layer->getPetNodeDeadCalls()[0], std::make_pair(dying, 0));
+    ASSERT_EQ(recorder(layer).petNodeDeadCalls.size(), 1u);
+    EXPECT_EQ(recorder(layer).petNodeDeadCalls[0], std::make_pair(dying, 0));
     EXPECT_EQ(dying->getAppearEffect(), nullptr);
     EXPECT_EQ(effect->getParent(), nullptr) << "removed itself";
     effect->release();
 
     // Nobody waiting: the death is reported at once.
     dying->fillAnimation();
-    EXPECT_EQ(layer->getPetNodeDeadCalls().size(), 2u);
+    EXPECT_EQ(recorder(layer).petNodeDeadCalls.size(), 2u);
     EXPECT_EQ(dying->getAppearEffect(), nullptr);
     dying->release();
 }
@@ -269,7 +270,7 @@ TEST_F(PetNodeDisplayTest, AnAppearEffectEndingAfterTheBattleReportsNothing) {
     ASSERT_NE(dying->getAppearEffect(), nullptr);
     for (FightPetObj* p : fm()->getFightPetObjByPetNodeType(PetNodeTypeEnemy)) p->setRoleState(RoleStateDead);
     frames().runFor(0.6);
-    EXPECT_TRUE(layer->getPetNodeDeadCalls().empty());
+    EXPECT_TRUE(recorder(layer).petNodeDeadCalls.empty());
     EXPECT_TRUE(fm()->getGameOver());
 }
 

@@ -24,6 +24,7 @@
 #include "UI/BaseButton.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scenefile/NodeLoader.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/ui/UiFixture.h"
 
 namespace battle_test {
@@ -139,6 +140,7 @@ protected:
     /** A running battle layer, set in the battle manager. */
     FightLayer* runningLayer() {
         FightLayer* layer = FightLayer::create();
+        recorder(layer);
         scene()->addChild(layer);
         FightManager::getInstance()->setFightScene(layer);
         return layer;
@@ -182,7 +184,7 @@ private:
             {"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}}]}})");
         fixtures().json("res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[
             {"psid":1,"cooldown":3000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
-              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":2,"mode1":1,"value1":[120,140],"mode2":0,"value2":[0]},
+              {"unkey":"PETS_SKILL_TYPE_ONE_TIME_DAMAGE","type":1,"target":2,"mode1":1,"value1":[120,140],"mode2":0,"value2":[0]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":1,"mode1":1,"value1":[30],"mode2":0,"value2":[2,3]}]},
             {"psid":2,"cooldown":0,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":1,"mode1":0,"value1":[800],"mode2":0,"value2":[]}]},

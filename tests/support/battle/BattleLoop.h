@@ -14,6 +14,8 @@ namespace battle_test {
  *   1201: water, near (breed 11), attack 1000, 2000 hit points, wait 1000 ms, skill 9 (a minute's cool-down);
  *   8101: water, near (breed 11), skill 10 with the missile bullet_fire.ccbi: damage on every enemy (7152)
  *         by link_a.ccbi, then a shield on the own side (7102) by link_b.ccbi;
+ *   8102: as 8101 with the missile link_c.ccbi, which has no speed;
+ *   8201: water (breed 11), skill 12 played after walking up to its target ("", "skill", ""), skill point 2;
  *   6101: water (breed 51, whose "skill" has two "fire1" frames at 0.1 and 0.3 s), skill 9 with
  *         the step lists "skill,skill", "" and "skill" and the effects link_a.ccbi, link_b.ccbi;
  *   skill 9: heal 5 on the weakest ally (7103), then a shield on the own side (7102);
@@ -52,6 +54,12 @@ protected:
             form(8101, 11, 1, 10, "[1000,1000,1000]", "[5000,5000,5000]", "[2000,2000,2000]", "",
                  hit + R"(,"psidlevel":1,"rsskillbulleteffect":"bullet_fire.ccbi",)"
                  R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
+            form(8102, 11, 1, 10, "[1000,1000,1000]", "[5000,5000,5000]", "[2000,2000,2000]", "",
+                 hit + R"(,"psidlevel":1,"rsskillbulleteffect":"link_c.ccbi",)"
+                 R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
+            form(8201, 11, 1, 12, "[1000,1000,1000]", "[5000,5000,5000]", "[2000,2000,2000]", "",
+                 hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":2,"skilllocation":["","skill",""],)"
+                 R"("rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
             form(6101, 51, 1, 9, "[1000,1100,1200]", "[5000,6000,7000]", "[2000,1900,1800]", "",
                  hit + R"(,"psidlevel":1,"effectlocation":0,"skillpoint":4,)"
                  R"("skilllocation":["skill,skill","","skill"],"rsskilltargeteffect":["link_a.ccbi","link_b.ccbi"])") + "," +
@@ -68,7 +76,7 @@ protected:
         // Skill 9 heals the weakest ally, then shields the caster's side; skill 10 strikes every enemy by missile, then shields.
         fixtures().json("res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[
             {"psid":1,"cooldown":3000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
-              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":2,"mode1":1,"value1":[120,140],"mode2":0,"value2":[0]},
+              {"unkey":"PETS_SKILL_TYPE_ONE_TIME_DAMAGE","type":1,"target":2,"mode1":1,"value1":[120,140],"mode2":0,"value2":[0]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":1,"mode1":1,"value1":[30],"mode2":0,"value2":[2,3]}]},
             {"psid":2,"cooldown":0,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":1,"mode1":0,"value1":[800],"mode2":0,"value2":[]}]},
@@ -77,13 +85,13 @@ protected:
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":2,"target":7103,"mode1":0,"value1":[5],"mode2":0,"value2":[]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]},
             {"psid":10,"cooldown":60000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
-              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":1,"target":7152,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
+              {"unkey":"PETS_SKILL_TYPE_ONE_TIME_DAMAGE","type":1,"target":7152,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
               {"unkey":"PETS_SKILL_TYPE_SHIELD","type":3,"target":7102,"mode1":1,"value1":[30],"mode2":0,"value2":[2]}]},
             {"psid":11,"cooldown":4000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
               {"unkey":"PETS_SKILL_TYPE_CONTINUE_DAMAGE1","type":8,"target":7152,"mode1":1,"value1":[10],"mode2":0,"value2":[3]},
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":9,"target":7111,"mode1":0,"value1":[50],"mode2":0,"value2":[]}]},
             {"psid":12,"cooldown":4000,"icon":"res/all/ccbi/skill_icon_1.ccbi","effect":[
-              {"unkey":"PETS_SKILL_TYPE_DAMAGE","type":10,"target":7151,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
+              {"unkey":"PETS_SKILL_TYPE_ONE_TIME_DAMAGE","type":10,"target":7151,"mode1":1,"value1":[100],"mode2":0,"value2":[0]},
               {"unkey":"PETS_SKILL_TYPE_HEAL","type":9,"target":7113,"mode1":0,"value1":[50],"mode2":0,"value2":[]}]}]}})");
         writeSkillPet(51, R"([ { "time": 0.1, "name": "fire1" }, { "time": 0.3, "name": "fire1" } ])");
         writeSkillPet(61, R"([ { "time": 0.2, "name": "fireall" } ])");

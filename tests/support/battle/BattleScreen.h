@@ -12,6 +12,7 @@
 #include "Net/DispatchMessageManager.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightScene.h"
+#include "support/battle/BattleRecorder.h"
 #include "Scene/FightScene/FightTopInfo.h"
 #include "Scene/FightScene/PetAvater.h"
 #include "Scene/FightScene/PetPropsButton.h"
@@ -133,6 +134,7 @@ protected:
         _battle->retain();
         scene()->addChild(_battle);
         FightLayer* layer = _battle->getFightLayer();
+        if (layer != nullptr) recorder(layer);  // before the start, to see every call
         if (start && layer != nullptr) layer->startGame();
         return layer;
     }
