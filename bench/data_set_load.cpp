@@ -10,6 +10,7 @@
 #include <rapidjson/document.h>
 
 #include "Foundation/ScDataManager.h"
+#include "TemporaryFolder.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
@@ -19,9 +20,9 @@ namespace fs = std::filesystem;
 // The generated root, written once per process; every document the start loads lies below it.
 const std::string& generatedRoot() {
     static const std::string root = [] {
-        char name[] = "/tmp/data-set-load-XXXXXX";
-        if (mkdtemp(name) == nullptr) throw std::runtime_error("no temporary folder");
-        const std::string dir = name;
+        // Removed at exit with the static.
+        static const bench::TemporaryFolder folder("data-set-load");
+        const std::string& dir = folder.path();
         const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("the generator failed");
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir + "/root/");

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "TemporaryFolder.h"
 #include "App/GameApplication.h"
 #include "Foundation/ScDataManager.h"
 #include "Net/CMessage.h"
@@ -100,9 +101,8 @@ private:
 bool inTown() { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; }
 
 void MainJobRun(benchmark::State& state) {
-    char name[] = "/tmp/main-job-run-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("no temporary folder");
-    const std::string dir = name;
+    const bench::TemporaryFolder folder("main-job-run");
+    const std::string& dir = folder.path();
     AnswerClock answers;
     // Long answer time-outs: the manual clock runs far ahead of real time here.
     demo::DemoServer server(dir + "/server", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {},

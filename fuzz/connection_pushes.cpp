@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies for the game connection's own pushes and for the chat login and room replies.
+#include "QuietProtobuf.h"
 #include "FuzzFrames.h"
 #include "Net/ChatServerLogic.h"
 #include "Net/DispatchMessageManager.h"
@@ -28,6 +29,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     if (size == 0) return 0;
     const int id = kIds[data[0] % (sizeof kIds / sizeof kIds[0])];
     const std::vector<char> bytes = frame(id, data + 1, size - 1);

@@ -31,3 +31,7 @@ pi_fuzz_target(channel_login_answer ${CMAKE_CURRENT_SOURCE_DIR}/channel_login_an
 pi_fuzz_target(frame_splitter ${CMAKE_CURRENT_SOURCE_DIR}/frame_splitter.cpp loopback_servers)
 
 pi_fuzz_target(battle_replies ${CMAKE_CURRENT_SOURCE_DIR}/battle_replies.cpp game engine)
+pi_fuzz_target(dns_answer ${CMAKE_CURRENT_SOURCE_DIR}/dns_answer.cpp game)
+pi_fuzz_target(ad_weights ${CMAKE_CURRENT_SOURCE_DIR}/ad_weights.cpp game engine)
+pi_fuzz_target(loading_tips ${CMAKE_CURRENT_SOURCE_DIR}/loading_tips.cpp game engine)
+pi_fuzz_target(battle_scene_files ${CMAKE_CURRENT_SOURCE_DIR}/battle_scene_files.cpp game engine)
