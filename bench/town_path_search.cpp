@@ -216,10 +216,9 @@ struct FMap {
     using key_type = Vertex;
     using value_type = int;
     using reference = int;
-    using category = boost::read_write_property_map_tag;
+    using category = boost::writable_property_map_tag;
     Ranks* ranks;
 };
-int get(const FMap& m, Vertex v) { return m.ranks->rank.get(v).f; }
 void put(const FMap& m, Vertex v, int f) { m.ranks->rank.put(v, Rank{f, ++m.ranks->next}); }
 struct RankMap {
     using key_type = Vertex;
