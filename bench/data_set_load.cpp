@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Rows per large table of a data set of shipping size (about 10 MB of documents in all).
-constexpr int kShippingRows = 4000;
+constexpr int kShippingRows = 5500;
 
 // The generated root of the demo data set (rows 0) or of one whose large tables hold `rows`
 // rows, written once per process and removed at exit; every document the start loads lies below it.
