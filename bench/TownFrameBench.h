@@ -28,6 +28,7 @@ constexpr int kPets = 100;
 constexpr int kW = 40;
 constexpr int kH = 80;
 constexpr int kFramesPerRound = 30;
+constexpr int kSwitchFrames = 2;
 constexpr float kFrameMs = 16.7f;
 
 inline void openWindow() {
@@ -99,7 +100,8 @@ inline int movedPets(const engine::Vector<SoldierDisplayObject*>& pets, std::vec
 
 /**
  * Both kinds of frame in the same iterations, alternating which goes first; `show(bool)` switches
- * the measured part on or off and `frame()` steps one frame. Before each frame, untimed, the path
+ * the measured part on or off and `frame()` steps one frame; after a switch kSwitchFrames frames go
+ * unmeasured. Before each frame, untimed, the path
  * searches settle, and in each shown frame the pets that walked are counted. Sets
  * "<name>_frame_ms", "empty_frame_ms", "difference_ms", the goal and the fewest and mean pets
  * walking in a shown frame.
@@ -117,6 +119,12 @@ void measureAgainstEmpty(benchmark::State& state, const std::string& name,
         for (int pass = 0; pass < 2; ++pass) {
             const bool on = shownFirst == (pass == 0);
             show(on);
+            // The switch itself is no frame of the game: its first frames, which start the
+            // pets' updates again, are stepped unmeasured.
+            for (int i = 0; i < kSwitchFrames; ++i) {
+                settleSearches();
+                frame();
+            }
             movedPets(pets, positions);
             for (int i = 0; i < kFramesPerRound; ++i) {
                 settleSearches();
