@@ -171,12 +171,18 @@ private:
     T _fallback;
 };
 
-template <class T>
-struct StampedMap {
+// What Boost.Graph asks of a property map over the vertices holding T.
+template <class T, class Category = boost::read_write_property_map_tag>
+struct VertexMap {
     using key_type = Vertex;
     using value_type = T;
     using reference = T;
-    using category = boost::read_write_property_map_tag;
+    using category = Category;
+};
+
+template <class T>
+struct StampedMap : VertexMap<T> {
+    explicit StampedMap(Stamped<T>* v) : values(v) {}
     Stamped<T>* values;
 };
 template <class T>
@@ -186,11 +192,8 @@ void put(const StampedMap<T>& m, Vertex v, T x) { m.values->put(v, x); }
 
 // The distance of a closed (examined) vertex stays as it is: a closed vertex is never
 // reopened, which the heuristic's overestimates would otherwise do.
-struct ClosedKeepsDistance {
-    using key_type = Vertex;
-    using value_type = int;
-    using reference = int;
-    using category = boost::read_write_property_map_tag;
+struct ClosedKeepsDistance : VertexMap<int> {
+    ClosedKeepsDistance(Stamped<int>* d, Stamped<boost::default_color_type>* c) : distance(d), color(c) {}
     Stamped<int>* distance;
     Stamped<boost::default_color_type>* color;
 };
@@ -212,19 +215,13 @@ struct Ranks {
     uint64_t next = 0;
 };
 // The search writes F; the rank keeps when it was written.
-struct FMap {
-    using key_type = Vertex;
-    using value_type = int;
-    using reference = int;
-    using category = boost::writable_property_map_tag;
+struct FMap : VertexMap<int, boost::writable_property_map_tag> {
+    explicit FMap(Ranks* r) : ranks(r) {}
     Ranks* ranks;
 };
 void put(const FMap& m, Vertex v, int f) { m.ranks->rank.put(v, Rank{f, ++m.ranks->next}); }
-struct RankMap {
-    using key_type = Vertex;
-    using value_type = Rank;
-    using reference = Rank;
-    using category = boost::readable_property_map_tag;
+struct RankMap : VertexMap<Rank, boost::readable_property_map_tag> {
+    explicit RankMap(Ranks* r) : ranks(r) {}
     Ranks* ranks;
 };
 Rank get(const RankMap& m, Vertex v) { return m.ranks->rank.get(v); }
@@ -309,12 +306,12 @@ public:
         _open.clear();
         bool reached = false;
         const ScreenDistance h(g);
-        const ClosedKeepsDistance distance{&_distance, &_color};
-        const FMap f{&_ranks};
-        const StampedMap<boost::default_color_type> color{&_color};
+        const ClosedKeepsDistance distance(&_distance, &_color);
+        const FMap f(&_ranks);
+        const StampedMap<boost::default_color_type> color(&_color);
         put(distance, s, 0);
         put(f, s, h(s));
-        Heap heap(RankMap{&_ranks}, StampedMap<std::size_t>{&_inHeap}, RankBefore(), ReusedBuffer{&_open});
+        Heap heap(RankMap(&_ranks), StampedMap<std::size_t>(&_inHeap), RankBefore(), ReusedBuffer{&_open});
         StoppingQueue queue(heap, reached);
         auto pred = boost::make_iterator_property_map(_pred.begin(), get(boost::vertex_index, graph));
         using Visit = boost::detail::astar_bfs_visitor<ScreenDistance, GoalVisitor, StoppingQueue, decltype(pred), FMap,
