@@ -87,9 +87,9 @@ inline void settleSearches() {
 
 /** Counts the pets whose figure moved since the last call; `last` keeps their positions. */
 inline int movedPets(const engine::Vector<SoldierDisplayObject*>& pets, std::vector<engine::Vec2>& last) {
-    last.resize(pets.size());
+    last.resize(static_cast<size_t>(pets.size()));
     int moved = 0;
-    for (size_t i = 0; i < pets.size(); ++i) {
+    for (size_t i = 0; i < last.size(); ++i) {
         const SoldierSprite* figure = pets.at(static_cast<ssize_t>(i))->getFigureSprite();
         const engine::Vec2 now = figure ? figure->getPosition() : engine::Vec2();
         if (now.x != last[i].x || now.y != last[i].y) ++moved;
