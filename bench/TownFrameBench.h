@@ -1,14 +1,19 @@
 // Shared by the town frame benchmarks: the island with its walking pets they run on, and a shown frame measured against the same scene's empty one.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
+#include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/SoldierDisplayObject.h"
+#include "Scene/Town/SoldierSprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "support/harness/FixtureTree.h"
@@ -23,6 +28,7 @@ constexpr int kPets = 100;
 constexpr int kW = 40;
 constexpr int kH = 80;
 constexpr int kFramesPerRound = 30;
+constexpr int kSwitchFrames = 2;
 constexpr float kFrameMs = 16.7f;
 
 inline void openWindow() {
@@ -67,22 +73,70 @@ inline void addPets(ZQAccount* account) {
 }
 
 /**
+ * Waits until every path search asked so far has its answer: the worker done and no finder
+ * waiting. A frame may be quicker than a search; without this, pets would stand waiting for
+ * their paths and the frame would walk only some of them.
+ */
+inline void settleSearches() {
+    FindPathManager* searches = FindPathManager::getInstance();
+    while (searches->getRunningSize() + searches->getWaitingSize() > 0) {
+        searches->checkOperationExcute();
+        std::this_thread::yield();
+    }
+}
+
+/** Counts the pets whose figure moved since the last call; `last` keeps their positions. */
+inline int movedPets(const engine::Vector<SoldierDisplayObject*>& pets, std::vector<engine::Vec2>& last) {
+    last.resize(static_cast<size_t>(pets.size()));
+    int moved = 0;
+    for (size_t i = 0; i < last.size(); ++i) {
+        const SoldierSprite* figure = pets.at(static_cast<ssize_t>(i))->getFigureSprite();
+        const engine::Vec2 now = figure ? figure->getPosition() : engine::Vec2();
+        if (now.x != last[i].x || now.y != last[i].y) ++moved;
+        last[i] = now;
+    }
+    return moved;
+}
+
+/**
  * Both kinds of frame in the same iterations, alternating which goes first; `show(bool)` switches
- * the measured part on or off and `frame()` steps one frame. Sets "<name>_frame_ms",
- * "empty_frame_ms", "difference_ms" and the goal.
+ * the measured part on or off and `frame()` steps one frame; after a switch kSwitchFrames frames go
+ * unmeasured. Before each frame, untimed, the path
+ * searches settle, and in each shown frame the pets that walked are counted. Sets
+ * "<name>_frame_ms", "empty_frame_ms", "difference_ms", the goal and the fewest and mean pets
+ * walking in a shown frame.
  */
 template <class Show, class Frame>
-void measureAgainstEmpty(benchmark::State& state, const std::string& name, Show show, Frame frame) {
+void measureAgainstEmpty(benchmark::State& state, const std::string& name,
+                         const engine::Vector<SoldierDisplayObject*>& pets, Show show, Frame frame) {
     using Clock = std::chrono::steady_clock;
     Clock::duration shown{}, empty{};
     bool shownFirst = true;
+    std::vector<engine::Vec2> positions;
+    int fewestWalking = kPets;
+    double walking = 0;
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass) {
             const bool on = shownFirst == (pass == 0);
             show(on);
-            const auto start = Clock::now();
-            for (int i = 0; i < kFramesPerRound; ++i) frame();
-            (on ? shown : empty) += Clock::now() - start;
+            // The switch itself is no frame of the game: its first frames, which start the
+            // pets' updates again, are stepped unmeasured.
+            for (int i = 0; i < kSwitchFrames; ++i) {
+                settleSearches();
+                frame();
+            }
+            movedPets(pets, positions);
+            for (int i = 0; i < kFramesPerRound; ++i) {
+                settleSearches();
+                const auto start = Clock::now();
+                frame();
+                (on ? shown : empty) += Clock::now() - start;
+                if (on) {
+                    const int moved = movedPets(pets, positions);
+                    fewestWalking = std::min(fewestWalking, moved);
+                    walking += moved;
+                }
+            }
         }
         shownFirst = !shownFirst;
     }
@@ -93,6 +147,9 @@ void measureAgainstEmpty(benchmark::State& state, const std::string& name, Show 
     state.counters["empty_frame_ms"] = emptyMs;
     state.counters["difference_ms"] = shownMs - emptyMs;
     state.counters["goal_max_ms"] = 0.05 * kFrameMs;
+    // Goal: every pet walks in every shown frame.
+    state.counters["fewest_walking_pets"] = fewestWalking;
+    state.counters["mean_walking_pets"] = walking / frames;
 }
 
 }  // namespace town_bench

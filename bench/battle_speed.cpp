@@ -1,4 +1,4 @@
-// Benchmark of a five-against-five automatic battle stepped as fast as it goes: simulated battle seconds per real second, at speeds 100 and 150.
+// Benchmark of a five-against-five automatic battle stepped as fast as it goes: simulated battle seconds per real second, at speeds 1 and 1.5 (the argument is the speed in hundredths).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,4 +1,4 @@
-// SHA-1 of a 64 MiB file through the fingerprint code against OpenSSL's one-shot digest of the same bytes.
+// SHA-1 of a 64 MiB file through the fingerprint code against OpenSSL's incremental digest streaming the same file.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +11,17 @@
 #include <openssl/evp.h>
 
 #include "Foundation/SHAUtil.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
 constexpr std::size_t kFileBytes = std::size_t{64} << 20;
 
-// One file for the whole run, removed at exit.
+// One file for the whole run, removed at exit with its folder.
 const std::string& benchFile() {
+    static const bench::TemporaryFolder folder("pi-sha1-bench");
     static const std::string path = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "pi-sha1-bench-XXXXXX").string();
-        if (::mkdtemp(dir.data()) == nullptr) std::abort();
-        const std::string file = dir + "/data.bin";
+        const std::string file = folder.path() + "/data.bin";
         std::vector<char> bytes(kFileBytes);
         uint32_t x = 2463534242u;
         for (char& b : bytes) {
@@ -31,7 +31,6 @@ const std::string& benchFile() {
             b = static_cast<char>(x);
         }
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::atexit([] { std::filesystem::remove_all(std::filesystem::path(benchFile()).parent_path()); });
         return file;
     }();
     return path;
@@ -39,17 +38,21 @@ const std::string& benchFile() {
 
 std::string throughFingerprintCode() { return SHAUtil::getInstance()->getHashFile(benchFile()); }
 
-// The reference: the file's bytes read whole into a buffer kept across iterations, then
-// OpenSSL's own one-shot digest over them.
+// The reference: the file digested as it streams, as the fingerprint code does, through a
+// 64 KiB buffer kept across iterations and OpenSSL's incremental digest.
 std::string openSslReference() {
-    static std::vector<unsigned char> bytes(kFileBytes);
+    static std::vector<unsigned char> chunk(std::size_t{64} << 10);
     FILE* f = std::fopen(benchFile().c_str(), "rb");
     if (f == nullptr) std::abort();
-    const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha1(), nullptr);
+    for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0;) EVP_DigestUpdate(context, chunk.data(), n);
     std::fclose(f);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), n, digest, &length, EVP_sha1(), nullptr);
+    EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
     return std::string(reinterpret_cast<char*>(digest), length);
 }
 
@@ -66,6 +69,16 @@ void BM_FingerprintSha1(benchmark::State& state) {
 // Both in the same iterations, alternating which goes first, so the ratio shares one machine state.
 void BM_FingerprintVsOpenSsl(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    std::string hex;
+    for (unsigned char b : openSslReference()) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    if (hex != throughFingerprintCode()) {
+        state.SkipWithError("the two digests differ");
+        return;
+    }
     Clock::duration ours{}, reference{};
     bool oursFirst = true;
     for (auto _ : state) {

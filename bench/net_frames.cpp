@@ -48,6 +48,12 @@ bool copyTwice(const std::vector<char>& body, std::vector<char>& frame, std::vec
     return true;
 }
 
+// One plain copy of the block: the least any path that hands the bytes over must do.
+bool copyOnce(const std::vector<char>& body, std::vector<char>& out) {
+    std::memcpy(out.data(), body.data(), kBody);
+    return true;
+}
+
 // A batch of kBatch frames; false unless every read succeeded and the last one read the body back.
 template <class Fn>
 bool batch(const std::vector<char>& body, std::vector<char>& out, Fn fn, double& seconds) {
@@ -67,24 +73,31 @@ void BM_FrameBuildRead1KiB(benchmark::State& state) {
     std::vector<char> body(kBody);
     for (int i = 0; i < kBody; ++i) body[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
     std::vector<char> frame(kBody + 12), out(kBody);
-    double frameSeconds = 0, copySeconds = 0;
-    bool frameFirst = true;
+    double frameSeconds = 0, copySeconds = 0, onceSeconds = 0;
+    int first = 0;
     for (auto _ : state) {
-        // Alternating which batch goes first keeps cache and clock effects off the ratio.
-        for (int pass = 0; pass < 2; ++pass) {
-            if (frameFirst == (pass == 0)) {
+        // Turning round which batch goes first keeps cache and clock effects off the ratios.
+        for (int pass = 0; pass < 3; ++pass) {
+            const int which = (first + pass) % 3;
+            if (which == 0) {
                 if (!batch(body, out, [&] { return buildAndRead(body, out); }, frameSeconds)) {
                     state.SkipWithError("frame read failed or read the wrong bytes");
                 }
-            } else if (!batch(body, out, [&] { return copyTwice(body, frame, out); }, copySeconds)) {
-                state.SkipWithError("memcpy reference read the wrong bytes");
+            } else if (which == 1) {
+                if (!batch(body, out, [&] { return copyTwice(body, frame, out); }, copySeconds)) {
+                    state.SkipWithError("memcpy reference read the wrong bytes");
+                }
+            } else if (!batch(body, out, [&] { return copyOnce(body, out); }, onceSeconds)) {
+                state.SkipWithError("single-copy reference read the wrong bytes");
             }
         }
-        frameFirst = !frameFirst;
+        first = (first + 1) % 3;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBatch * kBody);
     // Throughput of the frame path as a share of memcpy moving the bytes as often (goal: at least 0.7).
     state.counters["ratio_vs_memcpy"] = frameSeconds > 0 ? copySeconds / frameSeconds : 0;
+    // Measured only: the same against one plain copy of the bytes.
+    state.counters["ratio_vs_one_copy"] = frameSeconds > 0 ? onceSeconds / frameSeconds : 0;
 }
 BENCHMARK(BM_FrameBuildRead1KiB)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
-// Benchmark: decoding one generated table per schema against RapidJSON's plain DOM parse of the same bytes.
+// Benchmark: decoding one generated table per schema against RapidJSON's plain DOM parse of the same bytes, and beside it
+// against RapidJSON's bare reader.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -150,6 +153,15 @@ void domParse(const Table& table) {
     benchmark::DoNotOptimize(document.MemberCount());
 }
 
+// RapidJSON's SAX reader over the same bytes with a handler that keeps nothing: the cost of
+// reading the text alone.
+void bareRead(const Table& table) {
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(table.text.data(), table.text.size());
+    rapidjson::BaseReaderHandler<> nothing;
+    if (!reader.Parse(stream, nothing)) throw std::runtime_error("generated table does not read: " + table.schema);
+}
+
 void decode(const Table& table) {
     auto holder = ScDataManager::getMsgDispatcher().dispatch(table.text);
     if (!holder.get()) throw std::runtime_error("generated table does not decode: " + table.schema);
@@ -168,29 +180,35 @@ void runAlone(benchmark::State& state, std::vector<const Table*> tables, bool de
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// Both in the same iterations, alternating which goes first, so the ratio shares one machine state.
+// The three in the same iterations, the one going first turning round, so the ratios share one machine state.
 void runPaired(benchmark::State& state, std::vector<const Table*> tables) {
     using Clock = std::chrono::steady_clock;
-    Clock::duration parse{}, decoding{};
-    bool parseFirst = true;
+    Clock::duration parse{}, decoding{}, bare{};
+    int first = 0;
     for (auto _ : state) {
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 3; ++pass) {
+            const int which = (first + pass) % 3;
             const auto start = Clock::now();
-            if (parseFirst == (pass == 0)) {
+            if (which == 0) {
                 eachTable(tables, domParse);
                 parse += Clock::now() - start;
-            } else {
+            } else if (which == 1) {
                 eachTable(tables, decode);
                 decoding += Clock::now() - start;
+            } else {
+                eachTable(tables, bareRead);
+                bare += Clock::now() - start;
             }
         }
-        parseFirst = !parseFirst;
+        first = (first + 1) % 3;
     }
     std::size_t bytes = 0;
     for (const Table* t : tables) bytes += t->text.size();
     // Goal: decoding into typed rows costs no more than building the DOM (at most 1.0).
     state.counters["decode_over_parse"] = static_cast<double>(decoding.count()) / static_cast<double>(parse.count());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
+    // Measured only: how far decoding is from reading the bytes and keeping nothing.
+    state.counters["decode_over_bare_reader"] = static_cast<double>(decoding.count()) / static_cast<double>(bare.count());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 3));
 }
 
 // Per schema: the DOM parse alone, the decode alone, and the two paired; then the whole set paired.

@@ -97,7 +97,7 @@ Stage& stage() {
 
 void BM_IslandFrameAgainstEmptyFrame(benchmark::State& state) {
     Stage& s = stage();
-    measureAgainstEmpty(state, "island", [&s](bool on) { s.island(on); }, [&s] { s.frame(); });
+    measureAgainstEmpty(state, "island", s.layer->getSoldiers(), [&s](bool on) { s.island(on); }, [&s] { s.frame(); });
     state.counters["walking_pets"] = static_cast<double>(s.layer->getSoldiers().size());
 }
 

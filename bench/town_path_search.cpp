@@ -1,7 +1,10 @@
-// Tile-level town path search over 1,000 fixed queries against Boost.Graph's astar_search on the same grid.
+// Tile-level town path search over 1,000 fixed queries against Boost.Graph's A* doing the same search on the same grid.
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
+#include <boost/graph/detail/d_ary_heap.hpp>
+#include <boost/graph/relax.hpp>
 
 #include "Scene/Town/Map/AStarPathFinder.h"
 #include "Scene/Town/Map/MapManager.h"
@@ -146,17 +151,123 @@ Town& town() {
     return t;
 }
 
-struct FoundGoal {};
+// Per-vertex values that all fall back to one value when a new query starts, without a pass
+// over the vertices: each value counts only while its stamp is the current query's.
+template <class T>
+class Stamped {
+public:
+    Stamped(std::size_t n, T fallback) : _value(n), _stamp(n, 0), _fallback(fallback) {}
+    void renew() { ++_now; }
+    T get(std::size_t v) const { return _stamp[v] == _now ? _value[v] : _fallback; }
+    void put(std::size_t v, T x) {
+        _value[v] = x;
+        _stamp[v] = _now;
+    }
+
+private:
+    std::vector<T> _value;
+    std::vector<uint64_t> _stamp;
+    uint64_t _now = 1;
+    T _fallback;
+};
+
+// What Boost.Graph asks of a property map over the vertices holding T.
+template <class T, class Category = boost::read_write_property_map_tag>
+struct VertexMap {
+    using key_type = Vertex;
+    using value_type = T;
+    using reference = T;
+    using category = Category;
+};
+
+template <class T>
+struct StampedMap : VertexMap<T> {
+    explicit StampedMap(Stamped<T>* v) : values(v) {}
+    Stamped<T>* values;
+};
+template <class T>
+T get(const StampedMap<T>& m, Vertex v) { return m.values->get(v); }
+template <class T>
+void put(const StampedMap<T>& m, Vertex v, T x) { m.values->put(v, x); }
+
+// The distance of a closed (examined) vertex stays as it is: a closed vertex is never
+// reopened, which the heuristic's overestimates would otherwise do.
+struct ClosedKeepsDistance : VertexMap<int> {
+    ClosedKeepsDistance(Stamped<int>* d, Stamped<boost::default_color_type>* c) : distance(d), color(c) {}
+    Stamped<int>* distance;
+    Stamped<boost::default_color_type>* color;
+};
+int get(const ClosedKeepsDistance& m, Vertex v) { return m.distance->get(v); }
+void put(const ClosedKeepsDistance& m, Vertex v, int d) {
+    if (m.color->get(v) != boost::black_color) m.distance->put(v, d);
+}
+
+// The open list's order: lower F first, and among equal F the one queued or improved last.
+struct Rank {
+    int f = std::numeric_limits<int>::max();
+    uint64_t order = 0;
+};
+struct RankBefore {
+    bool operator()(const Rank& a, const Rank& b) const { return a.f < b.f || (a.f == b.f && a.order > b.order); }
+};
+struct Ranks {
+    Stamped<Rank> rank;
+    uint64_t next = 0;
+};
+// The search writes F; the rank keeps when it was written.
+struct FMap : VertexMap<int, boost::writable_property_map_tag> {
+    explicit FMap(Ranks* r) : ranks(r) {}
+    Ranks* ranks;
+};
+void put(const FMap& m, Vertex v, int f) { m.ranks->rank.put(v, Rank{f, ++m.ranks->next}); }
+struct RankMap : VertexMap<Rank, boost::readable_property_map_tag> {
+    explicit RankMap(Ranks* r) : ranks(r) {}
+    Ranks* ranks;
+};
+Rank get(const RankMap& m, Vertex v) { return m.ranks->rank.get(v); }
+
+// The heap's storage, kept across queries.
+struct ReusedBuffer {
+    using size_type = std::size_t;
+    using value_type = Vertex;
+    std::vector<Vertex>* v;
+    size_type size() const { return v->size(); }
+    bool empty() const { return v->empty(); }
+    void push_back(Vertex x) { v->push_back(x); }
+    void pop_back() { v->pop_back(); }
+    Vertex& back() { return v->back(); }
+    Vertex& operator[](size_type i) { return (*v)[i]; }
+    const Vertex& operator[](size_type i) const { return (*v)[i]; }
+};
+
+using Heap = boost::d_ary_heap_indirect<Vertex, 4, StampedMap<std::size_t>, RankMap, RankBefore, ReusedBuffer>;
+
+// The open list as the search sees it: empty once the goal has been taken from it.
+class StoppingQueue {
+public:
+    StoppingQueue(Heap& heap, const bool& reached) : _heap(heap), _reached(reached) {}
+    bool empty() const { return _reached || _heap.empty(); }
+    Vertex top() const { return _heap.top(); }
+    void pop() { _heap.pop(); }
+    void push(Vertex v) { _heap.push(v); }
+    void update(Vertex v) { _heap.update(v); }
+
+private:
+    Heap& _heap;
+    const bool& _reached;
+};
 
 class GoalVisitor : public boost::default_astar_visitor {
 public:
-    explicit GoalVisitor(Vertex goal) : _goal(goal) {}
-    void examine_vertex(Vertex u, const Graph&) const {
-        if (u == _goal) throw FoundGoal{};
+    GoalVisitor(Vertex goal, bool& reached) : _goal(goal), _reached(&reached) {}
+    template <class G>
+    void examine_vertex(Vertex u, const G&) const {
+        if (u == _goal) *_reached = true;
     }
 
 private:
     Vertex _goal;
+    bool* _reached;
 };
 
 class ScreenDistance : public boost::astar_heuristic<Graph, int> {
@@ -170,34 +281,56 @@ private:
     int _gx, _gy;
 };
 
-/** Boost.Graph's search with its maps kept across queries; the length, or -1 without a path. */
+/**
+ * Boost.Graph's A* (its search visitor over its breadth-first visit and 4-ary heap) with the
+ * town's step costs, neighbours and heuristic, the open list's order and closed tiles never
+ * reopened. Every map is kept across queries and starts afresh by stamp, so a query touches
+ * only the vertices it reaches. Returns the length, or -1 without a path.
+ */
 class BoostSearch {
 public:
     BoostSearch()
-        : _pred(num_vertices(town().graph)), _dist(num_vertices(town().graph)), _cost(num_vertices(town().graph)),
-          _color(num_vertices(town().graph)) {}
+        : _pred(num_vertices(town().graph)), _distance(num_vertices(town().graph), std::numeric_limits<int>::max()),
+          _color(num_vertices(town().graph), boost::white_color),
+          _ranks{Stamped<Rank>(num_vertices(town().graph), Rank{}), 0},
+          _inHeap(num_vertices(town().graph), static_cast<std::size_t>(-1)) {}
 
     int run(const engine::Vec2& a, const engine::Vec2& b) {
+        const Graph& graph = town().graph;
         const Vertex s = static_cast<Vertex>(vertexOf(static_cast<int>(a.x), static_cast<int>(a.y)));
         const Vertex g = static_cast<Vertex>(vertexOf(static_cast<int>(b.x), static_cast<int>(b.y)));
-        try {
-            boost::astar_search(town().graph, s, ScreenDistance(g),
-                                boost::visitor(GoalVisitor(g))
-                                    .predecessor_map(boost::make_iterator_property_map(_pred.begin(), get(boost::vertex_index, town().graph)))
-                                    .distance_map(boost::make_iterator_property_map(_dist.begin(), get(boost::vertex_index, town().graph)))
-                                    .rank_map(boost::make_iterator_property_map(_cost.begin(), get(boost::vertex_index, town().graph)))
-                                    .color_map(boost::make_iterator_property_map(_color.begin(), get(boost::vertex_index, town().graph))));
-        } catch (const FoundGoal&) {
-            return _dist[g];
-        }
-        return -1;
+        _distance.renew();
+        _color.renew();
+        _ranks.rank.renew();
+        _inHeap.renew();
+        _open.clear();
+        bool reached = false;
+        const ScreenDistance h(g);
+        const ClosedKeepsDistance distance(&_distance, &_color);
+        const FMap f(&_ranks);
+        const StampedMap<boost::default_color_type> color(&_color);
+        put(distance, s, 0);
+        put(f, s, h(s));
+        Heap heap(RankMap(&_ranks), StampedMap<std::size_t>(&_inHeap), RankBefore(), ReusedBuffer{&_open});
+        StoppingQueue queue(heap, reached);
+        auto pred = boost::make_iterator_property_map(_pred.begin(), get(boost::vertex_index, graph));
+        using Visit = boost::detail::astar_bfs_visitor<ScreenDistance, GoalVisitor, StoppingQueue, decltype(pred), FMap,
+                                                       ClosedKeepsDistance, decltype(get(boost::edge_weight, graph)),
+                                                       StampedMap<boost::default_color_type>, boost::closed_plus<int>,
+                                                       std::less<int>>;
+        Visit visit(h, GoalVisitor(g, reached), queue, pred, f, distance, get(boost::edge_weight, graph), color,
+                    boost::closed_plus<int>(std::numeric_limits<int>::max()), std::less<int>(), 0);
+        boost::breadth_first_visit(graph, s, queue, visit, color);
+        return reached ? _distance.get(g) : -1;
     }
 
 private:
     std::vector<Vertex> _pred;
-    std::vector<int> _dist;
-    std::vector<int> _cost;
-    std::vector<boost::default_color_type> _color;
+    Stamped<int> _distance;
+    Stamped<boost::default_color_type> _color;
+    Ranks _ranks;
+    Stamped<std::size_t> _inHeap;
+    std::vector<Vertex> _open;
 };
 
 int pathLength(const std::vector<engine::Vec2>& p) {
@@ -216,12 +349,11 @@ bool isNeighbour(const engine::Vec2& a, const engine::Vec2& b) {
     return false;
 }
 
-/** Checks every query once: a chain of walkable neighbours, no straight step between building tiles, the reference's length. */
-std::string checkCorrectness(AStarPathFinder& finder, int& boostDiffers, int& connected) {
+/** Checks every query once: a chain of walkable neighbours, no straight step between building tiles, the reference's length, and Boost.Graph's search agreeing on it. */
+std::string checkCorrectness(AStarPathFinder& finder, int& connected) {
     const PathInfo& map = *PathInfo::getInstance();
     town_test::PlainAStar plain(map, *map.getChapters());
     BoostSearch boostSearch;
-    boostDiffers = 0;
     connected = 0;
     for (const auto& [a, b] : town().queries) {
         engine::PointArray* got = finder.findTiles(a, b);
@@ -251,7 +383,7 @@ std::string checkCorrectness(AStarPathFinder& finder, int& boostDiffers, int& co
             if (straight && map.isBuild(ax, ay) && map.isBuild(bx, by)) return "a straight step between building tiles";
         }
         if (pathLength(p) != want.length) return "a length other than the reference's";
-        if (boostLength != want.length) ++boostDiffers;
+        if (boostLength != want.length) return "Boost.Graph's search finds another length";
     }
     return "";
 }
@@ -260,9 +392,8 @@ void BM_TilePathVsBoostGraph(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     town(); // the map first: the finder sizes its mini grid from it
     AStarPathFinder finder(PathInfo::getInstance());
-    int boostDiffers = 0;
     int connected = 0;
-    const std::string fault = checkCorrectness(finder, boostDiffers, connected);
+    const std::string fault = checkCorrectness(finder, connected);
     if (!fault.empty()) {
         state.SkipWithError(fault.c_str());
         return;
@@ -302,7 +433,6 @@ void BM_TilePathVsBoostGraph(benchmark::State& state) {
     state.counters["boost_ms"] = std::chrono::duration<double, std::milli>(reference).count() / n;
     state.counters["two_level_ms"] = std::chrono::duration<double, std::milli>(twoLevel).count() / n;
     state.counters["connected_queries"] = connected;
-    state.counters["boost_length_differs"] = boostDiffers;
 }
 
 } // namespace

@@ -118,7 +118,7 @@ Stage& stage() {
 
 void BM_TownSceneFrameAgainstEmptyFrame(benchmark::State& state) {
     Stage& s = stage();
-    measureAgainstEmpty(state, "town", [&s](bool on) { s.shown(on); }, [&s] { s.frame(); });
+    measureAgainstEmpty(state, "town", s.town->getSoldiers(), [&s](bool on) { s.shown(on); }, [&s] { s.frame(); });
     state.counters["walking_pets"] = static_cast<double>(s.town->getSoldiers().size());
     state.counters["hud_children"] = static_cast<double>(s.hud->getChildrenCount());
 }

@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies for the arena's rank answer and the tame answer into the battle layer, the item answer into the item button, and the next quest's events into the completed window.
+#include "QuietProtobuf.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +83,7 @@ void eventsReply(const CMessage& reply, const uint8_t* body, std::size_t size) {
 // answer into the item button, the tame answer into the battle layer, the events into the completed window);
 // the rest is the body.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     static const bool quiet = (engine::setLogToStderr(false), true);
     (void)quiet;
     if (size < 1 || size > (1u << 16)) return 0;

@@ -12,6 +12,7 @@
 #include "App/UniqueID_Data.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "engine/base/Log.h"
@@ -96,5 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     state->setInBackground(false);
+    // The released connection and its wake-up descriptor go only when the pool empties.
+    engine::AutoreleasePool::current().clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "App/GameLoadingScene.h"
 #include "UI/WindowManager.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -33,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene->unscheduleAllCallbacks();
     WindowManager::getInstance()->closeAllWindow();
     scene->release();
+    // The scene is still in the pool; emptying it here runs the scene's teardown on every input.
+    engine::AutoreleasePool::current().clear();
     return 0;
 }

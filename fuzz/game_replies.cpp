@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies for the user lists of the game-server and visit loading and for every answer the protocol logic routes.
+#include "QuietProtobuf.h"
 #include "FuzzFrames.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
@@ -92,6 +93,7 @@ using fuzz::frame;
 // one of the handled ids by its remainder, so seeds stay valid as the table grows. The rest is the
 // body, leading word included.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     static const bool ready = (setUpOnce(), true);
     (void)ready;
     static const std::vector<int> ids = candidateIds();

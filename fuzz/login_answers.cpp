@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bodies of the six login-server answers fed as frames to the login logic.
+#include "QuietProtobuf.h"
 #include "FuzzFiles.h"
 #include "FuzzFrames.h"
 #include "App/GameLoadingLogic.h"
@@ -54,6 +55,7 @@ bool downloadRunning() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     if (size == 0) return 0;
     setUp();
     const int id = 130561 + data[0] % 6;

@@ -1,4 +1,5 @@
 // Fuzz target: arbitrary bytes as a received stream, cut into frames and read field by field.
+#include "QuietProtobuf.h"
 #include "Net/CMessage.h"
 #include "Net/FrameCutter.h"
 
@@ -52,6 +53,7 @@ void readFrame(const char* bytes, int length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_protobuf::quiet();
     if (size == 0) return 0;
     // The first byte picks the read sizes, so one input is also tried as many small reads.
     const std::size_t step = 1 + data[0] % 64;

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer, address + undefined-behaviour sanitizers) and runs
-# every fuzz target for a short time from its seed corpus, several at once. Exits non-zero when
-# any target reports a crash, a leak, a sanitizer finding or a time-out; the input that did it
-# is kept in build/fuzz/artifacts/.
-#   FUZZ_SECONDS  seconds per target (default 15)    FUZZ_PARALLEL  targets at once (default nproc / 2)
+# every fuzz target from its seed corpus, several at once, long enough for a resource that leaks
+# once per input to run out (each target gets a small open-file limit, so a leaked descriptor
+# stops it well within its time). Exits non-zero when any target reports a crash, a leak, a
+# sanitizer finding or a time-out; the input that did it is kept in build/fuzz/artifacts/.
+#   FUZZ_SECONDS  seconds per target (default 60)    FUZZ_PARALLEL  targets at once (default nproc)
+#   FUZZ_OPEN_FILES  open-file limit of each target (default 256)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${FUZZ_SECONDS:-15}
+seconds=${FUZZ_SECONDS:-60}
 cores=$(nproc 2>/dev/null || echo 8)
-parallel=${FUZZ_PARALLEL:-$(( cores > 1 ? cores / 2 : 1 ))}
+# libFuzzer runs one input at a time, so one target per core.
+parallel=${FUZZ_PARALLEL:-$cores}
+open_files=${FUZZ_OPEN_FILES:-256}
 jobs=${FUZZ_BUILD_JOBS:-$cores}
 targets=$(ls fuzz/corpus)
 
@@ -28,6 +32,7 @@ trap 'rm -rf "$work"' EXIT
 run_target() {
     local name=$1
     mkdir -p "$work/$name"
+    ulimit -n "$open_files"
     if build/fuzz/fuzz/"fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
         -artifact_prefix="build/fuzz/artifacts/$name-" "$work/$name" "fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
         echo "ok   $name $(grep -o 'cov: [0-9]*' "$work/$name.log" | tail -n 1)" >&2

@@ -1,12 +1,14 @@
 // resource-generator: writes the packaged resource root the host runs on (placeholder art, start-up tables, fingerprints).
 //
-// Usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]
+// Usage: resource-generator [--rows N] OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]
 // Writes OUT_DIR/res/... and, given SERVER_DIR, the demo server's data folder: SERVER_DIR/packs/
 // (the newer data tables, language pack and scene files as 7z archives with their fingerprints)
 // and SERVER_DIR/expansion.zip (the expansion file the host passes on). HTTP_PORT (default 9004)
 // is the demo server's HTTP port the tables name for the scene files, LOGIN_PORT (default 9001) its
 // login port the base configuration names; TIMEOUT (seconds, default 20) the answer and connect
-// time-outs of the global table, long for runs whose clock outpaces real time. An existing file
+// time-outs of the global table, long for runs whose clock outpaces real time. --rows N (at most
+// 100000) fills each large table up to N rows with copies of its first row under new ids, for
+// measuring at a shipped data set's size; without it the tables hold the demo rows alone. An existing file
 // is replaced. The build runs it, so
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
@@ -16,6 +18,10 @@
 
 #include "Foundation/SHAUtil.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <openssl/evp.h>
@@ -24,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -316,11 +323,54 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("materials.sc", R"({"s_materials":{"materials":[]}})");
     return t;
 }
+// The tables a shipped data set holds thousands of rows of; each one's first member is its id.
+constexpr const char* kLargeTables[] = {"petsInfo.sc", "itemInfo.sc",  "itemEffect.sc", "researchLevel.sc",
+                                        "building.sc", "task.sc",      "event.sc",      "quest.sc",
+                                        "achievement.sc", "goodsInfo.sc", "message.sc", "messageTemplate.sc",
+                                        "sayInfo.sc"};
+// Filler ids start here, above every id of the demo rows.
+constexpr int kFillerIds = 100000;
+
+// The table with its row list filled up to `rows` rows by copies of the first row, each under
+// the next filler id; the table as it was when it has no such list.
+std::string grown(const std::string& table, int rows) {
+    rapidjson::Document doc;
+    doc.Parse(table.data(), table.size());
+    if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() != 1 || !doc.MemberBegin()->value.IsObject()) {
+        return table;
+    }
+    for (auto& list : doc.MemberBegin()->value.GetObject()) {
+        if (!list.value.IsArray() || list.value.Empty() || !list.value[0].IsObject()) continue;
+        rapidjson::Value& first = list.value[0];
+        if (first.MemberCount() == 0 || !first.MemberBegin()->value.IsInt()) continue;
+        for (int id = kFillerIds; static_cast<int>(list.value.Size()) < rows; ++id) {
+            rapidjson::Value copy(first, doc.GetAllocator());
+            copy.MemberBegin()->value.SetInt(id);
+            list.value.PushBack(copy, doc.GetAllocator());
+        }
+        break;
+    }
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    doc.Accept(writer);
+    return std::string(out.GetString(), out.GetSize());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    int largeRows = 0;
+    if (argc >= 3 && std::strcmp(argv[1], "--rows") == 0) {
+        largeRows = std::atoi(argv[2]);
+        if (largeRows <= 0 || largeRows > 100000) {
+            std::fprintf(stderr, "resource-generator: bad row count\n");
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2 || argc > 6) {
-        std::fprintf(stderr, "usage: resource-generator OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]\n");
+        std::fprintf(stderr, "usage: resource-generator [--rows N] OUT_DIR [SERVER_DIR [HTTP_PORT [LOGIN_PORT [TIMEOUT]]]]\n");
         return 2;
     }
     const int httpPort = argc >= 4 ? std::atoi(argv[3]) : kDefaultHttpPort;
@@ -338,6 +388,13 @@ int main(int argc, char** argv) {
         kLanguage + R"(","icon":""}]}})";
     const std::string tips = R"({"s_loadingTips":{"loading":{"TXT_LOADING_TIPS_BASE":1}}})";
     Files tables = dataTables(httpPort, timeout);
+    if (largeRows > 0) {
+        for (auto& [name, bytes] : tables) {
+            for (const char* large : kLargeTables) {
+                if (name == large) bytes = grown(bytes, largeRows);
+            }
+        }
+    }
     std::string text = texts();
     generator::addBattleAssets(tables, text, w);
     tables.emplace_back("language.sc", languages);

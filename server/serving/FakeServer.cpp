@@ -1,6 +1,7 @@
 // The fake servers' socket thread: accepting, splitting, scripted answers and the fault modes.
 #include "serving/FakeServer.h"
 
+#include "serving/AnswerTime.h"
 #include "serving/ServerFailure.h"
 
 #include <arpa/inet.h>
@@ -220,6 +221,7 @@ void FakeServer::readFrom(Conn& conn) {
 }
 
 void FakeServer::handleFrame(Conn& conn, Frame frame) {
+    const AnswerTimer answering;
     if (frameObserver_) frameObserver_(conn, frame);
     Script script;
     {

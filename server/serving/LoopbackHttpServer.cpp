@@ -1,6 +1,8 @@
 // The loopback HTTP/HTTPS server: test certificates, request parsing and the scripted answers.
 #include "serving/LoopbackHttpServer.h"
 
+#include "serving/AnswerTime.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -417,7 +419,12 @@ void LoopbackHttpServer::handle(int fd) {
         observer = _observer;
     }
     if (observer) observer(request);
-    if (respond(*channel, request)) {
+    bool held = false;
+    {
+        const AnswerTimer answering;
+        held = respond(*channel, request);
+    }
+    if (held) {
         std::lock_guard lock(_mutex);
         _parked.push_back(std::move(channel));
     }

@@ -15,6 +15,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,31 @@ TEST(FixtureTreeTest, LayoutWritersAndCleanup) {
             EXPECT_THROW(tree.file(bad, "z"), std::invalid_argument) << bad;
     }
     EXPECT_FALSE(fs::exists(root));
+}
+
+// A test that ends its process skips the tree's destructor; the folder goes at exit all the
+// same, and a forked child never removes the trees of its parent.
+TEST(FixtureTreeDeathTest, ATreeAliveWhenTheProcessExitsIsRemovedByItsOwnProcessOnly) {
+    FixtureTree outer;
+    const std::string temporary = outer.root() + "tmp";
+    fs::create_directories(temporary);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            FixtureTree inner;
+            if (!fs::is_directory(inner.writablePath())) std::abort();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (before) {
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_TRUE(fs::is_empty(temporary));
+    EXPECT_TRUE(fs::is_directory(outer.writablePath()));
 }
 
 TEST(FixtureTreeTest, PngIsValidWithTheAskedSize) {

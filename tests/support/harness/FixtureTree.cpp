@@ -3,10 +3,15 @@
 
 #include "engine/files/FileUtils.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 #include <zlib.h>
@@ -16,6 +21,37 @@ namespace engine::test {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The trees alive in this process with the process that made each. A test that ends the
+// process (std::exit) while a tree is alive skips its destructor; the exit handler removes it
+// then. A forked child (a death test) leaves the trees of its parent alone.
+struct LiveTrees {
+    std::mutex mutex;
+    std::map<std::string, pid_t> roots;
+};
+
+void removeLeftovers();
+
+LiveTrees& liveTrees() {
+    // Never destroyed: the exit handler may run after the statics are gone.
+    static LiveTrees* const trees = [] {
+        auto* made = new LiveTrees();
+        std::atexit(removeLeftovers);
+        return made;
+    }();
+    return *trees;
+}
+
+void removeLeftovers() {
+    LiveTrees& trees = liveTrees();
+    std::lock_guard lock(trees.mutex);
+    for (const auto& [root, maker] : trees.roots) {
+        if (maker != ::getpid()) continue;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    trees.roots.clear();
+}
 
 void makeDir(const std::string& path) {
     std::error_code ec;
@@ -82,13 +118,28 @@ FixtureTree::FixtureTree() {
     _packaged = _root + "packaged/";
     _sandbox = _root + "sandbox/";
     _writable = _sandbox + "files/";
-    makeDir(_packaged);
-    makeDir(_writable);
+    try {
+        makeDir(_packaged);
+        makeDir(_writable);
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+        throw;
+    }
+    LiveTrees& trees = liveTrees();
+    std::lock_guard lock(trees.mutex);
+    trees.roots[_root] = ::getpid();
 }
 
 FixtureTree::~FixtureTree() {
     // Only the folder this tree made: its name was produced by mkdtemp above.
     if (_root.find("engine-fixture-") == std::string::npos) return;
+    {
+        LiveTrees& trees = liveTrees();
+        std::lock_guard lock(trees.mutex);
+        trees.roots.erase(_root);
+    }
     std::error_code ec;
     fs::remove_all(_root, ec);
 }
