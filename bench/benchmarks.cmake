@@ -22,3 +22,5 @@ add_dependencies(main_job_run resource-generator)
 
 pi_benchmark(battle_speed ${CMAKE_CURRENT_SOURCE_DIR}/battle_speed.cpp)
 target_link_libraries(battle_speed PRIVATE engine_test)
+pi_benchmark(adventure_walk ${CMAKE_CURRENT_SOURCE_DIR}/adventure_walk.cpp)
+target_link_libraries(adventure_walk PRIVATE fake_scripts engine_test loopback_servers)

@@ -91,6 +91,8 @@ public:
     int getExp() const { return _exp; }
     std::map<int, int> getFoundItemMap() const { return _foundItems; }
     std::vector<int> getUnlockResearchRiid() const { return _unlockRiids; }
+    /** Duplicates are kept, as finished events report them. */
+    void addUnlockResearchRiid(int riid) { _unlockRiids.push_back(riid); }
     /** Whether the current event unlocks game function `gfid`; false without a current event. */
     bool isUnlockGfidByUserEvent(int gfid) const;
     /**
