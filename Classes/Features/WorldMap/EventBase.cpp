@@ -141,16 +141,7 @@ void EventBase::showSayDialog(SayCallback callback, int sayId, bool flag, int sa
 }
 
 std::string EventBase::sayStringCall(int /*sayId*/, int /*line*/, const std::string& text) const {
-    const std::vector<int> riids = eventInfo != nullptr ? eventInfo->getUnlockResearchRiid() : std::vector<int>{};
-    if (riids.empty()) return text;
-    const std::string name =
-        ResourceManager::getInstance()->getLocalizedStringWithKey(ScDataManager::getInstance()->getResearchNameByRiid(riids[0]));
-    static const std::string kMark = "<$research>";
-    std::string out = text;
-    for (std::size_t at = out.find(kMark); at != std::string::npos; at = out.find(kMark, at + name.size())) {
-        out.replace(at, kMark.size(), name);
-    }
-    return out;
+    return eventInfo != nullptr ? eventInfo->withResearchName(text) : text;
 }
 
 std::string EventBase::itemIcon(int id, int type) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/UserEventManager.h"
 
@@ -89,4 +90,17 @@ std::vector<int> EventInfo::getUnlockResearchRiid() const {
 bool EventInfo::isUnlockRiid(int riid) const {
     const std::vector<int> all = getUnlockResearchRiid();
     return std::find(all.begin(), all.end(), riid) != all.end();
+}
+
+std::string EventInfo::withResearchName(const std::string& text) const {
+    const std::vector<int> riids = getUnlockResearchRiid();
+    if (riids.empty()) return text;
+    const std::string name =
+        ResourceManager::getInstance()->getLocalizedStringWithKey(ScDataManager::getInstance()->getResearchNameByRiid(riids[0]));
+    static const std::string kMark = "<$research>";
+    std::string out = text;
+    for (std::size_t at = out.find(kMark); at != std::string::npos; at = out.find(kMark, at + name.size())) {
+        out.replace(at, kMark.size(), name);
+    }
+    return out;
 }

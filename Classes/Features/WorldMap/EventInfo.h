@@ -51,6 +51,8 @@ public:
     /** The researches the event row unlocks. */
     std::vector<int> getUnlockResearchRiid() const;
     bool isUnlockRiid(int riid) const;
+    /** `text` with every "<$research>" replaced by the name of the first research; unchanged without one. */
+    std::string withResearchName(const std::string& text) const;
 
     const GameData::s_quest::MQuest& getQuest() const { return _quest; }
     void setQuest(const GameData::s_quest::MQuest& quest) { _quest = quest; }

@@ -6,7 +6,6 @@
 #include "App/PetSoundManager.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/QuestManager.h"
 #include "Model/UserEventManager.h"
@@ -117,17 +116,7 @@ void EventInfoManager::goOnMove() {
 }
 
 std::string EventInfoManager::sayStringCall(int /*sayId*/, int /*line*/, const std::string& text) const {
-    if (_currentEvent == nullptr) return text;
-    const std::vector<int> riids = _currentEvent->getUnlockResearchRiid();
-    if (riids.empty()) return text;
-    const std::string name =
-        ResourceManager::getInstance()->getLocalizedStringWithKey(ScDataManager::getInstance()->getResearchNameByRiid(riids[0]));
-    static const std::string kMark = "<$research>";
-    std::string out = text;
-    for (std::size_t at = out.find(kMark); at != std::string::npos; at = out.find(kMark, at + name.size())) {
-        out.replace(at, kMark.size(), name);
-    }
-    return out;
+    return _currentEvent != nullptr ? _currentEvent->withResearchName(text) : text;
 }
 
 int EventInfoManager::getPercent() const {

@@ -64,11 +64,6 @@ float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
-int textInt(const std::string& key) {
-    const long v = std::strtol(text(key).c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
-}
-
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 engine::AnimationManager* timelineOf(engine::Node* node) {
@@ -532,7 +527,7 @@ void ExploreWindow::restoreTimeScale() {
         scheduler()->setTimeScale(2.f);
         return;
     }
-    const int speed = textInt("GLOBAL_ADVENTURE_SPEED");
+    const int speed = adventureTextInt("GLOBAL_ADVENTURE_SPEED");
     if (speed > 0) scheduler()->setTimeScale(static_cast<float>(speed) / 100.f);
 }
 
