@@ -199,9 +199,11 @@ TEST_F(ExploreWindowTest, TheHeroStopsAtEachEventInOrderAndCheersOnceAt100) {
     EXPECT_EQ(completedWindows(), 1);
     frames().runFor(2);
     EXPECT_EQ(completedWindows(), 1) << "opened once";
+    const int open = WindowManager::getInstance()->getOpenWindowCount();
     w->closeButtonTouch(nullptr);
-    EXPECT_EQ(topDialog() == nullptr || dynamic_cast<PetBattleCompleted*>(topDialog()) != nullptr, true)
-        << "the close button is ignored after the cheer";
+    EXPECT_FALSE(w->getIsPaused()) << "the close button is ignored after the cheer";
+    frames().runFor(1);
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), open) << "and asks nothing";
 
     // The next quest walks in the same window from 0.
     events(5002, {});
