@@ -4,12 +4,14 @@
 #include "Features/WorldMap/EventBase.h"
 #include "Message/MessageCodec.h"
 #include "Model/ModelTestEnv.h"
+#include "Model/StoryManager.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Scene/FightScene/PetBattleCompleted.h"
 #include "Scene/FightScene/PetControlSlider.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
+#include "UI/SayDialog.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"
 
@@ -53,6 +55,7 @@ protected:
 TEST_F(ExploreWindowTest, AnIslandQuestBuildsItsTitleTimeScaleLandscapeAndRouteNodes) {
     events(5001, {{1, 500}, {2, 540}, {3, 560, 2}, {4, 580}});
     adventure(5001, 0);
+    quest(5001)->setProgress(50);
     myAccount->setNewuser(5, false, false);
     NoteLog notes({"change_could_color"});
     ExploreWindow* w = open();
@@ -95,6 +98,7 @@ TEST_F(ExploreWindowTest, AnIslandQuestBuildsItsTitleTimeScaleLandscapeAndRouteN
     EXPECT_EQ(box->getParent(), w->getNearLayer());
     EXPECT_EQ(timeline(box), "idle");
     EXPECT_EQ(w->getTameButton(), nullptr) << "no tame switch on islands";
+    EXPECT_EQ(quest(5001)->getProgress(), 0) << "the event at the start played before the walk; its progress stops at 0";
 
     w->removeWindowFromParent();
     frames().runFor(1);
@@ -262,6 +266,30 @@ TEST_F(ExploreWindowTest, AfterABattleTheEventsStateDecidesWhatIsCreditedAndShow
         WindowManager::getInstance()->closeAllWindow();
         frames().runFor(1);
     }
+}
+
+TEST_F(ExploreWindowTest, AnAfterStoryComesBeforeTheBattlesEnd) {
+    rows("event.sc", "event", R"({"eiid":570,"qiid":5001,"etid":2,"location":70,"stid":[0,1]})");
+    ScDataManager::getInstance()->reLoadALLSC();
+    auto* story = new ZQStory();
+    story->setStid(1);
+    story->setStorySayVector({StorySay{0, 0, 0, "", "SAY_1"}});
+    myAccount->getPStoryManager()->setStoryScVector({story});
+    story->release();
+    events(5001, {{1, 570, 0, {1000, 1001, 10}}});
+    EventInfoManager* a = adventure(5001, 0);
+    ExploreWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    eventAt(570)->getUserEvent()->setState(2);
+    a->setCurrentEvent(eventAt(570));
+    const int gems = myAccount->getGems();
+    a->goOnMove();
+    auto* say = dynamic_cast<SayDialog*>(w->getChildByTag(99));
+    ASSERT_NE(say, nullptr) << "the story box of say id 1";
+    EXPECT_EQ(say->getLocalZOrder(), 99);
+    EXPECT_EQ(myAccount->getGems(), gems) << "the event has not ended yet";
+    say->onCloseSayDialog();
+    EXPECT_EQ(myAccount->getGems(), gems + 10) << "its end credits the battle's reward";
 }
 
 TEST_F(ExploreWindowTest, LeavingMovesBackBeforeUnfinishedEventsAndTellsTheServer) {
