@@ -24,3 +24,7 @@ pi_benchmark(battle_speed ${CMAKE_CURRENT_SOURCE_DIR}/battle_speed.cpp)
 target_link_libraries(battle_speed PRIVATE bench_harness)
 pi_benchmark(my_pets_window ${CMAKE_CURRENT_SOURCE_DIR}/my_pets_window.cpp)
 target_link_libraries(my_pets_window PRIVATE bench_harness)
+# The walk is set up with the adventure tests' fixture and its content packs.
+pi_benchmark(adventure_walk ${CMAKE_CURRENT_SOURCE_DIR}/adventure_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/scripts/ContentPack.cpp)
+target_link_libraries(adventure_walk PRIVATE bench_harness game_scripts)

@@ -133,7 +133,7 @@ void UserEventManager::openAdventure(int qiid, int eiid) {
     EventInfoManager::getInstance()->firstEiid = eiid;
     AdventureData::getInstance()->setAdventrueType(0);
     AdventureData_IsLand::getInstance()->setAdventrueType(0);
-    if (ExploreWindow* window = ExploreWindow::create(1)) window->addAtSceneCenter(false, true);
+    if (ExploreWindow* window = ExploreWindow::create(1, true)) window->addAtSceneCenter(false, true);
 }
 
 UserEvent* UserEventManager::getUserEventByEiid(int eiid) const {

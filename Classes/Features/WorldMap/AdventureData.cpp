@@ -7,12 +7,14 @@
 
 #include "Foundation/ResourceManager.h"
 
-int defaultBattleSpeed() {
-    const std::string text = ResourceManager::getInstance()->getLocalizedStringWithKey("GLOBAL_DEFAULT_BATTLE_SPEED");
+int adventureTextInt(const std::string& key) {
+    const std::string text = ResourceManager::getInstance()->getLocalizedStringWithKey(key);
     // strtol, not atoi: digits beyond the int range are clamped, never undefined.
     const long v = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
 }
+
+int defaultBattleSpeed() { return adventureTextInt("GLOBAL_DEFAULT_BATTLE_SPEED"); }
 
 AdventureData::AdventureData() : _fightSpeed(defaultBattleSpeed()) {}
 

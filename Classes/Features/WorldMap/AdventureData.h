@@ -1,6 +1,10 @@
 // AdventureData and AdventureData_IsLand: the two adventure-settings singletons: the adventure type and the battle settings.
 #pragma once
 
+#include <string>
+
+/** The text of `key` (a localized text, else the global value) read as a decimal integer, clamped to int; 0 when it holds none. */
+int adventureTextInt(const std::string& key);
 /** The default battle speed: "GLOBAL_DEFAULT_BATTLE_SPEED" through the text lookup, read anew each time. */
 int defaultBattleSpeed();
 

@@ -1,19 +1,35 @@
-// EventInfoManager: the singleton's lifetime and the prepared ids.
+// EventInfoManager: the singleton, the quest's events, the tallies and the resumption after a battle.
 #include "Features/WorldMap/EventInfoManager.h"
+
+#include <algorithm>
 
 #include "App/PetSoundManager.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/QuestManager.h"
+#include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/ProtocolFamilyHelpers.h"
-
-#include <algorithm>
+#include "UI/SayDialog.h"
 
 namespace {
 EventInfoManager* s_instance = nullptr;
+
+constexpr int kStoryTag = 99;
+constexpr int kStoryZ = 99;
+
+std::vector<std::string> splitComma(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(',', from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + 1;
+    }
 }
+}  // namespace
 
 EventInfoManager* EventInfoManager::getInstance() {
     if (!s_instance) s_instance = new EventInfoManager();
@@ -27,14 +43,38 @@ void EventInfoManager::destroy() {
     s_instance = nullptr;
 }
 
+EventInfoManager::~EventInfoManager() {
+    clearEvents();
+    if (_currentEvent != nullptr) _currentEvent->release();
+}
+
+void EventInfoManager::clearEvents() {
+    for (EventInfo* e : _events) e->release();
+    _events.clear();
+    _eventsByLocation.clear();
+}
+
 void EventInfoManager::initData(int qiid, int cpid) {
+    clearEvents();
     _qiid = qiid;
     _cpid = cpid;
     firstEiid = 0;
-}
-
-EventInfoManager::~EventInfoManager() {
-    if (_currentEvent != nullptr) _currentEvent->release();
+    UserEventManager* userEvents = myAccount != nullptr ? myAccount->getPuserEventManager() : nullptr;
+    const std::vector<UserEvent*> rows = userEvents != nullptr ? userEvents->getUserEventByQiid(qiid) : std::vector<UserEvent*>{};
+    const auto& quests = ScDataManager::getInstance()->getQuest().quest;
+    const auto quest = std::find_if(quests.begin(), quests.end(), [qiid](const auto& q) { return q.qiid == qiid; });
+    if (quest == quests.end()) return;
+    _useTime = quest->usetime;
+    for (UserEvent* row : rows) {
+        EventInfo* info = EventInfo::create();
+        info->retain();
+        info->setQuest(*quest);
+        _events.push_back(info);
+        info->setUserEvent(row);
+        _eventsByLocation[info->getLocation()] = info;
+    }
+    _explorewindow = nullptr;
+    _isGoFight = false;
 }
 
 void EventInfoManager::setCurrentEvent(EventInfo* event) {
@@ -43,9 +83,40 @@ void EventInfoManager::setCurrentEvent(EventInfo* event) {
     _currentEvent = event;
 }
 
+void EventInfoManager::clearState() {
+    _isTamePet = true;
+    _isAutoFire = false;
+    _fightSpeed = 10;
+}
+
 void EventInfoManager::goOnMove() {
-    ++_goOnMoveCount;
-    PetSoundManager::getInstance()->playBGMusic("adventure_background", true);
+    PetSoundManager* sound = PetSoundManager::getInstance();
+    sound->stopBGMusic();
+    sound->playBGMusic("adventure_background", true);
+    ExploreWindow* window = _explorewindow;
+    if (_currentEvent == nullptr || window == nullptr) return;
+    window->playHeroSceneFileByName("adventure_idle", nullptr, false);
+    const int sayId = _currentEvent->getStid(1);
+    SayDialog* say = sayId != 0 ? SayDialog::create(sayId, true, false) : nullptr;
+    if (say == nullptr) {
+        window->onEndEventCallBack(_currentEvent, nullptr);
+        return;
+    }
+    // Both are looked up when the story ends: the adventure may be gone by then.
+    say->setTextCallback([](int id, int line, const std::string& text) {
+        EventInfoManager* adventure = EventInfoManager::peekInstance();
+        return adventure != nullptr ? adventure->sayStringCall(id, line, text) : text;
+    });
+    say->setCloseCallback([](engine::Node*, int) {
+        EventInfoManager* adventure = EventInfoManager::peekInstance();
+        if (adventure == nullptr || adventure->getExplorewindow() == nullptr) return;
+        adventure->getExplorewindow()->onEndEventCallBack(adventure->getCurrentEvent(), nullptr);
+    });
+    window->addChild(say, kStoryZ, kStoryTag);
+}
+
+std::string EventInfoManager::sayStringCall(int /*sayId*/, int /*line*/, const std::string& text) const {
+    return _currentEvent != nullptr ? _currentEvent->withResearchName(text) : text;
 }
 
 int EventInfoManager::getPercent() const {
@@ -68,15 +139,35 @@ void EventInfoManager::count(int id, int type, int amount) {
     }
 }
 
+void EventInfoManager::statistics() {
+    _diamond = _food = _gCurrency = _exp = 0;
+    _unlockRiids.clear();
+    _foundItems.clear();
+    for (const EventInfo* e : _events) {
+        const int state = e->getState();
+        if (state == 2 || state == 3) {
+            count(e->get1Id(), e->get1Type(), e->get1Value());
+            count(e->get2Id(), e->get2Type(), e->get2Value());
+        }
+        if (state == 3) count(e->get3Id(), e->get3Type(), e->get3Value());
+        if (state >= 2 && state <= 4) {
+            const std::vector<int> riids = e->getUnlockResearchRiid();
+            _unlockRiids.insert(_unlockRiids.end(), riids.begin(), riids.end());
+        }
+    }
+}
+
 bool EventInfoManager::isUnlockGfidByUserEvent(int gfid) const {
-    if (_currentEvent == nullptr) return false;
-    const std::vector<int> gfids = _currentEvent->getGfids();
-    return std::find(gfids.begin(), gfids.end(), gfid) != gfids.end();
+    return _currentEvent != nullptr && _currentEvent->isUnlockGfid(gfid);
+}
+
+ZQUserQuest* EventInfoManager::userQuest() const {
+    QuestManager* quests = myAccount != nullptr ? myAccount->getPQuestManager() : nullptr;
+    return quests != nullptr ? quests->getUserQuestForQiid(_qiid) : nullptr;
 }
 
 bool EventInfoManager::isLastQuest() const {
-    QuestManager* quests = myAccount != nullptr ? myAccount->getPQuestManager() : nullptr;
-    if (quests == nullptr || quests->getUserQuestForQiid(_qiid) == nullptr) return true;
+    if (userQuest() == nullptr) return true;
     const ScDataManager* data = ScDataManager::getInstance();
     std::vector<int> list;
     if (_chapterType == 0) {
@@ -93,4 +184,30 @@ bool EventInfoManager::isLastQuest() const {
     const auto at = std::find(list.begin(), list.end(), _qiid);
     const size_t position = at != list.end() ? static_cast<size_t>(at - list.begin()) : 0;
     return position + 1 == list.size();
+}
+
+namespace {
+std::vector<std::string> backgroundOf(ZQUserQuest* quest) {
+    ZQQuestInfo* info = quest != nullptr ? quest->getQuestInfo() : nullptr;
+    return info != nullptr ? info->getRsbackgroud() : std::vector<std::string>{};
+}
+}  // namespace
+
+std::string EventInfoManager::getRsbg() const {
+    const std::vector<std::string> list = backgroundOf(userQuest());
+    return list.empty() ? std::string() : splitComma(list[0])[0];
+}
+
+float EventInfoManager::getEventLength() const {
+    const std::vector<std::string> list = backgroundOf(userQuest());
+    if (list.empty()) return 0.f;
+    const std::vector<std::string> parts = splitComma(list[0]);
+    if (parts.size() != 2) return 0.f;
+    const long hundredths = std::strtol(parts[1].c_str(), nullptr, 10);
+    return static_cast<float>(std::clamp<long>(hundredths, 0, 1000000)) / 100.f;
+}
+
+std::string EventInfoManager::getFightRsbg() const {
+    const std::vector<std::string> list = backgroundOf(userQuest());
+    return list.size() >= 2 ? list[1] : std::string();
 }

@@ -1,4 +1,4 @@
-// EventInfoManager: the current adventure's singleton; so far it keeps only the ids it is prepared with.
+// EventInfoManager: the current adventure's singleton: its events, tallies, background data and the way back from a battle.
 #pragma once
 
 #include <map>
@@ -8,48 +8,67 @@
 class EventInfo;
 class ExploreWindow;
 class PetTipsWindow;
+class ZQUserQuest;
 
 /**
- * The adventure being played. So far it only keeps the quest, chapter and first event ids it
- * is given; building the adventure's events from the account and the quest table comes with
- * the adventure window's work. Main thread only.
+ * The quest being played: its events in the order the account lists them and by route
+ * location (the later of two at one location wins), the tallies computed at the end, the
+ * battle's flags and the open window. Lookups that fail give neutral values. Main thread only.
  */
 class EventInfoManager {
 public:
     /** The singleton, made on first use. */
     static EventInfoManager* getInstance();
-    /** Deletes the singleton, if any; the next getInstance makes a fresh one. */
+    /** Deletes the singleton and its events, if any; the next getInstance makes a fresh one. */
     static void destroy();
     /** The singleton when it exists, else null; never makes one. */
     static EventInfoManager* peekInstance();
 
-    /** Prepares the adventure of quest `qiid` in chapter `cpid`; the first event id is reset to 0. */
+    /** Rebuilds the events of quest `qiid` in chapter `cpid` from the account's events; the first event id is reset to 0. */
     void initData(int qiid, int cpid);
     int getQiid() const { return _qiid; }
     int getCpid() const { return _cpid; }
-
-    /** The event id of the adventure's first event, set by whoever opens the adventure. */
-    int firstEiid = 0;
-
-    // --- the battle's view of the adventure (plain values until the adventure window runs it) ---
-    /** The event being played (retained), null outside adventures. */
-    EventInfo* getCurrentEvent() const { return _currentEvent; }
-    void setCurrentEvent(EventInfo* event);
     void setQiid(int qiid) { _qiid = qiid; }
     void setCpid(int cpid) { _cpid = cpid; }
+    /** The event id of the adventure's first event, set by whoever opens the adventure. */
+    int firstEiid = 0;
     int getEiid() const { return _eiid; }
     void setEiid(int eiid) { _eiid = eiid; }
-    /** 1 a world-map chapter quest, 0 an island adventure. */
+
+    std::vector<EventInfo*> getEventInfoVec() const { return _events; }
+    std::map<int, EventInfo*> getEventInfoMap() const { return _eventsByLocation; }
+    int getUseTime() const { return _useTime; }
+
+    // --- the battle's view of the adventure ---------------------------------------------
+    /** The event whose battle was started last (retained), or null. */
+    EventInfo* getCurrentEvent() const { return _currentEvent; }
+    void setCurrentEvent(EventInfo* event);
+    /** 1 a kingdom-chapter quest, 0 an island adventure. */
     int getChapterType() const { return _chapterType; }
     void setChapterType(int type) { _chapterType = type; }
+    bool getisGoFight() const { return _isGoFight; }
+    void setisGoFight(bool on) { _isGoFight = on; }
+    int getProgress() const { return _progress; }
+    void setProgress(int progress) { _progress = progress; }
     int getIsVF() const { return _isVF; }
     void setIsVF(int flag) { _isVF = flag; }
     bool getIsPause() const { return _isPause; }
     void setIsPause(bool pause) { _isPause = pause; }
-    /** Resumes the adventure: plays "adventure_background" looped; the walk comes with the
-     *  adventure window. Counted. */
+    bool getIsTamePet() const { return _isTamePet; }
+    void setIsTamePet(bool on) { _isTamePet = on; }
+    bool getIsAutoFire() const { return _isAutoFire; }
+    void setIsAutoFire(bool on) { _isAutoFire = on; }
+    int getFightSpeed() const { return _fightSpeed; }
+    void setFightSpeed(int speed) { _fightSpeed = speed; }
+    /** Battle settings back to tame on, auto off, speed 10. */
+    void clearState();
+    /**
+     * Resumes the adventure after a battle: the adventure music, then, with a current event and
+     * an open window, its after-story (say id = story entry 1) or at once the event's end.
+     */
     void goOnMove();
-    int getGoOnMoveCount() const { return _goOnMoveCount; }
+    /** `text` with "<$research>" replaced by the name of the current event's first research. */
+    std::string sayStringCall(int sayId, int line, const std::string& text) const;
 
     // --- what the adventure found, and its window --------------------------------------
     /** The open adventure window (not owned), or null; the window registers itself. */
@@ -63,14 +82,17 @@ public:
      * (1006); anything else is ignored.
      */
     void count(int id, int type, int amount);
+    /** The tallies of the finished events: states 2 and 3 count rewards 1 and 2, state 3 also
+     *  reward 3; states 2 to 4 record the researches (duplicates kept). */
+    void statistics();
     int getDiamond() const { return _diamond; }
     int getFood() const { return _food; }
     int getGCurrency() const { return _gCurrency; }
     int getExp() const { return _exp; }
     std::map<int, int> getFoundItemMap() const { return _foundItems; }
+    std::vector<int> getUnlockResearchRiid() const { return _unlockRiids; }
     /** Duplicates are kept, as finished events report them. */
     void addUnlockResearchRiid(int riid) { _unlockRiids.push_back(riid); }
-    std::vector<int> getUnlockResearchRiid() const { return _unlockRiids; }
     /** Whether the current event unlocks game function `gfid`; false without a current event. */
     bool isUnlockGfidByUserEvent(int gfid) const;
     /**
@@ -80,8 +102,16 @@ public:
      */
     bool isLastQuest() const;
 
+    // --- the quest's background -----------------------------------------------------------
+    /** The landscape sheet: the first background entry up to its ","; empty without one. */
+    std::string getRsbg() const;
+    /** The route length in landscape tiles: "sheet,350" gives 3.5; any other form 0. */
+    float getEventLength() const;
+    /** The battle background: the second background entry, or empty. */
+    std::string getFightRsbg() const;
+
     // --- the chapter tip waiting for the quest answer ------------------------------------
-    /** The walked percent the tip found for the quest it shows. */
+    /** The percent at which the window (re)starts the walk. */
     int getLocation() const { return _location; }
     void setLocation(int percent) { _location = percent; }
     /** The tip whose adventure waits for the server (not owned), or null. */
@@ -90,22 +120,32 @@ public:
 
 private:
     EventInfoManager() = default;
-    int _location = 0;
-    PetTipsWindow* _petTipswindow = nullptr;
     ~EventInfoManager();
-    EventInfo* _currentEvent = nullptr;
-    int _eiid = 0;
-    int _chapterType = 0;
-    int _isVF = 0;
-    bool _isPause = false;
-    int _goOnMoveCount = 0;
-    ExploreWindow* _explorewindow = nullptr;
+    void clearEvents();
+    ZQUserQuest* userQuest() const;
+
+    std::vector<EventInfo*> _events;
+    std::map<int, EventInfo*> _eventsByLocation;
+    int _cpid = -1;
+    int _qiid = -1;
+    int _useTime = 0;
     int _diamond = 0;
     int _food = 0;
     int _gCurrency = 0;
     int _exp = 0;
-    std::map<int, int> _foundItems;
     std::vector<int> _unlockRiids;
-    int _qiid = 0;
-    int _cpid = 0;
+    std::map<int, int> _foundItems;
+    int _chapterType = 0;
+    bool _isGoFight = false;
+    int _location = 0;
+    int _progress = 0;
+    ExploreWindow* _explorewindow = nullptr;
+    PetTipsWindow* _petTipswindow = nullptr;
+    bool _isPause = false;
+    int _isVF = 0;
+    bool _isTamePet = true;
+    bool _isAutoFire = false;
+    int _fightSpeed = 10;
+    EventInfo* _currentEvent = nullptr;
+    int _eiid = 0;
 };

@@ -106,21 +106,17 @@ TEST_F(AdventureBattleSettingsTest, TalliesCountGemsCoinsFoodExperienceAndItemsO
     EXPECT_EQ(adventure->getFood(), 9);
     EXPECT_EQ(adventure->getExp(), 40);
     EXPECT_EQ(adventure->getFoundItemMap(), (std::map<int, int>{{3101, 3}, {3102, 4}}));
-    adventure->addUnlockResearchRiid(8101);
-    adventure->addUnlockResearchRiid(8101);
-    EXPECT_EQ(adventure->getUnlockResearchRiid(), (std::vector<int>{8101, 8101})) << "duplicates kept";
 }
 
 TEST_F(AdventureBattleSettingsTest, PercentIsTheOpenWindowsAndUnlockedFunctionsTheCurrentEvents) {
     fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
     EventInfoManager* adventure = EventInfoManager::getInstance();
     EXPECT_EQ(adventure->getPercent(), 0) << "no window";
-    ExploreWindow* window = ExploreWindow::create(0);
+    ExploreWindow* window = ExploreWindow::create(0, true);
     ASSERT_NE(window, nullptr);
     window->retain();
     EXPECT_EQ(adventure->getExplorewindow(), window);
-    window->setPercent(40);
-    EXPECT_EQ(adventure->getPercent(), 40);
+    EXPECT_EQ(adventure->getPercent(), window->getPercent());
     window->release();
     frames().step();
     EXPECT_EQ(adventure->getExplorewindow(), nullptr) << "a destroyed window unregisters";

@@ -221,6 +221,7 @@ TEST_F(BattleEndDefeatTest, GoBackResumesAPeopleMeetFightAndClosesOtherAdventure
         {"ADVENTURE_BATTLE_MONSTER", true, 1, 0},
         {"", false, 1, 0},
     };
+    adventureMusic();
     for (const Case& c : cases) {
         EventInfoManager::destroy();
         EventInfoManager* adventure = EventInfoManager::getInstance();
@@ -238,10 +239,11 @@ TEST_F(BattleEndDefeatTest, GoBackResumesAPeopleMeetFightAndClosesOtherAdventure
         ASSERT_NE(p, nullptr);
         battle->retain();
         p->retain();
+        const int resumes = adventureResumes();
         touches.tap(engine::test::Touches::centreOf(p->getOkButton()));
         frames().step();
         EXPECT_EQ(adventure->getIsVF(), c.isVF) << c.key;
-        EXPECT_EQ(adventure->getGoOnMoveCount(), c.moves) << c.key;
+        EXPECT_EQ(adventureResumes() - resumes, c.moves) << c.key;
         EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), c.moves == 1 ? 1 : 0) << c.key;
         EXPECT_EQ(battle->getParent(), nullptr) << c.key;
         EXPECT_EQ(p->getParent(), nullptr) << c.key;

@@ -988,7 +988,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     enemies({1101});
     FightLayer* layer = startBattle();
     ASSERT_NE(layer, nullptr);
-    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    const int moves = adventureResumes();
     engine::NotificationCenter::getInstance()->postNotification("closeFight", engine::Integer::create(kBattleItem));
     EXPECT_EQ(layer->getExitItemId(), kBattleItem);
     frames().run(30);  // the slide-in
@@ -999,7 +999,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
     frames().step();
     EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "cancelled: the dialog closes";
-    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves) << "and the battle goes on";
+    EXPECT_EQ(adventureResumes(), moves) << "and the battle goes on";
     EXPECT_FALSE(layer->isExited());
 
     engine::NotificationCenter::getInstance()->postNotification("closeFight", engine::Integer::create(kBattleItem));
@@ -1008,7 +1008,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     ASSERT_NE(dialog, nullptr);
     dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
     EXPECT_TRUE(layer->isExited());
-    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
+    EXPECT_EQ(adventureResumes(), moves + 1);
     EXPECT_EQ(battle()->getParent(), nullptr) << "the battle scene is removed";
     EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
     EXPECT_EQ(account()->getPScriptManager()->getResearchFinishCalls(), std::vector<int>{14})

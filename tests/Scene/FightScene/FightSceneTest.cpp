@@ -263,12 +263,12 @@ TEST_F(FightSceneTest, TheAutoFightGuideAndLeavingTheBattle) {
     EXPECT_FALSE(ArrowsSprite::getInstance()->isShowArrow());
     EXPECT_FALSE(FightManager::getInstance()->getPauseGame());
 
-    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    const int moves = adventureResumes();
     layer->onExitFightLayer();
     EXPECT_TRUE(layer->isExited());
     EXPECT_EQ(battle()->getParent(), nullptr);
     EXPECT_EQ(FightManager::getInstance()->getFightScene(), nullptr) << "the leaving scene is forgotten";
-    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
+    EXPECT_EQ(adventureResumes(), moves + 1);
 }
 
 TEST_F(FightSceneTest, ThePlayerBattleStartMessage) {

@@ -141,7 +141,7 @@ protected:
             { "class": "Layer", "position": [-40, 0], "size": [80, 100], "member": { "name": "toucharea", "assign": "root" } } ] },
           "sequences": [ { "name": "idle_rb", "duration": 0.5, "next": "idle_rb" } ] })");
         fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["battle_background,battle.mp3",
-            "home_music,home.mp3","battle_defeat,defeat.mp3","battle_win,win.mp3","pet_get,get.mp3"],"guide":[]}})");
+            "home_music,home.mp3","adventure_background,adventure.mp3","battle_defeat,defeat.mp3","battle_win,win.mp3","pet_get,get.mp3"],"guide":[]}})");
         ScDataManager::getInstance()->loadSettingSc();
         PetSoundManager::destroyInstance();
 
@@ -397,10 +397,10 @@ TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtO
     ASSERT_TRUE(until([&] { return layer->getEggShown(); }));
     EXPECT_NEAR((frames().framesStepped() - cardFrame) * frames().dt(), 0.1, 1.5 * frames().dt());
     EXPECT_EQ(enemy->getOpacity(), 0) << "the tamed pet faded out in 1.4 s";
-    const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+    const int moves = adventureResumes();
     touches.tap(engine::Vec2(10, 10));
     EXPECT_TRUE(layer->isExited()) << "one touch anywhere leaves the battle";
-    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
+    EXPECT_EQ(adventureResumes(), moves + 1);
     EXPECT_EQ(tamedToday(), tamedBefore + 1);
     EXPECT_EQ(notes->count(n("new_pet_add_scene", kNewUpid)), 1);
 }
@@ -514,12 +514,12 @@ TEST_F(FightTameTest, ARefusalTurnsThePetBackSaysSoAndItsDialogLeavesTheBattle) 
         EXPECT_EQ(pets()->getAllPetNumber(), owned) << "no pet";
         EXPECT_EQ(notes->count(n("new_pet_add_scene", kNewUpid)), 0);
         EXPECT_EQ(notes->count(n("airchangenum", 4000)), 0);
-        const int moves = EventInfoManager::getInstance()->getGoOnMoveCount();
+        const int moves = adventureResumes();
         frames().runFor(0.5);
         touches.tap(engine::test::Touches::centreOf(dialog->getLeftButton()));
         frames().step();
         EXPECT_TRUE(layer->isExited()) << "its button leaves the battle";
-        EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), moves + 1);
+        EXPECT_EQ(adventureResumes(), moves + 1);
         EXPECT_EQ(topDialog(), nullptr);
         endScene();
     }

@@ -142,7 +142,7 @@ protected:
     }
     /** The adventure window and the completed window over it, slid in. */
     PetBattleCompleted* open() {
-        explore = ExploreWindow::create(0);
+        explore = ExploreWindow::create(0, true);
         if (explore != nullptr) explore->addAtSceneCenter(false, true);
         PetBattleCompleted* w = PetBattleCompleted::createCompleed(0, "", 0, 0, 0, 0, 0, 0, 0);
         if (w != nullptr) w->addAtSceneCenter(true, true);
@@ -440,7 +440,7 @@ TEST_F(PetBattleCompletedTest, KnownEventsStartTheNextQuestAtOnce) {
     EXPECT_EQ(server.received(kNext)[0].body, words({kUid, 5002, 0}));
     EXPECT_FALSE(isOpen(w)) << "the window closes at once";
     EXPECT_TRUE(isOpen(explore));
-    EXPECT_EQ(explore->getNewAdventureCount(), 1);
+    EXPECT_EQ(EventInfoManager::getInstance()->getExplorewindow(), explore) << "the window walks the next quest";
     EventInfoManager* next = EventInfoManager::getInstance();
     EXPECT_EQ(next->getQiid(), 5002);
     EXPECT_EQ(next->getCpid(), 102);
@@ -468,7 +468,7 @@ TEST_F(PetBattleCompletedTest, UnknownEventsAreAskedForAndTheirListStartsTheQues
     EXPECT_FLOAT_EQ(w->getSpinner()->getLoadingPoint().x, panelMiddle(w));
     EXPECT_FLOAT_EQ(w->getSpinner()->getLoadingPoint().y, w->getNextButton()->getPositionY());
     EXPECT_EQ(myAccount->getUserCount()->getLDailyislandadv(), 1);
-    EXPECT_EQ(explore->getNewAdventureCount(), 0);
+    EXPECT_EQ(EventInfoManager::getInstance()->getExplorewindow(), nullptr) << "not the next quest yet";
 
     push(eventsBody({{702, 5002}, {703, 5002}}));
     ASSERT_TRUE(until([&] { return !isOpen(w); }));
@@ -476,7 +476,7 @@ TEST_F(PetBattleCompletedTest, UnknownEventsAreAskedForAndTheirListStartsTheQues
     EXPECT_EQ(next->getQiid(), 5002);
     EXPECT_EQ(next->getCpid(), 102) << "from the quest table";
     EXPECT_EQ(next->getEiid(), 702) << "the first event is current";
-    EXPECT_EQ(explore->getNewAdventureCount(), 1);
+    EXPECT_EQ(EventInfoManager::getInstance()->getExplorewindow(), explore) << "the window walks the next quest";
     EXPECT_EQ(myAccount->getPuserEventManager()->getUserEventByQiid(5002).size(), 2u);
 }
 
@@ -543,13 +543,12 @@ TEST_F(PetBattleCompletedTest, ListsThatBringNoEventChangeNothingWhenNotWaitingA
     EXPECT_TRUE(w->getOkButton()->isVisible());
     EXPECT_TRUE(w->getNextButton()->isVisible());
     EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5001);
-    EXPECT_EQ(explore->getNewAdventureCount(), 0);
 
     // Any list with events is acted on while the window is open, asked for or not.
     push(eventsBody({{704, 5003}}));
     ASSERT_TRUE(until([&] { return !isOpen(w); }));
     EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5003);
-    EXPECT_EQ(explore->getNewAdventureCount(), 1);
+    EXPECT_EQ(EventInfoManager::getInstance()->getExplorewindow(), explore) << "the window walks the next quest";
 }
 
 TEST_F(PetBattleCompletedTest, TheTutorialStagesMoveOnAndTheOkButtonReportsItsStep) {

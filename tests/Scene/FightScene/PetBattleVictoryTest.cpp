@@ -287,6 +287,7 @@ TEST_F(PetBattleVictoryTest, APurchaseWithTooFewGemsBuysNothingAndDoesNotPay) {
 }
 
 TEST_F(PetBattleVictoryTest, GivingUpRemovesTheBattleAndLetsTheAdventureGoOn) {
+    adventureMusic();
     species(1101, 7, 30);
     engine::Node* holder = engine::Node::create();
     scene()->addChild(holder);
@@ -299,7 +300,7 @@ TEST_F(PetBattleVictoryTest, GivingUpRemovesTheBattleAndLetsTheAdventureGoOn) {
     tap(w->getGiveUpButton());
     EXPECT_EQ(holder->getParent(), nullptr);
     holder->release();
-    EXPECT_EQ(EventInfoManager::getInstance()->getGoOnMoveCount(), 1);
+    EXPECT_EQ(adventureResumes(), 1);
     EXPECT_TRUE(tamed.empty());
     frames().runFor(1);
     EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);

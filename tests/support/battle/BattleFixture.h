@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "App/PetSoundManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
@@ -18,6 +19,7 @@
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
 #include "Scene/FightScene/PetNode.h"
+#include "engine/audio/AudioEngine.h"
 #include "Scene/FightScene/PetNodeInfo.h"
 #include "Scene/FightScene/PetSkillButton.h"
 #include "engine/effects/ProgressTimer.h"
@@ -55,6 +57,22 @@ class BattleTest : public ui_test::UiTest {
 protected:
     static constexpr int kBattleItem = 3101;
     static constexpr int kItemWithoutEffect = 3102;
+
+    /** Music on, with the adventure's music among the battle's, so that resuming the adventure shows. */
+    void adventureMusic() {
+        fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["battle_background,battle.mp3",
+            "home_music,home.mp3","adventure_background,adventure.mp3"],"guide":[]}})");
+        fixtures().json("res/conf/setting.sc",
+                        R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
+        ScDataManager::getInstance()->loadSettingSc();
+        PetSoundManager::destroyInstance();
+    }
+    /** How often the adventure was resumed after a battle: its music started. */
+    static int adventureResumes() {
+        int n = 0;
+        for (const auto& call : engine::AudioEngine::getInstance()->callsOf("playBackgroundMusic")) n += call.file.ends_with("adventure.mp3");
+        return n;
+    }
 
     void SetUp() override {
         UiTest::SetUp();

@@ -46,7 +46,7 @@ protected:
              "value3mode":7403,"value3type":0,"value3":2},
             {"iiid":3102,"itid":3001,"battle":1,"battletarget":2,"value1mode":7401,"value1":5}]}})");
         fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["battle_background,battle.mp3",
-            "home_music,home.mp3","battle_defeat,defeat.mp3"],"guide":[]}})");
+            "home_music,home.mp3","adventure_background,adventure.mp3","battle_defeat,defeat.mp3"],"guide":[]}})");
         fixtures().json("res/conf/setting.sc",
                         R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
         ScDataManager::getInstance()->freeData();

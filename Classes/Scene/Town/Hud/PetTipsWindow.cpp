@@ -340,7 +340,7 @@ void PetTipsWindow::gotoAdventure() {
         OperationSceneServerLogic::Request(kQuestEventRequest).add(_qiid).add(0).sendAtOnce();
         AdventureData::getInstance()->setAdventrueType(0);
         AdventureData_IsLand::getInstance()->setAdventrueType(0);
-        if (ExploreWindow* window = ExploreWindow::create(0)) window->addAtSceneCenter(false, true);
+        if (ExploreWindow* window = ExploreWindow::create(0, true)) window->addAtSceneCenter(false, true);
     }
     if (ZQUserCount* count = myAccount->getUserCount()) count->setLDailyislandadv(count->getLDailyislandadv() + 1);
 }

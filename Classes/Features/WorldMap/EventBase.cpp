@@ -1,0 +1,310 @@
+// EventBase: the shared handler operations: requests, story boxes, reward display and crediting, the battle hand-over.
+#include "Features/WorldMap/EventBase.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Features/WorldMap/EventInfo.h"
+#include "Features/WorldMap/EventInfoManager.h"
+#include "Features/WorldMap/ExploreWindow.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "engine/base/Boxed.h"
+#include "Guide/NoviceFightScene.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/ItemManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/QuestManager.h"
+#include "Model/UserEventManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQItemInfo.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Net/CMessage.h"
+#include "Scene/FightScene/FightLayer.h"
+#include "Scene/FightScene/FightScene.h"
+#include "UI/SayDialog.h"
+#include "UI/SceneFileFactory.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+constexpr int kTutorialState = 9;
+constexpr int kPartnerItemStage = 112;
+constexpr int kPartnerItemScript = 200200;
+constexpr float kIconSize = 40.f;
+constexpr float kColumnOffset = 34.f;
+constexpr float kColumnRise = 100.f;
+
+float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+
+std::vector<int> intArray(const rapidjson::Value& object, const char* key) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsArray() || member->value.Empty()) return {};
+    std::vector<int> out;
+    for (const auto& v : member->value.GetArray()) {
+        if (!v.IsInt()) return {};
+        out.push_back(v.GetInt());
+    }
+    return out;
+}
+
+bool intMember(const rapidjson::Value& object, const char* key, int& out) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsInt()) return false;
+    out = member->value.GetInt();
+    return true;
+}
+
+engine::Node* iconNode(const std::string& icon) {
+    const std::size_t comma = icon.find(',');
+    const std::string name = icon.substr(0, comma);
+    const std::string timeline = comma == std::string::npos ? std::string() : icon.substr(comma + 1);
+    engine::Node* node = nullptr;
+    if (name.size() >= 5 && name.compare(name.size() - 5, 5, ".ccbi") == 0) {
+        node = SceneFileFactory::createNode(name);
+        if (auto* manager = node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr) {
+            manager->runAnimationsForSequenceNamed(timeline == "normal_small" ? "normal_small" : "normal");
+        }
+    } else {
+        node = engine::Sprite::createWithSpriteFrameName(name);
+    }
+    if (node == nullptr) return nullptr;
+    const engine::Size size = node->getContentSize();
+    const float longest = std::max(size.width, size.height);
+    if (longest > 0.f) node->setScale(s(kIconSize) / longest);
+    return node;
+}
+
+}  // namespace
+
+EventBase::~EventBase() {
+    endCallback = nullptr;
+    if (request != nullptr) {
+        request->setDelegate(nullptr);
+        request->release();
+    }
+    if (eventInfo != nullptr) {
+        if (auto* centre = engine::NotificationCenter::peekInstance()) {
+            centre->postNotification("EventEnd", engine::Integer::create(eventInfo->getEiid()));
+        }
+        eventInfo->release();
+    }
+}
+
+bool EventBase::initEvent(EventInfo* info, ExploreWindow* window) {
+    if (info != nullptr) info->retain();
+    if (eventInfo != nullptr) eventInfo->release();
+    eventInfo = info;
+    exploreWindow = window;
+    return true;
+}
+
+void EventBase::finishMessage(MessageRequest* /*request*/) {}
+
+void EventBase::failMessage(MessageRequest* failed) {
+    if (failed == nullptr || failed->getReceiveMesType() != kEndEventReply) return;
+    if (eventInfo != nullptr && eventInfo->getUserEvent() != nullptr) eventInfo->getUserEvent()->setState(0);
+}
+
+void EventBase::onEnd() {
+    if (endCallback) endCallback(eventInfo, this);
+}
+
+void EventBase::playFace(const std::string& name, std::function<void()> callback, bool mirror) {
+    if (exploreWindow != nullptr) exploreWindow->playHeroSceneFileByName(name, std::move(callback), mirror);
+}
+
+void EventBase::showSayDialog(SayCallback callback, int sayId, bool flag, int sayType) {
+    if (exploreWindow == nullptr) return;
+    SayDialog* say = SayDialog::create(sayId, flag, false);
+    if (say == nullptr) return;
+    say->setCloseCallback(std::move(callback));
+    const std::weak_ptr<int> life = lifeToken();
+    say->setTextCallback([life, this](int id, int line, const std::string& text) {
+        return life.expired() ? text : sayStringCall(id, line, text);
+    });
+    say->setNpcFightSay(sayType);
+    exploreWindow->addChild(say, kSayZ, kSayTag);
+}
+
+std::string EventBase::sayStringCall(int /*sayId*/, int /*line*/, const std::string& text) const {
+    return eventInfo != nullptr ? eventInfo->withResearchName(text) : text;
+}
+
+std::string EventBase::itemIcon(int id, int type) {
+    if (type == 1000) return UiUtil::getResourceIconForId(id);
+    if (type != 3000) return {};
+    ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
+    ZQItemInfo* item = items != nullptr ? items->getItemInfoForIiid(id) : nullptr;
+    return item != nullptr ? item->getIcon() : std::string();
+}
+
+std::vector<EventItem> EventBase::getEventItemVec() {
+    eventItems.clear();
+    if (eventInfo != nullptr) {
+        eventItems.push_back({itemIcon(eventInfo->get1Id(), eventInfo->get1Type()), eventInfo->get1Value(), eventInfo->get1Id()});
+        eventItems.push_back({itemIcon(eventInfo->get2Id(), eventInfo->get2Type()), eventInfo->get2Value(), eventInfo->get2Id()});
+        eventItems.push_back({itemIcon(eventInfo->get3Id(), eventInfo->get3Type()), eventInfo->get3Value(), eventInfo->get3Id()});
+    }
+    return eventItems;
+}
+
+engine::Node* EventBase::createItemColumn(const std::vector<EventItem>& items) {
+    engine::Node* column = engine::Node::create();
+    column->setCascadeOpacityEnabled(true);
+    float y = 0.f;
+    for (const EventItem& item : items) {
+        if (item.icon.empty() || item.value <= 0) continue;
+        engine::Node* row = engine::Node::create();
+        row->setCascadeOpacityEnabled(true);
+        if (engine::Node* icon = iconNode(item.icon)) row->addChild(icon);
+        char text[32];
+        std::snprintf(text, sizeof text, " x%d", item.value);
+        engine::Label* amount = UiUtil::createWithBMFont(text, 24, engine::Color3B::WHITE);
+        amount->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+        amount->setPosition(engine::Vec2(s(kIconSize) / 2, 0.f));
+        row->addChild(amount);
+        row->setPosition(engine::Vec2(0.f, y));
+        column->addChild(row);
+        y -= s(kIconSize);
+    }
+    return column;
+}
+
+void EventBase::floatColumn(engine::Node* column, engine::Node* node, engine::Node* window) {
+    engine::Node* anchor = node->getChildByTag(kRewardAnchorTag);
+    const engine::Vec2 world = anchor != nullptr ? anchor->convertToWorldSpace(engine::Vec2::ZERO) : node->convertToWorldSpace(engine::Vec2::ZERO);
+    column->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    column->setPosition(window->convertToNodeSpace(world) - engine::Vec2(s(kColumnOffset), 0.f));
+    window->addChild(column);
+    column->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveBy::create(1.f, engine::Vec2(0.f, s(kColumnRise))), engine::FadeOut::create(1.f)),
+        engine::RemoveSelf::create()));
+}
+
+void EventBase::showEventItem(engine::Node* node, SayCallback callback) {
+    getEventItemVec();
+    if (node == nullptr || exploreWindow == nullptr) return;
+    node->setCascadeOpacityEnabled(false);
+    engine::Node* column = createItemColumn(eventItems);
+    if (myAccount != nullptr) {
+        for (const EventItem& item : eventItems) {
+            if (!item.icon.empty() && item.value > 0) myAccount->setChangeResourceValue(item.id, item.value);
+        }
+    }
+    floatColumn(column, node, exploreWindow);
+    const std::weak_ptr<int> life = lifeToken();
+    node->runAction(engine::Sequence::create(
+        engine::FadeOut::create(static_cast<float>(eventItems.size()) - 1.f), engine::Hide::create(),
+        engine::CallFunc::create([life, this, callback]() {
+            if (life.expired()) return;
+            const int story = eventInfo != nullptr ? eventInfo->getStid(1) : 0;
+            if (story != 0) {
+                showSayDialog(callback, story, true, 0);
+            } else {
+                onEnd();
+            }
+        })));
+}
+
+int EventBase::eventKey() const {
+    if (eventInfo == nullptr) return 0;
+    return eventInfo->getEventMode() == 1 ? eventInfo->getUeid() : eventInfo->getEiid();
+}
+
+void EventBase::onSend(CMessage* message, long replyId) {
+    if (request == nullptr) request = new MessageRequest();
+    request->setDelegate(this);
+    request->setReceiveMesType(replyId);
+    request->sendMessage(message, true);
+}
+
+void EventBase::sendEndEvent() {
+    auto* message = new CMessage(kEndEventRequest);
+    message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
+    message->Add(eventKey());
+    onSend(message, kEndEventReply);
+    if (eventInfo != nullptr && eventInfo->getUserEvent() != nullptr) eventInfo->getUserEvent()->setState(2);
+    eventEed();
+}
+
+void EventBase::eventEed() {
+    if (eventInfo == nullptr || myAccount == nullptr || myAccount->getPQuestManager() == nullptr) return;
+    ZQUserQuest* quest = myAccount->getPQuestManager()->getUserQuestForQiid(eventInfo->getQiid());
+    if (quest == nullptr) return;
+    if (EventInfoManager::getInstance()->getChapterType() != 1) quest->setState(0);
+    quest->setProgress(eventInfo->getLocation() + 1);
+}
+
+int EventBase::createEnemies(const std::string& text) {
+    PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+    if (pets == nullptr) return 0;
+    pets->clearEnemyPet();
+    if (text.empty()) return 0;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsArray()) return 0;
+    int made = 0;
+    for (const auto& element : doc.GetArray()) {
+        if (!element.IsObject()) continue;
+        int epid = 0;
+        int piid = 0;
+        if (!intMember(element, "epid", epid) || !intMember(element, "piid", piid)) continue;
+        ZQEnemyPetBreedInfo* enemy = pets->createEnemyPetBreedInfoForEpid(epid, piid);
+        if (enemy == nullptr) continue;
+        ++made;
+        int value = 0;
+        if (intMember(element, "level", value)) enemy->setLevel(value);
+        if (intMember(element, "zoom", value)) enemy->setEnemyZoom(value);
+        if (std::vector<int> slots = intArray(element, "mastery"); !slots.empty()) enemy->setMasteryslots(slots);
+        if (std::vector<int> qualities = intArray(element, "quality"); !qualities.empty()) enemy->setQuality(qualities);
+    }
+    return made;
+}
+
+void EventBase::gotoFight() {
+    EventInfoManager* adventure = EventInfoManager::getInstance();
+    if (adventure->getIsPause() || !isFight || eventInfo == nullptr) return;
+    if (eventInfo->getUserEvent() != nullptr) eventInfo->getUserEvent()->setState(1);
+    auto* message = new CMessage(kFightRequest);
+    message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
+    message->Add(eventKey());
+    onSend(message, kFightReply);
+    createEnemies(eventInfo->getEnemyStr());
+    const std::string& kind = eventInfo->getEventUnkey();
+    const bool side = kind == "ADVENTURE_BATTLE_PET_SNEAK_RIGHT" || kind == "ADVENTURE_BATTLE_PET_SNEAK_LEFT";
+    adventure->setLocation(side ? eventInfo->getItemLocation() : eventInfo->getLocation());
+    adventure->setisGoFight(true);
+    adventure->setCurrentEvent(eventInfo);
+    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    ZQUserGameFunction* partnerItem = functions != nullptr ? functions->getUserGameFunctionForUnkey("FUNCTION_PARTNER_ITEM") : nullptr;
+    if (partnerItem != nullptr && partnerItem->isOpen() && myAccount->getNewuser() == kPartnerItemStage &&
+        adventure->getChapterType() == 0 && myAccount->getPNoviceScriptManager() != nullptr) {
+        myAccount->getPNoviceScriptManager()->setScriptIndex(kPartnerItemScript);
+    }
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (running == nullptr) return;
+    const int eiid = eventInfo->getEiid();
+    const std::string background = adventure->getFightRsbg();
+    if (myAccount != nullptr && myAccount->getState() == kTutorialState) {
+        if (NoviceFightScene* tutorial = NoviceFightScene::createScene(eiid, background)) running->addChild(tutorial);
+        return;
+    }
+    FightScene* battle = FightScene::createScene(eiid, background);
+    if (battle == nullptr) return;
+    running->addChild(battle);
+    if (FightLayer* layer = dynamic_cast<FightLayer*>(battle->getChildByTag(FightScene::kLayerTag))) layer->startGame();
+}
