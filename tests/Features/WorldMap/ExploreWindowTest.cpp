@@ -140,9 +140,11 @@ TEST_F(ExploreWindowTest, ThePushedIslandStartShowsTheIslandTitleWithoutTameSwit
     auto word = [&bytes](uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     };
-    word(static_cast<uint32_t>(16 + encoded.size()));
+    // The block rule: a skipped word, the count, then the block with its count repeated.
+    word(static_cast<uint32_t>(20 + encoded.size()));
     word(UserEventManager::kEventListId);
     word(0);
+    word(static_cast<uint32_t>(encoded.size()));
     word(static_cast<uint32_t>(encoded.size()));
     bytes += encoded;
     CMessage frame;
