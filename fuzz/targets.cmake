@@ -31,3 +31,4 @@ pi_fuzz_target(channel_login_answer ${CMAKE_CURRENT_SOURCE_DIR}/channel_login_an
 pi_fuzz_target(frame_splitter ${CMAKE_CURRENT_SOURCE_DIR}/frame_splitter.cpp loopback_servers)
 
 pi_fuzz_target(battle_replies ${CMAKE_CURRENT_SOURCE_DIR}/battle_replies.cpp game engine)
+pi_fuzz_target(story_table ${CMAKE_CURRENT_SOURCE_DIR}/story_table.cpp game engine)
