@@ -1,27 +1,52 @@
-// NoviceScriptManager: the tutorial step machine; one per account. Only its place in the account exists yet.
+// NoviceScriptManager: the tutorial step machine (the new-player tutorial and the after-tutorial guide).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Model/StepScript.h"
 #include "engine/base/Ref.h"
 
 /**
- * One per account, made and owned by it; the account calls nothing on it. Until its step
- * machine is built it keeps only the stored values and recorded calls below.
+ * One per account, made and owned by it. It builds its script from the account's new-user
+ * stage; executing a step posts that step's cue, and the window owning the control reports the
+ * step back through runScript. Main thread only.
  */
 class NoviceScriptManager : public engine::Ref {
 public:
     NoviceScriptManager() = default;
-    ~NoviceScriptManager() override = default;
+    ~NoviceScriptManager() override;
     NoviceScriptManager(const NoviceScriptManager&) = delete;
     NoviceScriptManager& operator=(const NoviceScriptManager&) = delete;
 
-    /** A step report from a clicked button or a closed window (the tutorial's step number).
-     *  Until the step machine is built the report is only recorded, in order. */
-    virtual void runScript(int step) { _reportedSteps.push_back(step); }
-    const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
+    virtual std::vector<int> getScriptVector() const { return _script.steps; }
+    virtual void setScriptVector(std::vector<int> steps) { _script.steps = std::move(steps); }
+    virtual std::vector<int> getPetHouseScriptVector() const { return _petHouseScript; }
+    virtual void setPetHouseScriptVector(std::vector<int> steps) { _petHouseScript = std::move(steps); }
+    virtual std::string getPetName() const { return _petName; }
+    virtual void setPetName(const std::string& name) { _petName = name; }
 
+    /** The report of a step: the current one advances, hides the hand and runs the next;
+     *  any other id (0 too) changes nothing. True when it advanced. */
+    bool runScript(int id);
+    /** Makes every position holding `id` current in turn and executes it. */
+    void setScriptIndex(int id);
+    /** Posts the current step's cue; nothing when no step is current. */
+    void executeScript();
+    /** The current step id, 0 when none is current. */
+    int getScriptValue() const;
+    std::uint32_t getScriptIndex() const;
+
+    /** The tutorial script from the stage, from its first step. */
+    void initNoveiceVector();
+    /** The after-tutorial guide script from the stage; the index is kept. */
+    void initGuideVector();
+    /** The delayed cue of the cloud step. */
+    void moveCloudAddArrow(float dt);
+
+    /** Breeding items are free while the stage is at most 109. */
+    bool isFreeLoveItem() const;
     /**
      * Whether the tutorial gives this research a free queue: the player's new-user stage
      * (myAccount) is at most 115, `flag` is 0 and `riid` is listed in the JSON array
@@ -35,35 +60,11 @@ public:
      */
     bool isBuildQueue(int btid) const;
 
-    /** Moves the tutorial script to that step; until the step machine is built only recorded, in order. */
-    virtual void setScriptIndex(int index) { _scriptIndexes.push_back(index); }
-    const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
-    /** The tutorial script's current value; a stored value until the step machine is built. */
-    virtual int getScriptValue() const { return _scriptValue; }
-    void setScriptValue(int value) { _scriptValue = value; }
-    /** Whether the tutorial grants the love item for self-breeding; a stored value as above. */
-    virtual bool isFreeLoveItem() const { return _freeLoveItem; }
-    void setFreeLoveItem(bool free) { _freeLoveItem = free; }
-    /** The pet name a tutorial dialogue shows; a stored value as above. */
-    virtual void setPetName(const std::string& name) { _petName = name; }
-    const std::string& getPetName() const { return _petName; }
-
-    /** Rebuilds the tutorial script, the guide script and runs the current tutorial step; until
-     *  the step machine is built each call is only counted. */
-    virtual void initNoveiceVector() { ++_noviceVectorBuilds; }
-    virtual void initGuideVector() { ++_guideVectorBuilds; }
-    virtual void executeScript() { ++_scriptRuns; }
-    int getNoviceVectorBuilds() const { return _noviceVectorBuilds; }
-    int getGuideVectorBuilds() const { return _guideVectorBuilds; }
-    int getScriptRuns() const { return _scriptRuns; }
-
 private:
-    int _noviceVectorBuilds = 0;
-    int _guideVectorBuilds = 0;
-    int _scriptRuns = 0;
-    std::vector<int> _reportedSteps;
-    std::vector<int> _scriptIndexes;
-    int _scriptValue = 0;
-    bool _freeLoveItem = false;
+    /** The steps whose cue needs more than the table. True when handled. */
+    bool executeSpecial(int id);
+
+    StepScript _script;
+    std::vector<int> _petHouseScript;
     std::string _petName;
 };

@@ -1,106 +1,88 @@
-// ScriptManager: the scripted scenes; one per account. Only its place in the account exists yet.
+// ScriptManager: the task-guidance step machine (go-there guidance for tasks, achievements and items).
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
+#include "Model/StepScript.h"
 #include "engine/base/Ref.h"
 
 /**
- * One per account, made and owned by it. It holds nothing yet and the account calls nothing
- * on it; its feature work fills it in.
+ * One per account, made and owned by it. A builder loads a short script with its targets and
+ * runs its current step; a step left alone for 10 s stops the guidance, as does a report of 0.
+ * Main thread only; the time-out runs from the engine scheduler.
  */
 class ScriptManager : public engine::Ref {
 public:
+    static constexpr float kStepTimeout = 10.f;
+
     ScriptManager() = default;
-    ~ScriptManager() override = default;
+    ~ScriptManager() override;
     ScriptManager(const ScriptManager&) = delete;
     ScriptManager& operator=(const ScriptManager&) = delete;
 
-    /** A step report from a clicked button or a closed window (the task guide's step number).
-     *  Until the step machine is built the report is only recorded, in order. */
-    virtual void runScript(int step) { _reportedSteps.push_back(step); }
-    const std::vector<int>& getReportedSteps() const { return _reportedSteps; }
-
-    /** Starts the guide to the daily free energy. Until the step machine is built the call is
-     *  only recorded: getReceiveChickenCalls() counts them. */
-    virtual void receiveChickenScript() { ++_receiveChickenCalls; }
-    int getReceiveChickenCalls() const { return _receiveChickenCalls; }
-    /** Starts the guide to research `riid` in the academy; recorded in order until built. */
-    virtual void researchFinish(int riid) { _researchFinishCalls.push_back(riid); }
-    const std::vector<int>& getResearchFinishCalls() const { return _researchFinishCalls; }
-
-    /** Whether a task-guide script runs, and its current step id (0 past the end); stored
-     *  values until the step machine is built. */
-    virtual bool isRunScript() const { return _running; }
-    void setRunScript(bool running) { _running = running; }
-    virtual int getScriptCount() const { return _scriptCount; }
-    void setScriptCount(int step) { _scriptCount = step; }
-    /** The chapter the running task guide is about; a stored value until the step machine is built. */
     virtual int getCpid() const { return _cpid; }
-    void setCpid(int cpid) { _cpid = cpid; }
-    /** Stops the running task guide; only counted until the step machine is built. */
-    virtual void stopScript() { ++_stops; }
-    int getStopCount() const { return _stops; }
-    /** Starts the guidance to upgrade the building of type `btid`; there is no script yet, so only recorded. */
-    virtual void upgradeBuild(int btid) { _upgradeBuilds.push_back(btid); }
-    const std::vector<int>& getUpgradeBuilds() const { return _upgradeBuilds; }
-    /** The building the running task guide is about; a stored value until the step machine is built. */
+    virtual void setCpid(int cpid) { _cpid = cpid; }
     virtual int getBdid() const { return _bdid; }
-    void setBdid(int bdid) { _bdid = bdid; }
-    /** Jumps the task guide to a step; until the step machine is built only recorded. */
-    virtual void setScriptIndex(int step) { _scriptIndexes.push_back(step); }
-    const std::vector<int>& getScriptIndexes() const { return _scriptIndexes; }
+    virtual void setBdid(int bdid) { _bdid = bdid; }
+    virtual std::vector<int> getScriptVector() const { return _script.steps; }
+    virtual void setScriptVector(std::vector<int> steps) { _script.steps = std::move(steps); }
 
-    /** Starts the guidance for the building just picked up; no script yet, so only recorded. */
-    virtual void upgradeBuildScript(int bdid) { _upgradeBuildScripts.push_back(bdid); }
-    const std::vector<int>& getUpgradeBuildScripts() const { return _upgradeBuildScripts; }
-    /** Starts the guidance to put down the item `iiid` from the bag; only recorded until built. */
-    virtual void pocketItem(int iiid) { _pocketItems.push_back(iiid); }
-    const std::vector<int>& getPocketItems() const { return _pocketItems; }
-    /** Starts the guidance to upgrade the building `bdid` a figure offers; only recorded until built. */
-    virtual void npcUpgradeBuild(int bdid) { _npcUpgradeBuilds.push_back(bdid); }
-    const std::vector<int>& getNpcUpgradeBuilds() const { return _npcUpgradeBuilds; }
+    int getResearchId() const;
+    int getFoundId() const;
+    int getPocketItemId() const;
+    std::uint32_t getScriptIndex() const;
 
-    /** Starters of the guidance to explore a chapter, to dig a farm plot, to harvest one and to
-     *  finish one with gems; there is no script yet, so each only answers with a count. */
-    virtual void exploreScript() { ++_exploreScripts; }
-    int getExploreScriptCount() const { return _exploreScripts; }
-    virtual void digFarm() { ++_digFarms; }
-    int getDigFarmCount() const { return _digFarms; }
-    virtual void collectDigFarm() { ++_collectDigFarms; }
-    int getCollectDigFarmCount() const { return _collectDigFarms; }
-    virtual void collectDigFarmFinish() { ++_collectDigFarmFinishes; }
-    int getCollectDigFarmFinishCount() const { return _collectDigFarmFinishes; }
-    /** Starts the guidance to an arena attack, from the island or from the world map; only
-     *  counted until the step machine is built. */
-    virtual void arenaAttack() { ++_arenaAttacks; }
-    virtual void arenaMapAttack() { ++_arenaMapAttacks; }
-    int getArenaAttackCalls() const { return _arenaAttacks; }
-    int getArenaMapAttackCalls() const { return _arenaMapAttacks; }
-    /** Starts the task guide of that chapter; there is no script yet, so only recorded in order. */
-    virtual void chapterScript(int cpid) { _chapterScripts.push_back(cpid); }
-    const std::vector<int>& getChapterScripts() const { return _chapterScripts; }
+    /** The report of a step; 0 stops a running guidance. True when it advanced. */
+    bool runScript(int id);
+    void setScriptIndex(int id);
+    /** Posts the current step's cue and re-arms the time-out; nothing when no step is current. */
+    void executeScript();
+    /** Ends the guidance: targets and index back to 0, script emptied, hand hidden. */
+    void stopScript();
+    bool isRunScript() const;
+    /** The current step id, 0 when none is current. */
+    int getScriptCount() const;
+    void schedulScriptTime(float dt);
+    /** The town's report of a picked-up building while the guidance points at one. */
+    void upgradeBuildScript(int bdid);
+    void scheduleUpgradeBuildMenu(float dt);
 
+    void chapterScript(int cpid);
+    void exploreScript();
+    void feedMyPetScript();
+    void evolveMyPetScript();
+    void receiveChickenScript();
+    void researchScript(int riid);
+    void researchFinish(int riid);
+    void bigMapExploreScript();
+    void bigMapExplorePetScript(int cpid, int foundId);
+    void helpFriendFeed();
+    void loveTreeDonate();
+    void arenaAttack();
+    void arenaMapAttack();
+    void pocketItem(int iiid);
+    void digFarm();
+    void collectDigFarm();
+    void collectDigFarmFinish();
+    void parinerChooseItem();
+    void chatArrow();
+    /** Guidance to upgrade the placed building `bdid`; nothing when there is none. */
+    void npcUpgradeBuild(int bdid);
+    /** Guidance to upgrade the highest placed building of type `btid`; nothing when there is none. */
+    void upgradeBuild(int btid);
+    void tameUserScript();
 
 private:
-    int _exploreScripts = 0;
-    int _digFarms = 0;
-    int _collectDigFarms = 0;
-    int _collectDigFarmFinishes = 0;
-    int _arenaAttacks = 0;
-    int _arenaMapAttacks = 0;
-    std::vector<int> _chapterScripts;
-    std::vector<int> _upgradeBuilds;
-    std::vector<int> _upgradeBuildScripts;
-    std::vector<int> _pocketItems;
-    std::vector<int> _npcUpgradeBuilds;
-    int _bdid = 0;
-    std::vector<int> _scriptIndexes;
-    std::vector<int> _reportedSteps;
-    bool _running = false;
-    int _scriptCount = 0;
+    /** Replaces the steps (the index stays where it is) and runs the current one. */
+    void load(std::initializer_list<int> steps);
+
+    StepScript _script;
+    int _researchId = 0;
+    int _foundId = 0;
+    int _pocketItemId = 0;
     int _cpid = 0;
-    int _stops = 0;
-    int _receiveChickenCalls = 0;
-    std::vector<int> _researchFinishCalls;
+    int _bdid = 0;
+    int _executing = 0;
 };

@@ -66,13 +66,13 @@ class ZQStory : public engine::Ref {
 };
 
 /**
- * One per account, made and owned by it. It holds the stories in table order and releases
- * them when destroyed. It starts empty: the list is filled through setStoryScVector only (the
- * story table is not read here yet). Main thread only.
+ * One per account, made and owned by it. It loads the story table ("story.sc") when made,
+ * holds the stories in table order and releases them when destroyed. Main thread only.
  */
 class StoryManager : public engine::Ref {
   public:
-    StoryManager() = default;
+    /** Loads the story table; a table that is not an array leaves it empty. */
+    StoryManager();
     ~StoryManager() override { model_refs::releaseAll(_stories); }
     StoryManager(const StoryManager&) = delete;
     StoryManager& operator=(const StoryManager&) = delete;
@@ -87,5 +87,7 @@ class StoryManager : public engine::Ref {
     }
 
   private:
+    void init();
+
     std::vector<ZQStory*> _stories;
 };

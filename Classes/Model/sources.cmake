@@ -15,6 +15,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ModelNotify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PeopleInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetsManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StepScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoviceScriptManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuideScriptManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoryManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SayInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetsOperationLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskManager.cpp

@@ -101,7 +101,7 @@ scripts::GameValues demoAccount() {
     u.set_workqueue(2);
     u.set_researchqueue(1);
     u.set_state(1);
-    u.set_newuser(100);
+    u.set_newuser(116);  // past the after-tutorial guide: no guide step or exemption changes what runs send
 
     LOADING::mUserCount count;
     count.set_loginday(1);
@@ -252,7 +252,7 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     v.languageUrl = _language.url;
     v.sceneVersion = _scenes.version;
     v.sceneHash = _scenes.hash;
-    v.newuser = 100;
+    v.newuser = 116;
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
     // Taken without an answer: collecting, finishing a build, an adventure's end and a battle's result.
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});

@@ -797,7 +797,7 @@ protected:
 };
 
 TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
-    ASSERT_TRUE(runThroughBothServers(1, 120));
+    ASSERT_TRUE(runThroughBothServers(1, 115));  // the guide's last stage: its script is its last block
     GameLoadingScene* loading = runningLoadingLayer();
     ASSERT_NE(loading, nullptr);
     // The login logic gives way to the game-server logic at the bar's 80.
@@ -814,7 +814,8 @@ TEST_F(LoadingSceneRunTest, FromTheLoadingSceneThroughBothServersIntoTheTown) {
     EXPECT_EQ(myAccount->getUid(), 1001);
     EXPECT_EQ(myAccount->getGems(), 42);
     ASSERT_NE(myAccount->getPNoviceScriptManager(), nullptr);
-    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getGuideVectorBuilds(), 1);
+    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptVector(),
+              (std::vector<int>{200400, 200410, 200420, 200430, 200480}));
     EXPECT_EQ(flurryCount("UserEnterIsland"), 1);
     EXPECT_EQ(flurryCount("Newuser_Loading_End"), 0);
     // The loading scene stopped the touch watch; the town's entry starts it again.
@@ -886,19 +887,19 @@ TEST_F(LoadingSceneRunTest, TheTutorialAccountEntersByItsStage) {
         engine::Scene* s = engine::Director::getInstance()->getRunningScene();
         NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
         ASSERT_NE(novice, nullptr);
-        EXPECT_EQ(novice->getNoviceVectorBuilds(), 1) << row.newuser;
-        EXPECT_EQ(novice->getGuideVectorBuilds(), 0) << row.newuser;
+        // The tutorial script of the stage, not the guide's.
+        ASSERT_FALSE(novice->getScriptVector().empty()) << row.newuser;
+        EXPECT_EQ(novice->getScriptVector().front(), row.cartoon ? 10010 : 100400) << row.newuser;
+        EXPECT_EQ(novice->getScriptIndex(), 0u) << row.newuser;
         EXPECT_EQ(flurryCount("Newuser_Loading_End"), 1) << row.newuser;
         if (row.cartoon) {
             auto* cartoon = dynamic_cast<NoviceGuideCG*>(s);
             ASSERT_NE(cartoon, nullptr);
             EXPECT_EQ(cartoon->getPage(), 0);
-            EXPECT_EQ(novice->getScriptRuns(), 1);
         } else {
             auto* town = dynamic_cast<OperationScene*>(s);
             ASSERT_NE(town, nullptr);
             EXPECT_TRUE(town->isNoviceGuide());
-            EXPECT_EQ(novice->getScriptRuns(), 0);
         }
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         frames().step();

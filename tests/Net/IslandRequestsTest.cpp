@@ -1,4 +1,5 @@
 // Building, research and breeding requests on stepped frames: their predicted effects, the tutorial cues, large products, and hostile answers to them.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "Model/GameFunctionManager.h"
@@ -293,20 +294,25 @@ TEST_F(IslandRequestsDirectTest, TutorialCuesOfStartingAndFinishingAResearch) {
         openResearch(c.riid);
         myAccount->setState(c.state);
         myAccount->setNewuser(c.step, false, false);
-        myAccount->getPGuideScriptManager()->setRunScript(c.guideRunning);
+        // A loaded guide waits at 1020050; the tutorial waits at 101340 with the case's jump target
+        // behind a parked step, so a report of 101340 moves it to 1 and the jump to 2.
+        GuideScriptManager& guide = *myAccount->getPGuideScriptManager();
+        guide.setScriptVector(c.guideRunning ? std::vector<int>{1020050, 1} : std::vector<int>{});
         NoviceScriptManager& script = *myAccount->getPNoviceScriptManager();
+        std::vector<int> tutorial{101340, engine::test::guide::kParkedStep};
+        tutorial.insert(tutorial.end(), c.scriptIndexes.begin(), c.scriptIndexes.end());
+        script.setScriptVector(tutorial);
         if (c.start) {
             Logic::requestResearchInfo(c.riid, 1);
         } else {
             Logic::requestFinishResearchInfo(c.riid, 1, 0);
         }
         EXPECT_EQ(myAccount->getNewuser(), c.stepAfter);
-        EXPECT_EQ(myAccount->getPGuideScriptManager()->getReportedSteps(), c.guideSteps);
-        EXPECT_TRUE(script.getScriptIndexes().empty());
-        EXPECT_TRUE(script.getReportedSteps().empty());
+        EXPECT_EQ(guide.getScriptIndex(), c.guideSteps.size());
+        EXPECT_EQ(script.getScriptIndex(), 0u);
         engine::test::drainMainThreadQueue();
-        EXPECT_EQ(script.getScriptIndexes(), c.scriptIndexes);
-        EXPECT_EQ(script.getReportedSteps(), c.scriptSteps);
+        const unsigned expected = !c.scriptIndexes.empty() ? 2u : !c.scriptSteps.empty() ? 1u : 0u;
+        EXPECT_EQ(script.getScriptIndex(), expected);
     }
 }
 
@@ -344,7 +350,7 @@ TEST_F(IslandRequestsDirectTest, FixingTheOutcomeLeavesOneRateAndChargesHeartsOu
         freshAccount();
         pets().setRate({25, 25, 25, 25});
         myAccount->setNewuser(c.step, false, false);
-        myAccount->getPNoviceScriptManager()->setScriptValue(c.scriptValue);
+        myAccount->getPNoviceScriptManager()->setScriptVector({c.scriptValue});
         Logic::requestMakePet100Message(11, c.index, 8);
         EXPECT_EQ(pets().getRate(), c.rates);
         EXPECT_EQ(myAccount->getHeart(), c.hearts);
@@ -375,7 +381,7 @@ TEST_F(IslandRequestsDirectTest, SelfBreedingWithTheFreeLoveItemTakesNoItemButSt
         ZQMyPetBreedInfo* first = ownPet(11, 1001);
         ZQMyPetBreedInfo* second = ownPet(12, 1002);
         ASSERT_TRUE(first && second);
-        myAccount->getPNoviceScriptManager()->setFreeLoveItem(free);
+        myAccount->setNewuser(free ? 109 : 110, false, false);  // the love item is free up to 109
         Logic::requestPetLoveForSelfMessage(11, 12, 1001);
         EXPECT_EQ(held(3200), free ? 5 : 3);
         EXPECT_EQ(first->getState(), 1);

@@ -85,6 +85,7 @@ protected:
     void run(const Row& r) {
         SCOPED_TRACE(r.what);
         freshAccount();
+        myAccount->setNewuser(116, false, false);  // past the guide: breeding items are paid for
         if (r.arrange) r.arrange();
         takeNotes();
         const std::size_t sent = server.received(r.id).size();

@@ -1,4 +1,5 @@
 // Pet care requests: feeding, masteries, evolution, names, battle teams, fusion, experience and the first pet.
+#include "support/guide/GuideSteps.h"
 #include "Net/ProtocolFamilyFixture.h"
 
 #include "Foundation/ZBase64.h"
@@ -25,7 +26,8 @@ class PetCareTest : public ProtocolEnv {
 protected:
     static ZQMyPetBreedInfo* pet(int upid) { return pets()->getMyPetBreedInfoForUpid(upid); }
     static ZQMyPetBreedInfo* give(int upid, int piid, int exp = 0) { return load(row(upid, piid, "", exp)); }
-    static std::vector<int> steps() { return account()->getPNoviceScriptManager()->getReportedSteps(); }
+    static std::vector<int> steps() { return engine::test::guide::passedSteps(*account()->getPNoviceScriptManager()); }
+    static void awaitStep(int step) { engine::test::guide::awaitSteps(*account()->getPNoviceScriptManager(), {step}); }
     static ZQPetPartner* team(int type) { return pets()->getPetPartnerForType(type); }
     static void makeTeams(std::vector<int> adventure, std::vector<int> battle) {
         ZQPetPartner* a = ZQPetPartner::create();
@@ -114,6 +116,7 @@ TEST_F(PetCareTest, EachRequestSendsItsFrameAndAppliesItsEffect) {
              [] {
                  give(1, 1001)->setMasteryslots({0, -1, -1, 5});
                  account()->setNewuser(112, false, false);
+                 awaitStep(200150);
              },
              [] { OperationSceneServerLogic::requestEquipMastery(1, 7, 1); },
              {{326664, {1, 7, 1}}},
@@ -297,6 +300,7 @@ TEST_F(PetCareTest, FeedingAppliesFoodExperienceCoolDownAndTheLevelUp) {
     give(1, 1001, 90)->setMasteryslots({0, -1, -1});  // level 1: 20 food and 20 experience per feed, 6 feeds
     account()->setFood(1000);
     account()->setNewuser(9, false, false);
+    awaitStep(100942);
     OperationSceneServerLogic::subtractUserPetsFeed(1, 1);
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(account()->getFood(), 980);

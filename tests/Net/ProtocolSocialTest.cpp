@@ -398,6 +398,7 @@ TEST_F(ProtocolTest, TheNameAnswerInTheTutorialMovesStepElevenOnInTheNextFrame) 
         engine::platform::FakeJavaSide::getInstance().clearOutgoing();
         myAccount->setState(9);
         myAccount->setNewuser(c.stepBefore, false, false);
+        myAccount->getPNoviceScriptManager()->setScriptVector({101110, 1});
         myAccount->getItemManager()->addUserItem(3005, 3);
         Notes notes({"changeUserName"});
         BodyWriter body;
@@ -407,7 +408,7 @@ TEST_F(ProtocolTest, TheNameAnswerInTheTutorialMovesStepElevenOnInTheNextFrame) 
         EXPECT_EQ(myAccount->getNewuser(), c.stepBefore);  // not before the next frame
         frames().step();
         EXPECT_EQ(myAccount->getNewuser(), c.stepAfter);
-        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getReportedSteps(), c.novice);
+        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndex(), c.novice.size());  // 101110 reported
         EXPECT_EQ(myAccount->getItemManager()->getUserItemForItemVector(3005)->getValue(), 3);  // no item in the tutorial
         EXPECT_EQ(analyticsEvents(), c.events);
         EXPECT_EQ(notes.take(), std::vector<Note>{Note("changeUserName", c.result)});
@@ -695,21 +696,6 @@ TEST_F(ProtocolTest, EditsNeedTheGuildRecord) {
     EXPECT_EQ(server().received(327427).size(), 1u);
 }
 
-namespace {
-
-class RunningGuide : public GuideScriptManager {
-public:
-    bool isRunScript() const override { return running; }
-    void stopScript() override {
-        running = false;
-        ++stops;
-    }
-    bool running = true;
-    int stops = 0;
-};
-
-}  // namespace
-
 TEST_F(ProtocolTest, WateringCountsChargesStopsTheGuideAndPosts) {
     struct Case {
         const char* pay;  // GLOBAL_HELP_WATER_FIELD_PAY; null: absent
@@ -720,14 +706,14 @@ TEST_F(ProtocolTest, WateringCountsChargesStopsTheGuideAndPosts) {
         loadGlobals(baseGlobals(true, false) + (c.pay ? std::string(",\"GLOBAL_HELP_WATER_FIELD_PAY\":\"") + c.pay + "\"" : ""));
         newAccount();
         myAccount->setGcoin(100);
-        auto* guide = new RunningGuide();
-        myAccount->setPGuideScriptManager(guide);
+        GuideScriptManager* guide = myAccount->getPGuideScriptManager();
+        guide->initFriendWatering();
         Notes notes({"GUIDE_INIT_VISIT"});
         OSL::requesthelpWater(0, 909, 51);
+        EXPECT_FALSE(guide->isRunScript());
         OSL::requesthelpWater(0, 909, 51);
         EXPECT_EQ(myAccount->getUserCount()->getLDailywaterfield(), 2);
         EXPECT_EQ(myAccount->getGcoin(), 100 - 2 * (100 - c.coins));
-        EXPECT_EQ(guide->stops, 1);
         EXPECT_EQ(notes.take(), (std::vector<Note>{Note{"GUIDE_INIT_VISIT"}, Note{"GUIDE_INIT_VISIT"}}));
     }
 }

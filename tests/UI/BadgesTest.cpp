@@ -404,7 +404,7 @@ TEST_F(ShortcutTest, TheGuideDialogClosesThenStartsTheEnergyGuide) {
     ScriptManager* script = myAccount->getPScriptManager();
     click(dialog->getLeftButton());
     EXPECT_TRUE(WindowManager::getInstance()->getWindows().empty());
-    EXPECT_EQ(script->getReceiveChickenCalls(), 1);
+    EXPECT_EQ(script->getScriptVector(), (std::vector<int>{50000, 50001}));
 }
 
 TEST_F(ShortcutTest, TheBuyDialogCancelsOrOpensTheEnergyShopInPlaceOfItself) {
@@ -473,10 +473,14 @@ TEST_F(ShortcutTest, TheResearchGuideStartsOnlyForAnItemARecordedResearchInRange
         ASSERT_TRUE(row.iid == 9999 || myAccount->getItemManager()->getItemInfoForIiid(row.iid) != nullptr);
         switches = 0;
         myAccount->setIsInBigMap(row.inBigMap);
-        auto* script = new ScriptManager();
-        myAccount->setPScriptManager(script);
+        ScriptManager* script = myAccount->getPScriptManager();
+        script->stopScript();
         UiUtil::gotoAcademyWindowByIid(row.iid);
-        EXPECT_EQ(script->getResearchFinishCalls(), row.started);
+        // A started guide is the research-finish script with that research as its target.
+        EXPECT_EQ(script->isRunScript() ? std::vector<int>{script->getResearchId()} : std::vector<int>{}, row.started);
+        if (script->isRunScript()) {
+            EXPECT_EQ(script->getScriptVector(), (std::vector<int>{10004, 10003}));
+        }
         EXPECT_EQ(switches, row.switches);
     }
     engine::NotificationCenter::getInstance()->removeAllObservers(&observer);

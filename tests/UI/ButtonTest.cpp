@@ -177,22 +177,22 @@ TEST_F(ButtonTest, GreyButtonsPressAndReleaseButNeverClick) {
 }
 
 TEST_F(ButtonTest, AClickReportsItsTypeToTheThreeScriptManagersInOrder) {
-    recordSteps();
+    recordSteps(7);
     ButtonNormal* b = addButton(Vec2(300, 300));
     b->setButtonType(7);
     touches.tap(Vec2(300, 300));
-    EXPECT_EQ(steps.entries, (std::vector<std::string>{"task:7", "novice:7", "guide:7"}));
+    EXPECT_EQ(steps.entries(), (std::vector<std::string>{"task:7", "novice:7", "guide:7"}));
 
-    steps.entries.clear();
+    recordSteps(7);
     frames().runFor(0.3);
     const int id = touches.down(Vec2(300, 300));
     touches.up(id, Vec2(800, 700));
-    EXPECT_TRUE(steps.entries.empty());
+    EXPECT_TRUE(steps.entries().empty());
 
     b->setIsDismissArrow(false);
     frames().runFor(0.3);
     touches.tap(Vec2(300, 300));
-    EXPECT_TRUE(steps.entries.empty());
+    EXPECT_TRUE(steps.entries().empty());
 }
 
 TEST_F(ButtonTest, SoundOffPlaysNothing) {

@@ -151,12 +151,12 @@ TEST_F(WindowTest, DuringTheSlideNoButtonReacts) {
 }
 
 TEST_F(WindowTest, CloseButtonClosesAndTellsInOrder) {
-    recordSteps();
+    recordSteps(1);
     BaseWindow* w = open(DataDef::normalDialog, true);
     log.calls.clear();
     touches.tap(engine::test::Touches::centreOf(w->getCloseButton()));
     EXPECT_EQ(log.calls, (std::vector<std::string>{"close", "callback"}));
-    EXPECT_EQ(steps.entries, (std::vector<std::string>{"task:1", "novice:1", "guide:1", "task:0"}));
+    EXPECT_EQ(steps.entries(), (std::vector<std::string>{"task:1", "novice:1", "guide:1", "task:0"}));
     frames().step();  // the last reference goes with the frame's pool
     EXPECT_EQ(stack().getOpenWindowCount(), 0);
     EXPECT_EQ(lock(), 0);
@@ -164,7 +164,7 @@ TEST_F(WindowTest, CloseButtonClosesAndTellsInOrder) {
 }
 
 TEST_F(WindowTest, TapOutsideClosesOnlyWhenPressAndReleaseAreOutside) {
-    recordSteps();
+    recordSteps(1);
     BaseWindow* w = open(DataDef::normalDialog, true);
     log.calls.clear();
     touches.tap(Vec2(512, 384));  // inside the panel
@@ -175,7 +175,7 @@ TEST_F(WindowTest, TapOutsideClosesOnlyWhenPressAndReleaseAreOutside) {
     EXPECT_EQ(stack().getTopWindow(), w);
     touches.tap(Vec2(20, 20));
     EXPECT_EQ(log.calls, (std::vector<std::string>{"close", "callback"}));
-    EXPECT_EQ(steps.entries, (std::vector<std::string>{"task:0"}));
+    EXPECT_EQ(steps.entries(), (std::vector<std::string>{"task:0"}));
     frames().step();
     EXPECT_EQ(stack().getOpenWindowCount(), 0);
 }

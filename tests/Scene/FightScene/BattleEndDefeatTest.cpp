@@ -123,7 +123,8 @@ TEST_F(BattleEndDefeatTest, AfterDefeatGuideOrBanner) {
         account()->getUserCount()->setPvelose(c.defeats);
         BattleEndDefeat* p = panel(c.fightType);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(account()->getPGuideScriptManager()->getLoseFeedCount(), c.guide ? 1 : 0) << c.why;
+        const std::vector<int> loseFeed = c.guide ? std::vector<int>{1080010, 1080020} : std::vector<int>{};
+        EXPECT_EQ(account()->getPGuideScriptManager()->getScriptVector(), loseFeed) << c.why;
         EXPECT_EQ(bannerShown(), c.banner) << c.why;
         if (c.guide && c.defeats == 3) {
             EXPECT_EQ(account()->getLoseResourceType(), 1003);

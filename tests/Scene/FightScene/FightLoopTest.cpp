@@ -1011,7 +1011,7 @@ TEST_F(FightLoopTest, LeavingForTheAcademyAsksFirst) {
     EXPECT_EQ(adventureResumes(), moves + 1);
     EXPECT_EQ(battle()->getParent(), nullptr) << "the battle scene is removed";
     EXPECT_TRUE(lastSound("playBackgroundMusic").ends_with("home.mp3"));
-    EXPECT_EQ(account()->getPScriptManager()->getResearchFinishCalls(), std::vector<int>{14})
+    EXPECT_EQ(account()->getPScriptManager()->getResearchId(), 14)
         << "the academy opens on the item's research";
     EXPECT_EQ(quest->getState(), 0);
     EXPECT_EQ(quest->getProgress(), progress);

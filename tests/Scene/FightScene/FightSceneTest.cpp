@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/guide/GuideSteps.h"
 #include "Features/WorldMap/AdventureData.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Model/UserEventManager.h"
@@ -475,12 +476,16 @@ TEST_F(FightSceneTest, AutoFightIsRememberedForChapterAdventuresOnly) {
         layer = startBattle();
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(FightManager::getInstance()->getAutoFire(), type == 1) << type;
-        account()->getPGuideScriptManager()->setRunScript(true);
+        // The guide at its button step: the layer points at the button and gives it step 1.
+        GuideScriptManager* autoGuide = account()->getPGuideScriptManager();
+        autoGuide->stopScript();
+        autoGuide->setScriptVector({1031020});
+        autoGuide->executeScript();
         Watcher guide2("FIGHT_AUTO_USER");
         frames().run(10);
         touches.tap(engine::test::Touches::centreOf(layer->getBottomBar()->getAutoButton()));
         EXPECT_EQ(guide2.objects.size(), 1u);
-        account()->getPGuideScriptManager()->setRunScript(false);
+        account()->getPGuideScriptManager()->stopScript();
         AdventureData::getInstance()->setIsAutoFire(false);
         endBattle();
     }
@@ -784,9 +789,10 @@ TEST_F(FightSceneTest, StoryDialoguesOfTheBattle) {
     EXPECT_EQ(layer->sayStringCall(13720, 0, "Lost <$1>"), "Lost <$1>");
 
     // A story without lines closes as it opens, so the close of each cue runs at once.
+    engine::test::guide::awaitSteps(*account()->getPGuideScriptManager(), {1080010});
     engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13915));
     EXPECT_FALSE(FightManager::getInstance()->getPauseGame()) << "this dialogue does not hold the battle";
-    EXPECT_EQ(account()->getPGuideScriptManager()->getReportedSteps(), std::vector<int>{1080010});
+    EXPECT_EQ(engine::test::guide::passedSteps(*account()->getPGuideScriptManager()), std::vector<int>{1080010});
     EXPECT_EQ(account()->getResourceValue(RESOURCES_GCOIN), coins + 30);
     bool flying = false;
     for (engine::Node* child : scene()->getChildren()) flying = flying || dynamic_cast<ResAction*>(child) != nullptr;
@@ -795,6 +801,7 @@ TEST_F(FightSceneTest, StoryDialoguesOfTheBattle) {
     layer->itemShowArrow(nullptr);
     EXPECT_FALSE(layer->getItemGuideShown()) << "not at the item stage";
     account()->setNewuser(113, false, false);
+    engine::test::guide::awaitSteps(*account()->getPNoviceScriptManager(), {200200, 200210});
     engine::Node* button = engine::Node::create();
     button->setPosition(engine::Vec2(40, 30));
     button->setContentSize(engine::Size(60, 50));
@@ -804,7 +811,7 @@ TEST_F(FightSceneTest, StoryDialoguesOfTheBattle) {
     EXPECT_EQ(layer->getGuideRect(), engine::Rect(40, 30, 120, 100));
 
     engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13664));
-    EXPECT_EQ(account()->getPNoviceScriptManager()->getReportedSteps(), (std::vector<int>{200200, 200210}));
+    EXPECT_EQ(engine::test::guide::passedSteps(*account()->getPNoviceScriptManager()), (std::vector<int>{200200, 200210}));
     EXPECT_TRUE(layer->isSoftPaused()) << "the item guide holds the battle";
     EXPECT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
     layer->resumeGame();
@@ -839,7 +846,7 @@ TEST_F(FightSceneTest, TheEnteringBattleUnlocksTheAutoFightWhenTheEventDoes) {
         event->setUserEvent(row);
         row->release();
         EventInfoManager::getInstance()->setCurrentEvent(event);
-        const int guides = account()->getPGuideScriptManager()->getAutoFightGuideCount();
+        account()->getPGuideScriptManager()->stopScript();
         team(c.type, {1});
         debugEnemies({1101});
         ASSERT_NE(startBattle("", c.type), nullptr);
@@ -847,7 +854,8 @@ TEST_F(FightSceneTest, TheEnteringBattleUnlocksTheAutoFightWhenTheEventDoes) {
             account()->getPGameFunctionManager()->getUserGameFunctionForGfid(kAutoFunctionId);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->isOpen(), c.unlocked);
-        EXPECT_EQ(account()->getPGuideScriptManager()->getAutoFightGuideCount(), guides + (c.unlocked ? 1 : 0));
+        const std::vector<int> guide = account()->getPGuideScriptManager()->getScriptVector();
+        EXPECT_EQ(!guide.empty() && guide.front() == 1031010, c.unlocked) << "the automatic-battle guide";
         endBattle();
     }
 }

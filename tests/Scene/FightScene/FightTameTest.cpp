@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/guide/GuideSteps.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Message/MessageCodec.h"
@@ -563,15 +564,12 @@ TEST_F(FightTameTest, TheNewPetMovesTheTutorialOnAndIsCountedForItsStage) {
         answerAtOnce(replyBody(1, petBlock(onePet("Rex"))));
         FightLayer* layer = wonBattle();
         ASSERT_NE(layer, nullptr);
-        const std::size_t steps = account()->getPNoviceScriptManager()->getScriptIndexes().size();
+        engine::test::guide::holdSteps(*account()->getPNoviceScriptManager(), {100490});
         engine::platform::FakeJavaSide::getInstance().clearOutgoing();
         pay(layer, 10);
         ASSERT_TRUE(until([&] { return layer->getResultCard() != nullptr; }));
-        const auto& indexes = account()->getPNoviceScriptManager()->getScriptIndexes();
-        ASSERT_EQ(indexes.size(), steps + (c.step ? 1 : 0));
-        if (c.step) {
-            EXPECT_EQ(indexes.back(), 100490);
-        }
+        EXPECT_EQ(account()->getPNoviceScriptManager()->getScriptValue(),
+                  c.step ? 100490 : engine::test::guide::kParkedStep);
         int logged = 0;
         for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoingNamed("FlurryCall")) {
             logged += m.params.find("Tame_OK") != std::string::npos ? 1 : 0;

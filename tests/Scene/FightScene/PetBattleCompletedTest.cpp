@@ -1,4 +1,5 @@
 // Adventure completed window tests at the fake game server: the quest done, the last-quest rules, the finds, home, and the next quest with its price, request and events.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "demo/DemoServer.h"
@@ -386,7 +387,8 @@ TEST_F(PetBattleCompletedTest, OkGoesHomeAndStartsThePetSlotGuideOnlyForANewOpen
         const auto music = engine::AudioEngine::getInstance()->callsOf("playBackgroundMusic");
         ASSERT_FALSE(music.empty());
         EXPECT_TRUE(music.back().file.ends_with("home.mp3"));
-        EXPECT_EQ(myAccount->getPGuideScriptManager()->getUnlockPetGrooveCount(), c.guides);
+        const std::vector<int> guide = myAccount->getPGuideScriptManager()->getScriptVector();
+        EXPECT_EQ(!guide.empty() && guide.front() == 1091010 ? 1 : 0, c.guides) << "the team-slot guide";
         frames().runFor(0.5);
         town->removeFromParent();
     }
@@ -563,14 +565,13 @@ TEST_F(PetBattleCompletedTest, TheTutorialStagesMoveOnAndTheOkButtonReportsItsSt
         prepare();
         myAccount->setState(9);
         myAccount->setNewuser(c.stage, false, false);
+        engine::test::guide::holdSteps(*myAccount->getPNoviceScriptManager(), {c.step});
         adventure(5001, 102, 0);
         PetBattleCompleted* w = open();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(myAccount->getNewuser(), c.after);
         EXPECT_EQ(w->getOkButton()->getButtonType(), c.step);
-        const auto& steps = myAccount->getPNoviceScriptManager()->getScriptIndexes();
-        ASSERT_FALSE(steps.empty());
-        EXPECT_EQ(steps.back(), c.step) << "made current as the window enters";
+        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptValue(), c.step) << "made current as the window enters";
         EXPECT_EQ(w->getNextButton(), nullptr) << "below stage 116";
         WindowManager::getInstance()->closeAllWindow();
         frames().runFor(0.5);

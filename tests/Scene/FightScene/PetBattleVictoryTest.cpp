@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/guide/GuideSteps.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
@@ -376,14 +377,16 @@ TEST_F(PetBattleVictoryTest, TutorialReportsItsStepsAndPointsAtTheCardTheMaxAndT
     }
     account()->setState(9);
     account()->setNewuser(10, false, false);
+    NoviceScriptManager* novice = account()->getPNoviceScriptManager();
+    engine::test::guide::awaitSteps(*novice, {101053, 101070});
     PetBattleVictory* w = open();
     ASSERT_NE(w, nullptr);
-    NoviceScriptManager* novice = account()->getPNoviceScriptManager();
-    EXPECT_EQ(novice->getReportedSteps(), std::vector<int>{101053}) << "entering the scene";
+    EXPECT_EQ(engine::test::guide::passedSteps(*novice), std::vector<int>{101053}) << "entering the scene";
     EXPECT_EQ(novice->getPetName(), "Ember") << "the second enemy's species";
     EXPECT_EQ(w->getMaxButton()->getButtonType(), 101080);
     tap(w->cardAt(1));
-    EXPECT_EQ(novice->getReportedSteps(), (std::vector<int>{101053, 0, 101070})) << "the card's own step id is 0";
+    EXPECT_EQ(engine::test::guide::passedSteps(*novice), (std::vector<int>{101053, 101070}))
+        << "the card's own step id 0 moves nothing";
     EXPECT_FALSE(w->getTameInfoPanel()->isVisible()) << "no info panel in the tutorial";
 
     struct Case { const char* notification; engine::Node* target; } cases[] = {

@@ -1,4 +1,5 @@
 // Buildings on the town lattice, drawn on fixture scene files: placement and order, drag and drop, upgrade timers, collection bursts, farm plots and their requests at the fake game server.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "Net/OperationSceneServerLogic.h"
@@ -987,9 +988,12 @@ TEST_F(BuildingTest, TheConfirmMenuCuesTheTutorials) {
         ++bdid;
         myAccount->setState(c.state);
         myAccount->setNewuser(c.newuser, false, false);
-        myAccount->getPGuideScriptManager()->setRunScript(c.featureGuide);
-        myAccount->getPScriptManager()->setRunScript(c.taskStep != 0);
-        myAccount->getPScriptManager()->setScriptCount(c.taskStep);
+        GuideScriptManager* guide = myAccount->getPGuideScriptManager();
+        guide->stopScript();
+        guide->setScriptVector(c.featureGuide ? std::vector<int>{engine::test::guide::kParkedStep} : std::vector<int>{});
+        ScriptManager* task = myAccount->getPScriptManager();
+        task->stopScript();
+        task->setScriptVector(c.taskStep != 0 ? std::vector<int>{c.taskStep} : std::vector<int>{});
         BuildSprite* sprite = build(bdid, c.buildingid, tile(2 + 2 * (bdid - 221), 16))->getBuildSprite();
         const int before = cues.count;
         sprite->addNewBuildMenu(false);

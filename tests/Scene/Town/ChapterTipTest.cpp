@@ -192,7 +192,8 @@ TEST_F(ChapterTipTest, AcademyCheck) {
             ASSERT_NE(dialog, nullptr);
             touches.tap(Touches::centreOf(dialog->getRightButton()));
             frames().runFor(0.5);
-            EXPECT_EQ(myAccount->getPScriptManager()->getUpgradeBuilds(), std::vector<int>{2021});
+            EXPECT_EQ(myAccount->getPScriptManager()->getScriptVector(), (std::vector<int>{20001, 20002, 20003}));
+            EXPECT_NE(myAccount->getPScriptManager()->getBdid(), 0) << "the academy is the target";
             EXPECT_EQ(tipNotes->count(n("change_could_color")), 1);
             EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
         }

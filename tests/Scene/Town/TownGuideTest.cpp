@@ -1,4 +1,5 @@
 // Tests of the town's tutorial and guide hooks: the start-of-town windows, the next tutorial script, story dialogues, guide hands and camera moves, with the script managers' calls recorded.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Building/GetPetUi.h"
@@ -51,6 +52,7 @@
 
 #include <functional>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -254,25 +256,64 @@ protected:
         counts->setlogindaymonthdata(month);
     }
 
-    static ScriptCalls calls() {
+    /**
+     * What the real machines show of the calls they took, after forgetCalls(expected) laid them
+     * out: a report moves a machine past a step placed first; a jump makes current a step placed
+     * between two parked ones; an execute of the tutorial posts the probe step's cue.
+     */
+    ScriptCalls calls() const {
         ScriptCalls c;
-        const NoviceScriptManager* n = myAccount->getPNoviceScriptManager();
-        c.tutorialIndexes = n->getScriptIndexes();
-        c.tutorialRuns = n->getReportedSteps();
-        c.tutorialExecutes = n->getScriptRuns();
+        readMachine(*myAccount->getPNoviceScriptManager(), c.tutorialRuns, c.tutorialIndexes);
+        c.tutorialExecutes = executeProbe ? executeProbe->count : 0;
         const GuideScriptManager* g = myAccount->getPGuideScriptManager();
-        c.guideRuns = g->getReportedSteps();
-        c.guideIndexes = g->getScriptIndexes();
-        c.partnerSlotGuides = g->getPartnerSlotGuideCount();
-        c.explores = myAccount->getPScriptManager()->getExploreScriptCount();
+        readMachine(*g, c.guideRuns, c.guideIndexes);
+        const std::vector<int> guide = g->getScriptVector();
+        c.partnerSlotGuides = guide == std::vector<int>{1050010, 1050020, 1050030, 1050040, 1050050} ? 1 : 0;
+        c.explores = myAccount->getPScriptManager()->getScriptVector() == std::vector<int>{40001, 40002} ? 1 : 0;
         return c;
     }
-    /** Fresh recording managers: what was recorded so far is forgotten. */
-    static void forgetCalls() {
+    /** Fresh machines laid out so that the calls of `expected` show in calls(). */
+    void forgetCalls(const ScriptCalls& expected = {}) {
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());
         myAccount->setPGuideScriptManager(new GuideScriptManager());
         myAccount->setPScriptManager(new ScriptManager());
+        layOut(*myAccount->getPNoviceScriptManager(), expected.tutorialRuns, expected.tutorialIndexes, kExecuteProbe);
+        layOut(*myAccount->getPGuideScriptManager(), expected.guideRuns, expected.guideIndexes, kParked);
+        executeProbe = std::make_unique<CueCount>(kExecuteProbeCue);
     }
+    template <class Machine>
+    static void layOut(Machine& machine, const std::vector<int>& runs, const std::vector<int>& jumps, int idle) {
+        if (!runs.empty()) {
+            engine::test::guide::awaitSteps(machine, runs);
+        } else if (!jumps.empty()) {
+            engine::test::guide::holdSteps(machine, jumps);
+        } else {
+            machine.setScriptVector({idle, kParked});
+        }
+    }
+    template <class Machine>
+    static void readMachine(const Machine& machine, std::vector<int>& runs, std::vector<int>& jumps) {
+        for (int step : engine::test::guide::passedSteps(machine)) {
+            if (step != kParked && step != kExecuteProbe) runs.push_back(step);
+        }
+        const std::vector<int> script = machine.getScriptVector();
+        const int current = machine.getScriptValue();
+        if (!script.empty() && script.front() == kParked && current != kParked && current != 0) jumps.push_back(current);
+    }
+    /** Counts the posts of one cue. */
+    struct CueCount : engine::Ref {
+        explicit CueCount(const char* name) {
+            engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(CueCount::on), name, nullptr);
+        }
+        ~CueCount() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+        void on(engine::Ref*) { ++count; }
+        int count = 0;
+    };
+    static constexpr int kParked = engine::test::guide::kParkedStep;
+    // A tutorial step whose cue no window observes: executing it shows only here.
+    static constexpr int kExecuteProbe = 200021;
+    static constexpr const char* kExecuteProbeCue = "GUIDE_MYSTERIOUSTREE_CONFIRM_BOTTOM";
+    std::unique_ptr<CueCount> executeProbe;
     static std::vector<int64_t> interstitials() {
         std::vector<int64_t> out;
         for (const auto& call : engine::platform::JavaSide::getInstance().callsOf("interstitialShow")) {
@@ -320,6 +361,7 @@ TEST_F(TownGuideTest, TheStartOfTownWindowsOpenOnlyWhenDueAndOtherwiseTheTutoria
         loginDay(row.day, row.taken);
         if (row.announcements) announcement();
         exploreDue();
+        forgetCalls();
         enterTown();
         EXPECT_EQ(layer()->getGiftLoginPending(), row.gift);
         EXPECT_EQ(layer()->getAnnouncementPending(), row.announce);
@@ -355,10 +397,11 @@ TEST_F(TownGuideTest, ClosingTheAnnouncementsRunsTheTutorialStepOnlyOnceTheLogin
         (announcementsFirst ? announce : gift)->removeWindowFromParent();
         frames().runFor(0.5);
         EXPECT_EQ(calls().explores, announcementsFirst ? 0 : 1);
+        myAccount->getPScriptManager()->stopScript();
         (announcementsFirst ? gift : announce)->removeWindowFromParent();
         frames().runFor(0.5);
         // Closing the announcements after the reward runs the step again: nothing is pending any more.
-        EXPECT_EQ(calls().explores, announcementsFirst ? 1 : 2);
+        EXPECT_EQ(calls().explores, 1);
         leaveTown();
     }
 }
@@ -428,6 +471,7 @@ TEST_F(TownGuideTest, TheStepTableChoosesOneTutorialScriptAndOtherwiseThePartner
         SCOPED_TRACE(row.what);
         newAccount(row.step);
         row.setup();
+        forgetCalls(row.expected);
         auto* bare = new BareTown();
         EXPECT_EQ(bare->isRunScript(), row.runs);
         EXPECT_EQ(calls(), ScriptCalls{}) << "asking starts nothing";
@@ -500,7 +544,7 @@ TEST_F(TownGuideTest, EachStoryDialogueLeadsToItsScriptAndAnIdNotInTheTableDoesN
     enterTown();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        forgetCalls();
+        forgetCalls(row.expected);
         myAccount->setNewuser(103, false, false);
         myAccount->setIsBigMapArrow(false);
         layer()->endDig(nullptr, row.id);
@@ -534,14 +578,14 @@ TEST_F(TownGuideTest, TheShopDialogueRunsTheGuideWhileTheShopIsOpenAndOtherwiseM
     ASSERT_NE(shop, nullptr);
     shop->setName("ShopLayer");
     shop->addAtSceneCenter(false, true);
-    forgetCalls();
+    forgetCalls(guideRun(1040000));
     layer()->endDig(nullptr, 13719);
     EXPECT_EQ(calls(), guideRun(1040000));
 }
 
 TEST_F(TownGuideTest, ANoviceDialogueOpensAStoryBoxWhoseEndLeadsToItsScript) {
     enterTown();
-    forgetCalls();
+    forgetCalls(tutorialIndex(101610));
     layer()->setVisible(false);
     post("NOVICE_DIALOGUE", 13628);
     frames().step();
@@ -602,8 +646,7 @@ TEST_F(TownGuideTest, ClosingTheShopAtStep102AdvancesTheTutorialOrElseAsksForThe
     BaseWindow* shop = window("ShopLayer");
     ASSERT_NE(shop, nullptr);
     frames().runFor(0.5);
-    forgetCalls();
-    myAccount->getPNoviceScriptManager()->setScriptValue(1010050);
+    forgetCalls(tutorialRun(1010050));
     shop->removeWindowFromParent();
     frames().runFor(0.5);
     EXPECT_EQ(calls(), tutorialRun(1010050));
@@ -611,11 +654,12 @@ TEST_F(TownGuideTest, ClosingTheShopAtStep102AdvancesTheTutorialOrElseAsksForThe
     for (bool current : {true, false}) {
         SCOPED_TRACE(current ? "the shop step is current" : "another step is current");
         forgetCalls();
-        myAccount->getPNoviceScriptManager()->setScriptValue(current ? 1010050 : 1010049);
+        // The shop step current, or another step current with the next block's start behind it.
+        NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
+        novice.setScriptVector(current ? std::vector<int>{1010050, kParked} : std::vector<int>{1010049, 102000, kParked});
         layer()->closeShopTouch(nullptr);
-        ScriptCalls expected = tutorialRun(1010050);
-        if (!current) expected.tutorialIndexes = {102000};
-        EXPECT_EQ(calls(), expected);
+        EXPECT_EQ(novice.getScriptValue(), current ? kParked : 102000);
+        EXPECT_EQ(novice.getScriptIndex(), 1u);
     }
 }
 
@@ -677,7 +721,7 @@ TEST_F(TownGuideTest, MovingTheCameraToABuildingLocksTheTownUntilTheMoveEnds) {
     Vec2 expected(win.width / 2 - p.x * zoom, win.height / 2 - p.y * zoom);
     expected.x = std::max(expected.x, win.width - camera->getContentSize().width * zoom);
     expected.y = std::min(expected.y, 0.f);
-    forgetCalls();
+    forgetCalls(tutorialRun(1010001));
 
     post("GUIDE_MOVE_MAP", 2021);
     auto locked = [&] {
@@ -736,7 +780,7 @@ TEST_F(TownGuideTest, TheHandOnADisplayButtonPointsByItsIdAndMarksTheButtonForTh
         ButtonNormal* button = row.button();
         ASSERT_NE(button, nullptr);
         button->setButtonType(0);
-        myAccount->getPGuideScriptManager()->setRunScript(row.guide);
+        myAccount->getPGuideScriptManager()->setScriptVector(row.guide ? std::vector<int>{kParked} : std::vector<int>{});
         post("GUIDE_Ui_BUTTON", row.id);
         ASSERT_NE(hand->getHand(), nullptr);
         EXPECT_EQ(hand->getType(), row.direction);
@@ -834,17 +878,17 @@ TEST_F(TownGuideTest, TheFarmGuideChoosesAPlotToDigThenOneToHarvestThenOneToFini
         post("ADD_CHOOSE_FARM_ARROW");
         ASSERT_NE(layer()->getCurrentSelectBuild(), nullptr);
         EXPECT_EQ(layer()->getCurrentSelectBuild()->getBuildDisBdid(), row.chosen);
-        const ScriptManager* guide = myAccount->getPScriptManager();
-        EXPECT_EQ(guide->getDigFarmCount(), row.digs);
-        EXPECT_EQ(guide->getCollectDigFarmCount(), row.harvests);
-        EXPECT_EQ(guide->getCollectDigFarmFinishCount(), row.finishes);
+        const std::vector<int> guide = myAccount->getPScriptManager()->getScriptVector();
+        EXPECT_EQ(guide == std::vector<int>{92002} ? 1 : 0, row.digs);
+        EXPECT_EQ(guide == (std::vector<int>{92001, 92002}) ? 1 : 0, row.harvests);
+        EXPECT_EQ(guide == (std::vector<int>{92003, 92001, 92002}) ? 1 : 0, row.finishes);
         leaveTown();
     }
     newAccount();
     enterTown();
     post("ADD_CHOOSE_FARM_ARROW");  // no plot
     EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr);
-    EXPECT_EQ(myAccount->getPScriptManager()->getDigFarmCount(), 0);
+    EXPECT_FALSE(myAccount->getPScriptManager()->isRunScript());
 }
 
 }  // namespace
@@ -923,7 +967,7 @@ TEST_F(TownGuideTest, TheCursorOnAPlacedBuildingLocksTheDisplayOnlyInTheEarlyOwn
         SCOPED_TRACE(row.what);
         newAccount(row.step);
         myAccount->setState(row.state);
-        myAccount->getPGuideScriptManager()->setRunScript(row.guide);
+        myAccount->getPGuideScriptManager()->setScriptVector(row.guide ? std::vector<int>{kParked} : std::vector<int>{});
         placeAt(11, 6101, 4, 10);
         enterTown();
         post("NOVICE_POCKER_CURSOR_MAP_BUILD");  // nothing selected: nothing happens
@@ -1005,7 +1049,7 @@ TEST_F(TownGuideTest, AStoryDialogueDimsTheScreenOnlyForItsListedIdsAndItsEndRun
     enterTown();
     for (int id : {13638, 13628}) {
         SCOPED_TRACE(id);
-        forgetCalls();
+        forgetCalls(id == 13628 ? tutorialIndex(101610) : ScriptCalls{});
         layer()->createDiglog(id);
         frames().step();
         SayDialog* dialog = nullptr;

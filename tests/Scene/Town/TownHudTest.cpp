@@ -1,4 +1,5 @@
 // Tests of the town's heads-up display on a running scene: its layout, observers, gated buttons, purchases, activities and chat lines, with requests at the fake game server.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Arena/ArenaLayer.h"
@@ -843,19 +844,20 @@ TEST_F(TownHudTest, TheArenaOpensWhenBuiltElseGuidesTowardsItElseToasts) {
         post("OPEN_ARENA_POPUP");
         frames().step();
         const ScriptManager* guide = myAccount->getPScriptManager();
-        const std::string outcome = dynamic_cast<ArenaLayer*>(topWindow()) != nullptr ? "window"
-                                    : !guide->getResearchFinishCalls().empty()       ? "research"
-                                    : guide->getArenaAttackCalls() > 0                ? "attack"
-                                    : guide->getArenaMapAttackCalls() > 0             ? "map attack"
-                                    : toasts() > shown                                 ? "toast"
-                                                                                       : "nothing";
+        const std::vector<int> script = guide->getScriptVector();
+        const std::string outcome = dynamic_cast<ArenaLayer*>(topWindow()) != nullptr       ? "window"
+                                    : script == std::vector<int>{10004, 10003}              ? "research"
+                                    : script == std::vector<int>{91001, 91002}              ? "attack"
+                                    : script == std::vector<int>{91011, 91022, 91023}       ? "map attack"
+                                    : toasts() > shown                                       ? "toast"
+                                                                                             : "nothing";
         EXPECT_EQ(outcome, c.outcome);
         if (outcome == "window") {
             EXPECT_EQ(opener.opened, 1);
             EXPECT_EQ(topWindow()->delegate, &opener);
         }
         if (outcome == "research") {
-            EXPECT_EQ(guide->getResearchFinishCalls(), std::vector<int>{8108});
+            EXPECT_EQ(guide->getResearchId(), 8108);
         }
         if (outcome == "toast") {
             EXPECT_EQ(lastToast(), "Arena later");
@@ -938,7 +940,13 @@ TEST_F(TownHudTest, ClosingTheAcademyMyPetsOrTaskWindowRunsTheTutorialStepOfTheM
         freshAccount();
         myAccount->setState(c.state);
         myAccount->setNewuser(c.step, false, false);
-        myAccount->getPGuideScriptManager()->setRunScript(c.guideRunning);
+        // Each machine waits at the steps the close is to report; a running guide without one is parked.
+        if (!c.novice.empty()) engine::test::guide::awaitSteps(*myAccount->getPNoviceScriptManager(), c.novice);
+        if (!c.guide.empty()) {
+            engine::test::guide::awaitSteps(*myAccount->getPGuideScriptManager(), c.guide);
+        } else if (c.guideRunning) {
+            myAccount->getPGuideScriptManager()->setScriptVector({engine::test::guide::kParkedStep});
+        }
         show();
         engine::platform::FakeJavaSide::getInstance().clearOutgoing();
         if (c.open == kAcademy) {
@@ -954,14 +962,11 @@ TEST_F(TownHudTest, ClosingTheAcademyMyPetsOrTaskWindowRunsTheTutorialStepOfTheM
         if (c.open == kAcademy) {
             EXPECT_EQ(window->getCloseButton()->getButtonType(), 1);
         }
-        const std::size_t novice = myAccount->getPNoviceScriptManager()->getReportedSteps().size();
-        const std::size_t guide = myAccount->getPGuideScriptManager()->getReportedSteps().size();
+        EXPECT_TRUE(engine::test::guide::passedSteps(*myAccount->getPNoviceScriptManager()).empty());
         window->removeWindowFromParent();
         frames().runFor(1.0);
-        const std::vector<int>& n = myAccount->getPNoviceScriptManager()->getReportedSteps();
-        const std::vector<int>& g = myAccount->getPGuideScriptManager()->getReportedSteps();
-        EXPECT_EQ(std::vector<int>(n.begin() + static_cast<std::ptrdiff_t>(novice), n.end()), c.novice);
-        EXPECT_EQ(std::vector<int>(g.begin() + static_cast<std::ptrdiff_t>(guide), g.end()), c.guide);
+        EXPECT_EQ(engine::test::guide::passedSteps(*myAccount->getPNoviceScriptManager()), c.novice);
+        EXPECT_EQ(engine::test::guide::passedSteps(*myAccount->getPGuideScriptManager()), c.guide);
         bool logged = false;
         for (const auto& m : engine::platform::FakeJavaSide::getInstance().outgoing()) {
             logged |= m.params.find("Newuser_5_CloseWindow") != std::string::npos;

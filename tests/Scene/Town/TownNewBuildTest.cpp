@@ -1,4 +1,5 @@
 // Tests of placing a bought building in the town, the action menu's feature windows and the dragged farm icon, on the real town layer with requests read at the fake game server.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Arena/ArenaLayer.h"
@@ -174,14 +175,6 @@ protected:
         return button;
     }
     std::vector<std::vector<uint8_t>> bodies(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
-    /** The tutorial scripts run, without the 0 every pressed plain button reports. */
-    static std::vector<int> scriptsRun(const NoviceScriptManager& novice) {
-        std::vector<int> out;
-        for (int step : novice.getReportedSteps()) {
-            if (step != 0) out.push_back(step);
-        }
-        return out;
-    }
     /** A finger on that tile's point of the tile layer, as the touch entries would hand it to the layer. */
     engine::Touch* fingerOn(int x, int y) {
         const engine::Vec2 local = MapManager::getInstance()->getTilePosition(x, y);
@@ -255,7 +248,8 @@ TEST_F(TownNewBuildTest, AWholeMapPlacementMovesTheCameraToTheBuilding) {
         }
     }
     island(town_test::gidRows(kMapW, kMapH, 101, land));
-    myAccount->getPGuideScriptManager()->setRunScript(true);  // the guide's own item searches the whole map
+    // The guide's own item searches the whole map.
+    engine::test::guide::awaitSteps(*myAccount->getPGuideScriptManager(), {1020080});
     items().addUserItem(3116, 1);
     enterTown();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -272,7 +266,7 @@ TEST_F(TownNewBuildTest, AWholeMapPlacementMovesTheCameraToTheBuilding) {
     EXPECT_EQ(layer()->getScrollView()->getContentOffset(), before) << "the camera glides";
     frames().runFor(0.3);
     EXPECT_TRUE(onScreen());
-    EXPECT_EQ(myAccount->getPGuideScriptManager()->getReportedSteps(), (std::vector<int>{1020080}));
+    EXPECT_EQ(engine::test::guide::passedSteps(*myAccount->getPGuideScriptManager()), (std::vector<int>{1020080}));
 }
 
 TEST_F(TownNewBuildTest, ABoughtBuildingWaitsAtTheCentreAndItsConfirmationSendsThePlace) {
@@ -456,10 +450,11 @@ TEST_F(TownNewBuildTest, TutorialPlacementsSearchTheWholeMapRunTheirScriptsAndRe
     placeAt(21, 6281, 4, 10)->setResources(0);  // the food factory
     enterTown();
     NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
+    engine::test::guide::awaitSteps(novice, {102090, 102100});
     // Item 3108 is the step's own building, the monument that fits nowhere.
     engine::platform::FakeJavaSide::getInstance().clearOutgoing();
     ASSERT_NE(buy(3108), nullptr);
-    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{102090}));
+    EXPECT_EQ(engine::test::guide::passedSteps(novice), (std::vector<int>{102090}));
     EXPECT_EQ(flurryParams(), (std::vector<std::string>{net_test::eventText("NoSpaceForToturialBuilding", "buildingID", "6991")}));
     EXPECT_TRUE(layer()->cancelNewBuild());
 
@@ -469,7 +464,7 @@ TEST_F(TownNewBuildTest, TutorialPlacementsSearchTheWholeMapRunTheirScriptsAndRe
     tapConfirm(statue);
     EXPECT_EQ(buildings().getUserBuildingForBdid(21)->getResources(), 345);
     EXPECT_EQ(myAccount->getNewuser(), 105);
-    EXPECT_EQ(scriptsRun(novice), (std::vector<int>{102090, 102100}));
+    EXPECT_EQ(engine::test::guide::passedSteps(novice), (std::vector<int>{102090, 102100}));
     EXPECT_EQ(layer()->getCurrentSelectBuild(), nullptr) << "put down for the next step";
     EXPECT_EQ(bodies(326673, 1).size(), 1u);
 }
@@ -502,26 +497,45 @@ TEST_F(TownNewBuildTest, TheTutorialAndTheFeatureGuideMoveOnWhenTheirBuildingIsC
         myAccount->addChapter(101, 1, 0, 0);
         items().addUserItem(c.iiid, 1);
         myAccount->setNewuser(c.step, false, false);
+        // The machines wait at the steps this placement is to report; a jump target sits behind a
+        // parked step, so only a jump makes it current.
         GuideScriptManager& guide = *myAccount->getPGuideScriptManager();
-        guide.setRunScript(c.guide);
+        NoviceScriptManager& novice = *myAccount->getPNoviceScriptManager();
+        constexpr int kParked = engine::test::guide::kParkedStep;
+        std::vector<int> tutorial = c.guide ? std::vector<int>{} : c.placingScripts;
+        tutorial.insert(tutorial.end(), c.confirmScripts.begin(), c.confirmScripts.end());
+        tutorial.push_back(kParked);
+        tutorial.insert(tutorial.end(), c.scriptIndexes.begin(), c.scriptIndexes.end());
+        novice.setScriptVector(tutorial);
+        if (c.guide) engine::test::guide::awaitSteps(guide, {1020080, 1020090});
         enterTown();
         // The clouds set both chapters on entering; these stand for what they found.
         myAccount->setUnlockChapterCpid(c.marker);
         myAccount->setCloudsChestCpid(205);
         BuildDisplayObject* placing = buy(c.iiid);
         ASSERT_NE(placing, nullptr);
-        EXPECT_EQ(c.guide ? guide.getReportedSteps() : scriptsRun(*myAccount->getPNoviceScriptManager()), c.placingScripts);
-        if (c.guide) guide.setScriptCount(1020090);
+        EXPECT_EQ(engine::test::guide::passedSteps(c.guide ? guide.getScriptVector() : novice.getScriptVector(),
+                                                   c.guide ? guide.getScriptIndex() : novice.getScriptIndex()),
+                  c.placingScripts);
+        if (c.guide) {
+            EXPECT_EQ(guide.getScriptValue(), 1020090);
+        }
         tapConfirm(placing);
         EXPECT_FALSE(placing->getIsNew());
         EXPECT_EQ(myAccount->getNewuser(), c.nextStep);
         std::vector<int> expectedRun = c.guide ? std::vector<int>{} : c.placingScripts;
         expectedRun.insert(expectedRun.end(), c.confirmScripts.begin(), c.confirmScripts.end());
-        EXPECT_EQ(scriptsRun(*myAccount->getPNoviceScriptManager()), expectedRun);
-        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndexes(), c.scriptIndexes);
+        std::vector<int> ran = engine::test::guide::passedSteps(novice);
+        std::erase(ran, kParked);
+        EXPECT_EQ(ran, expectedRun);
+        EXPECT_EQ(novice.getScriptValue() != kParked && novice.getScriptIndex() > expectedRun.size()
+                      ? std::vector<int>{novice.getScriptValue()}
+                      : std::vector<int>{},
+                  c.scriptIndexes);
         EXPECT_EQ(layer()->getCurrentSelectBuild() == nullptr, c.putDown);
         EXPECT_EQ(layer()->getBuildsMovable(), c.movable);
-        EXPECT_EQ(myAccount->getPScriptManager()->getChapterScripts(), c.chapterScripts);
+        const ScriptManager* task = myAccount->getPScriptManager();
+        EXPECT_EQ(task->isRunScript() ? std::vector<int>{task->getCpid()} : std::vector<int>{}, c.chapterScripts);
     }
 }
 
@@ -625,9 +639,10 @@ TEST_F(TownNewBuildTest, TutorialStepsOfTheLoveHouseAndTheDigButton) {
     frames().runFor(0.5);
 
     myAccount->setNewuser(15, false, false);
+    engine::test::guide::awaitSteps(*myAccount->getPNoviceScriptManager(), {101510});
     select(41);
     layer()->clickOperationButton(menuButton(16));
-    EXPECT_EQ(scriptsRun(*myAccount->getPNoviceScriptManager()), (std::vector<int>{101510}));
+    EXPECT_EQ(engine::test::guide::passedSteps(*myAccount->getPNoviceScriptManager()), (std::vector<int>{101510}));
     EXPECT_EQ(bodies(326686, 1), (std::vector<std::vector<uint8_t>>{body({41})}));
 }
 
@@ -650,13 +665,13 @@ TEST_F(TownNewBuildTest, TheLotteryTreeWindowStartsTheWorldMapGuideOnlyWithBothF
         SCOPED_TRACE(c.name);
         myAccount->setIsBigMapArrow(c.arrow);
         myAccount->setIsShowMapButton(c.mapButton);
-        const int before = guide.getBigMapArrowGuideCount();
+        guide.stopScript();
         MysteriousTree* tree = MysteriousTree::createWindow();
         ASSERT_NE(tree, nullptr);
         tree->setName(c.windowName);
         ASSERT_EQ(layer()->getCurrentSelectBuild(), nullptr) << "the tree is a fixed sprite: nothing is selected";
         layer()->windowClose(tree);
-        EXPECT_EQ(guide.getBigMapArrowGuideCount(), before + (c.guided ? 1 : 0));
+        EXPECT_EQ(guide.getScriptVector() == std::vector<int>{1030200}, c.guided) << "the world-map button guide";
         EXPECT_EQ(myAccount->getIsShowMapButton(), c.mapButton && !c.guided);
     }
 }

@@ -369,7 +369,9 @@ TEST_F(TownSceneTest, TheFirstPaidPurchaseGrantsOneGemTreeItem) {
     post("IOSiAP_BUY", engine::Integer::create(1));
     EXPECT_EQ(myAccount->getHaspaid(), 1);
     EXPECT_EQ(gemTrees(), 1);
-    EXPECT_EQ(myAccount->getPGuideScriptManager()->getGemTreeGuideCount(), 1);
+    EXPECT_EQ(myAccount->getPGuideScriptManager()->getScriptVector(),
+              (std::vector<int>{1040000, 1040010, 1040020, 1040030, 1040040}))
+        << "the gem-tree guide";
     post("IOSiAP_BUY", engine::Integer::create(1));
     EXPECT_EQ(gemTrees(), 1) << "a second purchase grants nothing";
 

@@ -1,4 +1,5 @@
 // Tests of the touches on the own island: taps resolved by drawing order, drags of the selected building, tips, special buildings and bad touch sequences, read at the fake game server.
+#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Building/GetPetUi.h"
@@ -370,9 +371,12 @@ TEST_F(TownTouchTest, ASelectedFigureGreetsOnlyOnceAndTappingTheSelectedBuilding
     for (const std::string& s : sounds()) hellos += s == "hello.mp3";
     EXPECT_EQ(hellos, 1u);
 
+    ScriptManager* task = myAccount->getPScriptManager();
+    engine::test::guide::awaitSteps(*task, {20001});
+    task->setBdid(11);  // the guidance points at this building and waits for its pick-up
     touches.tap(tile(6, 11));
     ASSERT_EQ(layer->getCurrentSelectBuild(), building(11));
-    EXPECT_EQ(myAccount->getPScriptManager()->getUpgradeBuildScripts(), std::vector<int>{11}) << "the pick-up's guidance";
+    EXPECT_EQ(engine::test::guide::passedSteps(*task), std::vector<int>{20001}) << "the pick-up's guidance";
     touches.tap(tile(6, 11));
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
     EXPECT_FALSE(building(11)->getSelected());
@@ -491,10 +495,11 @@ TEST_F(TownTouchTest, AtTutorialStep108TipsDoNotReactAndOnlyTheLoveHouseIsPicked
     EXPECT_FALSE(building(11)->getSelected()) << "not lifted";
     EXPECT_TRUE(layer->getBuildMenu()->getButtons().empty());
     layer->setCurrentSelectBuild(nullptr);
+    engine::test::guide::awaitSteps(*myAccount->getPNoviceScriptManager(), {101810});
     touches.tap(tile(8, 11));
     EXPECT_EQ(layer->getCurrentSelectBuild(), building(12));
     EXPECT_TRUE(building(12)->getSelected());
-    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getReportedSteps(), std::vector<int>{101810});
+    EXPECT_EQ(engine::test::guide::passedSteps(*myAccount->getPNoviceScriptManager()), std::vector<int>{101810});
 
     // Past the step the same tip collects the factory on the press.
     myAccount->setNewuser(109, false, false);
@@ -882,8 +887,9 @@ TEST_F(TownTouchTest, AFiguresUpgradeTipStartsTheGuidanceInsteadOfATap) {
     stand(figure, 6, 13);
     ASSERT_NE(figure->getUpgradeTip(), nullptr);
     touches.tap(Touches::centreOf(figure->getUpgradeTip()->getBody()));
-    EXPECT_EQ(myAccount->getPScriptManager()->getNpcUpgradeBuilds(), std::vector<int>{11});
-    EXPECT_TRUE(myAccount->getPScriptManager()->getPocketItems().empty());
+    EXPECT_EQ(myAccount->getPScriptManager()->getScriptVector(), (std::vector<int>{20001, 20002, 20003}));
+    EXPECT_EQ(myAccount->getPScriptManager()->getBdid(), 11);
+    EXPECT_EQ(myAccount->getPScriptManager()->getPocketItemId(), 0);
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
     EXPECT_FALSE(hero()->getIsSelect()) << "the figure itself was not tapped";
 }
@@ -897,8 +903,9 @@ TEST_F(TownTouchTest, AFiguresPutDownTipStartsThePutDownGuidanceForTheItem) {
     stand(figure, 6, 13);
     ASSERT_NE(figure->getPutDownTip(), nullptr);
     touches.tap(Touches::centreOf(figure->getPutDownTip()->getBody()));
-    EXPECT_EQ(myAccount->getPScriptManager()->getPocketItems(), std::vector<int>{3101});
-    EXPECT_TRUE(myAccount->getPScriptManager()->getNpcUpgradeBuilds().empty());
+    EXPECT_EQ(myAccount->getPScriptManager()->getScriptVector(), (std::vector<int>{97000, 97010, 97020}));
+    EXPECT_EQ(myAccount->getPScriptManager()->getPocketItemId(), 3101);
+    EXPECT_EQ(myAccount->getPScriptManager()->getBdid(), 0);
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
 }
 
@@ -914,7 +921,8 @@ TEST_F(TownTouchTest, AFiguresResearchTipStartsTheResearchGuidance) {
     ASSERT_NE(figure->getResearchTip(), nullptr);
     ASSERT_NE(figure->getRiid(), 0);
     touches.tap(Touches::centreOf(figure->getResearchTip()->getBody()));
-    EXPECT_EQ(myAccount->getPScriptManager()->getResearchFinishCalls(), std::vector<int>{figure->getRiid()});
+    EXPECT_EQ(myAccount->getPScriptManager()->getResearchId(), figure->getRiid());
+    EXPECT_EQ(myAccount->getPScriptManager()->getScriptVector(), (std::vector<int>{10004, 10003}));
     EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
 }
 

@@ -1,7 +1,9 @@
 // UI window-kit test fixture: a running scene, a small window-size table, the kit's frames and fonts, the sound table and clean kit singletons.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "UI/WindowManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -53,30 +56,54 @@ inline constexpr const char* kWindowSizes = R"({"s_windowSizeConf":{
     "titleSize":"1,1","titlePosY":"0","titleBGFrameName":"","titleBGShadowName":"","titleMeterialName":"",
     "closeButtonSize":"1,1","closeButtonPosition":"0,0","spriteBGFrameName":""}}})";
 
-/** Records, into one shared list, which manager heard which step, so the order shows. */
-struct StepLog {
-    std::vector<std::string> entries;
-};
-class RecordingScript : public ScriptManager {
+/**
+ * Which of the account's three real machines took a report of one step, in order: each waits
+ * at that step with a step behind it whose cue is logged, so the order of the advances shows;
+ * a task guidance emptied by a report of 0 logs "task:0" last.
+ */
+class StepLog {
 public:
-    explicit RecordingScript(StepLog& log) : _log(log) {}
-    void runScript(int step) override { _log.entries.push_back("task:" + std::to_string(step)); }
+    /** Lays the machines out again for `step` and forgets what was logged. */
+    void arm(int step) {
+        _step = step;
+        _entries.clear();
+        _cues.clear();
+        if (!myAccount) return;
+        myAccount->setPScriptManager(new ScriptManager());
+        myAccount->setPNoviceScriptManager(new NoviceScriptManager());
+        myAccount->setPGuideScriptManager(new GuideScriptManager());
+        myAccount->getPScriptManager()->setScriptVector({step, 50000});
+        myAccount->getPNoviceScriptManager()->setScriptVector({step, 10011});
+        myAccount->getPGuideScriptManager()->setScriptVector({step, 1031020});
+        listen("OPEN_TASK_POPUP", "task");
+        listen("NOVICE_CHOOSE_PET", "novice");
+        listen("GUIDE_FIGHT_AUTO_FIGHT_BUTTON", "guide");
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out = _entries;
+        if (myAccount && myAccount->getPScriptManager()->getScriptVector().empty()) out.push_back("task:0");
+        return out;
+    }
+
 private:
-    StepLog& _log;
-};
-class RecordingNovice : public NoviceScriptManager {
-public:
-    explicit RecordingNovice(StepLog& log) : _log(log) {}
-    void runScript(int step) override { _log.entries.push_back("novice:" + std::to_string(step)); }
-private:
-    StepLog& _log;
-};
-class RecordingGuide : public GuideScriptManager {
-public:
-    explicit RecordingGuide(StepLog& log) : _log(log) {}
-    void runScript(int step) override { _log.entries.push_back("guide:" + std::to_string(step)); }
-private:
-    StepLog& _log;
+    struct Cue : engine::Ref {
+        Cue(const char* name, std::string entry, std::vector<std::string>& out) : entry(std::move(entry)), out(out) {
+            engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(Cue::on), name, nullptr);
+        }
+        ~Cue() override {
+            if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
+        }
+        void on(engine::Ref*) { out.push_back(entry); }
+        std::string entry;
+        std::vector<std::string>& out;
+    };
+    void listen(const char* cue, const char* machine) {
+        _cues.push_back(std::make_unique<Cue>(cue, std::string(machine) + ":" + std::to_string(_step), _entries));
+    }
+
+    int _step = 0;
+    std::vector<std::string> _entries;
+    std::vector<std::unique_ptr<Cue>> _cues;
 };
 
 class WindowKitTest : public engine::test::EngineEnv {
@@ -139,13 +166,11 @@ protected:
                 {"icon_house_solid.png", 64, 32}};
     }
 
-    /** Gives myAccount three recording script managers writing to `steps`. */
-    void recordSteps() {
+    /** Gives myAccount three fresh machines waiting at `step`, logged into `steps`. */
+    void recordSteps(int step) {
         AccountManager::getInstance();
         ASSERT_NE(myAccount, nullptr);
-        myAccount->setPScriptManager(new RecordingScript(steps));
-        myAccount->setPNoviceScriptManager(new RecordingNovice(steps));
-        myAccount->setPGuideScriptManager(new RecordingGuide(steps));
+        steps.arm(step);
     }
 
     int lock() const { return ScaleFactor::getInstance()->touchLock; }
