@@ -14,8 +14,8 @@ StepCue talk(int story) { return cue("NOVICE_DIALOGUE", story); }
 constexpr bool kFree = true;
 
 /** The cues of every guide's steps; ids absent here (1020011) wait for their report. */
-const std::vector<std::pair<int, StepCue>>& stepTable() {
-    static const std::vector<std::pair<int, StepCue>> table{
+const StepTable& stepTable() {
+    static const StepTable table{
         {1020000, talk(13646)}, {1020010, cue("GUIDE_PET_HOUSE_CANCEL_BUTTON")},
         {1020020, cue("GUIDE_Ui_BUTTON", 2021, kFree)}, {1020030, cue("NOVICE_ACADEME_CLASSIFY", 8101, kFree)},
         {1020040, cue("NOVICE_ACADEME_BUTTON", 8101, kFree)}, {1020050, cue("NOVICE_ACADEME_FINISH_BUTTON", 8101, kFree)},
@@ -67,10 +67,7 @@ bool GuideScriptManager::runScript(int id) {
         if (isRunScript()) stopScript();
         return false;
     }
-    if (!_script.advanceIf(id)) return false;
-    step_cues::dismissHand();
-    executeScript();
-    return true;
+    return _script.reportAndRun(id, [this] { executeScript(); });
 }
 
 void GuideScriptManager::setScriptIndex(int id) {
@@ -92,9 +89,7 @@ void GuideScriptManager::executeScript() {
     default:
         break;
     }
-    for (const auto& [step, stepCue] : stepTable()) {
-        if (step == id) step_cues::post(stepCue);
-    }
+    step_cues::postFor(stepTable(), id);
 }
 
 void GuideScriptManager::load(std::initializer_list<int> steps) {

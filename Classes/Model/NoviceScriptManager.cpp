@@ -29,8 +29,8 @@ StepCue talk(int story) { return cue("NOVICE_DIALOGUE", story); }
 StepCue fight(int story) { return cue("NOVICE_FIGHT", story); }
 
 /** Plain steps: one cue each, except where a step appears twice (both cues go, in order). */
-const std::vector<std::pair<int, StepCue>>& stepTable() {
-    static const std::vector<std::pair<int, StepCue>> table{
+const StepTable& stepTable() {
+    static const StepTable table{
         {10010, talk(13501)}, {10011, cue("NOVICE_CHOOSE_PET")},
         {100012, talk(13502)}, {100020, cue("NOVICE_ITEM_ACTION", 1)}, {100030, talk(13503)},
         {100031, cue("NOVICE_AIRSHIP_ACTION")},
@@ -146,10 +146,7 @@ int NoviceScriptManager::getScriptValue() const { return _script.current(); }
 std::uint32_t NoviceScriptManager::getScriptIndex() const { return _script.index; }
 
 bool NoviceScriptManager::runScript(int id) {
-    if (!_script.advanceIf(id)) return false;
-    step_cues::dismissHand();
-    executeScript();
-    return true;
+    return _script.reportAndRun(id, [this] { executeScript(); });
 }
 
 void NoviceScriptManager::setScriptIndex(int id) {
@@ -160,9 +157,7 @@ void NoviceScriptManager::executeScript() {
     if (!_script.hasCurrent()) return;
     const int id = _script.current();
     if (executeSpecial(id)) return;
-    for (const auto& [step, stepCue] : stepTable()) {
-        if (step == id) step_cues::post(stepCue);
-    }
+    step_cues::postFor(stepTable(), id);
 }
 
 bool NoviceScriptManager::executeSpecial(int id) {

@@ -26,6 +26,12 @@ void removeShieldAndMask() {
     ArrowsSprite::getInstance()->removeMaskNode();
 }
 
+void postFor(const StepTable& table, int id) {
+    for (const auto& [step, cue] : table) {
+        if (step == id) post(cue);
+    }
+}
+
 void dismissHand() { ArrowsSprite::getInstance()->dismissArrowsSprite(); }
 
 }  // namespace step_cues

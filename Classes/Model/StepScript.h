@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 /**
@@ -22,6 +23,10 @@ struct StepScript {
         ++index;
         return true;
     }
+    /** The report of a tutorial or feature-guide step: past the current one, the hand goes
+     *  and `execute` runs the next. True when it moved. */
+    template <class Execute>
+    bool reportAndRun(int id, Execute&& execute);
     /** Makes every position holding `id` current in turn and runs `execute` there. */
     template <class Execute>
     void jumpTo(int id, Execute&& execute) {
@@ -42,12 +47,29 @@ struct StepCue {
     bool free = false;
 };
 
+/** Steps and their cues; a step listed twice posts both cues, in order. */
+using StepTable = std::vector<std::pair<int, StepCue>>;
+
+namespace step_cues {
+void dismissHand();
+}  // namespace step_cues
+
+template <class Execute>
+bool StepScript::reportAndRun(int id, Execute&& execute) {
+    if (!advanceIf(id)) return false;
+    step_cues::dismissHand();
+    execute();
+    return true;
+}
+
 namespace step_cues {
 /** Posts `name` on the notification centre, boxed `arg` when `hasArg`. */
 void post(const std::string& name, bool hasArg = false, int arg = 0);
 inline void post(const std::string& name, int arg) { post(name, true, arg); }
 /** Posts the cue; a free one then takes the hand's shield and mask away. */
 void post(const StepCue& cue);
+/** Posts every cue `table` lists for `id`; nothing for an id it does not list. */
+void postFor(const StepTable& table, int id);
 void dismissHand();
 /** Takes the hand's touch shield and spotlight mask away; the hand keeps pointing. */
 void removeShieldAndMask();

@@ -63,6 +63,14 @@ protected:
                                                            engine::Vec2(10, 10));
     }
     static bool handShown() { return ArrowsSprite::getInstance()->getHand() != nullptr; }
+    /** `script` begins with `first` and, unless `size` is 0, has that many steps. */
+    static void expectStart(const std::vector<int>& script, std::size_t size, const std::vector<int>& first) {
+        if (size != 0) {
+            EXPECT_EQ(script.size(), size);
+        }
+        ASSERT_GE(script.size(), first.size());
+        EXPECT_EQ(std::vector<int>(script.begin(), script.begin() + static_cast<long>(first.size())), first);
+    }
 
     std::unique_ptr<NoteLog> cues;
     engine::Node* holder = nullptr;
@@ -144,12 +152,7 @@ TEST_F(GuideMachinesTest, TheTutorialScriptFollowsTheStage) {
         novice().setScriptVector({1, 2});
         novice().runScript(1);
         novice().initNoveiceVector();
-        const std::vector<int> script = novice().getScriptVector();
-        if (r.size != 0) {
-            EXPECT_EQ(script.size(), r.size);
-        }
-        ASSERT_GE(script.size(), r.first.size());
-        EXPECT_EQ(std::vector<int>(script.begin(), script.begin() + static_cast<long>(r.first.size())), r.first);
+        expectStart(novice().getScriptVector(), r.size, r.first);
         EXPECT_EQ(novice().getScriptIndex(), 0u) << "built from its first step";
     }
     myAccount->setNewuser(16, false, false);
@@ -170,12 +173,7 @@ TEST_F(GuideMachinesTest, TheGuideScriptFollowsTheStageAndKeepsTheIndex) {
         SCOPED_TRACE(r.stage);
         myAccount->setNewuser(r.stage, false, false);
         novice().initGuideVector();
-        const std::vector<int> script = novice().getScriptVector();
-        if (r.size != 0) {
-            EXPECT_EQ(script.size(), r.size);
-        }
-        ASSERT_GE(script.size(), r.first.size());
-        EXPECT_EQ(std::vector<int>(script.begin(), script.begin() + static_cast<long>(r.first.size())), r.first);
+        expectStart(novice().getScriptVector(), r.size, r.first);
     }
     myAccount->setNewuser(108, false, false);
     novice().initGuideVector();
