@@ -417,6 +417,7 @@ TEST_F(IslandRequestsDirectTest, BothBreedingFormsPayTheLoveRowsPriceInCoinsOrIn
         for (const auto& form : forms) {
             SCOPED_TRACE(std::string(p.what) + ", " + form.what);
             freshAccount();
+            myAccount->setNewuser(116, false, false);  // past the guide: breeding items are paid for
             ownPet(11, 1001);
             ownPet(12, 1002);
             form.breed();

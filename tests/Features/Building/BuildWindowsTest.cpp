@@ -142,7 +142,7 @@ protected:
         fixtures().png("res/all/meterial_button_backgroud_01.png", 16, 16);
         ScDataManager::getInstance()->reLoadALLSC();
         AccountManager::getInstance();
-        recordSteps();
+        recordSteps(20002);  // the task guide's upgrade step
         myAccount->setUsername("Ann");
         myAccount->setGcoin(200);
         myAccount->setGems(10);
@@ -395,7 +395,7 @@ TEST_F(BuildWindowsTest, TheGuideHandPointsAtTheButtonAndTheTaskGuideHearsItsBui
     myAccount->getPScriptManager()->setBdid(9);
     auto* w = shown(BuildInfoFactor::creatUpgradeUi(place(9, 20271)));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(steps.entries, std::vector<std::string>{"task:20002"});
+    EXPECT_EQ(steps.entries(), std::vector<std::string>{"task:20002"});
     engine::NotificationCenter::getInstance()->postNotification(BuildInfoFatherUi::kArrowsNotification);
     ArrowsSprite* hand = ArrowsSprite::getInstance();
     ASSERT_NE(hand->getHand(), nullptr);
@@ -406,9 +406,10 @@ TEST_F(BuildWindowsTest, TheGuideHandPointsAtTheButtonAndTheTaskGuideHearsItsBui
     EXPECT_FLOAT_EQ(hand->getHand()->getPositionY(),
                     button->getPositionY() + button->getContentSize().height * button->getScaleY() / 2 + 60.f);
     closeAll();
-    steps.entries.clear();
+    recordSteps(20002);
+    myAccount->getPScriptManager()->setBdid(9);
     shown(BuildInfoFactor::createWithInfoUi(place(10, 20271)));
-    EXPECT_TRUE(steps.entries.empty()) << "another building";
+    EXPECT_TRUE(steps.entries().empty()) << "another building";
 }
 
 TEST_F(BuildWindowsTest, TheVillaShowsItsOwnedResidentOrTheKeeper) {

@@ -5,6 +5,7 @@
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypetPartner.h"
 #include "PetCareFixture.h"
+#include "support/guide/GuideSteps.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
@@ -27,25 +28,6 @@ const Color3B kButtonChosen(126, 210, 34);
 
 constexpr int kPets = 20;
 
-/** Which machine heard which step, in one list so the order shows. */
-struct StepLog {
-    std::vector<std::string> entries;
-};
-struct RecordingNovice : NoviceScriptManager {
-    explicit RecordingNovice(StepLog& l) : log(l) {}
-    void runScript(int step) override { log.entries.push_back("novice:" + std::to_string(step)); }
-    StepLog& log;
-};
-struct RecordingGuide : GuideScriptManager {
-    explicit RecordingGuide(StepLog& l) : log(l) {}
-    void runScript(int step) override { log.entries.push_back("guide:" + std::to_string(step)); }
-    StepLog& log;
-};
-struct RecordingTask : ScriptManager {
-    explicit RecordingTask(StepLog& l) : log(l) {}
-    void runScript(int step) override { log.entries.push_back("task:" + std::to_string(step)); }
-    StepLog& log;
-};
 constexpr float kCellWidth = 116;
 
 /** The cycle of species the fixture pets take, by upid. */
@@ -272,7 +254,8 @@ TEST_F(MyPetsWindowTest, ThePartnerMarkFollowsTheFinderAndTheTeamWindowReportsIt
 
     for (int state : {9, 0}) {
         myAccount->setState(state);
-        const auto reportedBefore = myAccount->getPNoviceScriptManager()->getReportedSteps();
+        NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+        engine::test::guide::awaitSteps(*novice, {100940});
         grid(w)->getTable()->setContentOffset(Vec2(-300, 0));
         tap(w->getPartnerButton());
         frames().runFor(0.5);
@@ -282,10 +265,8 @@ TEST_F(MyPetsWindowTest, ThePartnerMarkFollowsTheFinderAndTheTeamWindowReportsIt
         top->removeWindowFromParent();
         frames().runFor(0.5);
         EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), w);
-        auto reported = myAccount->getPNoviceScriptManager()->getReportedSteps();
-        reported.erase(reported.begin(), reported.begin() + static_cast<std::ptrdiff_t>(reportedBefore.size()));
-        reported.erase(std::remove(reported.begin(), reported.end(), 0), reported.end());  // the button's own type
-        EXPECT_EQ(reported, state == 9 ? std::vector<int>{100940} : std::vector<int>{}) << state;
+        EXPECT_EQ(engine::test::guide::passedSteps(*novice), state == 9 ? std::vector<int>{100940} : std::vector<int>{})
+            << state;
         EXPECT_FLOAT_EQ(offset(w), -300) << "the grid keeps its scroll offset";
     }
 
@@ -318,53 +299,62 @@ TEST_F(MyPetsWindowTest, TheTutorialCuePointsTheHandAtThePartnerButton) {
 }
 
 TEST_F(MyPetsWindowTest, EnteringReportsToTheStepMachinesByTheNewUserStage) {
+    // Each machine waits at the step a case may report (a guide or task step of 0: not running);
+    // what it moved past is what it was told.
     struct Case {
         const char* why;
         int stage;
         bool startAtMax;
-        bool guideRuns;
+        int noviceStep;
         int guideStep;
-        bool taskRuns;
         int taskStep;
         bool defeat;
-        std::vector<std::string> expected;
+        std::vector<int> novice, guide, task;
     } cases[] = {
-        {"4, start pet at its maximum", 4, true, false, 0, false, 0, false, {"novice:100300"}},
-        {"4, start pet below it", 4, false, false, 0, false, 0, false, {"novice:100320"}},
-        {"5", 5, true, true, 1050020, true, 60001, false, {}},
-        {"7", 7, true, false, 0, false, 0, false, {"novice:100910"}},
-        {"9", 9, true, false, 0, false, 0, false, {"novice:100300"}},
-        {"guide at 1050020", 101, true, true, 1050020, true, 60001, false, {"guide:1050020"}},
-        {"guide at 1091020", 0, true, true, 1091020, false, 0, false, {"guide:1091020"}},
-        {"guide at another step", 101, true, true, 1050021, true, 60001, false, {}},
-        {"task at 60001, no guide", 101, true, false, 1050020, true, 60001, false, {"task:60001"}},
-        {"task at another step", 101, true, false, 0, true, 60002, false, {}},
-        {"task stopped at 60001", 101, true, false, 0, false, 60001, false, {}},
-        {"after a defeat", 101, true, false, 0, false, 0, true, {"guide:losefeed"}},
+        {"4, start pet at its maximum", 4, true, 100300, 0, 0, false, {100300}, {}, {}},
+        {"4, start pet below it", 4, false, 100320, 0, 0, false, {100320}, {}, {}},
+        {"4, start pet below it, not the maximum's step", 4, false, 100300, 0, 0, false, {}, {}, {}},
+        {"5", 5, true, 100300, 1050020, 60001, false, {}, {}, {}},
+        {"7", 7, true, 100910, 0, 0, false, {100910}, {}, {}},
+        {"9", 9, true, 100300, 0, 0, false, {100300}, {}, {}},
+        {"guide at 1050020", 101, true, 100300, 1050020, 60001, false, {}, {1050020}, {}},
+        {"guide at 1091020", 0, true, 100300, 1091020, 0, false, {}, {1091020}, {}},
+        {"guide at another step", 101, true, 100300, 1050021, 60001, false, {}, {}, {}},
+        {"task at 60001, no guide", 101, true, 100300, 0, 60001, false, {}, {}, {60001}},
+        {"task at another step", 101, true, 100300, 0, 60002, false, {}, {}, {}},
+        {"after a defeat", 101, true, 100300, 0, 0, true, {}, {}, {}},
     };
     ZQMyPetBreedInfo* start = pets().getMyPetBreedInfoForUpid(7);
     start->setGetway(1);
+    namespace guide = engine::test::guide;
     for (const Case& c : cases) {
-        StepLog log;
-        myAccount->setPNoviceScriptManager(new RecordingNovice(log));
-        myAccount->setPGuideScriptManager(new RecordingGuide(log));
-        myAccount->setPScriptManager(new RecordingTask(log));
+        auto* novice = new NoviceScriptManager();
+        auto* feature = new GuideScriptManager();
+        auto* task = new ScriptManager();
+        myAccount->setPNoviceScriptManager(novice);
+        myAccount->setPGuideScriptManager(feature);
+        myAccount->setPScriptManager(task);
         myAccount->setNewuser(c.stage, false, false);
         start->setExp(100 * (c.startAtMax ? kMaxLevel : 3) - 50);
-        myAccount->getPGuideScriptManager()->setRunScript(c.guideRuns);
-        myAccount->getPGuideScriptManager()->setScriptCount(c.guideStep);
-        myAccount->getPScriptManager()->setRunScript(c.taskRuns);
-        myAccount->getPScriptManager()->setScriptCount(c.taskStep);
+        guide::awaitSteps(*novice, {c.noviceStep});
+        if (c.guideStep != 0) guide::awaitSteps(*feature, {c.guideStep});
+        if (c.taskStep != 0) guide::awaitSteps(*task, {c.taskStep});
         PetMypets* w = PetMypets::createPets(-1);
         ASSERT_NE(w, nullptr);
         w->setIsAernaClose(c.defeat);
         w->addAtSceneCenter(false, false);
         frames().step();
-        if (myAccount->getPGuideScriptManager()->getLosefeedMyPetCount() > 0) {
-            log.entries.push_back("guide:losefeed");
-            EXPECT_EQ(myAccount->getPGuideScriptManager()->getLosefeedMyPetCount(), 1) << c.why;
+        EXPECT_EQ(guide::passedSteps(*novice), c.novice) << c.why;
+        if (c.defeat) {
+            EXPECT_EQ(feature->getScriptVector(), std::vector<int>{1080030}) << c.why << ": the feeding guide";
+        } else if (c.guideStep != 0) {
+            EXPECT_EQ(guide::passedSteps(*feature), c.guide) << c.why;
+        } else {
+            EXPECT_FALSE(feature->isRunScript()) << c.why;
         }
-        EXPECT_EQ(log.entries, c.expected) << c.why;
+        if (c.taskStep != 0) {
+            EXPECT_EQ(guide::passedSteps(*task), c.task) << c.why;
+        }
         w->removeFromParent();
         frames().step();
     }
@@ -379,7 +369,7 @@ TEST_F(MyPetsWindowTest, EnteringReportsToTheStepMachinesByTheNewUserStage) {
     w->setIsAernaClose(true);
     w->addAtSceneCenter(false, false);
     frames().step();
-    EXPECT_EQ(myAccount->getPGuideScriptManager()->getLosefeedMyPetCount(), 0);
+    EXPECT_FALSE(myAccount->getPGuideScriptManager()->isRunScript()) << "no feeding guide";
 }
 
 TEST_F(MyPetsWindowTest, AfterAReleaseOrAFusionTheGridAndLaterChoicesShowOnlyTheRemainingPets) {

@@ -253,15 +253,16 @@ TEST_F(PetButtonsTest, WhileOneButtonHoldsTheLockAnotherRefusesItsPressUntilTheH
 }
 
 TEST_F(PetButtonsTest, APetCardScalesOnPressAndReleaseAndAClickTellsTheDelegateFirstThenSoundAndTutorialOnly) {
-    recordSteps();
+    recordSteps(7);
+    // What the delegate finds when it is called: the clicks played and where the tutorial stands.
     struct Log : MyPetsButtonDelegate {
-        explicit Log(ui_test::StepLog& s) : steps(s) {}
         void SavetagCallback(MyPetsButton*) override {
             const size_t played = engine::AudioEngine::getInstance()->callsOf("playEffect").size();
-            steps.entries.push_back("delegate, clicks " + std::to_string(played));
+            calls.push_back("delegate, clicks " + std::to_string(played) + ", tutorial at " +
+                            std::to_string(myAccount->getPNoviceScriptManager()->getScriptIndex()));
         }
-        ui_test::StepLog& steps;
-    } log(steps);
+        std::vector<std::string> calls;
+    } log;
     MyPetsButton* c = card(scene, Vec2(300, 300));
     c->delegate = &log;
     c->setButtonType(7);
@@ -273,10 +274,12 @@ TEST_F(PetButtonsTest, APetCardScalesOnPressAndReleaseAndAClickTellsTheDelegateF
     EXPECT_FLOAT_EQ(c->getScale(), 0.95f);
     EXPECT_EQ(lock(), 1);
     touches.move(id, centre + Vec2(30, 0));
-    EXPECT_TRUE(steps.entries.empty()) << "moving does nothing";
+    EXPECT_TRUE(log.calls.empty()) << "moving does nothing";
+    EXPECT_TRUE(steps.entries().empty()) << "moving does nothing";
     touches.up(id, centre);
     EXPECT_EQ(lock(), 0);
-    EXPECT_EQ(steps.entries, (std::vector<std::string>{"delegate, clicks " + std::to_string(clicks), "novice:7"}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"delegate, clicks " + std::to_string(clicks) + ", tutorial at 0"}));
+    EXPECT_EQ(steps.entries(), (std::vector<std::string>{"novice:7"})) << "the tutorial only";
     EXPECT_EQ(clicksPlayed(), clicks + 1);
     frames().runFor(0.05);
     EXPECT_GT(c->getScale(), 0.95f);
@@ -285,10 +288,12 @@ TEST_F(PetButtonsTest, APetCardScalesOnPressAndReleaseAndAClickTellsTheDelegateF
     EXPECT_FLOAT_EQ(c->getScale(), 1.f);
 
     // Released outside: the card scales back, nobody hears of it.
-    steps.entries.clear();
+    recordSteps(7);
+    log.calls.clear();
     const int out = touches.down(centre);
     touches.up(out, centre + Vec2(200, 0));
-    EXPECT_TRUE(steps.entries.empty());
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(steps.entries().empty());
     EXPECT_EQ(lock(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "Scene/FightScene/FightScene.h"
 #include "UI/CommonDialog.h"
 #include "engine/actions/ActionManager.h"
+#include "support/guide/GuideSteps.h"
 
 namespace adventure_test {
 namespace {
@@ -138,13 +139,17 @@ TEST_F(EventBaseTest, TheTutorialAndThePartnerItemStageTakeTheirOwnWays) {
     myAccount->setNewuser(112, false, false);
     ProbeHandler handler(eventAt(570), nullptr);
     handler.isFight = true;
+    NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+    engine::test::guide::holdSteps(*novice, {200200});  // a jump to it shows as index 1
     handler.gotoFight();
-    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndexes(), std::vector<int>{200200});
+    EXPECT_EQ(novice->getScriptIndex(), 1u) << "the tutorial jumps to the partner-item step";
     if (FightScene* battle = runningBattle()) battle->removeFromParent();
 
+    myAccount->setNewuser(112, false, false);
+    engine::test::guide::holdSteps(*novice, {200200});
     a->setChapterType(1);
     handler.gotoFight();
-    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndexes().size(), 1u) << "island quests only";
+    EXPECT_EQ(novice->getScriptIndex(), 0u) << "island quests only";
     if (FightScene* battle = runningBattle()) battle->removeFromParent();
 
     myAccount->setState(9);

@@ -38,6 +38,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "support/battle/BattleRecorder.h"
 #include "support/battle/BattleLoop.h"
+#include "support/guide/GuideSteps.h"
 #include "support/harness/Touches.h"
 #include "support/net/QueuedFrames.h"
 
@@ -532,6 +533,8 @@ TEST_F(FightLoopTest, TheLostResourcesDialogueClosesWithABattleThatEndsByItself)
         }
         return static_cast<SayDialog*>(nullptr);
     };
+    GuideScriptManager* guide = account()->getPGuideScriptManager();
+    engine::test::guide::awaitSteps(*guide, {1080010});  // the step the dialogue's close reports
     engine::NotificationCenter::getInstance()->postNotification("NOVICE_FIGHT", engine::Integer::create(13915));
     ASSERT_NE(dialogue(), nullptr);
     EXPECT_FALSE(FightManager::getInstance()->getPauseGame()) << "the battle runs on beside it";
@@ -539,7 +542,7 @@ TEST_F(FightLoopTest, TheLostResourcesDialogueClosesWithABattleThatEndsByItself)
     frames().step();
     EXPECT_EQ(dialogue(), nullptr);
     for (int i = 0; i < 3; ++i) touches.tap(engine::Vec2(500, 600));  // reach nothing of the battle
-    EXPECT_TRUE(account()->getPGuideScriptManager()->getReportedSteps().empty());
+    EXPECT_TRUE(engine::test::guide::passedSteps(*guide).empty());
 }
 
 TEST_F(FightLoopTest, DepthFollowsTheHeightOnTheMap) {
