@@ -1,25 +1,598 @@
-// PetMypetInfo: making the page and changing its pet.
+// PetMypetInfo: building the page, filling its values and the buttons acting on the pet.
 #include "Features/PetCare/PetMypetInfo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Features/Fusion/FousionSelect.h"
+#include "Features/PetCare/LoveSetting.h"
+#include "Features/PetCare/PetMypetSkill.h"
+#include "Features/Profile/PetPageView.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "Model/BuildingManager.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/ItemManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQBuilding.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
+#include "Model/ZQUserBuilding.h"
+#include "UI/AirBubblesManager.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ClewFont.h"
+#include "UI/DataDef.h"
+#include "UI/GreySprite.h"
+#include "UI/LabelEx.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+// Layout, in reference units.
+const engine::Size kPanelMargin(209, 263);
+constexpr float kRowLeft = 24;
+constexpr float kValueLeft = 150;
+constexpr float kRowTop = 70;
+constexpr float kRowStep = 30;
+constexpr float kFontSize = 17;
+constexpr float kStarWidth = 32;
+constexpr float kStarGap = 10;
+constexpr float kPetAreaLeft = 416;
+constexpr float kSeparatorWidth = 4;
+constexpr float kSeparatorInset = 24;
+constexpr float kBonusGap = 8;
+constexpr float kIconButtonGap = 12;
+constexpr float kBadgeScale = 16;
+constexpr int kBadgeZ = 5;
+constexpr int kTipsZ = 20;
+const engine::Size kSmallButton(44, 40);
+const engine::Size kQualitySize(48, 32);
+const engine::Size kTipsSize(200, 124);
+constexpr float kTipsRise = 50;
+constexpr float kTipsWrap = 180;
+constexpr int kFusionHouse = 2023;
+constexpr int kMasteryGuideKind = 6000;
+constexpr int kEnterStage = 111;
+constexpr int kEnterStep = 200110;
+constexpr int kMasteryStars = 4;
+
+const engine::Color3B kPanelColor(242, 207, 137);
+const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kValueColor(51, 51, 51);
+const engine::Color3B kBonusColor(90, 170, 197);
+const engine::Color3B kButtonColor(90, 170, 197);
+const engine::Color3B kGrey(183, 184, 174);
+const engine::Color3B kToastColor(242, 146, 40);
+const engine::Color3B kPercentColor(61, 146, 173);
+
+float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
+std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
+void toast(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kToastColor, 3.f, 17); }
+
+PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
+ZQUserGameFunction* functionRecord(const std::string& key) {
+    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;
+}
+std::string targetText(const ZQUserGameFunction* record) {
+    const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;
+    return row != nullptr ? text(row->getTarget()) : std::string();
+}
+ZQUserBuilding* fusionHouse() {
+    BuildingManager* buildings = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
+    return buildings != nullptr ? buildings->getAllUserBuildForBtid(kFusionHouse) : nullptr;
+}
+ZQMyPetBreedInfo* fetch(const ZQMyPetBreedInfo* pet) {
+    PetsManager* pets = petsManager();
+    ZQMyPetBreedInfo* fresh = pets != nullptr && pet != nullptr ? pets->getMyPetBreedInfoForUpid(pet->getUpid()) : nullptr;
+    return fresh;
+}
+void place(engine::Node* window) {
+    if (auto* w = dynamic_cast<BaseWindow*>(window)) w->addAtSceneCenter(true, true);
+}
+
+}  // namespace
 
 PetMypetInfo* PetMypetInfo::createpetInfo(ZQMyPetBreedInfo* pet) {
     auto* page = new PetMypetInfo();
-    if (!page->init()) {
+    if (!page->init() || !page->initWithinfo(pet)) {
         page->release();
         return nullptr;
     }
-    page->updadePetInfo(pet);
     page->autorelease();
     return page;
 }
 
 PetMypetInfo::~PetMypetInfo() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    removeQualityTips();
     if (_pet != nullptr) _pet->release();
+}
+
+bool PetMypetInfo::initWithinfo(ZQMyPetBreedInfo* pet) {
+    if (pet != nullptr) pet->retain();
+    _pet = pet;
+    createBg();
+    if (_panel == nullptr) return false;
+    if (_pet == nullptr) return true;
+    createStar();
+    createConetent();
+    createSkillButton();
+    createPetInfoButton();
+    createPetLoveSetting();
+    updadePetInfo(_pet);
+    return true;
+}
+
+void PetMypetInfo::onEnter() {
+    engine::Layer::onEnter();
+    if (myAccount != nullptr && myAccount->getNewuser() == kEnterStage && myAccount->getPNoviceScriptManager() != nullptr) {
+        myAccount->getPNoviceScriptManager()->runScript(kEnterStep);
+    }
+}
+
+void PetMypetInfo::createBg() {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size size(win.width - s(kPanelMargin.width), win.height - s(kPanelMargin.height));
+    _panel = UiUtil::createShadowBg(kPanelColor, size, 0, s(6), s(6), s(6), s(6), s(4), true);
+    if (_panel == nullptr) return;
+    _panel->setAnchorPoint(engine::Vec2(0, 0));
+    _panel->setPosition(0, 0);
+    setContentSize(size);
+    addChild(_panel);
+}
+
+void PetMypetInfo::createStar() {
+    const engine::Size panel = _panel->getContentSize();
+    for (int i = 0; i < kStars; ++i) {
+        engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("icon_star.png");
+        if (star == nullptr) continue;
+        const float width = star->getContentSize().width;
+        if (width > 0) star->setScale(s(kStarWidth) / width);
+        star->setAnchorPoint(engine::Vec2(1, 1));
+        star->setPosition(panel.width - s(kStarGap) - i * s(kStarWidth + kStarGap), panel.height - s(kStarGap));
+        star->setVisible(false);
+        _panel->addChild(star);
+        _stars[i] = star;
+    }
+}
+
+LabelEx* PetMypetInfo::row(const std::string& key, float y) {
+    if (!key.empty()) {
+        if (LabelEx* label = LabelEx::createWithBMFont(font(), text(key), kFontSize, kWhite)) {
+            label->setAnchorPoint(engine::Vec2(0, 0.5f));
+            label->setPosition(s(kRowLeft), y);
+            _panel->addChild(label);
+        }
+    }
+    LabelEx* value = LabelEx::createWithBMFont(font(), "", kFontSize, kValueColor);
+    if (value == nullptr) return nullptr;
+    value->setAnchorPoint(engine::Vec2(0, 0.5f));
+    value->setPosition(s(kValueLeft), y);
+    _panel->addChild(value);
+    return value;
+}
+
+LabelEx* PetMypetInfo::bonusLabel(LabelEx* value) {
+    LabelEx* bonus = LabelEx::createWithBMFont(font(), "", kFontSize, kBonusColor);
+    if (bonus == nullptr) return nullptr;
+    bonus->setAnchorPoint(engine::Vec2(0, 0.5f));
+    bonus->setVisible(false);
+    if (value != nullptr) bonus->setPosition(value->getPosition());
+    _panel->addChild(bonus);
+    return bonus;
+}
+
+void PetMypetInfo::createConetent() {
+    const engine::Size panel = _panel->getContentSize();
+    float y = panel.height - s(kRowTop);
+    _name = LabelEx::createWithSystemFont("", "", UiUtil::getSystemSize(20));
+    if (_name != nullptr) {
+        _name->setAnchorPoint(engine::Vec2(0, 0.5f));
+        _name->setPosition(s(kRowLeft + 40), panel.height - s(kRowTop - kRowStep));
+        _name->setColor(kWhite);
+        _panel->addChild(_name);
+    }
+    _specialty = row("TXT_BASE_ADEPT", y);
+    _level = row("TXT_BASE_LEVEL", y -= s(kRowStep));
+    _damage = row("TXT_BASE_DAMAGE", y -= s(kRowStep));
+    _damageBonus = bonusLabel(_damage);
+    _health = row("TXT_BASE_HEALTH", y -= s(kRowStep));
+    _healthBonus = bonusLabel(_health);
+    _speed = row("TXT_ATTACK_SPEED", y -= s(kRowStep));
+    _speedBonus = bonusLabel(_speed);
+    _work = row("TXT_BASE_WORK", y -= s(kRowStep));
+    if (LabelEx* label = LabelEx::createWithBMFont(font(), text("TXT_BASE_QUALITY"), kFontSize, kWhite)) {
+        label->setAnchorPoint(engine::Vec2(0, 0.5f));
+        label->setPosition(s(kRowLeft), y -= s(kRowStep));
+        _panel->addChild(label);
+    }
+    createQualityButton(s(kValueLeft) + s(kQualitySize.width) / 2, y);
+    createFusionButton();
+    if (engine::Sprite* line = engine::Sprite::createWithSpriteFrameName("separator_background01.png")) {
+        const engine::Size art = line->getContentSize();
+        if (art.width > 0 && art.height > 0) {
+            line->setScale(s(kSeparatorWidth) / art.width, (panel.height - s(kSeparatorInset)) / art.height);
+        }
+        line->setAnchorPoint(engine::Vec2(0, 1));
+        line->setPosition(s(kPetAreaLeft), panel.height - s(kSeparatorInset));
+        _panel->addChild(line);
+    }
+}
+
+void PetMypetInfo::createQualityButton(float x, float y) {
+    _qualityButton = ButtonNormal::create(UiUtil::getQualityIcon(1), s(kQualitySize));
+    if (_qualityButton == nullptr) return;
+    _qualityButton->setPosition(x, y);
+    _panel->addChild(_qualityButton);
+    if (LabelEx* number = LabelEx::createWithBMFont(font(), "", 22, kWhite)) {
+        number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        number->setPosition(_qualityButton->getContentSize().width / 2, _qualityButton->getContentSize().height / 2);
+        _qualityButton->addChild(number, 1, kQualityNumberTag);
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _qualityButton->addTouchBeganListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) showQualityTips();
+    });
+    _qualityButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) removeQualityTips();
+    });
+}
+
+void PetMypetInfo::showQualityTips() {
+    removeQualityTips();
+    if (_pet == nullptr || _qualityButton == nullptr) return;
+    engine::Node* tips = UiUtil::createShadowBg(kPanelColor, s(kTipsSize), 0, s(6), s(6), s(6), s(6), s(4), true);
+    if (tips == nullptr) return;
+    tips->setAnchorPoint(engine::Vec2(0.5f, 0));
+    tips->setPosition(_qualityButton->getPositionX(), _qualityButton->getPositionY() + s(kTipsRise));
+    const std::string percent = "+" + UiUtil::IntToSting(_pet->getQualityPercent()) + "%";
+    float y = s(kTipsSize.height) - s(20);
+    for (const char* key : {"TXT_BASE_DAMAGE", "TXT_BASE_HEALTH"}) {
+        LabelEx* name = LabelEx::createWithBMFont(font(), text(key) + ":", kFontSize, kWhite);
+        LabelEx* value = LabelEx::createWithBMFont(font(), percent, kFontSize, kPercentColor);
+        if (name != nullptr && value != nullptr) {
+            name->setAnchorPoint(engine::Vec2(0, 0.5f));
+            name->setPosition(s(10), y);
+            value->setAnchorPoint(engine::Vec2(0, 0.5f));
+            value->setPosition(s(110), y);
+            tips->addChild(name);
+            tips->addChild(value);
+        }
+        y -= s(24);
+    }
+    if (LabelEx* note = LabelEx::createWithBMFont(font(), text("TXT_QUALITY_TIPS"), kFontSize, kValueColor)) {
+        note->setWidth(s(kTipsWrap));
+        note->setAnchorPoint(engine::Vec2(0, 1));
+        note->setPosition(s(10), y + s(10));
+        tips->addChild(note);
+    }
+    _panel->addChild(tips, kTipsZ);
+    _qualityTips = tips;
+}
+
+void PetMypetInfo::removeQualityTips() {
+    if (_qualityTips == nullptr) return;
+    _qualityTips->removeFromParent();
+    _qualityTips = nullptr;
+}
+
+void PetMypetInfo::changeQuality(ZQMyPetBreedInfo* pet) {
+    if (_qualityButton == nullptr || pet == nullptr) return;
+    const int n = static_cast<int>(pet->getQuality().size());
+    if (_qualityButton->getSprite() != nullptr) _qualityButton->getSprite()->setSpriteFrame(UiUtil::getQualityIcon(n));
+    if (auto* number = dynamic_cast<LabelEx*>(_qualityButton->getChildByTag(kQualityNumberTag))) {
+        number->setString(UiUtil::IntToSting(n));
+    }
+}
+
+bool PetMypetInfo::gate(ButtonNormal* button, const std::string& key) {
+    ZQUserGameFunction* record = functionRecord(key);
+    const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;
+    if (record == nullptr || (!record->isOpen() && (row == nullptr || row->getShow() != 1))) {
+        button->setVisible(false);
+        return false;
+    }
+    if (record->isOpen()) return true;
+    const std::string target = targetText(record);
+    button->addTouchEndedListener([target](engine::Ref*, TouchType) { toast(target); });
+    return false;
+}
+
+void PetMypetInfo::createFusionButton() {
+    _fusionButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, ScDataManager::getInstance()->getButtonSize_138X47(),
+                                         kButtonColor, text("TXT_BASE_FUSION"), -1);
+    if (_fusionButton == nullptr) return;
+    _fusionButton->setAnchorPoint(engine::Vec2(0, 0));
+    _fusionButton->setPosition(s(kRowLeft), s(kRowLeft));
+    _fusionButton->setSwallowTouchbutton(true);
+    _panel->addChild(_fusionButton);
+    ZQUserGameFunction* record = functionRecord("FUNCTION_FUSION");
+    if (record == nullptr) {
+        // Without its record the function is unknown to this account: hidden, like the other gated buttons.
+        _fusionButton->setVisible(false);
+        return;
+    }
+    if (!record->isOpen() || fusionHouse() == nullptr) _fusionButton->setColor(kGrey);
+    std::weak_ptr<bool> alive = _alive;
+    _fusionButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) touchFusion();
+    });
+}
+
+void PetMypetInfo::touchFusion() {
+    ZQUserGameFunction* record = functionRecord("FUNCTION_FUSION");
+    if (record == nullptr || _pet == nullptr) return;
+    if (!record->isOpen()) {
+        toast(targetText(record));
+        return;
+    }
+    ZQUserBuilding* house = fusionHouse();
+    if (house == nullptr) {
+        toast(text("TXT_FUNSION_HOUSE_NO_BUILD_TIPS"));
+        return;
+    }
+    const int star = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getStar() : 0;
+    const int level = house->getBuilding() != nullptr ? house->getBuilding()->getLevel() : 0;
+    if (level < star) {
+        const std::string n = UiUtil::IntToSting(star);
+        std::string tip = UiUtil::stringByReplacingOccurrencesOfString(text("TXT_FUSION_PET_LEVEL_TIPS"), "<$1>", n.c_str());
+        toast(UiUtil::stringByReplacingOccurrencesOfString(tip, "<$2>", n.c_str()));
+        return;
+    }
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    place(FousionSelect::createFousion(fresh != nullptr ? fresh : _pet));
+}
+
+void PetMypetInfo::createSkillButton() {
+    _masteriesButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, ScDataManager::getInstance()->getButtonSize_138X47(),
+                                            kButtonColor, text("TXT_BASE_MASTERIES"), -1);
+    if (_masteriesButton == nullptr) return;
+    _masteriesButton->setAnchorPoint(engine::Vec2(0, 0));
+    _masteriesButton->setPosition(s(kRowLeft) + ScDataManager::getInstance()->getButtonSize_138X47().width + s(12),
+                                  s(kRowLeft));
+    _panel->addChild(_masteriesButton);
+    if (!gate(_masteriesButton, "FUNCTION_PET_SKILL")) {
+        if (_masteriesButton->isVisible()) _masteriesButton->setColor(kGrey);
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _masteriesButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) openMasteries();
+    });
+}
+
+void PetMypetInfo::openMasteries() {
+    ZQUserGameFunction* record = functionRecord("FUNCTION_PET_SKILL");
+    if (record != nullptr && record->getNew() == 1) {
+        AirBubblesManager::getInstance()->runScript(kMasteryGuideKind, record->getGfid(), _masteriesButton);
+    }
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    PetMypetSkill* window = PetMypetSkill::createPetMypetSkill(fresh != nullptr ? fresh : _pet);
+    if (window == nullptr) return;
+    std::weak_ptr<bool> alive = _alive;
+    window->setCloseCallback([this, alive] {
+        if (!alive.expired()) getSkillLearnNum(_pet);
+    });
+    place(window);
+}
+
+void PetMypetInfo::createPetInfoButton() {
+    _petInfoButton = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", s(kSmallButton), kButtonColor,
+                                                       "icon_info.png", true);
+    if (_petInfoButton == nullptr) return;
+    const engine::Size panel = _panel->getContentSize();
+    _petInfoButton->setPosition(s(kPetAreaLeft) + s(kSmallButton.width), panel.height - s(kSmallButton.height));
+    _petInfoButton->setSwallowTouchbutton(true);
+    _panel->addChild(_petInfoButton);
+    if (!gate(_petInfoButton, "FUNCTION_PETS_DETAILS")) return;
+    std::weak_ptr<bool> alive = _alive;
+    _petInfoButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) openPetPages();
+    });
+}
+
+void PetMypetInfo::openPetPages() {
+    PetsManager* pets = petsManager();
+    if (pets == nullptr || _pet == nullptr || _pet->getPetInfo() == nullptr) return;
+    const std::vector<ZQPetBreedInfo*> forms = pets->getZQPetBreedInfoForPcid(1, true);
+    const int petno = _pet->getPetInfo()->getPetno();
+    const auto at = std::find_if(forms.begin(), forms.end(), [&](const ZQPetBreedInfo* f) {
+        return f != nullptr && f->getPetInfo() != nullptr && f->getPetInfo()->getPetno() == petno;
+    });
+    const int position = at != forms.end() ? static_cast<int>(at - forms.begin()) + 1 : 1;
+    place(PetPageView::createPage(forms, position));
+}
+
+void PetMypetInfo::createPetLoveSetting() {
+    _loveButton = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", s(kSmallButton), kButtonColor,
+                                                    "icon_love.png", true);
+    if (_loveButton == nullptr) return;
+    engine::Vec2 at(s(kPetAreaLeft) + s(kSmallButton.width), _panel->getContentSize().height - s(kSmallButton.height));
+    if (_petInfoButton != nullptr && _petInfoButton->isVisible()) {
+        at = _petInfoButton->getPosition() + engine::Vec2(s(kSmallButton.width + kIconButtonGap), 0);
+    }
+    _loveButton->setPosition(at);
+    _panel->addChild(_loveButton);
+    std::weak_ptr<bool> alive = _alive;
+    _loveButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired() && _pet != nullptr) place(LoveSetting::createSetting(_pet));
+    });
+}
+
+void PetMypetInfo::setLoveVisibility() {
+    if (_loveButton == nullptr) return;
+    PetsManager* pets = petsManager();
+    const bool canBreed = pets != nullptr && _pet != nullptr && !pets->getLovePetBreedInfoListForPiid((_pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getPiid() : 0)).empty();
+    _loveButton->setVisible(canBreed);
+}
+
+void PetMypetInfo::showStars() {
+    const int star = _pet != nullptr && _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getStar() : 0;
+    for (int i = 0; i < kStars; ++i) {
+        if (_stars[i] != nullptr) _stars[i]->setVisible(i < star);
+    }
+}
+
+void PetMypetInfo::showName() {
+    if (_name == nullptr || _pet == nullptr) return;
+    // A name the player chose is shown as typed: only default names are text keys.
+    _name->setString(_pet->getIsChangeName() ? _pet->getName() : text(_pet->getName()));
+    const int trait = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getTrait() : 0;
+    if (_element != nullptr) _element->removeFromParent();
+    _element = engine::Sprite::createWithSpriteFrameName(UiUtil::geticonElement(trait));
+    if (_element != nullptr) {
+        const engine::Size art = _element->getContentSize();
+        if (art.width > 0 && art.height > 0) _element->setScale(s(32) / art.width, s(32) / art.height);
+        _element->setPosition(s(kRowLeft + 16), _name->getPositionY());
+        _panel->addChild(_element);
+    }
+}
+
+void PetMypetInfo::setBonuses() {
+    if (_pet == nullptr) return;
+    struct Bonus {
+        LabelEx* label;
+        LabelEx* value;
+        std::string shown;
+        bool on;
+    } bonuses[] = {
+        {_damageBonus, _damage, "+" + UiUtil::getStrRemoveZero(_pet->getEquipMasteryAttack(), 2),
+         _pet->getEquipMasteryDamagePercent() > 0},
+        {_healthBonus, _health, "+" + UiUtil::IntToSting(_pet->getEquipMasteryHealth()),
+         _pet->getEquipMasteryHealthPercent() > 0},
+        {_speedBonus, _speed, "+" + UiUtil::getStrRemoveZero(_pet->getEquipMasteryAttackwaitPercent() / 100.f, 2) + "%",
+         _pet->getEquipMasteryAttackwaitPercent() > 0},
+    };
+    for (const Bonus& b : bonuses) {
+        if (b.label == nullptr) continue;
+        b.label->setString(b.shown);
+        b.label->setVisible(b.on);
+        if (b.value != nullptr) {
+            b.label->setPosition(b.value->getPositionX() + b.value->getContentSize().width * b.value->getScaleX() +
+                                     s(kBonusGap),
+                                 b.value->getPositionY());
+        }
+    }
+}
+
+void PetMypetInfo::setValues() {
+    if (_pet == nullptr) return;
+    const ZQPetInfo* form = _pet->getPetInfo();
+    if (_specialty != nullptr) {
+        _specialty->setString(text(form != nullptr && form->getExcel() != 0 ? "TXT_BASE_WORK" : "TXT_BASE_BATTLE"));
+    }
+    const int top = form != nullptr ? form->getMaxlevel() : 0;
+    if (_level != nullptr) _level->setString("Lv." + UiUtil::IntToSting(_pet->getLevel()) + " / " + UiUtil::IntToSting(top));
+    if (_damage != nullptr) _damage->setString(UiUtil::getStrRemoveZero(_pet->getAttackAddQualityAttack(), 1));
+    if (_health != nullptr) {
+        _health->setString(UiUtil::IntToSting(static_cast<int>(std::trunc(_pet->getHealthAddQualityHealth()))));
+    }
+    if (_speed != nullptr) {
+        _speed->setString(UiUtil::getStrRemoveZero(_pet->getAttackwait(), 2) + " /" + text("TXT_BASE_TIME_SECONDS1"));
+    }
+    if (_work != nullptr) _work->setString(UiUtil::IntToSting(form != nullptr ? form->getWork() : 0));
+    setBonuses();
+}
+
+void PetMypetInfo::updateInfo() {
+    engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    setValues();
+    changeQuality(_pet);
+    getSkillLearnNum(_pet);
+}
+
+void PetMypetInfo::upuateEqui(engine::Ref*) {
+    engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    if (ZQMyPetBreedInfo* fresh = fetch(_pet)) {
+        fresh->retain();
+        _pet->release();
+        _pet = fresh;
+    }
+    setBonuses();
 }
 
 void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
     if (pet != nullptr) pet->retain();
     if (_pet != nullptr) _pet->release();
     _pet = pet;
+    if (_pet == nullptr || _panel == nullptr) return;
+    engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    showName();
+    setValues();
+    for (LabelEx* label : {_level, _damage, _health, _speed}) {
+        if (label == nullptr) continue;
+        label->stopAllActions();
+        label->setColor(kValueColor);
+    }
+    changeQuality(_pet);
+    showStars();
+    setLoveVisibility();
+    getSkillLearnNum(_pet);
+}
+
+int PetMypetInfo::getSkillLearnNum(ZQMyPetBreedInfo* pet) {
+    PetsManager* pets = petsManager();
+    int count = 0;
+    if (pets != nullptr && pet != nullptr) {
+        const ZQMyPetBreedInfo* final = pets->getMaxNextpiidForMyPetBreedInfo(pet);
+        std::vector<int> slots = final != nullptr ? final->getMasteryslots() : std::vector<int>{};
+        if (final != nullptr && slots.size() > 1 && final->getPetsBreed() != nullptr &&
+            final->getLevel() < final->getPetsBreed()->getSlot1value()) {
+            slots[1] = -1;
+        }
+        std::vector<int> taken;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i] == 0) {
+                taken.push_back(static_cast<int>(i));
+            } else if (const ZQPetsMastery* m = slots[i] > 0 ? pets->getPetsMasteryForPmid(slots[i]) : nullptr) {
+                taken.push_back(m->getStar());
+            }
+        }
+        std::sort(taken.begin(), taken.end());
+        const int top = final != nullptr && final->getPetInfo() != nullptr ? final->getPetInfo()->getMaxlevel() : 0;
+        ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
+        bool ended = false;
+        for (int star = 0; star < kMasteryStars && !ended; ++star) {
+            const std::vector<ZQPetsMastery*> list = pets->getPetsMasteryForStar(star);
+            // A grade list too short to have its own entry ends the count, like one out of reach.
+            if (static_cast<int>(list.size()) <= star || list[star] == nullptr || list[star]->getLearnlevel() > top) break;
+            const int gradeStar = list[star]->getStar();
+            for (const ZQPetsMastery* m : list) {
+                if (m == nullptr) continue;
+                if (m->getLearnlevel() > top) break;
+                const bool owned = items != nullptr && items->getUserItemForItemVector(m->getLearniiid()) != nullptr &&
+                                   items->getUserItemForItemVector(m->getLearniiid())->getValue() > 0;
+                if (pet->getLevel() >= m->getLearnlevel() && !pets->isHavePetsMastery(pet, m) && owned &&
+                    (taken.empty() || taken.front() < gradeStar)) {
+                    ++count;
+                }
+            }
+        }
+    }
+    if (_masteriesButton != nullptr) {
+        ZQUserGameFunction* record = functionRecord("FUNCTION_PET_SKILL");
+        const bool badge = count > 0 || (record != nullptr && record->getNew() == 1);
+        engine::Node* shown = _masteriesButton->getChildByTag(kBadgeTag);
+        if (!badge && shown != nullptr) shown->removeFromParent();
+        if (badge && shown == nullptr) {
+            if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png")) {
+                const float width = icon->getContentSize().width;
+                if (width > 0) icon->setScale(s(kBadgeScale) / width);
+                const engine::Size button = _masteriesButton->getContentSize();
+                icon->setPosition(button.width - s(2), button.height - s(2));
+                _masteriesButton->addChild(icon, kBadgeZ, kBadgeTag);
+            }
+        }
+    }
+    return count;
 }

@@ -1,26 +1,116 @@
-// PetMypetInfo: the chosen pet's detail page of the my-pets window; so far an empty layer keeping its pet.
+// PetMypetInfo: the chosen pet's detail page of the my-pets window: its values, stars, quality, and the buttons acting
+// on it (masteries, species information, breeding permission, fusion).
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "UI/BaseButton.h"
+#include "UI/CommonDialog.h"
 #include "engine/scene/Layer.h"
 
+class ButtonNormal;
+class LabelEx;
 class ZQMyPetBreedInfo;
+class ZQUserGameFunction;
 
 /**
- * The page's content comes with the pet detail work; until then it only holds the pet it
- * shows (retained, so a released pet stays readable while the page lives). Main thread only.
+ * One owned pet's page, kept while the my-pets window is open; the grid makes it show whichever pet is chosen. The pet
+ * is retained, so a released pet stays readable while the page lives. Buttons whose game function is missing, or
+ * locked and not shown while locked, are left hidden. Main thread only.
  */
-class PetMypetInfo : public engine::Layer {
+class PetMypetInfo : public engine::Layer, public DialogDelegate {
 public:
-    /** A new autoreleased page for `pet` (null allowed: no pet shown); null when it fails. */
+    static constexpr int kBadgeTag = 1002;
+    static constexpr int kQualityNumberTag = 101;
+
+    /** A new autoreleased page for `pet` (null allowed: an empty page); null when it fails. */
     static PetMypetInfo* createpetInfo(ZQMyPetBreedInfo* pet);
     /** Shows `pet` from now on. */
     void updadePetInfo(ZQMyPetBreedInfo* pet);
+    /** Refreshes the level, the values, the quality and the learnable badge. */
+    void updateInfo();
+    /** Refreshes the mastery bonuses after the pet's masteries changed. */
+    void upuateEqui(engine::Ref* sender);
+    void changeQuality(ZQMyPetBreedInfo* pet);
+    /** Masteries `pet` could learn now; shows the masteries badge when above 0, removes it at 0. */
+    int getSkillLearnNum(ZQMyPetBreedInfo* pet);
+
+    void onEnter() override;
+    void DialogBtnClick(CommonDialog*, BaseButton*, TouchType) override {}
+    void GemsBuyBtnClick(CommonDialog*) override {}
+
     ZQMyPetBreedInfo* getPet() const { return _pet; }
+    engine::Node* getPanel() const { return _panel; }
+    LabelEx* getNameLabel() const { return _name; }
+    LabelEx* getSpecialtyLabel() const { return _specialty; }
+    LabelEx* getLevelLabel() const { return _level; }
+    LabelEx* getDamageLabel() const { return _damage; }
+    LabelEx* getDamageBonusLabel() const { return _damageBonus; }
+    LabelEx* getHealthLabel() const { return _health; }
+    LabelEx* getHealthBonusLabel() const { return _healthBonus; }
+    LabelEx* getSpeedLabel() const { return _speed; }
+    LabelEx* getSpeedBonusLabel() const { return _speedBonus; }
+    LabelEx* getWorkLabel() const { return _work; }
+    engine::Node* getStar(int i) const { return i >= 0 && i < kStars ? _stars[i] : nullptr; }
+    ButtonNormal* getQualityButton() const { return _qualityButton; }
+    engine::Node* getQualityTips() const { return _qualityTips; }
+    ButtonNormal* getFusionButton() const { return _fusionButton; }
+    ButtonNormal* getSkillButton() const { return _masteriesButton; }
+    ButtonNormal* getPetInfoButton() const { return _petInfoButton; }
+    ButtonNormal* getLoveButton() const { return _loveButton; }
 
 protected:
     PetMypetInfo() = default;
     ~PetMypetInfo() override;
 
 private:
+    static constexpr int kStars = 7;
+
+    bool initWithinfo(ZQMyPetBreedInfo* pet);
+    void createBg();
+    void createStar();
+    void createConetent();
+    void createSkillButton();
+    void createPetInfoButton();
+    void createPetLoveSetting();
+    void createFusionButton();
+    void createQualityButton(float x, float y);
+    void showQualityTips();
+    void removeQualityTips();
+    void showStars();
+    void showName();
+    void setValues();
+    void setBonuses();
+    void setLoveVisibility();
+    void openMasteries();
+    void openPetPages();
+    void touchFusion();
+    /** Applies the unlock rule of `key` to `button`: true when the button works. */
+    bool gate(ButtonNormal* button, const std::string& key);
+    LabelEx* row(const std::string& key, float y);
+    LabelEx* bonusLabel(LabelEx* value);
+
     ZQMyPetBreedInfo* _pet = nullptr;
+    engine::Node* _panel = nullptr;
+    LabelEx* _name = nullptr;
+    LabelEx* _specialty = nullptr;
+    LabelEx* _level = nullptr;
+    LabelEx* _damage = nullptr;
+    LabelEx* _damageBonus = nullptr;
+    LabelEx* _health = nullptr;
+    LabelEx* _healthBonus = nullptr;
+    LabelEx* _speed = nullptr;
+    LabelEx* _speedBonus = nullptr;
+    LabelEx* _work = nullptr;
+    engine::Node* _stars[kStars] = {};
+    engine::Node* _element = nullptr;
+    ButtonNormal* _qualityButton = nullptr;
+    engine::Node* _qualityTips = nullptr;
+    ButtonNormal* _fusionButton = nullptr;
+    ButtonNormal* _masteriesButton = nullptr;
+    ButtonNormal* _petInfoButton = nullptr;
+    ButtonNormal* _loveButton = nullptr;
+    // Listeners and the masteries window hold it weakly to tell whether the page still lives.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
