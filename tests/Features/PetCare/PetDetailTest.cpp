@@ -8,6 +8,7 @@
 #include "Features/Profile/PetPageView.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ItemManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "PetCareFixture.h"
 #include "UI/ButtonNormal.h"
@@ -322,17 +323,35 @@ TEST_F(PetDetailTest, FusionButtonStepsThroughItsChecksInOrder) {
 
 TEST_F(PetDetailTest, LearnableCountOnSmallCatalogues) {
     functions({{"FUNCTION_PET_SKILL", 0, 0, 0}});
-    // grade 0: learn levels 1 and 2; grade 1: level 40 (past the final form's top 30); grade 2 has two masteries only.
-    rows("petsMastery.sc", "petsMastery",
-         R"({"pmid":1,"star":0,"learnlevel":1,"learniiid":3100},{"pmid":2,"star":0,"learnlevel":2,"learniiid":3100},
-            {"pmid":3,"star":2,"learnlevel":1,"learniiid":3100},{"pmid":4,"star":2,"learnlevel":1,"learniiid":3100})");
-    ScDataManager::getInstance()->reLoadALLSC();
-    ZQMyPetBreedInfo* pet = own(7, 1001, 1);
-    pet->setMasteryslots({0, -1});
-    PetMypetInfo* p = page(pet);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->getSkillLearnNum(pet), 0) << "no learn item owned";
-    EXPECT_EQ(p->getSkillButton()->getChildByTag(PetMypetInfo::kBadgeTag), nullptr);
+    // The pet's open slot 0 keeps grade 0 out; grade 1 is learnable; grade 2 holds fewer masteries than its grade.
+    const std::string grade0 = R"({"pmid":1,"star":0,"learnlevel":1,"learniiid":3100},{"pmid":2,"star":0,"learnlevel":1,"learniiid":3100})";
+    const std::string grade2 = R"({"pmid":7,"star":2,"learnlevel":1,"learniiid":3100},{"pmid":8,"star":2,"learnlevel":1,"learniiid":3100})";
+    struct Case {
+        const char* why;
+        std::string grade1;
+        bool item;
+        int count;
+    } cases[] = {
+        {"no learn item", R"({"pmid":5,"star":1,"learnlevel":1,"learniiid":3100},{"pmid":6,"star":1,"learnlevel":1,"learniiid":3100})", false, 0},
+        {"learnable", R"({"pmid":5,"star":1,"learnlevel":1,"learniiid":3100},{"pmid":6,"star":1,"learnlevel":1,"learniiid":3100})", true, 2},
+        {"above the pet's level", R"({"pmid":5,"star":1,"learnlevel":1,"learniiid":3100},{"pmid":6,"star":1,"learnlevel":5,"learniiid":3100})", true, 1},
+        {"grade entry past the final top", R"({"pmid":5,"star":1,"learnlevel":1,"learniiid":3100},{"pmid":6,"star":1,"learnlevel":40,"learniiid":3100})", true, 0},
+    };
+    for (const Case& c : cases) {
+        rows("petsMastery.sc", "petsMastery", grade0 + "," + c.grade1 + "," + grade2);
+        ScDataManager::getInstance()->reLoadALLSC();
+        freshAccount();
+        functions({{"FUNCTION_PET_SKILL", 0, 0, 0}});
+        if (c.item) myAccount->getItemManager()->addUserItem(3100, 1);
+        ZQMyPetBreedInfo* pet = own(7, 1001, 1);
+        pet->setMasteryslots({0, -1});
+        PetMypetInfo* p = page(pet);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getSkillLearnNum(pet), c.count) << c.why;
+        EXPECT_EQ(p->getSkillButton()->getChildByTag(PetMypetInfo::kBadgeTag) != nullptr, c.count > 0) << c.why;
+        p->removeFromParent();
+        frames().step();
+    }
 }
 
 TEST_F(PetDetailTest, HeartButtonFollowsTheHatchListAndOpensThePermission) {
