@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "Features/Fusion/FousionSelect.h"
+#include "Features/PetCare/ClickStraight.h"
+#include "Features/PetCare/PetMypetTableView.h"
+#include "Features/Shop/BuyResourceLayer.h"
+#include "Features/Shop/GotoShopLayer.h"
 #include "Features/PetCare/LoveSetting.h"
 #include "Features/PetCare/PetMypetSkill.h"
 #include "Features/Profile/PetPageView.h"
@@ -23,7 +27,13 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserBuilding.h"
+#include "Model/ScriptManager.h"
+#include "Net/ButtonType.h"
+#include "Net/OperationSceneServerLogic.h"
 #include "UI/AirBubblesManager.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/TimeProgress.h"
+#include "engine/base/Boxed.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/DataDef.h"
@@ -71,6 +81,13 @@ const engine::Color3B kButtonColor(90, 170, 197);
 const engine::Color3B kGrey(183, 184, 174);
 const engine::Color3B kToastColor(242, 146, 40);
 const engine::Color3B kPercentColor(61, 146, 173);
+const engine::Color3B kFeedingNowColor(126, 210, 34);
+const engine::Color3B kShortColor(255, 0, 0);
+const engine::Color3B kPriceShortColor(173, 51, 51);
+const engine::Size kBarSize(142, 18);
+constexpr float kClockIcon = 24;
+constexpr int kFoodId = 1003;
+constexpr int kFeedGuideStep = 60002;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
@@ -95,6 +112,12 @@ ZQMyPetBreedInfo* fetch(const ZQMyPetBreedInfo* pet) {
     PetsManager* pets = petsManager();
     ZQMyPetBreedInfo* fresh = pets != nullptr && pet != nullptr ? pets->getMyPetBreedInfoForUpid(pet->getUpid()) : nullptr;
     return fresh;
+}
+void dismissFeedHand() {
+    ScriptManager* tasks = myAccount != nullptr ? myAccount->getPScriptManager() : nullptr;
+    if (tasks != nullptr && tasks->isRunScript() && tasks->getScriptCount() == kFeedGuideStep) {
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+    }
 }
 void place(engine::Node* window) {
     if (auto* w = dynamic_cast<BaseWindow*>(window)) w->addAtSceneCenter(true, true);
@@ -536,6 +559,7 @@ void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
     }
     changeQuality(_pet);
     showStars();
+    setFeedArea();
     setLoveVisibility();
     getSkillLearnNum(_pet);
 }
@@ -595,4 +619,301 @@ int PetMypetInfo::getSkillLearnNum(ZQMyPetBreedInfo* pet) {
         }
     }
     return count;
+}
+
+// --- the feed area ----------------------------------------------------------------------------
+
+std::string PetMypetInfo::feedPercent(int done, int perLevel) {
+    const double value = perLevel > 0 ? 100.0 / perLevel * done : 0.0;
+    return UiUtil::getStrRemoveZero(static_cast<float>(value), 1) + "%";
+}
+
+void PetMypetInfo::takePet(ZQMyPetBreedInfo* pet) {
+    if (pet == nullptr || pet == _pet) return;
+    pet->retain();
+    if (_pet != nullptr) _pet->release();
+    _pet = pet;
+}
+
+void PetMypetInfo::setFeedArea() {
+    if (_pet == nullptr) return;
+    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
+    if (_pet->getLevel() == top) {
+        updateFeedOrEvolution(false);
+    } else if (_pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0) {
+        updateFeedOrEvolution(true);
+    } else {
+        updateFeedState();
+    }
+}
+
+void PetMypetInfo::createFeedButton() {
+    const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+    _feedButton = ClickStraight::create(DataDef::ButtonShapeRevTrape, size, kButtonColor, text("TXT_BASE_FEED"),
+                                        _pet->getPetsFeedFoodNumber(), "icon_foods.png");
+    if (_feedButton == nullptr) return;
+    const engine::Size panel = _panel->getContentSize();
+    _feedButton->setPosition(panel.width - size.width / 2 - s(kRowLeft), size.height / 2 + s(kRowLeft));
+    _panel->addChild(_feedButton);
+    std::weak_ptr<bool> alive = _alive;
+    _feedButton->addClickOneListener([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) touchOnceFeed(sender);
+    });
+    _feedButton->addClickStraight([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) touchContinuousFeed(sender);
+    });
+    _bar = TimeProgress::createTimeProgress(s(kBarSize), _pet->getPetsFeedCount(), _pet->getFoodNum(), false);
+    if (_bar != nullptr) {
+        _bar->setPosition(_feedButton->getPositionX() - size.width / 2 - s(kBarSize.width) - s(12),
+                          _feedButton->getPositionY() - s(kBarSize.height) / 2);
+        _panel->addChild(_bar);
+    }
+    feedPetUpdateProgressUI();
+}
+
+void PetMypetInfo::feedPetUpdateProgressUI() {
+    if (_pet == nullptr) return;
+    if (_bar != nullptr) {
+        _bar->updateProgress(_pet->getPetsFeedCount(), _pet->getFoodNum(), false);
+        if (_bar->getTimeLabel() != nullptr) {
+            _bar->getTimeLabel()->setString(feedPercent(_pet->getPetsFeedCount(), _pet->getFoodNum()));
+        }
+    }
+    if (_feedButton != nullptr) {
+        const int perFeed = _pet->getPetsFeedFoodNumber();
+        _feedButton->setNumber(perFeed);
+        if (_feedButton->getNumberLabel() != nullptr) {
+            const bool shortOfFood = myAccount != nullptr && myAccount->getFood() < perFeed;
+            _feedButton->getNumberLabel()->setColor(shortOfFood ? kShortColor : kWhite);
+        }
+    }
+}
+
+void PetMypetInfo::feedPetUpdateUI() {
+    feedPetUpdateProgressUI();
+    judgePetState();
+}
+
+void PetMypetInfo::judgePetState() {
+    if (_pet == nullptr) return;
+    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
+    // Evolving wins over the cool-down when both apply.
+    if (_pet->getLevel() == top) {
+        updateFeedOrEvolution(false);
+    } else if (_pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0) {
+        updateFeedOrEvolution(true);
+    }
+}
+
+void PetMypetInfo::updateFeedState() {
+    if (_feedButton != nullptr) {
+        _feedButton->setVisible(true);
+        if (_bar != nullptr) _bar->setVisible(true);
+        feedPetUpdateUI();
+    } else {
+        createFeedButton();
+    }
+    clockCreate(false);
+    if (_actionButton != nullptr) _actionButton->setVisible(false);
+}
+
+void PetMypetInfo::updateFeedOrEvolution(bool feedingNow) {
+    if (_pet == nullptr) return;
+    if (feedingNow) _savedFeedingTime = _pet->getFeedingtime();
+    const engine::Color3B colour = feedingNow ? kFeedingNowColor : kButtonColor;
+    const std::string caption = text(feedingNow ? "TXT_BASE_FEEDING_NOW" : "TXT_BASE_EVOLVE");
+    if (_actionButton == nullptr) {
+        const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+        _actionButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, colour, caption, -1);
+        if (_actionButton == nullptr) return;
+        const engine::Size panel = _panel->getContentSize();
+        _actionButton->setPosition(panel.width - size.width / 2 - s(kRowLeft), size.height / 2 + s(kRowLeft));
+        _panel->addChild(_actionButton);
+        std::weak_ptr<bool> alive = _alive;
+        _actionButton->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
+            if (!alive.expired()) touchFeedOrEvolution(sender);
+        });
+    } else {
+        _actionButton->setColor(colour);
+        _actionButton->setText(caption);
+    }
+    _actionButton->setVisible(true);
+    _actionFeedingNow = feedingNow;
+    if (_feedButton != nullptr) _feedButton->setVisible(false);
+    if (_bar != nullptr) _bar->setVisible(false);
+    clockCreate(feedingNow);
+}
+
+void PetMypetInfo::clockCreate(bool visible) {
+    if (_pet == nullptr) return;
+    const bool coolingDown = _pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0;
+    if (_clock == nullptr) {
+        _clock = engine::Node::create();
+        _clockLabel = LabelEx::createWithBMFont(font(), "", kFontSize, kWhite);
+        if (_clock == nullptr || _clockLabel == nullptr) {
+            _clock = nullptr;
+            _clockLabel = nullptr;
+            return;
+        }
+        _clockLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
+        _clock->addChild(_clockLabel);
+        if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_clock.png")) {
+            const float width = icon->getContentSize().width;
+            if (width > 0) icon->setScale(s(kClockIcon) / width);
+            icon->setPosition(s(kClockIcon) / 2 + s(4), 0);
+            _clock->addChild(icon);
+        }
+        const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+        const engine::Size panel = _panel->getContentSize();
+        _clock->setPosition(panel.width - size.width - s(kRowLeft) - s(kClockIcon + 12), size.height / 2 + s(kRowLeft));
+        _panel->addChild(_clock);
+        _clockLabel->setString(UiUtil::timeStringFromSecond(_savedFeedingTime, 1));
+        if (_savedFeedingTime > 0) schedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime), 1.0f);
+    } else if (coolingDown) {
+        schedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime), 1.0f);
+        _clockLabel->setString(UiUtil::timeStringFromSecond(_pet->getFeedingtime(), 1));
+    }
+    _clock->setVisible(visible);
+}
+
+void PetMypetInfo::updataTime(float) {
+    takePet(fetch(_pet));
+    if (_pet == nullptr) return;
+    if (_clockLabel != nullptr) _clockLabel->setString(UiUtil::timeStringFromSecond(_pet->getFeedingtime(), 1));
+    if (_pet->getFeedingtime() > 0) return;
+    unschedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime));
+    updateInfo();
+    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
+    if (_pet->getLevel() == top) {
+        updateFeedOrEvolution(false);
+    } else {
+        updateFeedState();
+    }
+}
+
+void PetMypetInfo::touchFeedOrEvolution(engine::Ref*) {
+    // Evolving belongs to the evolve work; its button has nothing behind it yet.
+    if (_actionFeedingNow) filshFeedPet();
+}
+
+void PetMypetInfo::filshFeedPet() {
+    takePet(fetch(_pet));
+    if (_pet == nullptr || myAccount == nullptr) return;
+    const int price = UiUtil::getGemsForTime(_pet->getFeedingtime());
+    const bool enough = myAccount->getGems() >= price;
+    ButtonType button;
+    button.kind = 1;
+    button.iconName = "icon_gems.png";
+    button.buttonColor = kFeedingNowColor;
+    button.caption = UiUtil::IntToSting(price);
+    button.countdown = _pet->getFeedingtime();
+    if (!enough) button.captionColor = kPriceShortColor;
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FEEDING_NOW"),
+                                                text("TXT_PET_FEEDING_NOW_TIPS"), 1, &button, nullptr);
+    if (dialog == nullptr) return;
+    const int upid = _pet->getUpid();
+    std::weak_ptr<bool> alive = _alive;
+    dialog->leftBtnCallBack = [this, alive, dialog, upid, price, enough](const std::string&, BaseButton*, TouchType) {
+        if (!enough) {
+            place(GotoShopLayer::createGotoShopLayer(false));
+            dialog->removeWindowFromParent();
+            return;
+        }
+        OperationSceneServerLogic::requestFinishUserPetsFeedCD(upid, price);
+        dialog->removeWindowFromParent();
+        if (alive.expired()) return;
+        takePet(fetch(_pet));
+        if (_actionButton != nullptr) _actionButton->setVisible(false);
+        clockCreate(false);
+        if (_feedButton != nullptr) {
+            _feedButton->setVisible(true);
+            if (_bar != nullptr) _bar->setVisible(true);
+            feedPetUpdateUI();
+        } else {
+            createFeedButton();
+        }
+        updateInfo();
+    };
+    dialog->addAtSceneCenter(true, true);
+}
+
+void PetMypetInfo::refreshCard() {
+    // The page lives in the my-pets window's grid, whose card of this pet shows its level.
+    if (auto* grid = dynamic_cast<PetMypetTableView*>(getParent()); grid != nullptr && _pet != nullptr) {
+        grid->upuataLvel(engine::Integer::create(_pet->getUpid()));
+    }
+}
+
+void PetMypetInfo::touchOnceFeed(engine::Ref* sender) {
+    if (sender == nullptr || _pet == nullptr || _feedButton == nullptr || myAccount == nullptr) return;
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    if (fresh == nullptr) return;
+    const int count = _feedButton->getNumTime();
+    const bool shortOfFood = myAccount->getFood() < _pet->getPetsFeedFoodNumber();
+    if (shortOfFood || _pet->getPetsFeedCount() == fresh->getFoodNum() - 1) {
+        sendMessage(count);
+        _feedButton->setNumTime(0);
+        _feedButton->stopAll(true);
+        return;
+    }
+    OperationSceneServerLogic::subtractUserPetsFeed(_pet->getUpid(), 1);
+    takePet(fetch(_pet));
+    feedPetUpdateProgressUI();
+}
+
+void PetMypetInfo::touchContinuousFeed(engine::Ref* sender) {
+    if (sender == nullptr || _feedButton == nullptr) return;
+    sendMessage(_feedButton->getNumTime());
+}
+
+void PetMypetInfo::sendMessage(int count) {
+    if (_pet == nullptr || myAccount == nullptr) return;
+    const int food = myAccount->getFood();
+    const int perFeed = _pet->getPetsFeedFoodNumber();
+    const int done = _pet->getPetsFeedCount();
+    const int perLevel = _pet->getFoodNum();
+    if (_feedButton != nullptr) _feedButton->setIsEnd(false);
+    const bool shortOfFood = food < perFeed;
+    if (shortOfFood) {
+        if (_feedButton == nullptr) return;
+        _feedButton->stopAll(true);
+        _feedButton->unscher();
+        if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({kFoodId}, {perFeed - food})) {
+            buy->setTag(kBuyFoodTag);
+            buy->delegate = this;
+            buy->addAtSceneCenter(true, true);
+        }
+        --count;
+    }
+    if (count <= 0 || _feedButton == nullptr || done >= perLevel) return;
+    if (done == 0 && _pet->getFeedingtime() > 0) return;
+    const int upid = _pet->getUpid();
+    OperationSceneServerLogic::requestUserPetsFeed(upid, count);
+    dismissFeedHand();
+    if (shortOfFood) return;
+    // The model's local feed: food, experience, cool-down, the second slot, sound, tutorial stage, daily counter.
+    OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
+    takePet(fetch(_pet));
+    feedPetUpdateProgressUI();
+    if (done < perLevel - 1) return;
+    judgePetState();
+    refreshCard();
+    updateInfo();
+}
+
+void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
+    if (dialog == nullptr || dialog->getTag() != kBuyFoodTag || _pet == nullptr || myAccount == nullptr) return;
+    const int upid = _pet->getUpid();
+    // Tell the server only of a feed the model takes: not in the cool-down at the level's start nor past its end.
+    const bool feedable = _pet->getPetsFeedCount() < _pet->getFoodNum() &&
+                          !(_pet->getPetsFeedCount() == 0 && _pet->getFeedingtime() > 0);
+    if (_bar != nullptr && feedable) {
+        OperationSceneServerLogic::requestUserPetsFeed(upid, 1);
+        OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
+        dismissFeedHand();
+    }
+    takePet(fetch(_pet));
+    feedPetUpdateUI();
+    updateInfo();
+    refreshCard();
 }

@@ -10,7 +10,9 @@
 #include "engine/scene/Layer.h"
 
 class ButtonNormal;
+class ClickStraight;
 class LabelEx;
+class TimeProgress;
 class ZQMyPetBreedInfo;
 class ZQUserGameFunction;
 
@@ -38,7 +40,24 @@ public:
 
     void onEnter() override;
     void DialogBtnClick(CommonDialog*, BaseButton*, TouchType) override {}
-    void GemsBuyBtnClick(CommonDialog*) override {}
+    /** After food was bought for a feed (dialog tag 1230): feeds once when the feed area allows it. */
+    void GemsBuyBtnClick(CommonDialog* dialog) override;
+
+    static constexpr int kBuyFoodTag = 1230;
+    /** The progress text of `done` feeds of `perLevel`: at most one decimal and "%"; "0%" without feeds per level. */
+    static std::string feedPercent(int done, int perLevel);
+
+    // The feed area.
+    void touchOnceFeed(engine::Ref* sender);
+    void touchContinuousFeed(engine::Ref* sender);
+    void touchFeedOrEvolution(engine::Ref* sender);
+    void updataTime(float dt);
+    ClickStraight* getFeedButton() const { return _feedButton; }
+    TimeProgress* getFeedProgress() const { return _bar; }
+    ButtonNormal* getActionButton() const { return _actionButton; }
+    bool isActionFeedingNow() const { return _actionFeedingNow; }
+    engine::Node* getClock() const { return _clock; }
+    LabelEx* getClockLabel() const { return _clockLabel; }
 
     ZQMyPetBreedInfo* getPet() const { return _pet; }
     engine::Node* getPanel() const { return _panel; }
@@ -88,6 +107,19 @@ private:
     void touchFusion();
     /** Applies the unlock rule of `key` to `button`: true when the button works. */
     bool gate(ButtonNormal* button, const std::string& key);
+    void setFeedArea();
+    void createFeedButton();
+    void feedPetUpdateProgressUI();
+    void feedPetUpdateUI();
+    void judgePetState();
+    void updateFeedState();
+    /** Puts the area into feeding-now (true) or evolve (false), making the action button when needed. */
+    void updateFeedOrEvolution(bool feedingNow);
+    void clockCreate(bool visible);
+    void sendMessage(int count);
+    void filshFeedPet();
+    void takePet(ZQMyPetBreedInfo* pet);
+    void refreshCard();
     LabelEx* row(const std::string& key, float y);
     LabelEx* bonusLabel(LabelEx* value);
 
@@ -111,6 +143,13 @@ private:
     ButtonNormal* _masteriesButton = nullptr;
     ButtonNormal* _petInfoButton = nullptr;
     ButtonNormal* _loveButton = nullptr;
+    ClickStraight* _feedButton = nullptr;
+    TimeProgress* _bar = nullptr;
+    ButtonNormal* _actionButton = nullptr;
+    bool _actionFeedingNow = false;
+    engine::Node* _clock = nullptr;
+    LabelEx* _clockLabel = nullptr;
+    int _savedFeedingTime = 0;
     // Listeners and the masteries window hold it weakly to tell whether the page still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
