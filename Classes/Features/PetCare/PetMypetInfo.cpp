@@ -8,6 +8,8 @@
 #include "Features/Fusion/FousionSelect.h"
 #include "Features/PetCare/ClickStraight.h"
 #include "Features/PetCare/PetMypetTableView.h"
+#include "Features/PetCare/SceneFileButton.h"
+#include "Features/Profile/PromptBox.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/PetCare/LoveSetting.h"
@@ -138,6 +140,7 @@ PetMypetInfo* PetMypetInfo::createpetInfo(ZQMyPetBreedInfo* pet) {
 PetMypetInfo::~PetMypetInfo() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     removeQualityTips();
+    removeSkillPrompt();
     if (_pet != nullptr) _pet->release();
 }
 
@@ -152,6 +155,7 @@ bool PetMypetInfo::initWithinfo(ZQMyPetBreedInfo* pet) {
     createSkillButton();
     createPetInfoButton();
     createPetLoveSetting();
+    createPetSkillButton();
     updadePetInfo(_pet);
     return true;
 }
@@ -559,8 +563,10 @@ void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
     }
     changeQuality(_pet);
     showStars();
+    if (_skillButton != nullptr && _pet->getPetSkill() != nullptr) _skillButton->updataCotent(_pet->getPetSkill()->getIcon());
     setFeedArea();
     setLoveVisibility();
+    removeSkillPrompt();
     getSkillLearnNum(_pet);
 }
 
@@ -619,6 +625,41 @@ int PetMypetInfo::getSkillLearnNum(ZQMyPetBreedInfo* pet) {
         }
     }
     return count;
+}
+
+void PetMypetInfo::createPetSkillButton() {
+    if (_pet->getPetSkill() == nullptr) return;
+    _skillButton = SceneFileButton::create(_pet->getPetSkill()->getIcon(), true);
+    if (_skillButton == nullptr) return;
+    const engine::Size panel = _panel->getContentSize();
+    _skillButton->setPosition(panel.width - s(kRowLeft + 40), panel.height - s(kRowTop + 30));
+    _panel->addChild(_skillButton);
+    std::weak_ptr<bool> alive = _alive;
+    _skillButton->addSceneTouchListener([this, alive](engine::Ref* sender, int type) {
+        if (!alive.expired()) touchSkillBangen(sender, type);
+    });
+}
+
+void PetMypetInfo::touchSkillBangen(engine::Ref*, int type) {
+    if (type == SceneFileButton::kReleased) {
+        removeSkillPrompt();
+        return;
+    }
+    if (type != SceneFileButton::kPressed || _skillPrompt != nullptr || _skillButton == nullptr || _pet == nullptr) return;
+    const engine::Size size = _skillButton->getContentSize();
+    const engine::Vec2 corner = _skillButton->convertToWorldSpace(engine::Vec2(0, size.height));
+    _skillPrompt = PromptBox::create(corner, UiUtil::getMyPetSkillInfo(_pet->getUpid()), "");
+    if (_skillPrompt == nullptr) return;
+    _skillPrompt->retain();
+    _skillPrompt->setAnchorPoint(engine::Vec2(1, 1));
+    _skillPrompt->setPosition(corner);
+}
+
+void PetMypetInfo::removeSkillPrompt() {
+    if (_skillPrompt == nullptr) return;
+    _skillPrompt->removeFromParent();
+    _skillPrompt->release();
+    _skillPrompt = nullptr;
 }
 
 // --- the feed area ----------------------------------------------------------------------------

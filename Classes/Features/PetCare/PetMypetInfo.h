@@ -11,6 +11,8 @@
 
 class ButtonNormal;
 class ClickStraight;
+class PromptBox;
+class SceneFileButton;
 class LabelEx;
 class TimeProgress;
 class ZQMyPetBreedInfo;
@@ -78,6 +80,10 @@ public:
     ButtonNormal* getSkillButton() const { return _masteriesButton; }
     ButtonNormal* getPetInfoButton() const { return _petInfoButton; }
     ButtonNormal* getLoveButton() const { return _loveButton; }
+    SceneFileButton* getPetSkillButton() const { return _skillButton; }
+    PromptBox* getSkillPrompt() const { return _skillPrompt; }
+    /** The skill button's listener: the skill's tooltip while it is pressed. */
+    void touchSkillBangen(engine::Ref* sender, int type);
 
 protected:
     PetMypetInfo() = default;
@@ -93,6 +99,8 @@ private:
     void createSkillButton();
     void createPetInfoButton();
     void createPetLoveSetting();
+    void createPetSkillButton();
+    void removeSkillPrompt();
     void createFusionButton();
     void createQualityButton(float x, float y);
     void showQualityTips();
@@ -143,6 +151,8 @@ private:
     ButtonNormal* _masteriesButton = nullptr;
     ButtonNormal* _petInfoButton = nullptr;
     ButtonNormal* _loveButton = nullptr;
+    SceneFileButton* _skillButton = nullptr;
+    PromptBox* _skillPrompt = nullptr;  // retained: it lives in the running scene, not in the page
     ClickStraight* _feedButton = nullptr;
     TimeProgress* _bar = nullptr;
     ButtonNormal* _actionButton = nullptr;

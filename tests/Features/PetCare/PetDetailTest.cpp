@@ -5,7 +5,9 @@
 #include "Features/PetCare/LoveSetting.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypetSkill.h"
+#include "Features/PetCare/SceneFileButton.h"
 #include "Features/Profile/PetPageView.h"
+#include "Features/Profile/PromptBox.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
@@ -50,6 +52,7 @@ protected:
         for (int q = 1; q <= 11; q += 2) art.push_back({UiUtil::getQualityIcon(q), 48, 32});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             fixtures().sheet("res/ui/detail.plist", art, engine::Size(512, 128)));
+        fixtures().scene("s1", R"({"sceneFile": 1, "root": {"class": "Node", "size": [60, 60]}})");
         ScDataManager::getInstance()->reLoadALLSC();
         freshAccount();
         myAccount->setPScriptManager(new ScriptManager());
@@ -366,6 +369,35 @@ TEST_F(PetDetailTest, HeartButtonFollowsTheHatchListAndOpensThePermission) {
     EXPECT_TRUE(p->getLoveButton()->isVisible());
     tap(p->getLoveButton());
     EXPECT_EQ(topWindow(), LoveSetting::kName);
+}
+
+TEST_F(PetDetailTest, SkillTooltipShowsWhilePressed) {
+    functions({});
+    ZQMyPetBreedInfo* pet = own(7, 1001);
+    PetMypetInfo* p = page(pet);
+    ASSERT_NE(p, nullptr);
+    SceneFileButton* b = p->getPetSkillButton();
+    ASSERT_NE(b, nullptr);
+    frames().clock().advance(1);
+    int id = touches.down(Touches::centreOf(b));
+    frames().step();
+    ASSERT_NE(p->getSkillPrompt(), nullptr);
+    EXPECT_FALSE(p->getSkillPrompt()->getFirstText().empty());
+    EXPECT_EQ(p->getSkillPrompt()->getFirstText(), UiUtil::getMyPetSkillInfo(7));
+    EXPECT_NE(p->getSkillPrompt()->getParent(), nullptr);
+    touches.up(id);
+    frames().step();
+    EXPECT_EQ(p->getSkillPrompt(), nullptr);
+
+    // Choosing another pet takes a shown tooltip away.
+    frames().clock().advance(1);
+    id = touches.down(Touches::centreOf(b));
+    frames().step();
+    ASSERT_NE(p->getSkillPrompt(), nullptr);
+    p->updadePetInfo(own(8, 1002));
+    EXPECT_EQ(p->getSkillPrompt(), nullptr);
+    touches.up(id);
+    frames().step();
 }
 
 }  // namespace
