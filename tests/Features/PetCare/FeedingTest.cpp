@@ -219,6 +219,7 @@ TEST_F(FeedingTest, FoodBoughtFeedsOnlyWhenTheAreaCanFeed) {
     ASSERT_NE(p, nullptr);
     BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({1003}, {10});
     ASSERT_NE(buy, nullptr);
+    buy->retain();  // never shown: kept past the frames below by hand
     buy->setTag(PetMypetInfo::kBuyFoodTag);
     myAccount->setFood(10);  // as the purchase leaves it
     p->GemsBuyBtnClick(buy);
@@ -234,6 +235,7 @@ TEST_F(FeedingTest, FoodBoughtFeedsOnlyWhenTheAreaCanFeed) {
     frames().runFor(0.3);
     EXPECT_EQ(server.received(326660).size(), 1u);
     EXPECT_EQ(myAccount->getFood(), 10);
+    buy->release();
 }
 
 }  // namespace
