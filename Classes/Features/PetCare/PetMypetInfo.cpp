@@ -35,6 +35,8 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/TimeProgress.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Boxed.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -313,6 +315,32 @@ void PetMypetInfo::removeQualityTips() {
     _qualityTips = nullptr;
 }
 
+void PetMypetInfo::saveStats() {
+    if (_pet == nullptr) return;
+    _savedHealth = static_cast<float>(_pet->getHealth());
+    _savedAttack = static_cast<float>(_pet->getAttack());
+    _savedAttackwait = _pet->getAttackwait();
+}
+
+void PetMypetInfo::createUpAction(ZQMyPetBreedInfo*, ZQMyPetBreedInfo* after) {
+    if (after == nullptr) return;
+    const struct {
+        LabelEx* label;
+        bool changed;
+    } rows[] = {{_health, _savedHealth != static_cast<float>(after->getHealth())},
+                {_damage, _savedAttack != static_cast<float>(after->getAttack())},
+                {_speed, _savedAttackwait != after->getAttackwait()}};
+    for (const auto& r : rows) {
+        if (r.label == nullptr || !r.changed) continue;
+        r.label->runAction(engine::Repeat::create(
+            engine::Sequence::create(engine::TintTo::create(0.1f, kPercentColor.r, kPercentColor.g, kPercentColor.b),
+                                     engine::DelayTime::create(0.2f),
+                                     engine::TintTo::create(0.1f, kValueColor.r, kValueColor.g, kValueColor.b),
+                                     engine::DelayTime::create(0.2f)),
+            5));
+    }
+}
+
 void PetMypetInfo::changeQuality(ZQMyPetBreedInfo* pet) {
     if (_qualityButton == nullptr || pet == nullptr) return;
     const int n = static_cast<int>(pet->getQuality().size());
@@ -554,6 +582,7 @@ void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
     _pet = pet;
     if (_pet == nullptr || _panel == nullptr) return;
     engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    saveStats();
     showName();
     setValues();
     for (LabelEx* label : {_level, _damage, _health, _speed}) {
@@ -937,6 +966,8 @@ void PetMypetInfo::sendMessage(int count) {
     takePet(fetch(_pet));
     feedPetUpdateProgressUI();
     if (done < perLevel - 1) return;
+    createUpAction(_pet, _pet);
+    saveStats();
     judgePetState();
     refreshCard();
     updateInfo();
@@ -953,8 +984,11 @@ void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
         OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
         dismissFeedHand();
     }
-    takePet(fetch(_pet));
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    createUpAction(_pet, fresh);
+    takePet(fresh);
     feedPetUpdateUI();
     updateInfo();
     refreshCard();
+    saveStats();
 }

@@ -37,6 +37,8 @@ public:
     /** Refreshes the mastery bonuses after the pet's masteries changed. */
     void upuateEqui(engine::Ref* sender);
     void changeQuality(ZQMyPetBreedInfo* pet);
+    /** Blinks the value rows of the stats whose saved value differs from `after`'s; the saved stats stay. */
+    void createUpAction(ZQMyPetBreedInfo* before, ZQMyPetBreedInfo* after);
     /** Masteries `pet` could learn now; shows the masteries badge when above 0, removes it at 0. */
     int getSkillLearnNum(ZQMyPetBreedInfo* pet);
 
@@ -127,6 +129,7 @@ private:
     void sendMessage(int count);
     void filshFeedPet();
     void takePet(ZQMyPetBreedInfo* pet);
+    void saveStats();
     void refreshCard();
     LabelEx* row(const std::string& key, float y);
     LabelEx* bonusLabel(LabelEx* value);
@@ -160,6 +163,10 @@ private:
     engine::Node* _clock = nullptr;
     LabelEx* _clockLabel = nullptr;
     int _savedFeedingTime = 0;
+    // Health, attack and attack speed when last taken: what the stat blink compares against.
+    float _savedHealth = 0;
+    float _savedAttack = 0;
+    float _savedAttackwait = 0;
     // Listeners and the masteries window hold it weakly to tell whether the page still lives.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -238,4 +238,24 @@ TEST_F(FeedingTest, FoodBoughtFeedsOnlyWhenTheAreaCanFeed) {
     buy->release();
 }
 
+TEST_F(FeedingTest, LevelUpBlinksTheChangedStatUntilAnotherPetIsShown) {
+    const engine::Color3B still(51, 51, 51);
+    std::vector<int> attack;
+    for (int level = 1; level <= kMaxLevel; ++level) attack.push_back(1000 * level);
+    own(9, 1001)->getPetInfo()->setAttack(attack);  // the species' row; its health stays the same at every level
+    PetMypetInfo* p = pageFor(5, 100);
+    ASSERT_NE(p, nullptr);
+    touches.tap(Touches::centreOf(p->getFeedButton()));
+    frames().step();
+    EXPECT_EQ(pet->getLevel(), 3);
+    ASSERT_NE(p->getDamageLabel(), nullptr);
+    EXPECT_GT(p->getDamageLabel()->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(p->getHealthLabel()->getNumberOfRunningActions(), 0);
+    frames().runFor(0.15);
+    EXPECT_EQ(p->getDamageLabel()->getColor(), engine::Color3B(61, 146, 173));
+    p->updadePetInfo(own(8, 1002));
+    EXPECT_EQ(p->getDamageLabel()->getColor(), still);
+    EXPECT_EQ(p->getDamageLabel()->getNumberOfRunningActions(), 0);
+}
+
 }  // namespace
