@@ -21,6 +21,7 @@
 #include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
@@ -46,6 +47,7 @@
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ const engine::Size kBarSize(142, 18);
 constexpr float kClockIcon = 24;
 constexpr int kFoodId = 1003;
 constexpr int kFeedGuideStep = 60002;
+constexpr int kFeatureGuideFeedStep = 1080030;
+constexpr float kHandRise = 60;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
@@ -159,6 +163,8 @@ bool PetMypetInfo::initWithinfo(ZQMyPetBreedInfo* pet) {
     createPetLoveSetting();
     createPetSkillButton();
     updadePetInfo(_pet);
+    engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addArrowFeedButton),
+                                                           "NOVICE_MYPET_FEED_BUTTON", nullptr);
     return true;
 }
 
@@ -859,6 +865,26 @@ void PetMypetInfo::updataTime(float) {
     } else {
         updateFeedState();
     }
+}
+
+void PetMypetInfo::addArrowFeedButton(engine::Ref*) {
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    hand->dismissArrowsSprite();
+    GuideScriptManager* guide = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
+    if (guide != nullptr && guide->isRunScript() && guide->getScriptCount() == kFeatureGuideFeedStep) {
+        if (_actionButton != nullptr) _actionButton->setButtonType(1);
+        if (_feedButton != nullptr) _feedButton->setButtonType(1);
+    }
+    BaseButton* target = _actionButton != nullptr ? static_cast<BaseButton*>(_actionButton) : _feedButton;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (target == nullptr || scene == nullptr || _pet == nullptr) return;
+    const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+    const engine::Vec2 at = target->getParent() != nullptr ? target->getParent()->convertToWorldSpace(target->getPosition())
+                                                           : target->getPosition();
+    hand->showArrowsSpritePoint(scene, engine::Vec2(at.x + size.width / 2, at.y + size.height + s(kHandRise)), 0, false,
+                                size, at);
+    const ZQPetInfo* form = _pet->getPetInfo();
+    if (form != nullptr && _pet->getLevel() == form->getMaxlevel() && form->getNextpiid() == 0) hand->dismissArrowsSprite();
 }
 
 void PetMypetInfo::touchFeedOrEvolution(engine::Ref*) {

@@ -55,6 +55,8 @@ public:
     void touchOnceFeed(engine::Ref* sender);
     void touchContinuousFeed(engine::Ref* sender);
     void touchFeedOrEvolution(engine::Ref* sender);
+    /** Observer of "NOVICE_MYPET_FEED_BUTTON": the guide hand over the feed or action button. */
+    void addArrowFeedButton(engine::Ref* sender);
     void updataTime(float dt);
     ClickStraight* getFeedButton() const { return _feedButton; }
     TimeProgress* getFeedProgress() const { return _bar; }

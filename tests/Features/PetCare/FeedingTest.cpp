@@ -7,6 +7,7 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Model/ZQUserCount.h"
 #include "PetCareFixture.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
@@ -256,6 +257,30 @@ TEST_F(FeedingTest, LevelUpBlinksTheChangedStatUntilAnotherPetIsShown) {
     p->updadePetInfo(own(8, 1002));
     EXPECT_EQ(p->getDamageLabel()->getColor(), still);
     EXPECT_EQ(p->getDamageLabel()->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(FeedingTest, GuideHandGoesOverTheFeedOrActionButton) {
+    PetMypetInfo* p = pageFor(0, 100);
+    ASSERT_NE(p, nullptr);
+    myAccount->getPGuideScriptManager()->setRunScript(true);
+    myAccount->getPGuideScriptManager()->setScriptCount(1080030);
+    post("NOVICE_MYPET_FEED_BUTTON");
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    EXPECT_TRUE(hand->isShowArrow());
+    ASSERT_NE(hand->getShield(), nullptr);
+    EXPECT_EQ(hand->getShield()->getContentSize(), ScDataManager::getInstance()->getButtonSize_166X64());
+    EXPECT_EQ(p->getFeedButton()->getButtonType(), 1);
+    EXPECT_EQ(hand->getHand()->getPositionX(),
+              p->getPanel()->convertToWorldSpace(p->getFeedButton()->getPosition()).x +
+                  ScDataManager::getInstance()->getButtonSize_166X64().width / 2);
+
+    // In the cool-down the action button takes the hand, and gets the guide's button type too.
+    pet->setFeedingtime(5);
+    p->updadePetInfo(pet);
+    post("NOVICE_MYPET_FEED_BUTTON");
+    EXPECT_TRUE(hand->isShowArrow());
+    EXPECT_EQ(p->getActionButton()->getButtonType(), 1);
+    hand->dismissArrowsSprite();
 }
 
 }  // namespace
