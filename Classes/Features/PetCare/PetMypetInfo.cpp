@@ -574,18 +574,12 @@ void PetMypetInfo::updateInfo() {
 
 void PetMypetInfo::upuateEqui(engine::Ref*) {
     engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
-    if (ZQMyPetBreedInfo* fresh = fetch(_pet)) {
-        fresh->retain();
-        _pet->release();
-        _pet = fresh;
-    }
+    takePet(fetch(_pet));
     setBonuses();
 }
 
 void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
-    if (pet != nullptr) pet->retain();
-    if (_pet != nullptr) _pet->release();
-    _pet = pet;
+    takePet(pet);
     if (_pet == nullptr || _panel == nullptr) return;
     engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
     saveStats();
@@ -705,22 +699,35 @@ std::string PetMypetInfo::feedPercent(int done, int perLevel) {
 }
 
 void PetMypetInfo::takePet(ZQMyPetBreedInfo* pet) {
-    if (pet == nullptr || pet == _pet) return;
+    if (pet == nullptr || pet == _pet) return;  // a lookup that finds nothing keeps the page's pet
     pet->retain();
     if (_pet != nullptr) _pet->release();
     _pet = pet;
 }
 
+PetMypetInfo::FeedArea PetMypetInfo::feedAreaFor() const {
+    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
+    // Evolving wins over the cool-down when both apply.
+    if (_pet->getLevel() == top) return FeedArea::Evolve;
+    if (_pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0) return FeedArea::FeedingNow;
+    return FeedArea::Feed;
+}
+
 void PetMypetInfo::setFeedArea() {
     if (_pet == nullptr) return;
-    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
-    if (_pet->getLevel() == top) {
-        updateFeedOrEvolution(false);
-    } else if (_pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0) {
-        updateFeedOrEvolution(true);
-    } else {
+    const FeedArea area = feedAreaFor();
+    if (area == FeedArea::Feed) {
         updateFeedState();
+    } else {
+        updateFeedOrEvolution(area == FeedArea::FeedingNow);
     }
+}
+
+void PetMypetInfo::placeInFeedArea(engine::Node* button) {
+    // The feed and action buttons share the panel's lower right corner; one shows at a time.
+    const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+    button->setPosition(_panel->getContentSize().width - size.width / 2 - s(kRowLeft), size.height / 2 + s(kRowLeft));
+    _panel->addChild(button);
 }
 
 void PetMypetInfo::createFeedButton() {
@@ -728,9 +735,7 @@ void PetMypetInfo::createFeedButton() {
     _feedButton = ClickStraight::create(DataDef::ButtonShapeRevTrape, size, kButtonColor, text("TXT_BASE_FEED"),
                                         _pet->getPetsFeedFoodNumber(), "icon_foods.png");
     if (_feedButton == nullptr) return;
-    const engine::Size panel = _panel->getContentSize();
-    _feedButton->setPosition(panel.width - size.width / 2 - s(kRowLeft), size.height / 2 + s(kRowLeft));
-    _panel->addChild(_feedButton);
+    placeInFeedArea(_feedButton);
     std::weak_ptr<bool> alive = _alive;
     _feedButton->addClickOneListener([this, alive](engine::Ref* sender, TouchType) {
         if (!alive.expired()) touchOnceFeed(sender);
@@ -772,13 +777,8 @@ void PetMypetInfo::feedPetUpdateUI() {
 
 void PetMypetInfo::judgePetState() {
     if (_pet == nullptr) return;
-    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
-    // Evolving wins over the cool-down when both apply.
-    if (_pet->getLevel() == top) {
-        updateFeedOrEvolution(false);
-    } else if (_pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0) {
-        updateFeedOrEvolution(true);
-    }
+    const FeedArea area = feedAreaFor();
+    if (area != FeedArea::Feed) updateFeedOrEvolution(area == FeedArea::FeedingNow);
 }
 
 void PetMypetInfo::updateFeedState() {
@@ -802,9 +802,7 @@ void PetMypetInfo::updateFeedOrEvolution(bool feedingNow) {
         const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
         _actionButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, colour, caption, -1);
         if (_actionButton == nullptr) return;
-        const engine::Size panel = _panel->getContentSize();
-        _actionButton->setPosition(panel.width - size.width / 2 - s(kRowLeft), size.height / 2 + s(kRowLeft));
-        _panel->addChild(_actionButton);
+        placeInFeedArea(_actionButton);
         std::weak_ptr<bool> alive = _alive;
         _actionButton->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
             if (!alive.expired()) touchFeedOrEvolution(sender);
@@ -859,12 +857,7 @@ void PetMypetInfo::updataTime(float) {
     if (_pet->getFeedingtime() > 0) return;
     unschedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime));
     updateInfo();
-    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
-    if (_pet->getLevel() == top) {
-        updateFeedOrEvolution(false);
-    } else {
-        updateFeedState();
-    }
+    setFeedArea();
 }
 
 void PetMypetInfo::addArrowFeedButton(engine::Ref*) {

@@ -95,7 +95,10 @@ protected:
 
 private:
     static constexpr int kStars = 7;
+    enum class FeedArea { Evolve, FeedingNow, Feed };
 
+    /** The state the shown pet calls for. */
+    FeedArea feedAreaFor() const;
     bool initWithinfo(ZQMyPetBreedInfo* pet);
     void createBg();
     void createStar();
@@ -120,6 +123,7 @@ private:
     /** Applies the unlock rule of `key` to `button`: true when the button works. */
     bool gate(ButtonNormal* button, const std::string& key);
     void setFeedArea();
+    void placeInFeedArea(engine::Node* button);
     void createFeedButton();
     void feedPetUpdateProgressUI();
     void feedPetUpdateUI();
