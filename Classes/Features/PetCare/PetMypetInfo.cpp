@@ -1,25 +1,1013 @@
-// PetMypetInfo: making the page and changing its pet.
+// PetMypetInfo: building the page, filling its values and the buttons acting on the pet.
 #include "Features/PetCare/PetMypetInfo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Features/Fusion/FousionSelect.h"
+#include "Features/PetCare/ClickStraight.h"
+#include "Features/PetCare/PetMypetTableView.h"
+#include "Features/PetCare/SceneFileButton.h"
+#include "Features/Profile/PromptBox.h"
+#include "Features/Shop/BuyResourceLayer.h"
+#include "Features/Shop/GotoShopLayer.h"
+#include "Features/PetCare/LoveSetting.h"
+#include "Features/PetCare/PetMypetSkill.h"
+#include "Features/Profile/PetPageView.h"
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "Model/BuildingManager.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/ItemManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQBuilding.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
+#include "Model/ZQUserBuilding.h"
+#include "Model/ScriptManager.h"
+#include "Net/ButtonType.h"
+#include "Net/OperationSceneServerLogic.h"
+#include "UI/AirBubblesManager.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/TimeProgress.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Boxed.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ClewFont.h"
+#include "UI/DataDef.h"
+#include "UI/GreySprite.h"
+#include "UI/LabelEx.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Layout, in reference units.
+const engine::Size kPanelMargin(209, 263);
+constexpr float kRowLeft = 24;
+constexpr float kValueLeft = 150;
+constexpr float kRowTop = 70;
+constexpr float kRowStep = 30;
+constexpr float kFontSize = 17;
+constexpr float kStarWidth = 32;
+constexpr float kStarGap = 10;
+constexpr float kPetAreaLeft = 416;
+constexpr float kSeparatorWidth = 4;
+constexpr float kSeparatorInset = 24;
+constexpr float kBonusGap = 8;
+constexpr float kIconButtonGap = 12;
+constexpr float kBadgeScale = 16;
+constexpr int kBadgeZ = 5;
+constexpr int kTipsZ = 20;
+const engine::Size kSmallButton(44, 40);
+const engine::Size kQualitySize(48, 32);
+const engine::Size kTipsSize(200, 124);
+constexpr float kTipsRise = 50;
+constexpr float kTipsWrap = 180;
+constexpr int kFusionHouse = 2023;
+constexpr int kMasteryGuideKind = 6000;
+constexpr int kEnterStage = 111;
+constexpr int kEnterStep = 200110;
+constexpr int kMasteryStars = 4;
+
+const engine::Color3B kPanelColor(242, 207, 137);
+const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kValueColor(51, 51, 51);
+const engine::Color3B kBonusColor(90, 170, 197);
+const engine::Color3B kButtonColor(90, 170, 197);
+const engine::Color3B kGrey(183, 184, 174);
+const engine::Color3B kToastColor(242, 146, 40);
+const engine::Color3B kPercentColor(61, 146, 173);
+const engine::Color3B kFeedingNowColor(126, 210, 34);
+const engine::Color3B kShortColor(255, 0, 0);
+const engine::Color3B kPriceShortColor(173, 51, 51);
+const engine::Size kBarSize(142, 18);
+constexpr float kClockIcon = 24;
+constexpr int kFoodId = 1003;
+constexpr int kFeedGuideStep = 60002;
+constexpr int kFeatureGuideFeedStep = 1080030;
+constexpr float kHandRise = 60;
+
+float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
+std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
+void toast(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kToastColor, 3.f, 17); }
+
+PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
+ZQUserGameFunction* functionRecord(const std::string& key) {
+    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;
+}
+std::string targetText(const ZQUserGameFunction* record) {
+    const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;
+    return row != nullptr ? text(row->getTarget()) : std::string();
+}
+ZQUserBuilding* fusionHouse() {
+    BuildingManager* buildings = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
+    return buildings != nullptr ? buildings->getAllUserBuildForBtid(kFusionHouse) : nullptr;
+}
+ZQMyPetBreedInfo* fetch(const ZQMyPetBreedInfo* pet) {
+    PetsManager* pets = petsManager();
+    ZQMyPetBreedInfo* fresh = pets != nullptr && pet != nullptr ? pets->getMyPetBreedInfoForUpid(pet->getUpid()) : nullptr;
+    return fresh;
+}
+void dismissFeedHand() {
+    ScriptManager* tasks = myAccount != nullptr ? myAccount->getPScriptManager() : nullptr;
+    if (tasks != nullptr && tasks->isRunScript() && tasks->getScriptCount() == kFeedGuideStep) {
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+    }
+}
+void place(engine::Node* window) {
+    if (auto* w = dynamic_cast<BaseWindow*>(window)) w->addAtSceneCenter(true, true);
+}
+
+}  // namespace
 
 PetMypetInfo* PetMypetInfo::createpetInfo(ZQMyPetBreedInfo* pet) {
     auto* page = new PetMypetInfo();
-    if (!page->init()) {
+    if (!page->init() || !page->initWithinfo(pet)) {
         page->release();
         return nullptr;
     }
-    page->updadePetInfo(pet);
     page->autorelease();
     return page;
 }
 
 PetMypetInfo::~PetMypetInfo() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    removeQualityTips();
+    removeSkillPrompt();
     if (_pet != nullptr) _pet->release();
 }
 
-void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
+bool PetMypetInfo::initWithinfo(ZQMyPetBreedInfo* pet) {
     if (pet != nullptr) pet->retain();
+    _pet = pet;
+    createBg();
+    if (_panel == nullptr) return false;
+    if (_pet == nullptr) return true;
+    createStar();
+    createConetent();
+    createSkillButton();
+    createPetInfoButton();
+    createPetLoveSetting();
+    createPetSkillButton();
+    updadePetInfo(_pet);
+    engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addArrowFeedButton),
+                                                           "NOVICE_MYPET_FEED_BUTTON", nullptr);
+    return true;
+}
+
+void PetMypetInfo::onEnter() {
+    engine::Layer::onEnter();
+    if (myAccount != nullptr && myAccount->getNewuser() == kEnterStage && myAccount->getPNoviceScriptManager() != nullptr) {
+        myAccount->getPNoviceScriptManager()->runScript(kEnterStep);
+    }
+}
+
+void PetMypetInfo::createBg() {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size size(win.width - s(kPanelMargin.width), win.height - s(kPanelMargin.height));
+    _panel = UiUtil::createShadowBg(kPanelColor, size, 0, s(6), s(6), s(6), s(6), s(4), true);
+    if (_panel == nullptr) return;
+    _panel->setAnchorPoint(engine::Vec2(0, 0));
+    _panel->setPosition(0, 0);
+    setContentSize(size);
+    addChild(_panel);
+}
+
+void PetMypetInfo::createStar() {
+    const engine::Size panel = _panel->getContentSize();
+    for (int i = 0; i < kStars; ++i) {
+        engine::Sprite* star = engine::Sprite::createWithSpriteFrameName("icon_star.png");
+        if (star == nullptr) continue;
+        const float width = star->getContentSize().width;
+        if (width > 0) star->setScale(s(kStarWidth) / width);
+        star->setAnchorPoint(engine::Vec2(1, 1));
+        star->setPosition(panel.width - s(kStarGap) - i * s(kStarWidth + kStarGap), panel.height - s(kStarGap));
+        star->setVisible(false);
+        _panel->addChild(star);
+        _stars[i] = star;
+    }
+}
+
+LabelEx* PetMypetInfo::row(const std::string& key, float y) {
+    if (!key.empty()) {
+        if (LabelEx* label = LabelEx::createWithBMFont(font(), text(key), kFontSize, kWhite)) {
+            label->setAnchorPoint(engine::Vec2(0, 0.5f));
+            label->setPosition(s(kRowLeft), y);
+            _panel->addChild(label);
+        }
+    }
+    LabelEx* value = LabelEx::createWithBMFont(font(), "", kFontSize, kValueColor);
+    if (value == nullptr) return nullptr;
+    value->setAnchorPoint(engine::Vec2(0, 0.5f));
+    value->setPosition(s(kValueLeft), y);
+    _panel->addChild(value);
+    return value;
+}
+
+LabelEx* PetMypetInfo::bonusLabel(LabelEx* value) {
+    LabelEx* bonus = LabelEx::createWithBMFont(font(), "", kFontSize, kBonusColor);
+    if (bonus == nullptr) return nullptr;
+    bonus->setAnchorPoint(engine::Vec2(0, 0.5f));
+    bonus->setVisible(false);
+    if (value != nullptr) bonus->setPosition(value->getPosition());
+    _panel->addChild(bonus);
+    return bonus;
+}
+
+void PetMypetInfo::createConetent() {
+    const engine::Size panel = _panel->getContentSize();
+    float y = panel.height - s(kRowTop);
+    _name = LabelEx::createWithSystemFont("", "", UiUtil::getSystemSize(20));
+    if (_name != nullptr) {
+        _name->setAnchorPoint(engine::Vec2(0, 0.5f));
+        _name->setPosition(s(kRowLeft + 40), panel.height - s(kRowTop - kRowStep));
+        _name->setColor(kWhite);
+        _panel->addChild(_name);
+    }
+    _specialty = row("TXT_BASE_ADEPT", y);
+    _level = row("TXT_BASE_LEVEL", y -= s(kRowStep));
+    _damage = row("TXT_BASE_DAMAGE", y -= s(kRowStep));
+    _damageBonus = bonusLabel(_damage);
+    _health = row("TXT_BASE_HEALTH", y -= s(kRowStep));
+    _healthBonus = bonusLabel(_health);
+    _speed = row("TXT_ATTACK_SPEED", y -= s(kRowStep));
+    _speedBonus = bonusLabel(_speed);
+    _work = row("TXT_BASE_WORK", y -= s(kRowStep));
+    if (LabelEx* label = LabelEx::createWithBMFont(font(), text("TXT_BASE_QUALITY"), kFontSize, kWhite)) {
+        label->setAnchorPoint(engine::Vec2(0, 0.5f));
+        label->setPosition(s(kRowLeft), y -= s(kRowStep));
+        _panel->addChild(label);
+    }
+    createQualityButton(s(kValueLeft) + s(kQualitySize.width) / 2, y);
+    createFusionButton();
+    if (engine::Sprite* line = engine::Sprite::createWithSpriteFrameName("separator_background01.png")) {
+        const engine::Size art = line->getContentSize();
+        if (art.width > 0 && art.height > 0) {
+            line->setScale(s(kSeparatorWidth) / art.width, (panel.height - s(kSeparatorInset)) / art.height);
+        }
+        line->setAnchorPoint(engine::Vec2(0, 1));
+        line->setPosition(s(kPetAreaLeft), panel.height - s(kSeparatorInset));
+        _panel->addChild(line);
+    }
+}
+
+void PetMypetInfo::createQualityButton(float x, float y) {
+    _qualityButton = ButtonNormal::create(UiUtil::getQualityIcon(1), s(kQualitySize));
+    if (_qualityButton == nullptr) return;
+    _qualityButton->setPosition(x, y);
+    _panel->addChild(_qualityButton);
+    if (LabelEx* number = LabelEx::createWithBMFont(font(), "", 22, kWhite)) {
+        number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        number->setPosition(_qualityButton->getContentSize().width / 2, _qualityButton->getContentSize().height / 2);
+        _qualityButton->addChild(number, 1, kQualityNumberTag);
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _qualityButton->addTouchBeganListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) showQualityTips();
+    });
+    _qualityButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) removeQualityTips();
+    });
+}
+
+void PetMypetInfo::showQualityTips() {
+    removeQualityTips();
+    if (_pet == nullptr || _qualityButton == nullptr) return;
+    engine::Node* tips = UiUtil::createShadowBg(kPanelColor, s(kTipsSize), 0, s(6), s(6), s(6), s(6), s(4), true);
+    if (tips == nullptr) return;
+    tips->setAnchorPoint(engine::Vec2(0.5f, 0));
+    tips->setPosition(_qualityButton->getPositionX(), _qualityButton->getPositionY() + s(kTipsRise));
+    const std::string percent = "+" + UiUtil::IntToSting(_pet->getQualityPercent()) + "%";
+    float y = s(kTipsSize.height) - s(20);
+    for (const char* key : {"TXT_BASE_DAMAGE", "TXT_BASE_HEALTH"}) {
+        LabelEx* name = LabelEx::createWithBMFont(font(), text(key) + ":", kFontSize, kWhite);
+        LabelEx* value = LabelEx::createWithBMFont(font(), percent, kFontSize, kPercentColor);
+        if (name != nullptr && value != nullptr) {
+            name->setAnchorPoint(engine::Vec2(0, 0.5f));
+            name->setPosition(s(10), y);
+            value->setAnchorPoint(engine::Vec2(0, 0.5f));
+            value->setPosition(s(110), y);
+            tips->addChild(name);
+            tips->addChild(value);
+        }
+        y -= s(24);
+    }
+    if (LabelEx* note = LabelEx::createWithBMFont(font(), text("TXT_QUALITY_TIPS"), kFontSize, kValueColor)) {
+        note->setWidth(s(kTipsWrap));
+        note->setAnchorPoint(engine::Vec2(0, 1));
+        note->setPosition(s(10), y + s(10));
+        tips->addChild(note);
+    }
+    _panel->addChild(tips, kTipsZ);
+    _qualityTips = tips;
+}
+
+void PetMypetInfo::removeQualityTips() {
+    if (_qualityTips == nullptr) return;
+    _qualityTips->removeFromParent();
+    _qualityTips = nullptr;
+}
+
+void PetMypetInfo::saveStats() {
+    if (_pet == nullptr) return;
+    _savedHealth = static_cast<float>(_pet->getHealth());
+    _savedAttack = static_cast<float>(_pet->getAttack());
+    _savedAttackwait = _pet->getAttackwait();
+}
+
+void PetMypetInfo::createUpAction(ZQMyPetBreedInfo*, ZQMyPetBreedInfo* after) {
+    if (after == nullptr) return;
+    const struct {
+        LabelEx* label;
+        bool changed;
+    } rows[] = {{_health, _savedHealth != static_cast<float>(after->getHealth())},
+                {_damage, _savedAttack != static_cast<float>(after->getAttack())},
+                {_speed, _savedAttackwait != after->getAttackwait()}};
+    for (const auto& r : rows) {
+        if (r.label == nullptr || !r.changed) continue;
+        r.label->runAction(engine::Repeat::create(
+            engine::Sequence::create(engine::TintTo::create(0.1f, kPercentColor.r, kPercentColor.g, kPercentColor.b),
+                                     engine::DelayTime::create(0.2f),
+                                     engine::TintTo::create(0.1f, kValueColor.r, kValueColor.g, kValueColor.b),
+                                     engine::DelayTime::create(0.2f)),
+            5));
+    }
+}
+
+void PetMypetInfo::changeQuality(ZQMyPetBreedInfo* pet) {
+    if (_qualityButton == nullptr || pet == nullptr) return;
+    const int n = static_cast<int>(pet->getQuality().size());
+    if (_qualityButton->getSprite() != nullptr) _qualityButton->getSprite()->setSpriteFrame(UiUtil::getQualityIcon(n));
+    if (auto* number = dynamic_cast<LabelEx*>(_qualityButton->getChildByTag(kQualityNumberTag))) {
+        number->setString(UiUtil::IntToSting(n));
+    }
+}
+
+bool PetMypetInfo::gate(ButtonNormal* button, const std::string& key) {
+    ZQUserGameFunction* record = functionRecord(key);
+    const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;
+    if (record == nullptr || (!record->isOpen() && (row == nullptr || row->getShow() != 1))) {
+        button->setVisible(false);
+        return false;
+    }
+    if (record->isOpen()) return true;
+    const std::string target = targetText(record);
+    button->addTouchEndedListener([target](engine::Ref*, TouchType) { toast(target); });
+    return false;
+}
+
+void PetMypetInfo::createFusionButton() {
+    _fusionButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, ScDataManager::getInstance()->getButtonSize_138X47(),
+                                         kButtonColor, text("TXT_BASE_FUSION"), -1);
+    if (_fusionButton == nullptr) return;
+    _fusionButton->setAnchorPoint(engine::Vec2(0, 0));
+    _fusionButton->setPosition(s(kRowLeft), s(kRowLeft));
+    _fusionButton->setSwallowTouchbutton(true);
+    _panel->addChild(_fusionButton);
+    ZQUserGameFunction* record = functionRecord("FUNCTION_FUSION");
+    if (record == nullptr) {
+        // Without its record the function is unknown to this account: hidden, like the other gated buttons.
+        _fusionButton->setVisible(false);
+        return;
+    }
+    if (!record->isOpen() || fusionHouse() == nullptr) _fusionButton->setColor(kGrey);
+    std::weak_ptr<bool> alive = _alive;
+    _fusionButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) touchFusion();
+    });
+}
+
+void PetMypetInfo::touchFusion() {
+    ZQUserGameFunction* record = functionRecord("FUNCTION_FUSION");
+    if (record == nullptr || _pet == nullptr) return;
+    if (!record->isOpen()) {
+        toast(targetText(record));
+        return;
+    }
+    ZQUserBuilding* house = fusionHouse();
+    if (house == nullptr) {
+        toast(text("TXT_FUNSION_HOUSE_NO_BUILD_TIPS"));
+        return;
+    }
+    const int star = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getStar() : 0;
+    const int level = house->getBuilding() != nullptr ? house->getBuilding()->getLevel() : 0;
+    if (level < star) {
+        const std::string n = UiUtil::IntToSting(star);
+        std::string tip = UiUtil::stringByReplacingOccurrencesOfString(text("TXT_FUSION_PET_LEVEL_TIPS"), "<$1>", n.c_str());
+        toast(UiUtil::stringByReplacingOccurrencesOfString(tip, "<$2>", n.c_str()));
+        return;
+    }
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    place(FousionSelect::createFousion(fresh != nullptr ? fresh : _pet));
+}
+
+void PetMypetInfo::createSkillButton() {
+    _masteriesButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, ScDataManager::getInstance()->getButtonSize_138X47(),
+                                            kButtonColor, text("TXT_BASE_MASTERIES"), -1);
+    if (_masteriesButton == nullptr) return;
+    _masteriesButton->setAnchorPoint(engine::Vec2(0, 0));
+    _masteriesButton->setPosition(s(kRowLeft) + ScDataManager::getInstance()->getButtonSize_138X47().width + s(12),
+                                  s(kRowLeft));
+    _panel->addChild(_masteriesButton);
+    if (!gate(_masteriesButton, "FUNCTION_PET_SKILL")) {
+        if (_masteriesButton->isVisible()) _masteriesButton->setColor(kGrey);
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _masteriesButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) openMasteries();
+    });
+}
+
+void PetMypetInfo::openMasteries() {
+    ZQUserGameFunction* record = functionRecord("FUNCTION_PET_SKILL");
+    if (record != nullptr && record->getNew() == 1) {
+        AirBubblesManager::getInstance()->runScript(kMasteryGuideKind, record->getGfid(), _masteriesButton);
+    }
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    PetMypetSkill* window = PetMypetSkill::createPetMypetSkill(fresh != nullptr ? fresh : _pet);
+    if (window == nullptr) return;
+    std::weak_ptr<bool> alive = _alive;
+    window->setCloseCallback([this, alive] {
+        if (!alive.expired()) getSkillLearnNum(_pet);
+    });
+    place(window);
+}
+
+void PetMypetInfo::createPetInfoButton() {
+    _petInfoButton = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", s(kSmallButton), kButtonColor,
+                                                       "icon_info.png", true);
+    if (_petInfoButton == nullptr) return;
+    const engine::Size panel = _panel->getContentSize();
+    _petInfoButton->setPosition(s(kPetAreaLeft) + s(kSmallButton.width), panel.height - s(kSmallButton.height));
+    _petInfoButton->setSwallowTouchbutton(true);
+    _panel->addChild(_petInfoButton);
+    if (!gate(_petInfoButton, "FUNCTION_PETS_DETAILS")) return;
+    std::weak_ptr<bool> alive = _alive;
+    _petInfoButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired()) openPetPages();
+    });
+}
+
+void PetMypetInfo::openPetPages() {
+    PetsManager* pets = petsManager();
+    if (pets == nullptr || _pet == nullptr || _pet->getPetInfo() == nullptr) return;
+    const std::vector<ZQPetBreedInfo*> forms = pets->getZQPetBreedInfoForPcid(1, true);
+    const int petno = _pet->getPetInfo()->getPetno();
+    const auto at = std::find_if(forms.begin(), forms.end(), [&](const ZQPetBreedInfo* f) {
+        return f != nullptr && f->getPetInfo() != nullptr && f->getPetInfo()->getPetno() == petno;
+    });
+    const int position = at != forms.end() ? static_cast<int>(at - forms.begin()) + 1 : 1;
+    place(PetPageView::createPage(forms, position));
+}
+
+void PetMypetInfo::createPetLoveSetting() {
+    _loveButton = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", s(kSmallButton), kButtonColor,
+                                                    "icon_love.png", true);
+    if (_loveButton == nullptr) return;
+    engine::Vec2 at(s(kPetAreaLeft) + s(kSmallButton.width), _panel->getContentSize().height - s(kSmallButton.height));
+    if (_petInfoButton != nullptr && _petInfoButton->isVisible()) {
+        at = _petInfoButton->getPosition() + engine::Vec2(s(kSmallButton.width + kIconButtonGap), 0);
+    }
+    _loveButton->setPosition(at);
+    _panel->addChild(_loveButton);
+    std::weak_ptr<bool> alive = _alive;
+    _loveButton->addTouchEndedListener([this, alive](engine::Ref*, TouchType) {
+        if (!alive.expired() && _pet != nullptr) place(LoveSetting::createSetting(_pet));
+    });
+}
+
+void PetMypetInfo::setLoveVisibility() {
+    if (_loveButton == nullptr) return;
+    PetsManager* pets = petsManager();
+    const bool canBreed = pets != nullptr && _pet != nullptr && !pets->getLovePetBreedInfoListForPiid((_pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getPiid() : 0)).empty();
+    _loveButton->setVisible(canBreed);
+}
+
+void PetMypetInfo::showStars() {
+    const int star = _pet != nullptr && _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getStar() : 0;
+    for (int i = 0; i < kStars; ++i) {
+        if (_stars[i] != nullptr) _stars[i]->setVisible(i < star);
+    }
+}
+
+void PetMypetInfo::showName() {
+    if (_name == nullptr || _pet == nullptr) return;
+    // A name the player chose is shown as typed: only default names are text keys.
+    _name->setString(_pet->getIsChangeName() ? _pet->getName() : text(_pet->getName()));
+    const int trait = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getTrait() : 0;
+    if (_element != nullptr) _element->removeFromParent();
+    _element = engine::Sprite::createWithSpriteFrameName(UiUtil::geticonElement(trait));
+    if (_element != nullptr) {
+        const engine::Size art = _element->getContentSize();
+        if (art.width > 0 && art.height > 0) _element->setScale(s(32) / art.width, s(32) / art.height);
+        _element->setPosition(s(kRowLeft + 16), _name->getPositionY());
+        _panel->addChild(_element);
+    }
+}
+
+void PetMypetInfo::setBonuses() {
+    if (_pet == nullptr) return;
+    struct Bonus {
+        LabelEx* label;
+        LabelEx* value;
+        std::string shown;
+        bool on;
+    } bonuses[] = {
+        {_damageBonus, _damage, "+" + UiUtil::getStrRemoveZero(_pet->getEquipMasteryAttack(), 2),
+         _pet->getEquipMasteryDamagePercent() > 0},
+        {_healthBonus, _health, "+" + UiUtil::IntToSting(_pet->getEquipMasteryHealth()),
+         _pet->getEquipMasteryHealthPercent() > 0},
+        {_speedBonus, _speed, "+" + UiUtil::getStrRemoveZero(_pet->getEquipMasteryAttackwaitPercent() / 100.f, 2) + "%",
+         _pet->getEquipMasteryAttackwaitPercent() > 0},
+    };
+    for (const Bonus& b : bonuses) {
+        if (b.label == nullptr) continue;
+        b.label->setString(b.shown);
+        b.label->setVisible(b.on);
+        if (b.value != nullptr) {
+            b.label->setPosition(b.value->getPositionX() + b.value->getContentSize().width * b.value->getScaleX() +
+                                     s(kBonusGap),
+                                 b.value->getPositionY());
+        }
+    }
+}
+
+void PetMypetInfo::setValues() {
+    if (_pet == nullptr) return;
+    const ZQPetInfo* form = _pet->getPetInfo();
+    if (_specialty != nullptr) {
+        _specialty->setString(text(form != nullptr && form->getExcel() != 0 ? "TXT_BASE_WORK" : "TXT_BASE_BATTLE"));
+    }
+    const int top = form != nullptr ? form->getMaxlevel() : 0;
+    if (_level != nullptr) _level->setString("Lv." + UiUtil::IntToSting(_pet->getLevel()) + " / " + UiUtil::IntToSting(top));
+    if (_damage != nullptr) _damage->setString(UiUtil::getStrRemoveZero(_pet->getAttackAddQualityAttack(), 1));
+    if (_health != nullptr) {
+        _health->setString(UiUtil::IntToSting(static_cast<int>(std::trunc(_pet->getHealthAddQualityHealth()))));
+    }
+    if (_speed != nullptr) {
+        _speed->setString(UiUtil::getStrRemoveZero(_pet->getAttackwait(), 2) + " /" + text("TXT_BASE_TIME_SECONDS1"));
+    }
+    if (_work != nullptr) _work->setString(UiUtil::IntToSting(form != nullptr ? form->getWork() : 0));
+    setBonuses();
+}
+
+void PetMypetInfo::updateInfo() {
+    engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    setValues();
+    changeQuality(_pet);
+    getSkillLearnNum(_pet);
+}
+
+void PetMypetInfo::upuateEqui(engine::Ref*) {
+    engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    takePet(fetch(_pet));
+    setBonuses();
+}
+
+void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
+    takePet(pet);
+    if (_pet == nullptr || _panel == nullptr) return;
+    engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
+    saveStats();
+    showName();
+    setValues();
+    for (LabelEx* label : {_level, _damage, _health, _speed}) {
+        if (label == nullptr) continue;
+        label->stopAllActions();
+        label->setColor(kValueColor);
+    }
+    changeQuality(_pet);
+    showStars();
+    if (_skillButton != nullptr && _pet->getPetSkill() != nullptr) _skillButton->updataCotent(_pet->getPetSkill()->getIcon());
+    setFeedArea();
+    setLoveVisibility();
+    removeSkillPrompt();
+    getSkillLearnNum(_pet);
+}
+
+int PetMypetInfo::getSkillLearnNum(ZQMyPetBreedInfo* pet) {
+    PetsManager* pets = petsManager();
+    int count = 0;
+    if (pets != nullptr && pet != nullptr) {
+        const ZQMyPetBreedInfo* final = pets->getMaxNextpiidForMyPetBreedInfo(pet);
+        std::vector<int> slots = final != nullptr ? final->getMasteryslots() : std::vector<int>{};
+        if (final != nullptr && slots.size() > 1 && final->getPetsBreed() != nullptr &&
+            final->getLevel() < final->getPetsBreed()->getSlot1value()) {
+            slots[1] = -1;
+        }
+        std::vector<int> taken;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i] == 0) {
+                taken.push_back(static_cast<int>(i));
+            } else if (const ZQPetsMastery* m = slots[i] > 0 ? pets->getPetsMasteryForPmid(slots[i]) : nullptr) {
+                taken.push_back(m->getStar());
+            }
+        }
+        std::sort(taken.begin(), taken.end());
+        const int top = final != nullptr && final->getPetInfo() != nullptr ? final->getPetInfo()->getMaxlevel() : 0;
+        ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
+        bool ended = false;
+        for (int star = 0; star < kMasteryStars && !ended; ++star) {
+            const std::vector<ZQPetsMastery*> list = pets->getPetsMasteryForStar(star);
+            // A grade list too short to have its own entry ends the count, like one out of reach.
+            if (static_cast<int>(list.size()) <= star || list[star] == nullptr || list[star]->getLearnlevel() > top) break;
+            const int gradeStar = list[star]->getStar();
+            for (const ZQPetsMastery* m : list) {
+                if (m == nullptr) continue;
+                if (m->getLearnlevel() > top) break;
+                const bool owned = items != nullptr && items->getUserItemForItemVector(m->getLearniiid()) != nullptr &&
+                                   items->getUserItemForItemVector(m->getLearniiid())->getValue() > 0;
+                if (pet->getLevel() >= m->getLearnlevel() && !pets->isHavePetsMastery(pet, m) && owned &&
+                    (taken.empty() || taken.front() < gradeStar)) {
+                    ++count;
+                }
+            }
+        }
+    }
+    if (_masteriesButton != nullptr) {
+        ZQUserGameFunction* record = functionRecord("FUNCTION_PET_SKILL");
+        const bool badge = count > 0 || (record != nullptr && record->getNew() == 1);
+        engine::Node* shown = _masteriesButton->getChildByTag(kBadgeTag);
+        if (!badge && shown != nullptr) shown->removeFromParent();
+        if (badge && shown == nullptr) {
+            if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png")) {
+                const float width = icon->getContentSize().width;
+                if (width > 0) icon->setScale(s(kBadgeScale) / width);
+                const engine::Size button = _masteriesButton->getContentSize();
+                icon->setPosition(button.width - s(2), button.height - s(2));
+                _masteriesButton->addChild(icon, kBadgeZ, kBadgeTag);
+            }
+        }
+    }
+    return count;
+}
+
+void PetMypetInfo::createPetSkillButton() {
+    if (_pet->getPetSkill() == nullptr) return;
+    _skillButton = SceneFileButton::create(_pet->getPetSkill()->getIcon(), true);
+    if (_skillButton == nullptr) return;
+    const engine::Size panel = _panel->getContentSize();
+    _skillButton->setPosition(panel.width - s(kRowLeft + 40), panel.height - s(kRowTop + 30));
+    _panel->addChild(_skillButton);
+    std::weak_ptr<bool> alive = _alive;
+    _skillButton->addSceneTouchListener([this, alive](engine::Ref* sender, int type) {
+        if (!alive.expired()) touchSkillBangen(sender, type);
+    });
+}
+
+void PetMypetInfo::touchSkillBangen(engine::Ref*, int type) {
+    if (type == SceneFileButton::kReleased) {
+        removeSkillPrompt();
+        return;
+    }
+    if (type != SceneFileButton::kPressed || _skillPrompt != nullptr || _skillButton == nullptr || _pet == nullptr) return;
+    const engine::Size size = _skillButton->getContentSize();
+    const engine::Vec2 corner = _skillButton->convertToWorldSpace(engine::Vec2(0, size.height));
+    _skillPrompt = PromptBox::create(corner, UiUtil::getMyPetSkillInfo(_pet->getUpid()), "");
+    if (_skillPrompt == nullptr) return;
+    _skillPrompt->retain();
+    _skillPrompt->setAnchorPoint(engine::Vec2(1, 1));
+    _skillPrompt->setPosition(corner);
+}
+
+void PetMypetInfo::removeSkillPrompt() {
+    if (_skillPrompt == nullptr) return;
+    _skillPrompt->removeFromParent();
+    _skillPrompt->release();
+    _skillPrompt = nullptr;
+}
+
+// --- the feed area ----------------------------------------------------------------------------
+
+std::string PetMypetInfo::feedPercent(int done, int perLevel) {
+    const double value = perLevel > 0 ? 100.0 / perLevel * done : 0.0;
+    return UiUtil::getStrRemoveZero(static_cast<float>(value), 1) + "%";
+}
+
+void PetMypetInfo::takePet(ZQMyPetBreedInfo* pet) {
+    if (pet == nullptr || pet == _pet) return;  // a lookup that finds nothing keeps the page's pet
+    pet->retain();
     if (_pet != nullptr) _pet->release();
     _pet = pet;
+}
+
+PetMypetInfo::FeedArea PetMypetInfo::feedAreaFor() const {
+    const int top = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getMaxlevel() : 0;
+    // Evolving wins over the cool-down when both apply.
+    if (_pet->getLevel() == top) return FeedArea::Evolve;
+    if (_pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0) return FeedArea::FeedingNow;
+    return FeedArea::Feed;
+}
+
+void PetMypetInfo::setFeedArea() {
+    if (_pet == nullptr) return;
+    const FeedArea area = feedAreaFor();
+    if (area == FeedArea::Feed) {
+        updateFeedState();
+    } else {
+        updateFeedOrEvolution(area == FeedArea::FeedingNow);
+    }
+}
+
+void PetMypetInfo::placeInFeedArea(engine::Node* button) {
+    // The feed and action buttons share the panel's lower right corner; one shows at a time.
+    const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+    button->setPosition(_panel->getContentSize().width - size.width / 2 - s(kRowLeft), size.height / 2 + s(kRowLeft));
+    _panel->addChild(button);
+}
+
+void PetMypetInfo::createFeedButton() {
+    const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+    _feedButton = ClickStraight::create(DataDef::ButtonShapeRevTrape, size, kButtonColor, text("TXT_BASE_FEED"),
+                                        _pet->getPetsFeedFoodNumber(), "icon_foods.png");
+    if (_feedButton == nullptr) return;
+    placeInFeedArea(_feedButton);
+    std::weak_ptr<bool> alive = _alive;
+    _feedButton->addClickOneListener([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) touchOnceFeed(sender);
+    });
+    _feedButton->addClickStraight([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) touchContinuousFeed(sender);
+    });
+    _bar = TimeProgress::createTimeProgress(s(kBarSize), _pet->getPetsFeedCount(), _pet->getFoodNum(), false);
+    if (_bar != nullptr) {
+        _bar->setPosition(_feedButton->getPositionX() - size.width / 2 - s(kBarSize.width) - s(12),
+                          _feedButton->getPositionY() - s(kBarSize.height) / 2);
+        _panel->addChild(_bar);
+    }
+    feedPetUpdateProgressUI();
+}
+
+void PetMypetInfo::feedPetUpdateProgressUI() {
+    if (_pet == nullptr) return;
+    if (_bar != nullptr) {
+        _bar->updateProgress(_pet->getPetsFeedCount(), _pet->getFoodNum(), false);
+        if (_bar->getTimeLabel() != nullptr) {
+            _bar->getTimeLabel()->setString(feedPercent(_pet->getPetsFeedCount(), _pet->getFoodNum()));
+        }
+    }
+    if (_feedButton != nullptr) {
+        const int perFeed = _pet->getPetsFeedFoodNumber();
+        _feedButton->setNumber(perFeed);
+        if (_feedButton->getNumberLabel() != nullptr) {
+            const bool shortOfFood = myAccount != nullptr && myAccount->getFood() < perFeed;
+            _feedButton->getNumberLabel()->setColor(shortOfFood ? kShortColor : kWhite);
+        }
+    }
+}
+
+void PetMypetInfo::feedPetUpdateUI() {
+    feedPetUpdateProgressUI();
+    judgePetState();
+}
+
+void PetMypetInfo::judgePetState() {
+    if (_pet == nullptr) return;
+    const FeedArea area = feedAreaFor();
+    if (area != FeedArea::Feed) updateFeedOrEvolution(area == FeedArea::FeedingNow);
+}
+
+void PetMypetInfo::updateFeedState() {
+    if (_feedButton != nullptr) {
+        _feedButton->setVisible(true);
+        if (_bar != nullptr) _bar->setVisible(true);
+        feedPetUpdateUI();
+    } else {
+        createFeedButton();
+    }
+    clockCreate(false);
+    if (_actionButton != nullptr) _actionButton->setVisible(false);
+}
+
+void PetMypetInfo::updateFeedOrEvolution(bool feedingNow) {
+    if (_pet == nullptr) return;
+    if (feedingNow) _savedFeedingTime = _pet->getFeedingtime();
+    const engine::Color3B colour = feedingNow ? kFeedingNowColor : kButtonColor;
+    const std::string caption = text(feedingNow ? "TXT_BASE_FEEDING_NOW" : "TXT_BASE_EVOLVE");
+    if (_actionButton == nullptr) {
+        const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+        _actionButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, colour, caption, -1);
+        if (_actionButton == nullptr) return;
+        placeInFeedArea(_actionButton);
+        std::weak_ptr<bool> alive = _alive;
+        _actionButton->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
+            if (!alive.expired()) touchFeedOrEvolution(sender);
+        });
+    } else {
+        _actionButton->setColor(colour);
+        _actionButton->setText(caption);
+    }
+    _actionButton->setVisible(true);
+    _actionFeedingNow = feedingNow;
+    if (_feedButton != nullptr) _feedButton->setVisible(false);
+    if (_bar != nullptr) _bar->setVisible(false);
+    clockCreate(feedingNow);
+}
+
+void PetMypetInfo::clockCreate(bool visible) {
+    if (_pet == nullptr) return;
+    const bool coolingDown = _pet->getFeedingtime() > 0 && _pet->getPetsFeedCount() == 0;
+    if (_clock == nullptr) {
+        _clock = engine::Node::create();
+        _clockLabel = LabelEx::createWithBMFont(font(), "", kFontSize, kWhite);
+        if (_clock == nullptr || _clockLabel == nullptr) {
+            _clock = nullptr;
+            _clockLabel = nullptr;
+            return;
+        }
+        _clockLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
+        _clock->addChild(_clockLabel);
+        if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_clock.png")) {
+            const float width = icon->getContentSize().width;
+            if (width > 0) icon->setScale(s(kClockIcon) / width);
+            icon->setPosition(s(kClockIcon) / 2 + s(4), 0);
+            _clock->addChild(icon);
+        }
+        const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+        const engine::Size panel = _panel->getContentSize();
+        _clock->setPosition(panel.width - size.width - s(kRowLeft) - s(kClockIcon + 12), size.height / 2 + s(kRowLeft));
+        _panel->addChild(_clock);
+        _clockLabel->setString(UiUtil::timeStringFromSecond(_savedFeedingTime, 1));
+        if (_savedFeedingTime > 0) schedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime), 1.0f);
+    } else if (coolingDown) {
+        schedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime), 1.0f);
+        _clockLabel->setString(UiUtil::timeStringFromSecond(_pet->getFeedingtime(), 1));
+    }
+    _clock->setVisible(visible);
+}
+
+void PetMypetInfo::updataTime(float) {
+    takePet(fetch(_pet));
+    if (_pet == nullptr) return;
+    if (_clockLabel != nullptr) _clockLabel->setString(UiUtil::timeStringFromSecond(_pet->getFeedingtime(), 1));
+    if (_pet->getFeedingtime() > 0) return;
+    unschedule(ENGINE_SEL_SCHEDULE(PetMypetInfo::updataTime));
+    updateInfo();
+    setFeedArea();
+}
+
+void PetMypetInfo::addArrowFeedButton(engine::Ref*) {
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    hand->dismissArrowsSprite();
+    GuideScriptManager* guide = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
+    if (guide != nullptr && guide->isRunScript() && guide->getScriptCount() == kFeatureGuideFeedStep) {
+        if (_actionButton != nullptr) _actionButton->setButtonType(1);
+        if (_feedButton != nullptr) _feedButton->setButtonType(1);
+    }
+    BaseButton* target = _actionButton != nullptr ? static_cast<BaseButton*>(_actionButton) : _feedButton;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (target == nullptr || scene == nullptr || _pet == nullptr) return;
+    const engine::Size size = ScDataManager::getInstance()->getButtonSize_166X64();
+    const engine::Vec2 at = target->getParent() != nullptr ? target->getParent()->convertToWorldSpace(target->getPosition())
+                                                           : target->getPosition();
+    hand->showArrowsSpritePoint(scene, engine::Vec2(at.x + size.width / 2, at.y + size.height + s(kHandRise)), 0, false,
+                                size, at);
+    const ZQPetInfo* form = _pet->getPetInfo();
+    if (form != nullptr && _pet->getLevel() == form->getMaxlevel() && form->getNextpiid() == 0) hand->dismissArrowsSprite();
+}
+
+void PetMypetInfo::touchFeedOrEvolution(engine::Ref*) {
+    // Evolving belongs to the evolve work; its button has nothing behind it yet.
+    if (_actionFeedingNow) filshFeedPet();
+}
+
+void PetMypetInfo::filshFeedPet() {
+    takePet(fetch(_pet));
+    if (_pet == nullptr || myAccount == nullptr) return;
+    const int price = UiUtil::getGemsForTime(_pet->getFeedingtime());
+    const bool enough = myAccount->getGems() >= price;
+    ButtonType button;
+    button.kind = 1;
+    button.iconName = "icon_gems.png";
+    button.buttonColor = kFeedingNowColor;
+    button.caption = UiUtil::IntToSting(price);
+    button.countdown = _pet->getFeedingtime();
+    if (!enough) button.captionColor = kPriceShortColor;
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FEEDING_NOW"),
+                                                text("TXT_PET_FEEDING_NOW_TIPS"), 1, &button, nullptr);
+    if (dialog == nullptr) return;
+    const int upid = _pet->getUpid();
+    std::weak_ptr<bool> alive = _alive;
+    dialog->leftBtnCallBack = [this, alive, dialog, upid, price, enough](const std::string&, BaseButton*, TouchType) {
+        if (!enough) {
+            place(GotoShopLayer::createGotoShopLayer(false));
+            dialog->removeWindowFromParent();
+            return;
+        }
+        OperationSceneServerLogic::requestFinishUserPetsFeedCD(upid, price);
+        dialog->removeWindowFromParent();
+        if (alive.expired()) return;
+        takePet(fetch(_pet));
+        if (_actionButton != nullptr) _actionButton->setVisible(false);
+        clockCreate(false);
+        if (_feedButton != nullptr) {
+            _feedButton->setVisible(true);
+            if (_bar != nullptr) _bar->setVisible(true);
+            feedPetUpdateUI();
+        } else {
+            createFeedButton();
+        }
+        updateInfo();
+    };
+    dialog->addAtSceneCenter(true, true);
+}
+
+void PetMypetInfo::refreshCard() {
+    // The page lives in the my-pets window's grid, whose card of this pet shows its level.
+    if (auto* grid = dynamic_cast<PetMypetTableView*>(getParent()); grid != nullptr && _pet != nullptr) {
+        grid->upuataLvel(engine::Integer::create(_pet->getUpid()));
+    }
+}
+
+void PetMypetInfo::touchOnceFeed(engine::Ref* sender) {
+    if (sender == nullptr || _pet == nullptr || _feedButton == nullptr || myAccount == nullptr) return;
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    if (fresh == nullptr) return;
+    const int count = _feedButton->getNumTime();
+    const bool shortOfFood = myAccount->getFood() < _pet->getPetsFeedFoodNumber();
+    if (shortOfFood || _pet->getPetsFeedCount() == fresh->getFoodNum() - 1) {
+        sendMessage(count);
+        _feedButton->setNumTime(0);
+        _feedButton->stopAll(true);
+        return;
+    }
+    OperationSceneServerLogic::subtractUserPetsFeed(_pet->getUpid(), 1);
+    takePet(fetch(_pet));
+    feedPetUpdateProgressUI();
+}
+
+void PetMypetInfo::touchContinuousFeed(engine::Ref* sender) {
+    if (sender == nullptr || _feedButton == nullptr) return;
+    sendMessage(_feedButton->getNumTime());
+}
+
+void PetMypetInfo::sendMessage(int count) {
+    if (_pet == nullptr || myAccount == nullptr) return;
+    const int food = myAccount->getFood();
+    const int perFeed = _pet->getPetsFeedFoodNumber();
+    const int done = _pet->getPetsFeedCount();
+    const int perLevel = _pet->getFoodNum();
+    if (_feedButton != nullptr) _feedButton->setIsEnd(false);
+    const bool shortOfFood = food < perFeed;
+    if (shortOfFood) {
+        if (_feedButton == nullptr) return;
+        _feedButton->stopAll(true);
+        _feedButton->unscher();
+        if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({kFoodId}, {perFeed - food})) {
+            buy->setTag(kBuyFoodTag);
+            buy->delegate = this;
+            buy->addAtSceneCenter(true, true);
+        }
+        --count;
+    }
+    if (count <= 0 || _feedButton == nullptr || done >= perLevel) return;
+    if (done == 0 && _pet->getFeedingtime() > 0) return;
+    const int upid = _pet->getUpid();
+    OperationSceneServerLogic::requestUserPetsFeed(upid, count);
+    dismissFeedHand();
+    if (shortOfFood) return;
+    // The model's local feed: food, experience, cool-down, the second slot, sound, tutorial stage, daily counter.
+    OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
+    takePet(fetch(_pet));
+    feedPetUpdateProgressUI();
+    if (done < perLevel - 1) return;
+    createUpAction(_pet, _pet);
+    saveStats();
+    judgePetState();
+    refreshCard();
+    updateInfo();
+}
+
+void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
+    if (dialog == nullptr || dialog->getTag() != kBuyFoodTag || _pet == nullptr || myAccount == nullptr) return;
+    const int upid = _pet->getUpid();
+    // Tell the server only of a feed the model takes: not in the cool-down at the level's start nor past its end.
+    const bool feedable = _pet->getPetsFeedCount() < _pet->getFoodNum() &&
+                          !(_pet->getPetsFeedCount() == 0 && _pet->getFeedingtime() > 0);
+    if (_bar != nullptr && feedable) {
+        OperationSceneServerLogic::requestUserPetsFeed(upid, 1);
+        OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
+        dismissFeedHand();
+    }
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    createUpAction(_pet, fresh);
+    takePet(fresh);
+    feedPetUpdateUI();
+    updateInfo();
+    refreshCard();
+    saveStats();
 }
