@@ -7,6 +7,7 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Model/ZQUserCount.h"
 #include "PetCareFixture.h"
+#include "support/guide/GuideSteps.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
@@ -262,8 +263,7 @@ TEST_F(FeedingTest, LevelUpBlinksTheChangedStatUntilAnotherPetIsShown) {
 TEST_F(FeedingTest, GuideHandGoesOverTheFeedOrActionButton) {
     PetMypetInfo* p = pageFor(0, 100);
     ASSERT_NE(p, nullptr);
-    myAccount->getPGuideScriptManager()->setRunScript(true);
-    myAccount->getPGuideScriptManager()->setScriptCount(1080030);
+    engine::test::guide::awaitSteps(*myAccount->getPGuideScriptManager(), {1080030});
     post("NOVICE_MYPET_FEED_BUTTON");
     ArrowsSprite* hand = ArrowsSprite::getInstance();
     EXPECT_TRUE(hand->isShowArrow());

@@ -13,6 +13,7 @@
 #include "Model/ItemManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "PetCareFixture.h"
+#include "support/guide/GuideSteps.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
@@ -196,11 +197,13 @@ TEST_F(PetDetailTest, EnteringAtTheGuideStageReportsItsStep) {
     functions({});
     for (int stage : {111, 110}) {
         myAccount->setNewuser(stage, false, false);
-        myAccount->setPNoviceScriptManager(new NoviceScriptManager());
+        auto* novice = new NoviceScriptManager();
+        myAccount->setPNoviceScriptManager(novice);
+        engine::test::guide::awaitSteps(*novice, {200110});
         PetMypetInfo* p = page(own(7, 1001));
         ASSERT_NE(p, nullptr);
         const std::vector<int> expected = stage == 111 ? std::vector<int>{200110} : std::vector<int>{};
-        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getReportedSteps(), expected) << stage;
+        EXPECT_EQ(engine::test::guide::passedSteps(*novice), expected) << stage;
         p->removeFromParent();
     }
 }
