@@ -912,15 +912,7 @@ void PetMypetInfo::filshFeedPet() {
         dialog->removeWindowFromParent();
         if (alive.expired()) return;
         takePet(fetch(_pet));
-        if (_actionButton != nullptr) _actionButton->setVisible(false);
-        clockCreate(false);
-        if (_feedButton != nullptr) {
-            _feedButton->setVisible(true);
-            if (_bar != nullptr) _bar->setVisible(true);
-            feedPetUpdateUI();
-        } else {
-            createFeedButton();
-        }
+        updateFeedState();
         updateInfo();
     };
     dialog->addAtSceneCenter(true, true);
