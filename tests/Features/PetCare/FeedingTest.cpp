@@ -50,10 +50,11 @@ protected:
         frames().clock().advance(1);  // past the buttons' debounce
         return p;
     }
-    void holdFeed(PetMypetInfo* p, double seconds) {
+    /** Holds the feed button for `seconds`; `whole` when nothing ends the hold before its release. */
+    void holdFeed(PetMypetInfo* p, double seconds, bool whole = true) {
         const int id = touches.down(Touches::centreOf(p->getFeedButton()));
         frames().runFor(seconds);
-        EXPECT_TRUE(server.received(326660).empty()) << "nothing is sent during a hold";
+        if (whole) EXPECT_TRUE(server.received(326660).empty()) << "nothing is sent during a hold";
         touches.up(id);
         frames().step();
     }
@@ -137,7 +138,7 @@ TEST_F(FeedingTest, FoodRunningShortOpensThePurchaseForTheMissingFood) {
         PetMypetInfo* p = pageFor(0, c.food);
         ASSERT_NE(p, nullptr);
         if (c.hold > 0) {
-            holdFeed(p, c.hold);
+            holdFeed(p, c.hold, false);  // running short ends the hold and sends what it fed
         } else {
             touches.tap(Touches::centreOf(p->getFeedButton()));
             frames().step();
