@@ -54,7 +54,9 @@ protected:
     void holdFeed(PetMypetInfo* p, double seconds, bool whole = true) {
         const int id = touches.down(Touches::centreOf(p->getFeedButton()));
         frames().runFor(seconds);
-        if (whole) EXPECT_TRUE(server.received(326660).empty()) << "nothing is sent during a hold";
+        if (whole) {
+            EXPECT_TRUE(server.received(326660).empty()) << "nothing is sent during a hold";
+        }
         touches.up(id);
         frames().step();
     }
