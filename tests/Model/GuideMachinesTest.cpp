@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestEnv.h"
+#include "Model/GoodsManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
 #include "Model/ScriptManager.h"
 #include "Model/StoryManager.h"
 #include "Model/ZQAccount.h"
@@ -160,6 +164,31 @@ TEST_F(GuideMachinesTest, TheTutorialScriptFollowsTheStage) {
     EXPECT_TRUE(novice().getScriptVector().empty());
 }
 
+TEST_F(GuideMachinesTest, AtStage4AStartingPetAtItsMaximumSkipsTheFeedingSteps) {
+    auto* species = new ZQPetInfo();
+    species->setMaxlevel(5);
+    auto* start = new ZQMyPetBreedInfo();
+    start->setGetway(1);
+    start->setPetInfo(species);
+    species->release();
+    myAccount->getPetsManager()->addMyPetBreedInfoForPet(start);
+    start->release();
+    myAccount->setNewuser(4, false, false);
+    struct Row {
+        int level;
+        std::vector<int> first;
+    } rows[] = {
+        {5, {100300, 100350, 100360, 100400}},
+        {4, {100100, 100310, 100320, 100301, 100330, 100340, 100350, 100360, 100400}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.level);
+        start->setLevel(r.level);
+        novice().initNoveiceVector();
+        expectStart(novice().getScriptVector(), 0, r.first);
+    }
+}
+
 TEST_F(GuideMachinesTest, TheGuideScriptFollowsTheStageAndKeepsTheIndex) {
     struct Row {
         int stage;
@@ -213,6 +242,19 @@ TEST_F(GuideMachinesTest, TutorialStepsPostTheirCues) {
         novice().setScriptIndex(r.step);
         EXPECT_EQ(cues->take(), r.posted);
     }
+}
+
+TEST_F(GuideMachinesTest, TheShopClassStepPostsTheClassOfTheHeartGoods) {
+    fixtures().json("res/sc/goodsClass.sc", R"({"s_goodsClass":{"goodsClass":[{"gcid":1502,"name":"H","sort":1}]}})");
+    fixtures().json("res/sc/goodsInfo.sc", R"({"s_goodsInfo":{"goodsInfo":[
+        {"goodsid":76,"gcid":1502,"state":0,"sort":1},{"goodsid":77,"gcid":1502,"state":1,"sort":2}]}})");
+    ScDataManager::destroy();
+    ScDataManager::getInstance()->loadLoadingSC();
+    myAccount->setPGoodsManager(new GoodsManager());
+    engine::test::guide::holdSteps(novice(), {1010020});
+    cues->take();
+    novice().setScriptIndex(1010020);
+    EXPECT_EQ(cues->take(), std::vector<Note>{n("GUIDE_SHOP_CLASSIFY", 1502)}) << "found though off sale";
 }
 
 TEST_F(GuideMachinesTest, PetLoveStepsPostNothingForAShortList) {

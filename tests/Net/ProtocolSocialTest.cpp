@@ -16,6 +16,7 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
+#include "support/guide/GuideSteps.h"
 
 #include "user_function.pb.h"
 #include "user_guestbook.pb.h"
@@ -428,6 +429,22 @@ TEST_F(ProtocolTest, TheStageReporterSendsStagesOneAndThreeThatTheAccountReports
     std::vector<std::vector<uint8_t>> sent;
     for (const auto& r : server().received(326699)) sent.push_back(r.body);
     EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{uidAnd({1}), uidAnd({3})}));
+}
+
+TEST_F(ProtocolTest, TheTutorialsBattleItemStepSendsTheGuideItemOnlyAtStage112) {
+    loadGlobals(baseGlobals() + R"(,"GLOBAL_GUIDE_BATTLE_ITEM_ID":3005)");
+    startServer();
+    NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+    for (int stage : {111, 113, 112}) {
+        myAccount->setNewuser(stage, false, false);
+        engine::test::guide::holdSteps(*novice, {200200});
+        novice->setScriptIndex(200200);
+    }
+    OSL::requestChoosePlayer(0);  // a later frame to wait for
+    ASSERT_TRUE(until([&] { return !server().received(326700).empty(); }));
+    std::vector<std::vector<uint8_t>> sent;
+    for (const auto& r : server().received(327178)) sent.push_back(r.body);
+    EXPECT_EQ(sent, std::vector<std::vector<uint8_t>>{uidAnd({3005})});
 }
 
 TEST_F(ProtocolTest, APhotoPostsOnlyWhenItChanges) {

@@ -1,4 +1,5 @@
 // Button tests: touch phases and listeners, the shared touch lock on every path, long press, debounce, sound, step reports, scroll clipping, badges and resource buttons.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,38 @@ TEST_F(ButtonTest, AClickReportsItsTypeToTheThreeScriptManagersInOrder) {
     frames().runFor(0.3);
     touches.tap(Vec2(300, 300));
     EXPECT_TRUE(steps.entries().empty());
+}
+
+TEST_F(ButtonTest, OnlyTheMachineAtTheButtonsStepAdvancesAndType0StopsBothGuides) {
+    AccountManager::getInstance();
+    ButtonNormal* b = addButton(Vec2(300, 300));
+    struct Row {
+        int type;
+        std::uint32_t task, novice, guide;
+    } rows[] = {{6, 0, 1, 0}, {7, 0, 0, 1}, {5, 1, 0, 0}, {8, 0, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        myAccount->setPScriptManager(new ScriptManager());
+        myAccount->setPNoviceScriptManager(new NoviceScriptManager());
+        myAccount->setPGuideScriptManager(new GuideScriptManager());
+        myAccount->getPScriptManager()->setScriptVector({5, 50000});
+        myAccount->getPNoviceScriptManager()->setScriptVector({6, 10011});
+        myAccount->getPGuideScriptManager()->setScriptVector({7, 1031020});
+        b->setButtonType(r.type);
+        frames().runFor(0.3);
+        touches.tap(Vec2(300, 300));
+        EXPECT_EQ(myAccount->getPScriptManager()->getScriptIndex(), r.task);
+        EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndex(), r.novice);
+        EXPECT_EQ(myAccount->getPGuideScriptManager()->getScriptIndex(), r.guide);
+    }
+
+    b->setButtonType(0);
+    frames().runFor(0.3);
+    touches.tap(Vec2(300, 300));
+    EXPECT_FALSE(myAccount->getPScriptManager()->isRunScript());
+    EXPECT_FALSE(myAccount->getPGuideScriptManager()->isRunScript());
+    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptVector(), (std::vector<int>{6, 10011}));
+    EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptIndex(), 0u) << "the tutorial stays where it is";
 }
 
 TEST_F(ButtonTest, SoundOffPlaysNothing) {

@@ -243,6 +243,24 @@ TEST_F(SayDialogTest, TapsAdvanceOnlyWhereTheDialogTakesThem) {
     EXPECT_EQ(dialog->getLineIndex(), 3);
 }
 
+TEST_F(SayDialogTest, AStoryLoadedFromTheTableShowsOneLinePerTap) {
+    fixtures().json("res/sc/story.sc", R"({"s_story":{"story":[
+        {"stid":301,"type":0,"say":[{"way":0,"ppid":5022,"piid":0,"face":"smile","say":"SAY_1"},
+                                    {"way":1,"ppid":5022,"piid":0,"face":"","say":"SAY_2"},{"say":"SAY_PLAIN"}]}]}})");
+    ScDataManager::destroy();
+    ScDataManager::getInstance()->loadLoadingSC();
+    myAccount->setPStoryManager(new StoryManager());
+    SayDialog* dialog = open(301);
+    ASSERT_NE(dialog, nullptr);
+    for (const char* text : {"Line one", "Line two", "Plain"}) {
+        EXPECT_EQ(textOf(dialog), text);
+        EXPECT_TRUE(closes.empty());
+        tap();
+    }
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].second, 301);
+}
+
 TEST_F(SayDialogTest, WithoutAnAccountThereAreNoLines) {
     AccountManager::clearAccountManager();
     SayDialog* dialog = open(101);
