@@ -6,4 +6,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuJianWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetPartnerManeger.cpp
 )

@@ -6,4 +6,10 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChatClewFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SnsMainUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HelpFeedUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitGohomeLoadingScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitUI.cpp
 )

@@ -322,7 +322,10 @@ TEST_F(TownSceneTest, AVisitFollowsTheFunctionLockAndLeavesNoObserverOfTheOldTow
         const std::size_t shown = ClewFont::getInstance()->getShownNotices().size();
         post(c.notice, engine::Integer::create(4242));
         frames().step();
-        auto* loading = dynamic_cast<VisitLoadingScene*>(engine::Director::getInstance()->getRunningScene());
+        VisitLoadingScene* loading = nullptr;
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* layer = dynamic_cast<VisitLoadingScene*>(child)) loading = layer;
+        }
         if (!c.visits) {
             EXPECT_EQ(loading, nullptr);
             ASSERT_EQ(ClewFont::getInstance()->getShownNotices().size(), shown + 1);
@@ -333,7 +336,8 @@ TEST_F(TownSceneTest, AVisitFollowsTheFunctionLockAndLeavesNoObserverOfTheOldTow
         }
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->getUid(), 4242);
-        EXPECT_EQ(loading->getKind(), c.kind);
+        EXPECT_EQ(loading->getActiviyid(), c.kind);
+        EXPECT_EQ(myAccount->getIsActivePlayer(), c.kind);
         EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(), 0) << "the centre was destroyed";
         EXPECT_EQ(town->getChildrenCount(), 0u);
         const int paid = myAccount->getHaspaid();

@@ -1,0 +1,70 @@
+// VisitLoadingScene: entering the stage, the visit request through the loading logic, the hand-over and the clean-up.
+#include "Features/Social/VisitLoadingScene.h"
+
+#include "Features/Social/VisitLoadingPicture.h"
+#include "Features/Social/VisitScene.h"
+#include "Foundation/ResourceManager.h"
+#include "Model/ZQAccount.h"
+#include "Net/DispatchMessageManager.h"
+#include "Net/VisitLoadingLogic.h"
+#include "UI/LoadTouchDevour.h"
+#include "UI/WindowManager.h"
+#include "engine/scene/Director.h"
+
+engine::Scene* VisitLoadingScene::scene(int uid, int activityId) {
+    engine::Scene* scene = engine::Scene::create();
+    if (scene == nullptr) return nullptr;
+    if (VisitLoadingScene* layer = create()) {
+        layer->setUid(uid);
+        layer->setActiviyid(activityId);
+        scene->addChild(layer);
+    }
+    if (myAccount != nullptr) myAccount->setIsActivePlayer(activityId);
+    return scene;
+}
+
+bool VisitLoadingScene::init() {
+    if (!engine::Layer::init()) return false;
+    LoadTouchDevour::getInstace()->deleteloadTouch();
+    return true;
+}
+
+VisitLoadingScene::~VisitLoadingScene() {
+    *_alive = nullptr;
+    disposeLogic();
+    removeAllChildrenWithCleanup(true);
+    visit::unloadSheets(_sheets);
+}
+
+void VisitLoadingScene::disposeLogic() {
+    if (_logic == nullptr) return;
+    VisitLoadingLogic* logic = _logic;
+    _logic = nullptr;
+    logic->clearData();
+    logic->release();
+}
+
+void VisitLoadingScene::onEnter() {
+    engine::Layer::onEnter();
+    if (_logic != nullptr) return;
+    DispatchMessageManager::getInstance()->startHeartTest(true);
+    visit::addLoadingPicture(this, _sheets);
+    _logic = new VisitLoadingLogic();
+    // The logic may report after this layer is gone only if something else kept it; the slot tells.
+    std::shared_ptr<VisitLoadingScene*> alive = _alive;
+    _logic->init([alive](const std::string& line) {
+        if (*alive != nullptr) (*alive)->gameLoginLogicCallback(line);
+    });
+    _logic->requestVisitInfo(_uid, _activiyid);
+}
+
+void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
+    // Emptying the running scene drops this layer; it stays alive until the hand-over is done.
+    retain();
+    disposeLogic();
+    WindowManager::getInstance()->closeAllWindow();
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
+    ResourceManager::getInstance()->removeTexture2D();
+    if (engine::Scene* next = VisitScene::createScene()) WindowManager::getInstance()->replaceScene(next);
+    release();
+}
