@@ -120,7 +120,8 @@ protected:
         rows("petsBreed.sc", "petsBreed",
              R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":"petbreed_10.ccbi"})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
-            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"USER_SAY_SIGNATURE":"U_SIGN","GLOBAL_NEWUSER_VISIT_UID":901}})");
+            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"USER_SAY_SIGNATURE":"U_SIGN","GLOBAL_NEWUSER_VISIT_UID":901,
+            "GLOBAL_NEWUSER_DEFAULT_FRIENDS_MAX":10}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_SIGN_DEFAULT":"Hello from the catalogue",
             "TXT_SNS_LOCKED":"Social later","TXT_RANK_LOCKED":"Ranking later","TXT_ADD_LOCKED":"Friends later",
             "TXT_HELP_FEED_PET_PREMISE_TIPS":"Only friends feed","TXT_ADD_FRIEND_TIPS":"Request sent"}})");
