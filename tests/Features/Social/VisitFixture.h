@@ -76,7 +76,8 @@ protected:
         fixtures().sheet("user_map_right.plist", {{"user_map_right.png", 500, 480}}, engine::Size(500, 480));
         fixtures().sheet("common.plist", {{"common_x.png", 4, 4}}, engine::Size(4, 4));
         fixtures().tmx("user_map.tmx", town_test::staggeredMap(kMapW, kMapH, town_test::gidRows(kMapW, kMapH, 101)));
-        fixtures().sheet("res/all/water.plist", {{"icon_farmland_water.png", 40, 40}}, engine::Size(40, 40));
+        fixtures().sheet("res/all/water.plist", {{"icon_farmland_water.png", 40, 40}, {"icon_new_add_item.png", 8, 8}},
+                         engine::Size(64, 64));
         fixtures().sheet(kLoadingSheet,
                          {{"visit_bg.png", 100, 200}, {"visit_file_character.png", 10, 10},
                           {"visit_loading_character_0.png", 11, 11}, {"visit_loading_character_1.png", 12, 12},
@@ -246,6 +247,12 @@ protected:
             if (!text.empty()) return text;
         }
         return {};
+    }
+    static engine::Color3B lastToastColour() {
+        const auto& shown = ClewFont::getInstance()->getShownNotices();
+        if (shown.empty()) return engine::Color3B::BLACK;
+        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
+        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
     }
     static std::vector<std::string> toastTexts() {
         std::vector<std::string> out;
