@@ -78,17 +78,8 @@ bool VisitGohomeLoadingLayer::init() {
 
 VisitGohomeLoadingLayer::~VisitGohomeLoadingLayer() {
     *_alive = nullptr;
-    disposeLogic();
-    removeAllChildrenWithCleanup(true);
-    visit::unloadSheets(_sheets);
-}
-
-void VisitGohomeLoadingLayer::disposeLogic() {
-    if (_logic == nullptr) return;
-    GameServerLoadingLogic* logic = _logic;
-    _logic = nullptr;
-    logic->clearData();
-    logic->release();
+    visit::disposeLogic(_logic);
+    visit::clearScreen(this, _sheets);
 }
 
 void VisitGohomeLoadingLayer::onEnter() {
@@ -115,7 +106,7 @@ void VisitGohomeLoadingLayer::operationSceneCallback(const std::string& line) {
     std::vector<std::string> fields;
     StringHelper::split(fields, line, "<$>");
     if (fields.size() < 2 || fields[0] != "SUC") return;
-    disposeLogic();
+    visit::disposeLogic(_logic);
     if (!_done) gameLoginLogicCallback();
     _done = true;
 }

@@ -66,8 +66,6 @@ protected:
     ~VisitGohomeLoadingLayer() override;
 
 private:
-    void disposeLogic();
-
     std::set<std::string> _sheets;
     GameServerLoadingLogic* _logic = nullptr;
     bool _done = false;

@@ -46,4 +46,9 @@ void unloadSheets(std::set<std::string>& sheets) {
     sheets.clear();
 }
 
+void clearScreen(engine::Node* layer, std::set<std::string>& sheets) {
+    if (layer != nullptr) layer->removeAllChildrenWithCleanup(true);
+    unloadSheets(sheets);
+}
+
 }  // namespace visit

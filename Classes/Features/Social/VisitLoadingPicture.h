@@ -28,4 +28,18 @@ void addLoadingPicture(engine::Node* layer, std::set<std::string>& sheets);
 /** Unloads every sheet once and empties the set. */
 void unloadSheets(std::set<std::string>& sheets);
 
+/** What a loading screen does when it goes: its children removed, then its sheets unloaded. */
+void clearScreen(engine::Node* layer, std::set<std::string>& sheets);
+
+/** Stops a loading logic the screen still holds and lets it go; the pointer is cleared first,
+ *  so a callback running meanwhile finds none. */
+template <class Logic>
+void disposeLogic(Logic*& logic) {
+    if (logic == nullptr) return;
+    Logic* held = logic;
+    logic = nullptr;
+    held->clearData();
+    held->release();
+}
+
 }  // namespace visit

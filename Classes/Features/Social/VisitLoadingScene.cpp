@@ -31,17 +31,8 @@ bool VisitLoadingScene::init() {
 
 VisitLoadingScene::~VisitLoadingScene() {
     *_alive = nullptr;
-    disposeLogic();
-    removeAllChildrenWithCleanup(true);
-    visit::unloadSheets(_sheets);
-}
-
-void VisitLoadingScene::disposeLogic() {
-    if (_logic == nullptr) return;
-    VisitLoadingLogic* logic = _logic;
-    _logic = nullptr;
-    logic->clearData();
-    logic->release();
+    visit::disposeLogic(_logic);
+    visit::clearScreen(this, _sheets);
 }
 
 void VisitLoadingScene::onEnter() {
@@ -61,7 +52,7 @@ void VisitLoadingScene::onEnter() {
 void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
     // Emptying the running scene drops this layer; it stays alive until the hand-over is done.
     retain();
-    disposeLogic();
+    visit::disposeLogic(_logic);
     WindowManager::getInstance()->closeAllWindow();
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
     ResourceManager::getInstance()->removeTexture2D();

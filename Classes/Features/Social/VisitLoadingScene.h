@@ -41,8 +41,6 @@ protected:
     ~VisitLoadingScene() override;
 
 private:
-    void disposeLogic();
-
     int _uid = 0;
     int _activiyid = 0;
     VisitLoadingLogic* _logic = nullptr;

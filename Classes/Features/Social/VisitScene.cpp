@@ -91,7 +91,7 @@ engine::Scene* VisitScene::createScene() {
 
 VisitScene::~VisitScene() {
     *_alive = nullptr;
-    notices()->removeAllObservers(this);
+    if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
 }
 
 bool VisitScene::init() {
