@@ -107,7 +107,8 @@ TEST_F(VisitUITest, GatedButtonsFollowTheirFunctionRecords) {
             if (r == kNone) {
                 myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(g.key)->getGameFunction()->setUnkey("GONE");
             } else {
-                setFunction(g.key, r == kUnlockedNew ? 0 : 1, r == kLockedHidden ? 0 : 1, r == kUnlockedNew ? 1 : 0);
+                // Shown records carry the new mark: a locked one must still not acknowledge it.
+                setFunction(g.key, r == kUnlockedNew ? 0 : 1, r == kLockedHidden ? 0 : 1, r == kLockedHidden ? 0 : 1);
             }
             const std::size_t acks = server.received(326713).size();
             showUI(false, false);
@@ -119,7 +120,7 @@ TEST_F(VisitUITest, GatedButtonsFollowTheirFunctionRecords) {
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(button->isVisible());
             const bool marked = button->getChildByTag(VisitUI::kNewMarkTag) != nullptr;
-            EXPECT_EQ(marked, r == kUnlockedNew && button != ui->getAddFriendButton()) << "the new mark";
+            EXPECT_EQ(marked, button != ui->getAddFriendButton()) << "the new mark";
             tap(button);
             if (r == kLockedShown) {
                 EXPECT_EQ(toastTexts(), std::vector<std::string>{g.lockedText});
