@@ -185,9 +185,11 @@ TEST_F(VisitScreensTest, TheWayHomeLogsInAgainAndShowsTheServersTownAfterItsWarm
             EXPECT_EQ(own->getSoldiers().size(), walking + 1) << waited;
         }
         town->retain();
+        home->retain();  // looked at after it has left the screen
         EXPECT_TRUE(until([&] { return running() == town; }, 3));
         EXPECT_EQ(home->getPreparedScene(), nullptr);
         EXPECT_EQ(server.received(326401).size(), loginsBefore + 1) << "one login";
+        home->release();
         town->release();
     }
 }
