@@ -15,6 +15,8 @@
 #include "Model/SayInfoManager.h"
 #include "UI/ButtonNormal.h"
 
+#include "support/guide/GuideSteps.h"
+
 #include <functional>
 
 namespace visit_test {
@@ -172,6 +174,18 @@ TEST_F(VisitUITest, TheFeedButtonOpensTheHelpWindowWithTheRelationOrRefuses) {
         EXPECT_EQ(window->getRelation(), c.relation);
         EXPECT_EQ(window->getVisitedAccount(), visitAccount);
     }
+
+    // Closing the help window reports its step to a running feature guide (whose hand gave the
+    // feed button type 1; a plain button's release would stop the guide).
+    engine::test::guide::awaitSteps(*myAccount->getPGuideScriptManager(), {1070070});
+    showUI(true, false);
+    ui->getFeedingButton()->setButtonType(1);
+    tap(ui->getFeedingButton());
+    BaseWindow* window = WindowManager::getInstance()->getTopWindow();
+    ASSERT_NE(dynamic_cast<HelpFeedUI*>(window), nullptr);
+    window->removeWindowFromParent();
+    frames().runFor(0.5);
+    EXPECT_EQ(engine::test::guide::passedSteps(*myAccount->getPGuideScriptManager()), std::vector<int>{1070070});
 }
 
 TEST_F(VisitUITest, TheFriendRequestGoesOncePerVisit) {
