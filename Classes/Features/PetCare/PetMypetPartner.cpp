@@ -94,7 +94,7 @@ bool PetMypetPartner::initwithPatner(bool arena) {
     getContent()->addChild(_adventureNode);
 
     if (!buildTab(_adventureNode)) return false;
-    _arenaOpeningEntries = repairedTeam(entriesOf(kArenaTab));
+    _arenaOpeningEntries = entriesOf(kArenaTab);  // the arena list stored its repair
     dealPetUpOrDwon();
     if (!getShownPets().empty()) createTouchIdx(getShownPets().at(0));
     createParnerPet();

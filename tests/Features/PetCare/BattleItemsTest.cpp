@@ -186,44 +186,55 @@ TEST_F(BattleItemsTest, ThePanelIsBuiltOnlyForAPlayerWithPets) {
     EXPECT_EQ(labelText(w->getPanelNode("leftinfo")), "Pick an item");
 }
 
-TEST_F(BattleItemsTest, TheAddButtonFollowsItsGameFunction) {
+TEST_F(BattleItemsTest, ThePanelsButtonsFollowTheirGameFunctions) {
     connect();
     team(0, {4, 0, -1, -1, -1});
+    const engine::Color3B own = engine::Color3B::WHITE;  // the button's own colour
     struct Case {
         const char* name;
         std::vector<Function> functions;
+        bool friendButton;
         bool shown;
-        bool locked;
+        engine::Color3B colour;
         bool badge;
         std::vector<Notice> onTap;
         bool opensChooser;
     };
+    const char* item = "FUNCTION_PARTNER_ITEM";
+    const char* friendPet = "FUNCTION_PARTNER_FRIEND_PET";
     const std::vector<Case> cases = {
-        {"no record", {}, false, false, false, {}, false},
-        {"locked and not shown", {{"FUNCTION_PARTNER_ITEM", -1}}, false, true, false, {}, false},
-        {"locked but shown", {{"FUNCTION_PARTNER_ITEM", -1, 0, 1}}, true, true, false,
-         {{"Open FUNCTION_PARTNER_ITEM", kOrange}}, false},
-        {"open and new", {{"FUNCTION_PARTNER_ITEM", 0, 1}}, true, false, true, {}, true},
+        {"item: no record", {}, false, false, own, false, {}, false},
+        {"item: locked, not shown", {{item, -1}}, false, false, own, false, {}, false},
+        {"item: locked but shown", {{item, -1, 0, 1}}, false, true, kGrey, false, {{"Open FUNCTION_PARTNER_ITEM", kOrange}},
+         false},
+        {"item: open and new", {{item, 0, 1}}, false, true, own, true, {}, true},  // acknowledged
+        {"friend: no record", {}, true, false, own, false, {}, false},
+        {"friend: not yet unlocked", {{friendPet, -1, 1, 0, 0}}, true, true, engine::Color3B(216, 216, 216), true,
+         {{"Open FUNCTION_PARTNER_FRIEND_PET", kOrange}}, false},  // acknowledged
+        {"friend: unlocked", {{friendPet, 0, 0, 0, 0}}, true, true, own, false, {}, false},
+        {"friend: locked for everyone", {{friendPet, 0, 0, 0, 1}}, true, true, kGrey, false,
+         {{"Locked for now", kOrange}}, false},
+        {"friend: another catalogue state", {{friendPet, 0, 0, 0, 2}}, true, false, own, false, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         functions(c.functions);
         PetMypetPartner* w = open();
         ASSERT_NE(w, nullptr);
-        auto* add = dynamic_cast<ButtonNormal*>(w->getPanelNode("addItem"));
-        ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->isVisible(), c.shown);
+        ButtonNormal* button = c.friendButton ? w->getFriendButton() : dynamic_cast<ButtonNormal*>(w->getPanelNode("addItem"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isVisible(), c.shown);
         if (c.shown) {
-            EXPECT_EQ(add->getColor() == kGrey, c.locked);
-            EXPECT_EQ(add->getChildByTag(1002) != nullptr, c.badge);
-            tap(add);
+            EXPECT_EQ(button->getColor(), c.colour);
+            EXPECT_EQ(button->getChildByTag(1002) != nullptr, c.badge);
+            tap(button);
             EXPECT_EQ(notices(), c.onTap);
             EXPECT_EQ(topChooser() != nullptr, c.opensChooser);
         }
         while (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) top->removeFromParent();
         frames().step();
     }
-    EXPECT_EQ(bodiesAt(server, 326713, 1), (std::vector<std::vector<uint8_t>>{body({6000, 7001})}));
+    EXPECT_EQ(bodiesAt(server, 326713, 2), (std::vector<std::vector<uint8_t>>(2, body({6000, 7001}))));
 }
 
 TEST_F(BattleItemsTest, AChoiceTurnsTheAddButtonIntoTheChangeButtonAndASecondOnlyUpdatesIt) {
@@ -285,45 +296,6 @@ TEST_F(BattleItemsTest, OpeningWithAnItemOfWhichNoneIsLeftShowsItsCountInRed) {
     ASSERT_NE(w->getPanelNode("butonleft"), nullptr);
     EXPECT_EQ(w->getPanelNode("content"), nullptr);
     EXPECT_EQ(labelText(w->getPanelNode("leftinfo")), "Pick an item");
-}
-
-TEST_F(BattleItemsTest, TheFriendButtonFollowsTheCatalogueAndTheRecord) {
-    connect();
-    team(0, {4, 0, -1, -1, -1});
-    struct Case {
-        const char* name;
-        std::vector<Function> functions;
-        bool shown;
-        engine::Color3B colour;  // white: the button's own colour
-        std::vector<Notice> onTap;
-        std::size_t acknowledged;
-    };
-    const std::vector<Case> cases = {
-        {"no record", {}, false, engine::Color3B::WHITE, {}, 0},
-        {"not yet unlocked", {{"FUNCTION_PARTNER_FRIEND_PET", -1, 1, 0, 0}}, true, engine::Color3B(216, 216, 216),
-         {{"Open FUNCTION_PARTNER_FRIEND_PET", kOrange}}, 1},
-        {"unlocked", {{"FUNCTION_PARTNER_FRIEND_PET", 0, 0, 0, 0}}, true, engine::Color3B::WHITE, {}, 1},
-        {"locked for everyone", {{"FUNCTION_PARTNER_FRIEND_PET", 0, 0, 0, 1}}, true, kGrey,
-         {{"Locked for now", kOrange}}, 1},
-        {"another catalogue state", {{"FUNCTION_PARTNER_FRIEND_PET", 0, 0, 0, 2}}, false, engine::Color3B::WHITE, {}, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        functions(c.functions);
-        PetMypetPartner* w = open();
-        ASSERT_NE(w, nullptr);
-        ButtonNormal* button = w->getFriendButton();
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isVisible(), c.shown);
-        if (c.shown) {
-            EXPECT_EQ(button->getColor(), c.colour);
-            tap(button);
-            EXPECT_EQ(notices(), c.onTap);
-        }
-        EXPECT_EQ(bodiesAt(server, 326713, c.acknowledged).size(), c.acknowledged);
-        w->removeFromParent();
-        frames().step();
-    }
 }
 
 }  // namespace
