@@ -352,6 +352,16 @@ TEST_F(TeamWindowTest, TheArenaTabShowsItsTeamsPowerAndIgnoresATouchInFlight) {
     EXPECT_FALSE(four->getIsTranslucent());
     ASSERT_NE(arena->getTipsLabel(), nullptr);
     EXPECT_FLOAT_EQ(arena->getTipsLabel()->getPositionY(), 100);
+
+    // The guide cue points at the strongest pet outside the arena team, here pet 6.
+    ArrowsSprite* hand = ArrowsSprite::getInstance();
+    hand->dismissArrowsSprite();
+    post("GUIDE_PARTNER_ARROW_PET");
+    ASSERT_TRUE(hand->isShowArrow());
+    const TameButton* six = listButton(*arena, 6);
+    const Vec2 centre = six->convertToWorldSpace(Vec2(six->getContentSize().width / 2, six->getContentSize().height / 2));
+    EXPECT_NEAR(hand->getHand()->getParent()->convertToWorldSpace(hand->getHand()->getPosition()).x, centre.x, 0.01);
+    hand->dismissArrowsSprite();
 }
 
 TEST_F(TeamWindowTest, EnteringReportsToTheMachinesAndTheSlideInRunsTheEquipGuide) {
