@@ -19,6 +19,34 @@ PropsButton* PropsButton::createBuild(const std::string& image, const std::strin
 
 bool PropsButton::initBuild(const std::string& image, const std::string& label, int count, const engine::Size& size) {
     if (!init() || !initButton(std::string(), size)) return false;
+    placeContent(image, label, count);
+    return true;
+}
+
+void PropsButton::updateButton(const std::string& image, const std::string& label, int count) {
+    for (int tag : {kPictureTag, kLabelTag, kCountTag}) {
+        if (engine::Node* old = getChildByTag(tag)) old->removeFromParent();
+    }
+    placeContent(image, label, count);
+    setColor(kPlainColor);
+}
+
+void PropsButton::createImage(bool show) {
+    engine::Node* tick = getChildByTag(kTickTag);
+    if (tick == nullptr) {
+        if (!show) return;
+        if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("icon_tick.png") != nullptr) {
+            tick = engine::Sprite::createWithSpriteFrameName("icon_tick.png");
+        }
+        if (tick == nullptr) tick = engine::Node::create();
+        tick->setPosition(getContentSize().width, getContentSize().height);
+        addChild(tick, 2, kTickTag);
+    }
+    tick->setVisible(show);
+}
+
+void PropsButton::placeContent(const std::string& image, const std::string& label, int count) {
+    const engine::Size size = getContentSize();
     _image = image;
     _count = count;
     engine::Node* picture = nullptr;
@@ -41,5 +69,4 @@ bool PropsButton::initBuild(const std::string& image, const std::string& label, 
         number->setPosition(size.width, 0);
         addChild(number, 1, kCountTag);
     }
-    return true;
 }
