@@ -13,6 +13,7 @@
 #include "engine/archive/SafeExtract.h"
 #include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/RunOwner.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr const char* kBackupKey = "GLOBAL_BACKUP_CDN_URL";
 constexpr const char* kHttpDnsKey = "GLOBAL_HTTPDNS_URL";
 constexpr const char* kTryNumberKey = "GLOBAL_NETWORK_DOWNLOAD_TRY_NUMBER";
+constexpr const char* kDeadlineKey = "GLOBAL_NETWORK_MESSAGE2_TIMEOUT";
 constexpr const char* kPlaceholder = "<$1>";
 constexpr long kConnectTimeoutSeconds = 5;
 constexpr long kLowSpeedBytesPerSecond = 1;
@@ -174,6 +176,18 @@ DownloadManager::HostRule DownloadManager::backupRule() {
 
 int DownloadManager::tryNumber() { return ScDataManager::getGlobalValueByKeyForInt(kTryNumberKey); }
 
+long DownloadManager::deadlineSeconds() {
+    // As long as the game waits for any answer of its servers; a drip under the stall limit
+    // would otherwise hold the loading for ever.
+    const long seconds = static_cast<long>(ScDataManager::getGlobalValueByKeyForInt(kDeadlineKey)) + 30;
+    return std::max(1L, seconds);
+}
+
+uint64_t DownloadManager::maxBytes() const {
+    std::lock_guard lock(_mutex);
+    return _maxBytes > 0 ? std::min(_engineCap, _maxBytes) : _engineCap;
+}
+
 // The fallbacks start their round with at least one attempt, as update() does.
 int DownloadManager::roundTries() { return std::max(1, tryNumber()); }
 
@@ -202,6 +216,7 @@ void DownloadManager::startWorker() {
     {
         std::lock_guard lock(_mutex);
         _caInfo = engine::HttpClient::getInstance()->getCaInfo();
+        _engineCap = engine::HttpClient::getInstance()->getMaxResponseBytes();
     }
     // The worker's own reference, released as the very last thing it does.
     retain();
@@ -286,8 +301,9 @@ DownloadManager::Attempt DownloadManager::attempt() {
     std::string checked;
     if (files->createDirectory(tmpDir) && engine::safeEntryPath(tmpDir, localName, checked)) {
         // Two downloads of one name at the same time must not share a temporary file.
+        // The run's tag lets a start after a killed run remove the file.
         static std::atomic<unsigned long long> serial{0};
-        out.tempPath = checked + "." + std::to_string(++serial) + ".part";
+        out.tempPath = checked + "." + engine::runOwnerTag() + "-" + std::to_string(++serial) + ".part";
         out.localName = localName;
         file = std::fopen(out.tempPath.c_str(), "wb");
     }
@@ -310,8 +326,18 @@ DownloadManager::Attempt DownloadManager::attempt() {
         resolve = curl_slist_append(resolve, (host + ":" + port + ":" + address).c_str());
     }
 
+    // Whether or not a length was declared, the file never grows past the cap.
+    struct Sink {
+        std::FILE* file;
+        uint64_t written;
+        uint64_t cap;
+    } sink{file, 0, maxBytes()};
     auto write = +[](char* data, size_t size, size_t count, void* target) -> size_t {
-        return std::fwrite(data, size, count, static_cast<std::FILE*>(target)) * size;
+        auto* to = static_cast<Sink*>(target);
+        const uint64_t n = static_cast<uint64_t>(size) * count;
+        if (n > to->cap - to->written) return 0;  // ends the transfer with a write error
+        to->written += n;
+        return std::fwrite(data, 1, n, to->file);
     };
     auto progress = +[](void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
         static_cast<DownloadManager*>(self)->reportProgress(now, total);
@@ -324,7 +350,9 @@ DownloadManager::Attempt DownloadManager::attempt() {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caInfo.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caInfo.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, deadlineSeconds());
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);

@@ -11,7 +11,8 @@
 
 /**
  * One downloader per URL. update() starts the download: each attempt runs on a worker
- * thread with libcurl (peer and host verification on, time-outs, a 5 s stall limit), the
+ * thread with libcurl (peer and host verification on, time-outs, a 5 s stall limit, a size
+ * cap and a deadline for the whole attempt, see maxBytes and deadlineSeconds), the
  * file goes to "<writable>/tmp/<name>" and is then unpacked as a 7z pack into the
  * destination, or copied there (copy-only). When the host cannot be resolved the download
  * moves once to the backup host of GLOBAL_BACKUP_CDN_URL and then once to an HTTP name
@@ -47,6 +48,8 @@ public:
     /** The local name used instead of the URL's last segment; "" uses the URL's. Set before update(). */
     void setFileName(const std::string& name);
     void setAutoRemove(bool on) { _autoRemove = on; }
+    /** This download's own size cap in bytes (0: none); the engine's HTTP cap applies as well. Set before update(). */
+    void setMaxBytes(uint64_t bytes) { _maxBytes = bytes; }
     void setFailureCallback(FailureCallback fn) { _onFailure = std::move(fn); }
     void setProgressCallback(ProgressCallback fn) { _onProgress = std::move(fn); }
     void setCompleteCallback(CompleteCallback fn) { _onComplete = std::move(fn); }
@@ -115,6 +118,10 @@ private:
 
     static HostRule backupRule();
     static int tryNumber();
+    /** Seconds one attempt may take in all: GLOBAL_NETWORK_MESSAGE2_TIMEOUT + 30, at least 1. */
+    static long deadlineSeconds();
+    /** The smaller of the engine's HTTP cap and this download's own (any thread). */
+    uint64_t maxBytes() const;
     static int roundTries();
 
     // Fixed before the first update().
@@ -122,6 +129,7 @@ private:
     const bool _copyOnly;
     std::string _fileName;
     bool _autoRemove = false;
+    uint64_t _maxBytes = 0;
     // Touched on the main thread only.
     FailureCallback _onFailure;
     ProgressCallback _onProgress;
@@ -135,6 +143,7 @@ private:
     std::string _hostHeader;
     std::string _connectAddress;  // the looked-up address an https attempt connects to
     std::string _caInfo;
+    uint64_t _engineCap = 0;  // the engine's HTTP cap, read on the main thread
     bool _httpDns = false;
     int _triesLeft = 0;
     int _lastResult = -1;

@@ -27,6 +27,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/RunOwner.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -36,6 +37,9 @@
 #include "engine/scenefile/NodeLoader.h"
 
 #include <curl/curl.h>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 #include <mutex>
 #include <vector>
@@ -90,6 +94,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     ids->setUniqueId(OSHelper::getUniqueID());
     ids->setH1(OSHelper::getH1());
 
+    removeLeftovers(engine::FileUtils::getInstance()->getWritablePath());
     setSearchPaths();
     registerNodeLoaders();
     // The tutorial stages the account reports go out through the protocol logic from here on.
@@ -115,6 +120,61 @@ int GameApplication::initHttpLibrary() {
         ++g_httpInits;
     });
     return g_httpInits;
+}
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The owner field of a leftover's name ("<pid>-<start>-..."), or null when the name is no leftover.
+std::optional<std::string> ownerField(const std::string& name, bool inTmp) {
+    const std::string extract = ".extract-";
+    if (!inTmp && name.compare(0, extract.size(), extract) == 0) return name.substr(extract.size());
+    const std::string tail = inTmp ? ".part" : ".staging";
+    if (!endsWith(name, tail)) return std::nullopt;
+    const std::string stem = name.substr(0, name.size() - tail.size());
+    const std::size_t dot = stem.rfind('.');
+    return dot == std::string::npos ? stem : stem.substr(dot + 1);
+}
+
+void removeDeadIn(const std::string& dir, bool inTmp) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> dead;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<std::string> field = ownerField(it->path().filename().string(), inTmp);
+        if (field && !engine::ownerIsLive(*field)) dead.push_back(it->path());
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const fs::path& path : dead) {
+        if (!files->isInsideSandbox(path.string())) continue;
+        // Never followed: a link is removed as a link.
+        fs::remove_all(path, ec);
+        engine::log("GameApplication: removed the leftover \"%s\"", path.filename().c_str());
+    }
+}
+
+} // namespace
+
+void GameApplication::removeLeftovers(const std::string& writable) {
+    namespace fs = std::filesystem;
+    if (writable.empty()) return;
+    removeDeadIn(writable + "res", false);
+    removeDeadIn(writable + "res/language", false);
+    const std::string tmp = writable + "tmp";
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(tmp, ec);
+    // "tmp" itself may be a link leading anywhere, which is removed as a link: only the folder
+    // that holds it must be ours (probed through a sibling name).
+    if (fs::exists(status) && !fs::is_directory(status) &&
+        engine::FileUtils::getInstance()->isInsideSandbox(writable + "tmp.replaced")) {
+        // Downloads could never make their part files again.
+        fs::remove(tmp, ec);
+        engine::FileUtils::getInstance()->createDirectory(tmp);
+    }
+    removeDeadIn(tmp, true);
 }
 
 std::string GameApplication::legacyFolderFor(const std::string& writable) {

@@ -55,6 +55,13 @@ public:
      * other L is left alone and logged.
      */
     static void setSearchPaths(const std::string& writable);
+    /**
+     * Removes what a killed run left under `writable` (which ends with "/"): ".extract-*" and
+     * "*.staging" folders in "res/" and "res/language/", and part files ending in ".part" in "tmp/", unless their
+     * name carries the tag of a run that is still going; a non-folder at "tmp" is replaced by
+     * an empty folder.
+     */
+    static void removeLeftovers(const std::string& writable);
     /** The parent of `writable` (which ends with "/") + "/Documents/". */
     static std::string legacyFolderFor(const std::string& writable);
     /** The eight scene-file loaders of the game's own node classes. */

@@ -21,7 +21,9 @@
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "engine/base/MainThread.h"
+#include "engine/archive/SafeExtract.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/RunOwner.h"
 #include "engine/files/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -52,6 +54,11 @@ std::string localized(const char* key) { return ResourceManager::getInstance()->
 std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
 std::string languageFolder(const std::string& key) { return "res/language/" + key + ".lproj/"; }
+
+std::string withoutSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
 
 std::string networkErrorLine(const char* button) {
     return "ERROR<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" + localized("TXT_NETWORK_ERROR_CONTENT") +
@@ -115,7 +122,8 @@ bool dictHas(engine::Ref* data, const char* key) {
 struct GameLoadingLogic::Pack {
     DownloadManager* downloader = nullptr;
     std::string target;   // writable-relative folder, without the trailing '/'
-    std::string staging;  // absolute, ending in '/'
+    std::string staging;  // absolute, ending in '/'; this download's own
+    std::vector<std::string> delivered;  // the fingerprint's names this pack staged, once checked
     std::function<void(int)> onProgress;
     std::function<void(Pack&)> onDone;
     std::function<void(int)> onError;
@@ -534,9 +542,15 @@ void GameLoadingLogic::checkMarketZip() {
 }
 
 void GameLoadingLogic::unZIP_XAPK(const std::string& path) {
-    const std::string folder = writable() + "res/pets";
-    engine::FileUtils::getInstance()->createDirectory(folder);
-    if (!StringHelper::unzip(path, folder, nullptr)) return;
+    engine::ExtractOptions options;
+    options.zipOnly = true;
+    // Staged and moved in whole, as the packs are: a refused entry leaves nothing behind. A
+    // failure is shown, since the loading could not go on from here.
+    if (!engine::extractAll(path, writable() + "res/pets", options)) {
+        StageReporter::report("expansion file refused");
+        runLogicListener(networkDownloadErrorLine());
+        return;
+    }
     StageReporter::report("expansion file unpacked");
     engine::UserDefault::getInstance()->setBoolForKey("isUnZip", true);
     engine::UserDefault::getInstance()->flush();
@@ -579,7 +593,7 @@ bool GameLoadingLogic::checkScFileSha(const std::string& fingerprintPath, const 
     return server && own && files;
 }
 
-bool GameLoadingLogic::checkStaged(const Pack& pack, const std::string& hash) {
+bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     SHAUtil* sha = SHAUtil::getInstance();
     const std::string folder = pack.target + "/";
@@ -591,28 +605,46 @@ bool GameLoadingLogic::checkStaged(const Pack& pack, const std::string& hash) {
     const bool own = sha->checkFingerPrintFileContentSha(fingerprint);
     bool listed = true;
     const std::string live = writable();
+    const std::string stagingDir = withoutSlash(pack.staging);
+    pack.delivered.clear();
     for (const auto& row : keeper()->getFingerPrintSc().files) {
+        std::string staged;
+        // The listed names are the ones committed later: each must stay inside the pack.
+        if (!engine::safeEntryPath(stagingDir, row.file, staged)) {
+            listed = false;
+            continue;
+        }
         std::string full;
-        if (fs::is_regular_file(pack.staging + row.file)) full = pack.staging + row.file;
-        else if (files->isFileExist(live + folder + row.file)) full = live + folder + row.file;
-        else full = files->fullPathForFilename(folder + row.file);
+        if (fs::is_regular_file(staged)) {
+            full = staged;
+            pack.delivered.push_back(row.file);
+        } else if (files->isFileExist(live + folder + row.file)) {
+            full = live + folder + row.file;
+        } else {
+            full = files->fullPathForFilename(folder + row.file);
+        }
         const std::string digest = sha->getHashFile(full);
         if (digest.empty() || digest != row.sha) listed = false;
     }
+    // A pack that brought none of its files would pass on what is installed already.
+    if (pack.delivered.empty()) listed = false;
     if (server && own && listed) StageReporter::report("fingerprints verified, " + pack.target);
     return server && own && listed;
 }
 
 void GameLoadingLogic::commitStaged(const Pack& pack) {
+    // Only what the verified fingerprint lists goes live, and the fingerprint itself; any
+    // other file of the archive would shadow the packaged resources on the search path.
+    std::vector<std::string> names = pack.delivered;
+    if (fs::is_regular_file(pack.staging + "fingerprint.sc")) names.emplace_back("fingerprint.sc");
+    const std::string live = writable() + pack.target;
     std::error_code ec;
-    const fs::path staging(pack.staging);
-    const fs::path live = fs::path(writable()) / pack.target;
-    for (auto it = fs::recursive_directory_iterator(staging, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const fs::path to = live / fs::relative(it->path(), staging, ec);
-        fs::create_directories(to.parent_path(), ec);
-        fs::rename(it->path(), to, ec);
+    fs::create_directories(live, ec);
+    for (const std::string& name : names) {
+        std::string to;
+        if (!engine::safeEntryPath(live, name, to)) continue;
+        fs::create_directories(fs::path(to).parent_path(), ec);
+        fs::rename(pack.staging + name, to, ec);
     }
     dropStaged(pack);
 }
@@ -628,11 +660,14 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
                                  std::function<void(Pack&)> onDone, std::function<void(int)> onError) {
     auto pack = std::make_unique<Pack>();
     pack->target = target;
-    pack->staging = writable() + target + ".staging/";
+    // Its own folder, even when the same target is downloaded twice at once; the run's tag
+    // lets a start after a killed run remove it.
+    static int serial = 0;
+    pack->staging =
+        writable() + target + "." + engine::runOwnerTag() + "-" + std::to_string(++serial) + ".staging/";
     pack->onProgress = std::move(onProgress);
     pack->onDone = std::move(onDone);
     pack->onError = std::move(onError);
-    dropStaged(*pack);
     std::error_code ec;
     fs::create_directories(pack->staging, ec);
     Pack* raw = pack.get();

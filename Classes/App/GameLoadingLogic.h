@@ -19,9 +19,11 @@ class Node;
 /**
  * Reports every step as a progress line ("LOG", "SUC" or "ERROR" and fields joined by "<$>"),
  * at most one per frame from its own queue. init may run on the loading worker; everything
- * else runs on the main thread. Downloaded packs are unpacked into a staging folder beside
- * their target and moved into place only after the three fingerprint checks pass, so a pack
- * that fails never reaches the live writable tree. Session, device ids and hashes never
+ * else runs on the main thread. Downloaded packs are unpacked into a staging folder of their
+ * own beside their target; only after the three fingerprint checks pass are the files the
+ * fingerprint lists, and the fingerprint, moved into place, so a pack that fails never
+ * reaches the live writable tree and nothing unlisted ever does. A pack must bring at least
+ * one of its listed files. Session, device ids and hashes never
  * appear in a line or a log.
  */
 class GameLoadingLogic : public engine::Ref, public DispatchMessageListener {
@@ -107,7 +109,7 @@ private:
     void startPack(const std::string& url, const std::string& target, std::function<void(int)> onProgress,
                    std::function<void(Pack&)> onDone, std::function<void(int)> onError);
     /** The three checks over a staged pack: staged files first, then the live writable tree, then the packaged one. */
-    bool checkStaged(const Pack& pack, const std::string& hash);
+    bool checkStaged(Pack& pack, const std::string& hash);
     static void commitStaged(const Pack& pack);
     static void dropStaged(const Pack& pack);
     void finishPack(Pack* pack);

@@ -116,7 +116,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 enum class EntryOutcome { Written, Failed, Stop };
 
 // Copies the open entry into a new file at `target`; the parent folder must already exist.
-EntryOutcome writeEntry(engine::ZipReader& zip, const std::string& target, std::vector<char>& buffer) {
+EntryOutcome writeEntry(engine::ZipReader& zip, const std::string& target, std::vector<char>& buffer,
+                        uint64_t& total, uint64_t maxTotal) {
     // O_NOFOLLOW: a link planted at the target is never written through.
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -127,6 +128,14 @@ EntryOutcome writeEntry(engine::ZipReader& zip, const std::string& target, std::
     for (;;) {
         const long long n = zip.readCurrentEntry(buffer.data(), buffer.size());
         if (n == 0) break;
+        if (n > 0 && static_cast<uint64_t>(n) > maxTotal - total) {
+            // Stopped before anything past the limit is written, as the staged extraction does.
+            ::close(fd);
+            engine::log("unzip: \"%s\" holds more than %llu bytes", target.c_str(),
+                        static_cast<unsigned long long>(maxTotal));
+            return EntryOutcome::Stop;
+        }
+        if (n > 0) total += static_cast<uint64_t>(n);
         if (n < 0 || !writeAll(fd, buffer.data(), static_cast<std::size_t>(n))) {
             ok = false;
             break;
@@ -139,8 +148,10 @@ EntryOutcome writeEntry(engine::ZipReader& zip, const std::string& target, std::
 
 }  // namespace
 
-bool StringHelper::unzip(const std::string& archive, const std::string& folder, const char* password) {
+bool StringHelper::unzip(const std::string& archive, const std::string& folder, const char* password,
+                         uint64_t maxTotalBytes) {
     engine::ZipReader zip;
+    uint64_t total = 0;
     if (!zip.open(archive)) return false;
     bool result = true;
     std::vector<char> buffer(kUnzipChunk);
@@ -163,7 +174,7 @@ bool StringHelper::unzip(const std::string& archive, const std::string& folder, 
         } else if (info.isDirectory || info.name.back() == '/') {
             if (!engine::FileUtils::getInstance()->createDirectory(target)) result = false;
         } else {
-            const EntryOutcome outcome = writeEntry(zip, target, buffer);
+            const EntryOutcome outcome = writeEntry(zip, target, buffer, total, maxTotalBytes);
             if (outcome == EntryOutcome::Stop) {
                 zip.closeCurrentEntry();
                 zip.close();

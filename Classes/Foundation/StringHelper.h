@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/archive/SafeExtract.h"
 #include "engine/base/Types.h"
 
 /** Stateless helpers over byte strings (UTF-8 is handled as bytes). Safe on any thread. */
@@ -49,9 +51,12 @@ public:
      * that cannot be opened (damaged, wrong password) or fully read and written is not
      * written and makes the result false; the walk goes on. A file whose folder does not exist
      * (its folder entry must come first) stops the walk with false. True only when every entry
-     * was written and the end of the archive was reached. `password` may be null.
+     * was written and the end of the archive was reached. `password` may be null. More than
+     * `maxTotalBytes` of data in all (by default the staged extraction's limit) stops the walk
+     * with false before anything past the limit is written.
      */
-    static bool unzip(const std::string& archive, const std::string& folder, const char* password);
+    static bool unzip(const std::string& archive, const std::string& folder, const char* password,
+                      uint64_t maxTotalBytes = engine::ExtractOptions{}.maxTotalBytes);
 
     /** dst = src rotated left by n bytes; n >= len copies unchanged. dst must not overlap src. */
     static void shiftBuf(const unsigned char* src, std::size_t len, std::size_t n, unsigned char* dst);

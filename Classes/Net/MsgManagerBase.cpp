@@ -121,7 +121,10 @@ bool MsgManagerBase::removedDuringDispatch(const MsgManagerListener* listener) c
 }
 
 void MsgManagerBase::dispatchMessage(CMessage* message) {
-    setOpenRecTime(false);
+    // The login is answered by a stream of lists: a connection that closes or falls silent
+    // before its end marker must still end in the lost-connection dialog.
+    if (message->getMsgId() == kListsEndId) setOpenRecTime(false);
+    else if (m_recOpen) m_recWaited = 0.f;
     ++m_dispatchDepth;
     // Changes are deferred, so the list keeps its length during the walk.
     for (std::size_t i = 0; i < m_listeners.size(); ++i) {

@@ -41,6 +41,7 @@ class MsgManagerBase : public engine::Ref {
 public:
     static constexpr int kGameLoginId = 326401;
     static constexpr int kHeartbeatId = 326402;
+    static constexpr int kListsEndId = 391684;
     static constexpr float kSendInterval = 0.1f;
 
     ~MsgManagerBase() override;
@@ -78,7 +79,8 @@ public:
     void connectOK();
 
     // Hands a received message to every listener in registration order (not to those removed
-    // during this dispatch, nor to those added during it); closes the login watch first. Each
+    // during this dispatch, nor to those added during it). The end of the login lists closes
+    // the login watch; any other message restarts its count while it is open. Each
     // listener starts reading at the first body byte, wherever the one before left the cursor.
     void dispatchMessage(CMessage* message);
 

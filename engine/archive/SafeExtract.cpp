@@ -4,6 +4,7 @@
 #include "engine/archive/ArchiveReader.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/RunOwner.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -136,7 +137,8 @@ public:
     ExtractResult run() {
         _dest = lexical(_destDir);
         if (!isAbsolute(_dest) || !destinationAllowed(_dest)) return fail("the destination lies outside the sandbox");
-        ArchiveReader reader;
+        std::unique_ptr<ArchiveReader> owned = _options.zipOnly ? std::make_unique<ZipReader>() : std::make_unique<ArchiveReader>();
+        ArchiveReader& reader = *owned;
         // The reader and the file service log their own line for these two.
         if (!reader.open(_archivePath)) return quietFailure("the archive cannot be opened");
         if (!prepareDestination()) return quietFailure("the destination cannot be created");
@@ -162,7 +164,8 @@ private:
     bool prepareStaging() {
         // Next to the destination, so the final move is a rename on the same file system;
         // resolved, so libarchive's link checks see no link on the way.
-        std::string pattern = fs::path(_dest).parent_path().string() + "/.extract-XXXXXX";
+        // The run's tag lets a later start remove the folder of a run that was killed.
+        std::string pattern = fs::path(_dest).parent_path().string() + "/.extract-" + runOwnerTag() + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return false;
         std::error_code ec;
         _staging = fs::canonical(pattern, ec).string();

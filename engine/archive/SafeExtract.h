@@ -21,6 +21,7 @@ bool safeEntryPath(const std::string& destDir, const std::string& entryName, std
 struct ExtractOptions {
     std::optional<std::string> password;
     uint64_t maxTotalBytes = uint64_t{2} << 30;  // 2 GiB of extracted data
+    bool zipOnly = false;                         // refuse a 7z archive
 };
 
 struct ExtractResult {
@@ -38,8 +39,10 @@ struct ExtractResult {
  * moved into place only when the whole archive has been read: a refused entry (see
  * safeEntryPath; links, devices and FIFOs too), an entry that cannot be opened or read
  * (corrupt data, missing or wrong password), a damaged archive, more than maxTotalBytes of
- * data, or an existing folder where the archive has a file (or the reverse) fails the whole
- * extraction with one log line, and `destDir` is left as it was. Folders get mode 0755, files
+ * data (stopped before anything past the limit is written), or an existing folder where the
+ * archive has a file (or the reverse) fails the whole extraction with one log line, and
+ * `destDir` is left as it was. The staging folder ".extract-<run tag>-XXXXXX" carries the
+ * run's tag (RunOwner.h), so a start after a killed run can remove it. Folders get mode 0755, files
  * 0644; existing files are replaced. Safe on any thread.
  */
 ExtractResult extractAll(const std::string& archivePath, const std::string& destDir, const ExtractOptions& options = {});

@@ -17,6 +17,7 @@
 #include "platform/FakeJavaSide.h"
 #include "support/fakes/HttpFakes.h"
 #include "support/fakes/LoopbackHttpServer.h"
+#include "support/fakes/RawHttpServer.h"
 #include "support/harness/Slurp.h"
 
 namespace {
@@ -327,6 +328,57 @@ TEST_F(DownloadTest, AStallFailsTheAttemptWhileTheFramesGoOn) {
     EXPECT_EQ(out.failures, std::vector<int>{28});  // under 1 byte per second for 5 s
     EXPECT_TRUE(out.progress.empty()) << "nothing arrived, so the percent stayed 0";
     EXPECT_GT(frames().framesStepped() - atRequest, 10) << "the main loop kept running during the attempt";
+    EXPECT_TRUE(leftInTmp().empty());
+}
+
+TEST_F(DownloadTest, ABodyPastTheSizeCapFailsWithOrWithoutADeclaredLength) {
+    const std::string body(5000, 'x');
+    LoopbackHttpServer declared;
+    declared.serve("/packs/big.7z", 200, body);
+    engine::test::RawHttpServer undeclared("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", body);
+    struct Case {
+        const char* name;
+        std::string url;
+        uint64_t ownCap;
+        std::size_t engineCap;  // 0: the engine's default
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"declared, own cap", declared.url("/packs/big.7z"), 1000, 0, 63},
+        {"declared, engine cap", declared.url("/packs/big.7z"), 0, 1000, 63},
+        {"no length, own cap", undeclared.url("/packs/big.7z"), 1000, 0, 23},
+        {"no length, engine cap below the own", undeclared.url("/packs/big.7z"), 4000, 1000, 23},
+    };
+    config(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HttpClient::getInstance()->setMaxResponseBytes(c.engineCap);
+        Outcome out;
+        DownloadManager* d = DownloadManager::create(
+            c.url, destination(), [&out](int code) { out.failures.push_back(code); }, [](int) {},
+            [&out](DownloadManager*) { ++out.completes; }, true);
+        d->setMaxBytes(c.ownCap);
+        d->setAutoRemove(true);
+        d->update();
+        ASSERT_TRUE(finish(out));
+        EXPECT_EQ(out.failures, std::vector<int>{c.code});
+        EXPECT_TRUE(leftInTmp().empty());
+        EXPECT_FALSE(fs::exists(destination() + "big.7z"));
+    }
+    engine::HttpClient::getInstance()->setMaxResponseBytes(0);
+}
+
+TEST_F(DownloadTest, ADripFastEnoughForTheStallLimitStopsAtTheDeadline) {
+    // Five bytes a second pass the stall limit for ever; the deadline is the reply time-out
+    // + 30 s, here at its floor of one second.
+    engine::test::RawHttpServer drip("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n", "7z", 200);
+    ScDataManager::destroy();
+    globals(R"("GLOBAL_NETWORK_DOWNLOAD_TRY_NUMBER":1,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":-40)");
+    load();
+    Outcome out;
+    start(drip.url("/packs/drip.7z"), out);
+    ASSERT_TRUE(finish(out));
+    EXPECT_EQ(out.failures, std::vector<int>{28});
     EXPECT_TRUE(leftInTmp().empty());
 }
 

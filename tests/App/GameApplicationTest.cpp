@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "App/GameApplication.h"
 #include "App/NDKHelper.h"
@@ -25,6 +26,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/RunOwner.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -140,6 +142,40 @@ TEST_F(GameApplicationTest, DownloadedFilesWinAndTheLegacyFolderGoesOnlyInsideTh
     EXPECT_TRUE(fs::exists(outside + "Documents/keep"));
     EXPECT_TRUE(logs().contains("outside the sandbox; nothing deleted")) << ::testing::PrintToString(logs().lines());
     EXPECT_EQ(GameApplication::legacyFolderFor("/data/app/files/"), "/data/app/Documents/");
+}
+
+TEST_F(GameApplicationTest, TheStartRemovesWhatAKilledRunLeftAndKeepsWhatALiveRunOwns) {
+    const std::string w = fixtures().writablePath();
+    const std::string dead = std::to_string(::getpid()) + "-1";  // this process id, another start time
+    const std::string live = engine::runOwnerTag();
+    const std::vector<std::string> gone = {"res/sc.staging/globals.sc", "res/.extract-AbC123/x.bin",
+                                           "res/all." + dead + "-1.staging/scene/a.bin",
+                                           "res/language/en.lproj." + dead + "-2.staging/text.sc",
+                                           "res/.extract-" + dead + "-QwErTy/y.bin", "tmp/p.7z.4.part",
+                                           "tmp/p.7z." + dead + "-3.part"};
+    const std::vector<std::string> kept = {"res/sc/globals.sc", "res/sc." + live + "-5.staging/globals.sc",
+                                           "res/.extract-" + live + "-ZxCvBn/z.bin", "tmp/q.7z." + live + "-4.part",
+                                           "res/all/scene/b.staging"};
+    for (const auto& name : gone) fixtures().file(name, "left", Where::Writable);
+    for (const auto& name : kept) fixtures().file(name, "live", Where::Writable);
+
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    for (const auto& name : gone) {
+        EXPECT_FALSE(fs::exists(w + name)) << name;
+        EXPECT_FALSE(fs::exists(fs::path(w + name).parent_path()) && name.rfind("tmp/", 0) != 0) << name;
+    }
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(w + name)) << name;
+
+    // A file, or a link, where the part files' folder belongs is replaced by the folder.
+    fs::remove_all(w + "tmp");
+    fixtures().file("tmp", "not a folder", Where::Writable);
+    GameApplication::removeLeftovers(w);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(w + "tmp")));
+    fs::remove_all(w + "tmp");
+    fs::create_directory_symlink(fixtures().root(), w + "tmp");
+    GameApplication::removeLeftovers(w);
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(w + "tmp")));
+    EXPECT_TRUE(fs::exists(fixtures().root())) << "the link is removed, never what it points to";
 }
 
 TEST_F(GameApplicationTest, EachSceneFileNameMakesItsNodeClass) {

@@ -229,6 +229,36 @@ protected:
     }
     /** Frames enough for any further answer to arrive and be reported. */
     void settle() { until([] { return false; }, 120); }
+    /** The staging folders of packs left in "res/" and "res/language/". */
+    std::vector<std::string> stagingLeft() {
+        std::vector<std::string> names;
+        for (const char* dir : {"res", "res/language"}) {
+            const std::string path = fixtures().writablePath() + dir;
+            if (!fs::is_directory(path)) continue;
+            for (const auto& e : fs::directory_iterator(path)) {
+                const std::string name = e.path().filename().string();
+                if (name.size() > 8 && name.compare(name.size() - 8, 8, ".staging") == 0) names.push_back(name);
+            }
+        }
+        return names;
+    }
+    /** A data-table pack of these archive entries whose fingerprint lists only `listed`. */
+    scripts::ContentPack scPack(const std::vector<std::pair<std::string, std::string>>& listed,
+                                const std::vector<std::pair<std::string, std::string>>& unlisted, bool withFingerprint) {
+        std::vector<tables::FingerprintRow> rows;
+        std::vector<engine::test::FixtureTree::ArchiveEntry> entries;
+        for (const auto& [name, bytes] : listed) {
+            rows.push_back({name, tables::sha1Hex(bytes)});
+            entries.push_back({name, bytes, false, ""});
+        }
+        for (const auto& [name, bytes] : unlisted) entries.push_back({name, bytes, false, ""});
+        scripts::ContentPack pack;
+        pack.fingerprint = tables::fingerprintText(rows, 6);
+        pack.hash = scripts::LoginScripts::fingerprintHash(pack.fingerprint);
+        if (withFingerprint) entries.push_back({"fingerprint.sc", pack.fingerprint, false, ""});
+        pack.archive = tables::readAll(fixtures().sevenZip("packs/sc-" + std::to_string(++packs) + ".7z", entries));
+        return pack;
+    }
     int flurryCount(const std::string& needle) {
         const auto params = flurryParams();
         return static_cast<int>(std::count_if(params.begin(), params.end(),
@@ -242,6 +272,7 @@ protected:
     GameLoadingLogic* logic = nullptr;
     std::vector<std::string> lines;
     std::string scFingerprint, enFingerprint, deFingerprint, sceneFingerprint;
+    int packs = 0;
 };
 
 TEST_F(LoginLogicTest, TheHandshakeRunsInWireOrderWithTheBodiesItSends) {
@@ -390,7 +421,7 @@ TEST_F(LoginLogicTest, StaleDataTablesAreDownloadedStagedAndMovedIntoPlace) {
         EXPECT_LE(p, 20.f);
     }
     EXPECT_EQ(readText(fixtures().writablePath() + "res/sc/fingerprint.sc"), pack.fingerprint);
-    EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc.staging"));
+    EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
     EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
     EXPECT_EQ(flurryCount("DownloadSCDuration"), 3);  // started, ended, succeeded
 }
@@ -425,7 +456,7 @@ TEST_F(LoginLogicTest, AFailedDataTablePackLeavesTheLiveFilesAndTheNextStartLoad
         ASSERT_TRUE(waitLine(c.line));
         EXPECT_EQ(readText(fixtures().writablePath() + "res/sc/globals.sc"), before);
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/fingerprint.sc"));
-        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc.staging"));
+        EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "escape.sc"));
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/escape.sc"));
         endRun();
@@ -625,7 +656,10 @@ TEST_F(LoginLogicTest, SceneFilesByInstalledVersion) {
         const auto requests = http.requests();
         ASSERT_FALSE(requests.empty());
         EXPECT_EQ(requests.back().target, c.path);
-        EXPECT_EQ(readText(fixtures().writablePath() + "res/all/scene/b.bin"), "scene-b");
+        EXPECT_EQ(readText(fixtures().writablePath() + "res/all/scene/a.bin"), "scene-a");
+        // A delta pack is verified by the installed fingerprint, so only what that lists goes live.
+        if (c.removeInstalled) EXPECT_EQ(readText(fixtures().writablePath() + "res/all/scene/b.bin"), "scene-b");
+        else EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/all/scene/b.bin"));
         for (const auto& line : lines) {
             if (line.rfind("LOG<$>Content<$>", 0) != 0) continue;
             const float p = std::stof(line.substr(16));
@@ -676,8 +710,7 @@ TEST_F(LoginLogicTest, FailedLanguageAndScenePacksGiveTheirLinesAndStayOutOfTheL
         ASSERT_TRUE(waitLine(c.line));
         EXPECT_EQ(readText(fixtures().writablePath() + "res/all/scene/a.bin"), "scene-a");
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/language/en.lproj/text.sc"));
-        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/all.staging"));
-        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/language/en.lproj.staging"));
+        EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
         endRun();
     }
 }
@@ -709,15 +742,120 @@ TEST_F(LoginLogicTest, TheJavaSidesExpansionMessages) {
 
     const std::string broken = fixtures().file("obb/broken.zip", "no zip at all");
     logic->downXAPK_SUC(nullptr, dict({{"filePath", broken}}));
-    settle();
-    EXPECT_EQ(lines.size(), before + 1);
-    logic->downXAPK_SUC(nullptr, dict({{"filePath", broken}, {"isDownSuc", "N"}}));
     ASSERT_TRUE(waitLines(before + 2));
+    EXPECT_EQ(lines.back(), kDownloadError) << "a file that does not unpack is shown, not a silent stop";
+    logic->downXAPK_SUC(nullptr, dict({{"filePath", broken}, {"isDownSuc", "N"}}));
+    ASSERT_TRUE(waitLines(before + 3));
     EXPECT_EQ(lines.back(), kDownloadError);
     const std::string zip = fixtures().zip("obb/main.zip", {{"dog.png", "woof", false, ""}});
     logic->downXAPK_SUC(nullptr, dict({{"filePath", zip}, {"isDownSuc", "Y"}}));
     ASSERT_TRUE(waitLine(kSuccess));
     EXPECT_EQ(readText(fixtures().writablePath() + "res/pets/dog.png"), "woof");
+}
+
+TEST_F(LoginLogicTest, AVerifiedPackPutsOnlyItsListedFilesAndItsFingerprintLive) {
+    std::vector<std::pair<std::string, std::string>> unlisted = {
+        {"user_map.tmx", "<map"}, {"common.plist", "<plist/>"}, {"bad\x01name.sc", "{}"}, {"sub/extra.sc", "{}"}};
+    for (int i = 0; i < 300; ++i) unlisted.emplace_back("empty/" + std::to_string(i), "");
+    const auto pack = scPack({{"globals.sc", R"({"s_globals":{"GLOBAL_X":"new"}})"}}, unlisted, true);
+    http.serve("/sc.7z", 200, pack.archive);
+    values.versionStatus = 2;
+    values.versionHash = pack.hash;
+    values.versionUrl = http.url("/sc.7z");
+    start();
+    ASSERT_TRUE(waitLine(loadingLine("20.000000")));
+    std::vector<std::string> live;
+    for (const auto& e : fs::recursive_directory_iterator(fixtures().writablePath() + "res/sc")) {
+        live.push_back(fs::relative(e.path(), fixtures().writablePath() + "res/sc").string());
+    }
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(live, (std::vector<std::string>{"fingerprint.sc", "globals.sc"}));
+    EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
+    EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+}
+
+TEST_F(LoginLogicTest, APackThatBringsNoneOfItsListedFilesDoesNotVerifyFromTheLiveTree) {
+    // The installed tables verify against the installed fingerprint, which the server names.
+    const std::string installed = scripts::LoginScripts::fingerprintHash(scFingerprint);
+    struct Case {
+        const char* name;
+        std::string archive;
+    };
+    const std::vector<Case> cases = {
+        {"only the installed fingerprint",
+         tables::readAll(fixtures().sevenZip("packs/only-print.7z", {{"fingerprint.sc", scFingerprint, false, ""}}))},
+        {"only an unlisted file", tables::readAll(fixtures().sevenZip("packs/unlisted.7z", {{"x.sc", "{}", false, ""}}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.serve("/sc.7z", 200, c.archive);
+        values.versionStatus = 2;
+        values.versionHash = installed;
+        values.versionUrl = http.url("/sc.7z");
+        start();
+        ASSERT_TRUE(waitLine("ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n checkScFileSha error"));
+        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/x.sc"));
+        EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+        endRun();
+    }
+}
+
+TEST_F(LoginLogicTest, ADuplicatedVersionAnswerStagesItsSecondDownloadApart) {
+    http.stall("/sc.7z");
+    values.versionStatus = 2;
+    values.versionHash = "aGFzaA==";
+    values.versionUrl = http.url("/sc.7z");
+    prepare();
+    server->on(65281, [this](const engine::test::Frame&, FakeServer::Conn& conn) {
+        LOGIN::CheckVersionReturn r;
+        r.set_returnstaus(2);
+        r.set_downurl(values.versionUrl);
+        r.set_fingerhash(values.versionHash);
+        r.add_realm()->set_rid(1);
+        const std::vector<uint8_t> body = engine::test::BodyWriter().block(MessageCodec::encode(r)).take();
+        server->reply(conn, 130561, body);
+        server->reply(conn, 130561, body);
+    });
+    begin();
+    ASSERT_TRUE(until([&] { return http.requests().size() >= 2; }, 20000));
+    // Both downloads hang on the stalled address, each over a folder of its own.
+    EXPECT_EQ(stagingLeft().size(), 2u);
+    ASSERT_TRUE(until([&] { return std::count(lines.begin(), lines.end(), kDownloadError) == 2; }, 20000));
+    EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+}
+
+TEST_F(LoginLogicTest, AnExpansionFileThatCannotBeUnpackedWholeEndsInTheDownloadErrorAndLeavesNothing) {
+    const std::string outside = fixtures().writablePath() + "res/outside.png";
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", fixtures().file("obb/random.zip", "PK\x03\x04\x7f\x13garbage")},
+        {"an empty file", fixtures().file("obb/empty.zip", "")},
+        {"a missing path", fixtures().path("obb/none.zip")},
+        {"a 7z archive", fixtures().sevenZip("obb/seven.zip", {{"cat.png", "meow", false, ""}})},
+        {"a traversal", fixtures().zip("obb/up.zip", {{"cat.png", "meow", false, ""}, {"../outside.png", "x", false, ""}})},
+        {"an absolute entry", fixtures().zip("obb/abs.zip", {{"cat.png", "meow", false, ""}, {outside, "x", false, ""}})},
+        {"a link entry", fixtures().zip("obb/link.zip", {{"cat.png", "meow", false, ""}, {"l", "", false, "/etc"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::UserDefault::getInstance()->setBoolForKey("isUnZip", false);
+        javaMarket(false, c.path);
+        start();
+        ASSERT_TRUE(waitLine(kDownloadError));
+        EXPECT_FALSE(hasLine(kSuccess));
+        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/pets/cat.png")) << "nothing of the archive stays";
+        EXPECT_FALSE(fs::exists(outside));
+        EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("isUnZip", false));
+        std::vector<std::string> staged;
+        for (const auto& e : fs::directory_iterator(fixtures().writablePath() + "res")) {
+            if (e.path().filename().string().rfind(".extract-", 0) == 0) staged.push_back(e.path().string());
+        }
+        EXPECT_EQ(staged, std::vector<std::string>{});
+        endRun();
+    }
 }
 
 TEST_F(LoginLogicTest, DestroyingTheLogicDuringADownloadDetachesIt) {

@@ -227,6 +227,18 @@ TEST_F(Unzip, EntriesThatWouldLandOutsideAreRefusedAndTheRestStillExtracted) {
     EXPECT_FALSE(fs::is_symlink(dest() + "/l"));
 }
 
+TEST_F(Unzip, MoreDataThanTheLimitStopsBeforeWritingPastIt) {
+    const std::string zip = fixtures().zip("big.zip", {{"a.bin", std::string(800, 'a'), false, ""},
+                                                      {"b.bin", std::string(800, 'b'), false, ""},
+                                                      {"c.bin", "c", false, ""}});
+    EXPECT_FALSE(StringHelper::unzip(zip, dest(), nullptr, 1000));
+    uint64_t written = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dest())) written += fs::file_size(e.path());
+    EXPECT_LE(written, 1000u);
+    EXPECT_FALSE(fs::exists(dest() + "/c.bin")) << "the walk stops at the limit";
+    EXPECT_TRUE(StringHelper::unzip(zip, dest(), nullptr, 1601));
+}
+
 TEST_F(Unzip, APasswordOrDamagedEntryMakesTheResultFalse) {
     const std::string locked = fixtures().zip("locked.zip", {{"a.txt", "secret", false, ""}}, std::string("pw"));
     EXPECT_FALSE(StringHelper::unzip(locked, dest(), nullptr));

@@ -604,6 +604,38 @@ TEST_F(GameLoadingTest, AServerThatNeverAnswersTheLoginEndsInTheLostConnectionDi
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(GameLoadingTest, AStreamThatClosesOrFallsSilentBeforeTheEndOfTheListsEndsInTheLostConnectionDialog) {
+    struct Case {
+        int frames;  // of the 11 lists, 391688 first
+        bool close;
+    };
+    for (const Case k : {Case{1, false}, Case{1, true}, Case{2, true}, Case{6, false}, Case{10, true}, Case{10, false}}) {
+        SCOPED_TRACE(std::to_string(k.frames) + (k.close ? " lists, then closed" : " lists, then silent"));
+        gameServer.on(326401, [this, k](const engine::test::Frame&, FakeServer::Conn& conn) {
+            gameServer.reply(conn, 391688, BodyWriter().u32(kServerNow).raw(block(userInfo())).take());
+            for (int i = 1; i < k.frames; ++i) gameServer.reply(conn, static_cast<uint32_t>(391688 + i), word(0));
+            if (k.close) gameServer.close(conn);
+        });
+        const std::size_t logins = gameServer.received(326401).size();
+        atLoginServer();
+        newLogic();
+        logic->createConnect();
+        ASSERT_TRUE(until([&] { return gameServer.received(326401).size() > logins; }));
+        frames().setDt(0.5f);
+        ASSERT_TRUE(until([] { return !MsgError::records().empty(); }));
+        EXPECT_EQ(MsgError::records()[0].cause, MsgError::Cause::LostConnect);
+        EXPECT_EQ(MsgError::records()[0].lostType, kLostConnectTimeout);
+        EXPECT_TRUE(lines.empty());
+
+        dropLogic();
+        DispatchMessageManager::destroy_dmm();
+        AccountManager::clearAccountManager();
+        MsgError::clearRecords();
+        gameServer.closeAll();
+        frames().setDt(0.001f);
+    }
+}
+
 TEST_F(GameLoadingTest, TheOwnerMayReleaseTheLogicFromInsideItsCallback) {
     auto* owned = new GameServerLoadingLogic();
     std::vector<std::string> seen;

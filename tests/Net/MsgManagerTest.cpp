@@ -240,7 +240,7 @@ TEST_F(MsgManagerTest, IdleWatchEndsTheSessionAfterTheLimitWithoutTouches) {
     EXPECT_EQ(MsgError::records()[0].cause, MsgError::Cause::TouchTimeOut);
 }
 
-TEST_F(MsgManagerTest, LoginWatchOpensOnTheLoginAndClosesOnTheFirstMessage) {
+TEST_F(MsgManagerTest, LoginWatchOpensOnTheLoginAndLastsUntilTheEndOfTheLists) {
     manager_->send(frame(MsgManagerBase::kGameLoginId));
     EXPECT_TRUE(manager_->isRecTimeOpen());
     seconds(29);
@@ -254,6 +254,12 @@ TEST_F(MsgManagerTest, LoginWatchOpensOnTheLoginAndClosesOnTheFirstMessage) {
     seconds(0.1);
     EXPECT_TRUE(manager_->isRecTimeOpen());
     dispatch(391688);
+    EXPECT_TRUE(manager_->isRecTimeOpen()) << "a list restarts the count, it does not end the watch";
+    seconds(29);
+    dispatch(391691);
+    seconds(29);
+    EXPECT_TRUE(MsgError::records().empty());
+    dispatch(391684);
     EXPECT_FALSE(manager_->isRecTimeOpen());
     seconds(40);
     EXPECT_TRUE(MsgError::records().empty());

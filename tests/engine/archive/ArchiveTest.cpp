@@ -368,6 +368,14 @@ TEST_F(ArchiveTest, SizeLimitAndFileFolderClashesFail) {
     EXPECT_EQ(r.entry, "dir/noise.bin");
     EXPECT_FALSE(fs::exists(dest()));
 
+    // Where only a zip is expected, a 7z archive is refused before anything is written.
+    ExtractOptions zipOnly;
+    zipOnly.zipOnly = true;
+    EXPECT_FALSE(extractAll(fixtures().sevenZip("a.7z", sampleEntries()), dest(), zipOnly).ok);
+    EXPECT_FALSE(fs::exists(dest()));
+    EXPECT_TRUE(extractAll(archive, dest(), zipOnly).ok);
+    fs::remove_all(dest());
+
     // A folder where the archive has a file: nothing at all is moved in.
     fs::create_directories(dest() + "/top.txt");
     r = extractAll(archive, dest());
