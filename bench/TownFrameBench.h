@@ -11,11 +11,16 @@
 
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
+#include "Scene/Town/Map/AStarPathFinder.h"
 #include "Scene/Town/Map/FindPathManager.h"
+#include "Scene/Town/Map/MapManager.h"
+#include "Scene/Town/PathInfo.h"
 #include "Scene/Town/SoldierDisplayObject.h"
+#include "Scene/Town/SoldierLogic.h"
 #include "Scene/Town/SoldierSprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "support/harness/FixtureTree.h"
 #include "support/town/FigureFixtures.h"
 #include "support/town/TownMaps.h"
@@ -85,6 +90,85 @@ inline void settleSearches() {
     }
 }
 
+/** What the loading scene does before a town is built: the walk map and the island's exit
+ *  points read once from "user_map.tmx". False when the map cannot be read. */
+inline bool readTownMap() {
+    MapManager* maps = MapManager::getInstance();
+    if (maps->getIsCreate()) return true;
+    PathInfo::getInstance()->setMaxGid(1000);
+    engine::TMXTiledMap* map = engine::TMXTiledMap::create("user_map.tmx");
+    if (map == nullptr) return false;
+    maps->initWithTMX(map);
+    maps->setIsCreate(true);
+    maps->computeExitPointForIsland();
+    return true;
+}
+
+/** Of a few of the game's own stroll targets, the one farthest from the figure: a walk there
+ *  crosses the walls' rows. */
+inline engine::Vec2 farTarget(const SoldierSprite* figure) {
+    engine::Vec2 best;
+    float bestDistance = -1.f;
+    for (int i = 0; i < 32; ++i) {
+        const engine::Vec2 tile = PathInfo::getInstance()->getRoundPosition();
+        const float d = MapManager::getInstance()->getTilePosition(tile).distance(figure->getPosition());
+        if (d > bestDistance) {
+            bestDistance = d;
+            best = tile;
+        }
+    }
+    return best;
+}
+
+// A walking pet with fewer path points left than this is sent on a new far walk before a
+// shown round, so that no walk ends (and no rest begins) inside the measured frames.
+constexpr ssize_t kMinPointsLeft = 60;
+
+/**
+ * Sends the pet on a walk across the map when it is about to search (the new target is taken
+ * instead) or walking (the new path replaces its list at once); with `onlyIfShort` a walking pet
+ * only when its walk is nearly done. True when the pet walks or will walk far.
+ */
+inline bool sendFar(SoldierDisplayObject* pet, bool onlyIfShort) {
+    SoldierIdleLogic* stroll = pet->getIdleLogic();
+    const SoldierSprite* figure = pet->getFigureSprite();
+    if (stroll == nullptr || figure == nullptr) return false;
+    const int phase = stroll->getPhase();
+    if (phase != 1 && phase != 2) return false;
+    if (phase == 2 && onlyIfShort && stroll->getPathList() != nullptr &&
+        stroll->getPathList()->count() >= kMinPointsLeft)
+        return true;
+    stroll->findPath(farTarget(figure));
+    if (phase == 1) return true;
+    settleSearches();
+    const AStarPathFinder* search = stroll->getFinder();
+    if (search == nullptr || !search->isFinished() || stroll->getPathList() == nullptr) return false;
+    stroll->getPathList()->removeAll();
+    stroll->addFindPathPoints(search->getResultPoints());
+    return true;
+}
+
+/**
+ * Sends every pet on a walk across the map. A resting pet (the game rests each one a second
+ * after every walk) is sent when its rest ends, so frames are stepped until each has been.
+ * False when some pet was not sent within the frames.
+ */
+template <class Frame>
+bool sendAllFar(const engine::Vector<SoldierDisplayObject*>& pets, Frame frame) {
+    std::vector<bool> sent(static_cast<size_t>(pets.size()), false);
+    ssize_t left = pets.size();
+    for (int f = 0; f < 600 && left > 0; ++f) {
+        for (ssize_t i = 0; i < pets.size(); ++i) {
+            if (sent[static_cast<size_t>(i)] || !sendFar(pets.at(i), false)) continue;
+            sent[static_cast<size_t>(i)] = true;
+            --left;
+        }
+        settleSearches();
+        frame();
+    }
+    return left == 0;
+}
+
 /** Counts the pets whose figure moved since the last call; `last` keeps their positions. */
 inline int movedPets(const engine::Vector<SoldierDisplayObject*>& pets, std::vector<engine::Vec2>& last) {
     last.resize(static_cast<size_t>(pets.size()));
@@ -99,12 +183,31 @@ inline int movedPets(const engine::Vector<SoldierDisplayObject*>& pets, std::vec
 }
 
 /**
+ * Unmeasured frames until one walks all the pets: while the island's step was stopped their
+ * figures finished their steps at different times, so some stand until their next one. Pets
+ * whose walk is nearly done are first sent on a new far walk. False when no such frame came.
+ */
+template <class Frame>
+bool untilAllWalk(const engine::Vector<SoldierDisplayObject*>& pets, std::vector<engine::Vec2>& positions, Frame frame) {
+    for (ssize_t i = 0; i < pets.size(); ++i) {
+        if (!sendFar(pets.at(i), true)) return false;
+    }
+    for (int f = 0; f < 240; ++f) {
+        settleSearches();
+        frame();
+        if (movedPets(pets, positions) == kPets) return true;
+    }
+    return false;
+}
+
+/**
  * Both kinds of frame in the same iterations, alternating which goes first; `show(bool)` switches
  * the measured part on or off and `frame()` steps one frame; after a switch kSwitchFrames frames go
- * unmeasured. Before each frame, untimed, the path
- * searches settle, and in each shown frame the pets that walked are counted. Sets
- * "<name>_frame_ms", "empty_frame_ms", "difference_ms", the goal and the fewest and mean pets
- * walking in a shown frame.
+ * unmeasured. First every pet is sent on a walk across the map, and shown frames are measured
+ * from a frame that walked them all (untilAllWalk); before each frame, untimed, the path
+ * searches settle, and each shown frame must have moved all the pets, or the benchmark stops
+ * with an error. Sets "<name>_frame_ms", "empty_frame_ms",
+ * "difference_ms", the goal and the fewest and mean pets walking in a shown frame.
  */
 template <class Show, class Frame>
 void measureAgainstEmpty(benchmark::State& state, const std::string& name,
@@ -115,6 +218,11 @@ void measureAgainstEmpty(benchmark::State& state, const std::string& name,
     std::vector<engine::Vec2> positions;
     int fewestWalking = kPets;
     double walking = 0;
+    show(true);
+    if (pets.size() != kPets || !sendAllFar(pets, frame)) {
+        state.SkipWithError("not every pet could be sent on a far walk");
+        return;
+    }
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass) {
             const bool on = shownFirst == (pass == 0);
@@ -126,6 +234,10 @@ void measureAgainstEmpty(benchmark::State& state, const std::string& name,
                 frame();
             }
             movedPets(pets, positions);
+            if (on && !untilAllWalk(pets, positions, frame)) {
+                state.SkipWithError("the pets did not all walk again after the switch");
+                return;
+            }
             for (int i = 0; i < kFramesPerRound; ++i) {
                 settleSearches();
                 const auto start = Clock::now();
@@ -135,6 +247,10 @@ void measureAgainstEmpty(benchmark::State& state, const std::string& name,
                     const int moved = movedPets(pets, positions);
                     fewestWalking = std::min(fewestWalking, moved);
                     walking += moved;
+                    if (moved != kPets) {
+                        state.SkipWithError("a measured frame did not walk all the pets");
+                        return;
+                    }
                 }
             }
         }
@@ -146,8 +262,8 @@ void measureAgainstEmpty(benchmark::State& state, const std::string& name,
     state.counters[name + "_frame_ms"] = shownMs;
     state.counters["empty_frame_ms"] = emptyMs;
     state.counters["difference_ms"] = shownMs - emptyMs;
-    state.counters["goal_max_ms"] = 0.05 * kFrameMs;
-    // Goal: every pet walks in every shown frame.
+    state.counters["goal_max_ms"] = 0.02 * kFrameMs;
+    // Every shown frame walked all the pets (checked above); kept as figures for the report.
     state.counters["fewest_walking_pets"] = fewestWalking;
     state.counters["mean_walking_pets"] = walking / frames;
 }

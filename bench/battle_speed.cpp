@@ -1,73 +1,101 @@
-// Benchmark of a five-against-five automatic battle stepped as fast as it goes: simulated battle seconds per real second, at speeds 1 and 1.5 (the argument is the speed in hundredths).
+// Benchmark of the demo data set's battle, with its art, stepped as fast as it goes on the manual clock with auto fight on: simulated battle seconds per real second, at speeds 1 and 1.5 (the argument is the speed in hundredths).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <stdexcept>
 
+#include "DemoStart.h"
+#include "App/GameApplication.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
 #include "Scene/FightScene/FightLayer.h"
+#include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightScene.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-#include "support/battle/BattleLoop.h"
+#include "platform/Entries.h"
+#include "support/harness/FrameDriver.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/** The battle loop fixture used outside a test run: set up, one battle, torn down. */
-class BattleRun : public battle_test::BattleLoopTest {
-public:
-    void TestBody() override {}
-    void setUp() { SetUp(); }
-    void tearDown() { TearDown(); }
-
-    /** Three on the field and two in reserve a side, auto fight on; returns the frames stepped. */
-    FightLayer* start(float speed) {
-        team(0, {1, 2, 3, 4, 5});
-        pets()->clearEnemyPet();
-        int epid = 10;
-        for (int form : {1101, 2101, 3101, 1101, 2101}) enemy(epid++, form, 1);
-        FightLayer* layer = startBattle();
-        if (layer == nullptr) return nullptr;
-        FightManager::getInstance()->setAutoFire(true);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(speed);
-        return layer;
+/** The game started against the demo server and standing in its town; made once per run. */
+struct Town {
+    bench::DemoStart demo{"battle-speed"};
+    engine::test::FrameDriver frames;
+    Town() {
+        app_native_init();
+        if (!engine::platform::start()) throw std::runtime_error("no application");
+        bench::DemoStart::stepToTown(frames);
+        if (!bench::DemoStart::inTown()) throw std::runtime_error("the start did not reach the town");
+        frames.run(60);
     }
-    engine::test::FrameDriver& driver() { return frames(); }
 };
 
-void BM_FiveAgainstFive(benchmark::State& state) {
+Town& town() {
+    static Town t;
+    return t;
+}
+
+/** The demo's fight over the running town, as the game opens a test battle: three enemies of
+ *  the demo's enemy form against the team's three forms. Null when it cannot be built. */
+FightScene* openBattle() {
+    using demo::DemoData;
+    myAccount->getPetsManager()->createDeBugFightData(
+        {DemoData::kEnemyPet, DemoData::kEnemyPet, DemoData::kEnemyPet, 1001, 1002, 1003});
+    FightScene* scene = FightScene::createScene(DemoData::kFightEvent, "");
+    if (scene == nullptr || scene->getFightLayer() == nullptr) return nullptr;
+    engine::Director::getInstance()->getRunningScene()->addChild(scene);
+    scene->getFightLayer()->startGame();
+    return scene;
+}
+
+void BM_DemoBattle(benchmark::State& state) {
     const float speed = static_cast<float>(state.range(0)) / 100.f;
+    Town& t = town();
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     double simulated = 0.0;
     double real = 0.0;
     int framesTaken = 0;
-    int result = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BattleRun run;
-        run.setUp();
-        FightLayer* layer = run.start(speed);
+        FightScene* scene = openBattle();
+        if (scene == nullptr) {
+            state.SkipWithError("the demo battle could not be built");
+            break;
+        }
+        FightLayer* layer = scene->getFightLayer();
+        FightManager::getInstance()->setAutoFire(true);
+        scheduler->setTimeScale(speed);
         state.ResumeTiming();
         const auto begin = Clock::now();
         int f = 0;
-        while (layer != nullptr && !layer->getResultOpened() && f < 200000) {
-            run.driver().step();
+        while (!layer->getResultOpened() && f < 200000) {
+            t.frames.step();
             ++f;
         }
         const auto end = Clock::now();
         state.PauseTiming();
+        const bool ended = layer->getResultOpened();
         real += std::chrono::duration<double>(end - begin).count();
-        simulated += static_cast<double>(f) * run.driver().dt() * speed;
+        simulated += static_cast<double>(f) * t.frames.dt() * speed;
         framesTaken = f;
-        result = layer != nullptr && !battle_test::recorder(layer).gameOverCalls.empty()
-                     ? battle_test::recorder(layer).gameOverCalls.front()
-                     : 0;
-        run.tearDown();
+        // Back to the town for the next battle, as leaving it does.
+        scene->removeFromParent();
+        scheduler->setTimeScale(1.f);
+        t.frames.run(2);
         state.ResumeTiming();
+        if (!ended) {
+            state.SkipWithError("the battle did not end");
+            break;
+        }
     }
     state.counters["sim_s_per_real_s"] = real > 0 ? simulated / real : 0.0;
     state.counters["frames"] = framesTaken;
-    state.counters["result"] = result;
 }
 
-BENCHMARK(BM_FiveAgainstFive)->Arg(100)->Arg(150)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoBattle)->Arg(100)->Arg(150)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

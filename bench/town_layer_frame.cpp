@@ -1,6 +1,7 @@
 // Benchmark: a frame of an island with 100 walking pets (real path searches, figures drawn) against an empty frame.
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
         AccountManager::getInstance();
         myAccount->setUid(1);
         addPets(myAccount);
+        if (!readTownMap()) throw std::runtime_error("the island map cannot be read");
         engine::Scene* scene = engine::Scene::create();
         director->runWithScene(scene);
         _frames.step();

@@ -1,5 +1,6 @@
 // Benchmark: a frame of the whole town scene (the island with 100 walking pets and the heads-up display) against an empty frame.
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
         myAccount->setNewuser(120, false, false);
         myAccount->addChapter(101, 1, 0, 0);
         addPets(myAccount);
+        if (!readTownMap()) throw std::runtime_error("the island map cannot be read");
         director->runWithScene(engine::Scene::create());
         _frames.step();
         scene = OperationScene::createScene(0);

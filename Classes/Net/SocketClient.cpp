@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -221,64 +222,69 @@ void startWorker(SocketClient::Core& core, Fn fn, Args&&... args) {
 
 // --- receive loop ---------------------------------------------------------------------------
 
-void SocketClient::receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop, FrameCutter& cutter,
-                               const FrameCutter::Sink& sink, const std::function<void()>& afterRead) {
-    std::vector<char> chunk(kReadChunk);
+std::size_t SocketClient::waitAndRead(int fd, int wakeFd, const std::atomic<bool>& stop, std::vector<char>& chunk) {
     while (fd >= 0 && !stop.load()) {
         // The 10 ms bound keeps the stop flag noticed even without a wake descriptor.
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         const int r = ::poll(fds, wakeFd >= 0 ? 2 : 1, 10);
         if (r < 0) {
             if (errno == EINTR) continue;
-            break;
+            return 0;
         }
         if (r == 0) continue;
-        if (wakeFd >= 0 && (fds[1].revents & POLLIN)) break;
+        if (wakeFd >= 0 && (fds[1].revents & POLLIN)) return 0;
         if (fds[0].revents == 0) continue;
         const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        // A prefix that can never be cut ends the connection like a peer close.
-        const bool ok = cutter.feed(chunk.data(), static_cast<std::size_t>(n), sink);
-        if (afterRead) afterRead();
-        if (!ok) break;
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
+    return 0;
 }
 
 // --- SocketFrameList --------------------------------------------------------------------------
 
-bool SocketFrameList::pushData(const char* frame, int length, const std::atomic<bool>& stop) {
-    if (length < 0) return true;
-    if (m_batch.bytes.capacity() == 0) m_batch.bytes.reserve(static_cast<std::size_t>(SocketClient::kReadChunk));
+namespace {
+
+// The collected part of a batch vector as a vector of its own. A vector well under half full is
+// copied out and keeps its room for the next read, so a read of a few small frames neither
+// holds a full read's memory in the list nor allocates that room anew.
+template <class T>
+std::vector<T> takeFitting(std::vector<T>& collected) {
+    if (collected.capacity() <= 2 * collected.size()) return std::exchange(collected, {});
+    std::vector<T> out(collected.begin(), collected.end());
+    collected.clear();
+    return out;
+}
+
+}  // namespace
+
+bool SocketFrameList::pushDataGrowing(const char* frame, int length, const std::atomic<bool>& stop) {
+    static_assert(kBatchLimit == static_cast<std::size_t>(SocketClient::kReadChunk));
+    // Room for a full read of small frames, so collecting one read does not reallocate.
+    if (m_batch.bytes.capacity() == 0) m_batch.bytes.reserve(kBatchLimit);
+    if (m_batch.ends.capacity() == 0) m_batch.ends.reserve(kBatchLimit / 16);
     m_batch.bytes.insert(m_batch.bytes.end(), frame, frame + length);
-    m_batch.ends.push_back(m_batch.bytes.size());
+    m_batch.ends.push_back(static_cast<uint32_t>(m_batch.bytes.size()));
     m_batchBytes += cost(static_cast<std::size_t>(length));
-    // One read holds at most kReadChunk bytes of frames, so a batch stays small.
-    return m_batchBytes < static_cast<std::size_t>(SocketClient::kReadChunk) || flush(stop);
+    return m_batch.bytes.size() < kBatchLimit || flush(stop);
 }
 
 bool SocketFrameList::flush(const std::atomic<bool>& stop) {
     if (m_batch.ends.empty()) return true;
-    // A read of a few small frames gives back the room reserved for a full one, so the byte
-    // limit stays a bound on memory.
-    if (m_batch.bytes.capacity() > 2 * m_batch.bytes.size()) m_batch.bytes.shrink_to_fit();
-    if (m_batch.ends.capacity() > 2 * m_batch.ends.size()) m_batch.ends.shrink_to_fit();
+    Block block;
+    block.bytes = takeFitting(m_batch.bytes);
+    block.ends = takeFitting(m_batch.ends);
+    const std::size_t blockBytes = std::exchange(m_batchBytes, 0);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         while (m_bytes > m_limit && m_entries > 0) {
-            if (stop.load()) {
-                m_batch = Block();
-                m_batchBytes = 0;
-                return false;
-            }
+            if (stop.load()) return false;
             m_drained.wait_for(lock, std::chrono::milliseconds(10));
         }
-        m_entries += m_batch.ends.size();
-        m_bytes += m_batchBytes;
-        m_blocks.push_back(std::move(m_batch));
+        m_entries += block.ends.size();
+        m_bytes += blockBytes;
+        m_blocks.push_back(std::move(block));
     }
-    m_batch = Block();
-    m_batchBytes = 0;
     return true;
 }
 

@@ -36,7 +36,17 @@ public:
     // Receive side (one thread): collects a copy of one frame; the frames collected reach the
     // list at the next flush, which waits while the list is over its limit. Both return false,
     // dropping what was collected, when `stop` became true while waiting.
-    bool pushData(const char* frame, int length, const std::atomic<bool>& stop);
+    bool pushData(const char* frame, int length, const std::atomic<bool>& stop) {
+        if (length < 0) return true;
+        // Inline while the batch has room: a read of small frames calls this thousands of times.
+        const auto n = static_cast<std::size_t>(length);
+        if (n > m_batch.bytes.capacity() - m_batch.bytes.size() || m_batch.ends.size() == m_batch.ends.capacity())
+            return pushDataGrowing(frame, length, stop);
+        m_batch.bytes.insert(m_batch.bytes.end(), frame, frame + n);
+        m_batch.ends.push_back(static_cast<uint32_t>(m_batch.bytes.size()));
+        m_batchBytes += cost(n);
+        return m_batch.bytes.size() < kBatchLimit || flush(stop);
+    }
     bool flush(const std::atomic<bool>& stop);
     void pushMarker();
     // Main side: takes the first entry into `out` (reusing its storage); false when the list is empty.
@@ -50,11 +60,15 @@ private:
     // without frames is a disconnect marker.
     struct Block {
         std::vector<char> bytes;
-        std::vector<std::size_t> ends;
+        std::vector<uint32_t> ends;  // a block holds at most a read and one frame
         std::size_t next = 0;  // first frame not yet taken
         bool marker = false;
     };
     static std::size_t cost(std::size_t frameLength) { return frameLength + 64; }
+    // A batch is about one read's frames (the reader flushes after each read); one that
+    // outgrows a read is passed on at once. Equal to SocketClient::kReadChunk.
+    static constexpr std::size_t kBatchLimit = 40960;
+    bool pushDataGrowing(const char* frame, int length, const std::atomic<bool>& stop);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_drained;
@@ -147,9 +161,25 @@ public:
     // The receive thread's loop: reads fd until the peer closes, a read fails, the cutter
     // refuses a prefix, stop is set or wakeFd (ignored when < 0) becomes readable, handing
     // each whole frame to sink and calling afterRead (when set) after each read's frames.
-    // Reads at most kReadChunk bytes per wake-up.
-    static void receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop, FrameCutter& cutter,
-                            const FrameCutter::Sink& sink, const std::function<void()>& afterRead = {});
+    // Reads at most kReadChunk bytes per wake-up. Templates, so that the sink of every small
+    // frame is called directly.
+    template <class SinkFn, class AfterRead>
+    static void receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop, FrameCutter& cutter, SinkFn&& sink,
+                            AfterRead&& afterRead) {
+        std::vector<char> chunk(kReadChunk);
+        for (;;) {
+            const std::size_t n = waitAndRead(fd, wakeFd, stop, chunk);
+            if (n == 0) return;
+            // A prefix that can never be cut ends the connection like a peer close.
+            const bool ok = cutter.feed(chunk.data(), n, sink);
+            afterRead();
+            if (!ok) return;
+        }
+    }
+    template <class SinkFn>
+    static void receiveLoop(int fd, int wakeFd, const std::atomic<bool>& stop, FrameCutter& cutter, SinkFn&& sink) {
+        receiveLoop(fd, wakeFd, stop, cutter, sink, [] {});
+    }
 
     // Worker threads of all clients still running (tests and tools wait for 0 before exit).
     static int liveThreads();
@@ -160,6 +190,9 @@ public:
     struct Core;
 
 private:
+    // The receive loop's wait and read: the bytes read into `chunk`, or 0 when the loop ends.
+    static std::size_t waitAndRead(int fd, int wakeFd, const std::atomic<bool>& stop, std::vector<char>& chunk);
+
     SocketClient();
     void updateConnectState(float dt);
     void updateMessage(float dt);

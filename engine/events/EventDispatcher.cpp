@@ -315,12 +315,12 @@ bool EventDispatcher::isLive(const Snapshot& entry) const {
 }
 
 
-std::vector<EventDispatcher::Snapshot> EventDispatcher::touchOrder(int type) const {
+EventDispatcher::Order EventDispatcher::touchOrder(int type) const {
     const Scene* scene = Director::getInstance()->getRunningScene();
     OrderCache& cache = _orderCache[type == static_cast<int>(Type::TOUCH_ONE_BY_ONE) ? 0 : 1];
     if (!cache.valid || cache.listenersVersion != _listenersVersion || cache.graphVersion != Node::graphVersion() ||
         cache.scene != scene) {
-        cache.order = computeTouchOrder(type, scene);
+        cache.order = std::make_shared<const std::vector<Snapshot>>(computeTouchOrder(type, scene));
         cache.valid = true;
         cache.listenersVersion = _listenersVersion;
         cache.graphVersion = Node::graphVersion();
@@ -409,8 +409,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     using Code = EventTouch::EventCode;
     const DispatchScope scope(*this);
     const Code code = event->getEventCode();
-    const std::vector<Snapshot> oneByOne = touchOrder(static_cast<int>(Type::TOUCH_ONE_BY_ONE));
-    const std::vector<Snapshot> allAtOnce = touchOrder(static_cast<int>(Type::TOUCH_ALL_AT_ONCE));
+    const Order oneByOneOrder = touchOrder(static_cast<int>(Type::TOUCH_ONE_BY_ONE));
+    const Order allAtOnceOrder = touchOrder(static_cast<int>(Type::TOUCH_ALL_AT_ONCE));
+    const std::vector<Snapshot>& oneByOne = *oneByOneOrder;
+    const std::vector<Snapshot>& allAtOnce = *allAtOnceOrder;
     // The event's list may be changed by a handler; work on our own copy.
     const std::vector<Touch*> touches = event->getTouches();
 

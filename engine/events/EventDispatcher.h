@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,9 +91,12 @@ private:
     bool registerListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     bool isLive(const Snapshot& entry) const;
-    /** The order as of now. Entries are not retained: a listener unregistered during a
-     *  dispatch is released only when the outermost dispatch ends (the graveyard). */
-    std::vector<Snapshot> touchOrder(int type) const;
+    using Order = std::shared_ptr<const std::vector<Snapshot>>;
+    /** The order as of now, shared with the cache: a dispatch keeps its order though a handler
+     *  changes the listeners, without copying a big scene's order per touch. Entries are not
+     *  retained: a listener unregistered during a dispatch is released only when the outermost
+     *  dispatch ends (the graveyard). */
+    Order touchOrder(int type) const;
     std::vector<Snapshot> computeTouchOrder(int type, const Scene* scene) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchCustom(EventCustom* event);
@@ -125,7 +129,7 @@ private:
         unsigned long long listenersVersion = 0;
         unsigned long long graphVersion = 0;
         const void* scene = nullptr;
-        std::vector<Snapshot> order;
+        Order order;
     };
     mutable OrderCache _orderCache[2];
     unsigned long long _listenersVersion = 0;

@@ -1,0 +1,75 @@
+// Shared by the benchmarks that run the whole game against the demo server: a data set generated for the server's ports, the market stubs and the step to the town.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TemporaryFolder.h"
+#include "Scene/Town/OperationScene.h"
+#include "demo/DemoServer.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "platform/JavaSide.h"
+#include "support/harness/FrameDriver.h"
+
+namespace bench {
+
+/** The demo server on ephemeral ports with its data set in a temporary folder, and the game's
+ *  files, clock and market stubs set for a start against it (nothing started yet). */
+class DemoStart {
+public:
+    explicit DemoStart(const std::string& prefix)
+        : _folder(prefix),
+          // Long answer time-outs: the manual clock runs far ahead of real time here.
+          _server(_folder.path() + "/server", demo::DemoPorts{0, 0, 0, 0}, [](const std::string&) {},
+                  [this](const demo::DemoPorts& p) {
+                      const std::string& dir = _folder.path();
+                      const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir +
+                                                  "/server " + std::to_string(p.http) + " " + std::to_string(p.login) +
+                                                  " 86400";
+                      if (std::system(command.c_str()) != 0) throw std::runtime_error("the generator failed");
+                  }) {
+        const std::string& dir = _folder.path();
+        engine::setLogToStderr(false);
+        engine::clock::useManual(engine::clock::kManualStart);
+        engine::Director::getInstance();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir + "/root/");
+        std::filesystem::create_directories(dir + "/sandbox/files");
+        engine::FileUtils::getInstance()->setSandboxRoot(dir + "/sandbox/");
+        using engine::platform::JArg;
+        using engine::platform::JResult;
+        const std::string xapk = dir + "/server/expansion.zip";
+        auto& java = engine::platform::JavaSide::getInstance();
+        java.registerStatic("com/tarnwick/pets/ggplay/MarketDownload", "isHaveXAPKZip", "()Z",
+                            [](const std::vector<JArg>&) { return JResult(false); });
+        java.registerStatic("com/tarnwick/pets/ggplay/MarketDownload", "getXAPKPath", "()Ljava/lang/String;",
+                            [xapk](const std::vector<JArg>&) { return JResult(xapk); });
+    }
+    DemoStart(const DemoStart&) = delete;
+    DemoStart& operator=(const DemoStart&) = delete;
+
+    static bool inTown() {
+        return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+    }
+    /** Steps frames back to back until the town runs; the frames stepped. Only a bound on a
+     *  start that never ends: cheap frames reach a small one while the network is still busy. */
+    static int stepToTown(engine::test::FrameDriver& frames) {
+        int stepped = 0;
+        while (!inTown() && stepped < 2000000) {
+            frames.step();
+            ++stepped;
+        }
+        return stepped;
+    }
+
+private:
+    TemporaryFolder _folder;
+    demo::DemoServer _server;
+};
+
+}  // namespace bench
