@@ -59,7 +59,6 @@ using engine::test::Kind;
 using engine::test::Touches;
 
 constexpr int kWorkGoods = 700;
-constexpr int kWorkGoodsClass = 1501;
 
 // The level-up effect: the level label is the tag-8888 child of the tag-8888 node.
 constexpr const char* kLevelUp = R"({"sceneFile": 1, "root": {"class": "Node", "size": [200, 100], "children": [
