@@ -5,7 +5,9 @@ set(PI_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wcast-align
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND PI_WARNINGS -Wshadow=local)
 else()
-  list(APPEND PI_WARNINGS -Wshadow-uncaptured-local)
+  # The packaged RapidJSON's member iterators compare both ways round under C++20's rewritten
+  # operators; clang flags every comparison with an end iterator at the caller.
+  list(APPEND PI_WARNINGS -Wshadow-uncaptured-local -Wno-ambiguous-reversed-operator)
 endif()
 if(PI_WERROR)
   list(APPEND PI_WARNINGS -Werror)

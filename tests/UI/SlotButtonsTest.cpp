@@ -42,7 +42,6 @@ int childrenShowing(const engine::Node* node, const Size& frame) {
     return n;
 }
 
-const Size kLockFrame(16, 16);
 const Size kSelectedFrame(40, 40);
 
 // --- skill and reward slots ----------------------------------------------------------------------

@@ -93,7 +93,6 @@ constexpr int kGems = 1001;
 constexpr const char* kTurfSheet = "all_building.plist";
 constexpr int kPeopleHouse = 2035;
 
-const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kText(92, 64, 38);
 const engine::Color3B kGreen(60, 170, 40);
 const engine::Color3B kRed(255, 0, 0);

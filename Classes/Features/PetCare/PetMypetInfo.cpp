@@ -959,7 +959,7 @@ void PetMypetInfo::sendMessage(int count) {
         if (_feedButton == nullptr) return;
         _feedButton->stopAll(true);
         _feedButton->unscher();
-        if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({kFoodId}, {perFeed - food})) {
+        if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(kFoodId, perFeed - food)) {
             buy->setTag(kBuyFoodTag);
             buy->delegate = this;
             buy->addAtSceneCenter(true, true);

@@ -222,7 +222,7 @@ TEST_F(FeedingTest, ClockReturnsTheFeedButtonWhenTheCoolDownEnds) {
 TEST_F(FeedingTest, FoodBoughtFeedsOnlyWhenTheAreaCanFeed) {
     PetMypetInfo* p = pageFor(2, 0);
     ASSERT_NE(p, nullptr);
-    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({1003}, {10});
+    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(1003, 10);
     ASSERT_NE(buy, nullptr);
     buy->retain();  // never shown: kept past the frames below by hand
     buy->setTag(PetMypetInfo::kBuyFoodTag);

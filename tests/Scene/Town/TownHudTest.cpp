@@ -59,7 +59,6 @@ using engine::test::Kind;
 using engine::test::Touches;
 
 constexpr int kWorkGoods = 700;
-constexpr int kWorkGoodsClass = 1501;
 
 // The level-up effect: the level label is the tag-8888 child of the tag-8888 node.
 constexpr const char* kLevelUp = R"({"sceneFile": 1, "root": {"class": "Node", "size": [200, 100], "children": [
@@ -796,8 +795,8 @@ TEST_F(TownHudTest, AnActivitysTimeLabelCountsDownOnceASecond) {
     auto* time = dynamic_cast<engine::Label*>(hud->getActivityButtons()[0]->getChildByName("time"));
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->getTag(), 1);
-    const int end = kNow + 100;
-    auto expected = [end] { return UiUtil::timeStringFromSecond(end - TimeManager::getInstance()->getCurrentTime(), 1); };
+    constexpr int end = kNow + 100;
+    auto expected = [] { return UiUtil::timeStringFromSecond(end - TimeManager::getInstance()->getCurrentTime(), 1); };
     EXPECT_EQ(time->getString(), expected());
     const std::string first = time->getString();
     frames().runFor(0.5);

@@ -7,7 +7,9 @@
 #include <limits>
 
 // GCC 12 reports a false maybe-uninitialized inside std::variant for tables of Values.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace engine {
 namespace {

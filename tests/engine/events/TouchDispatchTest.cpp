@@ -312,8 +312,9 @@ TEST_F(EventsTest, RemovingANodesListenersSurvivesAListenerThatHeldTheNodesLastR
     // The first listener's handler owns the node's last reference, so releasing that
     // listener destroys the node while its other listeners are still being removed.
     struct Owner {
-        Node* node;
+        explicit Owner(Node* owned) : node(owned) {}
         ~Owner() { node->release(); }
+        Node* node;
     };
     Node* node = Node::create();
     node->retain();

@@ -192,7 +192,7 @@ void OperationUILayer::onAcademeWindow(engine::Ref* riid) {
     AcadmyMainUI* academy = AcadmyMainUI::create(id->getValue());
     if (academy == nullptr) return;
     academy->delegate = _delegate;
-    academy->closeCallBack = [this](BaseWindow*) { academyClosed(); };
+    academy->closeCallBack = [](BaseWindow*) { academyClosed(); };
     academy->addAtSceneCenter(false, false);
     academy->autoPropsUi(id->getValue());
 }
