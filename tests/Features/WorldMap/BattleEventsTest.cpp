@@ -8,6 +8,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <cmath>
+#include <map>
 
 namespace adventure_test {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(BattleTest, TheLeftSneakEntersAtTheViewsEdgeAndStrikesFromBehind) {
 
 TEST_F(BattleTest, TheRightSneakStopsHalfTheGapShortAndStrikesAtOnceWhenClose) {
     // 650 has its item 20 further on: the hero walks there while the enemy approaches.
+    std::map<int, bool> struckAtOnce;
     for (const int eiid : {607, 650}) {
         ExploreWindow* w = playAt({1, eiid, 0, {}, "[]"});
         ASSERT_NE(w, nullptr);
@@ -72,6 +74,7 @@ TEST_F(BattleTest, TheRightSneakStopsHalfTheGapShortAndStrikesAtOnceWhenClose) {
         for (int i = 0; i < 3000 && running(enemy) != "found"; ++i) frames().step();
         EXPECT_NEAR(enemy->getPositionX(), rightEdge - halfGap, 0.01) << eiid;
         const bool close = rightEdge - halfGap - placed < 130;
+        struckAtOnce[eiid] = close;
         for (int i = 0; i < 3000 && running(enemy) == "found"; ++i) frames().step();
         if (close) {
             EXPECT_EQ(running(enemy), "trigger") << "strikes at once: " << eiid;
@@ -88,6 +91,7 @@ TEST_F(BattleTest, TheRightSneakStopsHalfTheGapShortAndStrikesAtOnceWhenClose) {
         WindowManager::getInstance()->closeAllWindow();
         frames().runFor(0.2);
     }
+    EXPECT_NE(struckAtOnce[607], struckAtOnce[650]) << "both ways are taken";
 }
 
 TEST_F(BattleTest, TheDropFromTheTopWaitsHalfASecondAfterTheHerosFright) {
@@ -159,6 +163,9 @@ TEST_F(BattleTest, TheNpcsYesFightsAtOnceAndCancelFadesHimOutWithoutRewards) {
     engine::Node* figure = v->getEventNodes().at(50);
     ASSERT_NE(figure, nullptr);
     figure->retain();
+    auto* leftOpen = SayDialog::create(kSayBefore, true, false);  // a story box still open over the window
+    ASSERT_NE(leftOpen, nullptr);
+    v->addChild(leftOpen, EventBase::kSayZ, EventBase::kSayTag);
     tap(dialog, dialog->getLeftButton());
     EXPECT_EQ(story(v), nullptr) << "the story box goes";
     EXPECT_EQ(eventAt(710)->getState(), 4);

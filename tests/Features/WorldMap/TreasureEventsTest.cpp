@@ -105,6 +105,30 @@ TEST_F(TreasureTest, UsingTheItemWaitsForTheAnswerWhichOpensTheBoxOnce) {
     }
 }
 
+TEST_F(TreasureTest, ABoxTellsOneLineBeforeItsDialogAndEndsWhenTheLineAfterItsRewardsCloses) {
+    server.on(EventBase::kOpenBoxRequest, [this](const auto&, auto& conn) { server.reply(conn, EventBase::kOpenBoxReply); });
+    give(kGoldKey, 1);
+    ExploreWindow* w = playAt({1, 704, 0, {1000, 1001, 2}});
+    ASSERT_NE(w, nullptr);
+    auto* box = handler<Event6504>(w);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(until([&] { return story(w) != nullptr; }));
+    EXPECT_EQ(box->getDialog(), nullptr) << "the line comes first";
+    story(w)->onCloseSayDialog();
+    frames().step();
+    ASSERT_NE(box->getDialog(), nullptr);
+    tap(box->getDialog(), box->getDialog()->getRightButton());
+    ASSERT_TRUE(until([&] { return labelWith(w, " x2") != nullptr; })) << "an answer without row opens the box with the rewards it held";
+    ASSERT_TRUE(until([&] { return story(w) != nullptr; })) << "say id 1 once the display is over";
+    EXPECT_FALSE(w->getEventNodes().at(50)->isVisible());
+    frames().runFor(1);
+    EXPECT_NE(w->getCurrentHandler(), nullptr) << "the event waits for the line";
+    story(w)->onCloseSayDialog();
+    frames().step();
+    EXPECT_EQ(w->getCurrentHandler(), nullptr);
+    EXPECT_EQ(held(kGoldKey), 0);
+}
+
 TEST_F(TreasureTest, WithoutTheItemOnlyACompletedPurchaseSendsTheUse) {
     ExploreWindow* w = playAt({1, 603});
     ASSERT_NE(w, nullptr);
