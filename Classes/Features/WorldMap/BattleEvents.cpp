@@ -211,12 +211,8 @@ void Event6510::onCompletedEvent(const std::string& name) {
 
 void Event6510::onSayEndCallBack() {
     ButtonType left;
-    left.kind = 0;
-    left.caption = text("TXT_BASE_CANCEL");
-    left.setBtnColorBlue();
     ButtonType right;
-    right.kind = 2;
-    right.caption = text("TXT_BASE_YES");
+    EventBase::cancelAndYes(left, right);
     right.buttonColor = engine::Color3B(126, 210, 34);
     CommonDialog* shown = CommonDialog::CreateWaringDlg(text("TXT_ADVENTURE_NPC_BATTLE_TITLE"), text("TXT_ADVENTURE_NPC_BATTLE_CONTENT"),
                                                         text("TXT_ADVENTURE_NPC_BATTLE_TIPS"), &left, &right, false);

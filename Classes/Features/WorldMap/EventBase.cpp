@@ -24,6 +24,7 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Net/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightScene.h"
@@ -391,6 +392,16 @@ void EventBase::tutorialHandOnDialog() {
     const engine::Size size = right->getContentSize();
     ArrowsSprite::getInstance()->showArrowsSpritePoint(dialog->getContent(), at + engine::Vec2(0.f, size.height / 2 + s(kHandRaise) / 2),
                                                        0, false, size, at);
+}
+
+void EventBase::cancelAndYes(ButtonType& left, ButtonType& right) {
+    ResourceManager* texts = ResourceManager::getInstance();
+    left.kind = 0;
+    left.caption = texts->getLocalizedStringWithKey("TXT_BASE_CANCEL");
+    left.setBtnColorBlue();
+    right.kind = 2;
+    right.caption = texts->getLocalizedStringWithKey("TXT_BASE_YES");
+    right.setBtnColorBlue();
 }
 
 int EventBase::eventKey() const {

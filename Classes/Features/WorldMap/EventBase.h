@@ -11,6 +11,7 @@
 namespace engine {
 class Node;
 }
+class ButtonType;
 class CMessage;
 class CommonDialog;
 class EventInfo;
@@ -102,6 +103,8 @@ public:
     MessageRequest* getRequest() const { return request; }
     const std::vector<EventItem>& getEventItems() const { return eventItems; }
 
+    /** The adventure's question buttons: a plain blue Cancel (kind 0) and a blue Yes (kind 2). */
+    static void cancelAndYes(ButtonType& left, ButtonType& right);
     /** Builds a reward column: one row per item with an icon and an amount above 0. */
     static engine::Node* createItemColumn(const std::vector<EventItem>& items);
     /** Puts `column` on `window` at the world position of `node`'s child 5656, 34 to the left,

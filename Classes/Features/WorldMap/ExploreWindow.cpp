@@ -674,13 +674,8 @@ void ExploreWindow::eventExit() {
         if (const std::size_t at = body.find("<$1>"); at != std::string::npos) body.replace(at, 4, text(item->getName()));
     }
     ButtonType left;
-    left.kind = 0;
-    left.caption = text("TXT_BASE_CANCEL");
-    left.setBtnColorBlue();
     ButtonType right;
-    right.kind = 2;
-    right.caption = text("TXT_BASE_YES");
-    right.setBtnColorBlue();
+    EventBase::cancelAndYes(left, right);
     CommonDialog* dialog = CommonDialog::CreateWaringDlg(text("TXT_EXIT_ADVENTURE_TITLE"), body, text("TXT_EXIT_ADVENTURE_CAUTION"),
                                                          text("TXT_EXIT_ADVENTURE_TIPS"), &left, &right);
     if (dialog == nullptr) return;

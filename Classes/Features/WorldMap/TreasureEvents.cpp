@@ -60,15 +60,10 @@ void ItemBoxEvent::showUseDialog() {
     itemId = ScDataManager::getGlobalValueByKeyForInt(_itemKey);
     ZQItemInfo* item = items() != nullptr ? items()->getItemInfoForIiid(itemId) : nullptr;
     ButtonType left;
-    left.kind = 0;
-    left.caption = text("TXT_BASE_CANCEL");
-    left.setBtnColorBlue();
     ButtonType right;
-    right.kind = 2;
+    cancelAndYes(left, right);
     right.iconName = item != nullptr ? item->getIcon() : std::string();
     right.number = 1;
-    right.caption = text("TXT_BASE_YES");
-    right.setBtnColorBlue();
     CommonDialog* shown = CommonDialog::Create(DataDef::DialogTitleNoClose, text("TXT_TREASURE_OPEN_THE_CHEST"), text(_textKey), 2, &left, &right);
     if (shown == nullptr) {
         // Without a dialog the player cannot be asked: the box stays shut.
