@@ -141,6 +141,7 @@ TEST_F(BattleTest, TheNpcsYesFightsAtOnceAndCancelFadesHimOutWithoutRewards) {
     auto* npc = handler<Event6510>(w);
     ASSERT_TRUE(until([&] { return npc->getDialog() != nullptr; })) << "no say id 0: the dialog right after the face";
     CommonDialog* dialog = npc->getDialog();
+    const Held keep(dialog);
     EXPECT_EQ(dialog->getTextLabel()->getString(), "Fight?");
     tap(dialog, dialog->getRightButton());
     EXPECT_NE(runningBattle(), nullptr) << "at once";
@@ -160,6 +161,7 @@ TEST_F(BattleTest, TheNpcsYesFightsAtOnceAndCancelFadesHimOutWithoutRewards) {
     }
     ASSERT_NE(npc->getDialog(), nullptr);
     dialog = npc->getDialog();
+    const Held keepSecond(dialog);
     engine::Node* figure = v->getEventNodes().at(50);
     ASSERT_NE(figure, nullptr);
     figure->retain();

@@ -32,6 +32,14 @@ namespace adventure_test {
  */
 class HandlerTest : public AdventureTest {
 protected:
+    /** Keeps a dialog readable after it has closed. */
+    struct Held {
+        explicit Held(engine::Ref* r) : ref(r) { ref->retain(); }
+        ~Held() { ref->release(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        engine::Ref* ref;
+    };
     static constexpr int kSpade = 3101;
     static constexpr int kSilverKey = 3102;
     static constexpr int kGoldKey = 3103;

@@ -21,6 +21,7 @@ TEST_F(TreasureTest, WithoutTheItemTheDialogShowsItRedAndCancelGivesTheBoxUpAtOn
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(until([&] { return box->getDialog() != nullptr; })) << "after the hero's question face";
         CommonDialog* dialog = box->getDialog();
+        const Held keep(dialog);
         EXPECT_EQ(topDialog(), dialog);
         EXPECT_EQ(dialog->getTextLabel()->getString(), c.text);
         auto* right = dynamic_cast<ButtonWithResTopright*>(dialog->getRightButton());
@@ -69,6 +70,7 @@ TEST_F(TreasureTest, UsingTheItemWaitsForTheAnswerWhichOpensTheBoxOnce) {
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(until([&] { return box->getDialog() != nullptr; }));
         CommonDialog* dialog = box->getDialog();
+        const Held keep(dialog);
         EXPECT_TRUE(box->getOwnsItem());
         auto* right = dynamic_cast<ButtonWithResTopright*>(dialog->getRightButton());
         ASSERT_NE(right, nullptr);
@@ -135,6 +137,7 @@ TEST_F(TreasureTest, WithoutTheItemOnlyACompletedPurchaseSendsTheUse) {
     auto* box = handler<Event6503>(w);
     ASSERT_TRUE(until([&] { return box->getDialog() != nullptr; }));
     CommonDialog* dialog = box->getDialog();
+    const Held keep(dialog);
     tap(dialog, dialog->getRightButton());
     auto* buy = dynamic_cast<BuyResourceLayer*>(topDialog());
     ASSERT_NE(buy, nullptr) << "the buy dialog over the item dialog";
@@ -159,6 +162,7 @@ TEST_F(TreasureTest, TheTutorialHandAndGreyCancelOnlyOnTheSpadeUpToStage110) {
         auto* box = dynamic_cast<ItemBoxEvent*>(w->getCurrentHandler());
         ASSERT_TRUE(until([&] { return box->getDialog() != nullptr; }));
         CommonDialog* dialog = box->getDialog();
+        const Held keep(dialog);
         frames().runFor(1);  // slid in
         EXPECT_EQ(dialog->getLeftButton()->getIsGray(), c.shown) << c.k << " at " << c.stage;
         EXPECT_EQ(ArrowsSprite::getInstance()->isShowArrow(), c.shown) << c.k << " at " << c.stage;
@@ -184,6 +188,7 @@ TEST_F(TreasureTest, TheGuardedBoxTellsItsStoryTwiceAndGoesIntoTheBattleASecondL
     frames().step();
     ASSERT_NE(box->getDialog(), nullptr);
     CommonDialog* dialog = box->getDialog();
+    const Held keep(dialog);
     tap(dialog, dialog->getRightButton());
     ASSERT_TRUE(until([&] { return dialog->getParent() == nullptr; }));
     EXPECT_EQ(held(kSpade), 0);
@@ -209,6 +214,7 @@ TEST_F(TreasureTest, AnUnansweredOpenBoxEndsInTheNetworkErrorWithTheItemKept) {
     auto* box = handler<Event6501>(w);
     ASSERT_TRUE(until([&] { return box->getDialog() != nullptr; }));
     CommonDialog* dialog = box->getDialog();
+    const Held keep(dialog);
     tap(dialog, dialog->getRightButton());
     ASSERT_TRUE(until([&] { return !server.received(EventBase::kOpenBoxRequest).empty(); }));
     const int seconds = 30 + 30 + 1;  // GLOBAL_NETWORK_MESSAGE2_TIMEOUT + 30
