@@ -131,7 +131,7 @@ TEST_F(TreasureTest, ABoxTellsOneLineBeforeItsDialogAndEndsWhenTheLineAfterItsRe
     EXPECT_EQ(held(kGoldKey), 0);
 }
 
-TEST_F(TreasureTest, WithoutTheItemOnlyACompletedPurchaseSendsTheUse) {
+TEST_F(TreasureTest, WithoutTheItemOnlyACompletedPurchaseSendsTheUseAndAFailureGivesTheButtonsBack) {
     ExploreWindow* w = playAt({1, 603});
     ASSERT_NE(w, nullptr);
     auto* box = handler<Event6503>(w);
@@ -151,6 +151,19 @@ TEST_F(TreasureTest, WithoutTheItemOnlyACompletedPurchaseSendsTheUse) {
     ASSERT_TRUE(until([&] { return !server.received(EventBase::kOpenBoxRequest).empty(); }));
     EXPECT_EQ(server.received(EventBase::kOpenBoxRequest).back().body, body({603, 1}));
     EXPECT_FALSE(dialog->getRightButton()->isVisible()) << "waiting for the answer";
+
+    // A failure gives the buttons back, the number white now that the key is held.
+    EXPECT_EQ(held(kSilverKey), 1) << "bought";
+    box->failMessage(box->getRequest());
+    EXPECT_TRUE(dialog->getLeftButton()->isVisible());
+    EXPECT_TRUE(dialog->getRightButton()->isVisible());
+    EXPECT_EQ(dialog->getContent()->getChildByName("loadingSprite"), nullptr);
+    auto* right = dynamic_cast<ButtonWithResTopright*>(dialog->getRightButton());
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(right->getNumberLabel(), nullptr);
+    EXPECT_EQ(right->getNumberLabel()->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_TRUE(box->getOwnsItem());
+    EXPECT_EQ(held(kSilverKey), 1) << "not consumed";
 }
 
 TEST_F(TreasureTest, TheTutorialHandAndGreyCancelOnlyOnTheSpadeUpToStage110) {
