@@ -119,7 +119,7 @@ public:
 
     /**
      * The open-box answer 392450 read through the checked reads: [lead][eiid][n][n][n bytes of
-     * the event list]. True with the list when the block fits the frame and parses and holds a row.
+     * the event list]. True with its first row when the block fits the frame, parses and holds one.
      */
     static bool readOpenBoxReply(CMessage& reply, int& eiid, FUNCTION::mUserEvent_userEvent& row);
 

@@ -74,7 +74,7 @@ TEST_F(FamilyTest, AQuestWithEveryKindWalksToItsEnd) {
     ASSERT_NE(w, nullptr);
     std::map<int, int> foughtAt;  // eiid -> state when its battle opened
     for (int i = 0; i < 200 * 30 && !w->getIsFinished(); ++i) {
-        frames().step();
+        until([] { return false; }, 1);  // one frame, with the socket threads' turn before it
         EventBase* h = w->getCurrentHandler();
         CommonDialog* dialog = nullptr;
         if (auto* box = dynamic_cast<ItemBoxEvent*>(h)) dialog = box->getDialog();
