@@ -1,4 +1,4 @@
-// Fuzz target: the server texts the adventure reads; so far the enemy text of an event of 392449, turned into the enemy team for its battle.
+// Fuzz target: the server texts the adventure reads: the enemy text of an event of 392449, turned into the enemy team for its battle, and the box handlers' open-box answer 392450.
 #include <rapidjson/document.h>
 
 #include <cstddef>
@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Features/WorldMap/EventBase.h"
+#include "FuzzFrames.h"
 #include "Foundation/ScDataManager.h"
 #include "FuzzFiles.h"
 #include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Net/CMessage.h"
+#include "user_function.pb.h"
 #include "engine/base/AutoreleasePool.h"
 
 namespace {
@@ -60,16 +63,42 @@ void enemyText(const std::string& text) {
     }
 }
 
+uint32_t word(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
+}
+
+// The answer as a received frame: a row only when both counts agree, the block fits what is left
+// of the frame, it parses and it holds a row, which is then the block's first.
+void openBoxAnswer(const uint8_t* body, std::size_t size) {
+    const std::vector<char> bytes = fuzz::frame(EventBase::kOpenBoxReply, body, size);
+    CMessage reply;
+    reply.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    int eiid = 0;
+    FUNCTION::mUserEvent_userEvent row;
+    const bool read = EventBase::readOpenBoxReply(reply, eiid, row);
+    if (!read) return;
+    if (size < 16) std::abort();
+    const uint32_t n = word(body + 8);
+    if (n != word(body + 12) || n > size - 16 || static_cast<int>(word(body + 4)) != eiid) std::abort();
+    FUNCTION::mUserEvent list;
+    if (!list.ParsePartialFromArray(body + 16, static_cast<int>(n)) || list.eventlist_size() < 1) std::abort();
+    if (list.eventlist(0).SerializePartialAsString() != row.SerializePartialAsString()) std::abort();
+}
+
 }  // namespace
 
-// The first byte chooses the reader (by its value modulo the number of readers: so far only the
-// enemy text); the rest is the text.
+// The first byte chooses the reader by its value modulo 2: 0 the enemy text, 1 the open-box
+// answer's body after the frame's header; the rest is the input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (fuzz_files::root(), writeCatalogue(), AccountManager::getInstance(), true);
     (void)ready;
     if (size < 1 || size > (1u << 16) || myAccount == nullptr) return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    enemyText(text);
+    if (data[0] % 2 == 1) {
+        openBoxAnswer(data + 1, size - 1);
+    } else {
+        enemyText(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    }
     engine::AutoreleasePool::current().clear();
     return 0;
 }

@@ -24,9 +24,15 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Net/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightScene.h"
+#include "user_function.pb.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/ButtonNormal.h"
+#include "UI/CommonDialog.h"
+#include "UI/LoadingSprite.h"
 #include "UI/SayDialog.h"
 #include "UI/SceneFileFactory.h"
 #include "engine/actions/CompositeActions.h"
@@ -47,6 +53,10 @@ constexpr int kPartnerItemScript = 200200;
 constexpr float kIconSize = 40.f;
 constexpr float kColumnOffset = 34.f;
 constexpr float kColumnRise = 100.f;
+constexpr int kLastTutorialStage = 110;
+constexpr float kHandRaise = 120.f;
+constexpr float kWindmillSize = 40.f;
+constexpr const char* kWindmillName = "loadingSprite";
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
@@ -92,6 +102,12 @@ engine::Node* iconNode(const std::string& icon) {
 
 EventBase::~EventBase() {
     endCallback = nullptr;
+    if (dialog != nullptr) {
+        // Only a handler makes itself the delegate of its dialog.
+        static_cast<BaseWindow*>(dialog)->delegate = nullptr;
+        dialog->btnCallBack = nullptr;
+        dialog->release();
+    }
     if (request != nullptr) {
         request->setDelegate(nullptr);
         request->release();
@@ -120,17 +136,25 @@ void EventBase::failMessage(MessageRequest* failed) {
 }
 
 void EventBase::onEnd() {
-    if (endCallback) endCallback(eventInfo, this);
+    if (endCallback) {
+        endCallback(eventInfo, this);
+        return;
+    }
+    if (_endDeferred || exploreWindow == nullptr) return;
+    _endDeferred = true;
+    runLater(0.f, [this]() {
+        if (endCallback) endCallback(eventInfo, this);
+    });
 }
 
 void EventBase::playFace(const std::string& name, std::function<void()> callback, bool mirror) {
     if (exploreWindow != nullptr) exploreWindow->playHeroSceneFileByName(name, std::move(callback), mirror);
 }
 
-void EventBase::showSayDialog(SayCallback callback, int sayId, bool flag, int sayType) {
-    if (exploreWindow == nullptr) return;
+bool EventBase::showSayDialog(SayCallback callback, int sayId, bool flag, int sayType) {
+    if (exploreWindow == nullptr) return false;
     SayDialog* say = SayDialog::create(sayId, flag, false);
-    if (say == nullptr) return;
+    if (say == nullptr) return false;
     say->setCloseCallback(std::move(callback));
     const std::weak_ptr<int> life = lifeToken();
     say->setTextCallback([life, this](int id, int line, const std::string& text) {
@@ -138,6 +162,7 @@ void EventBase::showSayDialog(SayCallback callback, int sayId, bool flag, int sa
     });
     say->setNpcFightSay(sayType);
     exploreWindow->addChild(say, kSayZ, kSayTag);
+    return true;
 }
 
 std::string EventBase::sayStringCall(int /*sayId*/, int /*line*/, const std::string& text) const {
@@ -197,27 +222,186 @@ void EventBase::floatColumn(engine::Node* column, engine::Node* node, engine::No
 
 void EventBase::showEventItem(engine::Node* node, SayCallback callback) {
     getEventItemVec();
-    if (node == nullptr || exploreWindow == nullptr) return;
-    node->setCascadeOpacityEnabled(false);
-    engine::Node* column = createItemColumn(eventItems);
     if (myAccount != nullptr) {
         for (const EventItem& item : eventItems) {
             if (!item.icon.empty() && item.value > 0) myAccount->setChangeResourceValue(item.id, item.value);
         }
     }
-    floatColumn(column, node, exploreWindow);
+    auto after = [this, callback]() {
+        const int story = eventInfo != nullptr ? eventInfo->getStid(1) : 0;
+        if (story == 0 || !showSayDialog(callback, story, true, 0)) onEnd();
+    };
+    if (node == nullptr || exploreWindow == nullptr) {
+        // Nothing to show the rewards over: credited, and the event goes on.
+        after();
+        return;
+    }
+    node->setCascadeOpacityEnabled(false);
+    floatColumn(createItemColumn(eventItems), node, exploreWindow);
+    node->runAction(engine::Sequence::create(engine::FadeOut::create(static_cast<float>(eventItems.size()) - 1.f),
+                                             engine::Hide::create(), engine::CallFunc::create(guard(after))));
+}
+
+std::function<void()> EventBase::guard(std::function<void()> fn) const {
     const std::weak_ptr<int> life = lifeToken();
-    node->runAction(engine::Sequence::create(
-        engine::FadeOut::create(static_cast<float>(eventItems.size()) - 1.f), engine::Hide::create(),
-        engine::CallFunc::create([life, this, callback]() {
-            if (life.expired()) return;
-            const int story = eventInfo != nullptr ? eventInfo->getStid(1) : 0;
-            if (story != 0) {
-                showSayDialog(callback, story, true, 0);
-            } else {
-                onEnd();
-            }
-        })));
+    return [life, fn = std::move(fn)]() {
+        if (!life.expired() && fn) fn();
+    };
+}
+
+engine::Node* EventBase::eventNode() const {
+    if (exploreWindow == nullptr || eventInfo == nullptr) return nullptr;
+    return exploreWindow->getSceneNodeByUnkey(std::to_string(eventInfo->getLocation()));
+}
+
+void EventBase::sayThen(int sayId, int sayType, std::function<void()> next) {
+    if (sayId != 0) {
+        const std::function<void()> later = guard(next);
+        if (showSayDialog([later](engine::Node*, int) { later(); }, sayId, true, sayType)) return;
+    }
+    if (next) next();
+}
+
+void EventBase::bindNode(engine::Node* node, NameCallback completed, NameCallback frame) {
+    auto* timeline = node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
+    if (timeline == nullptr) return;
+    const std::weak_ptr<int> life = lifeToken();
+    timeline->setAnimationCompletedCallback([life, completed](engine::Node*, const std::string& name) {
+        if (!life.expired() && completed) completed(name);
+    });
+    timeline->setFrameEventCallback([life, frame](engine::Node*, const std::string& name) {
+        if (!life.expired() && frame) frame(name);
+    });
+}
+
+void EventBase::playNode(engine::Node* node, const std::string& name, const NameCallback& completed) {
+    auto* timeline = node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
+    if (timeline == nullptr || timeline->getSequenceId(name) < 0) {
+        // Nothing to play: what waits for its end goes on at once.
+        if (completed) completed(name);
+        return;
+    }
+    timeline->runAnimationsForSequenceNamed(name);
+}
+
+bool EventBase::runTrigger(engine::Node* node, const NameCallback& completed, NameCallback frame) {
+    if (node == nullptr) return false;
+    node->setVisible(true);
+    bindNode(node, completed, std::move(frame));
+    playNode(node, "trigger", completed);
+    return true;
+}
+
+void EventBase::runLater(float seconds, std::function<void()> fn) {
+    engine::Node* on = exploreWindow;
+    if (on == nullptr) on = engine::Director::getInstance()->getRunningScene();
+    if (on == nullptr) return;
+    on->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(guard(std::move(fn)))));
+}
+
+void EventBase::handOverToBattle() {
+    runLater(1.f, [this]() {
+        isFight = true;
+        gotoFight();
+    });
+}
+
+void EventBase::creditRewards() {
+    if (myAccount == nullptr) return;
+    for (const EventItem& item : getEventItemVec()) myAccount->setChangeResourceValue(item.id, item.value);
+}
+
+void EventBase::fadeNodeAndEnd() {
+    engine::Node* node = eventNode();
+    if (node == nullptr) {
+        onEnd();
+        return;
+    }
+    const int location = eventInfo->getLocation();
+    node->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f), engine::CallFunc::create(guard([this, node, location]() {
+        if (exploreWindow != nullptr) exploreWindow->removeEventNode(location);
+        node->removeFromParentAndCleanup(true);
+        onEnd();
+    }))));
+}
+
+void EventBase::sendOpenBoxRequest(int use) {
+    auto* message = new CMessage(kOpenBoxRequest);
+    message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
+    message->Add(eventKey());
+    message->Add(use);
+    onSend(message, kOpenBoxReply);
+}
+
+bool EventBase::readOpenBoxReply(CMessage& reply, int& eiid, FUNCTION::mUserEvent_userEvent& row) {
+    reply.GetLong();
+    eiid = reply.GetLong();
+    FUNCTION::mUserEvent list;
+    if (reply.hasReadPastEnd() || !reply.GetProto(list) || list.eventlist_size() < 1) return false;
+    row = list.eventlist(0);
+    return true;
+}
+
+void EventBase::keepDialog(CommonDialog* held) {
+    if (held != nullptr) held->retain();
+    if (dialog != nullptr) dialog->release();
+    dialog = held;
+}
+
+void EventBase::closeDialog() {
+    if (dialog == nullptr) return;
+    CommonDialog* closing = dialog;
+    dialog = nullptr;
+    static_cast<BaseWindow*>(closing)->delegate = nullptr;
+    closing->removeWindowFromParent();
+    closing->release();
+}
+
+bool EventBase::dialogOpen() const { return dialog != nullptr && dialog->getParent() != nullptr; }
+
+void EventBase::dialogWaits() {
+    if (dialog == nullptr) return;
+    for (BaseButton* button : {dialog->getLeftButton(), dialog->getRightButton()}) {
+        if (button != nullptr) button->setVisible(false);
+    }
+    engine::Node* content = dialog->getContent();
+    if (content == nullptr || content->getChildByName(kWindmillName) != nullptr) return;
+    const float y = dialog->getRightButton() != nullptr ? dialog->getRightButton()->getPositionY() : 0.f;
+    LoadingSprite* windmill = LoadingSprite::createLoading(static_cast<int>(s(kWindmillSize)), engine::Vec2(content->getContentSize().width / 2, y));
+    if (windmill == nullptr) return;
+    windmill->setName(kWindmillName);
+    content->addChild(windmill);
+}
+
+void EventBase::dialogResumes() {
+    if (!dialogOpen()) return;
+    if (engine::Node* content = dialog->getContent()) {
+        if (engine::Node* windmill = content->getChildByName(kWindmillName)) windmill->removeFromParentAndCleanup(true);
+    }
+    for (BaseButton* button : {dialog->getLeftButton(), dialog->getRightButton()}) {
+        if (button != nullptr) button->setVisible(true);
+    }
+}
+
+void EventBase::tutorialHandOnDialog() {
+    if (dialog == nullptr || myAccount == nullptr || myAccount->getNewuser() > kLastTutorialStage) return;
+    if (auto* cancel = dynamic_cast<ButtonNormal*>(dialog->getLeftButton())) cancel->setGray(true);
+    BaseButton* right = dialog->getRightButton();
+    if (right == nullptr) return;
+    const engine::Vec2 at = right->getPosition();
+    const engine::Size size = right->getContentSize();
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(dialog->getContent(), at + engine::Vec2(0.f, size.height / 2 + s(kHandRaise) / 2),
+                                                       0, false, size, at);
+}
+
+void EventBase::cancelAndYes(ButtonType& left, ButtonType& right) {
+    ResourceManager* texts = ResourceManager::getInstance();
+    left.kind = 0;
+    left.caption = texts->getLocalizedStringWithKey("TXT_BASE_CANCEL");
+    left.setBtnColorBlue();
+    right.kind = 2;
+    right.caption = texts->getLocalizedStringWithKey("TXT_BASE_YES");
+    right.setBtnColorBlue();
 }
 
 int EventBase::eventKey() const {

@@ -10,8 +10,11 @@
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/BattleEvents.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
+#include "Features/WorldMap/StoryEvents.h"
+#include "Features/WorldMap/TreasureEvents.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -80,7 +83,7 @@ ZQPeopleInfo* heroPeople() {
     return people != nullptr ? people->getPeopleInfoForPpid(myAccount->getPpid()) : nullptr;
 }
 
-// What the window does with each kind of event; the handlers come with their own classes.
+// What the window does with each kind of event, and the handler that plays it.
 enum class Look { Idle, Hidden, Shown };
 enum class Arrival { Stop, WalkToItem, HandlerDecides };
 struct Kind {
@@ -90,24 +93,29 @@ struct Kind {
     bool battle;
     EventBase* (*make)(EventInfo*, ExploreWindow*);
 };
+template <class Handler>
+EventBase* make(EventInfo* info, ExploreWindow* window) {
+    return new Handler(info, window);
+}
+
 constexpr Kind kKinds[] = {
-    {"ADVENTURE_TREASURE_BURY_BOX", Look::Idle, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_BATTLE_TREASURE_BOX", Look::Idle, Arrival::Stop, true, nullptr},
-    {"ADVENTURE_TREASURE_SILVERBOX", Look::Idle, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_TREASURE_GOLDBOX", Look::Idle, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_TREASURE_DROPBAG", Look::Hidden, Arrival::HandlerDecides, false, nullptr},
-    {"ADVENTURE_BATTLE_PET_SNEAK_LEFT", Look::Hidden, Arrival::WalkToItem, true, nullptr},
-    {"ADVENTURE_BATTLE_PET_SNEAK_RIGHT", Look::Hidden, Arrival::WalkToItem, true, nullptr},
-    {"ADVENTURE_BATTLE_PET_SNEAK_TOP", Look::Hidden, Arrival::HandlerDecides, true, nullptr},
-    {"ADVENTURE_BATTLE_PET_MEET", Look::Idle, Arrival::Stop, true, nullptr},
-    {"ADVENTURE_BATTLE_PEOPLE_MEET", Look::Idle, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_BATTLE_KIDNAP_PET", Look::Idle, Arrival::HandlerDecides, true, nullptr},
-    {"ADVENTURE_BATTLE_KIDNAP_PEOPLE", Look::Idle, Arrival::HandlerDecides, true, nullptr},
-    {"ADVENTURE_STORY_SAY", Look::Shown, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_STORY_PEOPLE_MEET", Look::Idle, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_STORY_KIDNAP_PET", Look::Shown, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_STORY_KIDNAP_PEOPLE", Look::Shown, Arrival::Stop, false, nullptr},
-    {"ADVENTURE_TREASURE_BOX", Look::Idle, Arrival::Stop, false, nullptr},
+    {"ADVENTURE_TREASURE_BURY_BOX", Look::Idle, Arrival::Stop, false, make<Event6501>},
+    {"ADVENTURE_BATTLE_TREASURE_BOX", Look::Idle, Arrival::Stop, true, make<Event6502>},
+    {"ADVENTURE_TREASURE_SILVERBOX", Look::Idle, Arrival::Stop, false, make<Event6503>},
+    {"ADVENTURE_TREASURE_GOLDBOX", Look::Idle, Arrival::Stop, false, make<Event6504>},
+    {"ADVENTURE_TREASURE_DROPBAG", Look::Hidden, Arrival::HandlerDecides, false, make<Event6505>},
+    {"ADVENTURE_BATTLE_PET_SNEAK_LEFT", Look::Hidden, Arrival::WalkToItem, true, make<Event6506>},
+    {"ADVENTURE_BATTLE_PET_SNEAK_RIGHT", Look::Hidden, Arrival::WalkToItem, true, make<Event6507>},
+    {"ADVENTURE_BATTLE_PET_SNEAK_TOP", Look::Hidden, Arrival::HandlerDecides, true, make<Event6508>},
+    {"ADVENTURE_BATTLE_PET_MEET", Look::Idle, Arrival::Stop, true, make<Event6509>},
+    {"ADVENTURE_BATTLE_PEOPLE_MEET", Look::Idle, Arrival::Stop, false, make<Event6510>},
+    {"ADVENTURE_BATTLE_KIDNAP_PET", Look::Idle, Arrival::HandlerDecides, true, make<Event6511>},
+    {"ADVENTURE_BATTLE_KIDNAP_PEOPLE", Look::Idle, Arrival::HandlerDecides, true, make<Event6512>},
+    {"ADVENTURE_STORY_SAY", Look::Shown, Arrival::Stop, false, make<Event6513>},
+    {"ADVENTURE_STORY_PEOPLE_MEET", Look::Idle, Arrival::Stop, false, make<Event6514>},
+    {"ADVENTURE_STORY_KIDNAP_PET", Look::Shown, Arrival::Stop, false, make<Event6515>},
+    {"ADVENTURE_STORY_KIDNAP_PEOPLE", Look::Shown, Arrival::Stop, false, make<Event6516>},
+    {"ADVENTURE_TREASURE_BOX", Look::Idle, Arrival::Stop, false, make<Event6517>},
 };
 
 const Kind* kindOf(const std::string& unkey) {
@@ -666,13 +674,8 @@ void ExploreWindow::eventExit() {
         if (const std::size_t at = body.find("<$1>"); at != std::string::npos) body.replace(at, 4, text(item->getName()));
     }
     ButtonType left;
-    left.kind = 0;
-    left.caption = text("TXT_BASE_CANCEL");
-    left.setBtnColorBlue();
     ButtonType right;
-    right.kind = 2;
-    right.caption = text("TXT_BASE_YES");
-    right.setBtnColorBlue();
+    EventBase::cancelAndYes(left, right);
     CommonDialog* dialog = CommonDialog::CreateWaringDlg(text("TXT_EXIT_ADVENTURE_TITLE"), body, text("TXT_EXIT_ADVENTURE_CAUTION"),
                                                          text("TXT_EXIT_ADVENTURE_TIPS"), &left, &right);
     if (dialog == nullptr) return;

@@ -7,6 +7,7 @@
 #include "Model/StoryManager.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
+#include "Scene/FightScene/FightScene.h"
 #include "Scene/FightScene/PetBattleCompleted.h"
 #include "Scene/FightScene/PetControlSlider.h"
 #include "UI/ButtonNormal.h"
@@ -39,13 +40,23 @@ protected:
         return n;
     }
     static CommonDialog* topDialog() { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()); }
-    /** Steps until the walk has ended or `maxSeconds` of game time passed; the quest's progress at each change. */
+    /**
+     * Steps until the walk has ended or `maxSeconds` of game time passed; the quest's progress at
+     * each change. A battle an event opens is left at once, as its leaving does.
+     */
     std::vector<int> walkToTheEnd(ExploreWindow* w, int questId, float maxSeconds = 40.f) {
         std::vector<int> progress;
         int last = quest(questId)->getProgress();
         for (int i = 0; i < static_cast<int>(maxSeconds * 30 / timeScale()) && completedWindows() == 0; ++i) {
             frames().step();
             if (quest(questId)->getProgress() != last) progress.push_back(last = quest(questId)->getProgress());
+            for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+                if (auto* battle = dynamic_cast<FightScene*>(child)) {
+                    battle->removeFromParent();
+                    EventInfoManager::getInstance()->goOnMove();
+                    break;
+                }
+            }
         }
         EXPECT_GT(w->getPercent(), 99);
         return progress;
@@ -98,7 +109,7 @@ TEST_F(ExploreWindowTest, AnIslandQuestBuildsItsTitleTimeScaleLandscapeAndRouteN
     EXPECT_EQ(box->getParent(), w->getNearLayer());
     EXPECT_EQ(timeline(box), "idle");
     EXPECT_EQ(w->getTameButton(), nullptr) << "no tame switch on islands";
-    EXPECT_EQ(quest(5001)->getProgress(), 0) << "the event at the start played before the walk; its progress stops at 0";
+    EXPECT_EQ(quest(5001)->getProgress(), 1) << "the box at the start opened before the walk: location + 1";
 
     w->removeWindowFromParent();
     frames().runFor(1);
@@ -187,8 +198,8 @@ TEST_F(ExploreWindowTest, TheWalkStartsInTheRightPhase) {
 }
 
 TEST_F(ExploreWindowTest, TheHeroStopsAtEachEventInOrderAndCheersOnceAt100) {
-    // 540 and 541 share 40 (one stop, the later one plays); 541 has no handler and 580 is a
-    // battle without a route node: both end at once and the walk goes on.
+    // 540 and 541 share 40 (one stop, the later one plays); 541 has no handler and ends at once;
+    // 580 is a battle without a route node, which still goes into its battle; the walk goes on.
     events(5001, {{1, 540}, {2, 541}, {3, 580}});
     adventure(5001, 0);
     ExploreWindow* w = open();
