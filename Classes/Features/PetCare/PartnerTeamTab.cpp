@@ -64,7 +64,6 @@ constexpr const char* kSortKeys[] = {"TXT_BASE_LEVEL", "TXT_BASE_STAR", "TXT_BAS
 constexpr const char* kSlotFunctions[PartnerTeamTab::kSlotCount] = {
     nullptr, nullptr, "FUNCTION_PARTNER_SLOT3", "FUNCTION_PARTNER_SLOT4", "FUNCTION_PARTNER_SLOT5"};
 constexpr int kBadgeCategory = 6000;
-constexpr int kTutorialAddedStage = 9;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 engine::Size s(const engine::Size& size) { return ScaleFactor::getIphoneIpadSize(size); }
