@@ -33,6 +33,14 @@
 #include "Model/ScriptManager.h"
 #include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "Scene/FightScene/PetNode.h"
+#include "UI/SceneFileFactory.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scheduler/Scheduler.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/TimeProgress.h"
@@ -147,6 +155,9 @@ PetMypetInfo::~PetMypetInfo() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     removeQualityTips();
     removeSkillPrompt();
+    // The figures' sprites go first, so their sheets' textures are free to leave the caches.
+    removeAllChildrenWithCleanup(true);
+    for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
     if (_pet != nullptr) _pet->release();
 }
 
@@ -163,13 +174,17 @@ bool PetMypetInfo::initWithinfo(ZQMyPetBreedInfo* pet) {
     createPetLoveSetting();
     createPetSkillButton();
     updadePetInfo(_pet);
-    engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addArrowFeedButton),
-                                                           "NOVICE_MYPET_FEED_BUTTON", nullptr);
+    engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addArrowFeedButton), "NOVICE_MYPET_FEED_BUTTON", nullptr);
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::noticeClose), "NOVICE_MYPET_CLOSE_BUTTON", nullptr);
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addPetSkillArrow), "GUIDE_ARROW_PET_SKILL_BUTTON",
+                        nullptr);
     return true;
 }
 
 void PetMypetInfo::onEnter() {
     engine::Layer::onEnter();
+    hookPetAnimation();
     if (myAccount != nullptr && myAccount->getNewuser() == kEnterStage && myAccount->getPNoviceScriptManager() != nullptr) {
         myAccount->getPNoviceScriptManager()->runScript(kEnterStep);
     }
@@ -583,6 +598,7 @@ void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
     if (_pet == nullptr || _panel == nullptr) return;
     engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
     saveStats();
+    createSceneFileAction();
     showName();
     setValues();
     for (LabelEx* label : {_level, _damage, _health, _speed}) {
@@ -939,6 +955,7 @@ void PetMypetInfo::touchOnceFeed(engine::Ref* sender) {
     }
     OperationSceneServerLogic::subtractUserPetsFeed(_pet->getUpid(), 1);
     takePet(fetch(_pet));
+    createAction();
     feedPetUpdateProgressUI();
 }
 
@@ -972,6 +989,7 @@ void PetMypetInfo::sendMessage(int count) {
     OperationSceneServerLogic::requestUserPetsFeed(upid, count);
     dismissFeedHand();
     if (shortOfFood) return;
+    createAction();
     // The model's local feed: food, experience, cool-down, the second slot, sound, tutorial stage, daily counter.
     OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
     takePet(fetch(_pet));
@@ -980,8 +998,10 @@ void PetMypetInfo::sendMessage(int count) {
     createUpAction(_pet, _pet);
     saveStats();
     judgePetState();
+    if (_petReady) cheer(true);
     refreshCard();
     updateInfo();
+    upLevelAnimation();
 }
 
 void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
@@ -991,9 +1011,11 @@ void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
     const bool feedable = _pet->getPetsFeedCount() < _pet->getFoodNum() &&
                           !(_pet->getPetsFeedCount() == 0 && _pet->getFeedingtime() > 0);
     if (_bar != nullptr && feedable) {
+        createAction();
         OperationSceneServerLogic::requestUserPetsFeed(upid, 1);
         OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
         dismissFeedHand();
+        cheer(false);
     }
     ZQMyPetBreedInfo* fresh = fetch(_pet);
     createUpAction(_pet, fresh);
@@ -1002,4 +1024,168 @@ void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
     updateInfo();
     refreshCard();
     saveStats();
+    upLevelAnimation();
+}
+
+// --- the figure and its effects ---------------------------------------------------------------
+
+std::string PetMypetInfo::petSceneFile(int pbid) {
+    const std::string id = std::to_string(pbid);
+    return "res/pets/petbreed_" + id + "/petbreed_" + id + ".ccbi";
+}
+
+void PetMypetInfo::createSceneFileAction() {
+    _tapCount = 0;
+    if (_petAnimation != nullptr) {
+        _petAnimation->removeFromParentAndCleanup(true);
+        _petAnimation = nullptr;
+    }
+    _petReady = false;
+    const ZQPetInfo* form = _pet != nullptr ? _pet->getPetInfo() : nullptr;
+    if (form == nullptr || _panel == nullptr) return;
+    const std::string file = petSceneFile(form->getPbid());
+    engine::SceneReader* reader = SceneFileFactory::newReader(file);
+    engine::Node* root = reader->readNodeGraphFromFile(file);
+    _loadedSheets.insert(reader->getLoadedSpriteSheets().begin(), reader->getLoadedSpriteSheets().end());
+    reader->release();
+    _petAnimation = dynamic_cast<PetNode*>(root);
+    if (_petAnimation == nullptr) return;
+    if (!form->getChangecolor().empty()) _petAnimation->setHSV(form->getChangecolor());
+    const engine::Size panel = _panel->getContentSize();
+    const engine::Sprite* body = _petAnimation->getMSprite();
+    const float bodyMiddle = body != nullptr ? body->getBoundingBox().getMidY() : 0.f;
+    _petAnimation->setScale(1.f);
+    _petAnimation->setPosition(s(kPetAreaLeft) + (panel.width - s(kPetAreaLeft)) / 2, panel.height / 2 - bodyMiddle);
+    _panel->addChild(_petAnimation, kPetZ);
+    _petAnimation->playByName("idle_rb");
+    hookPetAnimation();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    std::weak_ptr<bool> alive = _alive;
+    PetNode* figure = _petAnimation;  // the listener lives and dies with the figure
+    listener->onTouchBegan = [figure](engine::Touch* touch, engine::Event*) {
+        const engine::Sprite* sprite = figure->getMSprite();
+        const engine::Rect area = sprite != nullptr ? sprite->getBoundingBox() : figure->rect();
+        return figure->isVisible() && area.containsPoint(figure->convertTouchToNodeSpace(touch));
+    };
+    listener->onTouchEnded = [this, alive](engine::Touch*, engine::Event*) {
+        if (!alive.expired()) touchPet();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _petAnimation);
+}
+
+void PetMypetInfo::hookPetAnimation() {
+    if (_petAnimation == nullptr || !_petAnimation->isRunning()) return;
+    auto* manager = dynamic_cast<engine::AnimationManager*>(_petAnimation->getUserObject());
+    if (manager == nullptr) return;
+    std::weak_ptr<bool> alive = _alive;
+    manager->setAnimationCompletedCallback([this, alive](engine::Node*, const std::string& name) {
+        if (!alive.expired()) sceneFileActionEnd(name);
+    });
+}
+
+void PetMypetInfo::sceneFileActionEnd(const std::string& name) {
+    _petReady = true;
+    if (name != "walk_rb" && name != "cheer_rb" && name != "attack_rb") return;
+    if (name == "walk_rb" && _walkCount == 1) {
+        _petAnimation->playByName("walk_rb");
+        _walkCount = 0;
+        _tapCount = 1;
+        return;
+    }
+    _petAnimation->playByName("idle_rb");
+}
+
+void PetMypetInfo::touchPet() {
+    auto* manager =
+        _petAnimation != nullptr ? dynamic_cast<engine::AnimationManager*>(_petAnimation->getUserObject()) : nullptr;
+    if (manager == nullptr || !_petReady || manager->getLastCompletedSequenceName() != "idle_rb") return;
+    _petReady = false;
+    ++_tapCount;
+    if (_tapCount == 1) {
+        ++_walkCount;
+        _petAnimation->playByName("walk_rb");
+        _tapCount = 0;
+    } else if (_tapCount == 2) {
+        _petAnimation->playByName("attack_rb");
+    } else if (_tapCount >= 3) {
+        _petAnimation->playByName("cheer_rb");
+        _tapCount = 0;
+    }
+}
+
+void PetMypetInfo::cheer(bool later) {
+    auto* manager =
+        _petAnimation != nullptr ? dynamic_cast<engine::AnimationManager*>(_petAnimation->getUserObject()) : nullptr;
+    if (manager == nullptr || manager->getLastCompletedSequenceName() == "cheer_rb") return;
+    _petReady = false;
+    if (!later) {
+        _petAnimation->playByName("cheer_rb");
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    PetNode* figure = _petAnimation;
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([this, alive, figure] {
+        // The figure may have been rebuilt for another pet in between.
+        if (!alive.expired() && _petAnimation == figure) figure->playByName("cheer_rb");
+    });
+}
+
+void PetMypetInfo::upLevelAnimation() {
+    evolutionAnimationOver();
+    if (_panel == nullptr) return;
+    engine::Node* effect = SceneFileFactory::createNode(kLevelUpFile);
+    if (effect == nullptr) return;
+    effect->setScale(1.f);
+    if (_petAnimation != nullptr) effect->setPosition(_petAnimation->getPosition());
+    _panel->addChild(effect, kLevelUpZ);
+    _levelUpEffect = effect;
+    if (auto* manager = dynamic_cast<engine::AnimationManager*>(effect->getUserObject())) {
+        std::weak_ptr<bool> alive = _alive;
+        manager->setAnimationCompletedCallback([this, alive, effect](engine::Node*, const std::string&) {
+            if (!alive.expired() && _levelUpEffect == effect) evolutionAnimationOver();
+        });
+    }
+}
+
+void PetMypetInfo::evolutionAnimationOver() {
+    if (_levelUpEffect == nullptr) return;
+    engine::Node* effect = _levelUpEffect;
+    _levelUpEffect = nullptr;
+    effect->removeFromParent();
+}
+
+void PetMypetInfo::createAction() {
+    if (_pet == nullptr || _feedButton == nullptr || myAccount == nullptr) return;
+    const int perFeed = _pet->getPetsFeedFoodNumber();
+    if (myAccount->getFood() < perFeed) return;
+    LabelEx* amount = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(),
+                                                "- " + UiUtil::IntToSting(perFeed), 20, engine::Color3B(170, 249, 255));
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_foods.png");
+    const engine::Vec2 at = _feedButton->getPosition();
+    engine::Node* parts[] = {amount, icon};
+    for (engine::Node* part : parts) {
+        if (part == nullptr) continue;
+        part->setPosition(at);
+        _panel->addChild(part, kFeedbackZ);
+        part->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::MoveBy::create(0.5f, engine::Vec2(0, s(100))), engine::FadeOut::create(0.5f)),
+            engine::RemoveSelf::create()));
+    }
+    if (icon != nullptr) {
+        const float width = icon->getContentSize().width;
+        if (width > 0) icon->setScale(s(20) / width);
+        const float left = amount != nullptr ? amount->getContentSize().width * amount->getScaleX() / 2 : 0.f;
+        icon->setPositionX(at.x - left - s(12));
+    }
+}
+
+void PetMypetInfo::addPetSkillArrow(engine::Ref*) {
+    if (_masteriesButton == nullptr || _panel == nullptr) return;
+    // The button is anchored at its lower left corner; the hand and the shield go by its middle.
+    const engine::Size size = _masteriesButton->getContentSize();
+    const engine::Vec2 middle = _masteriesButton->getPosition() + engine::Vec2(size.width / 2, size.height / 2);
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(_panel, middle + engine::Vec2(0, s(kHandRise) + size.height / 2), 0,
+                                                       false, size, middle);
 }

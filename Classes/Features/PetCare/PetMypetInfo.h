@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "UI/BaseButton.h"
@@ -14,6 +15,7 @@ class ClickStraight;
 class PromptBox;
 class SceneFileButton;
 class LabelEx;
+class PetNode;
 class TimeProgress;
 class ZQMyPetBreedInfo;
 class ZQUserGameFunction;
@@ -89,6 +91,27 @@ public:
     /** The skill button's listener: the skill's tooltip while it is pressed. */
     void touchSkillBangen(engine::Ref* sender, int type);
 
+    // The pet's figure and the effects around it.
+    static constexpr int kPetZ = 12;
+    static constexpr int kLevelUpZ = 13;
+    static constexpr int kFeedbackZ = 90;
+    static constexpr const char* kLevelUpFile = "pet_level_up_effect.ccbi";
+    /** The scene file of a species' figure. */
+    static std::string petSceneFile(int pbid);
+    PetNode* getPetAnimation() const { return _petAnimation; }
+    /** True once a sequence of the current figure has completed and no tap has started another since. */
+    bool isPetReady() const { return _petReady; }
+    engine::Node* getLevelUpEffect() const { return _levelUpEffect; }
+    /** The sprite sheets the figures have loaded so far; released when the page goes. */
+    const std::set<std::string>& getLoadedSheets() const { return _loadedSheets; }
+    /** Plays the level-up effect over the figure, replacing a running one. */
+    void upLevelAnimation();
+    void evolutionAnimationOver();
+    /** The food one feed takes, floating up from the feed button; nothing when food is short. */
+    void createAction();
+    /** Observer of "GUIDE_ARROW_PET_SKILL_BUTTON": the guide hand over the masteries button. */
+    void addPetSkillArrow(engine::Ref* sender);
+
 protected:
     PetMypetInfo() = default;
     ~PetMypetInfo() override;
@@ -109,6 +132,14 @@ private:
     void createPetSkillButton();
     void removeSkillPrompt();
     void createFusionButton();
+    void createSceneFileAction();
+    /** Routes the figure's completions to the page; the figure claims them when it first enters. */
+    void hookPetAnimation();
+    void sceneFileActionEnd(const std::string& name);
+    void touchPet();
+    /** "cheer_rb", unless it was the last to complete; `later` queues it to the next frame. */
+    void cheer(bool later);
+    void noticeClose(engine::Ref*) {}
     void createQualityButton(float x, float y);
     void showQualityTips();
     void removeQualityTips();
@@ -169,6 +200,12 @@ private:
     engine::Node* _clock = nullptr;
     LabelEx* _clockLabel = nullptr;
     int _savedFeedingTime = 0;
+    PetNode* _petAnimation = nullptr;
+    int _tapCount = 0;
+    int _walkCount = 0;
+    bool _petReady = false;
+    engine::Node* _levelUpEffect = nullptr;
+    std::set<std::string> _loadedSheets;
     // Health, attack and attack speed when last taken: what the stat blink compares against.
     float _savedHealth = 0;
     float _savedAttack = 0;

@@ -9,6 +9,7 @@
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
+#include "Scene/FightScene/FightNodeLoaders.h"
 #include "Net/IslandRequestsFixture.h"
 #include "UI/WindowManager.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -131,6 +132,27 @@ protected:
         return out;
     }
     static std::vector<int> upids(const PetList& list) { return upids(PetMypetTableView::plain(list)); }
+    /**
+     * The figure of breed `pbid`: a pet node whose body sprite "pet<pbid>_body.png" (80 x 100 at (0, 50)) comes from
+     * its own sheet, with the sequences idle_rb, walk_rb, attack_rb and cheer_rb of 0.3 s each; and the level-up
+     * effect, a node with one 0.5 s timeline that plays at once.
+     */
+    void writeFigure(int pbid) {
+        registerFightNodeLoaders();
+        const std::string id = std::to_string(pbid);
+        const std::string folder = "res/pets/petbreed_" + id + "/petbreed_" + id;
+        fixtures().sheet(folder + ".plist", {{"pet" + id + "_body.png", 80, 100}}, engine::Size(128, 128));
+        std::string sequences;
+        for (const char* name : {"idle_rb", "walk_rb", "attack_rb", "cheer_rb"}) {
+            sequences += std::string(sequences.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "duration": 0.3})";
+        }
+        fixtures().scene(folder + ".ccbi", R"({"sceneFile": 1, "root": {"class": "petNode", "children": [
+            {"class": "Sprite", "position": [0, 50], "frame": {"sheet": ")" + folder + R"(.plist", "name": "pet)" + id +
+                                                R"(_body.png"}, "member": {"name": "sprite", "assign": "root"}}]},
+            "sequences": [)" + sequences + "]}");
+        fixtures().scene("pet_level_up_effect.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"},
+            "sequences": [{"name": "play", "duration": 0.5}], "autoPlay": "play"})");
+    }
     void connect() {
         DispatchMessageManager* connection = DispatchMessageManager::getInstance();
         connection->startConnect("127.0.0.1", server.port());
