@@ -12,9 +12,12 @@
 
 class ButtonNormal;
 class ClickStraight;
+class ImageAndNumNode;
+class InputDialog;
 class PromptBox;
 class SceneFileButton;
 class LabelEx;
+class PetMypetTableView;
 class PetNode;
 class TimeProgress;
 class ZQMyPetBreedInfo;
@@ -112,6 +115,31 @@ public:
     /** Observer of "GUIDE_ARROW_PET_SKILL_BUTTON": the guide hand over the masteries button. */
     void addPetSkillArrow(engine::Ref* sender);
 
+    // Evolving, renaming and releasing.
+    static constexpr int kBuyNicknameTag = 1231;
+    static constexpr int kRenameDialogTag = 981;
+    static constexpr int kSpinnerTag = 982;
+    static constexpr int kEvolveCardZ = 2147483647;
+    static constexpr const char* kBuyEvolveName = "buyThing";
+    /** Whether a new name fits: 3 to 18 bytes. */
+    static bool nameLengthFits(const std::string& name);
+    /** In the evolve state the evolve item with its counts, or the top-level note for a final form; else neither. */
+    void evolutionState(bool show);
+    void EvolutionPet();
+    /** The evolution card's listener: the page shows the new form. */
+    void createEvolveEnd(engine::Ref* sender);
+    void changeName(engine::Ref* sender);
+    void questChangePetName(engine::Ref* sender);
+    /** Observer of "changePetName" with the server's result code boxed. */
+    void delChangePetNameMeassage(engine::Ref* result);
+    void Freeingpet(engine::Ref* sender);
+    ImageAndNumNode* getEvolveItem() const { return _evolveItem; }
+    LabelEx* getMaxLevelNote() const { return _maxLevelNote; }
+    /** The open rename dialog, found by its tag: the page holds no pointer to a window that may close. */
+    InputDialog* getRenameDialog() const;
+    ButtonNormal* getRenameButton() const { return _renameButton; }
+    ButtonNormal* getReleaseButton() const { return _releaseButton; }
+
 protected:
     PetMypetInfo() = default;
     ~PetMypetInfo() override;
@@ -140,6 +168,15 @@ private:
     /** "cheer_rb", unless it was the last to complete; `later` queues it to the next frame. */
     void cheer(bool later);
     void noticeClose(engine::Ref*) {}
+    void createRenameButton();
+    void createFreePetButton();
+    /** Grey for a pet that may not go: the starting pet, a team member, a breeding pet. */
+    void colourReleaseButton();
+    void placeNameButtons();
+    void sendNewName(const std::string& name);
+    void removeRenameSpinner();
+    void showEvolveCard();
+    PetMypetTableView* grid() const;
     void createQualityButton(float x, float y);
     void showQualityTips();
     void removeQualityTips();
@@ -206,6 +243,10 @@ private:
     bool _petReady = false;
     engine::Node* _levelUpEffect = nullptr;
     std::set<std::string> _loadedSheets;
+    ImageAndNumNode* _evolveItem = nullptr;
+    LabelEx* _maxLevelNote = nullptr;
+    ButtonNormal* _renameButton = nullptr;
+    ButtonNormal* _releaseButton = nullptr;
     // Health, attack and attack speed when last taken: what the stat blink compares against.
     float _savedHealth = 0;
     float _savedAttack = 0;

@@ -36,6 +36,7 @@ protected:
         // Levels of six feeds of 10 (level 2 from 60 experience on); reaching level 3 starts a 5-second cool-down.
         rows("petsFeed.sc", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,60,120,180],"food":[10,10,10,10],"num":[6,6,6,6]}})");
         rows("petsFeedcd.sc", "petsFeedcd", R"({"pcdid":200,"rules":[0,0,5]})");
+        rows("itemInfo.sc", "itemInfo", R"({"iiid":3101,"itid":3006})");
         ScDataManager::getInstance()->reLoadALLSC();
         freshAccount();
         myAccount->setPScriptManager(new ScriptManager());
@@ -319,7 +320,9 @@ TEST_F(FeedingTest, LevelCompletionCheersAFrameLaterRefreshesTheCardAndPlaysTheE
 TEST_F(FeedingTest, TopLevelShowsTheEvolveButtonInPlaceOfFeeding) {
     pet = own(7, 1001);
     pet->setExp(2 * kLevel2);
-    pet->getPetInfo()->setMaxlevel(3);  // level 3 is the form's top
+    pet->getPetInfo()->setMaxlevel(3);  // level 3 is the form's top, and the form evolves
+    pet->getPetInfo()->setEvolveiiid(3101);
+    pet->getPetInfo()->setNextpiid(1002);
     PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
     ASSERT_NE(p, nullptr);
     engine::Director::getInstance()->getRunningScene()->addChild(p);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Features/PetCare/PetMypets.h"
+#include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
@@ -24,6 +25,14 @@ struct Species {
     int star;
     int trait;
     int attack;
+};
+
+/** A game-function row: its key, `show`, the player's state and new flag. */
+struct Function {
+    const char* key;
+    int show;
+    int state;
+    int isNew;
 };
 
 /**
@@ -112,6 +121,28 @@ protected:
     static void ownOnly(const std::vector<std::pair<int, int>>& list) {
         pets().changeMyPetBreedInfoAllVector({});
         for (auto [upid, piid] : list) own(upid, piid);
+    }
+    /** Replaces the game-function catalogue and the player's records by these rows (gfid 6001 on). */
+    static void functions(const std::vector<Function>& list) {
+        std::vector<ZQGameFunction*> catalogue;
+        std::vector<ZQUserGameFunction*> records;
+        int gfid = 6000;
+        for (const Function& f : list) {
+            auto* row = new ZQGameFunction();
+            row->setGfid(++gfid);
+            row->setUnkey(f.key);
+            row->setShow(f.show);
+            row->setTarget("TXT_TARGET");
+            catalogue.push_back(row);
+            auto* record = new ZQUserGameFunction();
+            record->setGfid(gfid);
+            record->setState(f.state);
+            record->setNew(f.isNew);
+            record->setGameFunction(row);
+            records.push_back(record);
+        }
+        myAccount->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
+        myAccount->getPGameFunctionManager()->setUserGameFunctionVector(records);
     }
     /** Team `type` with these entries, replacing the teams of that type. */
     static ZQPetPartner* team(int type, const std::vector<int>& entries) {
