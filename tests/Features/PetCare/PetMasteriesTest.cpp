@@ -2,6 +2,8 @@
 // fake game server: the listed grades, the slot and list states, equipping with its flight, unloading, the slot
 // unlocks, the tooltip texts, and learning with and without the shortfall purchase.
 #include "Features/PetCare/PetMyPetLearn.h"
+#include "Features/PetCare/PetMypetInfo.h"
+#include "Features/PetCare/PetMypetTableView.h"
 #include "Features/PetCare/PetMypetSkill.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
@@ -175,6 +177,13 @@ TEST_F(PetMasteriesTest, EquipFliesIntoTheFirstFreeSlotAndUnloadingEmptiesIt) {
     ZQMyPetBreedInfo* pet = own(7, 1001, 10);
     pet->setMasteryslots({21, -1, -1});
     pet->setLearnmasteryVector({mastery(11), mastery(21), mastery(22)});
+    PetMypets* window = PetMypets::createPets(7);  // the detail page beneath hears of every change
+    ASSERT_NE(window, nullptr);
+    window->addAtSceneCenter(false, false);
+    frames().step();
+    const PetMypetInfo* detail = window->getGrid()->getDetailPage();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->getDamageBonusLabel()->isVisible());
     PetMypetSkill* p = page(pet);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(slotStates(p), (std::vector<int>{3, 1, 0}));
@@ -182,6 +191,7 @@ TEST_F(PetMasteriesTest, EquipFliesIntoTheFirstFreeSlotAndUnloadingEmptiesIt) {
     ASSERT_NE(eleven, nullptr);
     p->allSkill(eleven);
     EXPECT_EQ(eleven->getLockState(), 6) << "at once";
+    EXPECT_TRUE(detail->getDamageBonusLabel()->isVisible());
     EXPECT_FALSE(eleven->isEnabled()) << "until the flight ends";
     EXPECT_EQ(bodiesAt(server, 326664, 1), std::vector<std::vector<uint8_t>>{body({7, 11, 2})});
     EXPECT_EQ(pet->getMasteryslots(), (std::vector<int>{21, 11, -1}));
