@@ -311,7 +311,11 @@ TEST_F(PetChangesTest, ServerAnswersCloseOrReopenTheDialog) {
         ASSERT_NE(dialog, nullptr);
         dialog->editBoxTextChanged(dialog->getpEditBox(), "Rexy");
         tapInDialog(dialog->rightButton);
-        ASSERT_TRUE(until([&] { return dialog->leftButton->isEnabled(); })) << "the answer re-enables the dialog";
+        // The dialog is looked up again: a success closes it.
+        ASSERT_TRUE(until([&] {
+            const InputDialog* open = p->getRenameDialog();
+            return open == nullptr || open->leftButton->isEnabled();
+        })) << "the answer re-enables or closes the dialog";
         EXPECT_EQ(toasts(), c.toasts);
         EXPECT_EQ(p->getRenameDialog() == nullptr, c.closed);
         if (!c.closed) {
