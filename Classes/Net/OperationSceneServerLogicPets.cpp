@@ -173,8 +173,11 @@ void OperationSceneServerLogic::requestUnlockMastery(int upid, int slot, int gem
 // --- evolution and names ---------------------------------------------------------------------
 
 void OperationSceneServerLogic::requestMyPetEvolve(int upid) {
+    ZQMyPetBreedInfo* pet = petFor(upid);
+    // A final form has nothing to become: relinking would point the pet at a missing form.
+    if (pet != nullptr && pet->getPetInfo() != nullptr && pet->getPetInfo()->getNextpiid() < 1) return;
     Request(326671).add(upid).queue();
-    if (ZQMyPetBreedInfo* pet = petFor(upid)) {
+    if (pet != nullptr) {
         const int level = pet->getLevel();
         if (const ZQPetInfo* species = pet->getPetInfo()) {
             removeItem(species->getEvolveiiid(), species->getEvolvevalue());

@@ -144,6 +144,14 @@ void EquipButton::createContent(const std::string& frame) {
     _lockState = 3;
 }
 
+void EquipButton::removeContent() {
+    if (_picture != nullptr) {
+        _picture->removeFromParent();
+        _picture = nullptr;
+    }
+    _lockState = 1;
+}
+
 void EquipButton::createLock() {
     if (_smallLock != nullptr) return;
     _smallLock = makeSprite(kLockFrame, true, kLockSide, kLockSide);

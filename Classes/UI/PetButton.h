@@ -64,6 +64,11 @@ class EquipButton : public PetButton {
     void createContentsSprite(const std::string& frame, bool grey);
     /** The picture in colour; the state becomes 3 (the tint is left as it is). */
     void createContent(const std::string& frame);
+    /** The picture removed; the state becomes 1 (the remembered mastery stays). */
+    void removeContent();
+    /** The mastery the button shows, or showed last. */
+    int getPmid() const { return _pmid; }
+    void setPmid(int pmid) { _pmid = pmid; }
     /** The small grey lock at the bottom left. */
     void createLock();
     /** The grey lock in the centre, tag kCentreLockTag. */
@@ -97,4 +102,5 @@ class EquipButton : public PetButton {
     GreySprite* _selectionFrame = nullptr;
     GreySprite* _smallLock = nullptr;
     LabelEx* _caption = nullptr;
+    int _pmid = 0;
 };

@@ -279,6 +279,15 @@ TEST_F(PetCareTest, GuardedRequestsSendAndChangeNothing) {
         {"battle team that is empty", [] { OperationSceneServerLogic::requestChangeUserPartr(1); }},
         {"the tutorial's fusion without its first pet",
          [] { OperationSceneServerLogic::requestUserPetSyntheticGuide(); }},
+        {"evolve a form without a next one",
+         [] {
+             ZQPetInfo* form = pet(1)->getPetInfo();
+             const int next = form->getNextpiid();
+             form->setNextpiid(0);
+             OperationSceneServerLogic::requestMyPetEvolve(1);
+             EXPECT_EQ(pet(1)->getPetInfo(), form);
+             form->setNextpiid(next);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

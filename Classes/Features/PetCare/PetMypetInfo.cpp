@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Features/Fusion/FousionSelect.h"
+#include "Features/Fusion/ImageAndNumNode.h"
 #include "Features/PetCare/ClickStraight.h"
 #include "Features/PetCare/PetMypetTableView.h"
 #include "Features/PetCare/SceneFileButton.h"
@@ -33,8 +34,20 @@
 #include "Model/ScriptManager.h"
 #include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "Scene/FightScene/PetNode.h"
+#include "UI/SceneFileFactory.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scheduler/Scheduler.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/InputDialog.h"
+#include "UI/WindowManager.h"
+#include "UI/LoadingSprite.h"
+#include "Scene/FightScene/BattleEndAction.h"
 #include "UI/TimeProgress.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -102,6 +115,9 @@ engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.heig
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
 void toast(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kToastColor, 3.f, 17); }
+void refusal(const std::string& message) {
+    ClewFont::getInstance()->addClewFont(message, engine::Color3B(255, 0, 0), 3.f, 17);
+}
 
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 ZQUserGameFunction* functionRecord(const std::string& key) {
@@ -147,6 +163,9 @@ PetMypetInfo::~PetMypetInfo() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     removeQualityTips();
     removeSkillPrompt();
+    // The figures' sprites go first, so their sheets' textures are free to leave the caches.
+    removeAllChildrenWithCleanup(true);
+    for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
     if (_pet != nullptr) _pet->release();
 }
 
@@ -159,17 +178,23 @@ bool PetMypetInfo::initWithinfo(ZQMyPetBreedInfo* pet) {
     createStar();
     createConetent();
     createSkillButton();
+    createFreePetButton();
     createPetInfoButton();
     createPetLoveSetting();
     createPetSkillButton();
     updadePetInfo(_pet);
-    engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addArrowFeedButton),
-                                                           "NOVICE_MYPET_FEED_BUTTON", nullptr);
+    engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::delChangePetNameMeassage), "changePetName", nullptr);
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addArrowFeedButton), "NOVICE_MYPET_FEED_BUTTON", nullptr);
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::noticeClose), "NOVICE_MYPET_CLOSE_BUTTON", nullptr);
+    centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(PetMypetInfo::addPetSkillArrow), "GUIDE_ARROW_PET_SKILL_BUTTON",
+                        nullptr);
     return true;
 }
 
 void PetMypetInfo::onEnter() {
     engine::Layer::onEnter();
+    hookPetAnimation();
     if (myAccount != nullptr && myAccount->getNewuser() == kEnterStage && myAccount->getPNoviceScriptManager() != nullptr) {
         myAccount->getPNoviceScriptManager()->runScript(kEnterStep);
     }
@@ -237,6 +262,7 @@ void PetMypetInfo::createConetent() {
         _name->setColor(kWhite);
         _panel->addChild(_name);
     }
+    createRenameButton();
     _specialty = row("TXT_BASE_ADEPT", y);
     _level = row("TXT_BASE_LEVEL", y -= s(kRowStep));
     _damage = row("TXT_BASE_DAMAGE", y -= s(kRowStep));
@@ -517,6 +543,7 @@ void PetMypetInfo::showName() {
         _element->setPosition(s(kRowLeft + 16), _name->getPositionY());
         _panel->addChild(_element);
     }
+    placeNameButtons();
 }
 
 void PetMypetInfo::setBonuses() {
@@ -583,7 +610,9 @@ void PetMypetInfo::updadePetInfo(ZQMyPetBreedInfo* pet) {
     if (_pet == nullptr || _panel == nullptr) return;
     engine::NotificationCenter::getInstance()->postNotification("CHANGE_PET_Attack_UP");
     saveStats();
+    createSceneFileAction();
     showName();
+    colourReleaseButton();
     setValues();
     for (LabelEx* label : {_level, _damage, _health, _speed}) {
         if (label == nullptr) continue;
@@ -718,6 +747,7 @@ void PetMypetInfo::setFeedArea() {
     const FeedArea area = feedAreaFor();
     if (area == FeedArea::Feed) {
         updateFeedState();
+        evolutionState(false);
     } else {
         updateFeedOrEvolution(area == FeedArea::FeedingNow);
     }
@@ -816,6 +846,7 @@ void PetMypetInfo::updateFeedOrEvolution(bool feedingNow) {
     if (_feedButton != nullptr) _feedButton->setVisible(false);
     if (_bar != nullptr) _bar->setVisible(false);
     clockCreate(feedingNow);
+    evolutionState(!feedingNow);
 }
 
 void PetMypetInfo::clockCreate(bool visible) {
@@ -881,8 +912,11 @@ void PetMypetInfo::addArrowFeedButton(engine::Ref*) {
 }
 
 void PetMypetInfo::touchFeedOrEvolution(engine::Ref*) {
-    // Evolving belongs to the evolve work; its button has nothing behind it yet.
-    if (_actionFeedingNow) filshFeedPet();
+    if (_actionFeedingNow) {
+        filshFeedPet();
+    } else {
+        EvolutionPet();
+    }
 }
 
 void PetMypetInfo::filshFeedPet() {
@@ -939,6 +973,7 @@ void PetMypetInfo::touchOnceFeed(engine::Ref* sender) {
     }
     OperationSceneServerLogic::subtractUserPetsFeed(_pet->getUpid(), 1);
     takePet(fetch(_pet));
+    createAction();
     feedPetUpdateProgressUI();
 }
 
@@ -972,6 +1007,7 @@ void PetMypetInfo::sendMessage(int count) {
     OperationSceneServerLogic::requestUserPetsFeed(upid, count);
     dismissFeedHand();
     if (shortOfFood) return;
+    createAction();
     // The model's local feed: food, experience, cool-down, the second slot, sound, tutorial stage, daily counter.
     OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
     takePet(fetch(_pet));
@@ -980,20 +1016,41 @@ void PetMypetInfo::sendMessage(int count) {
     createUpAction(_pet, _pet);
     saveStats();
     judgePetState();
+    if (_petReady) cheer(true);
     refreshCard();
     updateInfo();
+    upLevelAnimation();
 }
 
 void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
-    if (dialog == nullptr || dialog->getTag() != kBuyFoodTag || _pet == nullptr || myAccount == nullptr) return;
+    if (dialog == nullptr || _pet == nullptr || myAccount == nullptr) return;
+    if (dialog->getTag() == kBuyNicknameTag) {
+        const InputDialog* rename = getRenameDialog();
+        if (rename == nullptr) return;
+        if (nameLengthFits(rename->inputText)) {
+            sendNewName(rename->inputText);
+        } else {
+            refusal(text("TXT_CHANGE_NICKNAME_NOTE_ERROR"));
+        }
+        return;
+    }
+    if (dialog->getTag() != kBuyFoodTag) {
+        const ZQPetInfo* form = _pet->getPetInfo();
+        if (form == nullptr || form->getNextpiid() < 1) return;
+        OperationSceneServerLogic::requestMyPetEvolve(_pet->getUpid());
+        showEvolveCard();
+        return;
+    }
     const int upid = _pet->getUpid();
     // Tell the server only of a feed the model takes: not in the cool-down at the level's start nor past its end.
     const bool feedable = _pet->getPetsFeedCount() < _pet->getFoodNum() &&
                           !(_pet->getPetsFeedCount() == 0 && _pet->getFeedingtime() > 0);
     if (_bar != nullptr && feedable) {
+        createAction();
         OperationSceneServerLogic::requestUserPetsFeed(upid, 1);
         OperationSceneServerLogic::subtractUserPetsFeed(upid, 1);
         dismissFeedHand();
+        cheer(false);
     }
     ZQMyPetBreedInfo* fresh = fetch(_pet);
     createUpAction(_pet, fresh);
@@ -1002,4 +1059,482 @@ void PetMypetInfo::GemsBuyBtnClick(CommonDialog* dialog) {
     updateInfo();
     refreshCard();
     saveStats();
+    upLevelAnimation();
+}
+
+// --- the figure and its effects ---------------------------------------------------------------
+
+std::string PetMypetInfo::petSceneFile(int pbid) {
+    const std::string id = std::to_string(pbid);
+    return "res/pets/petbreed_" + id + "/petbreed_" + id + ".ccbi";
+}
+
+void PetMypetInfo::createSceneFileAction() {
+    _tapCount = 0;
+    if (_petAnimation != nullptr) {
+        _petAnimation->removeFromParentAndCleanup(true);
+        _petAnimation = nullptr;
+    }
+    _petReady = false;
+    const ZQPetInfo* form = _pet != nullptr ? _pet->getPetInfo() : nullptr;
+    if (form == nullptr || _panel == nullptr) return;
+    const std::string file = petSceneFile(form->getPbid());
+    engine::SceneReader* reader = SceneFileFactory::newReader(file);
+    engine::Node* root = reader->readNodeGraphFromFile(file);
+    _loadedSheets.insert(reader->getLoadedSpriteSheets().begin(), reader->getLoadedSpriteSheets().end());
+    reader->release();
+    _petAnimation = dynamic_cast<PetNode*>(root);
+    if (_petAnimation == nullptr) return;
+    if (!form->getChangecolor().empty()) _petAnimation->setHSV(form->getChangecolor());
+    const engine::Size panel = _panel->getContentSize();
+    const engine::Sprite* body = _petAnimation->getMSprite();
+    const float bodyMiddle = body != nullptr ? body->getBoundingBox().getMidY() : 0.f;
+    _petAnimation->setScale(1.f);
+    _petAnimation->setPosition(s(kPetAreaLeft) + (panel.width - s(kPetAreaLeft)) / 2, panel.height / 2 - bodyMiddle);
+    _panel->addChild(_petAnimation, kPetZ);
+    _petAnimation->playByName("idle_rb");
+    hookPetAnimation();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    std::weak_ptr<bool> alive = _alive;
+    PetNode* figure = _petAnimation;  // the listener lives and dies with the figure
+    listener->onTouchBegan = [figure](engine::Touch* touch, engine::Event*) {
+        const engine::Sprite* sprite = figure->getMSprite();
+        const engine::Rect area = sprite != nullptr ? sprite->getBoundingBox() : figure->rect();
+        return figure->isVisible() && area.containsPoint(figure->convertTouchToNodeSpace(touch));
+    };
+    listener->onTouchEnded = [this, alive](engine::Touch*, engine::Event*) {
+        if (!alive.expired()) touchPet();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _petAnimation);
+}
+
+void PetMypetInfo::hookPetAnimation() {
+    if (_petAnimation == nullptr || !_petAnimation->isRunning()) return;
+    auto* manager = dynamic_cast<engine::AnimationManager*>(_petAnimation->getUserObject());
+    if (manager == nullptr) return;
+    std::weak_ptr<bool> alive = _alive;
+    manager->setAnimationCompletedCallback([this, alive](engine::Node*, const std::string& name) {
+        if (!alive.expired()) sceneFileActionEnd(name);
+    });
+}
+
+void PetMypetInfo::sceneFileActionEnd(const std::string& name) {
+    _petReady = true;
+    if (name != "walk_rb" && name != "cheer_rb" && name != "attack_rb") return;
+    if (name == "walk_rb" && _walkCount == 1) {
+        _petAnimation->playByName("walk_rb");
+        _walkCount = 0;
+        _tapCount = 1;
+        return;
+    }
+    _petAnimation->playByName("idle_rb");
+}
+
+void PetMypetInfo::touchPet() {
+    auto* manager =
+        _petAnimation != nullptr ? dynamic_cast<engine::AnimationManager*>(_petAnimation->getUserObject()) : nullptr;
+    if (manager == nullptr || !_petReady || manager->getLastCompletedSequenceName() != "idle_rb") return;
+    _petReady = false;
+    ++_tapCount;
+    if (_tapCount == 1) {
+        ++_walkCount;
+        _petAnimation->playByName("walk_rb");
+        _tapCount = 0;
+    } else if (_tapCount == 2) {
+        _petAnimation->playByName("attack_rb");
+    } else if (_tapCount >= 3) {
+        _petAnimation->playByName("cheer_rb");
+        _tapCount = 0;
+    }
+}
+
+void PetMypetInfo::cheer(bool later) {
+    auto* manager =
+        _petAnimation != nullptr ? dynamic_cast<engine::AnimationManager*>(_petAnimation->getUserObject()) : nullptr;
+    if (manager == nullptr || manager->getLastCompletedSequenceName() == "cheer_rb") return;
+    _petReady = false;
+    if (!later) {
+        _petAnimation->playByName("cheer_rb");
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    PetNode* figure = _petAnimation;
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([this, alive, figure] {
+        // The figure may have been rebuilt for another pet in between.
+        if (!alive.expired() && _petAnimation == figure) figure->playByName("cheer_rb");
+    });
+}
+
+void PetMypetInfo::upLevelAnimation() {
+    evolutionAnimationOver();
+    if (_panel == nullptr) return;
+    engine::Node* effect = SceneFileFactory::createNode(kLevelUpFile);
+    if (effect == nullptr) return;
+    effect->setScale(1.f);
+    if (_petAnimation != nullptr) effect->setPosition(_petAnimation->getPosition());
+    _panel->addChild(effect, kLevelUpZ);
+    _levelUpEffect = effect;
+    if (auto* manager = dynamic_cast<engine::AnimationManager*>(effect->getUserObject())) {
+        std::weak_ptr<bool> alive = _alive;
+        manager->setAnimationCompletedCallback([this, alive, effect](engine::Node*, const std::string&) {
+            if (!alive.expired() && _levelUpEffect == effect) evolutionAnimationOver();
+        });
+    }
+}
+
+void PetMypetInfo::evolutionAnimationOver() {
+    if (_levelUpEffect == nullptr) return;
+    engine::Node* effect = _levelUpEffect;
+    _levelUpEffect = nullptr;
+    effect->removeFromParent();
+}
+
+void PetMypetInfo::createAction() {
+    if (_pet == nullptr || _feedButton == nullptr || myAccount == nullptr) return;
+    const int perFeed = _pet->getPetsFeedFoodNumber();
+    if (myAccount->getFood() < perFeed) return;
+    LabelEx* amount = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(),
+                                                "- " + UiUtil::IntToSting(perFeed), 20, engine::Color3B(170, 249, 255));
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_foods.png");
+    const engine::Vec2 at = _feedButton->getPosition();
+    engine::Node* parts[] = {amount, icon};
+    for (engine::Node* part : parts) {
+        if (part == nullptr) continue;
+        part->setPosition(at);
+        _panel->addChild(part, kFeedbackZ);
+        part->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::MoveBy::create(0.5f, engine::Vec2(0, s(100))), engine::FadeOut::create(0.5f)),
+            engine::RemoveSelf::create()));
+    }
+    if (icon != nullptr) {
+        const float width = icon->getContentSize().width;
+        if (width > 0) icon->setScale(s(20) / width);
+        const float left = amount != nullptr ? amount->getContentSize().width * amount->getScaleX() / 2 : 0.f;
+        icon->setPositionX(at.x - left - s(12));
+    }
+}
+
+void PetMypetInfo::addPetSkillArrow(engine::Ref*) {
+    if (_masteriesButton == nullptr || _panel == nullptr) return;
+    // The button is anchored at its lower left corner; the hand and the shield go by its middle.
+    const engine::Size size = _masteriesButton->getContentSize();
+    const engine::Vec2 middle = _masteriesButton->getPosition() + engine::Vec2(size.width / 2, size.height / 2);
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(_panel, middle + engine::Vec2(0, s(kHandRise) + size.height / 2), 0,
+                                                       false, size, middle);
+}
+
+// --- evolving, renaming and releasing ----------------------------------------------------------
+
+namespace {
+constexpr float kNameButtonGap = 28;
+constexpr float kReleaseGap = 56;
+constexpr float kEvolveItemInset = 40;
+constexpr int kEvolveItemStep = 100330;
+constexpr int kEvolveStep = 100350;
+constexpr int kTutorialState = 9;
+constexpr float kSpinnerSize = 40;
+const engine::Color3B kReleaseColor(186, 64, 64);
+const engine::Color3B kOkColor(242, 146, 41);
+
+void tellTutorial(int step) {
+    if (myAccount != nullptr && myAccount->getPNoviceScriptManager() != nullptr) {
+        myAccount->getPNoviceScriptManager()->runScript(step);
+    }
+}
+int ownedCount(int iiid) {
+    ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
+    const ZQUserItem* owned = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
+    return owned != nullptr ? owned->getValue() : 0;
+}
+const ZQItemInfo* itemRow(int iiid) {
+    ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
+    return items != nullptr ? items->getItemInfoForIiid(iiid) : nullptr;
+}
+}  // namespace
+
+bool PetMypetInfo::nameLengthFits(const std::string& name) { return name.size() >= 3 && name.size() <= 18; }
+
+PetMypetTableView* PetMypetInfo::grid() const { return dynamic_cast<PetMypetTableView*>(getParent()); }
+
+void PetMypetInfo::evolutionState(bool show) {
+    if (!show) {
+        if (_evolveItem != nullptr) _evolveItem->setVisible(false);
+        if (_maxLevelNote != nullptr) _maxLevelNote->setVisible(false);
+        return;
+    }
+    const ZQPetInfo* form = _pet != nullptr ? _pet->getPetInfo() : nullptr;
+    if (form == nullptr || _panel == nullptr) return;
+    const ZQItemInfo* item = itemRow(form->getEvolveiiid());
+    if (item != nullptr) {
+        if (form->getNextpiid() < 1) return;
+        if (_evolveItem == nullptr) {
+            _evolveItem = ImageAndNumNode::create(item->getIiid(), form->getEvolvevalue());
+            if (_evolveItem == nullptr) return;
+            const engine::Size button = ScDataManager::getInstance()->getButtonSize_166X64();
+            const float buttonLeft = _panel->getContentSize().width - button.width - s(kRowLeft);
+            _evolveItem->setPosition(buttonLeft - s(kEvolveItemInset), button.height / 2 + s(kRowLeft));
+            _panel->addChild(_evolveItem);
+            tellTutorial(kEvolveItemStep);
+        } else {
+            _evolveItem->updataContent(item->getIiid(), form->getEvolvevalue());
+        }
+        _evolveItem->setVisible(true);
+        return;
+    }
+    // A final form: no evolving, the note in its place.
+    if (_actionButton != nullptr) _actionButton->setVisible(false);
+    if (_evolveItem != nullptr) _evolveItem->setVisible(false);
+    if (_maxLevelNote == nullptr) {
+        _maxLevelNote = LabelEx::createWithBMFont(font(), text("TXT_PET_LEVEL_MAX_TIPS"), kFontSize, kValueColor);
+        if (_maxLevelNote == nullptr) return;
+        _maxLevelNote->setAnchorPoint(engine::Vec2(1, 0.5f));
+        _maxLevelNote->setPosition(_panel->getContentSize().width - s(kRowLeft), s(kRowLeft) + s(32));
+        _panel->addChild(_maxLevelNote);
+    }
+    _maxLevelNote->setVisible(true);
+}
+
+void PetMypetInfo::EvolutionPet() {
+    if (_pet == nullptr || myAccount == nullptr) return;
+    if (myAccount->getState() == kTutorialState && myAccount->getNewuser() == 5) {
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+    }
+    const ZQPetInfo* form = _pet->getPetInfo();
+    // Without a next form there is nothing to become: no request, no purchase.
+    if (form == nullptr || form->getNextpiid() < 1) return;
+    const ZQItemInfo* item = itemRow(form->getEvolveiiid());
+    if (item == nullptr) return;
+    const int owned = ownedCount(item->getIiid());
+    const int need = form->getEvolvevalue();
+    if (owned >= need) {
+        if (myAccount->getState() == kTutorialState && myAccount->getNewuser() == 4) {
+            myAccount->setNewuser(5, true, true);
+            tellTutorial(kEvolveStep);
+        }
+        OperationSceneServerLogic::requestMyPetEvolve(_pet->getUpid());
+        showEvolveCard();
+        return;
+    }
+    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({item->getIiid()}, {need - owned});
+    if (buy == nullptr) return;
+    buy->setName(kBuyEvolveName);
+    buy->delegate = this;
+    buy->addAtSceneCenter(true, true);
+}
+
+void PetMypetInfo::showEvolveCard() {
+    ZQMyPetBreedInfo* fresh = fetch(_pet);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    BattleEndAction* card = scene != nullptr ? BattleEndAction::createAction(fresh != nullptr ? fresh : _pet,
+                                                                             ActionStateEvolve, 0)
+                                             : nullptr;
+    if (card == nullptr) return;
+    std::weak_ptr<bool> alive = _alive;
+    card->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) createEvolveEnd(sender);
+    });
+    scene->addChild(card, kEvolveCardZ);
+}
+
+void PetMypetInfo::createEvolveEnd(engine::Ref*) {
+    updadePetInfo(fetch(_pet));
+    evolutionState(false);
+    refreshCard();
+}
+
+void PetMypetInfo::createRenameButton() {
+    _renameButton = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", s(kSmallButton), kButtonColor,
+                                                      "icon_changename.png", true);
+    if (_renameButton == nullptr) return;
+    _renameButton->setSwallowTouchbutton(true);
+    _panel->addChild(_renameButton);
+    std::weak_ptr<bool> alive = _alive;
+    _renameButton->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) changeName(sender);
+    });
+}
+
+void PetMypetInfo::createFreePetButton() {
+    _releaseButton = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", s(kSmallButton),
+                                                       kReleaseColor, "icon_release_pet.png", true);
+    if (_releaseButton == nullptr) return;
+    _releaseButton->setSwallowTouchbutton(true);
+    _panel->addChild(_releaseButton);
+    placeNameButtons();
+    if (!gate(_releaseButton, "FUNCTION_RELEASE_PET")) return;
+    std::weak_ptr<bool> alive = _alive;
+    _releaseButton->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) Freeingpet(sender);
+    });
+}
+
+void PetMypetInfo::placeNameButtons() {
+    if (_name == nullptr) return;
+    const float nameRight = _name->getPositionX() + _name->getContentSize().width * _name->getScaleX();
+    if (_renameButton != nullptr) {
+        _renameButton->setPosition(nameRight + s(kNameButtonGap), _name->getPositionY());
+        if (_releaseButton != nullptr) {
+            _releaseButton->setPosition(_renameButton->getPositionX() + s(kReleaseGap), _name->getPositionY());
+        }
+    }
+}
+
+void PetMypetInfo::colourReleaseButton() {
+    if (_releaseButton == nullptr || _pet == nullptr) return;
+    PetsManager* pets = petsManager();
+    const bool inTeam = pets != nullptr && pets->isHaveMypetPartnerForUpid(_pet->getUpid());
+    const bool kept = _pet->getGetway() == 1 || inTeam || _pet->getState() == 1;
+    _releaseButton->setColor(kept ? kGrey : kReleaseColor);
+}
+
+void PetMypetInfo::changeName(engine::Ref*) {
+    if (_pet == nullptr) return;
+    const bool namedBefore = _pet->getIsChangeName();
+    const std::string prompt = text(namedBefore ? "TXT_CHANGE_NICKNAME_CARD_FREE" : "TXT_CHANGE_NICKNAME_FIRST_FREE") +
+                               "\n" + text("TXT_CHANGE_NICKNAME_LENGTH_NOTE");
+    const int itemId = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_CHANGE_PET_NICKNAME_ITEM");
+    if (InputDialog* open = getRenameDialog()) open->removeWindowFromParent();
+    InputDialog* dialog = InputDialog::Create(text("TXT_CHANGE_PET_NICKNAME"), prompt, InputDialog::kTwoButtons);
+    if (dialog == nullptr) return;
+    dialog->setTag(kRenameDialogTag);
+    dialog->addAtSceneCenter(true, true);
+    std::weak_ptr<bool> alive = _alive;
+    if (dialog->leftButton != nullptr) {
+        // The button belongs to the dialog, so the dialog lives while its listener runs.
+        dialog->leftButton->addTouchEndedListener([dialog](engine::Ref*, TouchType) { dialog->removeWindowFromParent(); });
+    }
+    BaseButton* rename = dialog->rightButton;
+    if (rename == nullptr) return;
+    const ZQItemInfo* item = itemRow(itemId);
+    if (namedBefore && item != nullptr && !item->getIcon().empty()) {
+        const engine::Size size = rename->getContentSize();
+        if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(item->getIcon())) {
+            const float width = icon->getContentSize().width;
+            if (width > 0) icon->setScale(s(16) / width);
+            icon->setPosition(size.width - s(16), size.height - s(8));
+            rename->addChild(icon);
+            const engine::Color3B colour = ownedCount(itemId) > 0 ? kWhite : kShortColor;
+            if (LabelEx* one = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(), "1",
+                                                         16, colour)) {
+                one->setAnchorPoint(engine::Vec2(1, 0.5f));
+                one->setPosition(icon->getPositionX() - s(8), icon->getPositionY());
+                rename->addChild(one);
+            }
+        }
+    }
+    rename->addTouchEndedListener([this, alive](engine::Ref* sender, TouchType) {
+        if (!alive.expired()) questChangePetName(sender);
+    });
+}
+
+void PetMypetInfo::questChangePetName(engine::Ref*) {
+    InputDialog* dialog = getRenameDialog();
+    if (dialog == nullptr || _pet == nullptr) return;
+    const std::string name = dialog->inputText;
+    if (!nameLengthFits(name)) {
+        refusal(text("TXT_CHANGE_NICKNAME_LENGTH_NOTE"));
+        return;
+    }
+    const int itemId = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_CHANGE_PET_NICKNAME_ITEM");
+    if (!_pet->getIsChangeName() || ownedCount(itemId) > 0) {
+        sendNewName(name);
+        return;
+    }
+    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({itemId}, {1});
+    if (buy == nullptr) return;
+    buy->setTag(kBuyNicknameTag);
+    buy->delegate = this;
+    buy->addAtSceneCenter(true, true);
+}
+
+void PetMypetInfo::sendNewName(const std::string& name) {
+    if (_pet == nullptr) return;
+    OperationSceneServerLogic::requestChangePetName(_pet->getUpid(), name, 0);
+    InputDialog* dialog = getRenameDialog();
+    if (dialog == nullptr || dialog->getContent() == nullptr) return;
+    engine::Node* content = dialog->getContent();
+    engine::Label* prompt = dialog->getContnetLabel();
+    removeRenameSpinner();
+    const engine::Vec2 at = prompt != nullptr ? prompt->getPosition() : engine::Vec2(content->getContentSize().width / 2, content->getContentSize().height / 2);
+    if (LoadingSprite* spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), at)) {
+        spinner->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        spinner->setPosition(at);
+        content->addChild(spinner, 1, kSpinnerTag);
+    }
+    if (prompt != nullptr) prompt->setVisible(false);
+    for (BaseButton* b : {dialog->leftButton, dialog->rightButton}) {
+        if (b != nullptr) b->setEnabled(false);
+    }
+    dialog->setInputEdiBoxEnable(false);
+}
+
+void PetMypetInfo::removeRenameSpinner() {
+    InputDialog* dialog = getRenameDialog();
+    if (dialog == nullptr || dialog->getContent() == nullptr) return;
+    if (engine::Node* spinner = dialog->getContent()->getChildByTag(kSpinnerTag)) spinner->removeFromParent();
+}
+
+InputDialog* PetMypetInfo::getRenameDialog() const {
+    return dynamic_cast<InputDialog*>(WindowManager::getInstance()->getWindowByTag(kRenameDialogTag));
+}
+
+void PetMypetInfo::delChangePetNameMeassage(engine::Ref* result) {
+    const auto* boxed = dynamic_cast<const engine::Integer*>(result);
+    InputDialog* dialog = getRenameDialog();
+    if (dialog != nullptr) {
+        for (BaseButton* b : {dialog->leftButton, dialog->rightButton}) {
+            if (b != nullptr) b->setEnabled(true);
+        }
+        dialog->setInputEdiBoxEnable(true);
+    }
+    const int code = boxed != nullptr ? boxed->getValue() : -1;
+    if (code == 0) {
+        if (dialog != nullptr) dialog->removeWindowFromParent();
+        takePet(fetch(_pet));
+        showName();
+    } else if (code == 1 || code == 2) {
+        refusal(text(code == 1 ? "TXT_CHANGE_NICKNAME_LENGTH_NOTE" : "TXT_CHANGE_NICKNAME_NOTE_USED"));
+        removeRenameSpinner();
+    }
+}
+
+void PetMypetInfo::Freeingpet(engine::Ref*) {
+    if (_pet == nullptr || _releaseButton == nullptr) return;
+    PetsManager* pets = petsManager();
+    const bool inTeam = pets != nullptr && pets->isHaveMypetPartnerForUpid(_pet->getUpid());
+    if (_pet->getGetway() == 1 || inTeam || _pet->getState() == 1) {
+        const char* key = "TXT_RELEASE_MAIN_PET_TIPS";
+        if (inTeam) key = "TXT_RELEASE_BATTLE_PET_TIPS";
+        if (_pet->getState() == 1) key = "TXT_RELEASE_LOVE_PET_TIPS";
+        refusal(text(key));
+        return;
+    }
+    ButtonType cancel;
+    cancel.kind = 0;
+    cancel.buttonColor = kButtonColor;
+    cancel.caption = text("TXT_BASE_CANCEL");
+    ButtonType ok;
+    ok.kind = 0;
+    ok.buttonColor = kOkColor;
+    ok.caption = text("TXT_BASE_OK");
+    const std::string shownName = _pet->getIsChangeName() ? _pet->getName() : text(_pet->getName());
+    const std::string body =
+        UiUtil::stringByReplacingOccurrencesOfString(text("TXT_RELEASE_PET_CONTENT"), "<$1>", shownName.c_str());
+    CommonDialog* dialog =
+        CommonDialog::CreateWaringDlg(text("TXT_RELEASE_PET_TITLE"), body, text("TXT_CAUTION_TIPS"), &cancel, &ok, false);
+    if (dialog == nullptr) return;
+    dialog->leftBtnCallBack = [dialog](const std::string&, BaseButton*, TouchType) { dialog->removeWindowFromParent(); };
+    const int upid = _pet->getUpid();
+    std::weak_ptr<bool> alive = _alive;
+    dialog->rightBtnCallBack = [this, alive, dialog, upid](const std::string&, BaseButton*, TouchType) {
+        engine::NotificationCenter::getInstance()->postNotification("relesePet", engine::Integer::create(upid));
+        OperationSceneServerLogic::requestUserPetsRelease(upid);
+        // Reloading the grid may remove this page: nothing of it is touched afterwards.
+        PetMypetTableView* table = !alive.expired() ? grid() : nullptr;
+        if (table != nullptr) table->relenode(nullptr);
+        dialog->removeWindowFromParent();
+    };
+    dialog->addAtSceneCenter(true, true);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "UI/BaseButton.h"
@@ -11,9 +12,13 @@
 
 class ButtonNormal;
 class ClickStraight;
+class ImageAndNumNode;
+class InputDialog;
 class PromptBox;
 class SceneFileButton;
 class LabelEx;
+class PetMypetTableView;
+class PetNode;
 class TimeProgress;
 class ZQMyPetBreedInfo;
 class ZQUserGameFunction;
@@ -89,6 +94,52 @@ public:
     /** The skill button's listener: the skill's tooltip while it is pressed. */
     void touchSkillBangen(engine::Ref* sender, int type);
 
+    // The pet's figure and the effects around it.
+    static constexpr int kPetZ = 12;
+    static constexpr int kLevelUpZ = 13;
+    static constexpr int kFeedbackZ = 90;
+    static constexpr const char* kLevelUpFile = "pet_level_up_effect.ccbi";
+    /** The scene file of a species' figure. */
+    static std::string petSceneFile(int pbid);
+    PetNode* getPetAnimation() const { return _petAnimation; }
+    /** True once a sequence of the current figure has completed and no tap has started another since. */
+    bool isPetReady() const { return _petReady; }
+    engine::Node* getLevelUpEffect() const { return _levelUpEffect; }
+    /** The sprite sheets the figures have loaded so far; released when the page goes. */
+    const std::set<std::string>& getLoadedSheets() const { return _loadedSheets; }
+    /** Plays the level-up effect over the figure, replacing a running one. */
+    void upLevelAnimation();
+    void evolutionAnimationOver();
+    /** The food one feed takes, floating up from the feed button; nothing when food is short. */
+    void createAction();
+    /** Observer of "GUIDE_ARROW_PET_SKILL_BUTTON": the guide hand over the masteries button. */
+    void addPetSkillArrow(engine::Ref* sender);
+
+    // Evolving, renaming and releasing.
+    static constexpr int kBuyNicknameTag = 1231;
+    static constexpr int kRenameDialogTag = 981;
+    static constexpr int kSpinnerTag = 982;
+    static constexpr int kEvolveCardZ = 2147483647;
+    static constexpr const char* kBuyEvolveName = "buyThing";
+    /** Whether a new name fits: 3 to 18 bytes. */
+    static bool nameLengthFits(const std::string& name);
+    /** In the evolve state the evolve item with its counts, or the top-level note for a final form; else neither. */
+    void evolutionState(bool show);
+    void EvolutionPet();
+    /** The evolution card's listener: the page shows the new form. */
+    void createEvolveEnd(engine::Ref* sender);
+    void changeName(engine::Ref* sender);
+    void questChangePetName(engine::Ref* sender);
+    /** Observer of "changePetName" with the server's result code boxed. */
+    void delChangePetNameMeassage(engine::Ref* result);
+    void Freeingpet(engine::Ref* sender);
+    ImageAndNumNode* getEvolveItem() const { return _evolveItem; }
+    LabelEx* getMaxLevelNote() const { return _maxLevelNote; }
+    /** The open rename dialog, found by its tag: the page holds no pointer to a window that may close. */
+    InputDialog* getRenameDialog() const;
+    ButtonNormal* getRenameButton() const { return _renameButton; }
+    ButtonNormal* getReleaseButton() const { return _releaseButton; }
+
 protected:
     PetMypetInfo() = default;
     ~PetMypetInfo() override;
@@ -109,6 +160,23 @@ private:
     void createPetSkillButton();
     void removeSkillPrompt();
     void createFusionButton();
+    void createSceneFileAction();
+    /** Routes the figure's completions to the page; the figure claims them when it first enters. */
+    void hookPetAnimation();
+    void sceneFileActionEnd(const std::string& name);
+    void touchPet();
+    /** "cheer_rb", unless it was the last to complete; `later` queues it to the next frame. */
+    void cheer(bool later);
+    void noticeClose(engine::Ref*) {}
+    void createRenameButton();
+    void createFreePetButton();
+    /** Grey for a pet that may not go: the starting pet, a team member, a breeding pet. */
+    void colourReleaseButton();
+    void placeNameButtons();
+    void sendNewName(const std::string& name);
+    void removeRenameSpinner();
+    void showEvolveCard();
+    PetMypetTableView* grid() const;
     void createQualityButton(float x, float y);
     void showQualityTips();
     void removeQualityTips();
@@ -169,6 +237,16 @@ private:
     engine::Node* _clock = nullptr;
     LabelEx* _clockLabel = nullptr;
     int _savedFeedingTime = 0;
+    PetNode* _petAnimation = nullptr;
+    int _tapCount = 0;
+    int _walkCount = 0;
+    bool _petReady = false;
+    engine::Node* _levelUpEffect = nullptr;
+    std::set<std::string> _loadedSheets;
+    ImageAndNumNode* _evolveItem = nullptr;
+    LabelEx* _maxLevelNote = nullptr;
+    ButtonNormal* _renameButton = nullptr;
+    ButtonNormal* _releaseButton = nullptr;
     // Health, attack and attack speed when last taken: what the stat blink compares against.
     float _savedHealth = 0;
     float _savedAttack = 0;

@@ -4,6 +4,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetTableView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetSkill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetMyPetLearn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MyPetsButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClickStraight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DaelPetAttack.cpp

@@ -5,11 +5,16 @@
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
+#include "Features/PetCare/MyPetsButton.h"
+#include "Features/PetCare/PetMypetTableView.h"
 #include "Model/ZQUserCount.h"
+#include "Scene/FightScene/PetNode.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "PetCareFixture.h"
 #include "support/guide/GuideSteps.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
 #include "UI/TimeProgress.h"
@@ -31,11 +36,15 @@ protected:
         // Levels of six feeds of 10 (level 2 from 60 experience on); reaching level 3 starts a 5-second cool-down.
         rows("petsFeed.sc", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,60,120,180],"food":[10,10,10,10],"num":[6,6,6,6]}})");
         rows("petsFeedcd.sc", "petsFeedcd", R"({"pcdid":200,"rules":[0,0,5]})");
+        rows("itemInfo.sc", "itemInfo", R"({"iiid":3101,"itid":3006})");
         ScDataManager::getInstance()->reLoadALLSC();
         freshAccount();
         myAccount->setPScriptManager(new ScriptManager());
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());
         myAccount->setPGuideScriptManager(new GuideScriptManager());
+        writeFigure(10);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            fixtures().sheet("res/ui/feed.plist", {{"icon_foods.png", 16, 16}}, engine::Size(32, 32)));
         connect();
     }
     /** Pet 7 with `feeds` made within level 2. */
@@ -84,8 +93,23 @@ TEST_F(FeedingTest, TapFeedsOnceAndReportsIt) {
     ASSERT_NE(p->getFeedButton(), nullptr);
     ASSERT_NE(p->getFeedProgress(), nullptr);
     const int fed = myAccount->getUserCount()->getLDailyfeedmypets();
+    model_test::NoteLog notes({"airchangenum"});
     touches.tap(Touches::centreOf(p->getFeedButton()));
     frames().step();
+    EXPECT_EQ(notes.count({"airchangenum", 4}), 1);
+    // The food it took floats up over the button, and is gone after half a second.
+    const auto floating = [p] {
+        std::vector<std::string> out;
+        for (const engine::Node* n : p->getPanel()->getChildren()) {
+            if (n->getLocalZOrder() != PetMypetInfo::kFeedbackZ) continue;
+            const auto* label = dynamic_cast<const LabelEx*>(n);
+            out.push_back(label != nullptr ? label->getString() : "icon");
+        }
+        return out;
+    };
+    EXPECT_EQ(floating(), (std::vector<std::string>{"- 10", "icon"}));
+    frames().runFor(0.55);
+    EXPECT_TRUE(floating().empty());
     EXPECT_EQ(feeds(1), std::vector<std::vector<uint8_t>>{body({7, 1})});
     EXPECT_EQ(myAccount->getFood(), 90);
     EXPECT_EQ(pet->getExp(), kLevel2 + 2 * kFood);
@@ -182,6 +206,10 @@ TEST_F(FeedingTest, CoolDownClockAndFinishingItForGems) {
         frames().step();
         auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
         ASSERT_NE(dialog, nullptr) << gems;
+        auto* priced = dynamic_cast<ButtonWithResCenter*>(dialog->getLeftButton());
+        ASSERT_NE(priced, nullptr);
+        ASSERT_NE(priced->getLabel(), nullptr);
+        EXPECT_EQ(priced->getLabel()->getColor() == engine::Color3B(173, 51, 51), gems < price) << gems;
         frames().runFor(1.0);  // the slide-in
         frames().clock().advance(1);
         touches.tap(Touches::centreOf(dialog->getLeftButton()));
@@ -261,6 +289,71 @@ TEST_F(FeedingTest, LevelUpBlinksTheChangedStatUntilAnotherPetIsShown) {
     p->updadePetInfo(own(8, 1002));
     EXPECT_EQ(p->getDamageLabel()->getColor(), still);
     EXPECT_EQ(p->getDamageLabel()->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(FeedingTest, LevelCompletionCheersAFrameLaterRefreshesTheCardAndPlaysTheEffect) {
+    pet = own(7, 1001);
+    pet->setExp(kLevel2 + 5 * kFood);
+    myAccount->setFood(100);
+    PetMypets* w = PetMypets::createPets(7);
+    ASSERT_NE(w, nullptr);
+    w->addAtSceneCenter(false, false);
+    frames().step();
+    PetMypetInfo* p = w->getGrid()->getDetailPage();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getPetAnimation(), nullptr);
+    auto* timeline = dynamic_cast<engine::AnimationManager*>(p->getPetAnimation()->getUserObject());
+    ASSERT_TRUE(frames().runUntil([&] { return timeline->getLastCompletedSequenceName() == "idle_rb"; }, 60));
+    MyPetsButton* card = w->getGrid()->getSelectedButton();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getNumberLabel()->getString(), "2");
+    frames().clock().advance(1);
+    touches.tap(Touches::centreOf(p->getFeedButton()));
+    EXPECT_EQ(pet->getLevel(), 3);
+    EXPECT_EQ(card->getNumberLabel()->getString(), "3");
+    EXPECT_NE(p->getLevelUpEffect(), nullptr);
+    EXPECT_NE(timeline->getRunningSequenceName(), "cheer_rb") << "not in the frame of the feed";
+    frames().step();
+    EXPECT_EQ(timeline->getRunningSequenceName(), "cheer_rb");
+}
+
+TEST_F(FeedingTest, TopLevelShowsTheEvolveButtonInPlaceOfFeeding) {
+    pet = own(7, 1001);
+    pet->setExp(2 * kLevel2);
+    pet->getPetInfo()->setMaxlevel(3);  // level 3 is the form's top, and the form evolves
+    pet->getPetInfo()->setEvolveiiid(3101);
+    pet->getPetInfo()->setNextpiid(1002);
+    PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
+    ASSERT_NE(p, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(p);
+    pet->setFeedingtime(5);  // evolving wins over the cool-down
+    p->updadePetInfo(pet);
+    ASSERT_NE(p->getActionButton(), nullptr);
+    EXPECT_TRUE(p->getActionButton()->isVisible());
+    EXPECT_FALSE(p->isActionFeedingNow());
+    EXPECT_EQ(p->getActionButton()->getColor(), engine::Color3B(90, 170, 197));
+    EXPECT_TRUE(p->getFeedButton() == nullptr || !p->getFeedButton()->isVisible());
+    EXPECT_TRUE(p->getClock() == nullptr || !p->getClock()->isVisible());
+}
+
+TEST_F(FeedingTest, FoodBoughtThroughTheDialogFeedsOnceAndPlaysTheEffect) {
+    PetMypetInfo* p = pageFor(1, 4);
+    ASSERT_NE(p, nullptr);
+    myAccount->setGems(1000);
+    touches.tap(Touches::centreOf(p->getFeedButton()));
+    frames().step();
+    BuyResourceLayer* buy = buyDialog();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_TRUE(server.received(326660).empty());
+    frames().runFor(1.0);  // the slide-in
+    frames().clock().advance(1);
+    touches.tap(Touches::centreOf(buy->getLeftButton()));
+    frames().step();
+    EXPECT_EQ(myAccount->getFood(), 0) << "the bought 6 and the 4 there went into one feed";
+    EXPECT_EQ(feeds(1), std::vector<std::vector<uint8_t>>{body({7, 1})});
+    EXPECT_EQ(pet->getPetsFeedCount(), 2);
+    EXPECT_EQ(pet->getLevel(), 2);
+    EXPECT_NE(p->getLevelUpEffect(), nullptr) << "also without a level gained";
 }
 
 TEST_F(FeedingTest, GuideHandGoesOverTheFeedOrActionButton) {

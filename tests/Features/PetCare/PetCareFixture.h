@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Features/PetCare/PetMypets.h"
+#include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
+#include "Scene/FightScene/FightNodeLoaders.h"
 #include "Net/IslandRequestsFixture.h"
 #include "UI/WindowManager.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -23,6 +25,14 @@ struct Species {
     int star;
     int trait;
     int attack;
+};
+
+/** A game-function row: its key, `show`, the player's state and new flag. */
+struct Function {
+    const char* key;
+    int show;
+    int state;
+    int isNew;
 };
 
 /**
@@ -112,6 +122,28 @@ protected:
         pets().changeMyPetBreedInfoAllVector({});
         for (auto [upid, piid] : list) own(upid, piid);
     }
+    /** Replaces the game-function catalogue and the player's records by these rows (gfid 6001 on). */
+    static void functions(const std::vector<Function>& list) {
+        std::vector<ZQGameFunction*> catalogue;
+        std::vector<ZQUserGameFunction*> records;
+        int gfid = 6000;
+        for (const Function& f : list) {
+            auto* row = new ZQGameFunction();
+            row->setGfid(++gfid);
+            row->setUnkey(f.key);
+            row->setShow(f.show);
+            row->setTarget("TXT_TARGET");
+            catalogue.push_back(row);
+            auto* record = new ZQUserGameFunction();
+            record->setGfid(gfid);
+            record->setState(f.state);
+            record->setNew(f.isNew);
+            record->setGameFunction(row);
+            records.push_back(record);
+        }
+        myAccount->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
+        myAccount->getPGameFunctionManager()->setUserGameFunctionVector(records);
+    }
     /** Team `type` with these entries, replacing the teams of that type. */
     static ZQPetPartner* team(int type, const std::vector<int>& entries) {
         std::vector<ZQPetPartner*> teams;
@@ -131,6 +163,27 @@ protected:
         return out;
     }
     static std::vector<int> upids(const PetList& list) { return upids(PetMypetTableView::plain(list)); }
+    /**
+     * The figure of breed `pbid`: a pet node whose body sprite "pet<pbid>_body.png" (80 x 100 at (0, 50)) comes from
+     * its own sheet, with the sequences idle_rb, walk_rb, attack_rb and cheer_rb of 0.3 s each; and the level-up
+     * effect, a node with one 0.5 s timeline that plays at once.
+     */
+    void writeFigure(int pbid) {
+        registerFightNodeLoaders();
+        const std::string id = std::to_string(pbid);
+        const std::string folder = "res/pets/petbreed_" + id + "/petbreed_" + id;
+        fixtures().sheet(folder + ".plist", {{"pet" + id + "_body.png", 80, 100}}, engine::Size(128, 128));
+        std::string sequences;
+        for (const char* name : {"idle_rb", "walk_rb", "attack_rb", "cheer_rb"}) {
+            sequences += std::string(sequences.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "duration": 0.3})";
+        }
+        fixtures().scene(folder + ".ccbi", R"({"sceneFile": 1, "root": {"class": "petNode", "children": [
+            {"class": "Sprite", "position": [0, 50], "frame": {"sheet": ")" + folder + R"(.plist", "name": "pet)" + id +
+                                                R"(_body.png"}, "member": {"name": "sprite", "assign": "root"}}]},
+            "sequences": [)" + sequences + "]}");
+        fixtures().scene("pet_level_up_effect.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"},
+            "sequences": [{"name": "play", "duration": 0.5}], "autoPlay": "play"})");
+    }
     void connect() {
         DispatchMessageManager* connection = DispatchMessageManager::getInstance();
         connection->startConnect("127.0.0.1", server.port());

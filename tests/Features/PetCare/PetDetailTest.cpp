@@ -23,17 +23,10 @@
 namespace {
 
 using engine::test::Touches;
+using pet_care_test::Function;
 using pet_care_test::PetCareTest;
 
 const engine::Color3B kGrey(183, 184, 174);
-
-/** A game-function row: its key, `show`, the player's state and new flag. */
-struct Function {
-    const char* key;
-    int show;
-    int state;
-    int isNew;
-};
 
 class PetDetailTest : public PetCareTest {
 protected:
@@ -62,27 +55,6 @@ protected:
         ClewFont::getInstance()->reset();
     }
 
-    static void functions(const std::vector<Function>& list) {
-        std::vector<ZQGameFunction*> catalogue;
-        std::vector<ZQUserGameFunction*> records;
-        int gfid = 6000;
-        for (const Function& f : list) {
-            auto* row = new ZQGameFunction();
-            row->setGfid(++gfid);
-            row->setUnkey(f.key);
-            row->setShow(f.show);
-            row->setTarget("TXT_TARGET");
-            catalogue.push_back(row);
-            auto* record = new ZQUserGameFunction();
-            record->setGfid(gfid);
-            record->setState(f.state);
-            record->setNew(f.isNew);
-            record->setGameFunction(row);
-            records.push_back(record);
-        }
-        myAccount->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
-        myAccount->getPGameFunctionManager()->setUserGameFunctionVector(records);
-    }
     PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
         PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
         EXPECT_NE(p, nullptr);
