@@ -1317,7 +1317,7 @@ void PetMypetInfo::EvolutionPet() {
         showEvolveCard();
         return;
     }
-    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({item->getIiid()}, {need - owned});
+    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(item->getIiid(), need - owned);
     if (buy == nullptr) return;
     buy->setName(kBuyEvolveName);
     buy->delegate = this;
@@ -1442,7 +1442,7 @@ void PetMypetInfo::questChangePetName(engine::Ref*) {
         sendNewName(name);
         return;
     }
-    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer({itemId}, {1});
+    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(itemId, 1);
     if (buy == nullptr) return;
     buy->setTag(kBuyNicknameTag);
     buy->delegate = this;

@@ -353,7 +353,7 @@ TEST_F(PetChangesTest, ALaterRenameWithoutTheItemBuysOneThenSends) {
 
     // The text is checked again after the purchase.
     dialog->editBoxTextChanged(dialog->getpEditBox(), "R");
-    BuyResourceLayer* again = BuyResourceLayer::createBuyResourceLayer({kNicknameItem}, {1});
+    BuyResourceLayer* again = BuyResourceLayer::createBuyResourceLayer(kNicknameItem, 1);
     ASSERT_NE(again, nullptr);
     again->retain();  // never shown: kept past the frames below by hand
     again->setTag(PetMypetInfo::kBuyNicknameTag);
