@@ -1,5 +1,6 @@
 // Tests of the item card and the item requirement node on a running scene: texts, size, touches, the lock and where the card's button leads.
 #include "AcademyFixture.h"
+#include "Heard.h"
 
 #include "Features/Building/ItemShowView.h"
 #include "Features/Fusion/ImageAndNumNode.h"
@@ -20,22 +21,8 @@
 namespace academy_test {
 namespace {
 
+using building_test::Heard;
 using engine::test::Touches;
-
-/** Counts the posts of one name and keeps the last boxed integer. */
-class Heard : public engine::Ref {
-public:
-    explicit Heard(const std::string& name) {
-        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(Heard::hear), name, nullptr);
-    }
-    ~Heard() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
-    void hear(engine::Ref* object) {
-        ++count;
-        if (auto* boxed = dynamic_cast<engine::Integer*>(object)) last = boxed->getValue();
-    }
-    int count = 0;
-    int last = 0;
-};
 
 class ItemWidgetsTest : public AcademyTest {
 protected:
