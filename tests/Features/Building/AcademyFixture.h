@@ -48,7 +48,7 @@ protected:
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_MUSIC_IOS_PATH":"res/music/",
             "GLOBAL_QUEUE_RESEARCH_PRICE1":"10","GLOBAL_QUEUE_RESEARCH_PRICE2":"50","GLOBAL_QUEUE_RESEARCH_PRICE3":"100",
             "GLOBAL_QUEUE_RESEARCH_PRICE4":"200","GLOBAL_QUEUE_RESEARCH_PRICE5":"400","GLOBAL_QUEUE_RESEARCH_MAX":"3",
-            "GLOBAL_GUIDE_RESEARCH_FREE_ID":"[8106]"}})");
+            "GLOBAL_GUIDE_RESEARCH_FREE_ID":"[8106]","GLOBAL_GEMS_TREE_RIID":"8111"}})");
         std::string types;
         for (int rtid = 8001; rtid <= 8007; ++rtid) {
             types += R"({"rtid":)" + std::to_string(rtid) + R"(,"prertid":0,"name":"TXT_RT_)" + std::to_string(rtid) + "\"},";
@@ -60,8 +60,8 @@ protected:
                 {"riid":8107,"rtid":8012,"upgrade":1},{"riid":8201,"rtid":8021,"upgrade":1})");
         rows("researchLevel.sc", "researchLevel",
              R"({"rlid":8600,"riid":8106,"level":1,"get1type":3000,"get1id":3300},
-                {"rlid":83011,"riid":8301,"level":1},{"rlid":81071,"riid":8107,"level":1},
-                {"rlid":82011,"riid":8201,"level":1})");
+                {"rlid":83011,"riid":8301,"level":1},{"rlid":81071,"riid":8107,"level":1,"researchtime":60},
+                {"rlid":82011,"riid":8201,"level":1,"researchtime":60})");
         rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0},{"itid":3034,"preitid":0})");
         rows("itemInfo.sc", "itemInfo",
              R"({"iiid":3100,"itid":3006,"name":"TXT_IRON","icon":"item_3100.png"},
@@ -83,7 +83,8 @@ protected:
         const std::string sheet = fixtures().sheet(
             "res/ui/academy.plist",
             {{"itembutton_small.png", 40, 40}, {"item_3100.png", 96, 64}, {"item_3300.png", 32, 48},
-             {"icon_gems.png", 24, 24}, {"button_tips.png", 20, 20}},
+             {"icon_gems.png", 24, 24}, {"button_tips.png", 20, 20}, {"icon_back_glow.png", 30, 30},
+             {"icon_new_add_item.png", 8, 8}},
             engine::Size(512, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         ScDataManager::getInstance()->reLoadALLSC();
