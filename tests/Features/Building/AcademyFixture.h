@@ -33,7 +33,7 @@ constexpr const char* kFaceScene = R"({"sceneFile": 1, "root": {"class": "Node",
 
 /**
  * Root categories 8001 to 8007; 8001 has the child types 8011 and 8012, 8002 the child 8021.
- * Researches: 8106 and 8301 (type 8011), 8107 (8012), 8201 (8021); 8106's only level, rlid
+ * Researches: 8101, 8106 and 8301 to 8304 (type 8011), 8107 (8012), 8201 (8021); 8106's only level, rlid
  * 8600, yields the item 3300. Items: 3100 and 3500 materials ("Iron", a long name), 3300 a
  * research item, 3400 an item nothing yields. The academy (bdid 50) is at level 2 with the
  * keeper 7, whose one line greets the player twice; keeper 8's line has no text. Queue prices
@@ -57,10 +57,14 @@ protected:
              types + R"({"rtid":8011,"prertid":8001},{"rtid":8012,"prertid":8001},{"rtid":8021,"prertid":8002})");
         rows("researchInfo.sc", "researchInfo",
              R"({"riid":8106,"rtid":8011,"upgrade":1},{"riid":8301,"rtid":8011,"upgrade":1},
+                {"riid":8101,"rtid":8011,"upgrade":1},{"riid":8302,"rtid":8011,"upgrade":1},
+                {"riid":8303,"rtid":8011,"upgrade":1},{"riid":8304,"rtid":8011,"upgrade":1},
                 {"riid":8107,"rtid":8012,"upgrade":1},{"riid":8201,"rtid":8021,"upgrade":1})");
         rows("researchLevel.sc", "researchLevel",
              R"({"rlid":8600,"riid":8106,"level":1,"get1type":3000,"get1id":3300},
-                {"rlid":83011,"riid":8301,"level":1},{"rlid":81071,"riid":8107,"level":1,"researchtime":60},
+                {"rlid":83011,"riid":8301,"level":1},{"rlid":81011,"riid":8101,"level":1},
+                {"rlid":83021,"riid":8302,"level":1},{"rlid":83031,"riid":8303,"level":1},
+                {"rlid":83041,"riid":8304,"level":1},{"rlid":81071,"riid":8107,"level":1,"researchtime":60},
                 {"rlid":82011,"riid":8201,"level":1,"researchtime":60})");
         rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0},{"itid":3034,"preitid":0})");
         rows("itemInfo.sc", "itemInfo",
@@ -95,7 +99,7 @@ protected:
             "TXT_LONG":"a very long name of a material that goes on and on past the edge of the card for sure and then some more words to fill a third line",
             "TXT_RT_8001":"Tools","TXT_RT_8002":"Farming","TXT_TIP":"Hi <$username>, welcome <$username>!",
             "TXT_FUNCTION_KINGDOM_LOCKED":"Kingdom locked","TXT_LOCKED_RESEARCH_ITEM":"Not researchable",
-            "TXT_RESEARCH_QUEUE_MAX_TIPS":"Queues full","TXT_BASE_RESEARCH_QUEUE":"Queue","TXT_BUY_RESEARCH_QUEUE":"Buy")");
+            "TXT_RESEARCH_QUEUE_MAX_TIPS":"Queues full","TXT_BASE_ALL":"All","TXT_ACADEMY_NO_HAVE_PROJECT":"Nothing here","TXT_BASE_RESEARCH_QUEUE":"Queue","TXT_BUY_RESEARCH_QUEUE":"Buy")");
         freshAccount();
         myAccount->setPScriptManager(new ScriptManager());
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());

@@ -323,6 +323,7 @@ TEST_F(AcademyWindowTest, ClosingAnOlderWindowLeavesTheNewerNamed) {
     ASSERT_NE(secondList, nullptr);
     secondList->addAtSceneCenter(false, false);
     frames().step();
+    firstList->closeCallBack = nullptr;  // as its back button does, so that the academy stays
     firstList->removeWindowFromParent();
     first->removeWindowFromParent();
     frames().runFor(0.5);
