@@ -28,3 +28,5 @@ target_link_libraries(my_pets_window PRIVATE bench_harness)
 pi_benchmark(adventure_walk ${CMAKE_CURRENT_SOURCE_DIR}/adventure_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/scripts/ContentPack.cpp)
 target_link_libraries(adventure_walk PRIVATE bench_harness game_scripts)
+pi_benchmark(research_table ${CMAKE_CURRENT_SOURCE_DIR}/research_table.cpp)
+target_link_libraries(research_table PRIVATE bench_harness)

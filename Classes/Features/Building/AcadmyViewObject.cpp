@@ -57,8 +57,7 @@ bool AcadmyViewObject::initwithobject(const std::vector<ZQResearchInfoLevel*>& r
         _table->setTableDelegate(this);
         _table->setPosition(0.f, 0.f);
         _table->setBounce(true);
-        addChild(_table, kTableZ);
-        _table->reloadData();
+        addChild(_table, kTableZ);  // filled by create
         _table->setName(kTableName);
         if (ArrowsSprite::getInstance()->isShowArrow()) _table->setIsMove(false);
     }
