@@ -61,6 +61,9 @@ struct StageStep {
     bool jump;  // setScriptIndex rather than runScript
 };
 constexpr StageStep kTutorialSteps[] = {{13, 101320, false}, {14, 101340, true}};
+constexpr StageStep kFinishSteps[] = {{106, 101640, false}, {103, 102050, false}, {115, 200450, false}};
+constexpr int kBuyStage = 106;
+constexpr float kHandRise = 60.f;
 constexpr StageStep kStageSteps[] = {{105, 101620, false}, {106, 101640, true},  {102, 102020, false},
                                      {103, 102050, true},  {115, 200420, false}, {114, 200520, false}};
 
@@ -415,7 +418,24 @@ void AcadmyPropsUI::scriptResearchButton(engine::Ref* riid) {
 
 void AcadmyPropsUI::confirmButtonArrow(engine::Ref* /*sender*/) {}
 
-void AcadmyPropsUI::windowCreateOver(BaseWindow* /*window*/) {}
+void AcadmyPropsUI::windowCreateOver(BaseWindow* window) {
+    if (window == nullptr || myAccount == nullptr) return;
+    const int stage = myAccount->getNewuser();
+    NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+    if (window->getName() == kFinishDialogName) {
+        for (const StageStep& row : kFinishSteps) {
+            if (row.stage == stage && novice != nullptr) runStep(novice, row);
+        }
+    } else if (window->getName() == kBuyDialogName && stage == kBuyStage) {
+        auto* dialog = dynamic_cast<CommonDialog*>(window);
+        BaseButton* button = dialog != nullptr ? dialog->getLeftButton() : nullptr;
+        if (button == nullptr || button->getParent() == nullptr) return;
+        const engine::Size size = button->getContentSize();
+        ArrowsSprite::getInstance()->showArrowsSpritePoint(
+            button->getParent(), button->getPosition() + engine::Vec2(0.f, s(kHandRise) + size.height / 2), 0, false, size,
+            button->getPosition());
+    }
+}
 void AcadmyPropsUI::DialogBtnClick(CommonDialog* /*dialog*/, BaseButton* /*button*/, TouchType /*type*/) {}
 void AcadmyPropsUI::GemsBuyBtnClick(CommonDialog* /*dialog*/) {}
 void AcadmyPropsUI::scrollViewDidScroll(ScrollViewPet* /*view*/) {}

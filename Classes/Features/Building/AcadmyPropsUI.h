@@ -31,6 +31,9 @@ public:
     static constexpr const char* kNoResearchName = "tipLabel";
     static constexpr const char* kPanelName = "downNode";
     static constexpr const char* kBackName = "backButton";
+    /** The names of the detail panel's dialogs that the tutorial follows. */
+    static constexpr const char* kFinishDialogName = "finishNow";
+    static constexpr const char* kBuyDialogName = "buyThing";
     static constexpr int kAllTab = -1;
     static AcadmyPropsUI* m_myInstance;
 
@@ -57,6 +60,7 @@ public:
     void GemsBuyBtnClick(CommonDialog* dialog) override;
     void scrollViewDidScroll(ScrollViewPet* view) override;
     void scrollViewDidZoom(ScrollViewPet* view) override;
+    /** A dialog of this window finished building: the tutorial's step for it. */
     void windowCreateOver(BaseWindow* window) override;
     void onEnter() override;
 

@@ -5,6 +5,8 @@
 #include "Features/Building/AcadmyViewObject.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ColorButtonSmall.h"
+#include "UI/CommonDialog.h"
+#include "Net/ButtonType.h"
 #include "engine/base/Boxed.h"
 #include "support/harness/LogCapture.h"
 #include "support/net/QueuedFrames.h"
@@ -238,6 +240,40 @@ TEST_F(ResearchListTest, EnteringRunsTheStepOfTheRunningGuideOrStageAndTellsItIs
         EXPECT_EQ(guide->getScriptCount(), c.guideAfter);
         EXPECT_EQ(novice->getScriptValue(), c.noviceAfter);
         closeAllWindows();
+    }
+}
+
+TEST_F(ResearchListTest, DialogsOfTheWindowTakeTheTutorialsStepWhenBuilt) {
+    AcadmyPropsUI* w = openList(8003);
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* dialog;
+        int stage;
+        int step;    // the tutorial's current step before
+        int after;   // and after
+        bool hand;
+    } cases[] = {
+        {"finishNow", 106, 101640, 7, false}, {"finishNow", 103, 102050, 7, false}, {"finishNow", 115, 200450, 7, false},
+        {"finishNow", 105, 101640, 101640, false}, {"buyThing", 106, 101640, 101640, true},
+        {"buyThing", 105, 101640, 101640, false}, {"other", 106, 101640, 101640, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.stage));
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+        myAccount->setNewuser(c.stage, false, false);
+        auto* novice = new NoviceScriptManager();
+        novice->setScriptVector({c.step, 7});
+        myAccount->setPNoviceScriptManager(novice);
+        ButtonType ok;
+        CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, "t", "x", 1, &ok, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setName(c.dialog);
+        w->windowCreateOver(dialog);
+        EXPECT_EQ(novice->getScriptValue(), c.after);
+        EXPECT_EQ(ArrowsSprite::getInstance()->isShowArrow(), c.hand);
+        if (c.hand) {
+            EXPECT_EQ(ArrowsSprite::getInstance()->getShield()->getContentSize(), dialog->getLeftButton()->getContentSize());
+        }
     }
 }
 
