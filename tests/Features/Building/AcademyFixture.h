@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Features/Building/AcadmyMainUI.h"
@@ -128,6 +129,22 @@ protected:
     }
     static void kingdom(int state) {
         myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_KINGDOM")->setState(state);
+    }
+    /** The account's three step machines, new, with these scripts (empty: not running). */
+    struct Machines {
+        ScriptManager* task;
+        GuideScriptManager* guide;
+        NoviceScriptManager* novice;
+    };
+    static Machines machines(std::vector<int> task, std::vector<int> guide, std::vector<int> novice) {
+        Machines m{new ScriptManager(), new GuideScriptManager(), new NoviceScriptManager()};
+        m.task->setScriptVector(std::move(task));
+        m.guide->setScriptVector(std::move(guide));
+        m.novice->setScriptVector(std::move(novice));
+        myAccount->setPScriptManager(m.task);
+        myAccount->setPGuideScriptManager(m.guide);
+        myAccount->setPNoviceScriptManager(m.novice);
+        return m;
     }
     AcadmyMainUI* openAcademy(int riid = 0) {
         AcadmyMainUI* w = AcadmyMainUI::create(riid);

@@ -358,15 +358,9 @@ TEST_F(AcademyWindowTest, EnteringRunsTheStepOfTheRunningGuideOrStage) {
         SCOPED_TRACE(c.name);
         myAccount->setState(c.state);
         myAccount->setNewuser(c.stage, false, false);
-        auto* task = new ScriptManager();
-        auto* guide = new GuideScriptManager();
-        auto* novice = new NoviceScriptManager();
-        if (c.task) task->setScriptVector({10001, 10002});
-        if (c.guide) guide->setScriptVector({1020020, 1020021});
-        novice->setScriptVector({c.novice, 1});
-        myAccount->setPScriptManager(task);
-        myAccount->setPGuideScriptManager(guide);
-        myAccount->setPNoviceScriptManager(novice);
+        const auto [task, guide, novice] = machines(c.task ? std::vector<int>{10001, 10002} : std::vector<int>{},
+                                                    c.guide ? std::vector<int>{1020020, 1020021} : std::vector<int>{},
+                                                    {c.novice, 1});
         openAcademy();
         const std::string advanced = c.advanced;
         EXPECT_EQ(task->getScriptCount(), c.task && advanced == "task" ? 10002 : (c.task ? 10001 : 0));

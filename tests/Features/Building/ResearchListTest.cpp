@@ -224,15 +224,7 @@ TEST_F(ResearchListTest, EnteringRunsTheStepOfTheRunningGuideOrStageAndTellsItIs
         } else if (ZQResearchInfoLevel* r = myAccount->getPResearchManager()->getResearchInfoLevelForRiid(8101)) {
             r->setState(0);
         }
-        auto* task = new ScriptManager();
-        auto* guide = new GuideScriptManager();
-        auto* novice = new NoviceScriptManager();
-        task->setScriptVector(c.task);
-        guide->setScriptVector(c.guide);
-        novice->setScriptVector(c.novice);
-        myAccount->setPScriptManager(task);
-        myAccount->setPGuideScriptManager(guide);
-        myAccount->setPNoviceScriptManager(novice);
+        const auto [task, guide, novice] = machines(c.task, c.guide, c.novice);
         Heard shown("ResearchShowOver");
         openList(8003);
         EXPECT_EQ(shown.count, 1);
@@ -261,9 +253,7 @@ TEST_F(ResearchListTest, DialogsOfTheWindowTakeTheTutorialsStepWhenBuilt) {
         SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.stage));
         ArrowsSprite::getInstance()->dismissArrowsSprite();
         myAccount->setNewuser(c.stage, false, false);
-        auto* novice = new NoviceScriptManager();
-        novice->setScriptVector({c.step, 7});
-        myAccount->setPNoviceScriptManager(novice);
+        NoviceScriptManager* novice = machines({}, {}, {c.step, 7}).novice;
         ButtonType ok;
         CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, "t", "x", 1, &ok, nullptr);
         ASSERT_NE(dialog, nullptr);
