@@ -32,3 +32,5 @@ pi_benchmark(adventure_walk ${CMAKE_CURRENT_SOURCE_DIR}/adventure_walk.cpp
 target_link_libraries(adventure_walk PRIVATE bench_harness game_scripts)
 pi_benchmark(visit_scene_build ${CMAKE_CURRENT_SOURCE_DIR}/visit_scene_build.cpp)
 target_link_libraries(visit_scene_build PRIVATE bench_harness)
+pi_benchmark(research_table ${CMAKE_CURRENT_SOURCE_DIR}/research_table.cpp)
+target_link_libraries(research_table PRIVATE bench_harness)

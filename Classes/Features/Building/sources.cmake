@@ -6,6 +6,10 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetHouseUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AcademyBuildInfoUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AcadmyMainUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AcadmyPropsUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AcadmyViewObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemShowView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReserarChQueueUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssignWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GetPetUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoveMainUi.cpp

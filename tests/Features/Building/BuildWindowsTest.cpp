@@ -25,6 +25,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"
+#include "Heard.h"
 #include "support/tables/TableRows.h"
 #include "support/ui/WindowFixture.h"
 #include "user_loading.pb.h"
@@ -37,22 +38,8 @@
 
 namespace {
 
+using building_test::Heard;
 using engine::test::Touches;
-
-/** Counts the posts of one notification name and keeps the last object. */
-class Heard : public engine::Ref {
-public:
-    explicit Heard(const std::string& name) {
-        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(Heard::hear), name, nullptr);
-    }
-    ~Heard() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
-    void hear(engine::Ref* object) {
-        ++count;
-        if (auto* boxed = dynamic_cast<engine::Integer*>(object)) last = boxed->getValue();
-    }
-    int count = 0;
-    int last = 0;
-};
 
 constexpr const char* kBuildScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [100, 80]},
   "sequences": [{"name": "idle", "duration": 1}, {"name": "open", "duration": 1}]})";
