@@ -7,7 +7,7 @@
 #include <vector>
 
 /** A video channel; -1 stands for none. */
-enum AdsType {
+enum AdsType : int {
     AdsNone = -1,
     AdsU = 0,  // the channel named "u"
     AdsV = 1,  // the channel named "v"

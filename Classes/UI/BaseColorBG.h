@@ -12,7 +12,7 @@
  */
 class BaseColorBG : public BaseButton {
   public:
-    enum BGTYPE {
+    enum BGTYPE : int {
         BG_SMALL = 0,   // "itembutton_small.png", 164 x 144 scaled; a release that drifted is no click
         BG_MEDIUM = 1,  // "itembutton_medium.png", 297 x 197 scaled
         BG_BIG = 2,     // "itembutton_big.png", 220 x 302 scaled
