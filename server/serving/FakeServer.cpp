@@ -170,33 +170,24 @@ void FakeServer::run() {
             if ((got & (POLLHUP | POLLERR)) && conn.isOpen() && conn.silent_) closeConn(conn);
         }
         if (!stalled_) sendTimedDue();
-        if (!stalled_) dropStalled();
-        if (!stalled_) dropIdle();
+        if (!stalled_) dropLapsed();
         forgetClosed();
     }
 }
 
-void FakeServer::dropStalled() {
-    if (stallLimit_.count() <= 0) return;
+void FakeServer::dropLapsed() {
     const auto now = std::chrono::steady_clock::now();
+    const auto lapsed = [&](const Conn& conn) {
+        // Stalled: part of a frame held with nothing more sent. Idle: no whole frame for too long.
+        const bool stalled = stallLimit_.count() > 0 && conn.splitter_.buffered() > 0 && now - conn.lastRead_ > stallLimit_;
+        const bool idle = idleLimit_.count() > 0 && now - conn.lastFrame_ > idleLimit_;
+        return conn.open_ && (stalled || idle);
+    };
     std::vector<Conn*> due;
     {
         std::lock_guard lock(mutex_);
         for (auto& [index, conn] : conns_) {
-            if (conn->open_ && conn->splitter_.buffered() > 0 && now - conn->lastRead_ > stallLimit_) due.push_back(conn.get());
-        }
-    }
-    for (Conn* conn : due) closeConn(*conn);
-}
-
-void FakeServer::dropIdle() {
-    if (idleLimit_.count() <= 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<Conn*> due;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& [index, conn] : conns_) {
-            if (conn->open_ && now - conn->lastFrame_ > idleLimit_) due.push_back(conn.get());
+            if (lapsed(*conn)) due.push_back(conn.get());
         }
     }
     for (Conn* conn : due) closeConn(*conn);

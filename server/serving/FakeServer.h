@@ -187,8 +187,8 @@ private:
     void readFrom(Conn& conn);
     void handleFrame(Conn& conn, Frame frame);
     void sendTimedDue();
-    void dropStalled();
-    void dropIdle();
+    // Closes the connections past the stall or the idle limit.
+    void dropLapsed();
     void forgetClosed();
     void flush(Conn& conn);
     void runCommands();
