@@ -36,8 +36,13 @@ using engine::test::Frame;
 using engine::test::FrameClient;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kWait{15000};  // a guard against a hung server only
+constexpr milliseconds kWait{30000};  // a guard against a hung server only
 constexpr size_t kConnections = 2000;
+#ifdef PI_SANITIZER_BUILD
+constexpr int kSlowBuild = 4;  // the time-outs are settings: a sanitizer build gets longer ones, not a flaky test
+#else
+constexpr int kSlowBuild = 1;
+#endif
 
 // The process's peak resident size in KiB, from /proc.
 long peakResidentKiB() {
@@ -144,9 +149,9 @@ TEST_F(DemoLoadTest, AGoodClientIsServedThroughoutIdleSlowFloodingAndPostingClie
     ASSERT_FALSE(pack.empty());
     // Long enough for the good client's rounds, short enough that every idle client is dropped in the test.
     demo::DemoLimits limits;
-    limits.idle = milliseconds(2500);
-    limits.stalled = milliseconds(1500);
-    limits.httpRequest = milliseconds(2500);
+    limits.idle = milliseconds(2500 * kSlowBuild);
+    limits.stalled = milliseconds(1500 * kSlowBuild);
+    limits.httpRequest = milliseconds(2500 * kSlowBuild);
     server->limit(limits);
     const long peakBefore = peakResidentKiB();
     ASSERT_TRUE(game->connect(server->ports().game));

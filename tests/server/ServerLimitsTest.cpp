@@ -35,7 +35,12 @@ using std::chrono::milliseconds;
 
 // A guard against a hung server only; every wait ends on its condition.
 constexpr milliseconds kWait{10000};
-constexpr int kGuardDrips = 250;  // a dripping client's bytes, 40 ms apart, before it counts as never dropped
+#ifdef PI_SANITIZER_BUILD
+constexpr int kSlowBuild = 4;  // the limits are settings: a sanitizer build gets longer ones, not a flaky test
+#else
+constexpr int kSlowBuild = 1;
+#endif
+constexpr int kGuardDrips = 250 * kSlowBuild;  // a dripping client's bytes, 40 ms apart, before it counts as never dropped
 
 bool waitUntil(const std::function<bool()>& condition, milliseconds guard = kWait) {
     const auto end = std::chrono::steady_clock::now() + guard;
@@ -89,7 +94,7 @@ TEST(ServerLimitsTest, ALeftConnectionTakesItsPartialFrameAndInTheEndItsRecordWi
 
 TEST(ServerLimitsTest, IdleAndDrippingClientsAreDroppedWhileOneSendingWholeFramesStays) {
     FakeServer server(Kind::Game);
-    server.dropIdleAfter(milliseconds(300));
+    server.dropIdleAfter(milliseconds(300 * kSlowBuild));
     FrameClient idle, dripper, beating;
     ASSERT_TRUE(idle.connect(server.port()));
     ASSERT_TRUE(dripper.connect(server.port()));
@@ -163,7 +168,7 @@ std::string exchange(uint16_t port, const std::string& request) {
 TEST(ServerLimitsTest, HttpServesAGoodClientBesideIdleAndSlowOnesAndCutsAConnectionPastItsDeadline) {
     LoopbackHttpServer http;
     http.serve("/pack", 200, std::string(200000, 'p'));
-    http.setRequestDeadline(milliseconds(1500));
+    http.setRequestDeadline(milliseconds(1500 * kSlowBuild));
     std::vector<std::unique_ptr<FrameClient>> idle;
     for (int i = 0; i < 20; ++i) {
         idle.push_back(std::make_unique<FrameClient>());
