@@ -3,8 +3,11 @@ if(PI_SANITIZE AND PI_TSAN)
   message(FATAL_ERROR "PI_SANITIZE and PI_TSAN exclude each other")
 endif()
 if(PI_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" with GCC: a float beyond the target type's
+  # range converted to an integer must fail the tests too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   add_compile_definitions(PI_SANITIZER_BUILD=1)
   # The packaged RapidJSON 1.1 stack adds a zero offset to a null pointer before its first
   # allocation, on every JSON text; only that check in only that header is silenced.

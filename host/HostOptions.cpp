@@ -36,14 +36,30 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// Empty, or holding only the "files" folder an earlier run made: a populated folder (a system
+// folder run as root, a project) is never written into.
+bool holdsOnlyASandboxTree(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(root, ec);
+    if (ec) return false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec || it->path().filename() != "files" || !fs::is_directory(status)) return false;
+    }
+    return !ec;
+}
+
 } // namespace
 
 std::string usageText() {
     return "usage: engine-host --res DIR [--sandbox DIR | --keep-sandbox] [--frame WxH] [--frames N]\n"
            "                   [--device key=value]... [--dpi N] [--xapk PATH]\n"
            "  --res DIR        the packaged resources (required)\n"
-           "  --sandbox DIR    an existing folder for everything the run writes; without it a\n"
-           "                   fresh temporary one is made and removed at exit\n"
+           "  --sandbox DIR    an existing empty folder, or an earlier run's sandbox, for\n"
+           "                   everything the run writes; without it a fresh temporary one\n"
+           "                   is made and removed at exit\n"
            "  --keep-sandbox   keep the fresh temporary sandbox after the run\n"
            "  --frames N       stop after N frames\n"
            "standard input: one command per line; \"help\" lists them, \"quit\" ends the run\n";
@@ -141,6 +157,11 @@ Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, con
             s.error = "no temporary folder to make a sandbox in";
             return s;
         }
+        // A relative one would put the sandbox in the working folder, wherever the run started.
+        if (!fs::path(tempDir).is_absolute()) {
+            s.error = "the temporary folder " + tempDir + " is not an absolute path; pass --sandbox DIR";
+            return s;
+        }
         const fs::path temp = fs::weakly_canonical(tempDir, ec);
         if (!homeDir.empty() && !ec && temp == fs::weakly_canonical(homeDir, ec)) {
             s.error = "the temporary folder is the home folder; pass --sandbox DIR";
@@ -175,6 +196,10 @@ Sandbox prepareSandbox(const std::string& given, const std::string& tempDir, con
                 s.error = "--sandbox " + given + " is the home folder or holds it; pass a folder of its own";
                 return s;
             }
+        }
+        if (!holdsOnlyASandboxTree(root)) {
+            s.error = "--sandbox " + given + " holds other files; pass an empty folder or an earlier run's sandbox";
+            return s;
         }
         if (access(root.c_str(), W_OK | X_OK) != 0) {
             s.error = "--sandbox " + given + " is not writable";

@@ -53,8 +53,9 @@ struct Sandbox {
 
 /**
  * With `given` empty, makes a fresh folder with mkdtemp under `tempDir` (the system
- * temporary folder), refusing the home folder itself. With `given` set, the folder must
- * already exist and be writable; it is made absolute and canonical (a relative name is
+ * temporary folder), which must be an absolute path, refusing the home folder itself. With
+ * `given` set, the folder must already exist, be writable and be empty or hold only the
+ * "files" folder of an earlier run; it is made absolute and canonical (a relative name is
  * taken from the working folder), and "/", the home folder and every folder above it are
  * refused. Either way only root + "files/" is created inside it, and only once every check
  * passed; nothing outside the root is created or deleted.

@@ -72,6 +72,8 @@ bool touchArgs(const CommandLine& c, bool withId, int& id, engine::Vec2& view) {
     for (size_t i = 0; i < need; ++i) {
         if (!parseNumber(c.args[i], nums[i])) return false;
     }
+    // A float beyond the int range has no int value: converting it would be undefined.
+    if (withId && !(nums[0] >= -2147483648.0f && nums[0] < 2147483648.0f)) return false;
     id = withId ? static_cast<int>(nums[0]) : 0;
     const engine::Vec2 world(nums[need - 2], nums[need - 1]);
     view = engine::Director::getInstance()->convertToUI(world);

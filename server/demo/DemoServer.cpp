@@ -1,6 +1,8 @@
 // The demo server: the packs of the data folder, the demo account, and one log line per connection and request.
 #include "demo/DemoServer.h"
 
+#include "serving/LogText.h"
+
 #include "Message/MessageCodec.h"
 #include "Foundation/ZBase64.h"
 
@@ -20,8 +22,6 @@ namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
-// A client holding half a frame this long is dropped; the others are served meanwhile.
-constexpr std::chrono::milliseconds kStallLimit{10000};
 using engine::test::BodyReader;
 using engine::test::BodyWriter;
 using engine::test::FakeServer;
@@ -230,12 +230,14 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _scenes = readPack("scene");
     serveFolder();
     _http->onRequest([this](const LoopbackHttpServer::Request& r) {
-        _log("http " + r.method + " " + r.target.substr(0, r.target.find('?')) + " body " + std::to_string(r.body.size()));
+        // Method and target are the client's bytes: escaped and cut, never written as they came.
+        _log("http " + engine::test::printable(r.method, 16) + " " +
+             engine::test::printable(r.target.substr(0, r.target.find('?'))) + " body " + std::to_string(r.body.size()));
     });
     wire(*_chat, "chat");
     wire(*_game, "game");
     wire(*_login, "login");
-    for (FakeServer* server : {_chat.get(), _game.get(), _login.get()}) server->dropStalledAfter(kStallLimit);
+    limit(DemoLimits{});
 
     _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, scripts::ChatValues{});
     _gameScripts = std::make_unique<scripts::GameScripts>(*_game, demoAccount());
@@ -268,6 +270,15 @@ DemoServer::~DemoServer() {
 
 DemoPorts DemoServer::ports() const { return {_login->port(), _game->port(), _chat->port(), _http->port()}; }
 
+void DemoServer::limit(const DemoLimits& limits) {
+    for (FakeServer* server : {_chat.get(), _game.get(), _login.get()}) {
+        server->dropStalledAfter(limits.stalled);
+        server->dropIdleAfter(limits.idle);
+        server->setMaxConnections(limits.connections);
+    }
+    _http->setRequestDeadline(limits.httpRequest);
+}
+
 DemoServer::Pack DemoServer::readPack(const std::string& name) const {
     const fs::path fingerprint = fs::path(_dataDir) / "packs" / (name + ".fingerprint.sc");
     const std::string text = readFile(fingerprint);
@@ -297,8 +308,12 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
         [this, kind, isLogin](const FakeServer::Conn& conn, const Frame& frame) {
-            _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
-                 std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame));
+            if (conn.mayLog()) {
+                const size_t left = conn.suppressedLogs();
+                _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
+                     std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
+                     (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
+            }
             if (isLogin && frame.id == 65281) {
                 // Tables at the served version compare hashes (3); any other version downloads (2).
                 scripts::LoginValues v = _loginScripts->values();

@@ -7,6 +7,8 @@
 
 #include "user_function.pb.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,14 +29,27 @@ struct DemoPorts {
     uint16_t http = kHttpPort;
 };
 
+/** How long and how many clients the demo server keeps; tests drive them short. */
+struct DemoLimits {
+    /** A client holding half a frame this long is dropped. */
+    std::chrono::milliseconds stalled{10000};
+    /** A client that completed no frame this long (since its connect or its last frame) is dropped. */
+    std::chrono::milliseconds idle{120000};
+    /** One HTTP connection's time from its accept to the last byte of its answer. */
+    std::chrono::milliseconds httpRequest{30000};
+    /** Open connections per frame port. */
+    std::size_t connections = 1024;
+};
+
 /**
  * The data folder (written by the resource generator) holds "packs/" — the content packs and
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
  * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
  * line (kind, message id, body length; for the island's building requests, whose bodies are
- * numbers only, also " words" and the body's numbers), from the servers' threads; session,
- * token and device ids never do.
+ * numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
+ * servers' threads, at most a burst and then a few lines a second per connection (the lines
+ * left out are counted in the next one); session, token and device ids never do.
  */
 class DemoServer {
 public:
@@ -49,6 +64,8 @@ public:
 
     /** The ports bound (the ephemeral ones resolved). */
     DemoPorts ports() const;
+    /** Applies to every port from now on (the constructor applies the defaults). */
+    void limit(const DemoLimits& limits);
 
     engine::test::FakeServer& login() { return *_login; }
     engine::test::FakeServer& game() { return *_game; }

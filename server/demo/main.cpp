@@ -14,6 +14,7 @@
 #include <string>
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Every client is a descriptor: take what the account allows, not the usual 1024.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     static std::mutex out;
     auto log = [](const std::string& line) {
         std::lock_guard lock(out);

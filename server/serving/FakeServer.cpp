@@ -18,6 +18,7 @@
 #include <cstring>
 #include <future>
 #include <stdexcept>
+#include <utility>
 
 
 namespace engine::test {
@@ -28,10 +29,10 @@ constexpr int kPollSliceMs = 50;
 constexpr size_t kMaxRecordedBytes = 64u * 1024u * 1024u;
 constexpr size_t kReadChunk = 64 * 1024;
 
-void setTimeouts(int fd) {
-    timeval tv{};
-    tv.tv_sec = 2;
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+constexpr int kListenBacklog = 1024;
+constexpr int kAcceptsPerTurn = 64;
+
+void setNoDelay(int fd) {
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
@@ -59,7 +60,7 @@ FakeServer::~FakeServer() {
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(wakeWrite_, &byte, 1);
     if (thread_.joinable()) thread_.join();
-    for (auto& conn : conns_) {
+    for (auto& [index, conn] : conns_) {
         if (conn->fd_ >= 0) ::close(conn->fd_);
     }
     closeListener();
@@ -75,7 +76,8 @@ uint32_t FakeServer::replyIdFor(uint32_t requestId) {
 }
 
 int FakeServer::bindPort(bool listening) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking, so that taking every waiting client ends at the first one not there.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     const int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -86,7 +88,7 @@ int FakeServer::bindPort(bool listening) {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port_);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || (listening && ::listen(fd, 16) != 0)) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || (listening && ::listen(fd, kListenBacklog) != 0)) {
         ::close(fd);
         return -1;
     }
@@ -125,14 +127,17 @@ void FakeServer::run() {
         fds.clear();
         polled.clear();
         fds.push_back({wakeRead_, POLLIN, 0});
-        if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
+        const bool listening = listenFd_ >= 0 && std::chrono::steady_clock::now() >= acceptPausedUntil_;
+        if (listening) fds.push_back({listenFd_, POLLIN, 0});
         const size_t firstConn = fds.size();
         {
             std::lock_guard lock(mutex_);
             if (!stalled_) {
-                for (auto& conn : conns_) {
-                    if (conn->open_ && !conn->silent_) {
-                        fds.push_back({conn->fd_, POLLIN, 0});
+                for (auto& [index, conn] : conns_) {
+                    const bool sending = conn->outDone_ < conn->out_.size();
+                    if (conn->open_ && (!conn->silent_ || sending)) {
+                        const short events = static_cast<short>((conn->silent_ ? 0 : POLLIN) | (sending ? POLLOUT : 0));
+                        fds.push_back({conn->fd_, events, 0});
                         polled.push_back(conn.get());
                     }
                 }
@@ -153,46 +158,105 @@ void FakeServer::run() {
         }
         runCommands();
         if (stopping_) break;
-        if (firstConn == 2 && listenFd_ >= 0 && (fds[1].revents & POLLIN)) acceptOne();
+        if (listening && listenFd_ >= 0 && (fds[1].revents & POLLIN)) {
+            for (int i = 0; i < kAcceptsPerTurn && listenFd_ >= 0 && acceptOne(); ++i) {
+            }
+        }
         for (size_t i = 0; i < polled.size() && !stalled_; ++i) {
-            if (fds[firstConn + i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(*polled[i]);
+            Conn& conn = *polled[i];
+            const short got = fds[firstConn + i].revents;
+            if ((got & POLLOUT) && conn.isOpen()) flush(conn);
+            if ((got & (POLLIN | POLLHUP | POLLERR)) && conn.isOpen() && !conn.silent_) readFrom(conn);
+            if ((got & (POLLHUP | POLLERR)) && conn.isOpen() && conn.silent_) closeConn(conn);
         }
         if (!stalled_) sendTimedDue();
-        if (!stalled_) dropStalled();
+        if (!stalled_) dropLapsed();
+        forgetClosed();
     }
 }
 
-void FakeServer::dropStalled() {
-    if (stallLimit_.count() <= 0) return;
+void FakeServer::dropLapsed() {
     const auto now = std::chrono::steady_clock::now();
+    const auto lapsed = [&](const Conn& conn) {
+        // Stalled: part of a frame held with nothing more sent. Idle: no whole frame for too long.
+        const bool stalled = stallLimit_.count() > 0 && conn.splitter_.buffered() > 0 && now - conn.lastRead_ > stallLimit_;
+        const bool idle = idleLimit_.count() > 0 && now - conn.lastFrame_ > idleLimit_;
+        return conn.open_ && (stalled || idle);
+    };
     std::vector<Conn*> due;
     {
         std::lock_guard lock(mutex_);
-        for (auto& conn : conns_) {
-            if (conn->open_ && conn->splitter_.buffered() > 0 && now - conn->lastRead_ > stallLimit_) due.push_back(conn.get());
+        for (auto& [index, conn] : conns_) {
+            if (lapsed(*conn)) due.push_back(conn.get());
         }
     }
     for (Conn* conn : due) closeConn(*conn);
+}
+
+void FakeServer::forgetClosed() {
+    // Only here, between turns: no script, timed reply or poll entry holds a record meanwhile.
+    std::lock_guard lock(mutex_);
+    while (closedOrder_.size() > kKeptClosed) {
+        conns_.erase(closedOrder_.front());
+        closedOrder_.pop_front();
+    }
 }
 
 void FakeServer::dropStalledAfter(std::chrono::milliseconds limit) {
     onServerThread([this, limit] { stallLimit_ = limit; });
 }
 
-void FakeServer::acceptOne() {
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    std::lock_guard lock(mutex_);
-    // Only open connections count, so a long-running server keeps accepting after clients left.
-    const auto open = std::count_if(conns_.begin(), conns_.end(), [](const auto& c) { return c->isOpen(); });
-    if (static_cast<size_t>(open) >= kMaxConnections) {
-        ::close(fd);
-        return;
+void FakeServer::dropIdleAfter(std::chrono::milliseconds limit) {
+    onServerThread([this, limit] { idleLimit_ = limit; });
+}
+
+void FakeServer::setMaxConnections(size_t count) {
+    onServerThread([this, count] { maxConnections_ = count; });
+}
+
+bool FakeServer::Conn::mayLog(double burst, double perSecond) const {
+    const auto now = std::chrono::steady_clock::now();
+    if (logTokens_ < 0) {
+        logTokens_ = burst;
+    } else {
+        logTokens_ = std::min(burst, logTokens_ + std::chrono::duration<double>(now - logRefilled_).count() * perSecond);
     }
-    setTimeouts(fd);
-    conns_.push_back(std::unique_ptr<Conn>(new Conn(conns_.size(), fd, silent_)));
-    changed_.notify_all();
-    if (connectionObserver_) connectionObserver_(*conns_.back());
+    logRefilled_ = now;
+    if (logTokens_ < 1) {
+        ++logSuppressed_;
+        return false;
+    }
+    logTokens_ -= 1;
+    return true;
+}
+
+size_t FakeServer::Conn::suppressedLogs() const { return std::exchange(logSuppressed_, 0); }
+
+bool FakeServer::acceptOne() {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+        // Out of descriptors the listener stays readable: sit a slice out instead of spinning.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            acceptPausedUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPollSliceMs);
+        }
+        return false;
+    }
+    Conn* conn = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        // Only open connections count, so a long-running server keeps accepting after clients left.
+        if (open_ >= maxConnections_) {
+            ::close(fd);
+            return true;
+        }
+        setNoDelay(fd);
+        const size_t index = accepted_++;
+        ++open_;
+        conn = conns_.emplace(index, std::unique_ptr<Conn>(new Conn(index, fd, silent_))).first->second.get();
+        changed_.notify_all();
+    }
+    if (connectionObserver_) connectionObserver_(*conn);
+    return true;
 }
 
 void FakeServer::readFrom(Conn& conn) {
@@ -208,12 +272,13 @@ void FakeServer::readFrom(Conn& conn) {
     if (conn.splitter_.feed(buf, static_cast<size_t>(n), frames) == FrameSplitter::Status::ProtocolError) {
         {
             std::lock_guard lock(mutex_);
-            errors_.push_back({conn.index(), conn.splitter_.badLength()});
+            if (errors_.size() < kMaxRecords) errors_.push_back({conn.index(), conn.splitter_.badLength()});
             changed_.notify_all();
         }
         frames.clear();  // nothing after a bad prefix is trusted, not even frames before it in this read
         closeConn(conn);
     }
+    if (!frames.empty()) conn.lastFrame_ = conn.lastRead_;
     for (auto& frame : frames) {
         if (!conn.isOpen()) break;
         handleFrame(conn, std::move(frame));
@@ -226,7 +291,7 @@ void FakeServer::handleFrame(Conn& conn, Frame frame) {
     Script script;
     {
         std::lock_guard lock(mutex_);
-        if (receivedBytes_ + frame.body.size() <= kMaxRecordedBytes) {
+        if (received_.size() < kMaxRecords && receivedBytes_ + frame.body.size() <= kMaxRecordedBytes) {
             receivedBytes_ += frame.body.size();
             received_.push_back({frame.id, frame.body, conn.index(), order_});
         }
@@ -259,7 +324,9 @@ void FakeServer::sendTimedDue() {
             ++it;
         }
     }
-    for (auto& t : due) deliver(*t.conn, std::move(t.bytes));
+    for (auto& t : due) {
+        if (Conn* conn = find(t.conn)) deliver(*conn, std::move(t.bytes));
+    }
 }
 
 void FakeServer::runCommands() {
@@ -306,16 +373,29 @@ std::vector<uint8_t> FakeServer::encodeReply(uint32_t id, const std::vector<uint
 
 void FakeServer::deliver(Conn& conn, std::vector<uint8_t> bytes) {
     if (holding_) {
-        held_.emplace_back(&conn, std::move(bytes));
+        held_.emplace_back(conn.index(), std::move(bytes));
         return;
     }
     writeAll(conn, bytes.data(), bytes.size());
 }
 
 void FakeServer::writeAll(Conn& conn, const uint8_t* data, size_t size) {
-    while (size > 0 && conn.isOpen()) {
-        const ssize_t n = ::send(conn.fd_, data, size, MSG_NOSIGNAL);
+    if (!conn.isOpen() || size == 0) return;
+    if (conn.outDone_ < conn.out_.size()) {
+        // Behind bytes still waiting: queued after them, in order.
+        if (conn.out_.size() - conn.outDone_ + size > kMaxQueuedBytes) {
+            closeConn(conn);
+            return;
+        }
+        conn.out_.insert(conn.out_.end(), data, data + size);
+        return;
+    }
+    conn.out_.clear();
+    conn.outDone_ = 0;
+    while (size > 0) {
+        const ssize_t n = ::send(conn.fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n <= 0) {
             closeConn(conn);
             return;
@@ -323,6 +403,29 @@ void FakeServer::writeAll(Conn& conn, const uint8_t* data, size_t size) {
         data += n;
         size -= static_cast<size_t>(n);
     }
+    if (size == 0) return;
+    if (size > kMaxQueuedBytes) {
+        closeConn(conn);
+        return;
+    }
+    conn.out_.assign(data, data + size);
+}
+
+void FakeServer::flush(Conn& conn) {
+    while (conn.outDone_ < conn.out_.size()) {
+        const ssize_t n = ::send(conn.fd_, conn.out_.data() + conn.outDone_, conn.out_.size() - conn.outDone_,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            closeConn(conn);
+            return;
+        }
+        conn.outDone_ += static_cast<size_t>(n);
+    }
+    std::vector<uint8_t>().swap(conn.out_);
+    conn.outDone_ = 0;
+    if (conn.closeWhenSent_) closeConn(conn);
 }
 
 void FakeServer::closeConn(Conn& conn) {
@@ -330,8 +433,20 @@ void FakeServer::closeConn(Conn& conn) {
     ::shutdown(conn.fd_, SHUT_RDWR);
     ::close(conn.fd_);
     conn.fd_ = -1;
+    // A peer that left mid-frame or unread output takes nothing with it.
+    conn.splitter_ = FrameSplitter();
+    std::vector<uint8_t>().swap(conn.out_);
+    conn.outDone_ = 0;
     std::lock_guard lock(mutex_);
+    --open_;
+    closedOrder_.push_back(conn.index());
     changed_.notify_all();
+}
+
+FakeServer::Conn* FakeServer::find(size_t index) {
+    std::lock_guard lock(mutex_);
+    const auto it = conns_.find(index);
+    return it == conns_.end() ? nullptr : it->second.get();
 }
 
 void FakeServer::onOther(Script script) {
@@ -369,12 +484,16 @@ void FakeServer::replyAfter(int ms, Conn& conn, uint32_t id, const std::vector<u
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::clamp(ms, 0, 60000));
     auto bytes = encodeReply(id, body);
     onServerThread([this, &conn, due, bytes = std::move(bytes)]() mutable {
-        timed_.push_back({due, &conn, std::move(bytes)});
+        timed_.push_back({due, conn.index(), std::move(bytes)});
     });
 }
 
 void FakeServer::close(Conn& conn) {
-    onServerThread([this, &conn] { closeConn(conn); });
+    // What was sent before the close still reaches the client.
+    onServerThread([this, &conn] {
+        if (conn.outDone_ < conn.out_.size()) conn.closeWhenSent_ = true;
+        else closeConn(conn);
+    });
 }
 
 void FakeServer::closeAll() {
@@ -382,7 +501,7 @@ void FakeServer::closeAll() {
         std::vector<Conn*> all;
         {
             std::lock_guard lock(mutex_);
-            for (auto& conn : conns_) all.push_back(conn.get());
+            for (auto& [index, conn] : conns_) all.push_back(conn.get());
         }
         for (Conn* conn : all) closeConn(*conn);
     });
@@ -405,7 +524,9 @@ void FakeServer::releaseReplies() {
         holding_ = false;
         auto held = std::move(held_);
         held_.clear();
-        for (auto& [conn, bytes] : held) writeAll(*conn, bytes.data(), bytes.size());
+        for (auto& [index, bytes] : held) {
+            if (Conn* conn = find(index)) writeAll(*conn, bytes.data(), bytes.size());
+        }
     });
 }
 
@@ -453,7 +574,8 @@ void FakeServer::sendMalformed(Conn& conn, Malformed what, uint32_t id) {
             bytes.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
             onServerThread([this, &conn, bytes] {
                 writeAll(conn, bytes.data(), bytes.size());
-                closeConn(conn);
+                if (conn.outDone_ < conn.out_.size()) conn.closeWhenSent_ = true;
+                else closeConn(conn);
             });
             return;
         }
@@ -483,13 +605,23 @@ std::vector<FakeServer::Received> FakeServer::received(uint32_t id) const {
 
 size_t FakeServer::connections() const {
     std::lock_guard lock(mutex_);
-    return conns_.size();
+    return accepted_;
 }
 
 FakeServer::Conn& FakeServer::connection(size_t index) {
     std::lock_guard lock(mutex_);
-    if (index >= conns_.size()) throw std::out_of_range("fake server: no connection " + std::to_string(index));
-    return *conns_[index];
+    const auto it = conns_.find(index);
+    if (it == conns_.end()) throw std::out_of_range("fake server: no connection " + std::to_string(index));
+    return *it->second;
+}
+
+size_t FakeServer::heldBytes() {
+    size_t held = 0;
+    onServerThread([this, &held] {
+        std::lock_guard lock(mutex_);
+        for (const auto& [index, conn] : conns_) held += conn->splitter_.buffered() + conn->out_.size() - conn->outDone_;
+    });
+    return held;
 }
 
 std::vector<FakeServer::ProtocolError> FakeServer::protocolErrors() const {
@@ -507,7 +639,7 @@ bool FakeServer::waitFor(uint32_t id, std::chrono::milliseconds timeout, size_t 
 
 bool FakeServer::waitForConnections(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return conns_.size() >= count; });
+    return changed_.wait_for(lock, timeout, [&] { return accepted_ >= count; });
 }
 
 }  // namespace engine::test

@@ -28,14 +28,22 @@ enum class Kind { Login, Game, Chat };
 // every socket operation happens on it. Calls from the test thread are handed to it and
 // return once done (bounded: a call that cannot be served in 5 s is reported through serverFailure).
 // Frames from a client are cut by a FrameSplitter: a length below 8 or above 4 MiB closes
-// that connection and is recorded in protocolErrors(). The server stops in its destructor.
+// that connection and is recorded in protocolErrors(). Sends never block the thread: what a
+// client does not take stays in its own output queue, and a connection whose queue passes
+// kMaxQueuedBytes is closed. A closed connection's buffers are freed at once and its record
+// once kKeptClosed later connections have closed. The server stops in its destructor.
 class FakeServer {
 public:
-    // One accepted connection. Owned by the server and valid for the server's lifetime.
+    // One accepted connection. Owned by the server; valid while it is open and until
+    // kKeptClosed later connections have closed after it.
     class Conn {
     public:
         size_t index() const { return index_; }
         bool isOpen() const { return open_.load(); }
+        // The observer's log budget on this connection: `burst` lines at once, then `perSecond`.
+        // True when a line may be written now; suppressedLogs() gives (and resets) the count refused.
+        bool mayLog(double burst = 40, double perSecond = 10) const;
+        size_t suppressedLogs() const;
 
     private:
         friend class FakeServer;
@@ -46,6 +54,14 @@ public:
         std::atomic<bool> open_{true};
         FrameSplitter splitter_;
         std::chrono::steady_clock::time_point lastRead_ = std::chrono::steady_clock::now();
+        // Accepted or last complete frame: what the idle limit counts from.
+        std::chrono::steady_clock::time_point lastFrame_ = lastRead_;
+        std::vector<uint8_t> out_;  // bytes not yet taken by the client
+        size_t outDone_ = 0;        // of out_, already sent
+        bool closeWhenSent_ = false;
+        mutable double logTokens_ = -1;  // below 0: not started
+        mutable std::chrono::steady_clock::time_point logRefilled_{};
+        mutable size_t logSuppressed_ = 0;
     };
 
     // Runs on the server thread for each frame with the scripted id; it may call reply, push,
@@ -74,7 +90,10 @@ public:
 
     static constexpr uint32_t kHeartbeatRequest = 326402;
     static constexpr uint32_t kHeartbeatReply = 391682;
-    static constexpr size_t kMaxConnections = 64;  // open at once
+    static constexpr size_t kMaxConnections = 64;  // open at once, unless setMaxConnections says otherwise
+    static constexpr size_t kKeptClosed = 64;      // closed connections whose records stay
+    static constexpr size_t kMaxQueuedBytes = 8u * 1024u * 1024u;  // unsent output of one connection
+    static constexpr size_t kMaxRecords = 65536;  // received frames and protocol errors recorded
 
     explicit FakeServer(Kind kind);
     // Listens on that port of 127.0.0.1 instead (0: an ephemeral one); throws when it is taken.
@@ -127,6 +146,11 @@ public:
     // A connection that holds part of a frame for longer than `limit` without sending more is
     // closed (0, the default: never). The demo server drops clients stalled mid-frame this way.
     void dropStalledAfter(std::chrono::milliseconds limit);
+    // A connection that completed no frame for longer than `limit` since it was accepted or since
+    // its last whole frame is closed, whether silent or dripping bytes (0, the default: never).
+    void dropIdleAfter(std::chrono::milliseconds limit);
+    // How many connections may be open at once; one more is closed as soon as it is accepted.
+    void setMaxConnections(size_t count);
 
     // Raw bytes, in pieces of splitEvery bytes (0 = one write) with a short pause between pieces.
     void sendRaw(Conn& conn, const std::vector<uint8_t>& bytes, size_t splitEvery = 0);
@@ -135,17 +159,23 @@ public:
     std::vector<Received> received() const;
     std::vector<Received> received(uint32_t id) const;
     size_t connections() const;  // accepted so far, open or not
+    // Throws std::out_of_range for an index never accepted or whose record is gone.
     Conn& connection(size_t index);
+    // Server thread only (scripts): the connection while its record stays, else null.
+    Conn* find(size_t index);
     std::vector<ProtocolError> protocolErrors() const;
+    // What the server holds for its connections now: partial frames and output not yet sent.
+    size_t heldBytes();
 
     // Real-time waits, for use inside FrameDriver::runUntil; true once the condition holds.
     bool waitFor(uint32_t id, std::chrono::milliseconds timeout, size_t count = 1) const;
     bool waitForConnections(size_t count, std::chrono::milliseconds timeout) const;
 
 private:
+    // Held and timed output names its connection by index: it may be gone when the bytes are due.
     struct Timed {
         std::chrono::steady_clock::time_point due;
-        Conn* conn;
+        size_t conn;
         std::vector<uint8_t> bytes;
     };
 
@@ -153,11 +183,14 @@ private:
     void openListener();
     void closeListener();
     int bindPort(bool listening);
-    void acceptOne();
+    bool acceptOne();  // false once no client waits
     void readFrom(Conn& conn);
     void handleFrame(Conn& conn, Frame frame);
     void sendTimedDue();
-    void dropStalled();
+    // Closes the connections past the stall or the idle limit.
+    void dropLapsed();
+    void forgetClosed();
+    void flush(Conn& conn);
     void runCommands();
     // Runs fn on the server thread (inline when already there) and waits for it.
     void onServerThread(std::function<void()> fn);
@@ -180,18 +213,24 @@ private:
 
     // Server-thread state.
     bool holding_ = false;
-    std::vector<std::pair<Conn*, std::vector<uint8_t>>> held_;
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> held_;
     std::vector<Timed> timed_;
+    std::deque<size_t> closedOrder_;  // closed connections whose records stay, oldest first
+    std::chrono::steady_clock::time_point acceptPausedUntil_{};  // after running out of descriptors
 
     std::atomic<bool> stopping_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<bool> silent_{false};
     std::atomic<bool> heartbeat_{true};
     std::chrono::milliseconds stallLimit_{0};  // server thread only
+    std::chrono::milliseconds idleLimit_{0};   // server thread only
+    size_t maxConnections_ = kMaxConnections;  // server thread only
 
     mutable std::mutex mutex_;  // guards everything below
     mutable std::condition_variable changed_;
-    std::vector<std::unique_ptr<Conn>> conns_;
+    std::map<size_t, std::unique_ptr<Conn>> conns_;  // open ones and the kept closed ones, by index
+    size_t accepted_ = 0;
+    size_t open_ = 0;
     std::map<uint32_t, Script> scripts_;
     Script otherScript_;
     ConnectionObserver connectionObserver_;

@@ -87,14 +87,14 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         const LoginValues v = this->values();
         if (v.chatAfterPets && !petsSent_) {
             chatWaiting_ = true;
-            chatConn_ = &conn;
+            chatConn_ = conn.index();
             return;
         }
         chatAnswer(conn);
         chatSent_ = true;
         if (petsWaiting_) {
             petsWaiting_ = false;
-            answer(*petsConn_, 65284, 130564, {});
+            if (FakeServer::Conn* waiting = server_.find(petsConn_)) answer(*waiting, 65284, 130564, {});
         }
     });
     server_.on(65284, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
@@ -102,14 +102,14 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         const bool waitForChat = !v.chatAfterPets && v.silent.count(65286) == 0;
         if (waitForChat && !chatSent_) {
             petsWaiting_ = true;
-            petsConn_ = &conn;
+            petsConn_ = conn.index();
             return;
         }
         answer(conn, 65284, 130564, {});
         petsSent_ = true;
         if (chatWaiting_) {
             chatWaiting_ = false;
-            chatAnswer(*chatConn_);
+            if (FakeServer::Conn* waiting = server_.find(chatConn_)) chatAnswer(*waiting);
         }
     });
 }

@@ -103,10 +103,10 @@ private:
     LoginValues values_;
     bool chatSent_ = false;       // server thread only
     bool petsWaiting_ = false;    // 130564 held until 130566 is out
-    FakeServer::Conn* petsConn_ = nullptr;
+    size_t petsConn_ = 0;         // by index: the client may have left meanwhile
     bool petsSent_ = false;       // server thread only
     bool chatWaiting_ = false;    // 130566 held until 130564 is out (chatAfterPets)
-    FakeServer::Conn* chatConn_ = nullptr;
+    size_t chatConn_ = 0;
 };
 
 // The game server: the login lists, the friend list, a visit, and every other request.

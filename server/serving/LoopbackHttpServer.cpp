@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <strings.h>
+#include <system_error>
 
 namespace engine::test {
 namespace {
@@ -43,6 +44,7 @@ const char* reasonFor(int status) {
         case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 431: return "Request Header Fields Too Large";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
         default: return "Status";
@@ -117,6 +119,23 @@ struct LoopbackHttpServer::Tls {
     }
 };
 
+// One accepted connection's thread; the accepting thread cuts its socket once the deadline passed.
+struct LoopbackHttpServer::Worker {
+    int fd = -1;
+    std::chrono::steady_clock::time_point deadline;
+    std::mutex mutex;     // guards fdOpen and cut: the socket is never shut down after its close
+    bool fdOpen = true;
+    bool cut = false;
+    std::atomic<bool> done{false};
+    std::thread thread;
+
+    void cutNow() {
+        std::lock_guard lock(mutex);
+        if (fdOpen && !cut) ::shutdown(fd, SHUT_RDWR);
+        cut = true;
+    }
+};
+
 // One accepted connection, plain or TLS, with deadline-bounded reads.
 class LoopbackHttpServer::Channel {
 public:
@@ -169,6 +188,19 @@ public:
             done += static_cast<std::size_t>(n);
         }
         return true;
+    }
+
+    // After an answer sent before the request was read whole: the rest is read and dropped, so
+    // the close does not reset the connection and take the answer with it.
+    void drain() {
+        if (_ssl) return;
+        ::shutdown(_fd, SHUT_WR);
+        char sink[16 * 1024];
+        for (std::size_t left = 1024 * 1024; left > 0;) {
+            const ssize_t n = ::recv(_fd, sink, sizeof sink, 0);
+            if (n <= 0) break;
+            left -= std::min(left, static_cast<std::size_t>(n));
+        }
     }
 
     // An abrupt end: no TLS close alert, so the client sees a cut, not a clean end.
@@ -251,6 +283,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(_wakeWrite, &byte, 1);
     if (_thread.joinable()) _thread.join();
+    for (auto& worker : _workers) worker->cutNow();
+    for (auto& worker : _workers) worker->thread.join();
+    _workers.clear();
     _parked.clear();
     if (_listenFd >= 0) ::close(_listenFd);
     ::close(_wakeRead);
@@ -267,7 +302,7 @@ bool LoopbackHttpServer::openListener() {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(_port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1024) != 0) {
         ::close(fd);
         return false;
     }
@@ -319,6 +354,8 @@ void LoopbackHttpServer::refuse(bool on) {
     [[maybe_unused]] const auto n = ::write(_wakeWrite, &byte, 1);
 }
 
+void LoopbackHttpServer::setRequestDeadline(std::chrono::milliseconds deadline) { _deadlineMs = deadline.count(); }
+
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
     std::lock_guard lock(_mutex);
     return _requests;
@@ -326,11 +363,12 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
 
 bool LoopbackHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(_mutex);
-    return _changed.wait_for(lock, timeout, [&] { return _requests.size() >= count; });
+    return _changed.wait_for(lock, timeout, [&] { return _requestCount >= count; });
 }
 
 void LoopbackHttpServer::run() {
     while (!_stopping) {
+        watchWorkers();
         int fd;
         bool acceptFailed = false;
         {
@@ -349,7 +387,7 @@ void LoopbackHttpServer::run() {
             }
         }
         if (fd >= 0) {
-            handle(fd);
+            acceptOne(fd);
             continue;
         }
         // Waits on the listener too, so a client is taken at once rather than at the next slice;
@@ -363,19 +401,97 @@ void LoopbackHttpServer::run() {
     }
 }
 
-void LoopbackHttpServer::handle(int fd) {
-    auto channel = std::make_unique<Channel>(fd, _tls ? _tls->ctx : nullptr);
-    if (!channel->ok()) {
-        ERR_clear_error();
-        return;  // an untrusting client ends the handshake; nothing is recorded
+void LoopbackHttpServer::acceptOne(int fd) {
+    if (_workers.size() >= kMaxConnections) {
+        if (!_tls) {
+            static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            [[maybe_unused]] const auto n = ::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        ::close(fd);
+        return;
     }
+    auto worker = std::make_unique<Worker>();
+    worker->fd = fd;
+    worker->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(_deadlineMs.load());
+    Worker* w = worker.get();
+    try {
+        worker->thread = std::thread([this, w] {
+            handle(*w);
+            w->done = true;
+        });
+    } catch (const std::system_error&) {
+        ::close(fd);  // no thread to spare: the client sees a closed connection
+        return;
+    }
+    _workers.push_back(std::move(worker));
+}
+
+void LoopbackHttpServer::watchWorkers() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = _workers.begin(); it != _workers.end();) {
+        Worker& w = **it;
+        if (w.done) {
+            w.thread.join();
+            it = _workers.erase(it);
+            continue;
+        }
+        if (now >= w.deadline) w.cutNow();
+        ++it;
+    }
+}
+
+void LoopbackHttpServer::handle(Worker& worker) {
+    auto channel = std::make_unique<Channel>(worker.fd, _tls ? _tls->ctx : nullptr);
+    bool held = false;
+    if (channel->ok()) {
+        held = exchange(*channel);
+    }
+    ERR_clear_error();  // an untrusting client ends the handshake; nothing is recorded
+    std::lock_guard lock(worker.mutex);
+    worker.fdOpen = false;
+    if (held && !worker.cut) {
+        std::lock_guard parkLock(_mutex);
+        _parked.push_back(std::move(channel));
+    }
+    channel.reset();
+}
+
+void LoopbackHttpServer::record(const Request& request) {
+    std::function<void(const Request&)> observer;
+    {
+        std::lock_guard lock(_mutex);
+        ++_requestCount;
+        if (_requests.size() < kMaxRecords) {
+            _requests.push_back(request);
+            if (_recordedBodyBytes + request.body.size() <= kMaxRecordedBodyBytes) {
+                _recordedBodyBytes += request.body.size();
+            } else {
+                _requests.back().body.clear();
+            }
+        }
+        _changed.notify_all();
+        observer = _observer;
+    }
+    if (observer) {
+        std::lock_guard lock(_observerMutex);
+        observer(request);
+    }
+}
+
+bool LoopbackHttpServer::exchange(Channel& channel) {
     std::string data;
     std::size_t headerEnd = std::string::npos;
     char buf[16 * 1024];
-    while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        if (data.size() > kMaxHeaderBytes) return;
-        const long n = channel->read(buf, sizeof buf);
-        if (n <= 0) return;
+    for (;;) {
+        headerEnd = data.find("\r\n\r\n");
+        if (headerEnd > kMaxHeaderBytes && data.size() > kMaxHeaderBytes) {
+            channel.write("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            channel.drain();
+            return false;
+        }
+        if (headerEnd != std::string::npos) break;
+        const long n = channel.read(buf, sizeof buf);
+        if (n <= 0) return false;
         data.append(buf, static_cast<std::size_t>(n));
     }
     Request request;
@@ -384,7 +500,7 @@ void LoopbackHttpServer::handle(int fd) {
     const std::string requestLine = head.substr(0, lineEnd);
     const std::size_t sp1 = requestLine.find(' ');
     const std::size_t sp2 = requestLine.find(' ', sp1 + 1);
-    if (sp1 == std::string::npos || sp2 == std::string::npos) return;
+    if (sp1 == std::string::npos || sp2 == std::string::npos) return false;
     request.method = requestLine.substr(0, sp1);
     request.target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
     while (lineEnd != std::string::npos && lineEnd < head.size()) {
@@ -401,33 +517,39 @@ void LoopbackHttpServer::handle(int fd) {
     std::size_t length = 0;
     if (const std::string cl = request.header("Content-Length"); !cl.empty()) {
         length = std::strtoull(cl.c_str(), nullptr, 10);
-        if (length > kMaxBodyBytes) return;
+        if (length > kMaxBodyBytes) return false;
     }
-    if (lower(request.header("Expect")) == "100-continue" && !channel->write("HTTP/1.1 100 Continue\r\n\r\n")) return;
+    // The bodies being read at once are bounded over every connection, not only each by itself.
+    struct InFlight {
+        LoopbackHttpServer& server;
+        std::size_t bytes = 0;
+        ~InFlight() {
+            std::lock_guard lock(server._mutex);
+            server._bodiesInFlight -= bytes;
+        }
+    } inFlight{*this};
+    bool busy = false;
+    {
+        std::lock_guard lock(_mutex);
+        busy = _bodiesInFlight + length > kMaxBodiesInFlight;
+        if (!busy) _bodiesInFlight += inFlight.bytes = length;
+    }
+    if (busy) {
+        channel.write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        channel.drain();
+        return false;
+    }
+    if (lower(request.header("Expect")) == "100-continue" && !channel.write("HTTP/1.1 100 Continue\r\n\r\n")) return false;
     request.body = data.substr(headerEnd + 4);
     while (request.body.size() < length) {
-        const long n = channel->read(buf, sizeof buf);
+        const long n = channel.read(buf, sizeof buf);
         if (n <= 0) break;
         request.body.append(buf, static_cast<std::size_t>(n));
     }
     request.body.resize(std::min(request.body.size(), length));
-    std::function<void(const Request&)> observer;
-    {
-        std::lock_guard lock(_mutex);
-        _requests.push_back(request);
-        _changed.notify_all();
-        observer = _observer;
-    }
-    if (observer) observer(request);
-    bool held = false;
-    {
-        const AnswerTimer answering;
-        held = respond(*channel, request);
-    }
-    if (held) {
-        std::lock_guard lock(_mutex);
-        _parked.push_back(std::move(channel));
-    }
+    record(request);
+    const AnswerTimer answering;
+    return respond(channel, request);
 }
 
 bool LoopbackHttpServer::respond(Channel& channel, const Request& request) {
@@ -452,6 +574,7 @@ bool LoopbackHttpServer::respond(Channel& channel, const Request& request) {
     head += "\r\n";
     if (!channel.write(head)) return false;
     if (route.stall) return true;
+    if (request.method == "HEAD") return false;
     if (route.cutAfter < route.bytes.size()) {
         channel.write(route.bytes.substr(0, route.cutAfter));
         channel.abort();

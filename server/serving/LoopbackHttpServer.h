@@ -18,11 +18,14 @@
 namespace engine::test {
 
 /**
- * Serves one request per connection ("Connection: close") on one thread. For HTTPS a test CA
- * and a server certificate for 127.0.0.1 and localhost are made at construction with
- * OpenSSL's API; caFile() names the CA's PEM file, deleted with the server. Nothing about
- * them is ever committed. Requests are bounded (64 KiB of headers, 16 MiB of body, 2 s per
- * read); an unknown path answers 404.
+ * Serves one request per connection ("Connection: close"), each connection on a thread of its
+ * own (at most kMaxConnections at once; one more is closed at once), so a slow client delays no
+ * other. For HTTPS a test CA and a server certificate for 127.0.0.1 and localhost are made at
+ * construction with OpenSSL's API; caFile() names the CA's PEM file, deleted with the server.
+ * Nothing about them is ever committed. Requests are bounded: 64 KiB of headers (431 beyond),
+ * 16 MiB of body, kMaxBodiesInFlight over every connection being read (503 beyond), 2 s per
+ * read and the request deadline for the whole exchange, after which the connection is cut.
+ * HEAD is answered with the head alone; an unknown path answers 404.
  */
 class LoopbackHttpServer {
 public:
@@ -68,12 +71,20 @@ public:
     void closeMidBody(const std::string& path, std::size_t afterBytes);
     /** Closes the listening socket so connects fail; refuse(false) listens again on the same port. */
     void refuse(bool on = true);
+    /** The time one connection may take from its accept to its answer's last byte (default 30 s). */
+    void setRequestDeadline(std::chrono::milliseconds deadline);
+
+    static constexpr std::size_t kMaxConnections = 256;
+    static constexpr std::size_t kMaxBodiesInFlight = 64u * 1024u * 1024u;
+    /** requests() keeps the first kMaxRecords requests, their bodies while they total kMaxRecordedBodyBytes. */
+    static constexpr std::size_t kMaxRecords = 4096;
+    static constexpr std::size_t kMaxRecordedBodyBytes = 64u * 1024u * 1024u;
 
     /** Called on the server thread with every request read, before it is answered. Set it before use. */
     void onRequest(std::function<void(const Request&)> observer);
 
     std::vector<Request> requests() const;
-    /** Real-time wait until `count` requests were recorded. */
+    /** Real-time wait until `count` requests were read (recorded or past the records' bound). */
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
@@ -86,10 +97,17 @@ private:
     };
     struct Tls;
     class Channel;
+    struct Worker;
 
     void run();
     bool openListener();
-    void handle(int fd);
+    void acceptOne(int listenFd);
+    // Cuts the connections past their deadline and joins the threads that ended.
+    void watchWorkers();
+    void handle(Worker& worker);
+    void record(const Request& request);
+    // Reads one request and answers it; true when the connection is to be held open (a stalled path).
+    bool exchange(Channel& channel);
     // True when the connection is to be held open (a stalled path).
     bool respond(Channel& channel, const Request& request);
 
@@ -106,8 +124,14 @@ private:
     mutable std::condition_variable _changed;
     std::map<std::string, Route> _routes;
     std::vector<Request> _requests;
-    std::vector<std::unique_ptr<Channel>> _parked;
-    std::function<void(const Request&)> _observer;  // stalled connections, closed with the server
+    std::size_t _requestCount = 0;
+    std::size_t _recordedBodyBytes = 0;
+    std::size_t _bodiesInFlight = 0;
+    std::vector<std::unique_ptr<Channel>> _parked;  // stalled connections, closed with the server
+    std::function<void(const Request&)> _observer;
+    std::mutex _observerMutex;  // one observer call at a time
+    std::atomic<long long> _deadlineMs{30000};
+    std::vector<std::unique_ptr<Worker>> _workers;  // the accepting thread's (and the destructor's)
     std::thread _thread;
 };
 

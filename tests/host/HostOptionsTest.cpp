@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +159,47 @@ TEST_F(SandboxTest, RootHomeAndFoldersAboveHomeAreRefusedARelativeOneIsMadeAbsol
     fs::current_path(was);
     ASSERT_TRUE(relative.ok) << relative.error;
     EXPECT_EQ(relative.root, fs::canonical(home + "/work").string() + "/");
+}
+
+TEST_F(SandboxTest, AGivenFolderMustBeEmptyOrHoldOnlyAnEarlierRunsTree) {
+    const struct {
+        const char* name;
+        std::vector<std::string> dirs;   // made inside the given folder
+        std::vector<std::string> files;  // regular files made inside it
+        bool ok;
+    } cases[] = {
+        {"empty", {}, {}, true},
+        {"an earlier run", {"files/res/sub"}, {"files/res/sub/a.plist", "files/UserDefault.xml"}, true},
+        {"a system folder", {"init.d"}, {"passwd", "hosts"}, false},
+        {"files beside the tree", {"files"}, {"notes.txt"}, false},
+        {"a second folder", {"files", "src"}, {}, false},
+        {"files as a plain file", {}, {"files"}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string root = base + "/" + c.name;
+        fs::create_directories(root);
+        for (const auto& d : c.dirs) fs::create_directories(root + "/" + d);
+        for (const auto& f : c.files) std::fclose(std::fopen((root + "/" + f).c_str(), "w"));
+        const auto before = std::distance(fs::recursive_directory_iterator(root), fs::recursive_directory_iterator());
+        const Sandbox s = prepareSandbox(root, "/tmp", "");
+        EXPECT_EQ(s.ok, c.ok) << c.name << ": " << s.error;
+        if (!c.ok) {
+            EXPECT_NE(s.error.find("holds other files"), std::string::npos) << c.name << ": " << s.error;
+            EXPECT_EQ(std::distance(fs::recursive_directory_iterator(root), fs::recursive_directory_iterator()), before)
+                << c.name << ": nothing is written into it";
+        }
+    }
+}
+
+TEST_F(SandboxTest, ARelativeTemporaryFolderIsRefusedAndTheWorkingFolderStaysUntouched) {
+    fs::create_directories(base + "/work/tmp");
+    const fs::path was = fs::current_path();
+    fs::current_path(base + "/work");
+    const Sandbox s = prepareSandbox("", "tmp", "");
+    fs::current_path(was);
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.error.find("not an absolute path"), std::string::npos) << s.error;
+    EXPECT_TRUE(fs::is_empty(base + "/work/tmp"));
 }
 
 TEST_F(SandboxTest, ResMustBeAnExistingFolder) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
@@ -203,6 +204,26 @@ TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {
     EXPECT_NE(r.err.find("no --xapk given"), std::string::npos) << r.err;
 }
 
+TEST_F(HostRunTest, ATouchIdBeyondTheIntRangeGetsTheUsageLine) {
+    const struct {
+        const char* command;
+        const char* usage;
+    } cases[] = {
+        {"down 3e9 5 5", "usage: down ID X Y"},
+        {"move -3e9 5 5", "usage: move ID X Y"},
+        {"up 1e38 5 5", "usage: up ID X Y"},
+    };
+    for (const auto& c : cases) {
+        RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
+        spec.stdinText = std::string(c.command) + "\nquit\n";
+        spec.keepStdinOpen = true;
+        const RunResult r = runHost(spec);
+        ASSERT_FALSE(r.timedOut) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << c.command << ": " << r.err;
+        EXPECT_NE(r.err.find(c.usage), std::string::npos) << c.command << ": " << r.err;
+    }
+}
+
 TEST_F(HostRunTest, HelpListsTheCommandsAndTreeShowsTheScene) {
     RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
     spec.stdinText = "help\ntree\nquit\n";
@@ -262,6 +283,25 @@ TEST_F(HostRunTest, RefusedSandboxesAndMissingValuesEndWithOneLineAndWriteNothin
     }
     EXPECT_FALSE(fs::exists(home + "/files"));
     EXPECT_FALSE(fs::exists(base + "/people/files"));
+    EXPECT_FALSE(fs::exists(base + "/files"));
+}
+
+TEST_F(HostRunTest, APopulatedSandboxOrARelativeTemporaryFolderEndsTheRunWithExitOne) {
+    const std::string populated = base + "/populated";
+    fs::create_directories(populated + "/etc");
+    std::fclose(std::fopen((populated + "/passwd").c_str(), "w"));
+    const RunResult given = runHost(makeSpec({"--res", res, "--sandbox", populated, "--frames", "1"}));
+    EXPECT_EQ(given.exitCode, 1) << given.err;
+    EXPECT_NE(given.err.find("holds other files"), std::string::npos) << given.err;
+    EXPECT_FALSE(fs::exists(populated + "/files"));
+
+    RunSpec relative = makeSpec({"--res", res, "--frames", "1"});
+    relative.tmpdir = "tmp";
+    relative.cwd = base;
+    const RunResult r = runHost(relative);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("not an absolute path"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "nothing is made under the working folder";
     EXPECT_FALSE(fs::exists(base + "/files"));
 }
 

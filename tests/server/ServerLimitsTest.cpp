@@ -1,0 +1,292 @@
+// The loopback servers against clients that leave, idle, drip, never read or flood: what each keeps and who is still served.
+#include "demo/DemoServer.h"
+
+#include "support/fakes/FakeServer.h"
+#include "support/fakes/FrameClient.h"
+#include "support/fakes/LoopbackHttpServer.h"
+
+#include "serving/LogText.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::test::BodyWriter;
+using engine::test::FakeServer;
+using engine::test::Frame;
+using engine::test::FrameClient;
+using engine::test::Kind;
+using engine::test::LoopbackHttpServer;
+using std::chrono::milliseconds;
+
+// A guard against a hung server only; every wait ends on its condition.
+constexpr milliseconds kWait{10000};
+#ifdef PI_SANITIZER_BUILD
+constexpr int kSlowBuild = 4;  // the limits are settings: a sanitizer build gets longer ones, not a flaky test
+#else
+constexpr int kSlowBuild = 1;
+#endif
+constexpr int kGuardDrips = 250 * kSlowBuild;  // a dripping client's bytes, 40 ms apart, before it counts as never dropped
+
+bool waitUntil(const std::function<bool()>& condition, milliseconds guard = kWait) {
+    const auto end = std::chrono::steady_clock::now() + guard;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        ::poll(nullptr, 0, 2);
+    }
+    return true;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The head of a frame promising `length` bytes in all, then `body` bytes of it.
+std::vector<uint8_t> partialFrame(uint32_t length, size_t body) {
+    std::vector<uint8_t> out = BodyWriter().u32(length).u32(1).take();
+    out.resize(out.size() + body, 0x5A);
+    return out;
+}
+
+TEST(ServerLimitsTest, ALeftConnectionTakesItsPartialFrameAndInTheEndItsRecordWithIt) {
+    FakeServer server(Kind::Login);
+    {
+        FrameClient clients[4];
+        for (auto& c : clients) {
+            ASSERT_TRUE(c.connect(server.port()));
+            c.write(partialFrame(Frame::kMaxLength, 3u * 1024u * 1024u));
+        }
+        ASSERT_TRUE(waitUntil([&] { return server.heldBytes() >= 12u * 1024u * 1024u; })) << server.heldBytes();
+    }  // the clients leave mid-frame
+    ASSERT_TRUE(waitUntil([&] { return !server.connection(3).isOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return server.heldBytes() == 0; })) << server.heldBytes();
+
+    // Records of closed connections stay only while few later ones closed.
+    for (size_t i = 0; i < FakeServer::kKeptClosed + 1; ++i) {
+        FrameClient c;
+        ASSERT_TRUE(c.connect(server.port()));
+        ASSERT_TRUE(server.waitForConnections(5 + i, kWait));
+        c.disconnect();
+        ASSERT_TRUE(waitUntil([&] { return !server.connection(4 + i).isOpen(); })) << i;
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        try {
+            server.connection(0);
+            return false;
+        } catch (const std::out_of_range&) {
+            return true;
+        }
+    }));
+    EXPECT_EQ(server.connections(), 5 + FakeServer::kKeptClosed);
+}
+
+TEST(ServerLimitsTest, IdleAndDrippingClientsAreDroppedWhileOneSendingWholeFramesStays) {
+    FakeServer server(Kind::Game);
+    server.dropIdleAfter(milliseconds(300 * kSlowBuild));
+    FrameClient idle, dripper, beating;
+    ASSERT_TRUE(idle.connect(server.port()));
+    ASSERT_TRUE(dripper.connect(server.port()));
+    ASSERT_TRUE(beating.connect(server.port()));
+    // The dripper's bytes arrive, one every 40 ms, but never make a whole frame; the beating client
+    // sends a whole heartbeat as often, so it is never idle.
+    dripper.write({0xFF, 0xFF});
+    int drips = 0;
+    for (; drips < kGuardDrips && !dripper.waitClosed(milliseconds(40)); ++drips) {
+        dripper.write({0});
+        beating.send(FakeServer::kHeartbeatRequest);
+        ASSERT_EQ(beating.readFrames(1, kWait).size(), 1u);
+    }
+    ASSERT_LT(drips, kGuardDrips) << "the dripper was never dropped";
+    EXPECT_TRUE(idle.waitClosed(kWait));
+    beating.send(FakeServer::kHeartbeatRequest);
+    EXPECT_EQ(beating.readFrames(1, kWait).size(), 1u);
+}
+
+TEST(ServerLimitsTest, ClientsThatNeverReadAreDroppedAndDelayNoOther) {
+    FakeServer server(Kind::Game);
+    const std::vector<uint8_t> big(1024 * 1024, 0x42);
+    server.on(7, [&server, &big](const Frame&, FakeServer::Conn& conn) { server.reply(conn, 8, big); });
+    // Each asks for 32 MiB of answers and reads none: a blocking send would hold the thread for each.
+    constexpr size_t kSilent = 16;
+    std::vector<std::unique_ptr<FrameClient>> silent;
+    for (size_t i = 0; i < kSilent; ++i) {
+        silent.push_back(std::make_unique<FrameClient>());
+        ASSERT_TRUE(silent.back()->connect(server.port()));
+        for (int r = 0; r < 32; ++r) silent.back()->send(7);
+    }
+    FrameClient good;
+    ASSERT_TRUE(good.connect(server.port()));
+    for (int i = 0; i < 3; ++i) {
+        good.send(FakeServer::kHeartbeatRequest);
+        const auto frames = good.readFrames(1, kWait);
+        ASSERT_EQ(frames.size(), 1u) << "heartbeat " << i;
+        EXPECT_EQ(frames[0].id, FakeServer::kHeartbeatReply);
+    }
+    for (size_t i = 0; i < kSilent; ++i) {
+        EXPECT_TRUE(waitUntil([&] { return !server.connection(i).isOpen(); })) << "client " << i << " overflowed its queue";
+    }
+    EXPECT_TRUE(waitUntil([&] { return server.heldBytes() == 0; })) << server.heldBytes();
+}
+
+TEST(ServerLimitsTest, AFloodOfEmptyFramesIsRecordedOnlyUpToTheBound) {
+    FakeServer server(Kind::Login);
+    server.on(2, [&server](const Frame&, FakeServer::Conn& conn) { server.reply(conn, 3); });
+    FrameClient flood;
+    ASSERT_TRUE(flood.connect(server.port()));
+    std::vector<uint8_t> frames;
+    for (size_t i = 0; i < FakeServer::kMaxRecords + 1000; ++i) {
+        const auto one = Frame{1, {}}.encode();
+        frames.insert(frames.end(), one.begin(), one.end());
+    }
+    flood.write(frames);
+    flood.send(2);
+    ASSERT_EQ(flood.readFrames(1, kWait).size(), 1u);  // frames are handled in order: the flood is in
+    EXPECT_EQ(server.received().size(), FakeServer::kMaxRecords);
+}
+
+// One exchange with the HTTP server: everything it sends until it closes.
+std::string exchange(uint16_t port, const std::string& request) {
+    FrameClient client;
+    if (!client.connect(port)) return "";
+    client.write(bytesOf(request));
+    const auto bytes = client.readRaw(kWait);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ServerLimitsTest, HttpServesAGoodClientBesideIdleAndSlowOnesAndCutsAConnectionPastItsDeadline) {
+    LoopbackHttpServer http;
+    http.serve("/pack", 200, std::string(200000, 'p'));
+    http.setRequestDeadline(milliseconds(1500 * kSlowBuild));
+    std::vector<std::unique_ptr<FrameClient>> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(std::make_unique<FrameClient>());
+        ASSERT_TRUE(idle.back()->connect(http.port()));
+    }
+    FrameClient slow;
+    ASSERT_TRUE(slow.connect(http.port()));
+    slow.write(bytesOf("GET /pack HTTP/1.1\r\n"));
+    for (int i = 0; i < 3; ++i) {
+        const std::string got = exchange(http.port(), "GET /pack HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << i;
+        EXPECT_EQ(got.size() - got.find("\r\n\r\n") - 4, 200000u) << i;
+    }
+    // The slow client drips a header byte every 40 ms, each read well within its limit: the deadline
+    // for the whole request still ends it.
+    int drips = 0;
+    for (; drips < kGuardDrips && !slow.waitClosed(milliseconds(40)); ++drips) slow.write(bytesOf("X"));
+    EXPECT_LT(drips, kGuardDrips) << "the slow client was never cut";
+    for (auto& c : idle) EXPECT_TRUE(c->waitClosed(kWait));
+}
+
+TEST(ServerLimitsTest, HttpHeadGetsNoBodyAndAnOversizedHeaderGets431) {
+    LoopbackHttpServer http;
+    http.serve("/pack", 200, "0123456789");
+    const struct {
+        std::string request;
+        const char* status;
+        const char* lengthLine;
+        size_t bodyBytes;
+    } cases[] = {
+        {"GET /pack HTTP/1.1\r\n\r\n", "HTTP/1.1 200", "Content-Length: 10\r\n", 10},
+        {"HEAD /pack HTTP/1.1\r\n\r\n", "HTTP/1.1 200", "Content-Length: 10\r\n", 0},
+        {"GET /pack HTTP/1.1\r\nX-Big: " + std::string(70 * 1024, 'h') + "\r\n\r\n", "HTTP/1.1 431", "Content-Length: 0\r\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        const std::string got = exchange(http.port(), c.request);
+        const std::string method = c.request.substr(0, c.request.find(' '));
+        EXPECT_EQ(got.rfind(c.status, 0), 0u) << method << ": " << got.substr(0, 80);
+        EXPECT_NE(got.find(c.lengthLine), std::string::npos) << method;
+        ASSERT_NE(got.find("\r\n\r\n"), std::string::npos) << method;
+        EXPECT_EQ(got.size() - got.find("\r\n\r\n") - 4, c.bodyBytes) << method;
+    }
+}
+
+TEST(ServerLimitsTest, PrintableEscapesControlBytesAndCutsLongText) {
+    const struct {
+        std::string in;
+        size_t max;
+        std::string out;
+    } cases[] = {
+        {"/packs/tables.7z", 120, "/packs/tables.7z"},
+        {"/a\r\nfake: line", 120, "/a\\x0D\\x0Afake: line"},
+        {std::string("\x1b[31m\\\x7f\xff", 8), 120, "\\x1B[31m\\x5C\\x7F\\xFF"},
+        {std::string(300, 'a'), 10, "aaaaaaaaaa..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::test::printable(c.in, c.max), c.out) << c.in;
+}
+
+class DemoLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/demo-log-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        server = std::make_unique<demo::DemoServer>(dir + "/server", demo::DemoPorts{0, 0, 0, 0},
+                                                    [this](const std::string& line) {
+                                                        std::lock_guard lock(mutex);
+                                                        log.push_back(line);
+                                                    });
+    }
+    void TearDown() override {
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard lock(mutex);
+        return log;
+    }
+
+    std::string dir;
+    std::mutex mutex;
+    std::vector<std::string> log;
+    std::unique_ptr<demo::DemoServer> server;
+};
+
+TEST_F(DemoLogTest, AFloodOnOneConnectionIsLoggedAtARateAndRawTargetsNeverReachALine) {
+    FrameClient flood;
+    ASSERT_TRUE(flood.connect(server->ports().game));
+    constexpr int kFrames = 2000;
+    std::vector<uint8_t> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto one = Frame{FakeServer::kHeartbeatRequest, {}}.encode();
+        frames.insert(frames.end(), one.begin(), one.end());
+    }
+    flood.write(frames);
+    ASSERT_EQ(flood.readFrames(kFrames, kWait).size(), static_cast<size_t>(kFrames));
+    const auto logged = lines();
+    const auto requests = std::count_if(logged.begin(), logged.end(), [](const std::string& l) {
+        return l.rfind("game connection 0 request", 0) == 0;
+    });
+    EXPECT_GT(requests, 0);
+    EXPECT_LT(requests, kFrames / 2) << "every frame of the flood was logged";
+
+    // A lone line feed fits in a request line: the log must not break there.
+    const std::string target = "/packs/\x1b[2J\ndemo-server: fault: forged\b" + std::string(500, 'z');
+    exchange(server->ports().http, "GET " + target + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = lines();
+        return std::any_of(now.begin(), now.end(), [](const std::string& l) { return l.rfind("http GET", 0) == 0; });
+    }));
+    for (const std::string& line : lines()) {
+        EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 200u) << line;
+    }
+}
+
+}  // namespace
