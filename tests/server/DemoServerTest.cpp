@@ -223,8 +223,9 @@ TEST_F(DemoServerTest, TheGameLoginSendsTheDemoAccountWithItsFactoryTeamAndFight
     }
     EXPECT_TRUE(factory);
 
-    ASSERT_NE(find(391694), nullptr);
-    const auto team = decodeBlock<LOADING::mUserPartner>(*find(391694), 1);
+    const Frame* teamFrame = find(391694);
+    ASSERT_NE(teamFrame, nullptr);
+    const auto team = decodeBlock<LOADING::mUserPartner>(*teamFrame, 1);
     ASSERT_TRUE(team);
     ASSERT_EQ(team->partnerlist_size(), 1);
     EXPECT_EQ(team->partnerlist(0).pets(), "[21,22,23]");
