@@ -175,7 +175,7 @@ TEST_F(PetChangesTest, EvolveStateShowsTheItemOrTheTopLevelNote) {
         EXPECT_EQ(p->getEvolveItem() != nullptr && p->getEvolveItem()->isVisible(), c.item) << c.why;
         if (c.item && p->getEvolveItem() != nullptr) {
             EXPECT_EQ(p->getEvolveItem()->getIiid(), kEvolveItem);
-            EXPECT_EQ(p->getEvolveItem()->getNeeded(), 5);
+            EXPECT_EQ(p->getEvolveItem()->getNeed(), 5);
         }
         const std::vector<int> told = c.item ? std::vector<int>{100330} : std::vector<int>{};
         EXPECT_EQ(engine::test::guide::passedSteps(*novice), told) << c.why << ": once";

@@ -118,8 +118,9 @@ TEST_F(PetDetailTest, ValuesStarsAndNameFollowTheShownPet) {
         pet->getPetInfo()->setExcel(stars == 2 ? 1 : 0);
         p->updadePetInfo(pet);
         for (int i = 0; i < 7; ++i) {
-            ASSERT_NE(p->getStar(i), nullptr);
-            EXPECT_EQ(p->getStar(i)->isVisible(), i < stars) << stars << " stars, star " << i;
+            const auto* star = p->getStar(i);
+            ASSERT_NE(star, nullptr);
+            EXPECT_EQ(star->isVisible(), i < stars) << stars << " stars, star " << i;
         }
     }
     EXPECT_EQ(value(p->getSpecialtyLabel()), "Work");
