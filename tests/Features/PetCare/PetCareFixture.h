@@ -27,12 +27,13 @@ struct Species {
     int attack;
 };
 
-/** A game-function row: its key, `show`, the player's state and new flag. */
+/** A game-function row: its key, `show`, the player's state and new flag, and the catalogue's state. */
 struct Function {
     const char* key;
     int show;
     int state;
-    int isNew;
+    int isNew = 0;
+    int catalogueState = 0;
 };
 
 /**
@@ -122,17 +123,21 @@ protected:
         pets().changeMyPetBreedInfoAllVector({});
         for (auto [upid, piid] : list) own(upid, piid);
     }
-    /** Replaces the game-function catalogue and the player's records by these rows (gfid 6001 on). */
-    static void functions(const std::vector<Function>& list) {
+    /**
+     * Replaces the game-function catalogue and the player's records by these rows, with gfids from firstGfid on and
+     * the target text key targetPrefix + key, or "TXT_TARGET" without a prefix.
+     */
+    static void functions(const std::vector<Function>& list, int firstGfid = 6001, const char* targetPrefix = nullptr) {
         std::vector<ZQGameFunction*> catalogue;
         std::vector<ZQUserGameFunction*> records;
-        int gfid = 6000;
+        int gfid = firstGfid - 1;
         for (const Function& f : list) {
             auto* row = new ZQGameFunction();
             row->setGfid(++gfid);
             row->setUnkey(f.key);
             row->setShow(f.show);
-            row->setTarget("TXT_TARGET");
+            row->setState(f.catalogueState);
+            row->setTarget(targetPrefix != nullptr ? std::string(targetPrefix) + f.key : std::string("TXT_TARGET"));
             catalogue.push_back(row);
             auto* record = new ZQUserGameFunction();
             record->setGfid(gfid);
