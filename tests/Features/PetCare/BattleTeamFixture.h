@@ -116,11 +116,6 @@ protected:
         frames().runFor(0.5);
         return w;
     }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(engine::test::Touches::centreOf(node));
-        frames().step();
-    }
     static std::vector<int> entries(int type) {
         const ZQPetPartner* t = pets().getPetPartnerForType(type);
         return t != nullptr ? t->getPets() : std::vector<int>();

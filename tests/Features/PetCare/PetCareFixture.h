@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
@@ -14,6 +15,7 @@
 #include "Net/IslandRequestsFixture.h"
 #include "UI/WindowManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "support/harness/Touches.h"
 
 namespace pet_care_test {
@@ -188,6 +190,29 @@ protected:
             "sequences": [)" + sequences + "]}");
         fixtures().scene("pet_level_up_effect.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"},
             "sequences": [{"name": "play", "duration": 0.5}], "autoPlay": "play"})");
+    }
+    /** The my-pets window showing this pet, at the scene's centre. */
+    PetMypets* openMyPets(int upid) {
+        PetMypets* w = PetMypets::createPets(upid);
+        EXPECT_NE(w, nullptr);
+        if (w == nullptr) return nullptr;
+        w->addAtSceneCenter(false, false);
+        frames().step();
+        return w;
+    }
+    /** The detail page of this pet on the running scene. */
+    PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
+        PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
+        EXPECT_NE(p, nullptr);
+        if (p != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(p);
+        frames().step();
+        return p;
+    }
+    /** Taps the node, past the buttons' debounce. */
+    void tap(const engine::Node* node) {
+        frames().clock().advance(1);  // past the buttons' debounce
+        touches.tap(engine::test::Touches::centreOf(node));
+        frames().step();
     }
     void connect() {
         DispatchMessageManager* connection = DispatchMessageManager::getInstance();

@@ -82,18 +82,6 @@ protected:
         form->setEvolvevalue(5);
         form->setNextpiid(next);
     }
-    PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
-        PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
-        EXPECT_NE(p, nullptr);
-        if (p != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(p);
-        frames().step();
-        return p;
-    }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(Touches::centreOf(node));
-        frames().step();
-    }
     /** Taps a dialog's button once its slide-in is over. */
     void tapInDialog(const engine::Node* button) {
         frames().runFor(1.0);
@@ -192,10 +180,8 @@ TEST_F(PetChangesTest, EvolvingWithEnoughItemsSendsAndTheCardShowsTheNewForm) {
     auto* novice = myAccount->getPNoviceScriptManager();
     engine::test::guide::awaitSteps(*novice, {100350});
     own(7, 1001, kMaxLevel);
-    PetMypets* w = PetMypets::createPets(7);
+    PetMypets* w = openMyPets(7);
     ASSERT_NE(w, nullptr);
-    w->addAtSceneCenter(false, false);
-    frames().step();
     PetMypetInfo* p = w->getGrid()->getDetailPage();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getActionButton(), nullptr);
@@ -433,10 +419,8 @@ TEST_F(PetChangesTest, ReleasingTellsInOrderSendsAndTheGridMovesOn) {
         SCOPED_TRACE(another);
         ownOnly(another ? std::vector<std::pair<int, int>>{{7, 1001}, {8, 1002}} : std::vector<std::pair<int, int>>{{7, 1001}});
         pets().getMyPetBreedInfoForUpid(7)->setName("TXT_PET_1001");
-        PetMypets* w = PetMypets::createPets(7);
+        PetMypets* w = openMyPets(7);
         ASSERT_NE(w, nullptr);
-        w->addAtSceneCenter(false, false);
-        frames().step();
         PetMypetInfo* p = w->getGrid()->getDetailPage();
         ASSERT_NE(p, nullptr);
         tap(p->getReleaseButton());
