@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AlternatingPair.h"
 #include "BenchTables.h"
 
 #include "Features/PetCare/PetMypets.h"
@@ -106,22 +107,10 @@ private:
     engine::test::FrameDriver _frames;
 };
 
-// Both sizes in the same iterations, alternating which goes first, so the ratio shares one machine state.
 void BM_MyPetsOpenAndSwitchLargeVsSmall(benchmark::State& state) {
     static Stage s;
-    Clock::duration big{}, little{};
-    bool bigFirst = true;
-    for (auto _ : state) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool doBig = bigFirst == (pass == 0);
-            (doBig ? big : little) += s.openAndSwitch(doBig ? s.large : s.small);
-        }
-        bigFirst = !bigFirst;
-    }
-    const double rounds = static_cast<double>(state.iterations());
-    state.counters["pets_1000_us"] = std::chrono::duration<double, std::micro>(big).count() / rounds;
-    state.counters["pets_10_us"] = std::chrono::duration<double, std::micro>(little).count() / rounds;
-    state.counters["large_over_small"] = static_cast<double>(big.count()) / static_cast<double>(little.count());
+    bench::measureLargeVsSmall(
+        state, [&](bool large) { return s.openAndSwitch(large ? s.large : s.small); }, "pets_1000_us", "pets_10_us");
     state.counters["target_max"] = 2.0;
     state.counters["switched_class"] = s.switched ? 1 : 0;
 }

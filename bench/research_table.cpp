@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AlternatingPair.h"
 #include "Features/Building/AcadmyViewObject.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQResearchInfoLevel.h"
@@ -93,22 +94,10 @@ private:
     engine::test::FrameDriver _frames;
 };
 
-// Both sizes in the same iterations, alternating which goes first, so the ratio shares one machine state.
 void BM_ResearchTableLargeVsSmall(benchmark::State& state) {
     static Stage s;
-    Clock::duration big{}, little{};
-    bool bigFirst = true;
-    for (auto _ : state) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool doBig = bigFirst == (pass == 0);
-            (doBig ? big : little) += s.buildTickReload(doBig ? s.large : s.small);
-        }
-        bigFirst = !bigFirst;
-    }
-    const double rounds = static_cast<double>(state.iterations());
-    state.counters["records_2000_us"] = std::chrono::duration<double, std::micro>(big).count() / rounds;
-    state.counters["records_20_us"] = std::chrono::duration<double, std::micro>(little).count() / rounds;
-    state.counters["large_over_small"] = static_cast<double>(big.count()) / static_cast<double>(little.count());
+    bench::measureLargeVsSmall(
+        state, [&](bool large) { return s.buildTickReload(large ? s.large : s.small); }, "records_2000_us", "records_20_us");
     state.counters["target_max"] = 1.5;
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "Features/PetCare/ElementFilterRow.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/NoviceScriptManager.h"
@@ -35,9 +35,6 @@ constexpr float kFilterTop = 75;
 constexpr float kSeparatorX = 40;
 constexpr float kAllX = 110;
 constexpr float kFirstElementX = 215;
-constexpr float kElementStep = 60;
-const engine::Size kElementSize(52, 47);
-const engine::Size kElementIconSize(32, 32);
 constexpr float kSortRight = 130;
 const engine::Size kSortSize(207, 36);
 constexpr int kSortZ = 120;
@@ -57,8 +54,6 @@ const engine::Color3B kNormalColor(90, 170, 197);
 const engine::Color3B kLockedToast(242, 146, 40);
 constexpr const char* kLockPicture = "icon_skill_locked.png";
 constexpr const char* kBadgePicture = "icon_new_add_item.png";
-constexpr const char* kElementIcons[] = {"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png",
-                                         "icon_element_soil.png"};
 constexpr const char* kSortKeys[] = {"TXT_BASE_LEVEL", "TXT_BASE_STAR", "TXT_BASE_QUALITY", "TXT_BASE_POWER",
                                      "TXT_BASE_WORK"};
 constexpr const char* kSlotFunctions[PartnerTeamTab::kSlotCount] = {
@@ -272,27 +267,8 @@ void PartnerTeamTab::createPet() {
         separator->setPosition(s(kSeparatorX), y);
         _host->addChild(separator);
     }
-    ButtonNormal* all = ButtonNormal::create(DataDef::ButtonShapeParalle,
-                                             ScDataManager::getInstance()->getButtonSize_138X47(), kChosenColor,
-                                             text("TXT_BASE_ALL"), -1);
-    if (all != nullptr) {
-        all->setTag(kAllTag);
-        all->setPosition(s(kAllX), y);
-        _filterButtons.push_back(all);
-    }
-    for (int i = 0; i < 4; ++i) {
-        ButtonNormal* button = ButtonNormal::createWithFrameName("button_style_paralle_small.png", s(kElementSize),
-                                                                 kNormalColor, kElementIcons[i], true);
-        if (button == nullptr) continue;
-        button->setIconSize(s(kElementIconSize));
-        button->setTag(kFirstElementTag + i);
-        button->setPosition(s(kFirstElementX) + s(kElementStep) * static_cast<float>(i), y);
-        _filterButtons.push_back(button);
-    }
-    for (ButtonNormal* button : _filterButtons) {
-        button->addTouchEndedListener([this](engine::Ref* sender, TouchType) { buttoninfoback(sender); });
-        _host->addChild(button);
-    }
+    element_filter::addRow(_host, {y, kAllX, kFirstElementX}, kAllTag, kFirstElementTag, _filterButtons,
+                           [this](engine::Ref* sender) { buttoninfoback(sender); });
 }
 
 void PartnerTeamTab::buttoninfoback(engine::Ref* sender) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Features/PetCare/AttackUpMark.h"
+#include "Features/PetCare/ElementFilterRow.h"
 #include "Features/PetCare/PetMypetPartner.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -33,9 +34,6 @@ constexpr float kSeparatorX = 160;
 constexpr float kRowTop = 100;
 constexpr float kAllElementsX = 250;
 constexpr float kFirstElementX = 360;
-constexpr float kElementStep = 60;
-const engine::Size kElementSize(52, 47);
-const engine::Size kElementIconSize(32, 32);
 constexpr float kSortX = 720;
 const engine::Size kSortSize(207, 36);
 constexpr float kPartnerRight = 100;
@@ -46,8 +44,6 @@ constexpr float kArrowRise = 60;
 
 const engine::Color3B kChosenColor(126, 210, 34);
 const engine::Color3B kNormalColor(90, 170, 197);
-constexpr const char* kElementIcons[] = {"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png",
-                                         "icon_element_soil.png"};
 constexpr const char* kSortKeys[] = {"TXT_BASE_LEVEL", "TXT_BASE_STAR", "TXT_BASE_QUALITY", "TXT_BASE_POWER",
                                      "TXT_BASE_WORK"};
 
@@ -132,26 +128,8 @@ void PetMypets::createClassColumn() {
 
 void PetMypets::createElementRow() {
     const float y = getContent()->getContentSize().height - s(kRowTop);
-    ButtonNormal* all = ButtonNormal::create(DataDef::ButtonShapeParalle, ScDataManager::getInstance()->getButtonSize_138X47(),
-                                             kChosenColor, text("TXT_BASE_ALL"), -1);
-    if (all != nullptr) {
-        all->setTag(kAllElementsTag);
-        all->setPosition(s(kAllElementsX), y);
-        _elementButtons.push_back(all);
-    }
-    for (int i = 0; i < 4; ++i) {
-        ButtonNormal* button = ButtonNormal::createWithFrameName("button_style_paralle_small.png", s(kElementSize),
-                                                                 kNormalColor, kElementIcons[i], true);
-        if (button == nullptr) continue;
-        button->setIconSize(s(kElementIconSize));
-        button->setTag(kFirstElementTag + i);
-        button->setPosition(s(kFirstElementX) + s(kElementStep) * static_cast<float>(i), y);
-        _elementButtons.push_back(button);
-    }
-    for (ButtonNormal* button : _elementButtons) {
-        button->addTouchEndedListener([this](engine::Ref* sender, TouchType) { buttoninfoback(sender); });
-        getContent()->addChild(button);
-    }
+    element_filter::addRow(getContent(), {y, kAllElementsX, kFirstElementX}, kAllElementsTag, kFirstElementTag,
+                           _elementButtons, [this](engine::Ref* sender) { buttoninfoback(sender); });
 }
 
 void PetMypets::createSortMenu() {

@@ -13,6 +13,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetPartner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetPartnerPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartnerTeamTab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ElementFilterRow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaListUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartnerItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneFileButton.cpp

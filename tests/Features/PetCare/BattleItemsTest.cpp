@@ -204,12 +204,12 @@ TEST_F(BattleItemsTest, ThePanelsButtonsFollowTheirGameFunctions) {
     const char* friendPet = "FUNCTION_PARTNER_FRIEND_PET";
     const std::vector<Case> cases = {
         {"item: no record", {}, false, false, own, false, {}, false},
-        {"item: locked, not shown", {{item, -1}}, false, false, own, false, {}, false},
-        {"item: locked but shown", {{item, -1, 0, 1}}, false, true, kGrey, false, {{"Open FUNCTION_PARTNER_ITEM", kOrange}},
+        {"item: locked, not shown", {{item, 0, -1}}, false, false, own, false, {}, false},
+        {"item: locked but shown", {{item, 1, -1, 0}}, false, true, kGrey, false, {{"Open FUNCTION_PARTNER_ITEM", kOrange}},
          false},
-        {"item: open and new", {{item, 0, 1}}, false, true, own, true, {}, true},  // acknowledged
+        {"item: open and new", {{item, 0, 0, 1}}, false, true, own, true, {}, true},  // acknowledged
         {"friend: no record", {}, true, false, own, false, {}, false},
-        {"friend: not yet unlocked", {{friendPet, -1, 1, 0, 0}}, true, true, engine::Color3B(216, 216, 216), true,
+        {"friend: not yet unlocked", {{friendPet, 0, -1, 1, 0}}, true, true, engine::Color3B(216, 216, 216), true,
          {{"Open FUNCTION_PARTNER_FRIEND_PET", kOrange}}, false},  // acknowledged
         {"friend: unlocked", {{friendPet, 0, 0, 0, 0}}, true, true, own, false, {}, false},
         {"friend: locked for everyone", {{friendPet, 0, 0, 0, 1}}, true, true, kGrey, false,
@@ -238,7 +238,7 @@ TEST_F(BattleItemsTest, ThePanelsButtonsFollowTheirGameFunctions) {
 }
 
 TEST_F(BattleItemsTest, AChoiceTurnsTheAddButtonIntoTheChangeButtonAndASecondOnlyUpdatesIt) {
-    functions({{"FUNCTION_PARTNER_ITEM", 0}});
+    functions({{"FUNCTION_PARTNER_ITEM", 0, 0}});
     hold({{4001, 1}, {4002, 3}});
     team(0, {4, 0, -1, -1, -1});
     PetMypetPartner* w = open();

@@ -19,15 +19,6 @@
 
 namespace pet_care_test {
 
-/** A game function: its key, the catalogue's state and show flag, the player's state and new flag. */
-struct Function {
-    const char* key;
-    int state;
-    int isNew = 0;
-    int show = 0;
-    int catalogueState = 0;
-};
-
 /** A shown notice: its text and colour. */
 struct Notice {
     std::string text;
@@ -113,28 +104,7 @@ protected:
         PetCareTest::TearDown();
     }
 
-    static void functions(const std::vector<Function>& list) {
-        std::vector<ZQGameFunction*> catalogue;
-        std::vector<ZQUserGameFunction*> records;
-        int gfid = 7000;
-        for (const Function& f : list) {
-            auto* row = new ZQGameFunction();
-            row->setGfid(++gfid);
-            row->setUnkey(f.key);
-            row->setShow(f.show);
-            row->setState(f.catalogueState);
-            row->setTarget(std::string("T_") + f.key);
-            catalogue.push_back(row);
-            auto* record = new ZQUserGameFunction();
-            record->setGfid(gfid);
-            record->setState(f.state);
-            record->setNew(f.isNew);
-            record->setGameFunction(row);
-            records.push_back(record);
-        }
-        myAccount->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
-        myAccount->getPGameFunctionManager()->setUserGameFunctionVector(records);
-    }
+    static void functions(const std::vector<Function>& list) { PetCareTest::functions(list, 7001, "T_"); }
     static void ownArena() { ASSERT_NE(IslandRequestsTest::place(50, 2601), nullptr); }
 
     /** The team window shown and slid in. */
@@ -145,11 +115,6 @@ protected:
         w->addAtSceneCenter(true, true);
         frames().runFor(0.5);
         return w;
-    }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(engine::test::Touches::centreOf(node));
-        frames().step();
     }
     static std::vector<int> entries(int type) {
         const ZQPetPartner* t = pets().getPetPartnerForType(type);

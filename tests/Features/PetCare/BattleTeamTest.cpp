@@ -76,7 +76,7 @@ TEST_F(TeamWindowTest, TheLocalTeamEditClosesUpOverOpenSlotsOnly) {
         EXPECT_EQ(PartnerTeamTab::editedTeam(e.before, e.slot, e.upid), e.after) << e.slot << " " << e.upid;
     }
 
-    functions({{"FUNCTION_PARTNER_SLOT3", 0}, {"FUNCTION_PARTNER_SLOT4", -1}});
+    functions({{"FUNCTION_PARTNER_SLOT3", 0, 0}, {"FUNCTION_PARTNER_SLOT4", 0, -1}});
     const std::vector<std::pair<std::vector<int>, std::vector<int>>> repairs = {
         {{11, 0, -1, -1, -1}, {11, 0, 0, -1, -1}},
         {{11}, {11, 0, 0, -1, -1}},
@@ -91,7 +91,7 @@ TEST_F(TeamWindowTest, TheLocalTeamEditClosesUpOverOpenSlotsOnly) {
 TEST_F(TeamWindowTest, AnUnlockedSlotOpensEmptyAndAnUnchangedTeamIsNotSent) {
     connect();
     ownOnly({{5, 1001}, {6, 1002}});
-    functions({{"FUNCTION_PARTNER_SLOT3", 0}});
+    functions({{"FUNCTION_PARTNER_SLOT3", 0, 0}});
     team(0, {5, 0, -1, -1, -1});
     PetMypetPartner* w = open();
     ASSERT_NE(w, nullptr);
@@ -112,7 +112,7 @@ TEST_F(TeamWindowTest, AnUnlockedSlotOpensEmptyAndAnUnchangedTeamIsNotSent) {
 TEST_F(TeamWindowTest, AnAddFliesACopyIntoTheFirstFreeSlotAndAcknowledgesItsBadge) {
     connect();
     ownOnly({{5, 1001}, {6, 1002}, {7, 1003}});
-    functions({{"FUNCTION_PARTNER_SLOT3", 0, 1}});
+    functions({{"FUNCTION_PARTNER_SLOT3", 0, 0, 1}});
     team(0, {5, 6, -1, -1, -1});
     PetMypetPartner* w = open();
     ASSERT_NE(w, nullptr);
@@ -162,7 +162,7 @@ TEST_F(TeamWindowTest, ARemovalClosesTheSlotsUpWithOneMovePerShiftedPet) {
 
 TEST_F(TeamWindowTest, FullSlotsTakeNoPetAndALockedSlotTellsHowItOpens) {
     ownOnly({{5, 1001}, {6, 1002}, {7, 1003}, {8, 1004}});
-    functions({{"FUNCTION_PARTNER_SLOT3", 0}, {"FUNCTION_PARTNER_SLOT4", -1}, {"FUNCTION_PARTNER_SLOT5", -1}});
+    functions({{"FUNCTION_PARTNER_SLOT3", 0, 0}, {"FUNCTION_PARTNER_SLOT4", 0, -1}, {"FUNCTION_PARTNER_SLOT5", 0, -1}});
     team(0, {5, 6, 7, -1, -1});
     PetMypetPartner* w = open();
     ASSERT_NE(w, nullptr);
@@ -249,7 +249,7 @@ TEST_F(TeamWindowTest, TabsAndClosingGuardTheFirstPetAndSendOnlyChangedTeams) {
     ownOnly({{4, 1001}, {9, 1002}, {6, 1003}});
     team(0, {4, 0, 0, -1, -1});
     team(1, {4, 0, -1, -1, -1});
-    functions({{"FUNCTION_ARENA", -1}});
+    functions({{"FUNCTION_ARENA", 0, -1}});
     notes = std::make_unique<net_test::NoteLog>(std::vector<std::string>{"CHANGE_PET_Attack_UP", "ALL_PET_ATTACK_UP"});
     PetMypetPartner* w = open();
     ASSERT_NE(w, nullptr);
@@ -306,7 +306,7 @@ TEST_F(TeamWindowTest, TabsAndClosingGuardTheFirstPetAndSendOnlyChangedTeams) {
 
 TEST_F(TeamWindowTest, OpeningOnTheArenaTabSkipsTheBuildingTest) {
     ownOnly({{4, 1001}});
-    functions({{"FUNCTION_ARENA", -1}});
+    functions({{"FUNCTION_ARENA", 0, -1}});
     team(0, {4, 0, -1, -1, -1});
     team(1, {4, 0, -1, -1, -1});
     PetMypetPartner* w = open(true);
@@ -424,7 +424,7 @@ TEST_F(TeamWindowTest, EnteringReportsToTheMachinesAndTheSlideInRunsTheEquipGuid
 
 TEST_F(TeamWindowTest, EachCuePointsTheHandAboveItsTarget) {
     ownOnly({{4, 1001}, {9, 1007}, {6, 1002}});
-    functions({{"FUNCTION_PARTNER_ITEM", 0}});
+    functions({{"FUNCTION_PARTNER_ITEM", 0, 0}});
     team(0, {4, 0, 0, 0, 0});
     PetMypetPartner* w = open();
     ASSERT_NE(w, nullptr);

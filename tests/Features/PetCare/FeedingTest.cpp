@@ -295,10 +295,8 @@ TEST_F(FeedingTest, LevelCompletionCheersAFrameLaterRefreshesTheCardAndPlaysTheE
     pet = own(7, 1001);
     pet->setExp(kLevel2 + 5 * kFood);
     myAccount->setFood(100);
-    PetMypets* w = PetMypets::createPets(7);
+    PetMypets* w = openMyPets(7);
     ASSERT_NE(w, nullptr);
-    w->addAtSceneCenter(false, false);
-    frames().step();
     PetMypetInfo* p = w->getGrid()->getDetailPage();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getPetAnimation(), nullptr);

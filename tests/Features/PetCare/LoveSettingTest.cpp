@@ -22,11 +22,6 @@ protected:
         frames().runFor(1.0);  // the slide-in
         return w;
     }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(Touches::centreOf(node));
-        frames().step();
-    }
 };
 
 TEST_F(LoveSettingTest, OkSendsTheChoiceAndStoresItAtOnceAndOtherClosesSendNothing) {

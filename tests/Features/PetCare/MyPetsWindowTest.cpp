@@ -52,21 +52,8 @@ protected:
         team(1, {3, -1, -1, -1, -1});
     }
 
-    PetMypets* open(int upid) {
-        PetMypets* w = PetMypets::createPets(upid);
-        EXPECT_NE(w, nullptr);
-        if (w == nullptr) return nullptr;
-        w->addAtSceneCenter(false, false);
-        frames().step();
-        return w;
-    }
     static PetMypetTableView* grid(const PetMypets* w) { return w->getGrid(); }
     static float offset(const PetMypets* w) { return grid(w)->getTable()->getContentOffset().x; }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(Touches::centreOf(node));
-        frames().step();
-    }
     void tapCard(const PetMypets* w, ssize_t index) {
         MyPetsButton* card = grid(w)->cardAt(index);
         ASSERT_NE(card, nullptr) << index;
@@ -122,7 +109,7 @@ TEST_F(MyPetsWindowTest, OpeningChoosesThePetAndBringsItsCellToTheLeftEdgeWithin
         {"the last pet: the list's end", 21, 20, viewWidth - contentWidth},
     };
     for (const Case& c : cases) {
-        PetMypets* w = open(c.upid);
+        PetMypets* w = openMyPets(c.upid);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->getName(), PetMypets::kName);
         EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(963), w) << c.why;
@@ -136,7 +123,7 @@ TEST_F(MyPetsWindowTest, OpeningChoosesThePetAndBringsItsCellToTheLeftEdgeWithin
 }
 
 TEST_F(MyPetsWindowTest, CardsAreOrangeWhenChosenRedInATeamElseBlueAndShowTheirPet) {
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     struct Row {
         ssize_t index;
@@ -167,7 +154,7 @@ TEST_F(MyPetsWindowTest, CardsAreOrangeWhenChosenRedInATeamElseBlueAndShowTheirP
 
 TEST_F(MyPetsWindowTest, NewMarksAreAcknowledgedOnceAtTheServer) {
     connect();
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(pets().getMyPetBreedInfoForUpid(1)->getNewstate(), 0) << "the chosen pet at once";
     EXPECT_FALSE(grid(w)->cardAt(0)->airNodeVisble());
@@ -182,7 +169,7 @@ TEST_F(MyPetsWindowTest, NewMarksAreAcknowledgedOnceAtTheServer) {
 }
 
 TEST_F(MyPetsWindowTest, ClassElementAndSortChoicesFilterAndOrderTheGrid) {
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     const std::vector<int> all = shown(w);
     ASSERT_EQ(all.size(), static_cast<size_t>(kPets + 1));
@@ -240,7 +227,7 @@ TEST_F(MyPetsWindowTest, ClassElementAndSortChoicesFilterAndOrderTheGrid) {
 }
 
 TEST_F(MyPetsWindowTest, ThePartnerMarkFollowsTheFinderAndTheTeamWindowReportsItsCloseInTheTutorial) {
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->getAttackUpMark() == nullptr || !w->getAttackUpMark()->isVisible()) << "no idle pet is stronger";
     team(0, {6, 14, 2, 10, 0});
@@ -282,7 +269,7 @@ TEST_F(MyPetsWindowTest, ThePartnerMarkFollowsTheFinderAndTheTeamWindowReportsIt
 }
 
 TEST_F(MyPetsWindowTest, TheTutorialCuePointsTheHandAtThePartnerButton) {
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     post("NOVICE_ARROW_PARENER_BUTTON");
     ButtonNormal* partner = w->getPartnerButton();
@@ -373,7 +360,7 @@ TEST_F(MyPetsWindowTest, EnteringReportsToTheStepMachinesByTheNewUserStage) {
 }
 
 TEST_F(MyPetsWindowTest, AfterAReleaseOrAFusionTheGridAndLaterChoicesShowOnlyTheRemainingPets) {
-    PetMypets* w = open(2);
+    PetMypets* w = openMyPets(2);
     ASSERT_NE(w, nullptr);
     pets().removeMyPetBreedInfoForUpId(2);
     grid(w)->relenode(nullptr);
@@ -412,7 +399,7 @@ TEST_F(MyPetsWindowTest, AfterAReleaseOrAFusionTheGridAndLaterChoicesShowOnlyThe
 }
 
 TEST_F(MyPetsWindowTest, ALevelUpRefreshesTheChosenCardAndAMissingPetLeavesIt) {
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     MyPetsButton* card = grid(w)->getSelectedButton();
     ASSERT_NE(card, nullptr);
@@ -427,7 +414,7 @@ TEST_F(MyPetsWindowTest, ALevelUpRefreshesTheChosenCardAndAMissingPetLeavesIt) {
 }
 
 TEST_F(MyPetsWindowTest, APetWithoutSpeciesGivesACardWithoutPictureStarsOrElement) {
-    PetMypets* w = open(-1);
+    PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);
     ZQMyPetBreedInfo* pet = pets().getMyPetBreedInfoForUpid(4);
     pet->setPetInfo(nullptr);

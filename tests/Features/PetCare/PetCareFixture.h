@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
@@ -14,6 +15,7 @@
 #include "Net/IslandRequestsFixture.h"
 #include "UI/WindowManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
 #include "support/harness/Touches.h"
 
 namespace pet_care_test {
@@ -27,12 +29,13 @@ struct Species {
     int attack;
 };
 
-/** A game-function row: its key, `show`, the player's state and new flag. */
+/** A game-function row: its key, `show`, the player's state and new flag, and the catalogue's state. */
 struct Function {
     const char* key;
     int show;
     int state;
-    int isNew;
+    int isNew = 0;
+    int catalogueState = 0;
 };
 
 /**
@@ -122,17 +125,21 @@ protected:
         pets().changeMyPetBreedInfoAllVector({});
         for (auto [upid, piid] : list) own(upid, piid);
     }
-    /** Replaces the game-function catalogue and the player's records by these rows (gfid 6001 on). */
-    static void functions(const std::vector<Function>& list) {
+    /**
+     * Replaces the game-function catalogue and the player's records by these rows, with gfids from firstGfid on and
+     * the target text key targetPrefix + key, or "TXT_TARGET" without a prefix.
+     */
+    static void functions(const std::vector<Function>& list, int firstGfid = 6001, const char* targetPrefix = nullptr) {
         std::vector<ZQGameFunction*> catalogue;
         std::vector<ZQUserGameFunction*> records;
-        int gfid = 6000;
+        int gfid = firstGfid - 1;
         for (const Function& f : list) {
             auto* row = new ZQGameFunction();
             row->setGfid(++gfid);
             row->setUnkey(f.key);
             row->setShow(f.show);
-            row->setTarget("TXT_TARGET");
+            row->setState(f.catalogueState);
+            row->setTarget(targetPrefix != nullptr ? std::string(targetPrefix) + f.key : std::string("TXT_TARGET"));
             catalogue.push_back(row);
             auto* record = new ZQUserGameFunction();
             record->setGfid(gfid);
@@ -183,6 +190,29 @@ protected:
             "sequences": [)" + sequences + "]}");
         fixtures().scene("pet_level_up_effect.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"},
             "sequences": [{"name": "play", "duration": 0.5}], "autoPlay": "play"})");
+    }
+    /** The my-pets window showing this pet, at the scene's centre. */
+    PetMypets* openMyPets(int upid) {
+        PetMypets* w = PetMypets::createPets(upid);
+        EXPECT_NE(w, nullptr);
+        if (w == nullptr) return nullptr;
+        w->addAtSceneCenter(false, false);
+        frames().step();
+        return w;
+    }
+    /** The detail page of this pet on the running scene. */
+    PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
+        PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
+        EXPECT_NE(p, nullptr);
+        if (p != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(p);
+        frames().step();
+        return p;
+    }
+    /** Taps the node, past the buttons' debounce. */
+    void tap(const engine::Node* node) {
+        frames().clock().advance(1);  // past the buttons' debounce
+        touches.tap(engine::test::Touches::centreOf(node));
+        frames().step();
     }
     void connect() {
         DispatchMessageManager* connection = DispatchMessageManager::getInstance();

@@ -82,17 +82,16 @@ protected:
         form->setEvolvevalue(5);
         form->setNextpiid(next);
     }
-    PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
-        PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
-        EXPECT_NE(p, nullptr);
-        if (p != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(p);
-        frames().step();
-        return p;
-    }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(Touches::centreOf(node));
-        frames().step();
+    /** The buy dialog on top, once it has offered `count` of `item` and sent nothing of `request` meanwhile. */
+    BuyResourceLayer* buyOffered(int item, int count, int request) {
+        auto* buy = dynamic_cast<BuyResourceLayer*>(top());
+        EXPECT_NE(buy, nullptr);
+        if (buy == nullptr) return nullptr;
+        EXPECT_EQ(buy->getIds(), std::vector<int>{item});
+        EXPECT_EQ(buy->getCounts(), std::vector<int>{count});
+        frames().runFor(0.3);
+        EXPECT_TRUE(server.received(request).empty());
+        return buy;
     }
     /** Taps a dialog's button once its slide-in is over. */
     void tapInDialog(const engine::Node* button) {
@@ -192,10 +191,8 @@ TEST_F(PetChangesTest, EvolvingWithEnoughItemsSendsAndTheCardShowsTheNewForm) {
     auto* novice = myAccount->getPNoviceScriptManager();
     engine::test::guide::awaitSteps(*novice, {100350});
     own(7, 1001, kMaxLevel);
-    PetMypets* w = PetMypets::createPets(7);
+    PetMypets* w = openMyPets(7);
     ASSERT_NE(w, nullptr);
-    w->addAtSceneCenter(false, false);
-    frames().step();
     PetMypetInfo* p = w->getGrid()->getDetailPage();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getActionButton(), nullptr);
@@ -221,13 +218,9 @@ TEST_F(PetChangesTest, ShortOfItemsBuysTheShortfallThenEvolves) {
     PetMypetInfo* p = page(own(7, 1001, kMaxLevel));
     ASSERT_NE(p, nullptr);
     tap(p->getActionButton());
-    auto* buy = dynamic_cast<BuyResourceLayer*>(top());
+    BuyResourceLayer* buy = buyOffered(kEvolveItem, 3, 326671);
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->getName(), PetMypetInfo::kBuyEvolveName);
-    EXPECT_EQ(buy->getIds(), std::vector<int>{kEvolveItem});
-    EXPECT_EQ(buy->getCounts(), std::vector<int>{3});
-    frames().runFor(0.3);
-    EXPECT_TRUE(server.received(326671).empty());
     tapInDialog(buy->getLeftButton());
     EXPECT_EQ(bodiesAt(server, 326671, 1), std::vector<std::vector<uint8_t>>{body({7})});
     EXPECT_NE(card(), nullptr);
@@ -341,13 +334,9 @@ TEST_F(PetChangesTest, ALaterRenameWithoutTheItemBuysOneThenSends) {
     ASSERT_NE(dialog, nullptr);
     dialog->editBoxTextChanged(dialog->getpEditBox(), "Rexy");
     tapInDialog(dialog->rightButton);
-    auto* buy = dynamic_cast<BuyResourceLayer*>(top());
+    BuyResourceLayer* buy = buyOffered(kNicknameItem, 1, 326678);
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->getTag(), PetMypetInfo::kBuyNicknameTag);
-    EXPECT_EQ(buy->getIds(), std::vector<int>{kNicknameItem});
-    EXPECT_EQ(buy->getCounts(), std::vector<int>{1});
-    frames().runFor(0.3);
-    EXPECT_TRUE(server.received(326678).empty());
     tapInDialog(buy->getLeftButton());
     EXPECT_EQ(renames(1), std::vector<std::string>{base64("Rexy")});
 
@@ -433,10 +422,8 @@ TEST_F(PetChangesTest, ReleasingTellsInOrderSendsAndTheGridMovesOn) {
         SCOPED_TRACE(another);
         ownOnly(another ? std::vector<std::pair<int, int>>{{7, 1001}, {8, 1002}} : std::vector<std::pair<int, int>>{{7, 1001}});
         pets().getMyPetBreedInfoForUpid(7)->setName("TXT_PET_1001");
-        PetMypets* w = PetMypets::createPets(7);
+        PetMypets* w = openMyPets(7);
         ASSERT_NE(w, nullptr);
-        w->addAtSceneCenter(false, false);
-        frames().step();
         PetMypetInfo* p = w->getGrid()->getDetailPage();
         ASSERT_NE(p, nullptr);
         tap(p->getReleaseButton());

@@ -18,7 +18,6 @@
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
-#include "engine/scene/Director.h"
 
 namespace {
 
@@ -55,18 +54,6 @@ protected:
         ClewFont::getInstance()->reset();
     }
 
-    PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
-        PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
-        EXPECT_NE(p, nullptr);
-        if (p != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(p);
-        frames().step();
-        return p;
-    }
-    void tap(const engine::Node* node) {
-        frames().clock().advance(1);  // past the buttons' debounce
-        touches.tap(Touches::centreOf(node));
-        frames().step();
-    }
     static std::vector<std::string> toasts() {
         std::vector<std::string> out;
         for (const engine::Node* n : ClewFont::getInstance()->getShownNotices()) out.push_back(textIn(n));

@@ -8,7 +8,6 @@
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 #include "engine/scenefile/AnimationManager.h"
 
 namespace {
@@ -21,13 +20,6 @@ protected:
     void SetUp() override {
         PetCareTest::SetUp();
         writeFigure(10);
-    }
-    PetMypetInfo* page(ZQMyPetBreedInfo* pet) {
-        PetMypetInfo* p = PetMypetInfo::createpetInfo(pet);
-        EXPECT_NE(p, nullptr);
-        if (p != nullptr) engine::Director::getInstance()->getRunningScene()->addChild(p);
-        frames().step();
-        return p;
     }
     static engine::AnimationManager* timeline(const engine::Node* node) {
         return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;

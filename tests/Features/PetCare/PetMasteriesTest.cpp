@@ -177,10 +177,8 @@ TEST_F(PetMasteriesTest, EquipFliesIntoTheFirstFreeSlotAndUnloadingEmptiesIt) {
     ZQMyPetBreedInfo* pet = own(7, 1001, 10);
     pet->setMasteryslots({21, -1, -1});
     pet->setLearnmasteryVector({mastery(11), mastery(21), mastery(22)});
-    PetMypets* window = PetMypets::createPets(7);  // the detail page beneath hears of every change
+    PetMypets* window = openMyPets(7);  // the detail page beneath hears of every change
     ASSERT_NE(window, nullptr);
-    window->addAtSceneCenter(false, false);
-    frames().step();
     const PetMypetInfo* detail = window->getGrid()->getDetailPage();
     ASSERT_NE(detail, nullptr);
     EXPECT_FALSE(detail->getDamageBonusLabel()->isVisible());
