@@ -18,6 +18,14 @@ std::vector<uint8_t> protoBlock(const google::protobuf::MessageLite& message) {
 
 std::vector<uint8_t> oneWord(uint32_t v) { return BodyWriter().u32(v).take(); }
 
+// A script that runs only while its owner lives; the owner's end waits for a running one.
+FakeServer::Script guarded(const std::shared_ptr<ScriptGuard>& guard, FakeServer::Script script) {
+    return [guard, script = std::move(script)](const Frame& frame, FakeServer::Conn& conn) {
+        std::lock_guard lock(guard->mutex);
+        if (guard->alive) script(frame, conn);
+    };
+}
+
 }  // namespace
 
 std::string readFile(const std::string& path) {
@@ -33,7 +41,7 @@ std::string readFile(const std::string& path) {
 // --- login ----------------------------------------------------------------------------------
 
 LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(server), values_(std::move(values)) {
-    server_.on(65281, [this](const Frame&, FakeServer::Conn& conn) {
+    server_.on(65281, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         LOGIN::CheckVersionReturn r;
         r.set_returnstaus(v.versionStatus);
@@ -48,8 +56,8 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
             realm->set_maintainurl("");
         }
         answer(conn, 65281, 130561, protoBlock(r));
-    });
-    server_.on(65283, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(65283, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         LOGIN::CheckLanguageReturn r;
         r.set_returnstaus(v.languageStatus);
@@ -57,8 +65,8 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         r.set_downurl(v.languageUrl);
         r.set_fingerhash(v.languageHash);
         answer(conn, 65283, 130563, protoBlock(r));
-    });
-    server_.on(65282, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(65282, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         LOGIN::UserLoginReturn r;
         r.set_returnstaus(v.loginStatus);
@@ -68,12 +76,12 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         r.set_gateport(v.gamePort);
         r.set_newuser(v.newuser);
         answer(conn, 65282, 130562, protoBlock(r));
-    });
-    server_.on(65285, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(65285, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         answer(conn, 65285, 130565,
                BodyWriter().u32(static_cast<uint32_t>(v.sceneVersion)).block(v.sceneHash).take());
-    });
+    }));
     auto chatAnswer = [this](FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         LOGIN::ChatServerInfo r;
@@ -83,7 +91,7 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
         r.set_chatport(v.chatPort);
         answer(conn, 65286, 130566, protoBlock(r));
     };
-    server_.on(65286, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
+    server_.on(65286, guarded(guard_, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         if (v.chatAfterPets && !petsSent_) {
             chatWaiting_ = true;
@@ -96,8 +104,8 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
             petsWaiting_ = false;
             if (FakeServer::Conn* waiting = server_.find(petsConn_)) answer(*waiting, 65284, 130564, {});
         }
-    });
-    server_.on(65284, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(65284, guarded(guard_, [this, chatAnswer](const Frame&, FakeServer::Conn& conn) {
         const LoginValues v = this->values();
         const bool waitForChat = !v.chatAfterPets && v.silent.count(65286) == 0;
         if (waitForChat && !chatSent_) {
@@ -111,13 +119,15 @@ LoginScripts::LoginScripts(FakeServer& server, LoginValues values) : server_(ser
             chatWaiting_ = false;
             if (FakeServer::Conn* waiting = server_.find(chatConn_)) chatAnswer(*waiting);
         }
-    });
+    }));
 }
 
 void LoginScripts::set(LoginValues values) {
     std::lock_guard lock(mutex_);
     values_ = std::move(values);
 }
+
+LoginScripts::~LoginScripts() { guard_->end(); }
 
 LoginValues LoginScripts::values() const {
     std::lock_guard lock(mutex_);
@@ -155,24 +165,24 @@ std::string LoginScripts::fingerprintHash(const std::string& fileBytes) {
 // --- game -----------------------------------------------------------------------------------
 
 GameScripts::GameScripts(FakeServer& server, GameValues values) : server_(server), values_(std::move(values)) {
-    server_.on(kLogin, [this](const Frame&, FakeServer::Conn& conn) {
+    server_.on(kLogin, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const GameValues v = this->values();
         server_.reply(conn, 391688,
                       BodyWriter().u32(static_cast<uint32_t>(v.serverTime)).raw(protoBlock(v.userInfo)).take());
         for (const ListMessage& list : v.lists) server_.reply(conn, list.first, list.second);
         server_.reply(conn, 391684);
-    });
-    server_.on(kFriends, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(kFriends, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const GameValues v = this->values();
         server_.reply(conn, 392195,
                       BodyWriter().u32(static_cast<uint32_t>(v.friendEnergy)).raw(protoBlock(v.friends)).take());
-    });
-    server_.on(kVisit, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(kVisit, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const GameValues v = this->values();
         for (const ListMessage& list : v.visitLists) server_.reply(conn, list.first, list.second);
         server_.reply(conn, 391685);
-    });
-    server_.onOther([this](const Frame& frame, FakeServer::Conn& conn) {
+    }));
+    server_.onOther(guarded(guard_, [this](const Frame& frame, FakeServer::Conn& conn) {
         const GameValues v = this->values();
         const uint32_t replyId = FakeServer::replyIdFor(frame.id);
         if (const auto refused = v.refused.find(frame.id); refused != v.refused.end()) {
@@ -181,13 +191,15 @@ GameScripts::GameScripts(FakeServer& server, GameValues values) : server_(server
         }
         const auto body = v.bodies.find(frame.id);
         server_.reply(conn, replyId, body != v.bodies.end() ? body->second : oneWord(0));
-    });
+    }));
 }
 
 void GameScripts::set(GameValues values) {
     std::lock_guard lock(mutex_);
     values_ = std::move(values);
 }
+
+GameScripts::~GameScripts() { guard_->end(); }
 
 GameValues GameScripts::values() const {
     std::lock_guard lock(mutex_);
@@ -210,7 +222,7 @@ void GameScripts::broadcast(FakeServer::Conn& conn, int type, int number, const 
 // --- chat -----------------------------------------------------------------------------------
 
 ChatScripts::ChatScripts(FakeServer& server, ChatValues values) : server_(server), values_(std::move(values)) {
-    server_.on(kLogin, [this](const Frame&, FakeServer::Conn& conn) {
+    server_.on(kLogin, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         uint32_t status = 0;
         {
             std::lock_guard lock(mutex_);
@@ -218,18 +230,18 @@ ChatScripts::ChatScripts(FakeServer& server, ChatValues values) : server_(server
             ++loginsAnswered_;
         }
         server_.reply(conn, 848641, oneWord(status));
-    });
-    server_.on(kRoom, [this](const Frame& frame, FakeServer::Conn& conn) {
+    }));
+    server_.on(kRoom, guarded(guard_, [this](const Frame& frame, FakeServer::Conn& conn) {
         BodyReader in(frame.body);
         const auto room = in.u32();
         server_.reply(conn, 848897, oneWord(room.value_or(0)));
-    });
-    server_.on(kFetch, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(kFetch, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         server_.replyWithLead(conn, 848900, this->values().fetchBody);
-    });
-    server_.on(kSend, [this](const Frame&, FakeServer::Conn& conn) {
+    }));
+    server_.on(kSend, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         server_.reply(conn, 848901, this->values().sendBody);
-    });
+    }));
 }
 
 void ChatScripts::set(ChatValues values) {
@@ -237,6 +249,8 @@ void ChatScripts::set(ChatValues values) {
     values_ = std::move(values);
     loginsAnswered_ = 0;
 }
+
+ChatScripts::~ChatScripts() { guard_->end(); }
 
 ChatValues ChatScripts::values() const {
     std::lock_guard lock(mutex_);

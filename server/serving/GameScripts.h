@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -20,6 +21,18 @@ class FixtureTree;
 }
 
 namespace engine::test::scripts {
+
+// Shared by a script owner and the scripts it gave its server: the server thread may still
+// run one while the owner ends (a fixture's scripts end before its server), so each script
+// runs under the guard and only while the owner is alive.
+struct ScriptGuard {
+    std::mutex mutex;
+    bool alive = true;
+    void end() {
+        std::lock_guard lock(mutex);
+        alive = false;
+    }
+};
 
 // A whole file's bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
@@ -90,6 +103,9 @@ ContentPack makeContentPack(FixtureTree& tree, const std::string& name,
 class LoginScripts {
 public:
     LoginScripts(FakeServer& server, LoginValues values);
+    ~LoginScripts();
+    LoginScripts(const LoginScripts&) = delete;
+    LoginScripts& operator=(const LoginScripts&) = delete;
     void set(LoginValues values);
     LoginValues values() const;
     // The hash of a fingerprint file as the login server sends it: Base64 of the SHA-1 hex of its bytes.
@@ -99,6 +115,7 @@ private:
     void answer(FakeServer::Conn& conn, uint32_t requestId, uint32_t replyId, const std::vector<uint8_t>& body);
 
     FakeServer& server_;
+    std::shared_ptr<ScriptGuard> guard_ = std::make_shared<ScriptGuard>();
     mutable std::mutex mutex_;
     LoginValues values_;
     bool chatSent_ = false;       // server thread only
@@ -128,6 +145,9 @@ public:
     static constexpr uint32_t kVisit = 326697;
 
     GameScripts(FakeServer& server, GameValues values);
+    ~GameScripts();
+    GameScripts(const GameScripts&) = delete;
+    GameScripts& operator=(const GameScripts&) = delete;
     void set(GameValues values);
     GameValues values() const;
 
@@ -137,6 +157,7 @@ public:
 
 private:
     FakeServer& server_;
+    std::shared_ptr<ScriptGuard> guard_ = std::make_shared<ScriptGuard>();
     mutable std::mutex mutex_;
     GameValues values_;
 };
@@ -156,6 +177,9 @@ public:
     static constexpr uint32_t kSend = 783621;
 
     ChatScripts(FakeServer& server, ChatValues values);
+    ~ChatScripts();
+    ChatScripts(const ChatScripts&) = delete;
+    ChatScripts& operator=(const ChatScripts&) = delete;
     void set(ChatValues values);
     ChatValues values() const;
 
@@ -168,6 +192,7 @@ public:
 
 private:
     FakeServer& server_;
+    std::shared_ptr<ScriptGuard> guard_ = std::make_shared<ScriptGuard>();
     mutable std::mutex mutex_;
     ChatValues values_;
     std::size_t loginsAnswered_ = 0;
