@@ -1,5 +1,6 @@
 // The demo server under load on loopback: many idle and slow clients, a frame flood and large posts, with a good client served throughout.
 #include "demo/DemoServer.h"
+#include "server/DemoServerFixture.h"
 
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/FrameClient.h"
@@ -95,21 +96,10 @@ private:
     bool _stopped = false;
 };
 
-class DemoLoadTest : public ::testing::Test {
+class DemoLoadTest : public demo_test::DemoServerFixture {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/demo-load-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        server = std::make_unique<demo::DemoServer>(dir + "/server", demo::DemoPorts{0, 0, 0, 0},
-                                                    [this](const std::string&) { ++logLines; });
-    }
-    void TearDown() override {
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        startServer("demo-load-test", [this](const std::string&) { ++logLines; });
     }
 
     // A login answer, a heartbeat answer and a whole pack: what a good client needs.
@@ -136,9 +126,7 @@ protected:
         EXPECT_EQ(got.substr(got.find("\r\n\r\n") + 4), pack) << "download, round " << round;
     }
 
-    std::string dir;
     std::atomic<size_t> logLines{0};
-    std::unique_ptr<demo::DemoServer> server;
     std::unique_ptr<FrameClient> game = std::make_unique<FrameClient>();
 };
 

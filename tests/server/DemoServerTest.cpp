@@ -1,5 +1,6 @@
 // The demo server through plain frame and HTTP clients: the handshake, the demo account's lists and answers, its HTTP folder and its faults.
 #include "demo/DemoServer.h"
+#include "server/DemoServerFixture.h"
 
 #include "Message/MessageCodec.h"
 #include "Foundation/ZBase64.h"
@@ -51,29 +52,9 @@ std::optional<P> decodeBlock(const Frame& frame, int leadingWords) {
     return p;
 }
 
-class DemoServerTest : public ::testing::Test {
+class DemoServerTest : public demo_test::LoggedDemoServerFixture {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/demo-server-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        server = std::make_unique<demo::DemoServer>(dir + "/server", demo::DemoPorts{0, 0, 0, 0},
-                                                    [this](const std::string& line) {
-                                                        std::lock_guard lock(mutex);
-                                                        log.push_back(line);
-                                                    });
-    }
-    void TearDown() override {
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::vector<std::string> lines() {
-        std::lock_guard lock(mutex);
-        return log;
-    }
+    void SetUp() override { startLogged("demo-server-test"); }
     /** One request and its one answer. */
     static Frame ask(FrameClient& client, uint32_t id, const std::vector<uint8_t>& body) {
         client.send(id, body);
@@ -98,10 +79,6 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
-    std::string dir;
-    std::mutex mutex;
-    std::vector<std::string> log;
-    std::unique_ptr<demo::DemoServer> server;
 };
 
 TEST_F(DemoServerTest, TheLoginHandshakeAnswersEachStepWithTheGeneratedPacks) {

@@ -1,5 +1,6 @@
 // The loopback servers against clients that leave, idle, drip, never read or flood: what each keeps and who is still served.
 #include "demo/DemoServer.h"
+#include "server/DemoServerFixture.h"
 
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/FrameClient.h"
@@ -228,34 +229,9 @@ TEST(ServerLimitsTest, PrintableEscapesControlBytesAndCutsLongText) {
     for (const auto& c : cases) EXPECT_EQ(engine::test::printable(c.in, c.max), c.out) << c.in;
 }
 
-class DemoLogTest : public ::testing::Test {
+class DemoLogTest : public demo_test::LoggedDemoServerFixture {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/demo-log-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        server = std::make_unique<demo::DemoServer>(dir + "/server", demo::DemoPorts{0, 0, 0, 0},
-                                                    [this](const std::string& line) {
-                                                        std::lock_guard lock(mutex);
-                                                        log.push_back(line);
-                                                    });
-    }
-    void TearDown() override {
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::vector<std::string> lines() {
-        std::lock_guard lock(mutex);
-        return log;
-    }
-
-    std::string dir;
-    std::mutex mutex;
-    std::vector<std::string> log;
-    std::unique_ptr<demo::DemoServer> server;
+    void SetUp() override { startLogged("demo-log-test"); }
 };
 
 TEST_F(DemoLogTest, AFloodOnOneConnectionIsLoggedAtARateAndRawTargetsNeverReachALine) {
