@@ -609,8 +609,10 @@ TEST_F(TownHudTest, APostedChatLineIsFreedOnceWhateverListensToIt) {
     EXPECT_EQ(keeper->lines[0]->getChattext(), "hello there");
     engine::Node* ticker = hud->getChildByName(ChatClewFont::kTickerName);
     ASSERT_NE(ticker, nullptr);
-    EXPECT_EQ(dynamic_cast<engine::Label*>(ticker->getChildByName("name"))->getString(), "Bob:");
-    EXPECT_EQ(dynamic_cast<engine::Label*>(ticker->getChildByName("text"))->getString(), "hello there");
+    engine::Node* content = ticker->getChildByName(ChatClewFont::kContentName);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(content->getChildByName("name"))->getString(), "Bob:");
+    EXPECT_EQ(dynamic_cast<engine::Label*>(content->getChildByName("text"))->getString(), "hello there");
     keeper->release();
     EXPECT_EQ(freed, 2);
 
