@@ -1,6 +1,7 @@
 // The chat model against the fake chat server: line relations, the room choice, room changes and fetches byte for byte, pushes and the ticker post, the poll on the stepped clock, failures and the end at a restart.
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatDataInfo.h"
+#include "Features/Social/ChatLineKeeper.h"
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
@@ -92,25 +93,7 @@ public:
     void changeChatRoomFailure(ChatDataInfo*) override { log.push_back("failure"); }
 };
 
-/** An observer of "chat_meassage_new" that keeps the lines it is posted. */
-class LineKeeper : public engine::Ref {
-public:
-    LineKeeper() {
-        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(LineKeeper::take),
-                                                               ChatDataInfo::kNewLineNotification, nullptr);
-    }
-    ~LineKeeper() override {
-        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
-        for (ChatData* line : lines) line->release();
-    }
-    void take(engine::Ref* object) {
-        auto* line = dynamic_cast<ChatData*>(object);
-        if (line == nullptr) return;
-        line->retain();
-        lines.push_back(line);
-    }
-    std::vector<ChatData*> lines;
-};
+using chat_test::LineKeeper;
 
 /** A chat listener registered after the model, so a frame it has seen the model has handled. */
 class Seen : public MsgManagerListener {
