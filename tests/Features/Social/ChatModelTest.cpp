@@ -392,10 +392,23 @@ TEST_F(ChatModelTest, ThePollRunsEveryIntervalFromCreationOnlyWhileBothConnectio
     engine::test::BodyReader body(poll);
     EXPECT_EQ(body.u32(), static_cast<uint32_t>(model->getRmid()));
 
-    // The game connection gone: the poll sends nothing.
-    DispatchMessageManager::destroy_dmm();
+    // The chat connection down: nothing; back up: the same timer goes on.
+    DispatchTalkManager* talk = DispatchTalkManager::getInstance();
+    server.refuse(true);
+    chat.closeAll();
+    ASSERT_TRUE(until([&] { return !talk->isConnect(); }));
+    const std::size_t beforeDown = pollCount();
     frames().runFor(3 * kPollSeconds);
-    EXPECT_EQ(pollCount(), 2u);
+    EXPECT_EQ(pollCount(), beforeDown);
+    server.refuse(false);
+    talk->reConnect();
+    ASSERT_TRUE(until([&] { return pollCount() == beforeDown + 1; }));
+
+    // The game connection gone: nothing either.
+    DispatchMessageManager::destroy_dmm();
+    const std::size_t gameGone = pollCount();
+    frames().runFor(3 * kPollSeconds);
+    EXPECT_EQ(pollCount(), gameGone);
 }
 
 TEST_F(ChatModelTest, AFetchThatCannotBeSentOrGetsNoAnswerInTimeReachesTheWindow) {
