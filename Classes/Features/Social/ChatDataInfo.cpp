@@ -115,7 +115,6 @@ ChatDataInfo::~ChatDataInfo() {
         _logic->release();  // unregisters itself and stops its timers
         _logic = nullptr;
     }
-    releaseAll(_data);
     scheduler()->unscheduleAllForTarget(this);
     if (DispatchTalkManager* talk = DispatchTalkManager::peekInstance()) talk->removeDispatchTalkListener(this);
 }

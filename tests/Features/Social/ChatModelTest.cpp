@@ -161,6 +161,18 @@ protected:
         ASSERT_TRUE(until([&] { return window.log.size() == told + 1; }));
     }
 
+    /** Both connections up and the model logged in, on frames that move no time, so its poll
+     *  timer starts at the returned time; then frames of 0.1 s. */
+    double startPolling(FakeServer& game, FakeServer& server) {
+        watchPolls();
+        frames().setDt(0.f);
+        DispatchMessageManager::getInstance()->startConnect("127.0.0.1", game.port());
+        EXPECT_TRUE(until([] { return DispatchMessageManager::getInstance()->isConnect(); }));
+        const double created = frames().clock().now();
+        loggedIn(server);
+        frames().setDt(0.1f);
+        return created;
+    }
     /** Records the stepped time of every poll the client writes. */
     void watchPolls() {
         SocketClient::setWriteObserver([this](const char* data, int length) {
@@ -372,18 +384,11 @@ TEST_F(ChatModelTest, TheReconnectPushReadsItsWordsAndConnectsAgain) {
 }
 
 TEST_F(ChatModelTest, ThePollRunsEveryIntervalFromCreationOnlyWhileBothConnectionsAreUp) {
-    watchPolls();
-    // Connections come up on frames that move no time, so the timer starts at creation.
-    frames().setDt(0.f);
     FakeServer game(Kind::Game);
-    DispatchMessageManager::getInstance()->startConnect("127.0.0.1", game.port());
-    ASSERT_TRUE(until([] { return DispatchMessageManager::getInstance()->isConnect(); }));
     FakeServer server(Kind::Chat);
     ChatScripts chat(server, {});
-    const double created = frames().clock().now();
-    ChatDataInfo* model = loggedIn(server);
-    frames().setDt(0.1f);
-
+    const double created = startPolling(game, server);
+    ChatDataInfo* model = ChatDataInfo::peekInstance();
     ASSERT_TRUE(until([&] { return pollCount() == 2; }));
     EXPECT_NEAR(polls[0] - created, kPollSeconds, 0.11);
     EXPECT_NEAR(polls[1] - polls[0], kPollSeconds, 0.11);
@@ -409,6 +414,19 @@ TEST_F(ChatModelTest, ThePollRunsEveryIntervalFromCreationOnlyWhileBothConnectio
     const std::size_t gameGone = pollCount();
     frames().runFor(3 * kPollSeconds);
     EXPECT_EQ(pollCount(), gameGone);
+}
+
+TEST_F(ChatModelTest, ADataSetWithoutThePollIntervalPollsEveryTenSecondsRatherThanEveryFrame) {
+    fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHAT_ROOM_DEFAULT_RMID":3}})");
+    ScDataManager::destroy();  // the globals are read once per keeper
+    language("en");
+    ScDataManager::getInstance()->setChatip("127.0.0.1");
+    FakeServer game(Kind::Game);
+    FakeServer server(Kind::Chat);
+    ChatScripts chat(server, {});
+    const double created = startPolling(game, server);
+    ASSERT_TRUE(until([&] { return pollCount() == 1; }));
+    EXPECT_NEAR(polls[0] - created, 10, 0.11);
 }
 
 TEST_F(ChatModelTest, AFetchThatCannotBeSentOrGetsNoAnswerInTimeReachesTheWindow) {
@@ -438,14 +456,12 @@ TEST_F(ChatModelTest, AFetchThatCannotBeSentOrGetsNoAnswerInTimeReachesTheWindow
 }
 
 TEST_F(ChatModelTest, TheRestartReleasesTheLinesStopsThePollAndHearsNoMoreFrames) {
-    watchPolls();
     FakeServer game(Kind::Game);
-    DispatchMessageManager::getInstance()->startConnect("127.0.0.1", game.port());
-    ASSERT_TRUE(until([] { return DispatchMessageManager::getInstance()->isConnect(); }));
     FakeServer server(Kind::Chat);
     ChatScripts chat(server, {});
     server.on(ChatScripts::kSend, [](const Frame&, FakeServer::Conn&) {});  // polls unanswered: pushes stay countable
-    ChatDataInfo* model = loggedIn(server);
+    startPolling(game, server);
+    ChatDataInfo* model = ChatDataInfo::peekInstance();
     model->setMessageDelegate(&window);
     fetch(model, chat, {{1, 5, "Ann", "hi"}}, false);
     fetch(model, chat, {{-1, 5, "Ann", "old"}}, true);
