@@ -103,17 +103,6 @@ void showCentred(BaseWindow* window) {
 
 bool isUnavailable(const ButtonNormal* button) { return button->getColor() == VisitUI::kUnavailable; }
 
-/** Base64 text from the server; one that is not Base64 shows empty. */
-std::string decodedOrEmpty(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::size_t body = text.find_last_not_of('=') == std::string::npos ? 0 : text.find_last_not_of('=') + 1;
-    if (text.size() % 4 != 0 || text.size() - body > 2) return {};
-    for (std::size_t i = 0; i < body; ++i) {
-        if (kAlphabet.find(text[i]) == std::string::npos) return {};
-    }
-    return ZBase64::DecodeText(text);
-}
-
 void addNewMark(engine::Node* button) {
     if (button->getChildByTag(VisitUI::kNewMarkTag) != nullptr) return;
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
@@ -228,7 +217,7 @@ std::string VisitUI::signatureOf(const ZQAccount* visited) {
         const ZQSayInfo* row = say != nullptr ? say->getSayInfo() : nullptr;
         if (row == nullptr || row->getUnkey() != key) continue;
         const ZQUserSayInfo* own = says->getUserSayInfoForSayid(row->getSayid());
-        const std::string text = own != nullptr ? decodedOrEmpty(own->getSay()) : std::string();
+        const std::string text = own != nullptr ? ZBase64::DecodeTextOrEmpty(own->getSay()) : std::string();
         return text.empty() ? localized(row->getSay()) : text;
     }
     return {};
