@@ -83,6 +83,13 @@ TEST_F(ResearchTableTest, FiveRecordsGiveThreeColumnsAndTheLastLowerCardIsHidden
         EXPECT_EQ(card->getTag(), k);
         EXPECT_TRUE(card->isVisible());
     }
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const engine::TableViewCell* cell = t->getTable()->cellAtIndex(column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->getPosition(), engine::Vec2(column * s(164 + 12), 0)) << "columns stand side by side";
+    }
+    EXPECT_FLOAT_EQ(t->getTable()->getContainer()->getContentSize().width, 3 * s(164 + 12));
     engine::Node* third = t->getTable()->cellAtIndex(2)->getChildByName(AcadmyViewObject::kColumnName);
     ASSERT_NE(third, nullptr);
     auto* lower = dynamic_cast<ColorButtonSmall*>(third->getChildByName(AcadmyViewObject::kDownName));
