@@ -358,7 +358,7 @@ std::vector<AcadmyPropsUI::Exthing> AcadmyPropsUI::getNeedData(ZQResearchInfoLev
                                          {row->getStuff3id(), row->getStuff3value()}};
     const ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
     for (const auto& [iiid, value] : stuff) {
-        if (value == 0) continue;
+        if (value <= 0) continue;  // the tables write -1 for no item
         Exthing need;
         need.count = protocol_family::mul(value, _chosenCount);
         need.iiid = iiid;

@@ -99,7 +99,7 @@ TEST_F(ResearchTableTest, FiveRecordsGiveThreeColumnsAndTheLastLowerCardIsHidden
 }
 
 TEST_F(ResearchTableTest, CardsShowNameColourAndGlowOfTheirResearch) {
-    std::vector<ZQResearchInfoLevel*> list = {record(9000, 8002, true), record(9001, 8001), record(8111, 8002, true),
+    std::vector<ZQResearchInfoLevel*> list = {record(9000, 8002, true), record(9001, 8001), record(8199, 8002, true),
                                               record(9003, 8002)};
     list[3]->setNew(1);
     AcadmyViewObject* t = table(list);
