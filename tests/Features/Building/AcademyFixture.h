@@ -34,7 +34,7 @@ constexpr const char* kFaceScene = R"({"sceneFile": 1, "root": {"class": "Node",
 
 /**
  * Root categories 8001 to 8007; 8001 has the child types 8011 and 8012, 8002 the child 8021.
- * Researches: 8101, 8106 and 8301 to 8304 (type 8011), 8107 (8012), 8201 (8021); 8106's only level, rlid
+ * Researches: 8101, 8106 and 8301 to 8304 (type 8011), 8107 (8012, two levels), 8201 (8021); 8106's only level, rlid
  * 8600, yields the item 3300; 8111, 8112 and 8108 (type 8011) and the gem-tree research 8199 (8021) have one
  * empty level each. Items: 3100 and 3500 materials ("Iron", a long name), 3300 a
  * research item, 3400 an item nothing yields. The academy (bdid 50) is at level 2 with the
@@ -71,6 +71,7 @@ protected:
                 {"rlid":83011,"riid":8301,"level":1},{"rlid":81011,"riid":8101,"level":1},
                 {"rlid":83021,"riid":8302,"level":1},{"rlid":83031,"riid":8303,"level":1},
                 {"rlid":83041,"riid":8304,"level":1},{"rlid":81071,"riid":8107,"level":1,"researchtime":60},
+                {"rlid":81072,"riid":8107,"level":2,"researchtime":60},
                 {"rlid":82011,"riid":8201,"level":1,"researchtime":60},
                 {"rlid":81111,"riid":8111,"level":1},{"rlid":81121,"riid":8112,"level":1},
                 {"rlid":81081,"riid":8108,"level":1},{"rlid":81991,"riid":8199,"level":1})");
