@@ -8,6 +8,7 @@
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ColorButtonSmall.h"
+#include "UI/TimeProgress.h"
 #include "engine/ui/TableViewCell.h"
 
 namespace {
@@ -231,5 +232,15 @@ void AcadmyViewObject::timeUpdate(float /*dt*/) {
         } else {
             card->setTimeProgress(remaining, next->getResearchtime() * record->getAcademyNum(), true);
         }
+    }
+    auto* list = dynamic_cast<AcadmyPropsUI*>(_owner);
+    TimeProgress* panelBar = list != nullptr ? list->getTimeBar() : nullptr;
+    if (panelBar == nullptr) return;
+    // The panel's bar keeps its finish time in its tag.
+    const int finish = panelBar->getTag();
+    if (finish > at) {
+        panelBar->updateProgress(finish - at, panelBar->getMaxTime());
+    } else {
+        list->updateDownTipShowData();
     }
 }

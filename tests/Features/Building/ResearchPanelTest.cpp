@@ -277,6 +277,8 @@ TEST_F(ResearchPanelTest, TheFinishPriceDropsEverySecondButAFreeResearchIsNeverR
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->getContentSize(), engine::Size(s(142), s(20)));
         const std::string before = number(w->getFunctionButton());
+        ASSERT_NE(bar->getTimeLabel(), nullptr);
+        const std::string barBefore = bar->getTimeLabel()->getString();
         // Far enough for the price of the time left to change.
         frames().clock().advance(3600.0);
         frames().runFor(1.05);
@@ -285,6 +287,7 @@ TEST_F(ResearchPanelTest, TheFinishPriceDropsEverySecondButAFreeResearchIsNeverR
                        : "<none>";
         EXPECT_EQ(number(w->getFunctionButton()), expected);
         EXPECT_EQ(iconShown(w->getFunctionButton()), c.repriced);
+        EXPECT_NE(bar->getTimeLabel()->getString(), barBefore) << "the panel's bar counts down too";
         if (c.repriced) {
             EXPECT_NE(number(w->getFunctionButton()), before);
         }
