@@ -9,7 +9,6 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GuideScriptManager.h"
-#include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Net/ButtonType.h"
@@ -46,11 +45,6 @@ int gems() { return myAccount != nullptr ? myAccount->getGems() : 0; }
 bool guideRunning() {
     const GuideScriptManager* guide = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
     return guide != nullptr && guide->isRunScript();
-}
-int heldItem(int iiid) {
-    const ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
-    const ZQUserItem* item = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
-    return item != nullptr && item->getValue() > 0 ? item->getValue() : 0;
 }
 void showPrompt() {
     if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
@@ -196,9 +190,7 @@ bool AcadmyPropsUI::isCanbeReserach(ZQResearchInfoLevel* next) {
         }
     }
     if (!itemsOk) {
-        const std::pair<int, int> stuff[] = {{row->getStuff1id(), row->getStuff1value()},
-                                             {row->getStuff2id(), row->getStuff2value()},
-                                             {row->getStuff3id(), row->getStuff3value()}};
+        const auto stuff = stuffOf(*row);
         for (const auto& [iiid, value] : stuff) {
             if (value <= 0) continue;
             const int amount = protocol_family::add(protocol_family::mul(value, count), -heldItem(iiid));
@@ -225,9 +217,7 @@ bool AcadmyPropsUI::isCanbeReserach(ZQResearchInfoLevel* next) {
 bool AcadmyPropsUI::isExthingEnough(ZQResearchInfoLevel* next) const {
     const ZQResearchLevel* row = next != nullptr ? next->getResearchLevel() : nullptr;
     if (row == nullptr) return false;
-    const std::pair<int, int> stuff[] = {{row->getStuff1id(), row->getStuff1value()},
-                                         {row->getStuff2id(), row->getStuff2value()},
-                                         {row->getStuff3id(), row->getStuff3value()}};
+    const auto stuff = stuffOf(*row);
     for (const auto& [iiid, value] : stuff) {
         const int need = protocol_family::mul(value, _chosenCount);
         if (need > 0 && heldItem(iiid) < need) return false;

@@ -76,7 +76,6 @@ constexpr int kNameFont = 18;
 constexpr int kSmallFont = 17;
 
 constexpr engine::Color3B kPanelColor{242, 207, 137};
-constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kGreyText{102, 102, 102};
 constexpr engine::Color3B kCountColor{170, 249, 255};
 constexpr engine::Color3B kGreyButton{143, 143, 143};
@@ -91,12 +90,6 @@ constexpr int kShowMeMode = 1008;
 constexpr int kShowMeSource = 8;
 
 bool isGemTree(int riid) { return riid == ScDataManager::getGlobalValueByKeyForInt("GLOBAL_GEMS_TREE_RIID"); }
-
-int held(int iiid) {
-    const ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
-    const ZQUserItem* item = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
-    return item != nullptr && item->getValue() > 0 ? item->getValue() : 0;
-}
 
 int payHeld(int payMode) { return myAccount != nullptr ? myAccount->getResourceValue(payMode) : 0; }
 
@@ -353,9 +346,7 @@ std::vector<AcadmyPropsUI::Exthing> AcadmyPropsUI::getNeedData(ZQResearchInfoLev
     std::vector<Exthing> needs;
     const ZQResearchLevel* row = next != nullptr ? next->getResearchLevel() : nullptr;
     if (row == nullptr) return needs;
-    const std::pair<int, int> stuff[] = {{row->getStuff1id(), row->getStuff1value()},
-                                         {row->getStuff2id(), row->getStuff2value()},
-                                         {row->getStuff3id(), row->getStuff3value()}};
+    const auto stuff = stuffOf(*row);
     const ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
     for (const auto& [iiid, value] : stuff) {
         if (value <= 0) continue;  // the tables write -1 for no item
@@ -364,7 +355,7 @@ std::vector<AcadmyPropsUI::Exthing> AcadmyPropsUI::getNeedData(ZQResearchInfoLev
         need.iiid = iiid;
         const ZQItemInfo* item = items != nullptr ? items->getItemInfoForIiid(iiid) : nullptr;
         need.icon = item != nullptr ? item->getIcon() : "icon_gems.png";
-        need.enough = held(iiid) > 0 && held(iiid) >= need.count;
+        need.enough = heldItem(iiid) > 0 && heldItem(iiid) >= need.count;
         needs.push_back(need);
     }
     return needs;
@@ -421,7 +412,7 @@ engine::Node* AcadmyPropsUI::InitNeedMoreThing(const std::vector<Exthing>& needs
 }
 
 void AcadmyPropsUI::createTouchBaen(int iiid, int count, engine::Node* column) {
-    const int have = held(iiid);
+    const int have = heldItem(iiid);
     const int missing = have >= count ? 0 : count - have;
     _lastItemId = iiid;
     ItemShowView* tile = ItemShowView::createItemShowView(
