@@ -40,8 +40,12 @@ struct StartedStage {
 constexpr StartedStage kStartedStages[] = {
     {105, 8111, 106, 101630}, {102, 8106, 103, 102030}, {115, 8112, 116, 200430}, {114, 8108, 115, 200530}};
 
-int stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
-int gems() { return myAccount != nullptr ? myAccount->getGems() : 0; }
+int stage() {
+    return myAccount != nullptr ? myAccount->getNewuser() : 0;
+}
+int gems() {
+    return myAccount != nullptr ? myAccount->getGems() : 0;
+}
 bool guideRunning() {
     const GuideScriptManager* guide = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
     return guide != nullptr && guide->isRunScript();
@@ -63,8 +67,8 @@ ZQResearchInfoLevel* AcadmyPropsUI::nextOf(ZQResearchInfoLevel* selection) const
 int AcadmyPropsUI::finishPrice(ZQResearchInfoLevel* selection, ZQResearchInfoLevel* next) const {
     const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
     const ZQResearchLevel* row = selection->getResearchLevel();
-    if (novice != nullptr && novice->isFreeResearchQueue(selection->getRiid(), selection->getRlid()) && row != nullptr &&
-        row->getLevel() == 1) {
+    if (novice != nullptr && novice->isFreeResearchQueue(selection->getRiid(), selection->getRlid()) &&
+        row != nullptr && row->getLevel() == 1) {
         return 0;
     }
     return UiUtil::getGemsForTime(next->getFinishtime() - now());
@@ -182,8 +186,8 @@ bool AcadmyPropsUI::isCanbeReserach(ZQResearchInfoLevel* next) {
     std::vector<int> amounts;
     if (!resourcesOk) {
         const int payMode = row->getPaymode();
-        const int amount = protocol_family::add(protocol_family::mul(row->getPrice(), count),
-                                                -myAccount->getResourceValue(payMode));
+        const int amount =
+            protocol_family::add(protocol_family::mul(row->getPrice(), count), -myAccount->getResourceValue(payMode));
         if (amount > 0 && payMode != 0) {
             ids.push_back(payMode);
             amounts.push_back(amount);
@@ -230,7 +234,8 @@ bool AcadmyPropsUI::doIsQueueEnough(ZQResearchInfoLevel* next) {
     if (next == nullptr || manager == nullptr || myAccount == nullptr) return false;
     const NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
     const ZQResearchLevel* row = next->getResearchLevel();
-    if (novice != nullptr && novice->isResearchQueue(next->getRiid()) && row != nullptr && row->getLevel() == 1) return true;
+    if (novice != nullptr && novice->isResearchQueue(next->getRiid()) && row != nullptr && row->getLevel() == 1)
+        return true;
     if (manager->getResearchSize() < myAccount->getResearchqueue()) return true;
     const ZQResearchInfoLevel* first = manager->getResearchTimeResearchInfoLevel();
     if (first == nullptr) return false;
@@ -276,7 +281,8 @@ void AcadmyPropsUI::DialogBtnClick(CommonDialog* dialog, BaseButton* button, Tou
         OperationSceneServerLogic::requestFinishResearchInfo(sel->getRiid(), 1, price);
     } else if (dialog->getName() == kFinishFirstDialogName) {
         const ResearchManager* manager = research();
-        const ZQResearchInfoLevel* first = left && manager != nullptr ? manager->getResearchTimeResearchInfoLevel() : nullptr;
+        const ZQResearchInfoLevel* first =
+            left && manager != nullptr ? manager->getResearchTimeResearchInfoLevel() : nullptr;
         if (first == nullptr) {
             dialog->removeWindowFromParent();
             return;
@@ -324,8 +330,8 @@ void AcadmyPropsUI::pointHandAt(BaseButton* button) {
     const engine::Size size = button->getContentSize();
     const engine::Vec2 centre = button->getPosition() + engine::Vec2(size.width * (0.5f - button->getAnchorPoint().x),
                                                                      size.height * (0.5f - button->getAnchorPoint().y));
-    ArrowsSprite::getInstance()->showArrowsSpritePoint(button->getParent(), centre + engine::Vec2(0.f, s(kHandRise) + size.height / 2),
-                                                       0, false, size, centre);
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(
+        button->getParent(), centre + engine::Vec2(0.f, s(kHandRise) + size.height / 2), 0, false, size, centre);
 }
 
 void AcadmyPropsUI::confirmButtonArrow(engine::Ref* /*sender*/) {

@@ -1,4 +1,5 @@
-// AcadmyPropsUI: the detail panel of the selected research: picture and time, name, needed items, the count chooser and the function button.
+// AcadmyPropsUI: the detail panel of the selected research: picture and time, name, needed items, the count chooser and
+// the function button.
 #include "Features/Building/AcadmyPropsUI.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@
 #include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ZQBuilding.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQResearchInfoLevel.h"
-#include "Model/ZQBuilding.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/ProtocolFamilyHelpers.h"
 #include "UI/ButtonNormal.h"
@@ -89,16 +90,21 @@ constexpr int kPlayerTooLow = 2;
 constexpr int kShowMeMode = 1008;
 constexpr int kShowMeSource = 8;
 
-bool isGemTree(int riid) { return riid == ScDataManager::getGlobalValueByKeyForInt("GLOBAL_GEMS_TREE_RIID"); }
+bool isGemTree(int riid) {
+    return riid == ScDataManager::getGlobalValueByKeyForInt("GLOBAL_GEMS_TREE_RIID");
+}
 
-int payHeld(int payMode) { return myAccount != nullptr ? myAccount->getResourceValue(payMode) : 0; }
+int payHeld(int payMode) {
+    return myAccount != nullptr ? myAccount->getResourceValue(payMode) : 0;
+}
 
 /** The academy level's entry of the many-research list; 1 without an academy or an entry. */
 int manyMaximum() {
     const ZQUserBuilding* academy = myAccount != nullptr ? myAccount->getPAcademyBuilding() : nullptr;
     const ZQBuilding* row = academy != nullptr ? academy->getBuilding() : nullptr;
     const int level = row != nullptr ? row->getLevel() : 0;
-    const std::vector<int> maxima = ScDataManager::getInstance()->getGlobalValueByKeyForVector("GLOBAL_RESEARCH_MANY_ACADEMY_LEVEL");
+    const std::vector<int> maxima =
+        ScDataManager::getInstance()->getGlobalValueByKeyForVector("GLOBAL_RESEARCH_MANY_ACADEMY_LEVEL");
     if (level < 1 || level > static_cast<int>(maxima.size())) return 1;
     return std::max(1, maxima[static_cast<std::size_t>(level - 1)]);
 }
@@ -212,9 +218,9 @@ void AcadmyPropsUI::InitDownTipShowData(ZQResearchInfoLevel* sel) {
             button = _gemTreeButton;
         } else {
             const int payMode = row->getPaymode();
-            button = InitFunctionButton(text("TXT_BASE_RESEARCH"), row->getPrice(),
-                                        UiUtil::getResourceIconForId(payMode), kBlue,
-                                        row->getPrice() <= payHeld(payMode));
+            button =
+                InitFunctionButton(text("TXT_BASE_RESEARCH"), row->getPrice(), UiUtil::getResourceIconForId(payMode),
+                                   kBlue, row->getPrice() <= payHeld(payMode));
         }
     }
     if (button != nullptr) {
@@ -293,7 +299,8 @@ void AcadmyPropsUI::InitDownLeftImageShow(ZQResearchInfoLevel* next, bool runnin
             bar->setPosition(size.width / 2, 0.f);
             left->addChild(bar);
         }
-    } else if (engine::Label* time = UiUtil::createWithBMFont(UiUtil::timeStringFromSecond(total, 1), kSmallFont, kWhite)) {
+    } else if (engine::Label* time =
+                   UiUtil::createWithBMFont(UiUtil::timeStringFromSecond(total, 1), kSmallFont, kWhite)) {
         time->setTag(total);
         time->setAnchorPoint(engine::Vec2(0.5f, 0.f));
         time->setPosition(size.width / 2, 0.f);
@@ -307,7 +314,8 @@ void AcadmyPropsUI::InitDownLeftImageShow(ZQResearchInfoLevel* next, bool runnin
         placeClock(time);
     }
     if (next->getAcademyNum() > 0) {
-        if (engine::Label* count = UiUtil::createWithBMFont(countText(next->getAcademyNum()), kSmallFont, kCountColor)) {
+        if (engine::Label* count =
+                UiUtil::createWithBMFont(countText(next->getAcademyNum()), kSmallFont, kCountColor)) {
             count->setAnchorPoint(engine::Vec2(1.f, 1.f));
             count->setPosition(size.width - s(kCountInset), size.height - s(kCountInset));
             left->addChild(count);
@@ -317,15 +325,17 @@ void AcadmyPropsUI::InitDownLeftImageShow(ZQResearchInfoLevel* next, bool runnin
 }
 
 void AcadmyPropsUI::placeClock(engine::Label* time) {
-    engine::Node* clock = time != nullptr && time->getParent() != nullptr ? time->getParent()->getChildByTag(kClockTag) : nullptr;
+    engine::Node* clock =
+        time != nullptr && time->getParent() != nullptr ? time->getParent()->getChildByTag(kClockTag) : nullptr;
     if (clock == nullptr) return;
     const float clockW = clock->getContentSize().width * clock->getScaleX();
     clock->setPosition(time->getPositionX() + time->getContentSize().width / 2 + s(kClockGap) + clockW / 2,
                        time->getPositionY() + time->getContentSize().height / 2);
 }
 
-ButtonWithResTopright* AcadmyPropsUI::InitFunctionButton(const std::string& caption, int number, const std::string& icon,
-                                                         const engine::Color3B& colour, bool enough) {
+ButtonWithResTopright* AcadmyPropsUI::InitFunctionButton(const std::string& caption, int number,
+                                                         const std::string& icon, const engine::Color3B& colour,
+                                                         bool enough) {
     ButtonWithResTopright* button = ButtonWithResTopright::create(
         DataDef::ButtonShapeRevTrape, engine::Size(s(kButtonW), s(kButtonH)), colour, caption, number, icon);
     if (button == nullptr) return nullptr;
@@ -367,8 +377,8 @@ engine::Node* AcadmyPropsUI::InitNeedMoreThing(const std::vector<Exthing>& needs
     float height = 0.f;
     for (const Exthing& need : needs) {
         engine::Node* column = engine::Node::create();
-        engine::Label* count = UiUtil::createWithBMFont(std::to_string(need.count), kSmallFont,
-                                                        need.enough ? kEnough : kWarning);
+        engine::Label* count =
+            UiUtil::createWithBMFont(std::to_string(need.count), kSmallFont, need.enough ? kEnough : kWarning);
         const float textW = count != nullptr ? count->getContentSize().width : 0.f;
         const float textH = count != nullptr ? count->getContentSize().height : 0.f;
         const engine::Size size(std::max(s(kNeedSide), textW), s(kNeedSide) + textH);
@@ -402,7 +412,9 @@ engine::Node* AcadmyPropsUI::InitNeedMoreThing(const std::vector<Exthing>& needs
             createTouchBaen(iiid, needed, column);
             return true;
         };
-        auto release = [column](engine::Touch*, engine::Event*) { column->runAction(engine::ScaleTo::create(kPressTime, 1.f)); };
+        auto release = [column](engine::Touch*, engine::Event*) {
+            column->runAction(engine::ScaleTo::create(kPressTime, 1.f));
+        };
         listener->onTouchEnded = release;
         listener->onTouchCancelled = release;
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, column);
@@ -416,7 +428,8 @@ void AcadmyPropsUI::createTouchBaen(int iiid, int count, engine::Node* column) {
     const int missing = have >= count ? 0 : count - have;
     _lastItemId = iiid;
     ItemShowView* tile = ItemShowView::createItemShowView(
-        iiid, missing, [this](engine::Ref* sender, TouchType type) {
+        iiid, missing,
+        [this](engine::Ref* sender, TouchType type) {
             if (type == TouchReleased) rearchButtonTouch(sender);
         },
         s(kTilePointer));
@@ -429,9 +442,11 @@ void AcadmyPropsUI::createTouchBaen(int iiid, int count, engine::Node* column) {
 void AcadmyPropsUI::rearchButtonTouch(engine::Ref* tile) {
     if (auto* node = dynamic_cast<engine::Node*>(tile)) node->removeFromParent();
     const GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
-    const ZQUserGameFunction* kingdom = functions != nullptr ? functions->getUserGameFunctionForUnkey("FUNCTION_KINGDOM") : nullptr;
+    const ZQUserGameFunction* kingdom =
+        functions != nullptr ? functions->getUserGameFunctionForUnkey("FUNCTION_KINGDOM") : nullptr;
     if (kingdom != nullptr && kingdom->getState() != 0) {
-        ClewFont::getInstance()->addClewFont(text("TXT_FUNCTION_KINGDOM_LOCKED"), kKingdomLocked, kToastSeconds, kToastFont);
+        ClewFont::getInstance()->addClewFont(text("TXT_FUNCTION_KINGDOM_LOCKED"), kKingdomLocked, kToastSeconds,
+                                             kToastFont);
         return;
     }
     engine::NotificationCenter::getInstance()->postNotification("ITEM_MAP_SHOW", engine::Integer::create(_lastItemId));
@@ -443,7 +458,8 @@ bool AcadmyPropsUI::getMoreResearch(ZQResearchInfoLevel* next, engine::Node* nod
     const ZQResearchType* kind = next != nullptr ? next->getResearchType() : nullptr;
     const ZQResearchLevel* row = next != nullptr ? next->getResearchLevel() : nullptr;
     if (kind == nullptr || row == nullptr || node == nullptr) return false;
-    const std::vector<int> roots = ScDataManager::getInstance()->getGlobalValueByKeyForVector("GLOBAL_RESEARCH_MANY_RTID");
+    const std::vector<int> roots =
+        ScDataManager::getInstance()->getGlobalValueByKeyForVector("GLOBAL_RESEARCH_MANY_RTID");
     if (std::find(roots.begin(), roots.end(), kind->getPrertid()) == roots.end()) return false;
     _manyMax = manyMaximum();
     _perPrice = row->getPrice();
@@ -453,7 +469,8 @@ bool AcadmyPropsUI::getMoreResearch(ZQResearchInfoLevel* next, engine::Node* nod
     engine::Node* group = engine::Node::create();
     group->setPosition(s(kChooserX), s(kChooserY));
     const engine::Size step(s(kStepW), s(kStepH));
-    ButtonNormal* minus = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", step, kStepGrey, "icon_minus.png", true);
+    ButtonNormal* minus =
+        ButtonNormal::createWithFrameName("button_style_revtrape_small.png", step, kStepGrey, "icon_minus.png", true);
     if (minus != nullptr) {
         minus->setTag(kMinusTag);
         minus->setPosition(0.f, 0.f);
@@ -467,7 +484,8 @@ bool AcadmyPropsUI::getMoreResearch(ZQResearchInfoLevel* next, engine::Node* nod
         count->setPosition(s(kCountX), 0.f);
         group->addChild(count);
     }
-    ButtonNormal* plus = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", step, kBlue, "icon_add.png", true);
+    ButtonNormal* plus =
+        ButtonNormal::createWithFrameName("button_style_revtrape_small.png", step, kBlue, "icon_add.png", true);
     if (plus != nullptr) {
         plus->setTag(kPlusTag);
         plus->setPosition(s(kPlusX), 0.f);
@@ -492,11 +510,13 @@ void AcadmyPropsUI::touchRecButton(engine::Ref* sender) {
 
 void AcadmyPropsUI::updateChooser(engine::Node* group) {
     if (group == nullptr) return;
-    if (auto* minus = dynamic_cast<BaseButton*>(group->getChildByTag(kMinusTag))) minus->setColor(_chosenCount <= 1 ? kStepGrey : kBlue);
+    if (auto* minus = dynamic_cast<BaseButton*>(group->getChildByTag(kMinusTag)))
+        minus->setColor(_chosenCount <= 1 ? kStepGrey : kBlue);
     if (auto* plus = dynamic_cast<BaseButton*>(group->getChildByTag(kPlusTag))) {
         plus->setColor(_chosenCount >= _manyMax ? kStepGrey : kBlue);
     }
-    if (auto* count = dynamic_cast<engine::Label*>(group->getChildByTag(kCountTag))) count->setString(std::to_string(_chosenCount));
+    if (auto* count = dynamic_cast<engine::Label*>(group->getChildByTag(kCountTag)))
+        count->setString(std::to_string(_chosenCount));
     if (_functionButton != nullptr) {
         const int price = protocol_family::mul(_perPrice, _chosenCount);
         _functionButton->setNumber(price);
@@ -519,7 +539,8 @@ void AcadmyPropsUI::updateChooser(engine::Node* group) {
 
 void AcadmyPropsUI::gemTreeButtonCallBack() {
     removeWindowFromParent();
-    if (ShopLayer* shop = ShopLayer::createShopLayer(kShowMeMode, 0, kShowMeSource, false)) shop->addAtSceneCenter(true, true);
+    if (ShopLayer* shop = ShopLayer::createShopLayer(kShowMeMode, 0, kShowMeSource, false))
+        shop->addAtSceneCenter(true, true);
 }
 
 void AcadmyPropsUI::updataTime(float /*dt*/) {

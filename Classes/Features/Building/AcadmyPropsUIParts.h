@@ -16,16 +16,25 @@
 
 namespace acadmy_props {
 
-inline float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-inline std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-inline ResearchManager* research() { return myAccount != nullptr ? myAccount->getPResearchManager() : nullptr; }
-inline int now() { return TimeManager::getInstance()->getCurrentTime(); }
+inline float s(float v) {
+    return ScaleFactor::getIphoneIpadValue(v);
+}
+inline std::string text(const std::string& key) {
+    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
+}
+inline ResearchManager* research() {
+    return myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
+}
+inline int now() {
+    return TimeManager::getInstance()->getCurrentTime();
+}
 
 /** The text of `key` with its "<$1>" replaced by `value`. */
 inline std::string textWith(const std::string& key, int value) {
     std::string shown = text(key);
     const std::string mark = "<$1>";
-    if (const std::size_t at = shown.find(mark); at != std::string::npos) shown.replace(at, mark.size(), std::to_string(value));
+    if (const std::size_t at = shown.find(mark); at != std::string::npos)
+        shown.replace(at, mark.size(), std::to_string(value));
     return shown;
 }
 

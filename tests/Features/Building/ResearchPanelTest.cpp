@@ -1,5 +1,5 @@
-// Tests of the research detail panel and its function button: the panel's variants, the left block, the count chooser and
-// needs, starting and finishing researches as the fake game server reads them, and the tutorial around them.
+// Tests of the research detail panel and its function button: the panel's variants, the left block, the count chooser
+// and needs, starting and finishing researches as the fake game server reads them, and the tutorial around them.
 #include "AcademyFixture.h"
 #include "Heard.h"
 
@@ -41,7 +41,7 @@ constexpr engine::Color3B kDark{51, 51, 51};
 constexpr engine::Color3B kShort{173, 51, 51};
 
 class ResearchPanelTest : public AcademyTest {
-protected:
+  protected:
     void SetUp() override {
         AcademyTest::SetUp();
         DispatchMessageManager* connection = DispatchMessageManager::getInstance();
@@ -58,7 +58,9 @@ protected:
     static std::string number(const ButtonWithResTopright* b) {
         return b != nullptr && b->getNumberLabel() != nullptr ? b->getNumberLabel()->getString() : "<none>";
     }
-    static bool iconShown(const ButtonWithResTopright* b) { return b != nullptr && b->getIcon() != nullptr && b->getIcon()->isVisible(); }
+    static bool iconShown(const ButtonWithResTopright* b) {
+        return b != nullptr && b->getIcon() != nullptr && b->getIcon()->isVisible();
+    }
     /** The labels anywhere under `node` whose text is `text`. */
     static int labelsReading(const engine::Node* node, const std::string& text) {
         int found = 0;
@@ -79,15 +81,21 @@ protected:
     static engine::Node* tagged(engine::Node* node, int tag) {
         return find(node, [&](engine::Node* n) { return n->getTag() == tag; });
     }
-    static CommonDialog* dialog(const char* name) { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(name)); }
+    static CommonDialog* dialog(const char* name) {
+        return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(name));
+    }
     static std::string toast() {
         const auto& shown = ClewFont::getInstance()->getShownNotices();
-        const auto* l = shown.empty() ? nullptr : dynamic_cast<const engine::Label*>(shown.back()->getChildByName(ClewFont::kTextName));
+        const auto* l = shown.empty()
+                            ? nullptr
+                            : dynamic_cast<const engine::Label*>(shown.back()->getChildByName(ClewFont::kTextName));
         return l != nullptr ? l->getString() : "<none>";
     }
     static engine::Color3B toastColour() {
         const auto& shown = ClewFont::getInstance()->getShownNotices();
-        const auto* l = shown.empty() ? nullptr : dynamic_cast<const engine::Label*>(shown.back()->getChildByName(ClewFont::kTextName));
+        const auto* l = shown.empty()
+                            ? nullptr
+                            : dynamic_cast<const engine::Label*>(shown.back()->getChildByName(ClewFont::kTextName));
         return l != nullptr ? l->getColor() : engine::Color3B{0, 0, 0};
     }
     /** Presses the button and lets a dialog it opens slide in. */
@@ -102,7 +110,9 @@ protected:
     }
     /** The bodies the server read of that id, waiting for `expected` of them. */
     std::vector<std::vector<uint8_t>> sent(int id, std::size_t expected) { return bodiesAt(server, id, expected); }
-    static bool nothingQueued() { return net_test::queuedFrames(kStart).empty() && net_test::queuedFrames(kFinish).empty(); }
+    static bool nothingQueued() {
+        return net_test::queuedFrames(kStart).empty() && net_test::queuedFrames(kFinish).empty();
+    }
 
     engine::test::FakeServer server{engine::test::Kind::Game};
 };
@@ -124,8 +134,16 @@ TEST_F(ResearchPanelTest, ThePanelShowsOneVariantOfTheFunctionButton) {
         const char* warning;
         int tag;
     } cases[] = {
-        {"top level", 8301, [](ZQResearchInfoLevel* r) { r->setIsAcademyMaxLevel(true); }, "", "", {}, "", false,
-         "Top reached", 0},
+        {"top level",
+         8301,
+         [](ZQResearchInfoLevel* r) { r->setIsAcademyMaxLevel(true); },
+         "",
+         "",
+         {},
+         "",
+         false,
+         "Top reached",
+         0},
         {"running", 8301,
          [now](ZQResearchInfoLevel* r) {
              r->setState(1);
@@ -138,10 +156,26 @@ TEST_F(ResearchPanelTest, ThePanelShowsOneVariantOfTheFunctionButton) {
              r->setFinishtime(now + 600);
          },
          "funcBtn", "Finish now", kGreen, "", false, nullptr, 0},
-        {"academy too low", 8301, [](ZQResearchInfoLevel*) { row(8301)->setAcademylevel(5); }, "levelNo", "Research",
-         {143, 143, 143}, "", false, "Academy level 5 needed", 1},
-        {"player too low", 8301, [](ZQResearchInfoLevel*) { row(8301)->setUserlevel(40); }, "levelNo", "Research",
-         {143, 143, 143}, "", false, "Player level 40 needed", 2},
+        {"academy too low",
+         8301,
+         [](ZQResearchInfoLevel*) { row(8301)->setAcademylevel(5); },
+         "levelNo",
+         "Research",
+         {143, 143, 143},
+         "",
+         false,
+         "Academy level 5 needed",
+         1},
+        {"player too low",
+         8301,
+         [](ZQResearchInfoLevel*) { row(8301)->setUserlevel(40); },
+         "levelNo",
+         "Research",
+         {143, 143, 143},
+         "",
+         false,
+         "Player level 40 needed",
+         2},
         {"startable", 8301,
          [](ZQResearchInfoLevel*) {
              row(8301)->setPaymode(1002);
@@ -283,7 +317,8 @@ TEST_F(ResearchPanelTest, TheFinishPriceDropsEverySecondButAFreeResearchIsNeverR
         frames().clock().advance(3600.0);
         frames().runFor(1.05);
         const std::string expected =
-            c.repriced ? std::to_string(UiUtil::getGemsForTime(r->getFinishtime() - TimeManager::getInstance()->getCurrentTime()))
+            c.repriced ? std::to_string(
+                             UiUtil::getGemsForTime(r->getFinishtime() - TimeManager::getInstance()->getCurrentTime()))
                        : "<none>";
         EXPECT_EQ(number(w->getFunctionButton()), expected);
         EXPECT_EQ(iconShown(w->getFunctionButton()), c.repriced);
@@ -328,13 +363,17 @@ TEST_F(ResearchPanelTest, TheChooserStepsTheCountUpToTheAcademysMaximum) {
         engine::Color3B plusColour;
         engine::Color3B minusColour;
     } steps[] = {
-        {plus, 2, kBlue, kBlue}, {plus, 3, kGrey, kBlue}, {plus, 3, kGrey, kBlue}, {minus, 2, kBlue, kBlue},
+        {plus, 2, kBlue, kBlue},
+        {plus, 3, kGrey, kBlue},
+        {plus, 3, kGrey, kBlue},
+        {minus, 2, kBlue, kBlue},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.count);
         press(step.button);  // and past the button's guard against double clicks
         EXPECT_EQ(w->getChosenCount(), step.count);
-        EXPECT_EQ(labelsReading(tagged(w->getPanel(), AcadmyPropsUI::kCountTag)->getParent(), std::to_string(step.count)), 1);
+        EXPECT_EQ(
+            labelsReading(tagged(w->getPanel(), AcadmyPropsUI::kCountTag)->getParent(), std::to_string(step.count)), 1);
         EXPECT_EQ(dynamic_cast<BaseButton*>(plus)->getColor(), step.plusColour);
         EXPECT_EQ(dynamic_cast<BaseButton*>(minus)->getColor(), step.minusColour);
         EXPECT_EQ(number(w->getFunctionButton()), std::to_string(30 * step.count));
@@ -411,7 +450,8 @@ TEST_F(ResearchPanelTest, ANeedColumnOpensTheItemTileWhoseButtonLeadsToTheMap) {
         const engine::Vec2 corner = column->convertToWorldSpace(engine::Vec2(0, column->getContentSize().height));
         const int finger = touches.down(engine::test::Touches::centreOf(column));
         frames().step();
-        ItemShowView* tile = dynamic_cast<ItemShowView*>(find(w, [](engine::Node* n) { return dynamic_cast<ItemShowView*>(n) != nullptr; }));
+        ItemShowView* tile = dynamic_cast<ItemShowView*>(
+            find(w, [](engine::Node* n) { return dynamic_cast<ItemShowView*>(n) != nullptr; }));
         ASSERT_NE(tile, nullptr);
         const engine::Vec2 at = tile->getParent()->convertToWorldSpace(tile->getPosition());
         EXPECT_NEAR(at.x, corner.x - s(80), 0.01);
@@ -711,7 +751,8 @@ TEST_F(ResearchPanelTest, AStartMovesTheTutorialOnByStageAndResearch) {
         EXPECT_EQ(guide->getScriptCount(), c.guideAfter);
         EXPECT_EQ(novice->getScriptValue(), c.noviceAfter);
         closeAllWindows();
-        for (ZQResearchInfoLevel* r : research().getResearchInfoLevelVector()) r->setState(0);  // every queue free again
+        for (ZQResearchInfoLevel* r : research().getResearchInfoLevelVector())
+            r->setState(0);  // every queue free again
     }
 }
 
