@@ -24,7 +24,7 @@ namespace fusion_test {
  * Forms 2001 to 2023 are one line (each 2001 + i of breed 201 + i, stars 1, 2, 3 in turn,
  * element i % 4, prepiid and nextpiid linking the neighbours); 3001 and 3002 (breeds 301,
  * 302) name each other both ways; 3003 (breed 303, petno 26) stands alone. Every breed fuses with 5 of item 3300. Each quality is worth
- * 5 % and all twelve 100 %. The fusion house (type 2023) stands at level 2.
+ * 5 % and all twelve 100 %. The fusion house (type 2023) stands at level 3.
  */
 class FusionTest : public pet_care_test::PetCareTest {
 protected:
@@ -216,7 +216,7 @@ private:
                      R"(,"psid":1,"rsicon":"pet_card.png","maxlevel":30,"attack":[100,200,300],"health":[1000,2000,3000],"name":"N)" +
                      std::to_string(piid) + R"("})";
         }
-        rows("building.sc", "building", R"({"buildingid":2302,"btid":2023,"level":2})");
+        rows("building.sc", "building", R"({"buildingid":2302,"btid":2023,"level":3})");
         rows("buildingType.sc", "buildingType", R"({"btid":2023})");
         rows("petsBreed.sc", "petsBreed", breeds);
         rows("petsInfo.sc", "petsInfo", forms);
@@ -229,8 +229,7 @@ private:
             "TXT_FUSION_SELECT_MAIN_TIPS":"Pick the main pet","TXT_FUSION_SELECT_VICE_TIPS":"Pick a vice pet",
             "TXT_FUSION_SELECT_MAIN_PET_TIPS":"Choose a main pet first","TXT_FUSION_NO_MAIN_PET_TIPS":"No main pet",
             "TXT_FUSION_NO_VICE_PET_TIPS":"No vice pet","TXT_FUSION_CONFIRM_TITLE":"Fuse?",
-            "TXT_FUSION_CONFIRM_CONTENT":"<$1> Lv<$2> into <$3> Lv<$4>","TXT_FUSION_CONFIRM_CAUTION":"<$1> Lv<$2> goes",
-            "TXT_UNLOCK_SLOTS":"Reach level 20"}})");
+            "TXT_FUSION_CONFIRM_CONTENT":"<$1> Lv<$2> into <$3> Lv<$4>","TXT_FUSION_CONFIRM_CAUTION":"<$1> Lv<$2> goes"}})");
     }
 };
 
