@@ -162,7 +162,9 @@ void SelectPet::okButtonArrow(engine::Ref*) {
 bool SelectPet::aboveLimit(const ZQMyPetBreedInfo* pet) const { return _starLimit > 0 && starOf(pet) > _starLimit; }
 
 std::vector<ZQMyPetBreedInfo*> SelectPet::withinLimitFirst(const std::vector<ZQMyPetBreedInfo*>& list) const {
+    if (_starLimit <= 0) return list;
     std::vector<ZQMyPetBreedInfo*> out;
+    out.reserve(list.size());
     std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](auto* p) { return !aboveLimit(p); });
     std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](auto* p) { return aboveLimit(p); });
     return out;
@@ -195,18 +197,20 @@ std::vector<ZQMyPetBreedInfo*> SelectPet::evolutionLine(const ZQMyPetBreedInfo* 
 void SelectPet::dealPetNum() {
     PetsManager* manager = pets();
     if (manager == nullptr) return;
-    const std::vector<ZQMyPetBreedInfo*> all = manager->getZQMyPetBreedInfoForPcid(1, true);
+    // Every owned pet in level order; the vice and guide choices do not need the sort.
+    const auto all = [manager] { return manager->getZQMyPetBreedInfoForPcid(1, true); };
     const auto chosen = [this](const ZQMyPetBreedInfo* p) {
         return std::find(_upids.begin(), _upids.end(), p->getUpid()) != _upids.end();
     };
     std::vector<ZQMyPetBreedInfo*> out;
     if (_starLimit <= 0) {
-        std::copy_if(all.begin(), all.end(), std::back_inserter(out), [&](auto* p) { return !chosen(p); });
+        const std::vector<ZQMyPetBreedInfo*> owned = all();
+        std::copy_if(owned.begin(), owned.end(), std::back_inserter(out), [&](auto* p) { return !chosen(p); });
     } else if (manager->isQualityGuide()) {
         ZQMyPetBreedInfo* only = _upids.empty() ? manager->getDefaultMypetPartner() : manager->addQualityMypetPartner();
         if (only != nullptr) out.push_back(only);
     } else if (_upids.empty()) {
-        out = withinLimitFirst(all);
+        out = withinLimitFirst(all());
     } else {
         out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()));
         out.erase(std::remove_if(out.begin(), out.end(), chosen), out.end());
@@ -227,7 +231,7 @@ void SelectPet::createTableview() {
         _table->setTableDelegate(this);
         addChildFromContent(_table);
         _table->setLocalZOrder(kTableZ);
-        _table->reloadData();
+        _table->reloadData();  // lays the cells out along the direction
     }
     _infoPanel = UiUtil::createShadowBg(kPanelColor, s(kPanelSize), 1, 7, 7, 0, 7, 4, true);
     if (_infoPanel == nullptr) return;
