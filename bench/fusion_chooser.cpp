@@ -8,18 +8,11 @@
 
 #include "AlternatingPair.h"
 #include "BenchTables.h"
+#include "PetStage.h"
 
 #include "Features/Fusion/SelectPet.h"
-#include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
-#include "Model/ZQAccount.h"
-#include "Model/ZQPetBreedInfo.h"
 #include "UI/ButtonNormal.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "engine/scene/Scene.h"
-#include "support/harness/FrameDriver.h"
 
 namespace {
 
@@ -42,33 +35,13 @@ void writeCatalogue() {
     bench::loadTables(tables, "fusion-chooser");
 }
 
-/** Pets of both forms of one line at mixed levels and qualities, held here so either list can be the account's. */
-std::vector<ZQMyPetBreedInfo*> makePets(int count) {
-    std::vector<ZQMyPetBreedInfo*> out;
-    for (int i = 0; i < count; ++i) {
-        ZQMyPetBreedInfo* pet = myAccount->getPetsManager()->createNewPet(1 + i, i % 2 == 0 ? 1001 : 1002);
-        pet->setExp((i * 37) % 700);
-        pet->setQuality(std::vector<int>(static_cast<size_t>(i % 5), 1));
-        pet->retain();
-        out.push_back(pet);
-    }
-    return out;
-}
-
 class Stage {
 public:
     Stage() {
-        engine::setLogToStderr(false);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getOpenGLView() == nullptr) {
-            director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
-        }
-        writeCatalogue();
-        AccountManager::getInstance();
-        director->runWithScene(engine::Scene::create());
-        _frames.step();
-        large = makePets(kLargeAccount);
-        small = makePets(kSmallAccount);
+        bench::startPetStage(_frames, writeCatalogue);
+        // Both forms of one line; 0 to 4 qualities.
+        large = bench::makePets(kLargeAccount, 1001, 1002, [](int i) { return i % 5; });
+        small = bench::makePets(kSmallAccount, 1001, 1002, [](int i) { return i % 5; });
     }
 
     /** Opens the chooser for a vice pet and for the transfer, each shown, filtered and sorted once; closing untimed. */
