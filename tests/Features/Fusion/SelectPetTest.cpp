@@ -4,6 +4,7 @@
 #include "FusionFixture.h"
 
 #include "Features/Profile/PetPageView.h"
+#include "UI/JigsawSprite.h"
 #include "UI/PulldownMenu.h"
 
 namespace fusion_test {
@@ -144,7 +145,11 @@ TEST_F(SelectPetTest, SortingKeepsTheSelectionAndAFilterThatLeavesNothingShowsTh
     tapCandidate(chooser, 1);
     ASSERT_EQ(chooser->getSelectedIndex(), 0);
 
-    chooser->sortBy(PET_SORT_STAR);
+    PulldownMenu* sort = chooser->getSortMenu();
+    ASSERT_NE(sort, nullptr);
+    tap(sort->getHeaderPanel());
+    ASSERT_TRUE(sort->getIsOpen());
+    tap(sort->getItems().at(PET_SORT_STAR));
     EXPECT_EQ(upids(chooser->getCandidates()), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(chooser->getSelectedIndex(), 2) << "the selected pet moved to the end";
     EXPECT_EQ(chooser->getChosenPet()->getUpid(), 1);
