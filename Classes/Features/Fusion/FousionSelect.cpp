@@ -35,7 +35,6 @@ const engine::Size kCardSize(104, 104);
 constexpr float kSlotLeft = 100;
 constexpr float kSlotGap = 10;
 constexpr float kSlotY = 110;
-const engine::Size kAddIconSize(88, 88);
 const engine::Size kLockIconSize(48, 48);
 const engine::Vec2 kLockOffset(2, 3);
 const engine::Size kHelpSize(44, 40);
@@ -50,7 +49,6 @@ constexpr float kLightsExtraScale = 0.21f;
 constexpr float kItemGap = 20;
 constexpr float kTabBarRise = 11;
 constexpr int kSlotZ = 3;
-constexpr int kIconZ = 12;
 constexpr int kHelpZ = 20;
 constexpr int kButtonZ = 3;
 constexpr int kPanelZ = 2;
@@ -59,7 +57,6 @@ constexpr int kLightsZ = 1;
 constexpr int kMainCardZ = 3;
 constexpr int kItemZ = 12;
 constexpr int kTabZ = 1;
-const engine::Color3B kIconColor(174, 173, 167);
 const engine::Color3B kHintColor(51, 51, 51);
 const char* const kMainScene = "res/all/ccbi/pet_fusion_effect_main.ccbi";
 const char* const kHelpFaq = "27";
@@ -67,17 +64,6 @@ const char* const kHelpFaq = "27";
 ZQUserBuilding* fusionHouse() {
     BuildingManager* buildings = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
     return buildings != nullptr ? buildings->getAllUserBuildForBtid(FousionSelect::kFusionHouseType) : nullptr;
-}
-
-engine::Sprite* iconOn(TameButton* card, const char* frame, int tag, const engine::Size& size, const engine::Vec2& offset) {
-    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame);
-    if (icon == nullptr) return nullptr;
-    icon->setColor(kIconColor);
-    ScaleFactor::setScaleNumber(icon, s(size.width), s(size.height));
-    icon->setPosition(card->getContentSize().width / 2 + s(offset.x), card->getContentSize().height / 2 + s(offset.y));
-    icon->setTag(tag);
-    card->addChild(icon, kIconZ);
-    return icon;
 }
 
 }  // namespace
@@ -321,44 +307,6 @@ void FousionSelect::changeItem() {
 }
 
 // --- card looks -----------------------------------------------------------------------------
-
-bool FousionSelect::hasAddIcon(const TameButton* card) { return card != nullptr && card->getChildByTag(kAddIconTag) != nullptr; }
-
-void FousionSelect::addIcon(TameButton* card) {
-    if (card == nullptr) return;
-    if (engine::Node* icon = card->getChildByTag(kAddIconTag)) {
-        icon->setVisible(true);
-        return;
-    }
-    iconOn(card, "icon_add.png", kAddIconTag, kAddIconSize, engine::Vec2::ZERO);
-}
-
-void FousionSelect::hideAddIcon(TameButton* card) {
-    if (engine::Node* icon = card != nullptr ? card->getChildByTag(kAddIconTag) : nullptr) icon->setVisible(false);
-}
-
-void FousionSelect::fillCard(TameButton* card, const ZQMyPetBreedInfo* pet, const engine::Color3B& color) {
-    const ZQPetInfo* form = pet->getPetInfo();
-    if (card == nullptr || form == nullptr) return;
-    card->updateContent(form->getRsicon());
-    card->setQualityNum(static_cast<int>(pet->getQuality().size()));
-    card->updateStart(form->getStar());
-    card->updateUnder(form->getTrait());
-    card->createNum(pet->getLevel());
-    card->setgeayButton(false);
-    card->setColor(color);
-    hideAddIcon(card);
-}
-
-void FousionSelect::clearCard(TameButton* card, bool grey) {
-    if (card == nullptr) return;
-    card->createContent("");
-    card->setQualityNum(0);
-    card->createNum(0);
-    card->updateUnder(5);
-    card->updateStart(0);
-    if (grey) card->setgeayButton(true);
-}
 
 void FousionSelect::closeSlot(TameButton* card) {
     clearCard(card, true);

@@ -37,7 +37,7 @@ public:
     static constexpr const char* kName = "FousionSelect";
     static constexpr int kSlots = 3;
     static constexpr int kMainChooserTag = 102;
-    static constexpr int kAddIconTag = 1000;
+    static constexpr int kAddIconTag = 1000;  // as the fusion kit's cards
     static constexpr int kLockIconTag = 1001;
     static constexpr int kHintTag = 1;
     static constexpr int kMainBadgeTag = 101;
@@ -130,12 +130,7 @@ private:
     void createSceneFile();
     void changeItem();
     void openSelect(int tag);
-    void fillCard(TameButton* card, const ZQMyPetBreedInfo* pet, const engine::Color3B& color);
-    void clearCard(TameButton* card, bool grey);
-    void addIcon(TameButton* card);
-    void hideAddIcon(TameButton* card);
     void closeSlot(TameButton* card);
-    static bool hasAddIcon(const TameButton* card);
     void takeMainPet(ZQMyPetBreedInfo* pet);
     void openMoreSlots();
     void changeTable(int index);

@@ -7,6 +7,9 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
+#include "UI/TameButton.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
 #include "engine/render/Sprite.h"
@@ -20,6 +23,10 @@ constexpr int kGroupTags[] = {104, 103, 102, 101};
 constexpr int kSpritesPerGroup = 3;
 static_assert(std::size(kGroupTags) * kSpritesPerGroup == kQualities);
 constexpr int kLetterZ = 2;
+constexpr int kIconZ = 12;
+const engine::Size kAddIconSize(88, 88);
+const engine::Color3B kIconColor(174, 173, 167);
+constexpr int kNoElement = 5;
 }  // namespace
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
@@ -108,6 +115,55 @@ void pointHand(engine::Node* node) {
         engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     ArrowsSprite::getInstance()->showArrowsSpritePoint(scene, centre + engine::Vec2(0, size.height / 2 + s(kHandRise)),
                                                        0, false, size, centre);
+}
+
+engine::Sprite* iconOn(TameButton* card, const char* frame, int tag, const engine::Size& size, const engine::Vec2& offset) {
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame);
+    if (icon == nullptr) return nullptr;
+    icon->setColor(kIconColor);
+    ScaleFactor::setScaleNumber(icon, s(size.width), s(size.height));
+    icon->setPosition(card->getContentSize().width / 2 + s(offset.x), card->getContentSize().height / 2 + s(offset.y));
+    icon->setTag(tag);
+    card->addChild(icon, kIconZ);
+    return icon;
+}
+
+bool hasAddIcon(const TameButton* card) { return card != nullptr && card->getChildByTag(kAddIconTag) != nullptr; }
+
+void addIcon(TameButton* card) {
+    if (card == nullptr) return;
+    if (engine::Node* icon = card->getChildByTag(kAddIconTag)) {
+        icon->setVisible(true);
+        return;
+    }
+    iconOn(card, "icon_add.png", kAddIconTag, kAddIconSize, engine::Vec2::ZERO);
+}
+
+void hideAddIcon(TameButton* card) {
+    if (engine::Node* icon = card != nullptr ? card->getChildByTag(kAddIconTag) : nullptr) icon->setVisible(false);
+}
+
+void fillCard(TameButton* card, const ZQMyPetBreedInfo* pet, const engine::Color3B& color) {
+    const ZQPetInfo* form = pet != nullptr ? pet->getPetInfo() : nullptr;
+    if (card == nullptr || form == nullptr) return;
+    card->updateContent(form->getRsicon());
+    card->setQualityNum(static_cast<int>(pet->getQuality().size()));
+    card->updateStart(form->getStar());
+    card->updateUnder(form->getTrait());
+    card->createNum(pet->getLevel());
+    card->setgeayButton(false);
+    card->setColor(color);
+    hideAddIcon(card);
+}
+
+void clearCard(TameButton* card, bool grey) {
+    if (card == nullptr) return;
+    card->createContent("");
+    card->setQualityNum(0);
+    card->createNum(0);
+    card->updateUnder(kNoElement);
+    card->updateStart(0);
+    if (grey) card->setgeayButton(true);
 }
 
 }  // namespace fusion_kit

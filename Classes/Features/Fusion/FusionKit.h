@@ -13,6 +13,8 @@ class Sprite;
 }
 class GuideScriptManager;
 class PetsManager;
+class TameButton;
+class ZQMyPetBreedInfo;
 class ZQUserGameFunction;
 
 namespace fusion_kit {
@@ -59,5 +61,19 @@ std::string letters(const std::vector<int>& qualities);
  * or without a scene.
  */
 void pointHand(engine::Node* node);
+
+// --- the fusion cards ------------------------------------------------------------------------
+constexpr int kAddIconTag = 1000;
+constexpr int kLockIconTag = 1001;
+/** A sprite of `frame` at the card's centre plus `offset` scaled, in (174, 173, 167), fitted to `size` scaled, z 12. */
+engine::Sprite* iconOn(TameButton* card, const char* frame, int tag, const engine::Size& size, const engine::Vec2& offset);
+/** Shows the card's add icon, made on first use. */
+void addIcon(TameButton* card);
+void hideAddIcon(TameButton* card);
+bool hasAddIcon(const TameButton* card);
+/** The pet's picture, quality count, stars, element and level, not grey, in `color`, the add icon hidden. */
+void fillCard(TameButton* card, const ZQMyPetBreedInfo* pet, const engine::Color3B& color);
+/** No picture, counts 0, element 5, no stars; grey when asked. */
+void clearCard(TameButton* card, bool grey);
 
 }  // namespace fusion_kit
