@@ -185,6 +185,9 @@ private:
         }
         fixtures().scene("res/all/ccbi/pet_fusion_effect_main.ccbi",
                          R"({"sceneFile": 1, "root": {"class": "Node", "children": [)" + groups + "]}}");
+        fixtures().scene("res/all/ccbi/exp_transfer_effect.ccbi", R"({"sceneFile": 1, "root": {"class": "Node"}, "sequences": [
+            {"name": "idle", "duration": 1.0, "next": "idle"}, {"name": "move", "duration": 1.0, "next": "move"},
+            {"name": "heti", "duration": 1.2}]})");
         fixtures().scene("res/all/ccbi/pet_fusion_effect_main_heti_bglight.ccbi",
                          R"({"sceneFile": 1, "root": {"class": "Node"}, "sequences": [{"name": "BG_guang", "duration": 1.5}]})");
         fixtures().scene("res/all/ccbi/pet_fusion_effect_main_lightmove.ccbi",
@@ -196,7 +199,8 @@ private:
     }
     void writeCatalogue() {
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,"GLOBAL_MUSIC_IOS_PATH":"res/music/",
-            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":100}})");
+            "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":100,"GLOBAL_EXP_RECEIVER_PERCENT_NORMAL":50,
+            "GLOBAL_EXP_RECEIVER_PERCENT_PERFECT":100,"GLOBAL_EXP_TRANSFER_COST":"[\"100,10\",\"1000,2\"]"}})");
         std::string breeds = R"({"pbid":301,"pcid":1,"pfid":100,"fusioniiid":3300,"fusionvalue":5},
                                 {"pbid":302,"pcid":1,"pfid":100,"fusioniiid":3300,"fusionvalue":5},
                                 {"pbid":303,"pcid":1,"pfid":100,"fusioniiid":3300,"fusionvalue":5})";
@@ -229,7 +233,11 @@ private:
             "TXT_FUSION_SELECT_MAIN_TIPS":"Pick the main pet","TXT_FUSION_SELECT_VICE_TIPS":"Pick a vice pet",
             "TXT_FUSION_SELECT_MAIN_PET_TIPS":"Choose a main pet first","TXT_FUSION_NO_MAIN_PET_TIPS":"No main pet",
             "TXT_FUSION_NO_VICE_PET_TIPS":"No vice pet","TXT_FUSION_CONFIRM_TITLE":"Fuse?",
-            "TXT_FUSION_CONFIRM_CONTENT":"<$1> Lv<$2> into <$3> Lv<$4>","TXT_FUSION_CONFIRM_CAUTION":"<$1> Lv<$2> goes"}})");
+            "TXT_FUSION_CONFIRM_CONTENT":"<$1> Lv<$2> into <$3> Lv<$4>","TXT_FUSION_CONFIRM_CAUTION":"<$1> Lv<$2> goes",
+            "TXT_EXP_PERFECT_TRANSFER":"Perfect","TXT_EXP_NORMAL_TRANSFER":"Normal","TXT_EXP_NO_CHANGE":"No change",
+            "TXT_EXP_TRANSFER_CONFIRM_CONTENT":"<$1> gives <$2> to <$3>","TXT_EXP_RECEIVER_CURRENT_MAXLEVEL":"<$1> can evolve",
+            "TXT_EXP_RECEIVER_ALL_MAXLEVEL":"<$1> is at the top","TXT_EXP_TRANSMITTER":"Giver","TXT_EXP_RECEIVER":"Taker",
+            "TXT_CHOOSE_EXP_RECEIVER_TITLE":"Pick the taker","TXT_CHOOSE_EXP_RECEIVER_TIPS":"It gets the experience"}})");
     }
 };
 
