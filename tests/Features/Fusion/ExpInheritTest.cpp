@@ -87,6 +87,33 @@ TEST_F(ExpInheritTest, TheCostTableReadsEveryNumberOfItsTexts) {
     }
 }
 
+TEST_F(ExpInheritTest, OnlyACostTableAndPercentsThatCanPriceATransferOfferOne) {
+    const struct {
+        const char* why;
+        const char* table;
+        int normalPercent;
+        bool boxes;
+    } cases[] = {{"four numbers", R"([\"100,10\",\"1000,2\"])", 50, true},
+                 {"three numbers", R"([\"100,10\",\"1000\"])", 50, false},
+                 {"no coins per experience", R"([\"0,10\",\"1000,2\"])", 50, false},
+                 {"no gems per experience", R"([\"100,10\",\"-5,2\"])", 50, false},
+                 {"a percent of 0", R"([\"100,10\",\"1000,2\"])", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fixtures().json("res/sc/globals.sc", std::string(R"({"s_globals":{"GLOBAL_EXP_RECEIVER_PERCENT_PERFECT":100,)") +
+                                                 R"("GLOBAL_EXP_RECEIVER_PERCENT_NORMAL":)" + std::to_string(c.normalPercent) +
+                                                 R"(,"GLOBAL_EXP_TRANSFER_COST":")" + c.table + "\"}}");
+        ScDataManager::getInstance()->reLoadALLSC();
+        pets().changeMyPetBreedInfoAllVector({});
+        ExpInherit* tab = twoPets(500, 2800);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getChosenUpids(), (std::array<int, 2>{1, 2}));
+        EXPECT_EQ(tab->getBox(ExpInherit::kNormal) != nullptr, c.boxes);
+        EXPECT_EQ(tab->getBox(ExpInherit::kPerfect) != nullptr, c.boxes);
+        closeAllWindows();
+    }
+}
+
 TEST_F(ExpInheritTest, BoxesAppearOnceBothPetsAreChosenAndFadeInTheFirstTime) {
     pet(1, 2001)->setExp(500);
     pet(2, 2002)->setExp(2800);
