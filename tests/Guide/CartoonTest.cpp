@@ -79,16 +79,56 @@ TEST_F(CartoonTest, BarsAndTheCaptionFollowTheWindowRatio) {
     view->setDesignResolutionSize(1024, 768, engine::ResolutionPolicy::SHOW_ALL);
 }
 
+TEST_F(CartoonTest, EachPageShowsItsCaptionOrPutsItsTextIntoThePage) {
+    const struct {
+        int page;
+        const char* caption;  // null: hidden
+        const char* inPage;   // the label in the page's place 1234, with its font size
+        float fontSize;
+    } cases[] = {
+        {0, "TXT_NEWUSER_GUIDE_FIGURE1_TXT", "", 0},  {1, nullptr, "", 0},
+        {2, nullptr, "TXT_NEWUSER_GUIDE_FIGURE3_TXT", 20}, {3, nullptr, "", 0},
+        {4, nullptr, "TXT_NEWUSER_GUIDE_FIGURE5_TXT", 16}, {5, "TXT_NEWUSER_GUIDE_FIGURE6_TXT", "", 0},
+        {6, nullptr, "", 0},  {7, nullptr, "", 0},
+        {8, "TXT_NEWUSER_GUIDE_FIGURE9_TXT", "", 0},  {9, nullptr, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        NoviceGuideCG* layer = start(c.page);
+        ASSERT_NE(layer, nullptr);
+        engine::Label* caption = layer->getCaption();
+        EXPECT_EQ(caption->isVisible(), c.caption != nullptr);
+        EXPECT_EQ(pageText(layer), c.inPage);
+        if (c.fontSize > 0) {
+            engine::Node* label = layer->getPageNode()->getChildByTag(NoviceGuideCG::kTextHolderTag)->getChildByTag(
+                NoviceGuideCG::kTextTag)->getChildren().at(0);
+            EXPECT_FLOAT_EQ(label->getScale(), c.fontSize / 34) << "the page's scale is the screen's";
+            EXPECT_EQ(label->getPosition(), engine::Vec2(0, -20));
+            EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.f));
+        }
+        if (c.caption == nullptr) continue;
+        EXPECT_EQ(caption->getString(), c.caption);
+        EXPECT_EQ(caption->getOpacity(), 0);
+        frames().runFor(0.4);
+        const int fadingIn = caption->getOpacity();
+        EXPECT_GT(fadingIn, 0);
+        EXPECT_LT(fadingIn, 255) << "the caption fades in over 1.5 s";
+        frames().runFor(0.2);
+        const int later = caption->getOpacity();
+        frames().runFor(0.2);
+        if (c.page == 5) {
+            EXPECT_LT(caption->getOpacity(), later) << "its \"fadeout\" at 0.5 s fades the caption out";
+        } else {
+            EXPECT_GT(caption->getOpacity(), later);
+        }
+    }
+}
+
 TEST_F(CartoonTest, TheFirstPagesRunToThePanelThatATapOnThirdOpens) {
     NoviceGuideCG* layer = start(0);
     ASSERT_NE(layer, nullptr);
     engine::Label* caption = layer->getCaption();
     EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->getString(), "TXT_NEWUSER_GUIDE_FIGURE1_TXT");
-    frames().runFor(0.5);
-    EXPECT_GT(caption->getOpacity(), 0);
-    EXPECT_LT(caption->getOpacity(), 255) << "the caption fades in over 1.5 s";
-
     ASSERT_TRUE(untilPage(1));
     EXPECT_FALSE(caption->isVisible()) << "page 1 shows no text";
     ASSERT_TRUE(untilPage(2));

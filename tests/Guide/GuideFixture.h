@@ -65,7 +65,7 @@ inline std::string faceJson(int width) {
  * 1001 and 1002. Lists: roles [5001,5002,5003], pets [1001,1002], rewards "1001,50" and
  * "1002,2000". Page files: ten one-second pages; page 1 allows skipping from 0.2 s to 0.8 s,
  * page 2 waits from 0.5 s, page 4 has the role timelines "main1" to "main4" waiting at 0.5 s,
- * page 9 shows its text at 0.2 s. Faces read from "res/all", as in the game.
+ * page 5 fades its caption out from 0.5 s, page 9 shows its text at 0.2 s. Faces read from "res/all", as in the game.
  */
 class GuideTest : public visit_test::VisitTest {
 protected:
@@ -140,6 +140,7 @@ protected:
                 for (const char* name : {"main1", "main2", "main3", "main4"}) timelines.push_back({name, 1.f, {{0.5f, "fadeout"}}});
                 autoPlay = false;
             }
+            if (page == 5) timelines[0].events = {{0.5f, "fadeout"}};
             if (page == 9) timelines[0].events = {{0.2f, "showfont"}};
             fixtures().scene("res/all/begining_story_" + std::to_string(page + 1) + ".ccbi", pageJson(timelines, autoPlay));
         }
