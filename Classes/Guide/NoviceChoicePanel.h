@@ -1,6 +1,7 @@
 // NoviceChoicePanel: what the tutorial's role and pet panels share: the row of cards, the OK button, the talk sprite and the speech box.
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ public:
 protected:
     NoviceChoicePanel() = default;
     ~NoviceChoicePanel() override = default;
+
+    /** A new autoreleased panel of type T, set up by its initPanel; null when that fails. */
+    template <class T>
+    static T* makePanel() {
+        auto* panel = new (std::nothrow) T();
+        if (panel == nullptr) return nullptr;
+        if (!panel->init() || !static_cast<NoviceChoicePanel*>(panel)->initPanel()) {
+            panel->release();
+            return nullptr;
+        }
+        panel->autorelease();
+        return panel;
+    }
+    virtual bool initPanel() = 0;
 
     /** Lays out the cards (nulls skipped) and calls chooseCard on each release. */
     void addCards(const std::vector<ChooseHeroButton*>& cards);

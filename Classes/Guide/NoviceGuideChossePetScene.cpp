@@ -1,8 +1,6 @@
 // NoviceGuideChossePetScene: the first-pet panel's set-up, its touch guard, the choice, the request and the server's confirmation.
 #include "Guide/NoviceGuideChossePetScene.h"
 
-#include <new>
-
 #include "Foundation/ScaleFactor.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/NoviceScriptManager.h"
@@ -31,14 +29,7 @@ constexpr int kStageAfterChoice = 2;
 }  // namespace
 
 NoviceGuideChossePetScene* NoviceGuideChossePetScene::createNoviceGuideChossePetScene() {
-    auto* panel = new (std::nothrow) NoviceGuideChossePetScene();
-    if (panel == nullptr) return nullptr;
-    if (!panel->init() || !panel->initPanel()) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return makePanel<NoviceGuideChossePetScene>();
 }
 
 NoviceGuideChossePetScene::~NoviceGuideChossePetScene() {

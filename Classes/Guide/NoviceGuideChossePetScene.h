@@ -31,9 +31,10 @@ public:
     void choosePetAction(engine::Ref* object);
 
 protected:
+    friend class NoviceChoicePanel;  // its factory makes the panel
     NoviceGuideChossePetScene() = default;
     ~NoviceGuideChossePetScene() override;
-    bool initPanel();
+    bool initPanel() override;
 
     void chooseCard(ChooseHeroButton* card) override;
     void confirm() override;

@@ -1,8 +1,6 @@
 // NoviceGuideChosseRoleScene: the role panel's set-up, the choice of a card and the way back into the cartoon.
 #include "Guide/NoviceGuideChosseRoleScene.h"
 
-#include <new>
-
 #include "App/PetSoundManager.h"
 #include "Guide/NoviceGuideCG.h"
 #include "Guide/PlayerTalkSprite.h"
@@ -34,16 +32,7 @@ engine::Scene* NoviceGuideChosseRoleScene::createNoviceGuideChosseRoleScene() {
     return scene;
 }
 
-NoviceGuideChosseRoleScene* NoviceGuideChosseRoleScene::create() {
-    auto* panel = new (std::nothrow) NoviceGuideChosseRoleScene();
-    if (panel == nullptr) return nullptr;
-    if (!panel->init() || !panel->initPanel()) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
-}
+NoviceGuideChosseRoleScene* NoviceGuideChosseRoleScene::create() { return makePanel<NoviceGuideChosseRoleScene>(); }
 
 bool NoviceGuideChosseRoleScene::initPanel() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();

@@ -22,9 +22,10 @@ public:
     engine::Sprite* getBackground() const { return _background; }
 
 protected:
+    friend class NoviceChoicePanel;  // its factory makes the panel
     NoviceGuideChosseRoleScene() = default;
     ~NoviceGuideChosseRoleScene() override = default;
-    bool initPanel();
+    bool initPanel() override;
 
     void chooseCard(ChooseHeroButton* card) override;
     void confirm() override;
