@@ -6,4 +6,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideChossePetScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideCG.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DownLoadUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FarmlandWindows.cpp
 )
