@@ -7,4 +7,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideCG.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DownLoadUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FarmlandWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideOperationScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideOperationSceneHooks.cpp
 )
