@@ -62,7 +62,7 @@ inline std::string faceJson(int width) {
  * The player 555 (state 9, stage 0) on the fake game server with the protocol listening.
  * People: 5001 to 5004 the roles (art "res/all/people_main<n>", voice "voice_<ppid>"), 5022 and
  * 5023 the speakers, 5030 the person of building 2101 ("res/all/people_npc_mayor"). Species
- * 1001 and 1002 (breed 10), 2001 (breed 20). Lists: roles [5001,5002,5003], pets [1001,1002], rewards "1001,50" and
+ * 1001 and 1002 (breed 10), 2001 (breed 20). Buildings: academy 6101, farmland 6291 (type 2029). Lists: roles [5001,5002,5003], pets [1001,1002], rewards "1001,50" and
  * "1002,2000". Page files: ten one-second pages; page 1 allows skipping from 0.2 s to 0.8 s,
  * page 2 waits from 0.5 s, page 4 has the role timelines "main1" to "main4" waiting at 0.5 s,
  * page 5 fades its caption out from 0.5 s, page 9 shows its text at 0.2 s. Faces read from "res/all", as in the game.
@@ -111,7 +111,8 @@ protected:
                  role(5004, "people_main4") + "," + role(5022, "people_npc_anna") + "," +
                  role(5023, "people_npc_lee") + "," + role(5030, "people_npc_mayor"));
         rows("building.sc", "building",
-             town_test::buildingRow(6101, 2021, 1, 2) + "," + town_test::buildingRow(2101, 2038, 1, 1, R"(,"ppid":5030)"));
+             town_test::buildingRow(6101, 2021, 1, 2) + "," + town_test::buildingRow(6291, 2029, 1, 1, R"(,"ripetime":100)") +
+                 "," + town_test::buildingRow(2101, 2038, 1, 1, R"(,"ppid":5030)"));
         rows("petsInfo.sc", "petsInfo",
              R"({"piid":1001,"pbid":10,"petno":1,"psid":1,"name":"PET_1001","intro":"PETINTRO_1001",
                  "attack":[1],"health":[1],"attackwait":[1]},

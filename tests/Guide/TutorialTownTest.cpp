@@ -38,8 +38,11 @@ protected:
      * The tutorial town at `stage`, entered. Parked, the machine stands past its start on a step
      * no one reports, so the town starts no script and each test sets the steps it waits for.
      */
-    NoviceGuideOperationScene* enter(int stage, bool parked = true) {
+    NoviceGuideOperationScene* enter(int stage, bool parked = true, bool withFarmland = false) {
+        // The town shows the account's records: it goes before they do.
+        if (town != nullptr) leaveForEmptyScene();
         tutorialPlayer(stage);
+        if (withFarmland) placeAt(11, 6291, 4, 4);
         if (parked) {
             novice()->setScriptVector({1, engine::test::guide::kParkedStep});
             novice()->runScript(1);
@@ -322,6 +325,44 @@ TEST_F(TutorialTownTest, TheDisplayHandPointsAtTheButtonOfItsNumber) {
         EXPECT_EQ(hand->getType(), c.n == 5 ? 3 : 0);
     }
     EXPECT_TRUE(ui->getPocketButton()->getIsGray()) << "4 greys the pocket";
+}
+
+TEST_F(TutorialTownTest, TheFarmlandIsPickedUpWithTheDragHandAndPutDownAgain) {
+    NoviceGuideOperationScene* layer = enter(3, true, true);
+    ASSERT_NE(layer, nullptr);
+    BuildDisplayObject* farmland = layer->getBuildByBtid(2029);
+    ASSERT_NE(farmland, nullptr);
+    post("NOVICE_CHOOSE_BUILD", engine::Integer::create(2029));
+    EXPECT_EQ(layer->getCurrentSelectBuild(), farmland);
+    EXPECT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
+    EXPECT_EQ(ArrowsSprite::getInstance()->getShield(), nullptr) << "the drag hint guards nothing";
+    post("NOVICE_CANCEL_CHOOSE_BUILD");
+    EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+}
+
+TEST_F(TutorialTownTest, ConfirmingABuildingMovesTheStageOnBeforeItsReport) {
+    const struct {
+        int stage, stageAfter, step;
+    } cases[] = {{3, 4, 100060}, {12, 13, 101230}, {15, 15, 101430}, {5, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        NoviceGuideOperationScene* layer = enter(c.stage, true, true);
+        ASSERT_NE(layer, nullptr);
+        expectReports({c.step == 0 ? 1 : c.step});
+        layer->newBuildConfirmNoti(nullptr);  // nothing selected: nothing
+        EXPECT_TRUE(passedSteps(*novice()).empty());
+
+        post("NOVICE_CHOOSE_BUILD", engine::Integer::create(2029));
+        ASSERT_NE(layer->getCurrentSelectBuild(), nullptr);
+        layer->newBuildConfirmNoti(nullptr);
+        EXPECT_EQ(myAccount->getNewuser(), c.stageAfter);
+        EXPECT_EQ(passedSteps(*novice()), c.step == 0 ? std::vector<int>{} : std::vector<int>{c.step});
+        EXPECT_EQ(layer->getCurrentSelectBuild(), nullptr);
+        EXPECT_FALSE(layer->getBuildsMovable());
+        if (c.stage == 3) {
+            EXPECT_TRUE(hud()->getPocketButton()->getIsGray());
+        }
+    }
 }
 
 TEST_F(TutorialTownTest, LeavingTheTownRemovesItsCuesAndTheHand) {
