@@ -51,11 +51,6 @@ FarmlandWindows* FarmlandWindows::createFarmlandWindows() {
     return window;
 }
 
-FarmlandWindows::~FarmlandWindows() {
-    // The timeline may outlive the window for a moment; it must not call back into it.
-    if (engine::AnimationManager* timeline = timelineOf(_animation)) timeline->setAnimationCompletedCallback(nullptr);
-}
-
 bool FarmlandWindows::initData() {
     engine::LayerColor* content = getContent();
     if (content == nullptr) return false;

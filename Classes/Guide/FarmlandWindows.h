@@ -35,7 +35,8 @@ public:
 
 protected:
     FarmlandWindows() = default;
-    ~FarmlandWindows() override;
+    // The animation's timeline, and with it its callback, goes with the animation, a node of this window.
+    ~FarmlandWindows() override = default;
     bool initData();
 
 private:

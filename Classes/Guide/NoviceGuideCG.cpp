@@ -160,6 +160,7 @@ void NoviceGuideCG::dropPage() {
         t->setFrameEventCallback(nullptr);
     }
     _pageNode->removeFromParentAndCleanup(true);
+    _pageNode->release();
     _pageNode = nullptr;
 }
 
@@ -177,6 +178,7 @@ void NoviceGuideCG::createPage(int page) {
     if (_pageNode == nullptr) {
         engine::log("NoviceGuideCG: page %d has no node: \"%s\" cannot be read", page, file.c_str());
     } else {
+        _pageNode->retain();
         if (engine::AnimationManager* t = timeline()) {
             t->setAnimationCompletedCallback([this](engine::Node*, const std::string&) { onPageCompleted(); });
             t->setFrameEventCallback([this](engine::Node*, const std::string& event) { onFrameEvent(event); });

@@ -75,7 +75,7 @@ private:
 
     int _page = 0;
     float _scale = 1.f;
-    engine::Node* _pageNode = nullptr;
+    engine::Node* _pageNode = nullptr;  // retained while it is the page
     engine::Label* _caption = nullptr;
     engine::LayerColor* _bottomBar = nullptr;
     engine::LayerColor* _topBar = nullptr;

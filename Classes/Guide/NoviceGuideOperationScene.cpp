@@ -109,9 +109,12 @@ NoviceGuideOperationScene::~NoviceGuideOperationScene() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     ArrowsSprite::getInstance()->dismissArrowsSprite();
     ChangeUserNameDialog::forgetDelegate(this);
-    // The airship's timeline may outlive the layer for a moment; it must not call back into it.
-    if (auto* timeline = _airship ? dynamic_cast<engine::AnimationManager*>(_airship->getUserObject()) : nullptr) {
-        timeline->setAnimationCompletedCallback(nullptr);
+    // The airship is held here, so its timeline can be told to call no more before it goes.
+    if (_airship != nullptr) {
+        if (auto* timeline = dynamic_cast<engine::AnimationManager*>(_airship->getUserObject())) {
+            timeline->setAnimationCompletedCallback(nullptr);
+        }
+        _airship->release();
     }
 }
 
@@ -120,6 +123,7 @@ void NoviceGuideOperationScene::addAirship() {
     if (map == nullptr) return;
     _airship = SceneFileFactory::createNode(kAirshipFile);
     if (_airship != nullptr) {
+        _airship->retain();
         _airship->setScale(kAirshipScale);
         _airship->setPosition(MapManager::getInstance()->getTilePosition(kAirshipTile));
         map->addChild(_airship, kTopZ);

@@ -79,6 +79,6 @@ private:
     void iconLanded(int kind);
 
     int _cloudTarget = 0;
-    engine::Node* _airship = nullptr;  // a child of the tile map while it stands
+    engine::Node* _airship = nullptr;  // retained; a child of the tile map
     int _flyingIconKind = 0;
 };

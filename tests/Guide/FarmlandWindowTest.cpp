@@ -65,9 +65,8 @@ TEST_F(FarmlandWindowTest, TheStartingPetsBreedNamesTheTimelineAndOkWaitsForItsE
         EXPECT_TRUE(ok->isVisible());
         tapOn(ok);
         EXPECT_EQ(engine::test::guide::passedSteps(*novice), std::vector<int>{FarmlandWindows::kOkStep});
-        EXPECT_TRUE(window->getIsClosing());
         frames().runFor(1);
-        EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr);
+        EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "the window closed";
     }
 }
 

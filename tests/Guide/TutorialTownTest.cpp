@@ -8,6 +8,8 @@
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideOperationScene.h"
 #include "Model/ItemManager.h"
+#include "Model/StoryManager.h"
+#include "UI/SayDialog.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
 #include "Scene/Town/NPCAndHeroObject.h"
 #include "Scene/Town/SoldierDisplayObject.h"
@@ -255,6 +257,22 @@ TEST_F(TutorialTownTest, TheDialoguesNameTheCapturedPetAndThePlayer) {
     EXPECT_EQ(layer->sayStringCall(13520, 1, "Meet <$1>!"), "Meet <$1>!");
     EXPECT_EQ(layer->sayStringCall(13526, 0, "Hi <$1>"), "Hi Mia");
     EXPECT_EQ(layer->sayStringCall(13527, 0, "Hi <$1>"), "Hi <$1>");
+}
+
+TEST_F(TutorialTownTest, Dialogue13520OpensWithoutACapturedPet) {
+    NoviceGuideOperationScene* layer = enter(7);
+    ASSERT_NE(layer, nullptr);
+    auto* story = new ZQStory();
+    story->setStid(13520);
+    story->setStorySayVector({StorySay{0, 0, 0, "", "Meet <$1>!"}});
+    myAccount->getPStoryManager()->setStoryScVector({story});
+    story->release();
+    post("NOVICE_DIALOGUE", engine::Integer::create(13520));
+    frames().step();
+    SayDialog* dialog = shown<SayDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getSayId(), 13520);
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "Meet <$1>!");
 }
 
 TEST_F(TutorialTownTest, TheHooksReportByStageAndTarget) {
