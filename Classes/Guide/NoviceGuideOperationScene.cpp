@@ -38,14 +38,6 @@ namespace {
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
-int intOf(engine::Ref* sender) {
-    const auto* boxed = dynamic_cast<engine::Integer*>(sender);
-    return boxed != nullptr ? boxed->getValue() : 0;
-}
-
-int stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
-
-constexpr int kTutorialState = 9;
 constexpr int kLastAirshipStage = 2;
 constexpr float kZoom = 0.81685f;
 const engine::Vec2 kStartTile(50, 97);
@@ -72,6 +64,13 @@ struct Cue {
 };
 
 }  // namespace
+
+int NoviceGuideOperationScene::argOf(engine::Ref* sender) {
+    const auto* boxed = dynamic_cast<engine::Integer*>(sender);
+    return boxed != nullptr ? boxed->getValue() : 0;
+}
+
+int NoviceGuideOperationScene::stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 
 bool NoviceGuideOperationScene::init() {
     if (!OperationLayer::init()) return false;
@@ -204,7 +203,7 @@ void NoviceGuideOperationScene::onCompletedEvent(engine::Node*, const std::strin
 // ---- cues ----
 
 void NoviceGuideOperationScene::novicePockerAction(engine::Ref* sender) {
-    const int kind = intOf(sender);
+    const int kind = argOf(sender);
     OperationUILayer* ui = getOperationUILayer();
     if ((kind != 1 && kind != 2) || ui == nullptr) return;
     ui->setTouchAllButton(false);
@@ -270,13 +269,13 @@ void NoviceGuideOperationScene::showChoosePet(engine::Ref*) {
 void NoviceGuideOperationScene::showPockerButton(engine::Ref* sender) {
     OperationUILayer* ui = getOperationUILayer();
     if (ui == nullptr) return;
-    ButtonNormal* button = intOf(sender) == 2 ? ui->getMyPetsButton() : ui->getPocketButton();
+    ButtonNormal* button = argOf(sender) == 2 ? ui->getMyPetsButton() : ui->getPocketButton();
     if (button != nullptr) button->setVisible(true);
 }
 
 void NoviceGuideOperationScene::showOperationUiWindows(engine::Ref* sender) {
     OperationUILayer* ui = getOperationUILayer();
-    if (intOf(sender) != 0 || ui == nullptr) return;
+    if (argOf(sender) != 0 || ui == nullptr) return;
     WinddowDelegate* delegate = ui->getWDelegate();
     if (delegate != nullptr) delegate->windowOpen();
     PetMypets* window = PetMypets::createPets(-1);
@@ -297,7 +296,7 @@ void NoviceGuideOperationScene::showPetAction(engine::Ref*) {
 }
 
 void NoviceGuideOperationScene::mapChooseBuild(engine::Ref* sender) {
-    BuildDisplayObject* building = getBuildByBtid(intOf(sender));
+    BuildDisplayObject* building = getBuildByBtid(argOf(sender));
     if (building == nullptr) return;
     if (getCurrentSelectBuild() == nullptr) {
         setCurrentSelectBuild(building);
@@ -322,6 +321,6 @@ void NoviceGuideOperationScene::eventEnd(engine::Ref* sender) {
     const int s = stage();
     if (s != 5 && s != 10) return;
     char name[64];
-    std::snprintf(name, sizeof name, "Newuser_%d_EIID_%d", s, intOf(sender));
+    std::snprintf(name, sizeof name, "Newuser_%d_EIID_%d", s, argOf(sender));
     PluginFlurryManager::getInstance()->logEvent(name);
 }

@@ -68,6 +68,12 @@ protected:
     ~NoviceGuideOperationScene() override;
 
 private:
+    static constexpr int kTutorialState = 9;
+    /** The boxed integer of a cue, 0 for anything else. */
+    static int argOf(engine::Ref* sender);
+    /** The account's new-user stage, 0 without an account. */
+    static int stage();
+
     void addAirship();
     /** The player panel, its level and its name shown. */
     void showPlayerPanel();

@@ -32,16 +32,8 @@ namespace {
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
-int intOf(engine::Ref* sender) {
-    const auto* boxed = dynamic_cast<engine::Integer*>(sender);
-    return boxed != nullptr ? boxed->getValue() : 0;
-}
-
-int stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
-
 engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 
-constexpr int kTutorialState = 9;
 constexpr float kHandLift = 60.f;
 constexpr float kCloudHandLift = 120.f;
 constexpr float kCloudShield = 150.f;
@@ -189,7 +181,7 @@ void NoviceGuideOperationScene::endDig(engine::Ref*, int id) {
 void NoviceGuideOperationScene::createArrowUiButton(engine::Ref* sender) {
     OperationUILayer* ui = getOperationUILayer();
     if (ui == nullptr) return;
-    const int n = intOf(sender);
+    const int n = argOf(sender);
     ButtonNormal* button = nullptr;
     switch (n) {
         case 1:
@@ -219,7 +211,7 @@ void NoviceGuideOperationScene::createArrowUiButton(engine::Ref* sender) {
 }
 
 void NoviceGuideOperationScene::addCloudArrow(engine::Ref* sender) {
-    _cloudTarget = intOf(sender);
+    _cloudTarget = argOf(sender);
     const engine::Vec2 tip = getCloudTipPosition(_cloudTarget);
     engine::TMXTiledMap* map = getTileMap();
     if (map == nullptr || tip == engine::Vec2(-1, -1)) return;
