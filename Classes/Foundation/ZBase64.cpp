@@ -63,3 +63,14 @@ std::string ZBase64::DecodeText(const std::string& text) {
     int count = 0;
     return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
 }
+
+std::string ZBase64::DecodeTextOrEmpty(const std::string& text) {
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::size_t last = text.find_last_not_of('=');
+    const std::size_t body = last == std::string::npos ? 0 : last + 1;
+    if (text.size() % 4 != 0 || text.size() - body > 2) return {};
+    for (std::size_t i = 0; i < body; ++i) {
+        if (kAlphabet.find(text[i]) == std::string::npos) return {};
+    }
+    return DecodeText(text);
+}

@@ -16,4 +16,7 @@ public:
     std::string Decode(const char* text, int length, int& count);
     /** The whole text decoded as Decode does; for the free texts that travel inside messages. */
     static std::string DecodeText(const std::string& text);
+    /** The whole text decoded when it is well-formed Base64 (whole groups of four, at most two
+     *  "=" at the end, nothing outside the alphabet), else "": for texts from other players. */
+    static std::string DecodeTextOrEmpty(const std::string& text);
 };

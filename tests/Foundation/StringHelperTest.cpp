@@ -175,6 +175,21 @@ TEST(Base64, DecodesShortGroupsWithoutReadingPastTheEnd) {
     EXPECT_EQ(ZBase64().Decode(nullptr, 4, count), "");
 }
 
+TEST(Base64, TextsFromOtherPlayersDecodeOnlyWhenWellFormed) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"SGkgdGhlcmU=", "Hi there"}, {"QUJD", "ABC"}, {"QQ==", "A"}, {"", ""},
+        {"QQ", ""},                  // not whole groups
+        {"Q===", ""},                // three pads
+        {"not base64!", ""},         // outside the alphabet
+        {"QUJD\nQQ==", ""},         // a line break inside
+        {"Q=JD", ""},                // a pad before the end
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZBase64::DecodeTextOrEmpty(c.text), c.shown) << c.text;
+}
+
 TEST(Base64, LineFeedsEvery76CharactersChangeNothing) {
     std::string bytes;
     for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>(i * 7));
