@@ -27,7 +27,7 @@ float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 // Layout numbers, in reference-screen units.
 constexpr float kRowHeight = 94.f;
 constexpr float kListHeight = 510.f;
-constexpr int kSpinnerSize = 40;
+constexpr float kSpinnerSize = 40.f;
 constexpr float kWaitBelowSpinner = 34.f;
 constexpr float kWaitFont = 17.f;
 constexpr int kWaitZ = 2;
@@ -103,7 +103,7 @@ void ActiveUserLayer::sendMessage() {
     const engine::Size c = content->getContentSize();
     if (_spinner == nullptr) {
         const engine::Vec2 centre(c.width / 2, c.height / 2);
-        _spinner = LoadingSprite::createLoading(kSpinnerSize, centre);
+        _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);
         if (_spinner != nullptr) {
             _spinner->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             content->addChild(_spinner, kWaitZ);

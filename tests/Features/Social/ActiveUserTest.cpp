@@ -263,11 +263,16 @@ TEST_F(ActiveUserTest, TheFailureTextsRetryButtonAsksAgain) {
     EXPECT_EQ(labelText(retry), "TXT_BASE_TRY_AGAIN");
     EXPECT_LT(retry->getPositionY(), fail->getPositionY());
 
+    fail->retain();  // kept to see it taken off
+    retry->retain();
     touches.tap(Touches::centreOf(retry));
     frames().step();
     EXPECT_EQ(window->getFailLabel(), nullptr);
     EXPECT_EQ(window->getRetryButton(), nullptr);
     EXPECT_EQ(fail->getParent(), nullptr);
+    EXPECT_EQ(retry->getParent(), nullptr);
+    fail->release();
+    retry->release();
     EXPECT_NE(window->getSpinner(), nullptr);
     const auto sent = bodiesAt(server, ActiveUserLayer::kRequestId, 2);
     ASSERT_EQ(sent.size(), 2u);
