@@ -3,17 +3,22 @@
 
 #include "Features/Social/GuestBookInfoData.h"
 #include "Features/Social/GuestCell.h"
+#include "Features/Social/GuestMessage.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
+#include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
+#include "UI/ButtonNormal.h"
 #include "Model/TimeManager.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Device.h"
 #include "engine/scene/Layer.h"
 
 #include "user_guestbook.pb.h"
 
+#include <climits>
 #include <cmath>
 
 namespace visit_test {
@@ -261,6 +266,171 @@ TEST_F(GuestBookTest, RowsShowTheirColoursTheWriterByIdTheAgeAndTheEyeOfAPrivate
     EXPECT_FALSE(loading->getWindmill()->isVisible());
     EXPECT_TRUE(loading->getBackground()->isVisible());
     EXPECT_EQ(dynamic_cast<engine::Label*>(loading->getBackground()->getChildByTag(GuestCell::kNameTag))->getString(), "Ann");
+}
+
+// --- the write-a-message dialog ----------------------------------------------------------------
+
+/** The opener's side: what the dialog said when it closed. */
+struct Opener : WinddowDelegate {
+    std::vector<bool> closedSent;
+    void windowClose(BaseWindow* window) override {
+        if (auto* dialog = dynamic_cast<GuestMessage*>(window)) closedSent.push_back(dialog->isSent());
+    }
+};
+
+class GuestMessageTest : public GuestBookTest {
+protected:
+    void SetUp() override {
+        GuestBookTest::SetUp();
+        // The dialog as laid out for the reference screen, on the screen at scale 1.
+        ScaleFactor::getInstance()->scale = 1.f;
+        ScaleFactor::getInstance()->halfScale = 0.5f;
+        std::string sizes = ui_test::kWindowSizes;
+        const std::string small = R"("smallNormalWindow":{"spriteBGSize":"")";
+        sizes.replace(sizes.find(small), small.size(),
+                      R"("smallNormalWindow":{"spriteBGSize":"660,460","contentBGSize":"620,420","closeButtonSize":"60,54",)"
+                      R"("closeButtonPosition":"0,0","titleSize":"300,50","titleBGFrameName":"title_bg.png","x":"")");
+        fixtures().json("res/conf/windowSizeConf.sc", sizes);
+        fixtures().json("res/conf/controlConf.sc",
+                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
+        ScDataManager::getInstance()->loadLogoSC();
+        engine::Device::setKeyboardHeight(0);
+    }
+    void TearDown() override {
+        engine::Device::setKeyboardHeight(0);
+        closeAllWindows();
+        GuestBookTest::TearDown();
+    }
+    GuestMessage* openDialog() {
+        closeAllWindows();
+        GuestMessage* dialog = GuestMessage::createMessage(kVisited);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog == nullptr) return nullptr;
+        dialog->delegate = &opener;
+        dialog->addAtSceneCenter(false, true);
+        EXPECT_TRUE(until([&] { return dialog->getIsMoveOver(); }));
+        return dialog;
+    }
+    void type(GuestMessage* dialog, const std::string& text) {
+        dialog->getBox()->beginEditing();
+        dialog->getBox()->typeText(text);
+        dialog->getBox()->endEditing();
+        frames().runFor(0.2);  // the shield is gone by then
+    }
+    void tap(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        touches.tap(Touches::centreOf(node));
+        frames().step();
+    }
+    static std::vector<uint8_t> entryBody(int view, const std::string& text) {
+        GUEST::AddGuestBook entry;
+        entry.set_view(view);
+        entry.set_content(ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+        return BodyWriter().u32(kUid).u32(kVisited).block(MessageCodec::encode(entry)).take();
+    }
+    engine::Node* shield() const { return running()->getChildByTag(GuestMessage::kShieldTag); }
+
+    Opener opener;
+};
+
+TEST_F(GuestMessageTest, OnlyThreeTo128BytesAreSentAndTheBoxsCharacterLimitIsNotEnough) {
+    std::string wide;
+    for (int i = 0; i < 50; ++i) wide += "\xe6\x97\xa5";  // 50 characters of three bytes
+    const struct {
+        const char* why;
+        std::string text;
+        bool sent;
+    } cases[] = {
+        {"two bytes", "ab", false},
+        {"three bytes", "abc", true},
+        {"128 bytes", std::string(128, 'x'), true},
+        {"43 characters, 129 bytes", wide.substr(0, 129), false},
+        {"50 characters, 150 bytes", wide, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ClewFont::getInstance()->reset();
+        const std::size_t before = server.received(326932).size();
+        GuestMessage* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        opener.closedSent.clear();
+        type(dialog, c.text);
+        EXPECT_EQ(dialog->getBox()->getText(), c.text) << "the box took it all";
+        EXPECT_EQ(dialog->getGuestString(), c.text);
+        tap(dialog->getSendButton());
+        if (!c.sent) {
+            EXPECT_EQ(toastTexts(), std::vector<std::string>{"TXT_GUESTBOOK_LENGTH_NOTE"});
+            EXPECT_EQ(lastToastColour(), Color3B(255, 0, 0));
+            EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), dialog) << "it stays open";
+            frames().runFor(0.3);
+            EXPECT_EQ(server.received(326932).size(), before);
+            continue;
+        }
+        EXPECT_TRUE(toastTexts().empty());
+        EXPECT_EQ(opener.closedSent, std::vector<bool>{true});
+        const auto sent = bodiesAt(server, 326932, before + 1);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back(), entryBody(0, c.text)) << "public without a choice";
+    }
+}
+
+TEST_F(GuestMessageTest, TheOwnerChoiceWritesAPrivateEntryAndTheCloseControlSendsNothing) {
+    GuestMessage* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTag(), GuestMessage::kTag);
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(GuestMessage::kTag), dialog);
+    EXPECT_EQ(dialog->getChoice(0)->getColor(), Color3B(126, 210, 34));
+    tap(dialog->getChoice(1));
+    EXPECT_EQ(dialog->getViewId(), 1);
+    EXPECT_EQ(dialog->getChoice(0)->getColor(), Color3B(90, 170, 197));
+    EXPECT_EQ(dialog->getChoice(1)->getColor(), Color3B(126, 210, 34));
+    type(dialog, "hello");
+    tap(dialog->getSendButton());
+    const auto sent = bodiesAt(server, 326932, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], entryBody(1, "hello"));
+
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    opener.closedSent.clear();
+    type(dialog, "hello");
+    tap(dialog->getCloseButton());
+    frames().runFor(0.5);
+    EXPECT_EQ(opener.closedSent, std::vector<bool>{false});
+    EXPECT_EQ(server.received(326932).size(), 1u);
+}
+
+TEST_F(GuestMessageTest, EditingRaisesTheDialogAndTheShieldGoesShortlyAfterOrWithTheDialog) {
+    engine::Device::setKeyboardHeight(300);
+    GuestMessage* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->getBox()->beginEditing();
+    EXPECT_FLOAT_EQ(dialog->getPositionY(), 300 + dialog->getBgSize().height / 2 - ScaleFactor::getIphoneIpadValue(100));
+    ASSERT_NE(shield(), nullptr);
+    EXPECT_EQ(shield()->getLocalZOrder(), INT_MAX);
+    dialog->getBox()->typeText("abc");
+    tap(dialog->getSendButton());
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), dialog) << "the shield swallowed the tap";
+    dialog->getBox()->endEditing();
+    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+    EXPECT_EQ(dialog->getPosition(), engine::Vec2(screen.width / 2, screen.height / 2));
+    EXPECT_EQ(dialog->getBox()->getKeyboardHight(), 0.f);
+    EXPECT_NE(shield(), nullptr) << "not yet";
+    frames().runFor(0.2);
+    EXPECT_EQ(shield(), nullptr);
+
+    // Closed within the delay, and closed while editing: the shield goes with the dialog.
+    for (bool ended : {true, false}) {
+        SCOPED_TRACE(ended);
+        dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->getBox()->beginEditing();
+        if (ended) dialog->getBox()->endEditing();
+        ASSERT_NE(shield(), nullptr);
+        dialog->removeWindowFromParent();
+        frames().step();
+        EXPECT_EQ(shield(), nullptr);
+    }
 }
 
 }  // namespace
