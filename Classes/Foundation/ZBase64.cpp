@@ -65,12 +65,22 @@ std::string ZBase64::DecodeText(const std::string& text) {
 }
 
 std::string ZBase64::DecodeTextOrEmpty(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::size_t last = text.find_last_not_of('=');
-    const std::size_t body = last == std::string::npos ? 0 : last + 1;
-    if (text.size() % 4 != 0 || text.size() - body > 2) return {};
-    for (std::size_t i = 0; i < body; ++i) {
-        if (kAlphabet.find(text[i]) == std::string::npos) return {};
+    const std::string cut = text.substr(0, text.find('\0'));
+    std::size_t symbols = 0;
+    std::size_t padding = 0;
+    for (const char c : cut) {
+        if (c == '\r' || c == '\n') {
+            if (symbols % 4 != 0) return {};  // the decoder skips breaks only between groups
+            continue;
+        }
+        if (c == '=') {
+            ++padding;
+        } else if (padding > 0 || (kDecode[static_cast<unsigned char>(c)] == 0 && c != 'A')) {
+            return {};
+        }
+        ++symbols;
     }
-    return DecodeText(text);
+    if (symbols % 4 != 0 || padding > 2) return {};
+    int count = 0;
+    return ZBase64().Decode(cut.data(), static_cast<int>(cut.size()), count);
 }

@@ -175,21 +175,6 @@ TEST(Base64, DecodesShortGroupsWithoutReadingPastTheEnd) {
     EXPECT_EQ(ZBase64().Decode(nullptr, 4, count), "");
 }
 
-TEST(Base64, TextsFromOtherPlayersDecodeOnlyWhenWellFormed) {
-    const struct {
-        const char* text;
-        const char* shown;
-    } cases[] = {
-        {"SGkgdGhlcmU=", "Hi there"}, {"QUJD", "ABC"}, {"QQ==", "A"}, {"", ""},
-        {"QQ", ""},                  // not whole groups
-        {"Q===", ""},                // three pads
-        {"not base64!", ""},         // outside the alphabet
-        {"QUJD\nQQ==", ""},         // a line break inside
-        {"Q=JD", ""},                // a pad before the end
-    };
-    for (const auto& c : cases) EXPECT_EQ(ZBase64::DecodeTextOrEmpty(c.text), c.shown) << c.text;
-}
-
 TEST(Base64, LineFeedsEvery76CharactersChangeNothing) {
     std::string bytes;
     for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>(i * 7));
@@ -198,6 +183,26 @@ TEST(Base64, LineFeedsEvery76CharactersChangeNothing) {
     for (std::size_t i = 0; i < plain.size(); i += 76) wrapped += plain.substr(i, 76) + "\r\n";
     EXPECT_EQ(decode(wrapped), bytes);
     EXPECT_EQ(decode(plain), bytes);
+}
+
+TEST(Base64, APeersTextThatIsNotBase64DecodesToNothing) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"QW5u", "Ann"},
+        {"QQ==", "A"},
+        {"QUJD\r\nQQ==", "ABCA"},        // a break between groups
+        {std::string("QW5u\0junk", 9), "Ann"},  // up to the first zero byte
+        {"", ""},
+        {"QW5", ""},                      // not whole groups
+        {"QW5u!", ""},                    // outside the alphabet
+        {"Q===", ""},                     // three pads
+        {"QQ==QQ==", ""},                 // a pad before the end
+        {"QW\r\n5u", ""},                 // a break inside a group
+        {"plain text", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZBase64::DecodeTextOrEmpty(c.text), c.shown) << c.text;
 }
 
 class Unzip : public engine::test::EngineEnv {

@@ -103,9 +103,6 @@ void showCentred(BaseWindow* window) {
 
 bool isUnavailable(const ButtonNormal* button) { return button->getColor() == VisitUI::kUnavailable; }
 
-/** Base64 text from the server; one that is not Base64 shows empty. */
-std::string decodedOrEmpty(const std::string& text) { return ZBase64::DecodeTextOrEmpty(text); }
-
 void addNewMark(engine::Node* button) {
     if (button->getChildByTag(VisitUI::kNewMarkTag) != nullptr) return;
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
@@ -222,7 +219,7 @@ std::string VisitUI::sayTextOf(const ZQAccount* visited, const std::string& glob
         const ZQSayInfo* row = say != nullptr ? say->getSayInfo() : nullptr;
         if (row == nullptr || row->getUnkey() != key) continue;
         const ZQUserSayInfo* own = says->getUserSayInfoForSayid(row->getSayid());
-        const std::string text = own != nullptr ? decodedOrEmpty(own->getSay()) : std::string();
+        const std::string text = own != nullptr ? ZBase64::DecodeTextOrEmpty(own->getSay()) : std::string();
         return text.empty() ? localized(row->getSay()) : text;
     }
     return {};
