@@ -1,7 +1,6 @@
 // GuestMessage: the dialog's layout, the choice of readers, the byte limits of sending, and the keyboard and its touch shield.
 #include "Features/Social/GuestMessage.h"
 
-#include <climits>
 #include <new>
 
 #include "Foundation/ResourceManager.h"
@@ -11,11 +10,7 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
+#include "UI/TouchShield.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -165,14 +160,8 @@ void GuestMessage::editBoxEditingDidBegin(engine::EditBox* box) {
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     const float keyboard = box != nullptr ? box->getKeyboardHight() : 0.f;
     if (keyboard != 0.f) setPosition(screen.width / 2, keyboard + bgSize.height / 2 - s(kKeyboardOverlap));
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildByTag(kShieldTag) != nullptr) return;
-    engine::Node* shield = engine::Node::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
-    scene->addChild(shield, INT_MAX, kShieldTag);
+    engine::Node* shield = touch_shield::raise(kShieldTag);
+    if (shield == nullptr) return;
     if (_shield != nullptr) _shield->release();
     _shield = shield;
     _shield->retain();
@@ -182,10 +171,7 @@ void GuestMessage::editBoxEditingDidEnd(engine::EditBox* box) {
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     setPosition(screen.width / 2, screen.height / 2);
     if (box != nullptr) box->setKeyboardHight(0);
-    // On the shield itself, so it goes even when the dialog is gone by then.
-    if (_shield != nullptr && _shield->getParent() != nullptr) {
-        _shield->runAction(engine::Sequence::create(engine::DelayTime::create(kShieldDelay), engine::RemoveSelf::create(true)));
-    }
+    if (_shield != nullptr && _shield->getParent() != nullptr) touch_shield::lowerAfter(_shield, kShieldDelay);
 }
 
 void GuestMessage::onExit() {
