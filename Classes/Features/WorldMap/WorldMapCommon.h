@@ -1,0 +1,48 @@
+// WorldMapCommon: what the world map and the quest list share: texts, scaling, toasts, colours and the sought pet or item.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+class ZQPetInfo;
+class ZQItemInfo;
+namespace engine {
+class Label;
+}
+
+namespace worldmap {
+
+inline const engine::Color3B kBlue(90, 170, 197);
+inline const engine::Color3B kGreen(126, 210, 34);
+inline const engine::Color3B kOrange(242, 146, 41);
+inline const engine::Color3B kToastOrange(242, 146, 40);
+inline const engine::Color3B kRed(255, 0, 0);
+inline const engine::Color3B kShort(173, 51, 51);
+inline const engine::Color3B kPanel(242, 207, 137);
+inline const engine::Color3B kDarkText(51, 51, 51);
+inline const engine::Color3B kPaleYellow(255, 255, 191);
+
+std::string text(const std::string& key);
+/** A reference-screen length on this screen. */
+float s(float v);
+/** The screen scale itself (1 on the reference screen). */
+float screenScale();
+/** A 3 s toast at size 17. */
+void toast(const std::string& key, const engine::Color3B& color = kToastOrange);
+/** A 3 s toast at size 17 of a text already localized. */
+void toastText(const std::string& shown, const engine::Color3B& color = kToastOrange);
+/** A label in the language's plain bitmap font. */
+engine::Label* bmLabel(const std::string& shown, float size, const engine::Color3B& color);
+
+/** The world-map form of the pet the player seeks, or null. */
+ZQPetInfo* soughtPet();
+/** The item the player seeks, or null. */
+ZQItemInfo* soughtItem();
+/** The quests that yield what the player seeks: the sought item's list when one is sought, else the pet's. */
+std::vector<int> soughtQuests();
+/** Whether that quest yields the sought pet or the sought item. */
+bool isSoughtQuest(int qiid);
+
+}  // namespace worldmap
