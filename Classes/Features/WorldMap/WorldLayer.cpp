@@ -260,10 +260,14 @@ void WorldLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engi
     _touchBegan = true;
     _moved = false;
     for (engine::Touch* t : touches) {
-        if (std::find(_touches.begin(), _touches.end(), t) == _touches.end()) _touches.push_back(t);
+        if (std::find(_touches.begin(), _touches.end(), t->getID()) == _touches.end()) _touches.push_back(t->getID());
     }
-    if (_touches.size() != 1) return;
-    const engine::Vec2 location = _touches.front()->getLocation();
+    if (_touches.size() != 1 || touches.empty()) {
+        // A second finger makes a gesture of it, even when it lifts without moving.
+        _moved = true;
+        return;
+    }
+    const engine::Vec2 location = touches.front()->getLocation();
     _touchStart = location;
     _touchedId = -1;
     _touchedCloud = nullptr;
@@ -292,15 +296,19 @@ void WorldLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engi
     }
 }
 
-void WorldLayer::onTouchesMoved(const std::vector<engine::Touch*>& /*touches*/, engine::Event* /*event*/) {
+void WorldLayer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* /*event*/) {
     if (!isVisible()) {
         _touches.clear();
         return;
     }
     if (_touches.size() > 1) {
         _moved = true;
-    } else if (_touches.size() == 1 && _touches.front()->getLocation().distance(_touchStart) > s(kMoveLimit)) {
-        _moved = true;
+        return;
+    }
+    for (const engine::Touch* t : touches) {
+        if (_touches.size() == 1 && t->getID() == _touches.front() && t->getLocation().distance(_touchStart) > s(kMoveLimit)) {
+            _moved = true;
+        }
     }
 }
 
@@ -313,7 +321,7 @@ void WorldLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engi
         if (_touchedIsland != nullptr) UiUtil::restoreNodeTransparency(_touchedIsland);
         _bubbleFlag = false;
     }
-    for (engine::Touch* t : touches) std::erase(_touches, t);
+    for (engine::Touch* t : touches) std::erase(_touches, t->getID());
     if (!_touchBegan) return;
     _touchBegan = false;
     if (_touchedCloud != nullptr && _touchedId == kKingdomIsland) _touchedId = -1;
@@ -352,8 +360,8 @@ void WorldLayer::openIsland(int id) {
     if (chapterOpens(id)) {
         if (WorldQuestUI* list = WorldQuestUI::createUI(id)) {
             list->setIsOneByOneTouchLister(false);
-            list->markReadyToClose();
             list->addAtSceneCenter(true, false);
+            list->markReadyToClose();
         }
         return;
     }

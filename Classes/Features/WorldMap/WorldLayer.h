@@ -171,7 +171,8 @@ private:
     int _touchedId = -1;
     bool _touchBegan = false;
     bool _moved = false;
-    std::vector<engine::Touch*> _touches;
+    // Ids, not touch objects: the platform may hand a new object for the same finger each event.
+    std::vector<int> _touches;
     engine::Vec2 _touchStart;
     HeadButton* _ownAvatar = nullptr;
     int _shownLevel = 0;
