@@ -57,7 +57,8 @@ protected:
             {"cpid":30003,"name":"TXT_K3","type":0,"quest":[],"unlockchapter":[]},
             {"cpid":30012,"name":"TXT_K12","type":0,"quest":[],"unlockchapter":[]}]}})");
         rows("quest.sc", "quest",
-             R"({"qiid":7001,"cpid":30001,"sort":1,"paymode":1005,"price":5,"foundpets":[1001],"founditems":[3007]},
+             R"({"qiid":7001,"cpid":30001,"sort":1,"paymode":1005,"price":5,"foundpets":[1001],"founditems":[3007],
+                 "usetime":30,"rsbackgroud":["grove.plist,250","fight_bg"]},
                 {"qiid":7002,"cpid":30001,"sort":2,"paymode":1005,"price":5},
                 {"qiid":7003,"cpid":30001,"sort":3,"paymode":1005,"price":30})");
         rows("itemInfo.sc", "itemInfo",
@@ -72,15 +73,36 @@ protected:
                  "foundcpid":[30001],"foundqiid":[7001],"rsicon":"pet_1001.png"},
                 {"piid":1002,"pbid":10,"petno":2,"prepiid":0,"nextpiid":0,"star":1,"trait":1,"psid":1,
                  "attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2})");
-        fixtures().sheet("res/all/world_marks.plist", {{"item_3007.png", 20, 20}, {"pet_1001.png", 20, 20}},
-                         engine::Size(40, 20));
+        fixtures().sheet("res/all/world_marks.plist", {{"item_3007.png", 20, 20}, {"pet_1001.png", 20, 20}, {"icon_skill_selected.png", 20, 20}},
+                         engine::Size(60, 20));
         fixtures().scene("mark.ccbi", R"({"sceneFile":1,"root":{"class":"Node"},"sequences":[{"name":"spin","duration":1}]})");
         fixtures().scene("res/pets/petbreed_10/petbreed_10.ccbi",
                          R"({"sceneFile":1,"root":{"class":"Node"},"sequences":[{"name":"idle_rb","duration":1,"next":"idle_rb"}]})");
+        // Academy levels 1 and 2; pet houses of 1 to 4 places.
+        rows("building.sc", "building",
+             R"({"buildingid":1001,"btid":2021,"level":1},{"buildingid":1002,"btid":2021,"level":2},
+                {"buildingid":3601,"btid":2036,"level":1,"pets":1},{"buildingid":3602,"btid":2036,"level":1,"pets":2},
+                {"buildingid":3603,"btid":2036,"level":1,"pets":3},{"buildingid":3604,"btid":2036,"level":1,"pets":4})");
+        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2036})");
+        // What the adventure window of quest 7001 needs: its landscape, the hero and one event.
+        rows("eventType.sc", "eventType", R"({"etid":1,"unkey":"ADVENTURE_TREASURE_BOX","rsbase":"","trigger":2})");
+        rows("event.sc", "event", R"({"eiid":740,"qiid":7001,"etid":1,"location":40})");
+        fixtures().json("res/sc/peopleInfo.sc",
+                        R"({"s_peopleInfo":{"peopleInfo":[{"ppid":5001,"name":"P","rsbase":"res/all/hero"}]}})");
+        fixtures().sheet("res/all/grove.plist",
+                         {{"grove_longshot.png", 800, 400}, {"grove_centershot.png", 400, 400}, {"grove_shortshot.png", 400, 400}},
+                         engine::Size(1600, 400));
+        fixtures().scene("res/all/hero_adventure.ccbi", R"({"sceneFile":1,"root":{"class":"Node","size":[60,100]},
+            "sequences":[{"name":"adventure_walk","duration":0.5,"next":"adventure_walk"},
+                         {"name":"adventure_idle","duration":0.5,"next":"adventure_idle"},
+                         {"name":"adventure_cheer","duration":0.5}]})");
         fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"member":[1,3],"max":2,"exp":[0,100]}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_K1":"First kingdom","TXT_BASE_QUEST":"Quest",
             "TXT_YOU_ARE_HERE":"You are here","TXT_KINGDOM_CHAPTER_LOCKED":"Locked",
-            "TXT_KINGDOMS_QUEST_UNLOCK_TIPS":"Finish the quest above","TXT_USER_SAY_SIGNATURE_DEFAULT":"Hello there"}})");
+            "TXT_KINGDOMS_QUEST_UNLOCK_TIPS":"Finish the quest above","TXT_USER_SAY_SIGNATURE_DEFAULT":"Hello there",
+            "TXT_CHAPTER_NOT_OPEN_TIPS":"Not open","TXT_CHAPTER_ACADEMYLEVEL_TIPS":"Academy <$1>",
+            "TXT_ADVENTURE_PARTNER_NONE":"No team","TXT_ADVENTURE_NO_POPULATION_CONTENT":"Room <$1>",
+            "TXT_SENDING_DATA_WAIT_TIPS":"Sending","TXT_NOT_ENOUGH_CHICKEN_CONTENT":"Buy energy"}})");
         fixtures().sheet("res/all/world_map_ocean_left.plist", {{"world_map_ocean_left.png", 400, 320}}, engine::Size(400, 320));
         fixtures().sheet("res/all/world_map_ocean_right.plist", {{"world_map_ocean_right.png", 400, 320}}, engine::Size(400, 320));
         writeMap(true);
@@ -98,6 +120,7 @@ protected:
         for (int cpid : {30001, 30002, 30003, 30012}) myAccount->addKingdomChapter(cpid, 1, 0, 1);
         quests({{7001, 0}, {7002, 0}, {7003, 0}});
         myAccount->setChicken(20);
+        myAccount->setPpid(5001);
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         frames().step();
         connection = DispatchMessageManager::getInstance();
