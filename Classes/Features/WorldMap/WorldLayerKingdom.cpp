@@ -79,13 +79,12 @@ void WorldLayer::createGuildReques() {
 }
 
 void WorldLayer::finishMessage(MessageRequest* request) {
-    if (request == nullptr || request != _memberRequest) return;
     CMessage reply = kingdom::replyOf(request);
     if (reply.getMsgId() != kMemberReply) return;
     GUILD::mGuildMemberList list;
     // Checked reads: counts beyond the frame give no rows; a body that stops parsing keeps the rows before.
     reply.GetProtoRows(list);
-    kingdom::dropRequest(_memberRequest);
+    if (request == _memberRequest) kingdom::dropRequest(_memberRequest);
     GuildMembersData* store = GuildMembersData::getInstce();
     store->clearData();
     store->addGuildMenber(&list);
