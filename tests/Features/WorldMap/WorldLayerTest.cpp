@@ -414,5 +414,71 @@ TEST_F(WorldLayerTest, APetSearchWaitsForTheKingdomAndPlacesMirroredFigures) {
     EXPECT_EQ(myAccount->getPScriptManager()->getFoundId(), 7001);
 }
 
+TEST_F(WorldLayerTest, ShowingStartsTheGuidanceItFinds) {
+    auto* row = new ZQGameFunction();
+    row->setGfid(7101);
+    row->setUnkey("FUNCTION_KINGDOMS_GUIDE1");
+    auto* mine = new ZQUserGameFunction();
+    mine->setGfid(7101);
+    mine->setState(-1);
+    mine->setGameFunction(row);
+    myAccount->getPGameFunctionManager()->setGameFunctionScVector({row});
+    myAccount->getPGameFunctionManager()->setUserGameFunctionVector({mine});
+    WorldLayer* layer = openMap(false);
+    post("switch_layer");
+    EXPECT_TRUE(myAccount->getPGuideScriptManager()->isRunScript());
+    // Its first step's dialogue has no lines here, so it ends at once and the guide moves on.
+    EXPECT_EQ(myAccount->getPGuideScriptManager()->getScriptCount(), 1030010);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float zoom = layer->getMapView()->getZoomScale();
+    const Vec2 island = layer->getIsLandPosByCpid(30002);
+    EXPECT_EQ(layer->getMapView()->getContentOffset(),
+              Vec2(-island.x * zoom + visible.width / 2, -island.y * zoom + visible.height / 2));
+    mine->setState(0);
+
+    const struct {
+        const char* what;
+        int unlockable;  // 0: none
+        int step;
+    } cases[] = {
+        {"an island to open", 30003, 70003},
+        {"only a cloud to explore", 0, 70002},
+    };
+    for (const auto& c : cases) {
+        if (c.unlockable != 0) setChapter(c.unlockable, 0, 1);
+        if (c.unlockable == 0) setChapter(30003, 1, 1);
+        post("switch_layer");  // hidden
+        myAccount->getPScriptManager()->stopScript();
+        myAccount->getPScriptManager()->bigMapExploreScript();
+        ASSERT_EQ(myAccount->getPScriptManager()->getScriptCount(), 70001);
+        post("switch_layer");
+        EXPECT_EQ(myAccount->getPScriptManager()->getScriptCount(), c.step) << c.what;
+    }
+}
+
+TEST_F(WorldLayerTest, GuideDialoguesEndInTheirSteps) {
+    const struct {
+        int dialogue;
+        int defaultChapterNew;
+        int from;
+        int step;
+    } cases[] = {
+        {13651, 1, 1030000, 1030010},  // the default chapter still new: its step runs
+        {13651, 0, 1030000, 1030020},  // else the guide jumps to the quest list
+        {13652, 1, 1030100, 1030040},
+    };
+    for (const auto& c : cases) {
+        WorldLayer* layer = openMap();
+        GuideScriptManager* guide = myAccount->getPGuideScriptManager();
+        guide->initBigMapNoveiceVector();
+        guide->setScriptIndex(c.from);
+        chapter(30001)->setNew(c.defaultChapterNew);
+        post("WORLD_DIALOGUE", engine::Integer::create(c.dialogue));
+        frames().step();
+        EXPECT_EQ(guide->getScriptCount(), c.step) << c.dialogue << " " << c.defaultChapterNew;
+        layer->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace worldmap_test
