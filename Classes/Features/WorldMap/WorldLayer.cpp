@@ -19,6 +19,7 @@
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "Scene/Town/BaseLayer.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/HeadButton.h"
 #include "UI/MenuBg.h"
 #include "UI/ScrollViewMap.h"
@@ -89,6 +90,7 @@ bool WorldLayer::init() {
 
 WorldLayer::~WorldLayer() {
     _life.reset();
+    ArrowsSprite::getInstance()->dismissArrowsSprite();
     if (_touchListener != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
         _touchListener->release();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/WorldMap/KingdomGoHomeTip.h"
@@ -205,6 +206,11 @@ TEST_F(WorldLayerTest, LockedIslandsToastOrStaySilent) {
     tapIsland(layer, 30003);
     EXPECT_EQ(lastToast(), "Locked");
     EXPECT_FALSE(myAccount->getPScriptManager()->isRunScript()) << "the task guidance stops";
+
+    // Once chapter 30012 can be unlocked the kingdom island opens the kingdom window.
+    setChapter(30012, 0, 1);
+    tapIsland(layer, WorldLayer::kKingdomIsland);
+    EXPECT_NE(topWindow<GuildMainUi>(), nullptr) << "a player without a kingdom";
 }
 
 TEST_F(WorldLayerTest, CloudsFollowTheChapters) {
