@@ -12,6 +12,7 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQGuildInfo.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/HeadButton.h"
 #include "UI/MenuBg.h"
@@ -459,6 +460,32 @@ TEST_F(WorldLayerTest, ShowingStartsTheGuidanceItFinds) {
         ASSERT_EQ(myAccount->getPScriptManager()->getScriptCount(), 70001);
         post("switch_layer");
         EXPECT_EQ(myAccount->getPScriptManager()->getScriptCount(), c.step) << c.what;
+    }
+}
+
+TEST_F(WorldLayerTest, GuideHandsStandOnTheMapWithoutShieldOrMask) {
+    setChapter(30003, 0, 1);
+    WorldLayer* layer = openMap();
+    const engine::Size isle = layer->getIsLandSizeByCpid(30003);
+    const struct {
+        const char* cue;
+        engine::Ref* arg;
+        Vec2 at;
+    } cases[] = {
+        {"GUIDE_BIG_MAP_CLOUD", engine::Integer::create(30002), layer->getCloudPosByCpid(30002) + Vec2(0, 100)},
+        {"BIG_MAP_CLOUD_ARROW", nullptr, layer->getCloudPosByCpid(30002) + Vec2(0, 100)},  // the last explorable cloud
+        {"BIG_MAP_SMALL_ISLAND_ARROW", nullptr, layer->getPosByCpid(30003) + Vec2(isle.width / 2, isle.height / 2)},
+        {"GUIDE_BIG_MAP_SMALL_ISLAND", engine::Integer::create(30001),  // the island chapter 30001 opens
+         layer->getPosByCpid(30002) + Vec2(isle.width / 2, isle.height / 2)},
+    };
+    for (const auto& c : cases) {
+        post(c.cue, c.arg);
+        ArrowsSprite* arrows = ArrowsSprite::getInstance();
+        ASSERT_NE(arrows->getHand(), nullptr) << c.cue;
+        EXPECT_EQ(arrows->getHand()->getParent(), layer->getMapRoot()) << c.cue;
+        EXPECT_EQ(arrows->getHand()->getPosition(), c.at) << c.cue;
+        EXPECT_EQ(arrows->getShield(), nullptr) << c.cue;
+        EXPECT_EQ(arrows->getMask(), nullptr) << c.cue;
     }
 }
 
