@@ -10,7 +10,12 @@
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
+#include "Foundation/UiUtilGame.h"
+#include "Model/TaskManager.h"
 #include "UI/ClewFont.h"
+#include "UI/ResAction.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace worldmap {
 
@@ -62,6 +67,49 @@ bool isSoughtQuest(int qiid) {
     const ZQPetInfo* pet = soughtPet();
     const ZQItemInfo* item = soughtItem();
     return (pet != nullptr && listed(pet->getFoundqiid())) || (item != nullptr && listed(item->getFoundqiid()));
+}
+
+int tkidOf(const ZQUserTask* task) {
+    return task != nullptr && task->getTaskInfo() != nullptr ? task->getTaskInfo()->getTkid() : 0;
+}
+
+std::map<int, int> taskRewards(const ZQTaskInfo* task) {
+    std::map<int, int> out;
+    if (task == nullptr) return out;
+    for (const auto& [id, amount] : {std::pair{task->getGet1id(), task->getGet1value()},
+                                     std::pair{task->getGet2id(), task->getGet2value()},
+                                     std::pair{task->getGet3id(), task->getGet3value()}}) {
+        if (amount > 0) out.emplace(id, amount);
+    }
+    return out;
+}
+
+void placeRewards(engine::Node* parent, const ZQTaskInfo* task, float right, float y) {
+    if (parent == nullptr || task == nullptr) return;
+    float x = right;
+    for (const auto& [id, amount] : {std::pair{task->getGet1id(), task->getGet1value()},
+                                     std::pair{task->getGet2id(), task->getGet2value()},
+                                     std::pair{task->getGet3id(), task->getGet3value()}}) {
+        if (amount <= 0) continue;
+        engine::Node* node = UiUtil::createGemsLable(UiUtil::getResourceIconName(id), amount, false);
+        if (node == nullptr) continue;
+        node->setAnchorPoint(engine::Vec2(1, 0.5f));
+        node->setPosition(x, y);
+        parent->addChild(node);
+        x -= node->getContentSize().width + s(15);
+    }
+}
+
+void flyRewards(const std::map<int, int>& rewards, engine::Node* button) {
+    if (rewards.empty() || button == nullptr) return;
+    const engine::Size size = button->getContentSize();
+    ResAction::createAction(rewards, button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height)));
+}
+
+bool mapShown() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const engine::Node* map = scene != nullptr ? scene->getChildByTag(100000) : nullptr;
+    return map != nullptr && map->isVisible();
 }
 
 }  // namespace worldmap

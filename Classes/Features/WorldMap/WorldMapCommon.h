@@ -6,10 +6,15 @@
 
 #include "engine/base/Types.h"
 
+#include <map>
+
 class ZQPetInfo;
+class ZQTaskInfo;
+class ZQUserTask;
 class ZQItemInfo;
 namespace engine {
 class Label;
+class Node;
 }
 
 namespace worldmap {
@@ -44,5 +49,16 @@ ZQItemInfo* soughtItem();
 std::vector<int> soughtQuests();
 /** Whether that quest yields the sought pet or the sought item. */
 bool isSoughtQuest(int qiid);
+
+/** The task's catalogue id, 0 without a catalogue row. */
+int tkidOf(const ZQUserTask* task);
+/** A task's rewards with an amount above 0, id to amount (the first of two equal ids kept). */
+std::map<int, int> taskRewards(const ZQTaskInfo* task);
+/** The rewards as icon-and-amount nodes on `parent`, from `right` leftwards with gaps of 15 (scaled), centred on `y`. */
+void placeRewards(engine::Node* parent, const ZQTaskInfo* task, float right, float y);
+/** Flies the rewards from the top centre of `button`. */
+void flyRewards(const std::map<int, int>& rewards, engine::Node* button);
+/** The world map (tag 100000 of the running scene) is shown. */
+bool mapShown();
 
 }  // namespace worldmap

@@ -18,4 +18,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WorldLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorldLayerKingdom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorldLayerSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoundsCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DailyTask.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChangeCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Challenge.cpp
 )
