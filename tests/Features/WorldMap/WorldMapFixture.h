@@ -49,8 +49,10 @@ protected:
         IslandRequestsTest::SetUp();
         fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
-            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_KINGDOM_MEMBER_NUM":100,"GLOBAL_KINGDOMS_DEFAULT_CHAPTER":30001}})");
-        fixtures().json("res/sc/chapter.sc", R"({"s_chapter":{"island":[],"kingdom":[
+            "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_KINGDOM_MEMBER_NUM":100,"GLOBAL_KINGDOMS_DEFAULT_CHAPTER":30001,
+            "GLOBAL_DAILY_TASK_TARGET":"[1,2,3]","GLOBAL_DAILY_TASK_REWARDS":"[\"1001,5\",\"1002\",\"1,2,3\"]",
+            "GLOBAL_DAILY_TASK_REWARDS1":"[\"1002,20\"]","GLOBAL_DAILY_TASK_REWARDS2":"[\"1001,9\"]"}})");
+        fixtures().json("res/sc/chapter.sc", R"({"s_chapter":{"island":[{"cpid":102,"name":"TXT_ISLE","quest":[5000,5001]}],"kingdom":[
             {"cpid":30001,"name":"TXT_K1","type":0,"quest":[7001,7002,7003],"unlockchapter":[30002],
              "get1id":1001,"get1value":5,"get2id":1002,"get2value":7,"academylevel":0},
             {"cpid":30002,"name":"TXT_K2","type":0,"quest":[],"unlockchapter":[]},
@@ -73,8 +75,9 @@ protected:
                  "foundcpid":[30001],"foundqiid":[7001],"rsicon":"pet_1001.png"},
                 {"piid":1002,"pbid":10,"petno":2,"prepiid":0,"nextpiid":0,"star":1,"trait":1,"psid":1,
                  "attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2})");
-        fixtures().sheet("res/all/world_marks.plist", {{"item_3007.png", 20, 20}, {"pet_1001.png", 20, 20}, {"icon_skill_selected.png", 20, 20}},
-                         engine::Size(60, 20));
+        fixtures().sheet("res/all/world_marks.plist", {{"item_3007.png", 20, 20}, {"pet_1001.png", 20, 20}, {"icon_skill_selected.png", 20, 20},
+                                                               {"icon_ahivement_star.png", 20, 20}},
+                         engine::Size(80, 20));
         fixtures().scene("mark.ccbi", R"({"sceneFile":1,"root":{"class":"Node"},"sequences":[{"name":"spin","duration":1}]})");
         fixtures().scene("res/pets/petbreed_10/petbreed_10.ccbi",
                          R"({"sceneFile":1,"root":{"class":"Node"},"sequences":[{"name":"idle_rb","duration":1,"next":"idle_rb"}]})");
@@ -83,7 +86,10 @@ protected:
              R"({"buildingid":1001,"btid":2021,"level":1},{"buildingid":1002,"btid":2021,"level":2},
                 {"buildingid":3601,"btid":2036,"level":1,"pets":1},{"buildingid":3602,"btid":2036,"level":1,"pets":2},
                 {"buildingid":3603,"btid":2036,"level":1,"pets":3},{"buildingid":3604,"btid":2036,"level":1,"pets":4})");
-        rows("buildingType.sc", "buildingType", R"({"btid":2021},{"btid":2036})");
+        rows("buildingType.sc", "buildingType", R"({"btid":2021,"name":"TXT_ACADEMY"},{"btid":2036})");
+        rows("researchInfo.sc", "researchInfo",
+             R"({"riid":8106,"rtid":8001,"upgrade":1,"name":"RESEARCH_8106"},{"riid":8108,"rtid":8001,"upgrade":1},
+                {"riid":8111,"rtid":8001,"upgrade":0},{"riid":8300,"rtid":8001,"upgrade":1})");
         // What the adventure window of quest 7001 needs: its landscape, the hero and one event.
         rows("eventType.sc", "eventType", R"({"etid":1,"unkey":"ADVENTURE_TREASURE_BOX","rsbase":"","trigger":2})");
         rows("event.sc", "event", R"({"eiid":740,"qiid":7001,"etid":1,"location":40})");
@@ -96,13 +102,23 @@ protected:
             "sequences":[{"name":"adventure_walk","duration":0.5,"next":"adventure_walk"},
                          {"name":"adventure_idle","duration":0.5,"next":"adventure_idle"},
                          {"name":"adventure_cheer","duration":0.5}]})");
+        // Daily tasks 101 (feed pets, 3 a day) and 103 (the arena); challenges 201 (academy level 2),
+        // 202 (research 8106 at its level row 81062), 203 (quest 5001 of island 102), 207 (the store review).
+        rows("task.sc", "task", R"(
+            {"tkid":101,"everday":1,"state":0,"unkey":"TASK_DAILY_FEED_MY_PETS","targetvalue":3,"sort":5,"guide":1,
+             "name":"TXT_T101","target":"Feed <$1>","get1id":1002,"get1value":50},
+            {"tkid":103,"everday":1,"state":0,"unkey":"TASK_DAILY_ARENA","targetvalue":1,"sort":4},
+            {"tkid":201,"everday":0,"state":0,"targettype":2000,"targetid":2021,"targetvalue":2,"guide":1,"target":"Build <$1> to <$2>"},
+            {"tkid":202,"everday":0,"state":0,"targettype":8000,"targetid":8106,"targetvalue":0,"target":"Learn <$1>"},
+            {"tkid":203,"everday":0,"state":0,"targettype":12000,"targetid":5001,"target":"Clear <$1> #<$2>"},
+            {"tkid":207,"everday":0,"state":0,"unkey":"TAS_STORE_COMMENT","guide":1,"sort":9,"target":"Rate us","get1id":1001,"get1value":10})");
         fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"member":[1,3],"max":2,"exp":[0,100]}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_K1":"First kingdom","TXT_BASE_QUEST":"Quest",
             "TXT_YOU_ARE_HERE":"You are here","TXT_KINGDOM_CHAPTER_LOCKED":"Locked",
             "TXT_KINGDOMS_QUEST_UNLOCK_TIPS":"Finish the quest above","TXT_USER_SAY_SIGNATURE_DEFAULT":"Hello there",
             "TXT_CHAPTER_NOT_OPEN_TIPS":"Not open","TXT_CHAPTER_ACADEMYLEVEL_TIPS":"Academy <$1>",
             "TXT_ADVENTURE_PARTNER_NONE":"No team","TXT_ADVENTURE_NO_POPULATION_CONTENT":"Room <$1>",
-            "TXT_SENDING_DATA_WAIT_TIPS":"Sending","TXT_NOT_ENOUGH_CHICKEN_CONTENT":"Buy energy"}})");
+            "TXT_SENDING_DATA_WAIT_TIPS":"Sending","TXT_TASK_DAILY_RECEIVE_TIPS":"<$1> for level <$2>, <$3> to go","TXT_TASK_GUIDE_NO_BUILDING_TIPS":"No building","TXT_NOT_ENOUGH_CHICKEN_CONTENT":"Buy energy"}})");
         fixtures().sheet("res/all/world_map_ocean_left.plist", {{"world_map_ocean_left.png", 400, 320}}, engine::Size(400, 320));
         fixtures().sheet("res/all/world_map_ocean_right.plist", {{"world_map_ocean_right.png", 400, 320}}, engine::Size(400, 320));
         writeMap(true);

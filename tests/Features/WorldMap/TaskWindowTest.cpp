@@ -1,0 +1,205 @@
+// Tests of the task window: its tabs and badges, the daily reward levels and rows, the challenge target texts and the store review.
+#include "WorldMapFixture.h"
+
+#include "Features/WorldMap/BoundsCell.h"
+#include "Features/WorldMap/ChangeCell.h"
+#include "Features/WorldMap/Challenge.h"
+#include "Features/WorldMap/DailyTask.h"
+#include "Features/WorldMap/PetTaskWindow.h"
+#include "Model/TaskManager.h"
+#include "Model/ZQUserCount.h"
+#include "UI/ButtonNormal.h"
+#include "UI/GreySprite.h"
+
+namespace worldmap_test {
+namespace {
+
+using engine::test::Touches;
+
+class TaskWindowTest : public WorldMapTest {
+protected:
+    static TaskManager& tasks() { return *myAccount->getPTaskManager(); }
+    static ZQUserCount& counts() { return *myAccount->getUserCount(); }
+    PetTaskWindow* openWindow() {
+        PetTaskWindow* w = PetTaskWindow::createTask();
+        EXPECT_NE(w, nullptr);
+        if (w != nullptr) w->addAtSceneCenter(false, false);
+        frames().step();
+        return w;
+    }
+    template <typename T>
+    static T* shownTab(PetTaskWindow* w) {
+        return dynamic_cast<T*>(w->getContent()->getChildByName(PetTaskWindow::kTabName));
+    }
+    void chooseTab(PetTaskWindow* w, int index) {
+        w->getTabBar()->setTouchIndex(index);
+        w->tableIndex(w->getTabBar());
+    }
+};
+
+TEST_F(TaskWindowTest, RewardTextsGiveOnlyWellFormedPairs) {
+    const struct {
+        const char* text;
+        std::vector<std::pair<int, int>> rewards;
+    } cases[] = {
+        {R"(["1001,50"])", {{1001, 50}}},
+        {R"(["1001,50","1002","1,2,3","","1005,7"])", {{1001, 50}, {1005, 7}}},
+        {R"("1001,50")", {}},
+        {"not json", {}},
+        {R"([1001, {"a":1}])", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DailyTask::parseRewards(c.text), c.rewards) << c.text;
+}
+
+TEST_F(TaskWindowTest, TabsCarryBadgesAndEachChoiceRebuildsItsList) {
+    tasks().getUserTaskForTkid(201)->setState(1);
+    net_test::NoteLog badges({"airchangenum"});
+    PetTaskWindow* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getTag(), PetTaskWindow::kTag);
+    const auto posted = badges.take();
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted.front().arg, 4);
+    DailyTask* daily = shownTab<DailyTask>(w);
+    ASSERT_NE(daily, nullptr);
+    chooseTab(w, 1);
+    EXPECT_EQ(shownTab<DailyTask>(w), nullptr);
+    Challenge* challenge = shownTab<Challenge>(w);
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_NE(challenge->getReceiveButton(201), nullptr) << "the collectable challenge";
+    tasks().getUserTaskForTkid(201)->setState(2);
+    chooseTab(w, 0);
+    chooseTab(w, 1);
+    EXPECT_EQ(shownTab<Challenge>(w)->getReceiveButton(201), nullptr) << "the list is read again";
+    post("other_task");
+    EXPECT_EQ(badges.take().size(), 1u);
+}
+
+TEST_F(TaskWindowTest, TheDailyLevelsFollowTheCompletedTasks) {
+    const struct {
+        int fed;        // today's feedings (task 101 needs 3)
+        int arena;      // today's arena fights (task 103 needs 1)
+        int received;
+        int reached;
+        int levelIndex;
+        bool buttonShown;
+        bool buttonGrey;
+    } cases[] = {
+        {0, 0, 0, 0, 0, true, true},
+        {3, 0, 0, 1, 0, true, false},
+        {3, 1, 1, 2, 1, true, false},
+        {3, 1, 2, 2, 2, true, true},
+        {3, 1, 3, 2, 2, false, true},
+    };
+    for (const auto& c : cases) {
+        tasks().getUserTaskForTkid(101)->setState(c.fed >= 3 ? 2 : 0);
+        tasks().getUserTaskForTkid(103)->setState(c.arena >= 1 ? 2 : 0);
+        counts().setLDailyfeedmypets(c.fed);
+        counts().setLDailyarena(c.arena);
+        counts().setLDailytaskreceived(c.received);
+        DailyTask* tab = DailyTask::createDaily();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getLevelsReached(), c.reached) << c.fed << c.arena << c.received;
+        EXPECT_EQ(tab->getLevelIndex(), c.levelIndex);
+        EXPECT_EQ(tab->getLevelButton()->isVisible(), c.buttonShown);
+        EXPECT_EQ(tab->getLevelButton()->getIsGrayTouch(), c.buttonGrey);
+        EXPECT_EQ(tab->getReceivedLabel()->isVisible(), c.received == 3);
+        for (int i = 0; i < 3; ++i) {
+            auto* star = dynamic_cast<GreySprite*>(tab->getHeader()->getChildByTag(DailyTask::kFirstStarTag + i));
+            ASSERT_NE(star, nullptr) << i;
+            EXPECT_EQ(star->isGray(), i >= c.received) << i;
+        }
+    }
+}
+
+TEST_F(TaskWindowTest, CollectingALevelCreditsItAndTellsTheServer) {
+    tasks().getUserTaskForTkid(101)->setState(2);
+    counts().setLDailyfeedmypets(3);
+    engine::Director::getInstance()->getRunningScene()->addChild(DailyTask::createDaily());
+    auto* tab = dynamic_cast<DailyTask*>(engine::Director::getInstance()->getRunningScene()->getChildren().back());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->getLevelRewards(), (std::vector<std::pair<int, int>>{{1001, 5}}));
+    const int gems = myAccount->getGems();
+    tab->upbtnCallBack();
+    EXPECT_EQ(myAccount->getGems(), gems + 5);
+    EXPECT_EQ(counts().getLDailytaskreceived(), 1);
+    EXPECT_EQ(bodiesAt(server, 326716, 1).front(), body({1}));
+    EXPECT_TRUE(tab->getLevelButton()->getIsGrayTouch()) << "level 2 needs two tasks";
+    tab->upbtnCallBack();
+    EXPECT_EQ(lastToast(), "2 for level 2, 1 to go");
+}
+
+TEST_F(TaskWindowTest, ADailyRowCollectsOrShowsTheWay) {
+    counts().setLDailyfeedmypets(1);
+    engine::Director::getInstance()->getRunningScene()->addChild(DailyTask::createDaily());
+    auto* tab = dynamic_cast<DailyTask*>(engine::Director::getInstance()->getRunningScene()->getChildren().back());
+    ASSERT_NE(tab, nullptr);
+    ButtonNormal* feed = tab->getReceiveButton(101);
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(feed->getText(), "TXT_SHOW_ME") << "guided and not done";
+    auto* row = dynamic_cast<BoundsCell*>(feed->getParent());
+    ASSERT_NE(row, nullptr);
+    row->rightBtnCallBack();
+    EXPECT_EQ(myAccount->getPScriptManager()->getScriptCount(), 60001) << "the feeding guidance";
+
+    counts().setLDailyfeedmypets(3);
+    frames().runFor(1.1f);  // the one-second refresh
+    EXPECT_EQ(feed->getText(), "TXT_BASE_RECEIVE1");
+    net_test::NoteLog daily({"every_day_task"});
+    row->rightBtnCallBack();
+    EXPECT_EQ(bodiesAt(server, 326714, 1).front(), body({101}));
+    EXPECT_EQ(daily.take().size(), 1u);
+}
+
+TEST_F(TaskWindowTest, ChallengeTargetTextsComeFromTheirRows) {
+    auto* quest = new ZQUserQuest();
+    quest->setQiid(5001);
+    quest->setCpid(102);
+    myAccount->getPQuestManager()->setUserQuestVector({quest});
+    counts().setTaskstorecomment(-1);  // rated for an older data version: offered again
+    Challenge* tab = Challenge::createChallenge();
+    ASSERT_NE(tab, nullptr);
+    const struct {
+        int tkid;
+        const char* text;
+    } cases[] = {
+        {201, "Build TXT_ACADEMY to 2"},
+        {202, "Learn RESEARCH_8106"},
+        {203, "Clear TXT_ISLE #2"},
+        {207, "Rate us"},
+    };
+    for (const auto& c : cases) {
+        ChangeCell* row = tab->rowOf(c.tkid);
+        ASSERT_NE(row, nullptr) << c.tkid;
+        EXPECT_EQ(row->getTargetStr(), c.text) << c.tkid;
+    }
+}
+
+TEST_F(TaskWindowTest, TheStoreReviewOpensThePageAndIsCollectedOnReturn) {
+    counts().setTaskstorecomment(-1);  // rated for an older data version: offered again
+    PetTaskWindow* w = openWindow();
+    chooseTab(w, 1);
+    Challenge* tab = shownTab<Challenge>(w);
+    ASSERT_NE(tab, nullptr);
+    ChangeCell* row = tab->rowOf(207);
+    ASSERT_NE(row, nullptr);
+    row->showMeTouch();
+    EXPECT_EQ(bodiesAt(server, 326714, 1).size(), 1u) << "through the appraise request";
+    EXPECT_EQ(myAccount->getAppraiseTime(), static_cast<int>(TimeManager::getInstance()->getCurrentTime()));
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), w) << "no window closed";
+    post("UPDATE_OTHER_TASK");
+    ASSERT_NE(tab->getReceiveButton(207), nullptr);
+    net_test::NoteLog other({"other_task"});
+    row = tab->rowOf(207);
+    row->receiveTouch();
+    EXPECT_EQ(counts().getTaskstorecomment(), ScDataManager::getInstance()->getMainVersion());
+    EXPECT_EQ(other.take().size(), 1u);
+
+    // A building task without its building keeps the windows and toasts.
+    tab->rowOf(201)->showMeTouch();
+    EXPECT_EQ(lastToast(), "No building");
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), w);
+}
+
+}  // namespace
+}  // namespace worldmap_test
