@@ -2,6 +2,8 @@
 #include "Features/WorldMap/DailyTask.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <new>
 
@@ -53,6 +55,12 @@ ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() 
 TaskManager* tasks() { return myAccount != nullptr ? myAccount->getPTaskManager() : nullptr; }
 int now() { return static_cast<int>(TimeManager::getInstance()->getCurrentTime()); }
 
+/** A decimal text as strtol reads it, clamped to int (atoi is undefined past the range). */
+int number(const std::string& text) {
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> DailyTask::parseRewards(const std::string& text) {
@@ -65,7 +73,7 @@ std::vector<std::pair<int, int>> DailyTask::parseRewards(const std::string& text
         const std::string item(element.GetString(), element.GetStringLength());
         const std::size_t comma = item.find(',');
         if (item.empty() || comma == std::string::npos || item.find(',', comma + 1) != std::string::npos) continue;
-        out.emplace_back(std::atoi(item.substr(0, comma).c_str()), std::atoi(item.substr(comma + 1).c_str()));
+        out.emplace_back(number(item.substr(0, comma)), number(item.substr(comma + 1)));
     }
     return out;
 }
