@@ -151,6 +151,76 @@ TEST_F(TaskWindowTest, ADailyRowCollectsOrShowsTheWay) {
     EXPECT_EQ(daily.take().size(), 1u);
 }
 
+TEST_F(TaskWindowTest, ShowMeLeadsEachKeyToItsGuidance) {
+    const struct {
+        const char* key;
+        int unlockChapter;
+        int step;          // the task guidance's first step, 0 for none
+        const char* cue;   // or the cue posted
+        const char* toast;  // or the locked toast
+    } cases[] = {
+        {"TASK_DAILY_FEED_MY_PETS", 0, 60001, nullptr, nullptr},
+        {"TASK_DAILY_ISLAND_ADVENTURE", 101, 30001, nullptr, nullptr},
+        {"TASK_DAILY_TAME_PETS", 0, 70001, nullptr, nullptr},  // no chapter: the world-map guidance
+        {"TASK_DAILY_RESEARCH_ITEM", 0, 10001, nullptr, nullptr},
+        {"TASK_DAILY_TILL_FIELD", 0, 0, "ADD_CHOOSE_FARM_ARROW", nullptr},
+        {"TASK_DAILY_ARENA", 0, 0, nullptr, "TXT_FUNCTION_ARENA_LOCKED"},  // no arena function: locked
+    };
+    auto* map = engine::Node::create();  // a shown world map goes first
+    engine::Director::getInstance()->getRunningScene()->addChild(map, 0, 100000);
+    for (const auto& c : cases) {
+        myAccount->getPScriptManager()->stopScript();
+        myAccount->setUnlockChapterCpid(c.unlockChapter);
+        tasks().getUserTaskForTkid(101)->getTaskInfo()->setUnkey(c.key);
+        DailyTask* tab = DailyTask::createDaily();
+        engine::Director::getInstance()->getRunningScene()->addChild(tab);
+        ButtonNormal* button = tab->getReceiveButton(101);
+        ASSERT_NE(button, nullptr) << c.key;
+        net_test::NoteLog cues({"switch_layer", "change_could_color", "ADD_CHOOSE_FARM_ARROW"});
+        const std::size_t before = toasts();
+        dynamic_cast<BoundsCell*>(button->getParent())->rightBtnCallBack();
+        std::vector<std::string> names;
+        for (const auto& n : cues.take()) names.push_back(n.name);
+        if (c.toast != nullptr) {
+            EXPECT_EQ(toasts(), before + 1) << c.key;
+            EXPECT_TRUE(names.empty()) << c.key;
+        } else {
+            ASSERT_GE(names.size(), 2u) << c.key;
+            EXPECT_EQ(names[0], "switch_layer") << c.key;
+            EXPECT_EQ(names[1], "change_could_color") << c.key;
+            if (c.cue != nullptr) {
+                EXPECT_EQ(names.back(), c.cue) << c.key;
+            }
+        }
+        if (c.step != 0) {
+            EXPECT_EQ(myAccount->getPScriptManager()->getScriptCount(), c.step) << c.key;
+        }
+        if (c.unlockChapter != 0) {
+            EXPECT_EQ(myAccount->getPScriptManager()->getCpid(), c.unlockChapter) << c.key;
+        }
+        tab->removeFromParent();
+    }
+}
+
+TEST_F(TaskWindowTest, TheEnergyRowWaitsForItsCoolDown) {
+    ZQTaskInfo* row = tasks().getUserTaskForTkid(103)->getTaskInfo();
+    row->setUnkey(BoundsCell::kChickenKey);
+    row->setTargetvalue(2);
+    const int now = static_cast<int>(TimeManager::getInstance()->getCurrentTime());
+    counts().setLDailychickentime(now - 3600 + 2);  // the cool-down ends in 2 s
+    DailyTask* tab = DailyTask::createDaily();
+    engine::Director::getInstance()->getRunningScene()->addChild(tab);
+    ButtonNormal* button = tab->getReceiveButton(103);
+    ASSERT_NE(button, nullptr);
+    auto* cell = dynamic_cast<BoundsCell*>(button->getParent());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(cell->getCountdown()->isVisible());
+    ASSERT_TRUE(until([&] { return button->isVisible(); }, 200));
+    EXPECT_FALSE(cell->getCountdown()->isVisible());
+    cell->rightBtnCallBack();
+    EXPECT_EQ(bodiesAt(server, 326715, 1).size(), 1u);
+}
+
 TEST_F(TaskWindowTest, ChallengeTargetTextsComeFromTheirRows) {
     auto* quest = new ZQUserQuest();
     quest->setQiid(5001);
