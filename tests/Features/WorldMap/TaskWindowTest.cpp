@@ -8,6 +8,7 @@
 #include "Features/WorldMap/PetTaskWindow.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQUserCount.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 
@@ -219,6 +220,29 @@ TEST_F(TaskWindowTest, TheEnergyRowWaitsForItsCoolDown) {
     EXPECT_FALSE(cell->getCountdown()->isVisible());
     cell->rightBtnCallBack();
     EXPECT_EQ(bodiesAt(server, 326715, 1).size(), 1u);
+}
+
+TEST_F(TaskWindowTest, TheGuidedStageFirstAndTheHandOnARowsButton) {
+    myAccount->setNewuser(15, false, false);
+    PetTaskWindow* w = openWindow();
+    DailyTask* tab = shownTab<DailyTask>(w);
+    ASSERT_NE(tab, nullptr);
+    engine::TableViewCell* first = tab->getTable()->cellAtIndex(0);
+    ASSERT_NE(first, nullptr);
+    auto* row = dynamic_cast<BoundsCell*>(first->getChildByName("cellNode"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getMyData()->getTaskInfo()->getTkid(), 103) << "the guided task comes first";
+
+    post("GUIDE_TASK_TASKID", engine::Integer::create(101));
+    ButtonNormal* button = tab->getReceiveButton(101);
+    ASSERT_NE(button, nullptr);
+    ArrowsSprite* arrows = ArrowsSprite::getInstance();
+    ASSERT_NE(arrows->getHand(), nullptr);
+    EXPECT_EQ(arrows->getHand()->getParent(), engine::Director::getInstance()->getRunningScene());
+    const engine::Size size = button->getContentSize();
+    const Vec2 centre = button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    const float sixty = ScaleFactor::getIphoneIpadValue(60);
+    EXPECT_EQ(arrows->getHand()->getPosition(), centre + Vec2(-size.width / 2 - sixty, -size.height / 2 - sixty));
 }
 
 TEST_F(TaskWindowTest, ChallengeTargetTextsComeFromTheirRows) {

@@ -50,7 +50,7 @@ protected:
         fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,
             "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_KINGDOM_MEMBER_NUM":100,"GLOBAL_KINGDOMS_DEFAULT_CHAPTER":30001,
-            "GLOBAL_DAILY_TASK_TARGET":"[1,2,3]","GLOBAL_DAILY_TASK_REWARDS":"[\"1001,5\",\"1002\",\"1,2,3\"]",
+            "GLOBAL_DAILY_TASK_TARGET":"[1,2,3]","GLOBAL_GUIDE_RECEIVE_TASK_ID":103,"GLOBAL_DAILY_TASK_REWARDS":"[\"1001,5\",\"1002\",\"1,2,3\"]",
             "GLOBAL_DAILY_TASK_REWARDS1":"[\"1002,20\"]","GLOBAL_DAILY_TASK_REWARDS2":"[\"1001,9\"]"}})");
         fixtures().json("res/sc/chapter.sc", R"({"s_chapter":{"island":[{"cpid":102,"name":"TXT_ISLE","quest":[5000,5001]}],"kingdom":[
             {"cpid":30001,"name":"TXT_K1","type":0,"quest":[7001,7002,7003],"unlockchapter":[30002],
