@@ -29,8 +29,8 @@ using worldmap::s;
 
 namespace {
 
-constexpr float kWidth = 742, kHeight = 502, kTableH = 490, kTableX = 8, kTableY = 12;
-constexpr float kRowW = 731, kRowH = 136, kCellX = 5, kCellY = 13, kHandOffset = 60;
+constexpr float kWidth = 742, kHeight = 502, kTableH = 490;
+constexpr float kRowW = 731, kRowH = 136, kCellX = 5, kCellY = 13;
 constexpr int kNoGuide = 100, kBuildingTarget = 2000, kResearchTarget = 8000, kQuestTarget = 12000;
 
 TaskManager* tasks() { return myAccount != nullptr ? myAccount->getPTaskManager() : nullptr; }
@@ -58,13 +58,8 @@ bool Challenge::initWithTask() {
     _tasks = tasks() != nullptr ? tasks()->getOtherTask() : std::vector<ZQUserTask*>();
     TaskManager::otherTaskSort(_tasks);
     for (ZQUserTask* t : _tasks) t->retain();
-    _table = TableViewPet::create(this, engine::Size(s(kWidth), s(kTableH)), ScrollViewPet::kDirectionVertical);
+    _table = worldmap::addTaskTable(this, this, this, kTableH);
     if (_table == nullptr) return false;
-    _table->setPosition(s(kTableX), s(kTableY));
-    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
-    _table->setTableDelegate(this);
-    _table->reloadData();
-    addChild(_table, 2, kTableTag);
     auto* centre = engine::NotificationCenter::getInstance();
     centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(Challenge::showTaskReceiveArrow), "GUIDE_TASK_TASKID", nullptr);
     centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(Challenge::upateTask), "UPDATE_OTHER_TASK", nullptr);
@@ -201,11 +196,7 @@ void Challenge::upateTask(engine::Ref* /*sender*/) {
 void Challenge::showTaskReceiveArrow(engine::Ref* boxedTkid) {
     auto* boxed = dynamic_cast<engine::Integer*>(boxedTkid);
     ButtonNormal* button = getReceiveButton(boxed != nullptr ? boxed->getValue() : 0);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (button == nullptr || scene == nullptr) return;
+    if (button == nullptr) return;
     if (_table != nullptr) _table->setIsMove(false);
-    const engine::Size size = button->getContentSize();
-    const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    ArrowsSprite::getInstance()->showArrowsSpritePoint(
-        scene, centre + engine::Vec2(-size.width / 2 - s(kHandOffset), -size.height / 2 - s(kHandOffset)), 2, false, size, centre);
+    worldmap::pointAtTaskButton(button);
 }

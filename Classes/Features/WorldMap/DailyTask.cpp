@@ -38,14 +38,13 @@ using worldmap::s;
 
 namespace {
 
-constexpr float kWidth = 742, kHeight = 502, kTableH = 351, kTableX = 8, kTableY = 12;
+constexpr float kWidth = 742, kHeight = 502, kTableH = 351;
 constexpr float kRowW = 731, kRowH = 140, kCellX = 5, kCellY = 13;
 constexpr float kHeaderW = 731, kHeaderH = 125, kHeaderX = 12;
 constexpr float kStarY = 48, kStarX = 16, kStarGap = 16;
 constexpr float kStarSides[3] = {48, 64, 80};
 constexpr float kTargetRight = 18, kTargetBelowTop = 42, kCaptionX = 20, kRewardGap = 12, kRewardStep = 15;
 constexpr float kButtonW = 138, kButtonH = 47, kButtonRight = 17, kButtonBottom = 19, kTimeGap = 14, kTimeY = 22;
-constexpr float kHandOffset = 60;
 constexpr int kLevels = 3, kStageGuided = 15;
 const engine::Color3B kTargetColor(61, 146, 173), kPale(102, 102, 102);
 constexpr const char* kCellName = "cellNode";
@@ -104,13 +103,8 @@ void DailyTask::readTasks() {
 bool DailyTask::initWithDaily() {
     readTasks();
     setContentSize(engine::Size(s(kWidth), s(kHeight)));
-    _table = TableViewPet::create(this, engine::Size(s(kWidth), s(kTableH)), ScrollViewPet::kDirectionVertical);
+    _table = worldmap::addTaskTable(this, this, this, kTableH);
     if (_table == nullptr) return false;
-    _table->setPosition(s(kTableX), s(kTableY));
-    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
-    _table->setTableDelegate(this);
-    _table->reloadData();
-    addChild(_table, 2, kTableTag);
     createUpNode();
     auto* centre = engine::NotificationCenter::getInstance();
     centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(DailyTask::updateAllReceive), "TASK_ALL_RECEIVE", nullptr);
@@ -313,10 +307,6 @@ ButtonNormal* DailyTask::getReceiveButton(int tkid) const {
 void DailyTask::showTaskReceiveArrow(engine::Ref* boxedTkid) {
     auto* boxed = dynamic_cast<engine::Integer*>(boxedTkid);
     ButtonNormal* button = getReceiveButton(boxed != nullptr ? boxed->getValue() : 0);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (button == nullptr || scene == nullptr) return;
-    const engine::Size size = button->getContentSize();
-    const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    ArrowsSprite::getInstance()->showArrowsSpritePoint(
-        scene, centre + engine::Vec2(-size.width / 2 - s(kHandOffset), -size.height / 2 - s(kHandOffset)), 2, false, size, centre);
+    if (button == nullptr) return;
+    worldmap::pointAtTaskButton(button);
 }

@@ -12,7 +12,9 @@
 #include "Model/ZQPetCatalogue.h"
 #include "Foundation/UiUtilGame.h"
 #include "Model/TaskManager.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
+#include "UI/TableViewPet.h"
 #include "UI/ResAction.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -104,6 +106,26 @@ void flyRewards(const std::map<int, int>& rewards, engine::Node* button) {
     if (rewards.empty() || button == nullptr) return;
     const engine::Size size = button->getContentSize();
     ResAction::createAction(rewards, button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height)));
+}
+
+TableViewPet* addTaskTable(engine::Node* tab, TableViewPetDataSource* source, TableViewPetDelegate* delegate, float height) {
+    TableViewPet* table = TableViewPet::create(source, engine::Size(s(742), s(height)), ScrollViewPet::kDirectionVertical);
+    if (table == nullptr) return nullptr;
+    table->setPosition(s(8), s(12));
+    table->setVerticalFillOrder(TableViewPet::kFillTopDown);
+    table->setTableDelegate(delegate);
+    table->reloadData();
+    tab->addChild(table, 2, 258);
+    return table;
+}
+
+void pointAtTaskButton(engine::Node* button) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (button == nullptr || scene == nullptr) return;
+    const engine::Size size = button->getContentSize();
+    const engine::Vec2 centre = button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(
+        scene, centre + engine::Vec2(-size.width / 2 - s(60), -size.height / 2 - s(60)), 2, false, size, centre);
 }
 
 bool mapShown() {

@@ -8,6 +8,9 @@
 
 #include <map>
 
+class TableViewPet;
+class TableViewPetDataSource;
+class TableViewPetDelegate;
 class ZQPetInfo;
 class ZQTaskInfo;
 class ZQUserTask;
@@ -58,6 +61,10 @@ std::map<int, int> taskRewards(const ZQTaskInfo* task);
 void placeRewards(engine::Node* parent, const ZQTaskInfo* task, float right, float y);
 /** Flies the rewards from the top centre of `button`. */
 void flyRewards(const std::map<int, int>& rewards, engine::Node* button);
+/** A task tab's list: 742 wide and `height` high (scaled) at (8, 12), filled top down, z 2, tag 258, loaded; null on failure. */
+TableViewPet* addTaskTable(engine::Node* tab, TableViewPetDataSource* source, TableViewPetDelegate* delegate, float height);
+/** The guide hand (kind 2, on the running scene) at a task row's button, (-w/2 - 60, -h/2 - 60) from its centre. */
+void pointAtTaskButton(engine::Node* button);
 /** The world map (tag 100000 of the running scene) is shown. */
 bool mapShown();
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "support/harness/Touches.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -233,20 +234,7 @@ protected:
         engine::Node* node = scene->getChildByTag(tag);
         return node != nullptr ? engine::test::Touches::centreOf(node) : Vec2(-1, -1);
     }
-    std::string lastToast() const {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return {};
-        std::vector<engine::Node*> stack{shown.back()};
-        while (!stack.empty()) {
-            engine::Node* node = stack.back();
-            stack.pop_back();
-            if (auto* label = dynamic_cast<engine::Label*>(node); label != nullptr && !label->getString().empty()) {
-                return label->getString();
-            }
-            for (engine::Node* child : node->getChildren()) stack.push_back(child);
-        }
-        return {};
-    }
+    static std::string lastToast() { return ui_test::lastToastText(); }
     static std::size_t toasts() { return ClewFont::getInstance()->getShownNotices().size(); }
     template <typename T>
     static T* topWindow() {
