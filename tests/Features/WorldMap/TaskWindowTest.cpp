@@ -6,6 +6,7 @@
 #include "Features/WorldMap/Challenge.h"
 #include "Features/WorldMap/DailyTask.h"
 #include "Features/WorldMap/PetTaskWindow.h"
+#include "Foundation/UiUtil.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQUserCount.h"
 #include "UI/ArrowsSprite.h"
@@ -267,6 +268,56 @@ TEST_F(TaskWindowTest, ChallengeTargetTextsComeFromTheirRows) {
         ASSERT_NE(row, nullptr) << c.tkid;
         EXPECT_EQ(row->getTargetStr(), c.text) << c.tkid;
     }
+}
+
+TEST_F(TaskWindowTest, ChallengeShowMeStartsTheGuidanceOfItsType) {
+    auto* quest = new ZQUserQuest();
+    quest->setQiid(5001);
+    quest->setCpid(102);
+    myAccount->getPQuestManager()->setUserQuestVector({quest});
+    myAccount->setUnlockChapterCpid(104);
+    place(60, 1001);  // an academy (type 2021)
+    const struct {
+        int tkid;
+        int step;
+        int chapter;  // the chapter guided to, 0 when none
+    } cases[] = {
+        {201, 0, 0},       // the academy's upgrade guidance
+        {202, 10001, 0},   // the research guidance
+        {203, 30001, 104}, // no record of chapter 102: the unlock chapter
+    };
+    for (const auto& c : cases) {
+        PetTaskWindow* w = openWindow();
+        chooseTab(w, 1);
+        Challenge* tab = shownTab<Challenge>(w);
+        ASSERT_NE(tab, nullptr);
+        myAccount->getPScriptManager()->stopScript();
+        net_test::NoteLog cues({"change_could_color"});
+        tab->rowOf(c.tkid)->showMeTouch();
+        EXPECT_EQ(cues.take().size(), 1u) << c.tkid;
+        EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr) << "the windows close";
+        EXPECT_TRUE(myAccount->getPScriptManager()->isRunScript()) << c.tkid;
+        if (c.step != 0) {
+            EXPECT_EQ(myAccount->getPScriptManager()->getScriptCount(), c.step) << c.tkid;
+        }
+        if (c.chapter != 0) {
+            EXPECT_EQ(myAccount->getPScriptManager()->getCpid(), c.chapter) << c.tkid;
+        }
+        frames().step();
+    }
+}
+
+TEST_F(TaskWindowTest, ACollectedChallengeIsGreyAndSaysSo) {
+    tasks().getUserTaskForTkid(202)->setState(2);
+    ChangeCell* row = ChangeCell::createCellByData(tasks().getUserTaskForTkid(202));
+    ASSERT_NE(row, nullptr);
+    auto* status = dynamic_cast<engine::Label*>(row->getAction());
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->getString(), "TXT_YOU_HAVE_RECEIVED_REWARDS");
+    EXPECT_EQ(row->getReceiveButton(), nullptr);
+    engine::Node* body = row->getChildren().at(0)->getChildByTag(UiUtil::kPanelBodyTag);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->getColor(), engine::Color3B(143, 143, 143));
 }
 
 TEST_F(TaskWindowTest, TheStoreReviewOpensThePageAndIsCollectedOnReturn) {
