@@ -1,0 +1,108 @@
+// LovePieces: the shared pieces of the love-house and villa windows.
+#include "Features/Building/LovePieces.h"
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PeopleInfoManager.h"
+#include "Model/TimeManager.h"
+#include "Model/ZQAccount.h"
+#include "Foundation/UiUtil.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/ClewFont.h"
+#include "UI/SceneFileFactory.h"
+#include "UI/TameButton.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/text/Label.h"
+
+namespace love {
+
+namespace {
+constexpr float kHandRise = 60.f;
+constexpr float kToastSeconds = 3.f;
+constexpr int kToastFont = 17;
+}  // namespace
+
+float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+
+std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+
+int now() { return TimeManager::getInstance()->getCurrentTime(); }
+
+bool atStage(int stage) { return myAccount != nullptr && myAccount->getNewuser() == stage; }
+
+void runStep(int step) {
+    NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
+    if (novice != nullptr) novice->runScript(step);
+}
+
+engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color) {
+    return UiUtil::createWithBMFont(text, ResourceManager::getInstance()->getBMFontFileName(), static_cast<float>(size),
+                                    color);
+}
+
+engine::Label* shadowLabel(const std::string& text, int size, const engine::Color3B& color) {
+    return UiUtil::createWithBMFont(text, static_cast<float>(size), color);
+}
+
+engine::Sprite* sizedIcon(const std::string& frame, float side) {
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame);
+    if (icon == nullptr) return nullptr;
+    const engine::Size size = icon->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        icon->setScaleX(s(side) / size.width);
+        icon->setScaleY(s(side) / size.height);
+    }
+    return icon;
+}
+
+void refuse(const std::string& text) { ClewFont::getInstance()->addClewFont(text, kRefusal, kToastSeconds, kToastFont); }
+
+void markCard(TameButton* card, bool selected) {
+    if (card == nullptr) return;
+    card->setColor(selected ? kCardSelected : kCardIdle);
+    card->selectedSperite(selected);
+}
+
+KeeperLine keeperLine(int ppid) {
+    KeeperLine line;
+    PeopleInfoManager* people = myAccount != nullptr ? myAccount->getPPeopleInfoManager() : nullptr;
+    const ZQPeopleInfo* person = people != nullptr ? people->getPeopleInfoForPpid(ppid) : nullptr;
+    if (person == nullptr) return line;
+    const PeopleInfoSay say = person->getPeopleInfoSay();
+    const int index = person->getRandomIndex();
+    if (index < 0 || index >= static_cast<int>(say.buildingTips.size())) return line;
+    line.say = say.buildingTips[static_cast<std::size_t>(index)].say;
+    line.face = say.buildingTips[static_cast<std::size_t>(index)].face;
+    line.rsbase = person->getRsbase();
+    return line;
+}
+
+engine::Node* addKeeperFace(engine::Node* parent, const KeeperLine& line, int z) {
+    if (parent == nullptr || line.rsbase.empty() || line.face.empty()) return nullptr;
+    engine::Node* face = SceneFileFactory::createNode(line.rsbase + "_face.ccbi");
+    if (face == nullptr) return nullptr;
+    face->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    face->setPosition(0.f, 0.f);
+    face->setScale(ScaleFactor::getInstance()->scale);
+    face->setName("image");
+    parent->addChild(face, z);
+    if (auto* timeline = dynamic_cast<engine::AnimationManager*>(face->getUserObject())) {
+        timeline->runAnimationsForSequenceNamed(line.face);
+    }
+    return face;
+}
+
+void pointHandAt(const engine::Node* target) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (target == nullptr || scene == nullptr) return;
+    const engine::Size size = target->getContentSize();
+    const engine::Vec2 centre = target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    const engine::Vec2 hand = centre + engine::Vec2(0.f, size.height / 2 + s(kHandRise));
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(scene, hand, 0, false, size, centre);
+}
+
+}  // namespace love
