@@ -135,6 +135,9 @@ void ChooseLivePet::createTable() {
     _table = TableViewPet::create(this, engine::Size(s(kTableW), s(kTableH)), ScrollViewPet::kDirectionHorizontal);
     if (_table == nullptr) return;
     _table->setTableDelegate(this);
+    // Made vertical by the factory: laid out again along the row.
+    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
+    _table->reloadData();
     _table->setName(kTableName);
     _table->setPosition(s(kMargin), s(kMargin));
     content->addChild(_table, kTableZ);

@@ -149,8 +149,9 @@ void LoveHouseLoveUi::initshowMainNode() {
     const engine::Size panel = _panel->getContentSize();
     if (ButtonNormal* info = ButtonNormal::createWithFrameName(kInfoFrame, engine::Size(s(kInfoW), s(kInfoH)),
                                                                love::kCardIdle, kInfoIcon, true)) {
-        info->setAnchorPoint(engine::Vec2(1.f, 1.f));
-        info->setPosition(panel.width, panel.height);
+        // The bottom left corner: the window's close button covers the top right one.
+        info->setAnchorPoint(engine::Vec2(0.f, 0.f));
+        info->setPosition(0.f, 0.f);
         info->setName(kInfoName);
         info->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
             if (type == TouchReleased) rightBtnCallBack(sender);
@@ -174,6 +175,9 @@ void LoveHouseLoveUi::initshowMainNode() {
     _table = TableViewPet::create(this, engine::Size(s(kListW), s(kListH)), ScrollViewPet::kDirectionHorizontal);
     if (_table != nullptr) {
         _table->setTableDelegate(this);
+    // Made vertical by the factory: laid out again along the row.
+    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
+    _table->reloadData();
         _table->setName(kTableName);
         _table->setPosition((panel.width - s(kListW)) / 2, panel.height - s(kListTop) - s(kListH));
         _panel->addChild(_table);

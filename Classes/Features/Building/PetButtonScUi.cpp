@@ -55,6 +55,9 @@ void PetButtonScUi::initscrollView(const engine::Size& size) {
     _table = TableViewPet::create(this, size, ScrollViewPet::kDirectionHorizontal);
     if (_table == nullptr) return;
     _table->setTableDelegate(this);
+    // Made vertical by the factory: laid out again along the row.
+    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
+    _table->reloadData();
     _table->setName(kTableName);
     addChild(_table);
 }
