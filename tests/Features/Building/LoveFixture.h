@@ -88,6 +88,7 @@ protected:
         rows("petsInfo.sc", "petsInfo", species);
         ScDataManager::getInstance()->reLoadALLSC();
         ScDataManager::getInstance()->loadSettingSc();
+        fixtures().json("res/conf/controlConf.sc", R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_138X47":"138,47"}}})");
         texts(R"("TXT_BASE_LEVEL":"Lv","TXT_LOVE_HOUSE":"Love house","TXT_BASE_HATCHING":"Hatching",
             "TXT_BASE_PREREQUISITES":"Needs","TXT_PETS_HOUSE_LEVEL_LIMITED":"House too low for <$1> stars",
             "TXT_LEVEL_MUST_REACH":"Level must reach","TXT_LOVE_COOLDOWN":"Resting","TXT_BASE_NEXT":"Next",
