@@ -34,3 +34,5 @@ pi_benchmark(visit_scene_build ${CMAKE_CURRENT_SOURCE_DIR}/visit_scene_build.cpp
 target_link_libraries(visit_scene_build PRIVATE bench_harness)
 pi_benchmark(research_table ${CMAKE_CURRENT_SOURCE_DIR}/research_table.cpp)
 target_link_libraries(research_table PRIVATE bench_harness)
+pi_benchmark(villa_chooser ${CMAKE_CURRENT_SOURCE_DIR}/villa_chooser.cpp)
+target_link_libraries(villa_chooser PRIVATE bench_harness)

@@ -83,11 +83,7 @@ AssignWindow* AssignWindow::createAssign(ZQUserBuilding* villa) {
 }
 
 bool AssignWindow::initWithAssign(ZQUserBuilding* villa) {
-    const ZQBuildingType* type = villa->getBuildingType();
-    const ZQBuilding* row = villa->getBuilding();
-    const std::string title = (type != nullptr ? text(type->getName()) : std::string()) + " (" + text("TXT_BASE_LEVEL") + " " +
-                              std::to_string(row != nullptr ? row->getLevel() : 0) + ")";
-    if (!initWindow(DataDef::middleNormalWindow, title.c_str(), true) || content == nullptr) return false;
+    if (!initWindow(DataDef::middleNormalWindow, love::buildingTitle(villa).c_str(), true) || content == nullptr) return false;
     _villa = villa;
     creartePomelo();
     createWindow();

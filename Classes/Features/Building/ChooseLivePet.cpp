@@ -73,10 +73,10 @@ ChooseLivePet* ChooseLivePet::createLivePet(int upid) {
 
 bool ChooseLivePet::initWithChoosePet(int upid) {
     if (!initWindow(DataDef::smallNormalWindow, text("TXT_CHOOSE_LIVE_PET").c_str(), true) || content == nullptr) return false;
+    // Already in level order.
     if (PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr) {
         _all = pets->getZQMyPetBreedInfoForPcid(0, true);
     }
-    PetsManager::sortMyPet(_all, PET_SORT_LEVEL);
     for (ZQMyPetBreedInfo* pet : _all) pet->retain();
     _shown = _all;
     _selectedUpid = upid;

@@ -6,11 +6,7 @@
 #include "Features/Building/DoPetLoveUi.h"
 #include "Features/Building/LoveHatchUi.h"
 #include "Features/Building/LoveHouseLoveUi.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
-#include "Foundation/StringHelper.h"
-#include "Model/ZQBuilding.h"
-#include "Model/ZQUserBuilding.h"
+#include "Features/Building/LovePieces.h"
 #include "UI/ButtonNormal.h"
 #include "engine/scene/Layer.h"
 
@@ -18,23 +14,13 @@ namespace {
 
 constexpr float kBackW = 84.f;
 constexpr float kBackH = 54.f;
-constexpr engine::Color3B kBackColor{90, 170, 197};
 constexpr const char* kBackFrame = "button_style_revtrape_medium.png";
 constexpr const char* kBackIcon = "icon_back.png";
-constexpr std::size_t kTitleBytes = 255;  // what the title bar ever shows
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-std::string pageOneTitle(const ZQUserBuilding* building) {
-    const ZQBuildingType* type = building != nullptr ? building->getBuildingType() : nullptr;
-    const ZQBuilding* row = building != nullptr ? building->getBuilding() : nullptr;
-    const std::string title = (type != nullptr ? text(type->getName()) : std::string()) + " (" + text("TXT_BASE_LEVEL") +
-                              " " + std::to_string(row != nullptr ? row->getLevel() : 0) + ")";
-    return StringHelper::truncateUtf8(title, kTitleBytes);
-}
 
 }  // namespace
+
+using love::s;
+using love::text;
 
 LoveMainUi* LoveMainUi::m_instance = nullptr;
 
@@ -59,7 +45,7 @@ bool LoveMainUi::initCreateUi(int page, ZQUserBuilding* building) {
     _page = page;
     _building = building;
     if (page == 1) {
-        if (!initWindow(DataDef::bigNormalWindow, pageOneTitle(building).c_str(), true)) return false;
+        if (!initWindow(DataDef::bigNormalWindow, love::buildingTitle(building).c_str(), true)) return false;
         addPage(LoveHouseLoveUi::createLove(getWindowContentSize(), building), kFirstName);
     } else if (page == 3) {
         if (!initWindow(DataDef::bigNormalWindow, text("TXT_BASE_HATCHING").c_str(), true)) return false;
@@ -110,7 +96,7 @@ void LoveMainUi::initBackBtn(bool visible) {
         back->setVisible(visible);
         return;
     }
-    ButtonNormal* back = ButtonNormal::createWithFrameName(kBackFrame, engine::Size(s(kBackW), s(kBackH)), kBackColor,
+    ButtonNormal* back = ButtonNormal::createWithFrameName(kBackFrame, engine::Size(s(kBackW), s(kBackH)), love::kCardIdle,
                                                           kBackIcon, true);
     if (back == nullptr) return;
     back->setAnchorPoint(engine::Vec2(0.f, 1.f));

@@ -3,10 +3,12 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/StringHelper.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQUserBuilding.h"
 #include "Foundation/UiUtil.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr float kHandRise = 60.f;
 constexpr float kToastSeconds = 3.f;
 constexpr int kToastFont = 17;
+constexpr std::size_t kTitleBytes = 255;  // what the title bar ever shows
 }  // namespace
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
@@ -37,6 +40,14 @@ bool atStage(int stage) { return myAccount != nullptr && myAccount->getNewuser()
 void runStep(int step) {
     NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
     if (novice != nullptr) novice->runScript(step);
+}
+
+std::string buildingTitle(const ZQUserBuilding* building) {
+    const ZQBuildingType* type = building != nullptr ? building->getBuildingType() : nullptr;
+    const ZQBuilding* row = building != nullptr ? building->getBuilding() : nullptr;
+    const std::string title = (type != nullptr ? text(type->getName()) : std::string()) + " (" + text("TXT_BASE_LEVEL") +
+                              " " + std::to_string(row != nullptr ? row->getLevel() : 0) + ")";
+    return StringHelper::truncateUtf8(title, kTitleBytes);
 }
 
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color) {

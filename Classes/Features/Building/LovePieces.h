@@ -11,6 +11,7 @@ class Node;
 class Sprite;
 }
 class TameButton;
+class ZQUserBuilding;
 
 namespace love {
 
@@ -37,6 +38,9 @@ int now();
 bool atStage(int stage);
 /** Reports a tutorial step; nothing without the tutorial machine. */
 void runStep(int step);
+
+/** "<type name> (<level word> <level>)" of a placed building, cut at a character boundary to what a title shows. */
+std::string buildingTitle(const ZQUserBuilding* building);
 
 /** A label in the normal bitmap font. */
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color);
