@@ -6,18 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
-#include "BenchTables.h"
+#include "PetAccounts.h"
 
 #include "Features/PetCare/PetMypets.h"
-#include "Model/AccountManager.h"
-#include "Model/PetsManager.h"
-#include "Model/ZQAccount.h"
-#include "Model/ZQPetBreedInfo.h"
 #include "UI/ButtonNormal.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "engine/scene/Scene.h"
 #include "support/harness/FrameDriver.h"
 #include "platform/TouchEntries.h"
 
@@ -28,47 +20,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLargeAccount = 1000;
 constexpr int kSmallAccount = 10;
 
-void writeCatalogue() {
-    const std::vector<std::pair<const char*, const char*>> tables = {
-        {"res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1},{"pcid":2,"sort":2}]}})"},
-        {"res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[{"pbid":10,"pcid":1,"pfid":100},
-            {"pbid":20,"pcid":2,"pfid":100}]}})"},
-        {"res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"effect":[]}]}})"},
-        {"res/sc/petsFeed.sc", R"({"s_petsFeed":{"petsFeed":[{"pfid":100,"rules":{"exp":[0,100,300,600],
-            "food":[10,20,30,40],"num":[5,6,7,8]}}]}})"},
-        {"res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[
-            {"piid":1001,"pbid":10,"psid":1,"star":2,"trait":1,"attack":[1000,1200,1400],"maxlevel":3},
-            {"piid":2001,"pbid":20,"psid":1,"star":3,"trait":2,"attack":[2000,2200,2400],"maxlevel":3}]}})"},
-    };
-    bench::loadTables(tables, "my-pets");
-}
-
-/** Pets of both classes at mixed levels, held here so either list can be the account's. */
-std::vector<ZQMyPetBreedInfo*> makePets(int count) {
-    std::vector<ZQMyPetBreedInfo*> out;
-    for (int i = 0; i < count; ++i) {
-        ZQMyPetBreedInfo* pet = myAccount->getPetsManager()->createNewPet(1 + i, i % 2 == 0 ? 1001 : 2001);
-        pet->setExp((i * 37) % 700);
-        pet->retain();
-        out.push_back(pet);
-    }
-    return out;
-}
-
 class Stage {
 public:
     Stage() {
-        engine::setLogToStderr(false);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getOpenGLView() == nullptr) {
-            director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
-        }
-        writeCatalogue();
-        AccountManager::getInstance();
-        director->runWithScene(engine::Scene::create());
+        bench::setUpPetStage("my-pets");
         _frames.step();
-        large = makePets(kLargeAccount);
-        small = makePets(kSmallAccount);
+        large = bench::makePets(kLargeAccount);
+        small = bench::makePets(kSmallAccount);
     }
 
     /** Opens the window on `pets`, shows a frame, taps the second class and shows a frame; closes it untimed. */

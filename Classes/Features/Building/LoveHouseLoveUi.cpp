@@ -214,9 +214,7 @@ engine::Size LoveHouseLoveUi::tableCellSizeForIndex(TableViewPet* /*table*/, ssi
     return engine::Size(s(kCellW), s(kCellH));
 }
 
-TameButton* LoveHouseLoveUi::cardOf(engine::Node* cell) {
-    return cell != nullptr ? dynamic_cast<TameButton*>(cell->getChildByName(kCardName)) : nullptr;
-}
+TameButton* LoveHouseLoveUi::cardOf(engine::Node* cell) { return love::cardIn(cell, kCardName); }
 
 engine::TableViewCell* LoveHouseLoveUi::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     engine::TableViewCell* cell = table->dequeueCell();
@@ -224,28 +222,13 @@ engine::TableViewCell* LoveHouseLoveUi::tableCellAtIndex(TableViewPet* table, ss
     if (cell == nullptr || index < 0 || index >= static_cast<ssize_t>(_pets.size())) return cell;
     const ZQMyPetBreedInfo* pet = _pets[static_cast<std::size_t>(index)];
     const ZQPetInfo* species = pet->getPetInfo();
-    TameButton* card = cardOf(cell);
     if (species == nullptr) {  // no species record: this pet shows no card
-        if (card != nullptr) card->setVisible(false);
+        if (TameButton* card = cardOf(cell)) card->setVisible(false);
         return cell;
     }
-    if (card == nullptr) {
-        card = TameButton::createTameButton(species->getRsicon(), species->getTrait(), 0);
-        if (card == nullptr) return cell;
-        card->createStart(species->getStar());
-        card->setSwallowTouchbutton(false);
-        card->setName(kCardName);
-        card->setPosition(s(kCellW) / 2, s(kCellH) / 2);
-        card->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-            if (type == TouchReleased) btnClickCallBack(sender);
-        });
-        cell->addChild(card);
-    } else {
-        card->updateContent(species->getRsicon());
-        card->updateUnder(species->getTrait());
-        card->updateStart(species->getStar());
-    }
-    card->setVisible(true);
+    TameButton* card = love::speciesCard(cell, kCardName, *species, [this](engine::Ref* sender) { btnClickCallBack(sender); });
+    if (card == nullptr) return cell;
+    card->setPosition(s(kCellW) / 2, s(kCellH) / 2);
     card->setQualityNum(static_cast<int>(pet->getQuality().size()));
     card->createNum(pet->getLevel());
     card->setTag(static_cast<int>(index));
@@ -259,10 +242,7 @@ void LoveHouseLoveUi::btnClickCallBack(engine::Ref* sender) {
     const int index = card->getTag();
     if (index < 0 || index == _selected || index >= static_cast<int>(_pets.size())) return;
     _selected = index;
-    if (_table != nullptr) {
-        for (engine::TableViewCell* cell : _table->getCellsUsed()) love::markCard(cardOf(cell), false);
-    }
-    love::markCard(card, true);
+    love::selectOnly(_table, kCardName, card);
     showBtnDownText();
     if (love::atStage(kTutorialStage)) love::runStep(kSelectStep);
 }

@@ -13,6 +13,8 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
 #include "UI/SceneFileFactory.h"
+#include "Model/ZQPetCatalogue.h"
+#include "UI/TableViewPet.h"
 #include "UI/TameButton.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -76,6 +78,39 @@ void markCard(TameButton* card, bool selected) {
     if (card == nullptr) return;
     card->setColor(selected ? kCardSelected : kCardIdle);
     card->selectedSperite(selected);
+}
+
+TameButton* cardIn(engine::Node* cell, const char* name) {
+    return cell != nullptr ? dynamic_cast<TameButton*>(cell->getChildByName(name)) : nullptr;
+}
+
+TameButton* speciesCard(engine::Node* cell, const char* name, const ZQPetInfo& species,
+                        const std::function<void(engine::Ref*)>& onRelease) {
+    TameButton* card = cardIn(cell, name);
+    if (card == nullptr) {
+        card = TameButton::createTameButton(species.getRsicon(), species.getTrait(), 0);
+        if (card == nullptr) return nullptr;
+        card->createStart(species.getStar());
+        card->setSwallowTouchbutton(false);
+        card->setName(name);
+        card->addTouchEndedListener([onRelease](engine::Ref* sender, TouchType type) {
+            if (type == TouchReleased) onRelease(sender);
+        });
+        cell->addChild(card);
+    } else {
+        card->updateContent(species.getRsicon());
+        card->updateUnder(species.getTrait());
+        card->updateStart(species.getStar());
+    }
+    card->setVisible(true);
+    return card;
+}
+
+void selectOnly(const TableViewPet* table, const char* name, TameButton* card) {
+    if (table != nullptr) {
+        for (engine::TableViewCell* cell : table->getCellsUsed()) markCard(cardIn(cell, name), false);
+    }
+    markCard(card, true);
 }
 
 KeeperLine keeperLine(int ppid) {

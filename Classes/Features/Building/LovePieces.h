@@ -1,6 +1,7 @@
 // LovePieces: what the love-house pages and the villa windows share: scaled numbers, texts, labels, icons, the keeper's line and face, pet-card colours and the tutorial hand.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -8,9 +9,12 @@
 namespace engine {
 class Label;
 class Node;
+class Ref;
 class Sprite;
 }
+class TableViewPet;
 class TameButton;
+class ZQPetInfo;
 class ZQUserBuilding;
 
 namespace love {
@@ -53,6 +57,15 @@ void refuse(const std::string& text);
 
 /** A card's selected or idle look: colour and selection frame. */
 void markCard(TameButton* card, bool selected);
+
+/** The card named `name` of a list cell, or null. */
+TameButton* cardIn(engine::Node* cell, const char* name);
+/** The cell's card of the species: made (letting touches through, its releases to `onRelease`) or given the
+ *  species' picture, element and stars again; shown. Null when it cannot be made. */
+TameButton* speciesCard(engine::Node* cell, const char* name, const ZQPetInfo& species,
+                        const std::function<void(engine::Ref*)>& onRelease);
+/** Every card of the table's cells in sight idle, then `card` selected. */
+void selectOnly(const TableViewPet* table, const char* name, TameButton* card);
 
 /** The keeper's line for a building's person: a tip picked by weight, or none. */
 struct KeeperLine {

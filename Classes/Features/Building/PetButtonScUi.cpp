@@ -68,38 +68,22 @@ engine::Size PetButtonScUi::tableCellSizeForIndex(TableViewPet* /*table*/, ssize
     return engine::Size(s(kCellW), s(kCellH));
 }
 
-TameButton* PetButtonScUi::cardOf(engine::Node* cell) {
-    return cell != nullptr ? dynamic_cast<TameButton*>(cell->getChildByName(kCardName)) : nullptr;
-}
+TameButton* PetButtonScUi::cardOf(engine::Node* cell) { return love::cardIn(cell, kCardName); }
 
 engine::TableViewCell* PetButtonScUi::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     engine::TableViewCell* cell = table->dequeueCell();
     if (cell == nullptr) cell = engine::TableViewCell::create();
     if (cell == nullptr || index < 0 || index >= static_cast<ssize_t>(_forms.size())) return cell;
     const ZQPetInfo* species = _forms[static_cast<std::size_t>(index)]->getPetInfo();
-    TameButton* card = cardOf(cell);
     auto* number = dynamic_cast<engine::Label*>(cell->getChildByName(kNumberName));
     if (species == nullptr) {  // the form's species record is missing: no card in this cell
-        if (card != nullptr) card->setVisible(false);
+        if (TameButton* card = cardOf(cell)) card->setVisible(false);
         if (number != nullptr) number->setVisible(false);
         return cell;
     }
     const std::string numberText = "No." + std::to_string(species->getPetno());
-    if (card == nullptr) {
-        card = TameButton::createTameButton(species->getRsicon(), species->getTrait(), 0);
-        if (card == nullptr) return cell;
-        card->createStart(species->getStar());
-        card->setSwallowTouchbutton(false);
-        card->setName(kCardName);
-        card->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-            if (type == TouchReleased) btnClickCallBack(sender);
-        });
-        cell->addChild(card);
-    } else {
-        card->updateContent(species->getRsicon());
-        card->updateUnder(species->getTrait());
-        card->updateStart(species->getStar());
-    }
+    TameButton* card = love::speciesCard(cell, kCardName, *species, [this](engine::Ref* sender) { btnClickCallBack(sender); });
+    if (card == nullptr) return cell;
     if (number == nullptr) {
         number = love::plainLabel(numberText, kNumberFont, kNumberColour);
         if (number != nullptr) {
@@ -116,7 +100,6 @@ engine::TableViewCell* PetButtonScUi::tableCellAtIndex(TableViewPet* table, ssiz
         number->setPosition(cellW / 2, 0.f);
         numberH = number->getContentSize().height * number->getScaleY();
     }
-    card->setVisible(true);
     card->setTag(static_cast<int>(index));
     card->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     card->setPosition(cellW / 2, numberH);
@@ -130,10 +113,7 @@ void PetButtonScUi::btnClickCallBack(engine::Ref* sender) {
     const int index = card->getTag();
     if (index < 0 || index == _selected || index >= static_cast<int>(_forms.size())) return;
     _selected = index;
-    if (_table != nullptr) {
-        for (engine::TableViewCell* cell : _table->getCellsUsed()) love::markCard(cardOf(cell), false);
-    }
-    love::markCard(card, true);
+    love::selectOnly(_table, kCardName, card);
     if (delegate != nullptr) delegate->petButtonClickBack(_forms[static_cast<std::size_t>(index)]);
 }
 

@@ -8,12 +8,15 @@
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/IslandRequestsFixture.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/TameButton.h"
 #include "UI/TitleNode.h"
 #include "UI/WindowManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "support/harness/Touches.h"
 #include "support/ui/WindowFixture.h"
@@ -126,6 +129,23 @@ protected:
         if (w != nullptr) w->addAtSceneCenter(false, false);
         frames().runFor(0.2);
         return w;
+    }
+    /** Connects the game connection to the loopback fake server. */
+    void connectTo(engine::test::FakeServer& server) {
+        DispatchMessageManager* connection = DispatchMessageManager::getInstance();
+        connection->startConnect("127.0.0.1", server.port());
+        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+    }
+    /** The tutorial hand stands over the target's centre, raised by half its height plus 60·s, shielding its size. */
+    static void expectHandOver(const engine::Node* target) {
+        ASSERT_NE(target, nullptr);
+        ArrowsSprite* hand = ArrowsSprite::getInstance();
+        ASSERT_TRUE(hand->isShowArrow());
+        const engine::Size size = target->getContentSize();
+        const engine::Vec2 centre = target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        EXPECT_EQ(hand->getHand()->getParent(), engine::Director::getInstance()->getRunningScene());
+        EXPECT_EQ(hand->getHand()->getPosition(), centre + engine::Vec2(0.f, size.height / 2 + s(60)));
+        EXPECT_EQ(hand->getShield()->getContentSize(), size);
     }
     static int now() { return TimeManager::getInstance()->getCurrentTime(); }
     static BaseWindow* top() { return WindowManager::getInstance()->getTopWindow(); }

@@ -272,9 +272,7 @@ class FinishNowTest : public LoveHouseTest {
 protected:
     void SetUp() override {
         LoveHouseTest::SetUp();
-        DispatchMessageManager* connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+        connectTo(server);
     }
     /** Selects the resting pet and presses Finish now; the dialog, or null. */
     CommonDialog* pressFinish() {
@@ -346,23 +344,14 @@ TEST_F(LoveHouseTest, TutorialStepsAndHandsOfPageOne) {
     EXPECT_EQ(engine::test::guide::passedSteps(*novice), (std::vector<int>{101820, 101830}));
     EXPECT_EQ(page->getSelectedIndex(), 1);
 
-    ArrowsSprite* hand = ArrowsSprite::getInstance();
     post("GUIDE_CHOOSE_PET_LOVE", engine::Integer::create(10));
-    ASSERT_TRUE(hand->isShowArrow());
     const TameButton* target = card(page, 1);
     ASSERT_EQ(page->getTameButtonForPbid(10), target) << "the first listed pet of the breed";
-    const engine::Size size = target->getContentSize();
-    const engine::Vec2 centre = target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    EXPECT_EQ(hand->getHand()->getParent(), engine::Director::getInstance()->getRunningScene());
-    EXPECT_EQ(hand->getHand()->getPosition(), centre + engine::Vec2(0.f, size.height / 2 + s(60)));
-    EXPECT_EQ(hand->getShield()->getContentSize(), size);
+    expectHandOver(target);
     EXPECT_FALSE(page->getTable()->getIsMove());
 
     post("GUIDE_CHOOSE_PET_NEXT");
-    const engine::Node* next = page->getNextButton();
-    const engine::Size nextSize = next->getContentSize();
-    const engine::Vec2 nextCentre = next->convertToWorldSpace(engine::Vec2(nextSize.width / 2, nextSize.height / 2));
-    EXPECT_EQ(hand->getHand()->getPosition(), nextCentre + engine::Vec2(0.f, nextSize.height / 2 + s(60)));
+    expectHandOver(page->getNextButton());
 }
 
 }  // namespace

@@ -132,13 +132,9 @@ TEST_F(PetRowsTest, TheTutorialCuePointsAtTheFormOfThePlayersFirstPetOfTheBreed)
     EXPECT_TRUE(r->getTable()->getIsMove());
 
     post("GUIDE_CHOOSE_PET_LOVE_2", engine::Integer::create(10));
-    ASSERT_TRUE(hand->isShowArrow());
     const TameButton* target = cardAt(r, 1);
     ASSERT_EQ(r->getTameButtonForPiid(1002), target) << "the form of the first pet, not the first form of the breed";
-    const engine::Size size = target->getContentSize();
-    const engine::Vec2 centre = target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    EXPECT_EQ(hand->getHand()->getPosition(), centre + engine::Vec2(0.f, size.height / 2 + s(60)));
-    EXPECT_EQ(hand->getShield()->getContentSize(), size);
+    expectHandOver(target);
     EXPECT_FALSE(r->getTable()->getIsMove());
 }
 

@@ -25,9 +25,7 @@ class VillaTest : public LoveTest {
 protected:
     void SetUp() override {
         LoveTest::SetUp();
-        DispatchMessageManager* connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+        connectTo(server);
     }
     AssignWindow* openVilla(ZQUserBuilding* v) {
         AssignWindow* w = AssignWindow::createAssign(v);
