@@ -41,7 +41,7 @@ struct Species {
  * Species 1001 (breed 10, 1 star, water), 1002 (breed 10, 3 stars, fire), 2001 (breed 20, 2
  * stars, soil), 3001 (breed 30, 1 star, none); pet numbers are the form ids, pictures
  * "pet_<piid>.png". Breeds 10 and 20 have love rows, love levels 3 and 1; breed 30 has none.
- * The love house is level 2 (bdid 70), the villas level 1 (bdid 60 and 61); their keeper 7
+ * Boosting a result costs 10 hearts a star. The love house is level 2 (bdid 70), the villas level 1 (bdid 60 and 61); their keeper 7
  * has one line with the face "smile". The player is uid 555 with 100 gems.
  */
 class LoveTest : public net_test::IslandRequestsTest {
@@ -63,6 +63,10 @@ protected:
         for (const Species& sp : kSpecies) frames.push_back({"pet_" + std::to_string(sp.piid) + ".png", 64, 64});
         const std::string sheet = fixtures().sheet("res/ui/love.plist", frames, engine::Size(1024, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        fixtures().armature("res/all/ccbi/pet_egg_effect.ExportJson", R"({"armatureFile": 1, "armatures": [
+            {"name": "pet_egg_effect", "size": [80, 90], "movements": [
+              {"name": "falldown", "duration": 0.5, "loop": false}, {"name": "idle_ready", "duration": 0.5, "loop": true},
+              {"name": "explosion", "duration": 0.5, "loop": false}]}]})");
         fixtures().scene("keeper_face.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "size": [60, 90]},
             "sequences": [{"name": "smile", "duration": 1}]})");
         rows("building.sc", "building",
@@ -85,7 +89,7 @@ protected:
             const std::string id = std::to_string(sp.piid);
             species += "{\"piid\":" + id + ",\"pbid\":" + std::to_string(sp.pbid) + ",\"petno\":" + id +
                        ",\"star\":" + std::to_string(sp.star) + ",\"trait\":" + std::to_string(sp.trait) +
-                       ",\"psid\":1,\"rsicon\":\"pet_" + id + ".png\",\"maxlevel\":9,\"attack\":[1000,1000],"
+                       ",\"psid\":1,\"heartmax\":" + std::to_string(sp.star * 10) + ",\"rsicon\":\"pet_" + id + ".png\",\"maxlevel\":9,\"attack\":[1000,1000],"
                        "\"health\":[1000,1000],\"attackwait\":[1000,1000],\"work\":" + id + "}";
         }
         rows("petsInfo.sc", "petsInfo", species);
@@ -101,7 +105,9 @@ protected:
             "TXT_PETS_VILLA_CURRENTLY_LIVE":"Lives here","TXT_PETS_VILLA_NO_PETS_LIVE":"Nobody lives here",
             "TXT_BASE_ASSIGN":"Assign","TXT_CHOOSE_LIVE_PET":"Choose","TXT_BASE_ALL":"All","TXT_BASE_SORT_BY":"Sort",
             "TXT_BASE_ID":"Id","TXT_BASE_STAR":"Star","TXT_BASE_QUALITY":"Quality","TXT_BASE_WORK":"Work",
-            "TXT_BASE_TAME_TIME":"Tamed","TXT_BASE_OK":"OK")");
+            "TXT_BASE_TAME_TIME":"Tamed","TXT_BASE_OK":"OK","TXT_BASE_FREE":"Free","TXT_BASE_CANCEL":"Cancel",
+            "TXT_PETS_HOUSE_IMPROVE_RATE_TITLE":"Boost","TXT_PETS_HOUSE_IMPROVE_RATE_CONTENT":"Pay <$1> <$2> for No.<$3>",
+            "TXT_BASE_HEARTS":"hearts")");
         freshAccount();
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());
         myAccount->setNewuser(200, false, false);
@@ -137,7 +143,8 @@ protected:
         ASSERT_TRUE(until([&] { return connection->isConnect(); }));
     }
     /** The tutorial hand stands over the target's centre, raised by half its height plus 60·s, shielding its size. */
-    static void expectHandOver(const engine::Node* target) {
+    static void expectHandOver(const engine::Node* target) { expectHandAbove(target); }
+    static void expectHandAbove(const engine::Node* target) {
         ASSERT_NE(target, nullptr);
         ArrowsSprite* hand = ArrowsSprite::getInstance();
         ASSERT_TRUE(hand->isShowArrow());
