@@ -93,6 +93,7 @@ protected:
                        "\"health\":[1000,1000],\"attackwait\":[1000,1000],\"work\":" + id + "}";
         }
         rows("petsInfo.sc", "petsInfo", species);
+        fixtures().json("res/conf/music.sc", R"({"s_music":{"base":["pet_get,pet_get.mp3"],"guide":[]}})");
         ScDataManager::getInstance()->reLoadALLSC();
         ScDataManager::getInstance()->loadSettingSc();
         fixtures().json("res/conf/controlConf.sc", R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_138X47":"138,47"}}})");
