@@ -8,12 +8,10 @@
 #include "Features/Building/GetPetUi.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
-#include "Features/Profile/PetPageView.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
-#include "Model/GameFunctionManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -22,7 +20,6 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/ProgressSprite.h"
 #include "UI/TameButton.h"
@@ -55,15 +52,12 @@ constexpr float kTick = 1.0f;
 constexpr float kOne = 0.0001f;
 constexpr engine::Color3B kGreen{126, 210, 34};
 constexpr engine::Color3B kShareColour{102, 102, 102};
-constexpr engine::Color3B kLockedToast{242, 146, 40};
 constexpr const char* kEggFile = "res/all/ccbi/pet_egg_effect.ExportJson";
 constexpr const char* kEggArmature = "pet_egg_effect";
 constexpr const char* kEggFall = "falldown";
 constexpr const char* kButtonFrame = "button_style_revtrape_small.png";
 constexpr const char* kGemsIcon = "icon_gems.png";
 constexpr const char* kHeartIcon = "icon_heart.png";
-constexpr const char* kNewBadge = "icon_new_add_item.png";
-constexpr const char* kDetails = "FUNCTION_PETS_DETAILS";
 constexpr int kHearts = 1004;
 
 // Tutorial.
@@ -206,36 +200,8 @@ void LoveHatchUi::createEachPetNode(int index, float share) {
     addChild(node);
     _nodes[static_cast<std::size_t>(index)] = node;
     const int petno = species->getPetno();
-    if (TameButton* card = TameButton::createTameButton(species->getRsicon(), species->getTrait(), 0)) {
-        card->setTag(petno);
-        card->createStart(species->getStar());
+    if (TameButton* card = love::detailsCard(*species)) {
         card->setName(kCardName);
-        GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
-        const ZQUserGameFunction* details = functions != nullptr ? functions->getUserGameFunctionForUnkey(kDetails) : nullptr;
-        const ZQGameFunction* row = details != nullptr ? details->getGameFunction() : nullptr;
-        const bool hidden = details == nullptr || (!details->isOpen() && (row == nullptr || row->getShow() != 1));
-        card->setVisible(!hidden);
-        if (details != nullptr && details->getNew() == 1) {
-            if (engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName(kNewBadge)) {
-                badge->setPosition(card->getContentSize().width, card->getContentSize().height);
-                card->addChild(badge);
-            }
-        }
-        card->addTouchEndedListener([petno](engine::Ref*, TouchType type) {
-            if (type != TouchReleased || myAccount == nullptr) return;
-            GameFunctionManager* all = myAccount->getPGameFunctionManager();
-            const ZQUserGameFunction* function = all != nullptr ? all->getUserGameFunctionForUnkey(kDetails) : nullptr;
-            if (function == nullptr) return;
-            if (function->isOpen()) {
-                PetsManager* manager = petsManager();
-                if (manager == nullptr) return;
-                if (PetPageView* pager = PetPageView::createPage(manager->getZQPetBreedInfoForPcid(0, true), petno)) {
-                    pager->addAtSceneCenter(true, true);
-                }
-            } else if (const ZQGameFunction* locked = function->getGameFunction()) {
-                ClewFont::getInstance()->addClewFont(text(locked->getTarget()), kLockedToast, 3.f, kFont);
-            }
-        });
         node->addChild(card);
         if (engine::Label* number = love::plainLabel("No." + std::to_string(petno), kFont, kShareColour)) {
             number->setAnchorPoint(engine::Vec2(0.5f, 1.f));

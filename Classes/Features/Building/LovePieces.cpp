@@ -4,7 +4,10 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
+#include "Features/Profile/PetPageView.h"
+#include "Model/GameFunctionManager.h"
 #include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
@@ -29,6 +32,15 @@ constexpr float kHandRise = 60.f;
 constexpr float kToastSeconds = 3.f;
 constexpr int kToastFont = 17;
 constexpr std::size_t kTitleBytes = 255;  // what the title bar ever shows
+constexpr const char* kDetails = "FUNCTION_PETS_DETAILS";
+constexpr const char* kNewBadge = "icon_new_add_item.png";
+constexpr float kBadgeSide = 16.f;
+constexpr engine::Color3B kLockedToast{242, 146, 40};
+
+const ZQUserGameFunction* detailsFunction() {
+    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    return functions != nullptr ? functions->getUserGameFunctionForUnkey(kDetails) : nullptr;
+}
 }  // namespace
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
@@ -103,6 +115,39 @@ TameButton* speciesCard(engine::Node* cell, const char* name, const ZQPetInfo& s
         card->updateStart(species.getStar());
     }
     card->setVisible(true);
+    return card;
+}
+
+TameButton* detailsCard(const ZQPetInfo& species) {
+    TameButton* card = TameButton::createTameButton(species.getRsicon(), species.getTrait(), 0);
+    if (card == nullptr) return nullptr;
+    const int petno = species.getPetno();
+    card->setTag(petno);
+    card->createStart(species.getStar());
+    const ZQUserGameFunction* details = detailsFunction();
+    const ZQGameFunction* row = details != nullptr ? details->getGameFunction() : nullptr;
+    card->setVisible(details != nullptr && (details->isOpen() || (row != nullptr && row->getShow() == 1)));
+    if (details != nullptr && details->getNew() == 1) {
+        if (engine::Sprite* badge = sizedIcon(kNewBadge, kBadgeSide)) {
+            badge->setPosition(card->getContentSize().width, card->getContentSize().height);
+            card->addChild(badge);
+        }
+    }
+    card->addTouchEndedListener([petno](engine::Ref*, TouchType type) {
+        const ZQUserGameFunction* function = type == TouchReleased ? detailsFunction() : nullptr;
+        if (function == nullptr) return;
+        if (!function->isOpen()) {
+            if (const ZQGameFunction* locked = function->getGameFunction()) {
+                ClewFont::getInstance()->addClewFont(text(locked->getTarget()), kLockedToast, kToastSeconds, kToastFont);
+            }
+            return;
+        }
+        PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+        if (pets == nullptr) return;
+        if (PetPageView* pager = PetPageView::createPage(pets->getZQPetBreedInfoForPcid(0, true), petno)) {
+            pager->addAtSceneCenter(true, true);
+        }
+    });
     return card;
 }
 

@@ -64,6 +64,13 @@ TameButton* cardIn(engine::Node* cell, const char* name);
  *  species' picture, element and stars again; shown. Null when it cannot be made. */
 TameButton* speciesCard(engine::Node* cell, const char* name, const ZQPetInfo& species,
                         const std::function<void(engine::Ref*)>& onRelease);
+/**
+ * A species card tagged with its pet number whose look follows the species-details function: hidden
+ * without its record or while locked and not shown locked, with the new badge when new; a tap opens
+ * the species pager at the pet number when open, else toasts the function's target text. Null when
+ * it cannot be made.
+ */
+TameButton* detailsCard(const ZQPetInfo& species);
 /** Every card of the table's cells in sight idle, then `card` selected. */
 void selectOnly(const TableViewPet* table, const char* name, TameButton* card);
 

@@ -40,7 +40,8 @@ struct Species {
 /**
  * Species 1001 (breed 10, 1 star, water), 1002 (breed 10, 3 stars, fire), 2001 (breed 20, 2
  * stars, soil), 3001 (breed 30, 1 star, none); pet numbers are the form ids, pictures
- * "pet_<piid>.png". Breeds 10 and 20 have love rows, love levels 3 and 1; breed 30 has none.
+ * "pet_<piid>.png". Breeds 10 and 20 have love rows, love levels 3 and 1; breed 30 has none. Breed 10
+ * breeds with 20 for 50 coins, breed 20 with 10 and 20 for 3 gems, with no offspring form for 20 and 20.
  * Boosting a result costs 10 hearts a star. The love house is level 2 (bdid 70), the villas level 1 (bdid 60 and 61); their keeper 7
  * has one line with the face "smile". The player is uid 555 with 100 gems.
  */
@@ -81,8 +82,8 @@ protected:
              R"({"pbid":10,"pcid":1,"pfid":100,"lovelevel":3},{"pbid":20,"pcid":1,"pfid":100,"lovelevel":1},
                 {"pbid":30,"pcid":1,"pfid":100,"lovelevel":1})");
         rows("petsLove.sc", "petsLove",
-             R"({"pbid":10,"target":[20],"hatch":[10],"rate":[30,40,30],"time":600,"cooldown":900},
-                {"pbid":20,"target":[10],"hatch":[20],"rate":[30,40,30],"time":600,"cooldown":900})");
+             R"({"pbid":10,"target":[20],"hatch":[10],"rate":[30,40,30],"paymode":1002,"price":50,"time":600,"cooldown":900},
+                {"pbid":20,"target":[10,20],"hatch":[10],"rate":[30,40,30],"paymode":1001,"price":3,"time":600,"cooldown":900})");
         std::string species;
         for (const Species& sp : kSpecies) {
             if (!species.empty()) species += ",";
@@ -108,7 +109,10 @@ protected:
             "TXT_BASE_ID":"Id","TXT_BASE_STAR":"Star","TXT_BASE_QUALITY":"Quality","TXT_BASE_WORK":"Work",
             "TXT_BASE_TAME_TIME":"Tamed","TXT_BASE_OK":"OK","TXT_BASE_FREE":"Free","TXT_BASE_CANCEL":"Cancel",
             "TXT_PETS_HOUSE_IMPROVE_RATE_TITLE":"Boost","TXT_PETS_HOUSE_IMPROVE_RATE_CONTENT":"Pay <$1> <$2> for No.<$3>",
-            "TXT_BASE_HEARTS":"hearts")");
+            "TXT_BASE_HEARTS":"hearts","TXT_LOVE_HOUSE_CHOOSE_PET":"Pick a partner kind","TXT_BASE_START":"Start",
+            "TXT_LOVE_WITH_MY_PET":"Mine","TXT_LOVE_HOUSE_WITH_FRIENDS":"Friends",
+            "TXT_LOVE_HOUSE_WITH_ME_DO_NOT_HAVE_PET":"You have no No.<$1>","TXT_LOVE_HOUSE_NOBODY_HAVE_PET":"Nobody offers No.<$1>",
+            "TXT_PETS_HOUSE_FRIEND_PET_COOLDOWN":"Friend's pet rests","TXT_PETS_HOUSE_NO_CHOOSE_TARGET_PET":"Pick a partner")");
         freshAccount();
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());
         myAccount->setNewuser(200, false, false);
