@@ -136,7 +136,10 @@ void GetPetUi::touchGetPetLayerCallback() {
         _card->removeFromParent();
         _card = nullptr;
     }
+    // Its own touch listener is running: it goes at the end of the frame.
+    retain();
     removeFromParent();
+    autorelease();
 }
 
 void GetPetUi::sendGetPetMessage() {

@@ -60,7 +60,8 @@ protected:
         touches.tap(layer->convertToWorldSpace(engine::Vec2(s(5), s(5))));
         frames().step();
     }
-    static bool onScene(const GetPetUi* layer) { return layer->getParent() != nullptr; }
+    /** Whether the layer is still on the scene; a closed layer is not touched, it may be gone. */
+    bool onScene() const { return scene()->getChildByName(GetPetUi::kName) != nullptr; }
     static std::string movement(const GetPetUi* layer) {
         return layer->getEgg() != nullptr ? layer->getEgg()->getAnimation()->getCurrentMovementID() : "<gone>";
     }
@@ -98,7 +99,7 @@ TEST_F(GetPetTest, TapsOnTheEggSendOneClaimAndTapsBesideDoNothingBeforeThePet) {
         tapEgg(layer);
     }
     tapBeside(layer);
-    EXPECT_TRUE(onScene(layer));
+    EXPECT_TRUE(onScene());
     EXPECT_EQ(bodiesAt(server, GetPetUi::kClaimId, 1), (std::vector<std::vector<uint8_t>>{body({1})}));
     EXPECT_FALSE(layer->isReplyReceived());
 }
@@ -121,7 +122,7 @@ TEST_F(GetPetTest, AnAnswerAddsEveryNewPetShowsTheLastAndEndsTheBreeding) {
     const std::vector<std::string> played = sounds();
     EXPECT_NE(std::find(played.begin(), played.end(), "pet_get.mp3"), played.end()) << ::testing::PrintToString(played);
     tapBeside(layer);
-    EXPECT_FALSE(onScene(layer));
+    EXPECT_FALSE(onScene());
 }
 
 TEST_F(GetPetTest, AnAnswerWithoutAPetOrWithABrokenBlockLetsATapBesideClose) {
@@ -143,7 +144,7 @@ TEST_F(GetPetTest, AnAnswerWithoutAPetOrWithABrokenBlockLetsATapBesideClose) {
         EXPECT_EQ(pets().getAllPetNumber(), 1);
         EXPECT_EQ(pets().getUpid(), 0);
         tapBeside(layer);
-        EXPECT_FALSE(onScene(layer));
+        EXPECT_FALSE(onScene());
     }
 }
 
