@@ -49,9 +49,8 @@ constexpr engine::Color3B kTipText{51, 51, 51};
 constexpr engine::Color3B kPanelColour{66, 158, 189};
 constexpr engine::Color3B kNoPetColour{102, 102, 102};
 
-PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 ZQMyPetBreedInfo* ownedPet(int upid) {
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     return upid > 0 && pets != nullptr ? pets->getMyPetBreedInfoForUpid(upid) : nullptr;
 }
 
@@ -189,7 +188,7 @@ void AssignWindow::moveIn(int upid) {
     _villa->setVillaPet(upid);
     const int bdid = _villa->getBdid();
     OperationSceneServerLogic::requestPetGotoVilla(bdid, upid);
-    if (PetsManager* pets = petsManager()) {
+    if (PetsManager* pets = love::pets()) {
         for (ZQMyPetBreedInfo* pet : pets->myPetBreedInfoAllVector) {
             if (pet->getUpid() == upid) {
                 pet->setBdid(bdid);

@@ -66,7 +66,6 @@ constexpr float kTick = 1.0f;
 constexpr engine::Color3B kPanelColour{66, 158, 189};
 constexpr engine::Color3B kTextColour{102, 102, 102};
 constexpr engine::Color3B kGrey{143, 143, 143};
-constexpr engine::Color3B kGreen{126, 210, 34};
 constexpr engine::Color3B kRowA{227, 237, 229};
 constexpr engine::Color3B kRowB{255, 251, 239};
 constexpr int kGems = 1001;
@@ -79,11 +78,6 @@ constexpr int kFormStep = 101850;
 constexpr int kOwnStep = 101860;
 constexpr int kAfterStage = 109;
 
-PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
-bool freeLove() {
-    const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
-    return novice != nullptr && novice->isFreeLoveItem();
-}
 int owned(int payMode) {
     if (myAccount == nullptr) return 0;
     if (payMode >= kFirstResource && payMode <= kLastResource) return myAccount->getResourceValue(payMode);
@@ -126,7 +120,7 @@ bool DoPetLoveUi::initByPet(const engine::Size& size, ZQMyPetBreedInfo* pet) {
     _petPiid = pet->getPetInfo() != nullptr ? pet->getPetInfo()->getPiid() : 0;
     setContentSize(size);
     setName(kName);
-    if (PetsManager* pets = petsManager()) _forms = pets->getLovePetBreedInfoListForPiid(_petPiid);
+    if (PetsManager* pets = love::pets()) _forms = pets->getLovePetBreedInfoListForPiid(_petPiid);
     for (ZQPetBreedInfo* form : _forms) form->retain();
     initRightNode();
     initMyPetNodeAndLoveIcon();
@@ -202,7 +196,7 @@ void DoPetLoveUi::initleftSelectScrolview() {
             arrow->setScaleX(s(kArrowW) / a.width);
             arrow->setScaleY(s(kArrowH) / a.height);
         }
-        arrow->setColor(kGreen);
+        arrow->setColor(love::kGreen);
         arrow->setAnchorPoint(engine::Vec2(0.f, 1.f));
         arrow->setPosition(box.getMinX(), box.getMinY() - s(kFormsH));
         addChild(arrow);
@@ -222,7 +216,7 @@ void DoPetLoveUi::initDownBtn() {
         });
         addChild(_start);
     }
-    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)), kGreen,
+    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)), love::kGreen,
                                             text("TXT_BASE_FINISH_NOW"), UiUtil::getGemsForTime(1), "icon_gems.png");
     if (_finish != nullptr) {
         _finish->setPosition(at);
@@ -256,7 +250,7 @@ void DoPetLoveUi::initDownProductPet(bool placeholder) {
         }
         return;
     }
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     if (_partnerForm == nullptr || pets == nullptr) return;
     std::vector<int> ids{_petPiid};
     if (const ZQPetBreedInfo* child = pets->getLovePetRear(_petPiid, _partnerPiid)) {
@@ -301,7 +295,7 @@ void DoPetLoveUi::initRightDownBtn() {
 void DoPetLoveUi::initRightCostNode() {
     const ZQPetsLove* row = _pet->getPetLove();
     _payMode = row != nullptr ? row->getPaymode() : 0;
-    const int price = freeLove() || row == nullptr ? 0 : row->getPrice();
+    const int price = love::freeLove() || row == nullptr ? 0 : row->getPrice();
     const int have = owned(_payMode);
     _shortfall = have < price ? price - have : 0;
     if (ImageAndNumNode* cost = ImageAndNumNode::create(_payMode, price)) {
@@ -371,7 +365,7 @@ void DoPetLoveUi::petButtonClickBack(ZQPetBreedInfo* form) {
     for (ZQMyPetBreedInfo* own : _ownPartners) own->release();
     _ownPartners.clear();
     const int piid = form->getPetInfo()->getPiid();
-    if (PetsManager* pets = petsManager()) {
+    if (PetsManager* pets = love::pets()) {
         for (ZQMyPetBreedInfo* own : pets->myPetBreedInfoAllVector) {
             if (own->getPetInfo() != nullptr && own->getPetInfo()->getPiid() == piid) {
                 own->retain();
@@ -541,7 +535,7 @@ void DoPetLoveUi::makeBtnColorAndTypeChange() {
     } else if (_chosenOwn != nullptr) {
         _start->setVisible(false);
         _finish->setVisible(true);
-        _finish->setColor(kGreen);
+        _finish->setColor(love::kGreen);
         _finish->setNumber(UiUtil::getGemsForTime(_chosenOwn->getLovetime() - now));
     }
 }
@@ -595,7 +589,7 @@ void DoPetLoveUi::GemsBuyBtnClick(CommonDialog* /*dialog*/) {
 }
 
 void DoPetLoveUi::breedAndGoNext() {
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     const ZQPetBreedInfo* child = pets != nullptr ? pets->getLovePetRear(_petPiid, _partnerPiid) : nullptr;
     if (child != nullptr && child->getPetInfo() != nullptr) {
         const int childPiid = child->getPetInfo()->getPiid();
@@ -618,17 +612,8 @@ void DoPetLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     if (remaining <= 0) return;
     const int price = UiUtil::getGemsForTime(remaining);
     const int gems = myAccount->getGems();
-    ButtonType pay;
-    pay.kind = 1;
-    pay.iconName = "icon_gems.png";
-    pay.caption = std::to_string(price);
-    pay.buttonColor = kGreen;
-    pay.captionColor = gems < price ? love::kRefusal : engine::Color3B::WHITE;
-    pay.countdown = remaining;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
-    dialog->setName(kFinishDialogName);
     const std::weak_ptr<int> life = _life;
     ZQMyPetBreedInfo* partner = _chosenOwn;
     dialog->btnCallBack = [life, this, dialog, gems, partner](const std::string&, BaseButton*, TouchType) {
@@ -667,7 +652,7 @@ void DoPetLoveUi::showHooked(CommonDialog* dialog) {
 
 void DoPetLoveUi::addPetArrow(engine::Ref* cue) {
     const auto* pbid = dynamic_cast<engine::Integer*>(cue);
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     const ZQMyPetBreedInfo* first = pbid != nullptr && pets != nullptr ? pets->getMyPetBreedInfoForPbid0(pbid->getValue()) : nullptr;
     if (first == nullptr || first->getPetInfo() == nullptr) return;
     love::pointHandAt(getMyPetLoveCellForPiid(first->getPetInfo()->getPiid()));

@@ -40,7 +40,6 @@ constexpr int kTutorialStage = 109;
 constexpr int kAfterStage = 110;
 constexpr int kCardStep = 101920;
 
-PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 
 }  // namespace
 
@@ -148,7 +147,7 @@ void GetPetUi::sendGetPetMessage() {
         _request->setDelegate(nullptr);
         _request->release();
     }
-    const PetsManager* pets = petsManager();
+    const PetsManager* pets = love::pets();
     auto* claim = new CMessage(kClaimId);
     claim->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     claim->Add(pets != nullptr ? pets->getUpid() : 0);
@@ -168,7 +167,7 @@ void GetPetUi::finishMessage(MessageRequest* request) {
 }
 
 void GetPetUi::readReply(CMessage* reply) {
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     if (reply == nullptr || pets == nullptr) return;
     _replyReceived = true;
     reply->GetLong();
@@ -206,7 +205,7 @@ void GetPetUi::animationEvent(engine::Armature* egg, engine::MovementEventType t
             egg->getAnimation()->play(kIdle);
         }
     } else if (movement == kExplosion) {
-        PetsManager* pets = petsManager();
+        PetsManager* pets = love::pets();
         ZQMyPetBreedInfo* pet = pets != nullptr ? pets->getMyPetBreedInfoForUpid(_newPetUpid) : nullptr;
         if (pet != nullptr && _card == nullptr) {
             _card = BattleEndAction::createAction(pet, ActionStateNewHatched, 0);

@@ -50,7 +50,6 @@ constexpr int kFont = 17;
 constexpr int kEggZ = 99;
 constexpr float kTick = 1.0f;
 constexpr float kOne = 0.0001f;
-constexpr engine::Color3B kGreen{126, 210, 34};
 constexpr engine::Color3B kShareColour{102, 102, 102};
 constexpr const char* kEggFile = "res/all/ccbi/pet_egg_effect.ExportJson";
 constexpr const char* kEggArmature = "pet_egg_effect";
@@ -70,11 +69,6 @@ constexpr int kFinishDialogStep = 101910;
 /** Where the result nodes sit, as parts of the page: own species, offspring, partner species. */
 constexpr engine::Vec2 kResultAt[LoveHatchUi::kResults] = {{0.22f, 0.68f}, {0.78f, 0.5f}, {0.22f, 0.32f}};
 
-PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
-bool freeLove() {
-    const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
-    return novice != nullptr && novice->isFreeLoveItem();
-}
 std::string shareText(float share) {
     char out[32];
     std::snprintf(out, sizeof out, "%2.1f %%", static_cast<double>(share) * 100.0);
@@ -117,7 +111,7 @@ LoveHatchUi* LoveHatchUi::createByHaveData(const engine::Size& size) {
 }
 
 bool LoveHatchUi::initByHaveData(const engine::Size& size) {
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     if (pets == nullptr || !init()) return false;
     const std::vector<int> rate = pets->getRate();
     if (rate.size() != static_cast<std::size_t>(kResults)) return false;
@@ -140,7 +134,7 @@ bool LoveHatchUi::initByHaveData(const engine::Size& size) {
 }
 
 void LoveHatchUi::initUi() {
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     if (_pet == nullptr || _partner == nullptr || _pet->getPetInfo() == nullptr || _partner->getPetInfo() == nullptr) return;
     engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(LoveHatchUi::timeFinishNow),
                                                            "petLoveOver", nullptr);
@@ -178,7 +172,7 @@ const ZQPetBreedInfo* LoveHatchUi::recordOf(int index) const {
     }
 }
 
-int LoveHatchUi::finishPrice(int remaining) const { return freeLove() ? 0 : UiUtil::getGemsForTime(remaining); }
+int LoveHatchUi::finishPrice(int remaining) const { return love::freeLove() ? 0 : UiUtil::getGemsForTime(remaining); }
 
 engine::Node* LoveHatchUi::getResultNode(int index) const {
     return index >= 0 && index < kResults ? _nodes[static_cast<std::size_t>(index)] : nullptr;
@@ -268,7 +262,7 @@ void LoveHatchUi::changeEachNode(engine::Node* node, float share) {
 void LoveHatchUi::initDownBtn(int price, const char* icon, int remaining) {
     const engine::Size size = getContentSize();
     ButtonWithResTopright* finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)),
-                                                                  kGreen, text("TXT_BASE_FINISH_NOW"), price, icon);
+                                                                  love::kGreen, text("TXT_BASE_FINISH_NOW"), price, icon);
     if (finish == nullptr) return;
     finish->setPosition(size.width / 2, s(kButtonBottom) + s(kButtonH) / 2);
     finish->setTag(price);
@@ -330,7 +324,7 @@ void LoveHatchUi::timeFinishNow(engine::Ref* /*sender*/) {
 }
 
 void LoveHatchUi::downBtnCallBack(engine::Ref* /*sender*/) {
-    PetsManager* pets = petsManager();
+    PetsManager* pets = love::pets();
     if (pets == nullptr || myAccount == nullptr || _pet == nullptr) return;
     const int remaining = pets->getFinishtime() - love::now();
     const int price = finishPrice(remaining);
@@ -338,21 +332,8 @@ void LoveHatchUi::downBtnCallBack(engine::Ref* /*sender*/) {
         if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
         return;
     }
-    ButtonType pay;
-    if (freeLove()) {
-        pay.kind = 0;
-        pay.caption = text("TXT_BASE_FREE");
-    } else {
-        pay.kind = 1;
-        pay.iconName = kGemsIcon;
-        pay.caption = std::to_string(price);
-    }
-    pay.buttonColor = kGreen;
-    pay.countdown = remaining;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    CommonDialog* dialog = love::finishNowDialog(price, remaining, myAccount->getGems(), love::freeLove());
     if (dialog == nullptr) return;
-    dialog->setName(kFinishDialogName);
     static_cast<BaseWindow*>(dialog)->delegate = this;
     const std::weak_ptr<int> life = _life;
     dialog->closeCallBack = [life, this](BaseWindow*) {
@@ -382,13 +363,13 @@ void LoveHatchUi::addPercentBtnCallBack(engine::Ref* sender) {
     if (record == nullptr || record->getPetInfo() == nullptr || myAccount == nullptr || _pet == nullptr) return;
     const int index = button->getTag();
     const ZQPetInfo* species = record->getPetInfo();
-    const int price = freeLove() ? 0 : species->getHeartmax();
+    const int price = love::freeLove() ? 0 : species->getHeartmax();
     ButtonType cancel;
     cancel.caption = text("TXT_BASE_CANCEL");
     cancel.setBtnColorBlue();
     ButtonType ok;
     ok.kind = 2;
-    ok.buttonColor = kGreen;
+    ok.buttonColor = love::kGreen;
     ok.iconName = kHeartIcon;
     ok.number = price;
     ok.caption = text("TXT_BASE_OK");

@@ -60,7 +60,6 @@ constexpr engine::Color3B kNoPetColour{102, 102, 102};
 constexpr engine::Color3B kBlocked{173, 51, 51};
 constexpr engine::Color3B kRestColour{102, 102, 102};
 constexpr engine::Color3B kGrey{153, 153, 153};
-constexpr engine::Color3B kGreen{126, 210, 34};
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kClockFrame = "icon_clock.png";
@@ -193,7 +192,7 @@ void LoveHouseLoveUi::initshowMainNode() {
         });
         _panel->addChild(_next);
     }
-    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, buttonSize, kGreen, text("TXT_BASE_FINISH_NOW"), 1,
+    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, buttonSize, love::kGreen, text("TXT_BASE_FINISH_NOW"), 1,
                                             kGemsIcon);
     if (_finish != nullptr) {
         _finish->setPosition(at);
@@ -331,7 +330,7 @@ void LoveHouseLoveUi::showBtnDownText() {
         second->setString(UiUtil::timeStringFromSecond(remaining, 1));
         second->setColor(kRestColour);
         clockShown = true;
-        createBtnByShow("TXT_BASE_FINISH_NOW", kGreen, UiUtil::getGemsForTime(remaining));
+        createBtnByShow("TXT_BASE_FINISH_NOW", love::kGreen, UiUtil::getGemsForTime(remaining));
         schedule(ENGINE_SEL_SCHEDULE(LoveHouseLoveUi::timeUpdateText), kTick);
     } else {
         first->setVisible(false);
@@ -409,17 +408,8 @@ void LoveHouseLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     if (remaining <= 0 || myAccount == nullptr) return;
     const int price = UiUtil::getGemsForTime(remaining);
     const int gems = myAccount->getGems();
-    ButtonType pay;
-    pay.kind = 1;
-    pay.iconName = kGemsIcon;
-    pay.caption = std::to_string(price);
-    pay.buttonColor = kGreen;
-    pay.captionColor = gems < price ? love::kRefusal : engine::Color3B::WHITE;
-    pay.countdown = remaining;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
-    dialog->setName(kFinishDialogName);
     const std::weak_ptr<int> life = _life;
     const int upid = pet->getUpid();
     dialog->btnCallBack = [life, this, dialog, gems, price, upid](const std::string&, BaseButton*, TouchType) {

@@ -13,7 +13,9 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Foundation/UiUtil.h"
+#include "Net/ButtonType.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/CommonDialog.h"
 #include "UI/ClewFont.h"
 #include "UI/SceneFileFactory.h"
 #include "Model/ZQPetCatalogue.h"
@@ -62,6 +64,31 @@ std::string buildingTitle(const ZQUserBuilding* building) {
     const std::string title = (type != nullptr ? text(type->getName()) : std::string()) + " (" + text("TXT_BASE_LEVEL") +
                               " " + std::to_string(row != nullptr ? row->getLevel() : 0) + ")";
     return StringHelper::truncateUtf8(title, kTitleBytes);
+}
+
+PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
+
+bool freeLove() {
+    const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
+    return novice != nullptr && novice->isFreeLoveItem();
+}
+
+CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free) {
+    ButtonType pay;
+    if (free) {
+        pay.caption = text("TXT_BASE_FREE");
+    } else {
+        pay.kind = 1;
+        pay.iconName = "icon_gems.png";
+        pay.caption = std::to_string(price);
+        pay.captionColor = gems < price ? kRefusal : engine::Color3B::WHITE;
+    }
+    pay.buttonColor = kGreen;
+    pay.countdown = remaining;
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
+                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    if (dialog != nullptr) dialog->setName("finishNow");
+    return dialog;
 }
 
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color) {
@@ -142,9 +169,9 @@ TameButton* detailsCard(const ZQPetInfo& species) {
             }
             return;
         }
-        PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
-        if (pets == nullptr) return;
-        if (PetPageView* pager = PetPageView::createPage(pets->getZQPetBreedInfoForPcid(0, true), petno)) {
+        PetsManager* manager = pets();
+        if (manager == nullptr) return;
+        if (PetPageView* pager = PetPageView::createPage(manager->getZQPetBreedInfoForPcid(0, true), petno)) {
             pager->addAtSceneCenter(true, true);
         }
     });

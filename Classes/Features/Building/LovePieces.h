@@ -12,6 +12,8 @@ class Node;
 class Ref;
 class Sprite;
 }
+class CommonDialog;
+class PetsManager;
 class TableViewPet;
 class TameButton;
 class ZQPetInfo;
@@ -22,6 +24,7 @@ namespace love {
 inline constexpr engine::Color3B kCardIdle{90, 170, 197};
 inline constexpr engine::Color3B kCardSelected{242, 146, 41};
 inline constexpr engine::Color3B kRefusal{255, 0, 0};
+inline constexpr engine::Color3B kGreen{126, 210, 34};
 
 /** The end of a factory: `node` autoreleased when its set-up succeeded, else freed and null. */
 template <class T>
@@ -45,6 +48,17 @@ void runStep(int step);
 
 /** "<type name> (<level word> <level>)" of a placed building, cut at a character boundary to what a title shows. */
 std::string buildingTitle(const ZQUserBuilding* building);
+
+/** The player's pets manager, or null. */
+PetsManager* pets();
+/** Breeding costs nothing while the tutorial says so. */
+bool freeLove();
+/**
+ * The finish-now confirmation named "finishNow", not yet shown: one gem button priced `price`
+ * (red when `gems` fall short) with the dialog's countdown of `remaining` seconds, or a "free"
+ * button when `free`. Null when it cannot be made.
+ */
+CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free);
 
 /** A label in the normal bitmap font. */
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color);
