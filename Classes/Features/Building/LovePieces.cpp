@@ -157,6 +157,7 @@ TameButton* detailsCard(const ZQPetInfo& species) {
     if (details != nullptr && details->getNew() == 1) {
         if (engine::Sprite* badge = sizedIcon(kNewBadge, kBadgeSide)) {
             badge->setPosition(card->getContentSize().width, card->getContentSize().height);
+            badge->setName("newBadge");
             card->addChild(badge);
         }
     }

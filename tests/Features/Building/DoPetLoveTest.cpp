@@ -8,6 +8,9 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
+#include "Features/Profile/PetPageView.h"
+#include "Model/GameFunctionManager.h"
+#include "support/guide/GuideSteps.h"
 #include "Net/MsgError.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
@@ -305,6 +308,106 @@ TEST_F(DoPetLoveTest, AnAnswerAfterThePageWentReachesNobody) {
     server.releaseReplies();
     frames().runFor(0.5);
     EXPECT_EQ(LoveMainUi::m_instance, nullptr);
+}
+
+/** The species-details function as the player has it: no record (state 1), or locked (-1) or open (0). */
+void details(int state, int show, int isNew) {
+    std::vector<ZQGameFunction*> catalogue;
+    std::vector<ZQUserGameFunction*> records;
+    if (state != 1) {
+        auto* row = new ZQGameFunction();
+        row->setGfid(6001);
+        row->setUnkey("FUNCTION_PETS_DETAILS");
+        row->setShow(show);
+        row->setTarget("TXT_DETAILS_TARGET");
+        catalogue.push_back(row);
+        auto* record = new ZQUserGameFunction();
+        record->setGfid(6001);
+        record->setState(state);
+        record->setNew(isNew);
+        record->setGameFunction(row);
+        records.push_back(record);
+    }
+    myAccount->getPGameFunctionManager()->setGameFunctionScVector(catalogue);
+    myAccount->getPGameFunctionManager()->setUserGameFunctionVector(records);
+}
+
+TEST_F(DoPetLoveTest, ThePreviewShowsBothParentsAndTheOffspringByTheDetailsFunction) {
+    ZQMyPetBreedInfo* mine = pet(1, 2001, 4);
+    answerWith(offers({}));
+    // The pager opens at a place in the catalogue sorted by pet number: the offspring's is 2 of 4 here.
+    pets().getPetBreedInfoForPiid(1002)->getPetInfo()->setPetno(2);
+    enum Tap { Nothing, Toast, Pager };
+    const struct {
+        const char* what;
+        int state, show, isNew;
+        bool visible;
+        bool badge;
+        Tap tap;
+    } cases[] = {{"no record", 1, 0, 0, false, false, Nothing},
+                 {"locked, not shown", -1, 0, 0, false, false, Nothing},
+                 {"locked, shown", -1, 1, 0, true, false, Toast},
+                 {"open and new", 0, 0, 1, true, true, Pager}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        details(c.state, c.show, c.isNew);
+        DoPetLoveUi* page = openAnswered(mine);
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(page->getChildByName(DoPetLoveUi::kPlaceholderName), nullptr);
+        choose(page, 2001);
+        EXPECT_EQ(page->getChildByName(DoPetLoveUi::kPreviewName), nullptr) << "no offspring of 2001 and 2001";
+        EXPECT_EQ(page->getChildByName(DoPetLoveUi::kPlaceholderName), nullptr);
+        choose(page, 1001);
+        engine::Node* preview = page->getChildByName(DoPetLoveUi::kPreviewName);
+        ASSERT_NE(preview, nullptr);
+        std::vector<TameButton*> cards;
+        for (engine::Node* child : preview->getChildren()) {
+            if (auto* card = dynamic_cast<TameButton*>(child)) cards.push_back(card);
+        }
+        ASSERT_EQ(cards.size(), 3u);
+        EXPECT_EQ(cards[0]->getTag(), 2001);
+        EXPECT_EQ(cards[2]->getTag(), 1001);
+        EXPECT_EQ(cards[0]->isVisible(), c.visible);
+        EXPECT_EQ(cards[0]->getChildByName("newBadge") != nullptr, c.badge);
+        if (c.tap != Nothing) {
+            ClewFont::getInstance()->reset();
+            frames().clock().advance(1);
+            tap(cards[1]);
+            frames().runFor(0.5);
+            if (c.tap == Toast) {
+                ASSERT_FALSE(toasts().empty());
+                EXPECT_EQ(toasts().back(), "Needs details");
+            } else {
+                ASSERT_NE(top(), nullptr);
+                EXPECT_EQ(top()->getName(), PetPageView::kName);
+            }
+        }
+        closeAllWindows();
+    }
+}
+
+TEST_F(DoPetLoveTest, TutorialStepsCuesAndTheStageOfTheBreeding) {
+    ZQMyPetBreedInfo* mine = pet(1, 2001, 4);
+    pet(2, 1001, 5);  // the first pet of breed 10
+    pet(3, 1002, 5);
+    answerWith(offers({}));
+    NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+    engine::test::guide::awaitSteps(*novice, {101850, 101860});
+    myAccount->setNewuser(108, false, false);
+    DoPetLoveUi* page = openAnswered(mine);
+    ASSERT_NE(page, nullptr);
+    choose(page, 1001);
+    post("GUIDE_CHOOSE_PET_LOVE_3", engine::Integer::create(10));
+    ASSERT_NE(page->getMyPetLoveCellForPiid(1001), nullptr);
+    expectHandOver(page->getMyPetLoveCellForPiid(1001));
+    EXPECT_FALSE(page->getTable()->getIsMove());
+    touchRow(page, 1);
+    EXPECT_EQ(engine::test::guide::passedSteps(*novice), (std::vector<int>{101850, 101860}));
+    post("GUIDE_PET_LOVE_START_BUTTON");
+    expectHandOver(page->getStartButton());
+    pressStart(page);
+    EXPECT_EQ(myAccount->getNewuser(), 109);
+    EXPECT_EQ(bodiesAt(server, 326702, 1), (std::vector<std::vector<uint8_t>>{body({1, 2})}));
 }
 
 }  // namespace

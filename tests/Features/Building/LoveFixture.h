@@ -112,7 +112,7 @@ protected:
             "TXT_BASE_HEARTS":"hearts","TXT_LOVE_HOUSE_CHOOSE_PET":"Pick a partner kind","TXT_BASE_START":"Start",
             "TXT_LOVE_WITH_MY_PET":"Mine","TXT_LOVE_HOUSE_WITH_FRIENDS":"Friends",
             "TXT_LOVE_HOUSE_WITH_ME_DO_NOT_HAVE_PET":"You have no No.<$1>","TXT_LOVE_HOUSE_NOBODY_HAVE_PET":"Nobody offers No.<$1>",
-            "TXT_PETS_HOUSE_FRIEND_PET_COOLDOWN":"Friend's pet rests","TXT_PETS_HOUSE_NO_CHOOSE_TARGET_PET":"Pick a partner")");
+            "TXT_PETS_HOUSE_FRIEND_PET_COOLDOWN":"Friend's pet rests","TXT_PETS_HOUSE_NO_CHOOSE_TARGET_PET":"Pick a partner","TXT_DETAILS_TARGET":"Needs details")");
         freshAccount();
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());
         myAccount->setNewuser(200, false, false);
