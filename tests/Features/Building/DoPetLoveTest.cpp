@@ -117,6 +117,18 @@ TEST_F(DoPetLoveTest, TheOffersComeOnceByFormAndReplaceTheSpinnerOfTheChosenForm
     EXPECT_EQ(first->getOffer()->username, "Bob");
 }
 
+TEST_F(DoPetLoveTest, APetWhoseBreedHasNoLoveTargetsGetsAnEmptyFormRow) {
+    ZQMyPetBreedInfo* lone = pet(1, 3001, 4);
+    answerWith(offers({}));
+    DoPetLoveUi* page = openAnswered(lone);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getFormRow(), nullptr);
+    EXPECT_TRUE(page->getFormRow()->getTable()->getCellsUsed().empty());
+    pressStart(page);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Pick a partner kind"}));
+    EXPECT_TRUE(net_test::queuedFrames(326702).empty());
+}
+
 TEST_F(DoPetLoveTest, AnAnswerThatDoesNotParseAddsNothingAndCountsAsReceived) {
     ZQMyPetBreedInfo* mine = pet(1, 1001, 4);
     answerWith(BodyWriter().block(std::string("\xff\xff\xff\xff garbage", 12)).take());

@@ -60,7 +60,8 @@ protected:
             {"icon_clock.png", 12, 12},          {"icon_gems.png", 24, 24},
             {"icon_back.png", 14, 14},           {"icon_info.png", 14, 14},
             {"button_style_revtrape_medium.png", 40, 30}, {"button_style_revtrape_small.png", 30, 30},
-            {"button_style_paralle_small.png", 52, 47},   {"icon_new_add_item.png", 8, 8}};
+            {"button_style_paralle_small.png", 52, 47},   {"icon_new_add_item.png", 8, 8},
+            {"icon_heart.png", 16, 16},          {"button_style_triangle_down_small.png", 32, 16}};
         for (const Species& sp : kSpecies) frames.push_back({"pet_" + std::to_string(sp.piid) + ".png", 64, 64});
         const std::string sheet = fixtures().sheet("res/ui/love.plist", frames, engine::Size(1024, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
