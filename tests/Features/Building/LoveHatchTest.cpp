@@ -173,15 +173,18 @@ TEST_F(LoveHatchTest, TooFewHeartsOpenThePurchaseWhichAloneBoosts) {
 TEST_F(LoveHatchTest, FinishNowPaysTheOpeningPriceOpensTheEggAndClosesTheWindow) {
     LoveHatchUi* page = breeding({1, 1, 1}, 600);
     ASSERT_NE(page, nullptr);
-    const int price = UiUtil::getGemsForTime(600);
-    myAccount->setGems(price);
+    myAccount->setGems(1000);
     tap(finishButton(page));
     frames().runFor(0.5);
     CommonDialog* dialog = page->getFinishDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getName(), LoveHatchUi::kFinishDialogName);
+    auto* pay = dynamic_cast<ButtonWithResCenter*>(dialog->getLeftButton());
+    ASSERT_NE(pay, nullptr);
+    const int price = std::stoi(pay->getLabel()->getString());  // priced when the dialog opened
+    frames().runFor(1.5);  // the dialog's own countdown moves on; the price paid is the opening one
     tap(dialog->getLeftButton());
-    EXPECT_EQ(myAccount->getGems(), 0);
+    EXPECT_EQ(myAccount->getGems(), 1000 - price);
     EXPECT_EQ(pets().getFinishtime(), 0);
     EXPECT_TRUE(eggLayerShown());
     frames().runFor(0.5);
@@ -190,7 +193,7 @@ TEST_F(LoveHatchTest, FinishNowPaysTheOpeningPriceOpensTheEggAndClosesTheWindow)
 }
 
 TEST_F(LoveHatchTest, TooFewGemsForFinishNowLeadToTheShop) {
-    myAccount->setGems(UiUtil::getGemsForTime(600) - 1);
+    myAccount->setGems(0);
     LoveHatchUi* page = breeding({1, 1, 1}, 600);
     ASSERT_NE(page, nullptr);
     ASSERT_NE(finishButton(page)->getNumberLabel(), nullptr);

@@ -282,24 +282,26 @@ protected:
         frames().runFor(0.5);
         return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(LoveHouseLoveUi::kFinishDialogName));
     }
-    static int price() { return UiUtil::getGemsForTime(600); }
 
     engine::test::FakeServer server{engine::test::Kind::Game};
 };
 
 TEST_F(FinishNowTest, EnoughGemsEndTheRestAtTheServerAndOpenPageTwo) {
     ZQMyPetBreedInfo* resting = pet(7, 2001, 2, kNow + 600);
-    myAccount->setGems(price());
+    myAccount->setGems(1000);
     CommonDialog* dialog = pressFinish();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getPayTime(), 600);
+    EXPECT_GE(dialog->getPayTime(), 598) << "counts down the rest";
+    EXPECT_LE(dialog->getPayTime(), 600);
     auto* pay = dynamic_cast<ButtonWithResCenter*>(dialog->getLeftButton());
     ASSERT_NE(pay, nullptr);
-    EXPECT_EQ(pay->getLabel()->getString(), std::to_string(price()));
+    const int price = UiUtil::getGemsForTime(dialog->getPayTime());
+    EXPECT_EQ(pay->getLabel()->getString(), std::to_string(price));
     EXPECT_EQ(pay->getLabel()->getColor(), engine::Color3B::WHITE);
+    const int confirmedAt = now();  // the touch is handled before the next frame
     tap(pay);
-    EXPECT_EQ(myAccount->getGems(), 0);
-    EXPECT_EQ(resting->getLovetime(), now());
+    EXPECT_EQ(myAccount->getGems(), 1000 - price);
+    EXPECT_EQ(resting->getLovetime(), confirmedAt);
     ASSERT_NE(LoveMainUi::m_instance, nullptr);
     EXPECT_EQ(LoveMainUi::m_instance->getPage(), 2);
     auto* second = dynamic_cast<DoPetLoveUi*>(LoveMainUi::m_instance->getContent()->getChildByName(LoveMainUi::kSecondName));
@@ -312,7 +314,7 @@ TEST_F(FinishNowTest, EnoughGemsEndTheRestAtTheServerAndOpenPageTwo) {
 
 TEST_F(FinishNowTest, TooFewGemsShowTheRedPriceAndLeadToTheShop) {
     pet(7, 2001, 2, kNow + 600);
-    myAccount->setGems(price() - 1);
+    myAccount->setGems(0);
     CommonDialog* dialog = pressFinish();
     ASSERT_NE(dialog, nullptr);
     auto* pay = dynamic_cast<ButtonWithResCenter*>(dialog->getLeftButton());
@@ -322,7 +324,7 @@ TEST_F(FinishNowTest, TooFewGemsShowTheRedPriceAndLeadToTheShop) {
     frames().runFor(0.5);
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->getName(), GotoShopLayer::kName);
-    EXPECT_EQ(myAccount->getGems(), price() - 1);
+    EXPECT_EQ(myAccount->getGems(), 0);
     EXPECT_EQ(LoveMainUi::m_instance->getPage(), 1);
     EXPECT_TRUE(net_test::queuedFrames(326695).empty());
     frames().runFor(0.3);
