@@ -220,6 +220,11 @@ TEST_F(LoveHatchTest, TutorialStepsOfTheHatchingPage) {
     tap(boostButton(page, 1));
     frames().runFor(0.5);
     ASSERT_NE(page->getBoostDialog(), nullptr);
+    post("GUIDE_PET_LOVE_ADD_PROBABILITY_CONFIRM");
+    const BaseButton* confirm = page->getBoostDialog()->getRightButton();
+    EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getParent(), page->getBoostDialog()->getContent());
+    EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getPosition(),
+              confirm->getPosition() + engine::Vec2(0.f, confirm->getContentSize().height / 2 + s(60)));
     tap(page->getBoostDialog()->getRightButton());  // free at 109
     frames().runFor(0.5);
     post("GUIDE_PET_LOVE_ADD_PROBABILITY_HATCH");
@@ -227,6 +232,8 @@ TEST_F(LoveHatchTest, TutorialStepsOfTheHatchingPage) {
     tap(finishButton(page));
     frames().runFor(0.5);
     ASSERT_NE(page->getFinishDialog(), nullptr);
+    post("GUIDE_PET_LOVE_ADD_PROBABILITY_HATCH_CONFIRM");
+    expectHandAbove(page->getFinishDialog()->getLeftButton());
     EXPECT_EQ(engine::test::guide::passedSteps(*novice), (std::vector<int>{101890, 101900, 101910}));
 }
 
