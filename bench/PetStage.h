@@ -1,7 +1,11 @@
 // Benchmark helper: a blank running scene over a player account, and owned pets of two forms made for it.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "BenchTables.h"
 
 #include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
@@ -46,6 +50,22 @@ std::vector<ZQMyPetBreedInfo*> makePets(int count, int even, int odd, Qualities 
         out.push_back(pet);
     }
     return out;
+}
+
+/** Species 1001 (class 1, 2 stars) and 2001 (class 2, 3 stars), loaded under a folder named after `tag`. */
+inline void loadTwoSpecies(const std::string& tag) {
+    const std::vector<std::pair<const char*, const char*>> tables = {
+        {"res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1},{"pcid":2,"sort":2}]}})"},
+        {"res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[{"pbid":10,"pcid":1,"pfid":100},
+            {"pbid":20,"pcid":2,"pfid":100}]}})"},
+        {"res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"effect":[]}]}})"},
+        {"res/sc/petsFeed.sc", R"({"s_petsFeed":{"petsFeed":[{"pfid":100,"rules":{"exp":[0,100,300,600],
+            "food":[10,20,30,40],"num":[5,6,7,8]}}]}})"},
+        {"res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[
+            {"piid":1001,"pbid":10,"psid":1,"star":2,"trait":1,"attack":[1000,1200,1400],"maxlevel":3},
+            {"piid":2001,"pbid":20,"psid":1,"star":3,"trait":2,"attack":[2000,2200,2400],"maxlevel":3}]}})"},
+    };
+    loadTables(tables, tag);
 }
 
 }  // namespace bench

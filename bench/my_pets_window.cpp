@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "AlternatingPair.h"
-#include "BenchTables.h"
 #include "PetStage.h"
 
 #include "Features/PetCare/PetMypets.h"
@@ -29,25 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLargeAccount = 1000;
 constexpr int kSmallAccount = 10;
 
-void writeCatalogue() {
-    const std::vector<std::pair<const char*, const char*>> tables = {
-        {"res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1},{"pcid":2,"sort":2}]}})"},
-        {"res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[{"pbid":10,"pcid":1,"pfid":100},
-            {"pbid":20,"pcid":2,"pfid":100}]}})"},
-        {"res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"effect":[]}]}})"},
-        {"res/sc/petsFeed.sc", R"({"s_petsFeed":{"petsFeed":[{"pfid":100,"rules":{"exp":[0,100,300,600],
-            "food":[10,20,30,40],"num":[5,6,7,8]}}]}})"},
-        {"res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[
-            {"piid":1001,"pbid":10,"psid":1,"star":2,"trait":1,"attack":[1000,1200,1400],"maxlevel":3},
-            {"piid":2001,"pbid":20,"psid":1,"star":3,"trait":2,"attack":[2000,2200,2400],"maxlevel":3}]}})"},
-    };
-    bench::loadTables(tables, "my-pets");
-}
-
 class Stage {
 public:
     Stage() {
-        bench::startPetStage(_frames, writeCatalogue);
+        bench::startPetStage(_frames, [] { bench::loadTwoSpecies("my-pets"); });
         // Pets of both classes, without qualities.
         large = bench::makePets(kLargeAccount, 1001, 2001, [](int) { return 0; });
         small = bench::makePets(kSmallAccount, 1001, 2001, [](int) { return 0; });

@@ -33,6 +33,7 @@ pi_fuzz_target(frame_splitter ${CMAKE_CURRENT_SOURCE_DIR}/frame_splitter.cpp loo
 pi_fuzz_target(battle_replies ${CMAKE_CURRENT_SOURCE_DIR}/battle_replies.cpp game engine)
 pi_fuzz_target(arena_replies ${CMAKE_CURRENT_SOURCE_DIR}/arena_replies.cpp game engine)
 pi_fuzz_target(kingdom_replies ${CMAKE_CURRENT_SOURCE_DIR}/kingdom_replies.cpp game engine)
+pi_fuzz_target(breeding_replies ${CMAKE_CURRENT_SOURCE_DIR}/breeding_replies.cpp game engine)
 pi_fuzz_target(dns_answer ${CMAKE_CURRENT_SOURCE_DIR}/dns_answer.cpp game)
 pi_fuzz_target(ad_weights ${CMAKE_CURRENT_SOURCE_DIR}/ad_weights.cpp game engine)
 pi_fuzz_target(loading_tips ${CMAKE_CURRENT_SOURCE_DIR}/loading_tips.cpp game engine)

@@ -15,4 +15,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssignWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GetPetUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoveMainUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoveHouseLoveUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LovePieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetButtonScUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetLoveCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DoPetLoveUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoveHatchUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChooseLivePet.cpp
 )

@@ -1,0 +1,227 @@
+// LovePieces: the shared pieces of the love-house and villa windows.
+#include "Features/Building/LovePieces.h"
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/StringHelper.h"
+#include "Features/Profile/PetPageView.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/PeopleInfoManager.h"
+#include "Model/TimeManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQUserBuilding.h"
+#include "Foundation/UiUtil.h"
+#include "Net/ButtonType.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/CommonDialog.h"
+#include "UI/ClewFont.h"
+#include "UI/SceneFileFactory.h"
+#include "Model/ZQPetCatalogue.h"
+#include "UI/TableViewPet.h"
+#include "UI/TameButton.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/text/Label.h"
+
+namespace love {
+
+namespace {
+constexpr float kHandRise = 60.f;
+constexpr float kToastSeconds = 3.f;
+constexpr int kToastFont = 17;
+constexpr std::size_t kTitleBytes = 255;  // what the title bar ever shows
+constexpr const char* kDetails = "FUNCTION_PETS_DETAILS";
+constexpr const char* kNewBadge = "icon_new_add_item.png";
+constexpr float kBadgeSide = 16.f;
+constexpr engine::Color3B kLockedToast{242, 146, 40};
+
+const ZQUserGameFunction* detailsFunction() {
+    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    return functions != nullptr ? functions->getUserGameFunctionForUnkey(kDetails) : nullptr;
+}
+}  // namespace
+
+float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+
+std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+
+int now() { return TimeManager::getInstance()->getCurrentTime(); }
+
+bool atStage(int stage) { return myAccount != nullptr && myAccount->getNewuser() == stage; }
+
+void runStep(int step) {
+    NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
+    if (novice != nullptr) novice->runScript(step);
+}
+
+std::string buildingTitle(const ZQUserBuilding* building) {
+    const ZQBuildingType* type = building != nullptr ? building->getBuildingType() : nullptr;
+    const ZQBuilding* row = building != nullptr ? building->getBuilding() : nullptr;
+    const std::string title = (type != nullptr ? text(type->getName()) : std::string()) + " (" + text("TXT_BASE_LEVEL") +
+                              " " + std::to_string(row != nullptr ? row->getLevel() : 0) + ")";
+    return StringHelper::truncateUtf8(title, kTitleBytes);
+}
+
+PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
+
+bool freeLove() {
+    const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
+    return novice != nullptr && novice->isFreeLoveItem();
+}
+
+CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free) {
+    ButtonType pay;
+    if (free) {
+        pay.caption = text("TXT_BASE_FREE");
+    } else {
+        pay.kind = 1;
+        pay.iconName = "icon_gems.png";
+        pay.caption = std::to_string(price);
+        pay.captionColor = gems < price ? kRefusal : engine::Color3B::WHITE;
+    }
+    pay.buttonColor = kGreen;
+    pay.countdown = remaining;
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
+                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    if (dialog != nullptr) dialog->setName("finishNow");
+    return dialog;
+}
+
+engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color) {
+    return UiUtil::createWithBMFont(text, ResourceManager::getInstance()->getBMFontFileName(), static_cast<float>(size),
+                                    color);
+}
+
+engine::Label* shadowLabel(const std::string& text, int size, const engine::Color3B& color) {
+    return UiUtil::createWithBMFont(text, static_cast<float>(size), color);
+}
+
+engine::Sprite* sizedIcon(const std::string& frame, float side) {
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame);
+    if (icon == nullptr) return nullptr;
+    const engine::Size size = icon->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        icon->setScaleX(s(side) / size.width);
+        icon->setScaleY(s(side) / size.height);
+    }
+    return icon;
+}
+
+void refuse(const std::string& text) { ClewFont::getInstance()->addClewFont(text, kRefusal, kToastSeconds, kToastFont); }
+
+void markCard(TameButton* card, bool selected) {
+    if (card == nullptr) return;
+    card->setColor(selected ? kCardSelected : kCardIdle);
+    card->selectedSperite(selected);
+}
+
+TameButton* cardIn(engine::Node* cell, const char* name) {
+    return cell != nullptr ? dynamic_cast<TameButton*>(cell->getChildByName(name)) : nullptr;
+}
+
+TameButton* speciesCard(engine::Node* cell, const char* name, const ZQPetInfo& species,
+                        const std::function<void(engine::Ref*)>& onRelease) {
+    TameButton* card = cardIn(cell, name);
+    if (card == nullptr) {
+        card = TameButton::createTameButton(species.getRsicon(), species.getTrait(), 0);
+        if (card == nullptr) return nullptr;
+        card->createStart(species.getStar());
+        card->setSwallowTouchbutton(false);
+        card->setName(name);
+        card->addTouchEndedListener([onRelease](engine::Ref* sender, TouchType type) {
+            if (type == TouchReleased) onRelease(sender);
+        });
+        cell->addChild(card);
+    } else {
+        card->updateContent(species.getRsicon());
+        card->updateUnder(species.getTrait());
+        card->updateStart(species.getStar());
+    }
+    card->setVisible(true);
+    return card;
+}
+
+TameButton* detailsCard(const ZQPetInfo& species) {
+    TameButton* card = TameButton::createTameButton(species.getRsicon(), species.getTrait(), 0);
+    if (card == nullptr) return nullptr;
+    const int petno = species.getPetno();
+    card->setTag(petno);
+    card->createStart(species.getStar());
+    const ZQUserGameFunction* details = detailsFunction();
+    const ZQGameFunction* row = details != nullptr ? details->getGameFunction() : nullptr;
+    card->setVisible(details != nullptr && (details->isOpen() || (row != nullptr && row->getShow() == 1)));
+    if (details != nullptr && details->getNew() == 1) {
+        if (engine::Sprite* badge = sizedIcon(kNewBadge, kBadgeSide)) {
+            badge->setPosition(card->getContentSize().width, card->getContentSize().height);
+            badge->setName("newBadge");
+            card->addChild(badge);
+        }
+    }
+    card->addTouchEndedListener([petno](engine::Ref*, TouchType type) {
+        const ZQUserGameFunction* function = type == TouchReleased ? detailsFunction() : nullptr;
+        if (function == nullptr) return;
+        if (!function->isOpen()) {
+            if (const ZQGameFunction* locked = function->getGameFunction()) {
+                ClewFont::getInstance()->addClewFont(text(locked->getTarget()), kLockedToast, kToastSeconds, kToastFont);
+            }
+            return;
+        }
+        PetsManager* manager = pets();
+        if (manager == nullptr) return;
+        if (PetPageView* pager = PetPageView::createPage(manager->getZQPetBreedInfoForPcid(0, true), petno)) {
+            pager->addAtSceneCenter(true, true);
+        }
+    });
+    return card;
+}
+
+void selectOnly(const TableViewPet* table, const char* name, TameButton* card) {
+    if (table != nullptr) {
+        for (engine::TableViewCell* cell : table->getCellsUsed()) markCard(cardIn(cell, name), false);
+    }
+    markCard(card, true);
+}
+
+KeeperLine keeperLine(int ppid) {
+    KeeperLine line;
+    PeopleInfoManager* people = myAccount != nullptr ? myAccount->getPPeopleInfoManager() : nullptr;
+    const ZQPeopleInfo* person = people != nullptr ? people->getPeopleInfoForPpid(ppid) : nullptr;
+    if (person == nullptr) return line;
+    const PeopleInfoSay say = person->getPeopleInfoSay();
+    const int index = person->getRandomIndex();
+    if (index < 0 || index >= static_cast<int>(say.buildingTips.size())) return line;
+    line.say = say.buildingTips[static_cast<std::size_t>(index)].say;
+    line.face = say.buildingTips[static_cast<std::size_t>(index)].face;
+    line.rsbase = person->getRsbase();
+    return line;
+}
+
+engine::Node* addKeeperFace(engine::Node* parent, const KeeperLine& line, int z) {
+    if (parent == nullptr || line.rsbase.empty() || line.face.empty()) return nullptr;
+    engine::Node* face = SceneFileFactory::createNode(line.rsbase + "_face.ccbi");
+    if (face == nullptr) return nullptr;
+    face->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    face->setPosition(0.f, 0.f);
+    face->setScale(ScaleFactor::getInstance()->scale);
+    face->setName("image");
+    parent->addChild(face, z);
+    if (auto* timeline = dynamic_cast<engine::AnimationManager*>(face->getUserObject())) {
+        timeline->runAnimationsForSequenceNamed(line.face);
+    }
+    return face;
+}
+
+void pointHandAt(const engine::Node* target) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (target == nullptr || scene == nullptr) return;
+    const engine::Size size = target->getContentSize();
+    const engine::Vec2 centre = target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    const engine::Vec2 hand = centre + engine::Vec2(0.f, size.height / 2 + s(kHandRise));
+    ArrowsSprite::getInstance()->showArrowsSpritePoint(scene, hand, 0, false, size, centre);
+}
+
+}  // namespace love
