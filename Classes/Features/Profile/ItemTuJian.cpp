@@ -332,7 +332,8 @@ void PetItemObject::itemInfo(ItemButton* card) {
     ItemInfo* info = ItemInfo::createInfo(card->getItemInfo());
     if (info == nullptr) return;
     const engine::Size cardSize = card->getContentSize();
-    engine::Vec2 p = _table->convertToNodeSpace(card->convertToWorldSpace(engine::Vec2(0, 0)));
+    // In the space of this panel, which holds the detail panel, so that the corners meet exactly.
+    engine::Vec2 p = convertToNodeSpace(card->convertToWorldSpace(engine::Vec2(0, 0)));
     const engine::Size half(getContentSize().width / 2, getContentSize().height / 2);
     engine::Vec2 anchor;
     if (p.x > half.width) {
