@@ -34,3 +34,5 @@ pi_benchmark(visit_scene_build ${CMAKE_CURRENT_SOURCE_DIR}/visit_scene_build.cpp
 target_link_libraries(visit_scene_build PRIVATE bench_harness)
 pi_benchmark(research_table ${CMAKE_CURRENT_SOURCE_DIR}/research_table.cpp)
 target_link_libraries(research_table PRIVATE bench_harness)
+pi_benchmark(species_grid_scroll ${CMAKE_CURRENT_SOURCE_DIR}/species_grid_scroll.cpp)
+target_link_libraries(species_grid_scroll PRIVATE bench_harness)
