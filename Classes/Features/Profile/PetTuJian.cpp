@@ -203,10 +203,11 @@ bool PetTuJian::initWithsize(const engine::Size& size) {
                                 }
                             },
                             _classButtons);
+    // The whole catalogue, which the owned counter counts too.
+    if (manager != nullptr) _classList = hold(manager->getZQPetBreedInfoForPcid(1, true));
     numidex();
     tujian::addSeparator(this);
     infobutton();
-    if (manager != nullptr) _classList = hold(manager->getZQPetBreedInfoForPcid(1, true));
     _view = PetTujianObject::createObject(classList());
     if (_view == nullptr) return false;
     _view->setCpid(0);
@@ -225,7 +226,7 @@ void PetTuJian::numidex() {
     addChild(panel);
     PetsManager* manager = pets();
     const int owned = manager != nullptr ? manager->getMypetBreedInfoTypeSize() : 0;
-    const int total = manager != nullptr ? static_cast<int>(manager->getZQPetBreedInfoForPcid(1, true).size()) : 0;
+    const int total = static_cast<int>(_classList.size());
     if (engine::Label* title = tujian::label(tujian::text("TXT_HAS_TAMED"), 17, engine::Color3B::WHITE)) {
         title->setAnchorPoint(engine::Vec2(0.5f, 0));
         title->setPosition(s(kCounterWidth) / 2, s(kTitleY));

@@ -9,6 +9,7 @@
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/ZQResearchInfoLevel.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "engine/text/Label.h"
 #include "user_loading.pb.h"
@@ -30,7 +31,7 @@ struct Species {
  * 18 in class 3 (water). Item types: 3001 (building, child 3002), 3005 (building), 3006
  * (materials: 3010, and 3011 without items), 3040 (child 3041). Items: 3100 (3002), 3108 (3005),
  * 3101 material priced 5 with a coin effect, 3102 material at price 0, 3007 (3041) priced 10 and
- * produced by research 8106, 3103 (3041) priced 3 that no research yields, and 28 more of 3041
+ * produced by research 8106 (the player's second record, after one without its level row), 3103 (3041) priced 3 that no research yields, and 28 more of 3041
  * from 3200 at price 0: 32 items shown in all, six rows.
  */
 class EncyclopaediaTest : public ui_test::WindowKitTest {
@@ -103,6 +104,10 @@ protected:
         ScDataManager::getInstance()->reLoadALLSC();
         ScDataManager::getInstance()->loadLogoSC();
         recordSteps(0);
+        // A record without its level row comes first; the search passes over it.
+        auto* unlinked = new ZQResearchInfoLevel();
+        unlinked->setRiid(9999);
+        myAccount->getPResearchManager()->setResearchInfoLevelVector({unlinked});
         myAccount->getPResearchManager()->setBreakUpResearchInfoLevelForRiid(8106);
     }
 
