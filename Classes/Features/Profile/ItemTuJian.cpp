@@ -426,7 +426,6 @@ void ItemTuJian::createChildren() {
             entries.emplace_back(tujian::text(_categories[i]->getName()), _categories[i]->getItid());
         }
     }
-    if (entries.empty()) entries.emplace_back(tujian::text("TXT_BASE_ALL"), kAllTag);
     tujian::addButtonColumn(this, this, entries,
                             [](engine::Ref* sender, TouchType type) {
                                 if (type != TouchReleased) return;

@@ -404,8 +404,12 @@ TEST_F(PetsTabTest, ClassElementAndOrder) {
     EXPECT_EQ(selected(pets->getElementButtons()), (std::vector<int>{9})) << "back on the all button";
     tapAbove(byTag(pets->getElementButtons(), PetTuJian::kElementTagBase + 1));
     EXPECT_EQ(petnos(view->getSpecies()), (std::vector<int>{1, 5, 9}));
-    pets->getSortMenu()->setMenuSelected(1);
-    pets->sortList();
+    PulldownMenu* menu = pets->getSortMenu();
+    tap(menu->getTitleButton());
+    ASSERT_TRUE(menu->getIsOpen());
+    ASSERT_EQ(menu->getItems().size(), 2u);
+    tap(menu->getItems()[1]);
+    EXPECT_EQ(menu->getMenuCurrIndex(), 1);
     EXPECT_EQ(petnos(view->getSpecies()), (std::vector<int>{3, 5, 6, 10, 4, 9, 2, 8, 1, 7}))
         << "the whole class, by stars";
     EXPECT_EQ(selected(pets->getElementButtons()), (std::vector<int>{PetTuJian::kElementTagBase + 1}));
