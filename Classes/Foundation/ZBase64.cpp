@@ -63,3 +63,24 @@ std::string ZBase64::DecodeText(const std::string& text) {
     int count = 0;
     return ZBase64().Decode(text.data(), static_cast<int>(text.size()), count);
 }
+
+std::string ZBase64::DecodeTextOrEmpty(const std::string& text) {
+    const std::string cut = text.substr(0, text.find('\0'));
+    std::size_t symbols = 0;
+    std::size_t padding = 0;
+    for (const char c : cut) {
+        if (c == '\r' || c == '\n') {
+            if (symbols % 4 != 0) return {};  // the decoder skips breaks only between groups
+            continue;
+        }
+        if (c == '=') {
+            ++padding;
+        } else if (padding > 0 || (kDecode[static_cast<unsigned char>(c)] == 0 && c != 'A')) {
+            return {};
+        }
+        ++symbols;
+    }
+    if (symbols % 4 != 0 || padding > 2) return {};
+    int count = 0;
+    return ZBase64().Decode(cut.data(), static_cast<int>(cut.size()), count);
+}

@@ -16,4 +16,10 @@ public:
     std::string Decode(const char* text, int length, int& count);
     /** The whole text decoded as Decode does; for the free texts that travel inside messages. */
     static std::string DecodeText(const std::string& text);
+    /**
+     * A text from a server, up to its first zero byte, decoded when it is Base64 (line breaks
+     * between groups aside: alphabet characters in whole groups of four, at most two "=" at the end); any
+     * other text gives "", so garbage from a peer never shows as made-up characters.
+     */
+    static std::string DecodeTextOrEmpty(const std::string& text);
 };

@@ -54,6 +54,11 @@ public:
      */
     bool isFreeResearchQueue(int riid, int flag) const;
     /**
+     * Whether the tutorial's research needs no queue: the player's new-user stage (myAccount)
+     * is at most 115 and `riid` is listed in GLOBAL_GUIDE_RESEARCH_FREE_ID, whatever its level.
+     */
+    bool isResearchQueue(int riid) const;
+    /**
      * Whether the tutorial places this building type without a free work queue: the player's
      * new-user stage (myAccount) is at most 115 and `btid` is listed in the JSON array
      * GLOBAL_BUILD_NO_QUEUE_ID. False without an account or the list.

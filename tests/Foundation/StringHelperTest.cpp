@@ -185,6 +185,26 @@ TEST(Base64, LineFeedsEvery76CharactersChangeNothing) {
     EXPECT_EQ(decode(plain), bytes);
 }
 
+TEST(Base64, APeersTextThatIsNotBase64DecodesToNothing) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"QW5u", "Ann"},
+        {"QQ==", "A"},
+        {"QUJD\r\nQQ==", "ABCA"},        // a break between groups
+        {std::string("QW5u\0junk", 9), "Ann"},  // up to the first zero byte
+        {"", ""},
+        {"QW5", ""},                      // not whole groups
+        {"QW5u!", ""},                    // outside the alphabet
+        {"Q===", ""},                     // three pads
+        {"QQ==QQ==", ""},                 // a pad before the end
+        {"QW\r\n5u", ""},                 // a break inside a group
+        {"plain text", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZBase64::DecodeTextOrEmpty(c.text), c.shown) << c.text;
+}
+
 class Unzip : public engine::test::EngineEnv {
 protected:
     std::string dest() { return fixtures().writablePath() + "out"; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "App/PetSoundManager.h"
+#include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
@@ -63,6 +64,8 @@ protected:
         loadTables(50);
     }
     void TearDown() override {
+        // The town's display makes the chat model, which must not outlive the test's connections.
+        ChatDataInfo::destroy();
         notes.reset();
         AccountManager::clearAccountManager();
         TimeManager::clearTimeManager();

@@ -1,6 +1,7 @@
 // The whole start in process against the demo server on ephemeral ports: application start to the town shown, stepped by the frame driver.
 #include "DemoRunFixture.h"
 
+#include "Features/Social/ChatDataInfo.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -97,6 +98,11 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     for (const char* bad : {"ERROR", "not found", "missing", "unknown sprite frame", "cannot"}) {
         EXPECT_FALSE(anyHas(start, bad)) << bad << "\n" << ::testing::PrintToString(start);
     }
+
+    // The town's display made the chat model, which logs in to the demo chat server.
+    EXPECT_NE(ChatDataInfo::peekInstance(), nullptr);
+    EXPECT_TRUE(frames().runUntil([&] { return !server->chat().received(783361).empty(); }, 3000,
+                                  std::chrono::milliseconds(1)));
 }
 
 TEST_F(MainJobTest, WithNoLoginServerTheErrorDialogsButtonRestartsAtTheLogoAndReachesTheTown) {

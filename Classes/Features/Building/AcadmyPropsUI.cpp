@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Features/Building/AcadmyMainUI.h"
+#include "Features/Building/AcadmyPropsUIParts.h"
 #include "Features/Building/AcadmyViewObject.h"
 #include "Features/Building/ReserarChQueueUi.h"
 #include "Foundation/ResourceManager.h"
@@ -17,11 +18,15 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonWithRes.h"
+#include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
+
+using namespace acadmy_props;
 
 namespace {
 
@@ -45,8 +50,8 @@ constexpr float kBackW = 84.f;
 constexpr float kBackH = 54.f;
 constexpr float kNoResearchBelow = 105.f;
 constexpr int kNoResearchFont = 20;
-constexpr engine::Color3B kTabColor{90, 170, 197};
-constexpr engine::Color3B kSelectedTab{126, 210, 34};
+constexpr engine::Color3B kTabColor = kBlue;
+constexpr engine::Color3B kSelectedTab = kPayGreen;
 constexpr engine::Color3B kNoResearchColor{102, 102, 102};
 
 // Tutorial steps on entering.
@@ -63,13 +68,9 @@ struct StageStep {
 constexpr StageStep kTutorialSteps[] = {{13, 101320, false}, {14, 101340, true}};
 constexpr StageStep kFinishSteps[] = {{106, 101640, false}, {103, 102050, false}, {115, 200450, false}};
 constexpr int kBuyStage = 106;
-constexpr float kHandRise = 60.f;
 constexpr StageStep kStageSteps[] = {{105, 101620, false}, {106, 101640, true},  {102, 102020, false},
                                      {103, 102050, true},  {115, 200420, false}, {114, 200520, false}};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-ResearchManager* research() { return myAccount != nullptr ? myAccount->getPResearchManager() : nullptr; }
 
 /** Researches of the list marked new; -1 (no badge) for none. */
 int newCount(const std::vector<ZQResearchInfoLevel*>& list) {
@@ -104,6 +105,11 @@ AcadmyPropsUI::AcadmyPropsUI() {
 }
 
 AcadmyPropsUI::~AcadmyPropsUI() {
+    // A dialog this window opened may outlive it; it must not call back into it.
+    for (BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        auto* dialog = dynamic_cast<CommonDialog*>(window);
+        if (dialog != nullptr && dialog->delegate == this) dialog->delegate = nullptr;
+    }
     clearMark(_selection);
     if (m_myInstance == this) m_myInstance = nullptr;
     if (AcadmyMainUI::m_myInstance != nullptr) AcadmyMainUI::m_myInstance->updateAcadmyMainShow();
@@ -406,17 +412,21 @@ void AcadmyPropsUI::noviceResearchButton(engine::Ref* riid) {
     if (boxed == nullptr) return;
     ArrowsSprite::getInstance()->dismissArrowsSprite();
     setfirstSelectBuild(boxed->getValue());
-    // The hand goes on the function or gem-tree button of the detail panel, which has none yet.
+    BaseButton* target = _functionButton != nullptr ? static_cast<BaseButton*>(_functionButton) : _gemTreeButton;
+    if (target == nullptr) return;
+    pointHandAt(target);
+    const GuideScriptManager* guide = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
+    if (guide != nullptr && guide->isRunScript()) target->setButtonType(1);
 }
 
 void AcadmyPropsUI::scriptResearchButton(engine::Ref* riid) {
     const auto* boxed = dynamic_cast<engine::String*>(riid);
     if (boxed == nullptr) return;
     ArrowsSprite::getInstance()->dismissArrowsSprite();
+    if (_functionButton != nullptr) pointHandAt(_functionButton);
     setfirstSelectBuild(boxed->intValue());
 }
 
-void AcadmyPropsUI::confirmButtonArrow(engine::Ref* /*sender*/) {}
 
 void AcadmyPropsUI::windowCreateOver(BaseWindow* window) {
     if (window == nullptr || myAccount == nullptr) return;
@@ -427,39 +437,8 @@ void AcadmyPropsUI::windowCreateOver(BaseWindow* window) {
             if (row.stage == stage && novice != nullptr) runStep(novice, row);
         }
     } else if (window->getName() == kBuyDialogName && stage == kBuyStage) {
-        auto* dialog = dynamic_cast<CommonDialog*>(window);
-        BaseButton* button = dialog != nullptr ? dialog->getLeftButton() : nullptr;
-        if (button == nullptr || button->getParent() == nullptr) return;
-        const engine::Size size = button->getContentSize();
-        ArrowsSprite::getInstance()->showArrowsSpritePoint(
-            button->getParent(), button->getPosition() + engine::Vec2(0.f, s(kHandRise) + size.height / 2), 0, false, size,
-            button->getPosition());
+        if (auto* dialog = dynamic_cast<CommonDialog*>(window)) pointHandAt(dialog->getLeftButton());
     }
 }
-void AcadmyPropsUI::DialogBtnClick(CommonDialog* /*dialog*/, BaseButton* /*button*/, TouchType /*type*/) {}
-void AcadmyPropsUI::GemsBuyBtnClick(CommonDialog* /*dialog*/) {}
 void AcadmyPropsUI::scrollViewDidScroll(ScrollViewPet* /*view*/) {}
 void AcadmyPropsUI::scrollViewDidZoom(ScrollViewPet* /*view*/) {}
-
-// --- the detail panel ----------------------------------------------------------------------
-
-void AcadmyPropsUI::InitDownShowNode() {
-    if (content == nullptr || _panel != nullptr) return;
-    _panel = engine::Node::create();
-    _panel->setName(kPanelName);
-    content->addChild(_panel);
-}
-
-void AcadmyPropsUI::InitDownTipShowData(ZQResearchInfoLevel* research) {
-    _panelResearch = research;
-    if (research != nullptr) _chosenCount = research->getAcademyNum();
-}
-
-void AcadmyPropsUI::downTipNodeRemoveChild() {
-    _panelResearch = nullptr;
-    if (_panel != nullptr) _panel->removeAllChildren();
-}
-
-void AcadmyPropsUI::updataTime(float /*dt*/) {}
-
-void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* /*sender*/, TouchType /*type*/) {}

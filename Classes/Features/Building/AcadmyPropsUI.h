@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "UI/BaseButton.h"
@@ -11,16 +12,21 @@
 
 class AcadmyViewObject;
 class ButtonNormal;
+class ButtonWithResTopright;
 class TimeProgress;
 class ZQResearchInfoLevel;
 class ZQResearchType;
+namespace engine {
+class Label;
+}
 
 /**
  * Keeps the selection of the shown list ("All" or one child category), clears the new marks of
  * what the player looks at and follows the tutorial's cues. `m_myInstance` names the newest open
  * list window; a window clears it only when it names that window. The records belong to the
- * research manager. The detail panel is so far an empty node that remembers the research it was
- * asked to show. Main thread only.
+ * research manager. The detail panel below the table is rebuilt from scratch for every change of
+ * the selection or of its research's state; its one function button starts, or finishes for
+ * gems, the selected research. Main thread only.
  */
 class AcadmyPropsUI : public BaseWindow, public ScrollViewPetDelegate, public DialogDelegate, public WinddowDelegate {
 public:
@@ -34,6 +40,19 @@ public:
     /** The names of the detail panel's dialogs that the tutorial follows. */
     static constexpr const char* kFinishDialogName = "finishNow";
     static constexpr const char* kBuyDialogName = "buyThing";
+    static constexpr const char* kFinishFirstDialogName = "finishLastNow";
+    // The detail panel's parts.
+    static constexpr const char* kPanelBgName = "BgNode";
+    static constexpr const char* kLeftName = "leftNode";
+    static constexpr const char* kPictureName = "showNode";
+    static constexpr const char* kTimeBarName = "TimeBar";
+    static constexpr const char* kFunctionName = "funcBtn";
+    static constexpr const char* kLevelNoName = "levelNo";
+    static constexpr const char* kTipName = "buildTip";
+    static constexpr int kClockTag = 120;
+    static constexpr int kPlusTag = 111;
+    static constexpr int kMinusTag = 222;
+    static constexpr int kCountTag = 333;
     static constexpr int kAllTab = -1;
     static AcadmyPropsUI* m_myInstance;
 
@@ -53,8 +72,8 @@ public:
     void setfirstSelectBuild(int riid);
     /** Posts "ResearchShowOver". */
     void showOver(float dt);
-    /** The detail panel's countdown bar; none yet. */
-    TimeProgress* getTimeBar() const { return nullptr; }
+    /** The detail panel's countdown bar, or null. */
+    TimeProgress* getTimeBar() const;
 
     void DialogBtnClick(CommonDialog* dialog, BaseButton* button, TouchType type) override;
     void GemsBuyBtnClick(CommonDialog* dialog) override;
@@ -75,6 +94,26 @@ public:
     /** The research the detail panel was last asked to show; null when it is empty. */
     ZQResearchInfoLevel* getPanelResearch() const { return _panelResearch; }
     int getChosenCount() const { return _chosenCount; }
+    int getManyMaximum() const { return _manyMax; }
+    engine::Node* getPanel() const { return _panel; }
+    ButtonWithResTopright* getFunctionButton() const { return _functionButton; }
+    ButtonNormal* getGemTreeButton() const { return _gemTreeButton; }
+
+    /** One item a level needs for the chosen count. */
+    struct Exthing {
+        int count = 0;
+        bool enough = false;
+        std::string icon;
+        int iiid = 0;
+    };
+    /** The items `next` needs for the chosen count, in stuff order; empty when it needs none. */
+    std::vector<Exthing> getNeedData(ZQResearchInfoLevel* next) const;
+    /** The player holds every item `next` needs for the chosen count. */
+    bool isExthingEnough(ZQResearchInfoLevel* next) const;
+    /** A queue is free for `next`; when none is, offers to finish the research that ends first. */
+    bool doIsQueueEnough(ZQResearchInfoLevel* next);
+    /** `next` may start now; otherwise shows what stands in the way, when there is something to show. */
+    bool isCanbeReserach(ZQResearchInfoLevel* next);
 
 protected:
     AcadmyPropsUI();
@@ -99,12 +138,36 @@ private:
     void scriptResearchButton(engine::Ref* riid);
     void confirmButtonArrow(engine::Ref* sender);
 
-    // The detail panel; the panel itself comes with the research detail work.
+    // The detail panel.
     void InitDownShowNode();
     void InitDownTipShowData(ZQResearchInfoLevel* research);
     void downTipNodeRemoveChild();
+    void InitDownLeftImageShow(ZQResearchInfoLevel* next, bool running);
+    engine::Node* InitNeedMoreThing(const std::vector<Exthing>& needs);
+    bool getMoreResearch(ZQResearchInfoLevel* next, engine::Node* node);
+    ButtonWithResTopright* InitFunctionButton(const std::string& caption, int number, const std::string& icon,
+                                              const engine::Color3B& colour, bool enough);
+    engine::Label* InitWaringStr(const std::string& warning);
+    void touchAddButton(engine::Ref* sender);
+    void touchRecButton(engine::Ref* sender);
+    void updateChooser(engine::Node* group);
+    /** Puts the clock picture beside the idle time text, which changes width with the count. */
+    void placeClock(engine::Label* time);
+    void createTouchBaen(int iiid, int count, engine::Node* column);
+    void rearchButtonTouch(engine::Ref* tile);
+    void gemTreeButtonCallBack();
     void updataTime(float dt);
+
+    // The function button's rules.
     void downNodeBtnCallBack(engine::Ref* sender, TouchType type);
+    /** The next-level copy of `selection` with the chosen count; null when there is none. */
+    ZQResearchInfoLevel* nextOf(ZQResearchInfoLevel* selection) const;
+    /** Gems to finish `selection` now: nothing for the tutorial's free research at its first level. */
+    int finishPrice(ZQResearchInfoLevel* selection, ZQResearchInfoLevel* next) const;
+    void openFinishDialog(ZQResearchInfoLevel* selection, ZQResearchInfoLevel* next, int remaining);
+    void startResearch(ZQResearchInfoLevel* selection);
+    void runStartedStage(int riid);
+    void pointHandAt(BaseButton* button);
 
     std::vector<ButtonNormal*> _tabs;
     std::vector<ZQResearchType*> _children;
@@ -120,4 +183,14 @@ private:
     int _riid = -1;
     int _chosenCount = 1;
     ZQResearchInfoLevel* _panelResearch = nullptr;
+    // Parts of the current panel, replaced with it.
+    ButtonWithResTopright* _functionButton = nullptr;
+    ButtonNormal* _gemTreeButton = nullptr;
+    std::vector<engine::Label*> _needLabels;
+    std::vector<engine::Label*> _timeLabels;
+    int _manyMax = 0;
+    int _perPrice = 0;
+    int _payMode = 0;
+    int _lastItemId = 0;
+    bool _stage14Pressed = false;
 };

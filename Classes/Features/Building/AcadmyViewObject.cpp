@@ -8,6 +8,7 @@
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ColorButtonSmall.h"
+#include "UI/TimeProgress.h"
 #include "engine/ui/TableViewCell.h"
 
 namespace {
@@ -44,7 +45,9 @@ bool AcadmyViewObject::initwithobject(const std::vector<ZQResearchInfoLevel*>& r
     if (!init()) return false;
     _riid = riid;
     _records = records;
-    for (std::size_t k = 0; k < _records.size(); ++k) {
+    _cellSize = engine::Size(s(kCardW + kColumnGap), s(kCardH));
+    // No research has a negative id, so "none" needs no pass over a long list.
+    for (std::size_t k = 0; riid >= 0 && k < _records.size(); ++k) {
         if (_records[k]->getResearchInfo() != nullptr && _records[k]->getResearchInfo()->getRiid() == riid) {
             _selectIndex = static_cast<int>(k);
             break;
@@ -52,12 +55,16 @@ bool AcadmyViewObject::initwithobject(const std::vector<ZQResearchInfoLevel*>& r
     }
     if (parent != nullptr) {
         const engine::Size size(parent->getContentSize().width - s(kTableInset), s(kTableH));
-        _table = TableViewPet::create(this, size, ScrollViewPet::kDirectionHorizontal);
+        // Created empty so that the columns are laid out once, along the horizontal axis: a table
+        // filled at creation would lay them out (and build cards) vertically first.
+        _table = TableViewPet::create(nullptr, size, ScrollViewPet::kDirectionHorizontal);
         if (_table == nullptr) return false;
+        _table->setDataSource(this);
         _table->setTableDelegate(this);
         _table->setPosition(0.f, 0.f);
         _table->setBounce(true);
-        addChild(_table, kTableZ);  // filled by create
+        addChild(_table, kTableZ);
+        _table->reloadData();
         _table->setName(kTableName);
         if (ArrowsSprite::getInstance()->isShowArrow()) _table->setIsMove(false);
     }
@@ -70,7 +77,7 @@ void AcadmyViewObject::scrollViewDidZoom(ScrollViewPet* /*view*/) {}
 void AcadmyViewObject::tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell* /*cell*/) {}
 
 engine::Size AcadmyViewObject::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(s(kCardW + kColumnGap), s(kCardH));
+    return _cellSize;
 }
 
 ssize_t AcadmyViewObject::numberOfCellsInTableView(TableViewPet* /*table*/) {
@@ -225,5 +232,15 @@ void AcadmyViewObject::timeUpdate(float /*dt*/) {
         } else {
             card->setTimeProgress(remaining, next->getResearchtime() * record->getAcademyNum(), true);
         }
+    }
+    auto* list = dynamic_cast<AcadmyPropsUI*>(_owner);
+    TimeProgress* panelBar = list != nullptr ? list->getTimeBar() : nullptr;
+    if (panelBar == nullptr) return;
+    // The panel's bar keeps its finish time in its tag.
+    const int finish = panelBar->getTag();
+    if (finish > at) {
+        panelBar->updateProgress(finish - at, panelBar->getMaxTime());
+    } else {
+        list->updateDownTipShowData();
     }
 }

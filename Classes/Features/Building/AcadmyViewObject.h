@@ -73,6 +73,7 @@ private:
     int _riid = -1;
     engine::Node* _owner = nullptr;
     std::set<int> _running;
+    engine::Size _cellSize;  // every column's; asked for each column at every layout
     std::vector<ZQResearchInfoLevel*> _records;
     TableViewPet* _table = nullptr;
 };

@@ -7,6 +7,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AcademyBuildInfoUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AcadmyMainUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AcadmyPropsUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AcadmyPropsUIActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AcadmyPropsUIPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AcadmyViewObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemShowView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReserarChQueueUi.cpp

@@ -5,6 +5,15 @@
 
 #include "engine/base/Ref.h"
 
+/** How a line relates to the player; the values are those the chat rows draw by. */
+enum class ChatLineState : int {
+    OwnPrivate = 0,   // the player's own line to one addressee
+    PrivateToMe = 1,  // a line to the player from a real sender
+    OwnPublic = 2,    // the player's own line to the whole room
+    OtherPublic = 3,  // another player's line to the whole room
+    System = 4,       // anything else: a line between two others, or to the player from no sender
+};
+
 /**
  * A line of a chat room as the chat server sends it; numbers start at 0, strings empty. A line
  * posted with "chat_meassage_new" stays the poster's until it releases it after posting: an
@@ -21,6 +30,11 @@ public:
         line->autorelease();
         return line;
     }
+
+    /** Works out the relation to myAccount's uid (0 without an account), stores and returns it. */
+    ChatLineState changeChatState();
+    /** The same against a given uid of the player. */
+    ChatLineState changeChatState(int ownUid);
 
     int getState() const { return _state; }
     void setState(int state) { _state = state; }

@@ -103,17 +103,6 @@ void showCentred(BaseWindow* window) {
 
 bool isUnavailable(const ButtonNormal* button) { return button->getColor() == VisitUI::kUnavailable; }
 
-/** Base64 text from the server; one that is not Base64 shows empty. */
-std::string decodedOrEmpty(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::size_t body = text.find_last_not_of('=') == std::string::npos ? 0 : text.find_last_not_of('=') + 1;
-    if (text.size() % 4 != 0 || text.size() - body > 2) return {};
-    for (std::size_t i = 0; i < body; ++i) {
-        if (kAlphabet.find(text[i]) == std::string::npos) return {};
-    }
-    return ZBase64::DecodeText(text);
-}
-
 void addNewMark(engine::Node* button) {
     if (button->getChildByTag(VisitUI::kNewMarkTag) != nullptr) return;
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
@@ -220,15 +209,17 @@ void VisitUI::createHeadPortrait() {
     createSignature(headAt.y - head.height / 2);
 }
 
-std::string VisitUI::signatureOf(const ZQAccount* visited) {
+std::string VisitUI::signatureOf(const ZQAccount* visited) { return sayTextOf(visited, "USER_SAY_SIGNATURE"); }
+
+std::string VisitUI::sayTextOf(const ZQAccount* visited, const std::string& globalKey) {
     if (visited == nullptr || visited->getPSayInfoManager() == nullptr) return {};
     const SayInfoManager* says = visited->getPSayInfoManager();
-    const std::string key = ScDataManager::getInstance()->getGlobalValueByKey("USER_SAY_SIGNATURE");
+    const std::string key = ScDataManager::getInstance()->getGlobalValueByKey(globalKey);
     for (const ZQUserSayInfo* say : says->getUserSayInfoVector()) {
         const ZQSayInfo* row = say != nullptr ? say->getSayInfo() : nullptr;
         if (row == nullptr || row->getUnkey() != key) continue;
         const ZQUserSayInfo* own = says->getUserSayInfoForSayid(row->getSayid());
-        const std::string text = own != nullptr ? decodedOrEmpty(own->getSay()) : std::string();
+        const std::string text = own != nullptr ? ZBase64::DecodeTextOrEmpty(own->getSay()) : std::string();
         return text.empty() ? localized(row->getSay()) : text;
     }
     return {};

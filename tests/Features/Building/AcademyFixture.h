@@ -34,11 +34,13 @@ constexpr const char* kFaceScene = R"({"sceneFile": 1, "root": {"class": "Node",
 
 /**
  * Root categories 8001 to 8007; 8001 has the child types 8011 and 8012, 8002 the child 8021.
- * Researches: 8101, 8106 and 8301 to 8304 (type 8011), 8107 (8012), 8201 (8021); 8106's only level, rlid
- * 8600, yields the item 3300. Items: 3100 and 3500 materials ("Iron", a long name), 3300 a
+ * Researches: 8101, 8106 and 8301 to 8304 (type 8011), 8107 (8012, two levels), 8201 (8021); 8106's only level, rlid
+ * 8600, yields the item 3300; 8111, 8112 and 8108 (type 8011) and the gem-tree research 8199 (8021) have one
+ * empty level each. Items: 3100 and 3500 materials ("Iron", a long name), 3300 a
  * research item, 3400 an item nothing yields. The academy (bdid 50) is at level 2 with the
  * keeper 7, whose one line greets the player twice; keeper 8's line has no text. Queue prices
- * 10, 50, 100, 200, 400, at most 3 queues; research 8106 is the tutorial's free one. The
+ * 10, 50, 100, 200, 400, at most 3 queues; research 8106 is the tutorial's free one. Category
+ * 8001 allows several copies at once: 1 at academy level 1, 3 at level 2. The
  * player is "Ann" with 100 gems and 1 queue.
  */
 class AcademyTest : public net_test::IslandRequestsTest {
@@ -49,7 +51,8 @@ protected:
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_MUSIC_IOS_PATH":"res/music/",
             "GLOBAL_QUEUE_RESEARCH_PRICE1":"10","GLOBAL_QUEUE_RESEARCH_PRICE2":"50","GLOBAL_QUEUE_RESEARCH_PRICE3":"100",
             "GLOBAL_QUEUE_RESEARCH_PRICE4":"200","GLOBAL_QUEUE_RESEARCH_PRICE5":"400","GLOBAL_QUEUE_RESEARCH_MAX":"3",
-            "GLOBAL_GUIDE_RESEARCH_FREE_ID":"[8106]","GLOBAL_GEMS_TREE_RIID":"8111"}})");
+            "GLOBAL_GUIDE_RESEARCH_FREE_ID":"[8106]","GLOBAL_GEMS_TREE_RIID":"8199",
+            "GLOBAL_RESEARCH_MANY_RTID":"[8001]","GLOBAL_RESEARCH_MANY_ACADEMY_LEVEL":"[1,3]"}})");
         std::string types;
         for (int rtid = 8001; rtid <= 8007; ++rtid) {
             types += R"({"rtid":)" + std::to_string(rtid) + R"(,"prertid":0,"name":"TXT_RT_)" + std::to_string(rtid) + "\"},";
@@ -60,13 +63,18 @@ protected:
              R"({"riid":8106,"rtid":8011,"upgrade":1},{"riid":8301,"rtid":8011,"upgrade":1},
                 {"riid":8101,"rtid":8011,"upgrade":1},{"riid":8302,"rtid":8011,"upgrade":1},
                 {"riid":8303,"rtid":8011,"upgrade":1},{"riid":8304,"rtid":8011,"upgrade":1},
-                {"riid":8107,"rtid":8012,"upgrade":1},{"riid":8201,"rtid":8021,"upgrade":1})");
+                {"riid":8107,"rtid":8012,"upgrade":1},{"riid":8201,"rtid":8021,"upgrade":1},
+                {"riid":8111,"rtid":8011,"upgrade":1},{"riid":8112,"rtid":8011,"upgrade":1},
+                {"riid":8108,"rtid":8011,"upgrade":1},{"riid":8199,"rtid":8021,"upgrade":1})");
         rows("researchLevel.sc", "researchLevel",
              R"({"rlid":8600,"riid":8106,"level":1,"get1type":3000,"get1id":3300},
                 {"rlid":83011,"riid":8301,"level":1},{"rlid":81011,"riid":8101,"level":1},
                 {"rlid":83021,"riid":8302,"level":1},{"rlid":83031,"riid":8303,"level":1},
                 {"rlid":83041,"riid":8304,"level":1},{"rlid":81071,"riid":8107,"level":1,"researchtime":60},
-                {"rlid":82011,"riid":8201,"level":1,"researchtime":60})");
+                {"rlid":81072,"riid":8107,"level":2,"researchtime":60},
+                {"rlid":82011,"riid":8201,"level":1,"researchtime":60},
+                {"rlid":81111,"riid":8111,"level":1},{"rlid":81121,"riid":8112,"level":1},
+                {"rlid":81081,"riid":8108,"level":1},{"rlid":81991,"riid":8199,"level":1})");
         rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0},{"itid":3034,"preitid":0})");
         rows("itemInfo.sc", "itemInfo",
              R"({"iiid":3100,"itid":3006,"name":"TXT_IRON","icon":"item_3100.png"},
@@ -89,7 +97,9 @@ protected:
             "res/ui/academy.plist",
             {{"itembutton_small.png", 40, 40}, {"item_3100.png", 96, 64}, {"item_3300.png", 32, 48},
              {"icon_gems.png", 24, 24}, {"button_tips.png", 20, 20}, {"icon_back_glow.png", 30, 30},
-             {"icon_new_add_item.png", 8, 8}},
+             {"icon_new_add_item.png", 8, 8}, {"icon_clock.png", 12, 12}, {"separator_background01.png", 4, 8},
+             {"button_style_revtrape_small.png", 22, 20}, {"icon_minus.png", 8, 8}, {"icon_add.png", 8, 8},
+             {"icon_gcoin.png", 12, 12}},
             engine::Size(512, 128));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         ScDataManager::getInstance()->reLoadALLSC();
@@ -100,7 +110,12 @@ protected:
             "TXT_LONG":"a very long name of a material that goes on and on past the edge of the card for sure and then some more words to fill a third line",
             "TXT_RT_8001":"Tools","TXT_RT_8002":"Farming","TXT_TIP":"Hi <$username>, welcome <$username>!",
             "TXT_FUNCTION_KINGDOM_LOCKED":"Kingdom locked","TXT_LOCKED_RESEARCH_ITEM":"Not researchable",
-            "TXT_RESEARCH_QUEUE_MAX_TIPS":"Queues full","TXT_BASE_ALL":"All","TXT_ACADEMY_NO_HAVE_PROJECT":"Nothing here","TXT_BASE_RESEARCH_QUEUE":"Queue","TXT_BUY_RESEARCH_QUEUE":"Buy")");
+            "TXT_RESEARCH_QUEUE_MAX_TIPS":"Queues full","TXT_BASE_ALL":"All","TXT_ACADEMY_NO_HAVE_PROJECT":"Nothing here","TXT_BASE_RESEARCH_QUEUE":"Queue","TXT_BUY_RESEARCH_QUEUE":"Buy",
+            "TXT_HAS_REACHED_MAXIMUM_NUMBER":"Top reached","TXT_BASE_FINISH_NOW":"Finish now","TXT_SHOW_ME":"Show me",
+            "TXT_UPGRADE_ACADEMY_TO_RESEARCH_MORE":"Academy level <$1> needed",
+            "TXT_UPGRADE_PLAYER_LEVEL_TO_RESEARCH_MORE":"Player level <$1> needed","TXT_BASE_FREE":"Free",
+            "TXT_ARE_YOU_SURE_FINISH_NOW":"Sure?","TXT_NO_IDLE_RESEARCH_QUEUE":"No queue",
+            "TXT_WHETHER_FINISH_A_RESEARCH_NOW":"Finish one?")");
         freshAccount();
         myAccount->setPScriptManager(new ScriptManager());
         myAccount->setPNoviceScriptManager(new NoviceScriptManager());
@@ -145,6 +160,14 @@ protected:
         myAccount->setPGuideScriptManager(m.guide);
         myAccount->setPNoviceScriptManager(m.novice);
         return m;
+    }
+    /** The research list window of that root category on the scene, slid in. */
+    AcadmyPropsUI* openList(int rtid, int riid = -1) {
+        AcadmyPropsUI* w = AcadmyPropsUI::create(rtid, 50, riid);
+        EXPECT_NE(w, nullptr);
+        if (w != nullptr) w->addAtSceneCenter(false, false);
+        frames().runFor(0.2);
+        return w;
     }
     AcadmyMainUI* openAcademy(int riid = 0) {
         AcadmyMainUI* w = AcadmyMainUI::create(riid);

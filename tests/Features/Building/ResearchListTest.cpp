@@ -29,13 +29,6 @@ struct Opener : WinddowDelegate {
 
 class ResearchListTest : public AcademyTest {
 protected:
-    AcadmyPropsUI* openList(int rtid, int riid = -1) {
-        AcadmyPropsUI* w = AcadmyPropsUI::create(rtid, 50, riid);
-        EXPECT_NE(w, nullptr);
-        if (w != nullptr) w->addAtSceneCenter(false, false);
-        frames().runFor(0.2);
-        return w;
-    }
     static ButtonNormal* tab(const AcadmyPropsUI* w, int tag) {
         for (ButtonNormal* t : w->getTabs()) {
             if (t->getTag() == tag) return t;

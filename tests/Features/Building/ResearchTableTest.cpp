@@ -83,6 +83,13 @@ TEST_F(ResearchTableTest, FiveRecordsGiveThreeColumnsAndTheLastLowerCardIsHidden
         EXPECT_EQ(card->getTag(), k);
         EXPECT_TRUE(card->isVisible());
     }
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const engine::TableViewCell* cell = t->getTable()->cellAtIndex(column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->getPosition(), engine::Vec2(column * s(164 + 12), 0)) << "columns stand side by side";
+    }
+    EXPECT_FLOAT_EQ(t->getTable()->getContainer()->getContentSize().width, 3 * s(164 + 12));
     engine::Node* third = t->getTable()->cellAtIndex(2)->getChildByName(AcadmyViewObject::kColumnName);
     ASSERT_NE(third, nullptr);
     auto* lower = dynamic_cast<ColorButtonSmall*>(third->getChildByName(AcadmyViewObject::kDownName));
@@ -92,7 +99,7 @@ TEST_F(ResearchTableTest, FiveRecordsGiveThreeColumnsAndTheLastLowerCardIsHidden
 }
 
 TEST_F(ResearchTableTest, CardsShowNameColourAndGlowOfTheirResearch) {
-    std::vector<ZQResearchInfoLevel*> list = {record(9000, 8002, true), record(9001, 8001), record(8111, 8002, true),
+    std::vector<ZQResearchInfoLevel*> list = {record(9000, 8002, true), record(9001, 8001), record(8199, 8002, true),
                                               record(9003, 8002)};
     list[3]->setNew(1);
     AcadmyViewObject* t = table(list);
@@ -191,6 +198,49 @@ TEST_F(ResearchTableTest, CountdownsMoveEverySecondAndAnEndedResearchLosesItsBar
     frames().clock().advance(2.0);
     frames().runFor(2.0);
     EXPECT_FALSE(barShown(t->cardAt(0)));
+}
+
+/** Counts the cells the table recycles; a table of one column recycles one cell per reload. */
+struct Recycles : TableViewPetDelegate {
+    void tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell* /*cell*/) override {}
+    void tableCellWillRecycle(TableViewPet* /*table*/, engine::TableViewCell* /*cell*/) override { ++count; }
+    int count = 0;
+};
+
+TEST_F(ResearchTableTest, AnEndedResearchReloadsTheTableOnceAndRebuildsTheListsPanelOnce) {
+    const int now = TimeManager::getInstance()->getCurrentTime();
+    ZQResearchInfoLevel* ending = running(8107);
+    ending->setNew(0);
+    ending->setFinishtime(now - 1);
+    running(8101)->setNew(0);
+    AcadmyPropsUI* w = openList(8001);
+    ASSERT_NE(w, nullptr);
+    AcadmyViewObject* t = w->getCardTable();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->numberOfCellsInTableView(t->getTable()), 1);
+    const int at = ending == w->getSelection() ? w->getSelectIndex() : 1 - w->getSelectIndex();
+    ASSERT_TRUE(barShown(t->cardAt(at)));
+    Recycles reloads;
+    t->getTable()->setTableDelegate(&reloads);
+    research().updateReserchManager(now);  // the model's own second finishes what is due
+    ASSERT_EQ(ending->getState(), 0);
+
+    // The panel's picture block is made anew by every rebuild: a mark on it tells them apart.
+    constexpr int kSeen = 4242;
+    w->getPanel()->getChildByName(AcadmyPropsUI::kLeftName)->setTag(kSeen);
+    int rebuilds = 0;
+    const int frameCount = static_cast<int>(3.5 / frames().dt());
+    for (int frame = 0; frame < frameCount; ++frame) {
+        frames().step();
+        engine::Node* left = w->getPanel()->getChildByName(AcadmyPropsUI::kLeftName);
+        ASSERT_NE(left, nullptr);
+        if (left->getTag() != kSeen) ++rebuilds;
+        left->setTag(kSeen);
+    }
+    EXPECT_EQ(reloads.count, 1) << "one reload in three seconds";
+    EXPECT_EQ(rebuilds, 1) << "one new detail panel";
+    EXPECT_FALSE(barShown(t->cardAt(at)));
+    t->getTable()->setTableDelegate(t);
 }
 
 TEST_F(ResearchTableTest, TableCannotBeDraggedWhileTheTutorialHandShows) {

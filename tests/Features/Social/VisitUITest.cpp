@@ -330,8 +330,10 @@ TEST_F(VisitUITest, AChatLineBecomesATickerThatKeepsNoReference) {
         if (!onScreen) continue;
         engine::Node* ticker = ui->getChildByName(ChatClewFont::kTickerName);
         ASSERT_NE(ticker, nullptr);
-        EXPECT_EQ(labelText(ticker->getChildByName("name")), "Bo:");
-        EXPECT_EQ(labelText(ticker->getChildByName("text")), "hello");
+        engine::Node* content = ticker->getChildByName(ChatClewFont::kContentName);
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(labelText(content->getChildByName("name")), "Bo:");
+        EXPECT_EQ(labelText(content->getChildByName("text")), "hello");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Features/Social/ChatClewFont.h"
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatDataInfo.h"
+#include "Features/Social/ChatLineKeeper.h"
 #include "Features/Social/ChatLayer.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Foundation/ScaleFactor.h"
@@ -99,25 +100,7 @@ private:
     int* _freed;
 };
 
-/** An observer that keeps the lines it is posted. */
-class LineKeeper : public engine::Ref {
-public:
-    LineKeeper() {
-        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(LineKeeper::take),
-                                                               ChatDataInfo::kNewLineNotification, nullptr);
-    }
-    ~LineKeeper() override {
-        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
-        for (ChatData* line : lines) line->release();
-    }
-    void take(engine::Ref* object) {
-        auto* line = dynamic_cast<ChatData*>(object);
-        if (line == nullptr) return;
-        line->retain();
-        lines.push_back(line);
-    }
-    std::vector<ChatData*> lines;
-};
+using chat_test::LineKeeper;
 
 /** Hears what the display tells its window delegate. */
 class Opener : public WinddowDelegate {
@@ -609,8 +592,10 @@ TEST_F(TownHudTest, APostedChatLineIsFreedOnceWhateverListensToIt) {
     EXPECT_EQ(keeper->lines[0]->getChattext(), "hello there");
     engine::Node* ticker = hud->getChildByName(ChatClewFont::kTickerName);
     ASSERT_NE(ticker, nullptr);
-    EXPECT_EQ(dynamic_cast<engine::Label*>(ticker->getChildByName("name"))->getString(), "Bob:");
-    EXPECT_EQ(dynamic_cast<engine::Label*>(ticker->getChildByName("text"))->getString(), "hello there");
+    engine::Node* content = ticker->getChildByName(ChatClewFont::kContentName);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(content->getChildByName("name"))->getString(), "Bob:");
+    EXPECT_EQ(dynamic_cast<engine::Label*>(content->getChildByName("text"))->getString(), "hello there");
     keeper->release();
     EXPECT_EQ(freed, 2);
 
