@@ -14,6 +14,7 @@
 #include "engine/text/Label.h"
 #include "user_loading.pb.h"
 #include "support/tables/TableRows.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 namespace encyclopaedia_test {
@@ -154,14 +155,6 @@ protected:
         tapAt(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height - 3)));
     }
 
-    static std::vector<std::string> toastTexts() {
-        std::vector<std::string> out;
-        for (engine::Node* n : ClewFont::getInstance()->getShownNotices()) {
-            const auto* text = dynamic_cast<const engine::Label*>(n->getChildByName(ClewFont::kTextName));
-            out.push_back(text != nullptr ? text->getString() : std::string());
-        }
-        return out;
-    }
     static engine::Color3B lastToastColour() {
         const auto& shown = ClewFont::getInstance()->getShownNotices();
         if (shown.empty()) return engine::Color3B::BLACK;

@@ -276,7 +276,8 @@ TEST_F(ItemsTabTest, ActionButtonsSearchTheMapOrLeadToTheResearch) {
 
     kingdom(-1);
     tap(panelOf(3101)->getActionButton());
-    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"Kingdom locked"}));
+    EXPECT_EQ(ClewFont::getInstance()->getShownNotices().size(), 1u);
+    EXPECT_EQ(ui_test::lastToastText(), "Kingdom locked");
     EXPECT_EQ(lastToastColour(), engine::Color3B(242, 146, 40));
     EXPECT_TRUE(posted.ids.empty());
     kingdom(0);
@@ -285,7 +286,8 @@ TEST_F(ItemsTabTest, ActionButtonsSearchTheMapOrLeadToTheResearch) {
 
     ClewFont::getInstance()->reset();
     tap(panelOf(3103)->getActionButton());
-    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"No research"}));
+    EXPECT_EQ(ClewFont::getInstance()->getShownNotices().size(), 1u);
+    EXPECT_EQ(ui_test::lastToastText(), "No research");
     EXPECT_EQ(lastToastColour(), engine::Color3B(242, 146, 40));
     EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 1) << "the window stays";
 
