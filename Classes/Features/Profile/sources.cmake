@@ -6,5 +6,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuJianWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TuJianParts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemTuJian.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetTuJian.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPartnerManeger.cpp
 )
