@@ -15,10 +15,13 @@ if(PI_SANITIZE)
     add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/rapidjson-ubsan.ignore)
   endif()
 endif()
-# The fuzzer sees only code compiled with its coverage hooks: all of it, not only the harness.
-if(PI_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
+# pi_fuzz_instrument(target): the libraries the fuzz targets exercise carry the coverage the
+# fuzzer follows; the tests built beside them do not, which keeps them quicker to compile.
+function(pi_fuzz_instrument target)
+  if(PI_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
 if(PI_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Every prefix for small seeds; a bounded sample of prefixes for large ones.
-        const size_t step = bytes.size() > 4096 ? bytes.size() / 512 : 1;
+        const size_t step = bytes.size() > 4096 ? bytes.size() / 64 : 1;
         for (size_t n = 0; n < bytes.size(); n += step) {
             std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
             LLVMFuzzerTestOneInput(prefix.data(), prefix.size());

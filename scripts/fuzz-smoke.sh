@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset (clang, libFuzzer, address + undefined-behaviour sanitizers) and runs
+# Builds the fuzz targets of the asan preset (clang, libFuzzer, address + undefined-behaviour
+# sanitizers; the build the sanitizer tests run in, so CI compiles the game once for both) and runs
 # every fuzz target from its seed corpus, several at once, long enough for a resource that leaks
 # once per input to run out (each target gets a small open-file limit, so a leaked descriptor
 # stops it well within its time; the targets that build and drop whole scenes or connections per
 # input run longer, since memory that grows per input shows only after a minute or so). Exits
 # non-zero when any target reports a crash, a leak, a sanitizer finding or a time-out; the input
-# that did it is kept in build/fuzz/artifacts/.
+# that did it is kept in build/asan/artifacts/.
 #   FUZZ_SECONDS  seconds per target (default 20)    FUZZ_PARALLEL  targets at once (default nproc)
 #   FUZZ_LONG_SECONDS  seconds for the long targets (default 60)
 #   FUZZ_LONG_TARGETS  the long targets (default "bridge_inbound channel_login_answer")
@@ -25,13 +26,13 @@ jobs=${FUZZ_BUILD_JOBS:-$cores}
 targets=$( (for t in $long_targets; do [ -d "fuzz/corpus/$t" ] && echo "$t"; done; ls fuzz/corpus) | awk '!seen[$0]++')
 
 echo "== fuzz: configure and build" >&2
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 # shellcheck disable=SC2046
-cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
+cmake --build --preset asan -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
 
 export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${FUZZ_UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-mkdir -p build/fuzz/artifacts
+mkdir -p build/asan/artifacts
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-smoke-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -41,8 +42,8 @@ run_target() {
     case " $long_targets " in *" $name "*) time=$long_seconds ;; esac
     mkdir -p "$work/$name"
     ulimit -n "$open_files"
-    if build/fuzz/fuzz/"fuzz_$name" -max_total_time="$time" -timeout=20 -rss_limit_mb=2048 \
-        -artifact_prefix="build/fuzz/artifacts/$name-" "$work/$name" "fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
+    if build/asan/fuzz/"fuzz_$name" -max_total_time="$time" -timeout=20 -rss_limit_mb=2048 \
+        -artifact_prefix="build/asan/artifacts/$name-" "$work/$name" "fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
         echo "ok   $name $(grep -o 'cov: [0-9]*' "$work/$name.log" | tail -n 1)" >&2
     else
         echo "FAIL $name" >&2

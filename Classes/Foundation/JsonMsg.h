@@ -230,8 +230,16 @@ public:
         if (obj_ != nullptr) obj_->retain();
     }
     MyAutoReleaseObj(MyAutoReleaseObj&& other) noexcept : obj_(std::exchange(other.obj_, nullptr)) {}
-    MyAutoReleaseObj& operator=(MyAutoReleaseObj other) noexcept {
-        std::swap(obj_, other.obj_);
+    // Two assignments rather than one by value: clang 14 leaves the by-value parameter of
+    // `holder = {}` undestroyed, leaking the reference it took over.
+    MyAutoReleaseObj& operator=(const MyAutoReleaseObj& other) noexcept {
+        MyAutoReleaseObj copy(other);
+        std::swap(obj_, copy.obj_);
+        return *this;
+    }
+    MyAutoReleaseObj& operator=(MyAutoReleaseObj&& other) noexcept {
+        MyAutoReleaseObj taken(std::move(other));
+        std::swap(obj_, taken.obj_);
         return *this;
     }
     ~MyAutoReleaseObj() {
