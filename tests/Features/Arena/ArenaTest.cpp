@@ -10,11 +10,18 @@
 #include "Features/Arena/ArenaRewardLayer.h"
 #include "Features/Arena/ChoosePlayer.h"
 #include "Features/Arena/TableWindow.h"
+#include "Features/PetCare/PetMypetPartner.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "UI/AirBubblesManager.h"
+#include "UI/ArrowsSprite.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scenefile/AnimationManager.h"
 #include "Foundation/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "UI/TitleNode.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
+#include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
@@ -628,6 +635,119 @@ TEST_F(ArenaWindowTest, TheButtonsOpenTheirWindowsAndTheRewardsBadgeFollowsItsCo
     const auto sent = engine::platform::FakeJavaSide::getInstance().outgoingNamed("HelpshiftCall");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params, R"({"showSingleFAQ":"38"})");
+}
+
+/** Arena buildings 20261 to 20264 with the keepers 61 (two tips, a face), 62 (no tip of positive weight), 63 (empty texts) and 64 (a face file that is missing). */
+class ArenaKeeperTest : public ArenaWindowTest {
+protected:
+    static constexpr int kAcknowledge = 326713;  // the new-mark acknowledgement
+    void SetUp() override {
+        ArenaWindowTest::SetUp();
+        fixtures().json("res/sc/building.sc", R"({"s_building":{"building":[
+            {"buildingid":20261,"btid":2026,"level":1,"ppid":61,"width":2,"height":2},
+            {"buildingid":20262,"btid":2026,"level":1,"ppid":62,"width":2,"height":2},
+            {"buildingid":20263,"btid":2026,"level":1,"ppid":63,"width":2,"height":2},
+            {"buildingid":20264,"btid":2026,"level":1,"ppid":64,"width":2,"height":2}]}})");
+        fixtures().json("res/sc/buildingType.sc", R"({"s_buildingType":{"buildingType":[{"btid":2026,"name":"TXT_ARENA"}]}})");
+        fixtures().json("res/sc/peopleInfo.sc", R"({"s_peopleInfo":{"peopleInfo":[
+            {"ppid":61,"type":1,"name":"P61","rsbase":"keeper","face":[],"nowalk":[],
+             "say":[{"home":{"SELECT_MUSIC":"","NO_HOUSE":""},"buildingtips":[{"sort":0,"say":"TXT_NEVER","face":"frown"},{"sort":2,"say":"TXT_TIP","face":"smile"}]}]},
+            {"ppid":62,"type":1,"name":"P62","rsbase":"keeper","face":[],"nowalk":[],
+             "say":[{"home":{"SELECT_MUSIC":"","NO_HOUSE":""},"buildingtips":[{"sort":0,"say":"TXT_TIP","face":"smile"}]}]},
+            {"ppid":63,"type":1,"name":"P63","rsbase":"keeper","face":[],"nowalk":[],
+             "say":[{"home":{"SELECT_MUSIC":"","NO_HOUSE":""},"buildingtips":[{"sort":1,"say":"","face":""}]}]},
+            {"ppid":64,"type":1,"name":"P64","rsbase":"nobody","face":[],"nowalk":[],
+             "say":[{"home":{"SELECT_MUSIC":"","NO_HOUSE":""},"buildingtips":[{"sort":1,"say":"TXT_TIP","face":"smile"}]}]}]}})");
+        fixtures().scene("keeper_face.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "size": [60, 90], "children": [
+            {"class": "Sprite", "frame": {"sheet": "res/people/keeper.plist", "name": "keeper_0.png"}}]},
+          "sequences": [{"name": "smile", "duration": 1}, {"name": "frown", "duration": 1}]})");
+        fixtures().sheet("res/people/keeper.plist", {{"keeper_0.png", 8, 8}}, engine::Size(8, 8));
+        ScDataManager::getInstance()->freeData();
+        ScDataManager::getInstance()->loadLoadingSC();
+        AccountManager::clearAccountManager();
+        account()->setUid(kUid);
+        account()->getUserCount()->setNewBubbleData("{}");
+    }
+    static void arenaBuilding(int buildingid) {
+        EXPECT_NE(account()->getPBuildManager()->createUserBuildById(70, buildingid), nullptr);
+    }
+    static std::string said(ArenaLayer* w) {
+        auto* line = w->getSayBg() != nullptr ? dynamic_cast<engine::Label*>(w->getSayBg()->getChildByName("sayText")) : nullptr;
+        return line != nullptr ? std::string(line->getString()) : "<no bubble>";
+    }
+};
+
+TEST_F(ArenaKeeperTest, TheKeeperSaysATipDrawnByWeightAndShowsItsFace) {
+    struct Case {
+        int building;  // 0: none
+        const char* line;
+        bool face;
+    };
+    const Case cases[] = {
+        {20261, "TXT_TIP", true}, {0, "<no bubble>", false}, {20262, "<no bubble>", false},
+        {20263, "", false},       {20264, "TXT_TIP", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.building);
+        AccountManager::clearAccountManager();
+        if (c.building != 0) arenaBuilding(c.building);
+        ArenaLayer* w = open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(said(w), c.line);
+        engine::Node* face = w->getContent()->getChildByName(ArenaLayer::kFaceName);
+        EXPECT_EQ(face != nullptr, c.face);
+        if (face != nullptr) {
+            auto* timeline = dynamic_cast<engine::AnimationManager*>(face->getUserObject());
+            ASSERT_NE(timeline, nullptr);
+            EXPECT_EQ(timeline->getRunningSequenceName(), "smile");
+            EXPECT_EQ(w->getPlistSet().count("res/people/keeper.plist"), 1u) << "its sheets go with the window";
+        }
+        WindowManager::getInstance()->closeAllWindow();
+        frames().step();
+    }
+}
+
+TEST_F(ArenaKeeperTest, ThePartnerButtonAcknowledgesANewArenaOnlyWithAnArenaBuilding) {
+    struct Case {
+        bool building;
+        int state;
+        int isNew;
+        bool acknowledged;
+    };
+    const Case cases[] = {{true, 0, 1, true}, {false, 0, 1, false}, {true, -1, 1, false}, {true, 0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.building << " " << c.state << " " << c.isNew);
+        AccountManager::clearAccountManager();
+        if (c.building) arenaBuilding(20262);
+        gameFunctions({{"FUNCTION_ARENA", 1, c.state}}, "");
+        account()->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_ARENA")->setNew(c.isNew);
+        ArenaLayer* w = open();
+        ASSERT_NE(w, nullptr);
+        const std::size_t before = queuedFrames(kAcknowledge).size();
+        w->partnerTouch();
+        const auto calls = queuedFrames(kAcknowledge);
+        ASSERT_EQ(calls.size(), before + (c.acknowledged ? 1 : 0));
+        if (c.acknowledged) {
+            const auto words = calls.back().words();
+            ASSERT_GE(words.size(), 2u);
+            EXPECT_EQ(std::vector<int32_t>(words.end() - 2, words.end()), (std::vector<int32_t>{AirGameFunction, 1}));
+        }
+        EXPECT_NE(dynamic_cast<PetMypetPartner*>(WindowManager::getInstance()->getWindows().back()), nullptr);
+        WindowManager::getInstance()->closeAllWindow();
+        frames().step();
+    }
+}
+
+TEST_F(ArenaKeeperTest, TheTutorialCuesPutTheHandOverTheirButtons) {
+    ArenaLayer* w = open();
+    ASSERT_NE(w, nullptr);
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_ARROW_PARENER_BUTTON");
+    EXPECT_EQ(w->getPartnerButton()->getButtonType(), 1);
+    EXPECT_NE(ArrowsSprite::getInstance()->getShield(), nullptr);
+    ArrowsSprite::getInstance()->dismissArrowsSprite();
+    engine::NotificationCenter::getInstance()->postNotification("ARENA_ATTACK_BUTTON");
+    EXPECT_NE(ArrowsSprite::getInstance()->getShield(), nullptr);
+    EXPECT_NE(w->getStartButton()->getButtonType(), 1);
 }
 
 }  // namespace
