@@ -23,6 +23,8 @@
 #include "Message/MessageCodec.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
+#include "Model/GuideScriptManager.h"
+#include "Model/ScriptManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
@@ -748,6 +750,23 @@ TEST_F(ArenaKeeperTest, TheTutorialCuesPutTheHandOverTheirButtons) {
     engine::NotificationCenter::getInstance()->postNotification("ARENA_ATTACK_BUTTON");
     EXPECT_NE(ArrowsSprite::getInstance()->getShield(), nullptr);
     EXPECT_NE(w->getStartButton()->getButtonType(), 1);
+}
+
+TEST_F(ArenaKeeperTest, EnteringLoadsThePartnerGuideForANewArenaAndReportsToALoadedTaskGuide) {
+    for (int isNew : {1, 0}) {
+        SCOPED_TRACE(isNew);
+        AccountManager::clearAccountManager();
+        gameFunctions({{"FUNCTION_ARENA", 1, 0}}, "");
+        account()->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_ARENA")->setNew(isNew);
+        account()->getPScriptManager()->setScriptVector({91001, 91002});
+        ASSERT_NE(open(), nullptr);
+        EXPECT_EQ(account()->getPGuideScriptManager()->getScriptVector(),
+                  isNew == 1 ? (std::vector<int>{1060010, 1060030, 1060040}) : std::vector<int>{});
+        EXPECT_EQ(account()->getPScriptManager()->getScriptIndex(), 1u) << "the task guide took step 91001";
+        WindowManager::getInstance()->closeAllWindow();
+        frames().step();
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+    }
 }
 
 }  // namespace
