@@ -7,6 +7,7 @@
 #include "App/HelpshiftBridge.h"
 #include "Features/Arena/ArenaLogs.h"
 #include "Features/Arena/ArenaRewardLayer.h"
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/ChoosePlayer.h"
 #include "Features/Arena/TableWindow.h"
 #include "Features/PetCare/PetMypetPartner.h"
@@ -37,11 +38,9 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
-    return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
-}
+float s(float v) { return arena::scaled(v); }
+using arena::plainLabel;
+using arena::text;
 
 const engine::Color3B kGreen(126, 210, 34);
 const engine::Color3B kBlue(90, 170, 197);

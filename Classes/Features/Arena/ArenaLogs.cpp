@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <new>
 
-#include "Features/Arena/RetryText.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -24,11 +23,9 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
-    return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
-}
+float s(float v) { return arena::scaled(v); }
+using arena::plainLabel;
+using arena::text;
 
 const engine::Color3B kGreen(126, 210, 34);
 const engine::Color3B kBlue(90, 170, 197);
@@ -185,7 +182,7 @@ void ArenaLogs::touchButton(engine::Ref* sender) {
     if (attack ? _attackLoaded : _defenceLoaded) {
         // The other list's answer would otherwise land here.
         dropRequest();
-        clearWaiting();
+        _wait.remove();
         _shown = attack ? _attackRows : _defenceRows;
         showList();
         noData(attack);
@@ -204,7 +201,7 @@ void ArenaLogs::requestData(int kind) {
     if (_failText != nullptr) _failText->removeFromParent();
     _failText = nullptr;
     sendRequest();
-    showWaiting();
+    _wait.show(content);
     if (engine::Node* empty = content->getChildByTag(kEmptyTag)) empty->setVisible(false);
 }
 
@@ -229,30 +226,6 @@ void ArenaLogs::dropRequest() {
     _request = nullptr;
 }
 
-void ArenaLogs::showWaiting() {
-    const engine::Size c = content->getContentSize();
-    const engine::Vec2 centre(c.width / 2, c.height / 2);
-    if (_spinner == nullptr) {
-        _spinner = LoadingSprite::createLoading(40, centre);
-        if (_spinner != nullptr) content->addChild(_spinner);
-    }
-    if (_waitText == nullptr) {
-        _waitText = plainLabel(text("TXT_GET_DATA_WAIT_TIPS"), 17.f, engine::Color3B::WHITE);
-        _waitText->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-        _waitText->setPosition(centre.x, centre.y - s(40.f));
-        content->addChild(_waitText);
-    }
-    if (_spinner != nullptr) _spinner->setVisible(true);
-    _waitText->setVisible(true);
-}
-
-void ArenaLogs::clearWaiting() {
-    if (_spinner != nullptr) _spinner->removeFromParent();
-    if (_waitText != nullptr) _waitText->removeFromParent();
-    _spinner = nullptr;
-    _waitText = nullptr;
-}
-
 void ArenaLogs::finishMessage(MessageRequest* request) {
     if (request == nullptr || request != _request) return;
     const CMessage* received = request->getReceiveMes();
@@ -263,7 +236,7 @@ void ArenaLogs::finishMessage(MessageRequest* request) {
         reply.GetProtoRows(message);  // a block that does not fit gives no rows
         if (engine::Node* empty = content->getChildByTag(kEmptyTag)) empty->setVisible(false);
         (_kind == 1 ? _attackLoaded : _defenceLoaded) = true;
-        clearWaiting();
+        _wait.remove();
         dealMeassage(message);
     }
     // It is telling us from inside its own call: deleted once that call is over.
@@ -298,14 +271,13 @@ void ArenaLogs::dealMeassage(const GUILD::mUserArenaBattleLogs& message) {
 
 void ArenaLogs::failMessage(MessageRequest* request) {
     if (request == nullptr || request != _request) return;
-    if (_spinner != nullptr) _spinner->setVisible(false);
-    if (_waitText != nullptr) _waitText->setVisible(false);
+    _wait.hide();
     if (_failText != nullptr) _failText->removeFromParent();
     // The request keeps no frame once sent, so the retry builds it again.
     _failText = arena::showRetryText(content, [this] {
         _failText = nullptr;
         sendRequest();
-        showWaiting();
+        _wait.show(content);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/Arena/ArenaWidgets.h"
 #include "Net/MessageRequest.h"
 #include "UI/BaseWindow.h"
 #include "UI/TableViewPet.h"
@@ -100,8 +101,8 @@ public:
     ButtonNormal* getDefenceButton() const { return _defence; }
     ButtonNormal* getAttackButton() const { return _attack; }
     TableViewPet* getTable() const { return _table; }
-    LoadingSprite* getSpinner() const { return _spinner; }
-    engine::Label* getWaitText() const { return _waitText; }
+    LoadingSprite* getSpinner() const { return _wait.spinner; }
+    engine::Label* getWaitText() const { return _wait.text; }
     engine::Label* getFailText() const { return _failText; }
     int getKind() const { return _kind; }
 
@@ -112,14 +113,11 @@ protected:
 
 private:
     void sendRequest();
-    void showWaiting();
-    void clearWaiting();
     void dropRequest();
     void showList();
 
     MessageRequest* _request = nullptr;  // owned
-    LoadingSprite* _spinner = nullptr;
-    engine::Label* _waitText = nullptr;
+    arena::WaitMarks _wait;
     engine::Label* _failText = nullptr;
     TableViewPet* _table = nullptr;
     ButtonNormal* _defence = nullptr;

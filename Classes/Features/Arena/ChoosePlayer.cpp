@@ -5,7 +5,6 @@
 #include <new>
 
 #include "App/HelpshiftBridge.h"
-#include "Features/Arena/RetryText.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -37,11 +36,9 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
-    return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
-}
+float s(float v) { return arena::scaled(v); }
+using arena::plainLabel;
+using arena::text;
 
 const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kOrange(242, 146, 40);
@@ -259,9 +256,9 @@ void ChoosePlayer::requestData() {
     _ownValue->setString("-");
     _bestValue->setString("-");
     layoutRankBox();
-    clearWaiting();
+    _wait.remove();
     sendRequest();
-    showWaiting();
+    _wait.show(this);
 }
 
 void ChoosePlayer::sendRequest() {
@@ -280,29 +277,6 @@ void ChoosePlayer::dropRequest() {
     _request->setDelegate(nullptr);
     _request->release();
     _request = nullptr;
-}
-
-void ChoosePlayer::showWaiting() {
-    const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    if (_spinner == nullptr) {
-        _spinner = LoadingSprite::createLoading(40, centre);
-        if (_spinner != nullptr) addChild(_spinner);
-    }
-    if (_waitText == nullptr) {
-        _waitText = plainLabel(text("TXT_GET_DATA_WAIT_TIPS"), 17.f, engine::Color3B::WHITE);
-        _waitText->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-        _waitText->setPosition(centre.x, centre.y - s(40.f));
-        addChild(_waitText);
-    }
-    if (_spinner != nullptr) _spinner->setVisible(true);
-    _waitText->setVisible(true);
-}
-
-void ChoosePlayer::clearWaiting() {
-    if (_spinner != nullptr) _spinner->removeFromParent();
-    if (_waitText != nullptr) _waitText->removeFromParent();
-    _spinner = nullptr;
-    _waitText = nullptr;
 }
 
 void ChoosePlayer::finishMessage(MessageRequest* request) {
@@ -328,7 +302,7 @@ void ChoosePlayer::finishMessage(MessageRequest* request) {
         }
         // The view fills bottom-up: largest rank number first puts the best ranked on top.
         std::stable_sort(_rows.begin(), _rows.end(), [](const ChooseCellSt& a, const ChooseCellSt& b) { return a.rank > b.rank; });
-        clearWaiting();
+        _wait.remove();
         showList();
         showRanks();
     }
@@ -373,14 +347,13 @@ void ChoosePlayer::showRanks() {
 
 void ChoosePlayer::failMessage(MessageRequest* request) {
     if (request == nullptr || request != _request) return;
-    if (_spinner != nullptr) _spinner->setVisible(false);
-    if (_waitText != nullptr) _waitText->setVisible(false);
+    _wait.hide();
     if (_failText != nullptr) _failText->removeFromParent();
     // The request keeps no frame once sent, so the retry builds it again.
     _failText = arena::showRetryText(this, [this] {
         _failText = nullptr;
         sendRequest();
-        showWaiting();
+        _wait.show(this);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/Arena/ArenaWidgets.h"
 #include "Net/MessageRequest.h"
 #include "Net/MsgManagerListener.h"
 #include "UI/TableViewPet.h"
@@ -105,8 +106,8 @@ public:
     bool isAttackPending() const { return _attackPending; }
     MessageRequest* getRequest() const { return _request; }
     TableViewPet* getTable() const { return _table; }
-    LoadingSprite* getSpinner() const { return _spinner; }
-    engine::Label* getWaitText() const { return _waitText; }
+    LoadingSprite* getSpinner() const { return _wait.spinner; }
+    engine::Label* getWaitText() const { return _wait.text; }
     engine::Label* getNoTargetText() const { return _noTarget; }
     engine::Label* getFailText() const { return _failText; }
     engine::Label* getOwnRankValue() const { return _ownValue; }
@@ -122,16 +123,13 @@ private:
     void createRankBox();
     void layoutRankBox();
     void sendRequest();
-    void showWaiting();
-    void clearWaiting();
     void dropRequest();
     void showList();
     void showRanks();
     void startBattle(CMessage& reply);
 
     TableViewPet* _table = nullptr;
-    LoadingSprite* _spinner = nullptr;
-    engine::Label* _waitText = nullptr;
+    arena::WaitMarks _wait;
     engine::Label* _noTarget = nullptr;
     engine::Label* _failText = nullptr;
     MessageRequest* _request = nullptr;  // owned

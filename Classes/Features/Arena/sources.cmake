@@ -4,7 +4,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChoosePlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaLogs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RetryText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArenaRewardLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RewardCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RewardData.cpp
