@@ -187,7 +187,10 @@ ChoosePlayer* ChoosePlayer::createChoose(const engine::Size& size) {
 }
 
 ChoosePlayer::~ChoosePlayer() {
-    if (_listening) DispatchMessageManager::getInstance()->removeDispatchListener(this);
+    // A connection already gone holds no listener; asking for it would make a new one.
+    if (DispatchMessageManager* connection = _listening ? DispatchMessageManager::peekInstance() : nullptr) {
+        connection->removeDispatchListener(this);
+    }
     dropRequest();
 }
 
