@@ -298,6 +298,33 @@ TEST_F(ArenaTest, TheFailureTextAsksForTheListAgainOnATouchInsideIt) {
     EXPECT_EQ(ranks(p), std::vector<int>{3});
 }
 
+TEST_F(ArenaTest, AListReplyWhoseBlockDoesNotFitGivesNoRowsAndEndsTheWait) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+    };
+    const Case cases[] = {
+        {"a negative count", BodyWriter().u32(40).u32(0xFFFFFFFFu).u32(0xFFFFFFFFu).take()},
+        {"a count beyond the frame", BodyWriter().u32(40).u32(500).u32(500).u32(1).take()},
+        {"counts that differ", BodyWriter().u32(40).u32(2).u32(3).u32(0x0102).take()},
+        {"garbage in the block", BodyWriter().u32(40).block(std::vector<uint8_t>(9, 0xFF)).take()},
+        {"nothing after the rank", BodyWriter().u32(40).take()},
+        {"an empty frame", {}},
+    };
+    ChoosePlayer* p = page();
+    ASSERT_NE(p, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (p->getRequest() == nullptr) p->requestData();
+        answer(p->getRequest(), ChoosePlayer::kListReply, c.body);
+        EXPECT_EQ(p->getRequest(), nullptr);
+        EXPECT_EQ(p->getSpinner(), nullptr);
+        EXPECT_TRUE(p->getRows().empty());
+        ASSERT_NE(p->getNoTargetText(), nullptr);
+        EXPECT_TRUE(p->getNoTargetText()->isVisible());
+    }
+}
+
 // --- the attack ------------------------------------------------------------------------------
 
 TEST_F(ArenaTest, AnAttackWithoutABattleTeamOnlyToasts) {
