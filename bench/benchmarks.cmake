@@ -34,3 +34,7 @@ pi_benchmark(visit_scene_build ${CMAKE_CURRENT_SOURCE_DIR}/visit_scene_build.cpp
 target_link_libraries(visit_scene_build PRIVATE bench_harness)
 pi_benchmark(research_table ${CMAKE_CURRENT_SOURCE_DIR}/research_table.cpp)
 target_link_libraries(research_table PRIVATE bench_harness)
+pi_benchmark(fusion_chooser ${CMAKE_CURRENT_SOURCE_DIR}/fusion_chooser.cpp)
+target_link_libraries(fusion_chooser PRIVATE bench_harness)
+pi_benchmark(world_map_build ${CMAKE_CURRENT_SOURCE_DIR}/world_map_build.cpp)
+target_link_libraries(world_map_build PRIVATE bench_harness)

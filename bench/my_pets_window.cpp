@@ -7,6 +7,7 @@
 
 #include "AlternatingPair.h"
 #include "BenchTables.h"
+#include "PetStage.h"
 
 #include "Features/PetCare/PetMypets.h"
 #include "Model/AccountManager.h"
@@ -43,32 +44,13 @@ void writeCatalogue() {
     bench::loadTables(tables, "my-pets");
 }
 
-/** Pets of both classes at mixed levels, held here so either list can be the account's. */
-std::vector<ZQMyPetBreedInfo*> makePets(int count) {
-    std::vector<ZQMyPetBreedInfo*> out;
-    for (int i = 0; i < count; ++i) {
-        ZQMyPetBreedInfo* pet = myAccount->getPetsManager()->createNewPet(1 + i, i % 2 == 0 ? 1001 : 2001);
-        pet->setExp((i * 37) % 700);
-        pet->retain();
-        out.push_back(pet);
-    }
-    return out;
-}
-
 class Stage {
 public:
     Stage() {
-        engine::setLogToStderr(false);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getOpenGLView() == nullptr) {
-            director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
-        }
-        writeCatalogue();
-        AccountManager::getInstance();
-        director->runWithScene(engine::Scene::create());
-        _frames.step();
-        large = makePets(kLargeAccount);
-        small = makePets(kSmallAccount);
+        bench::startPetStage(_frames, writeCatalogue);
+        // Pets of both classes, without qualities.
+        large = bench::makePets(kLargeAccount, 1001, 2001, [](int) { return 0; });
+        small = bench::makePets(kSmallAccount, 1001, 2001, [](int) { return 0; });
     }
 
     /** Opens the window on `pets`, shows a frame, taps the second class and shows a frame; closes it untimed. */

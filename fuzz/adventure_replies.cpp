@@ -1,4 +1,4 @@
-// Fuzz target: the server texts the adventure reads: the enemy text of an event of 392449, turned into the enemy team for its battle, and the box handlers' open-box answer 392450.
+// Fuzz target: the server texts the adventure reads: the enemy text of an event of 392449, turned into the enemy team for its battle, the box handlers' open-box answer 392450, the quest list's start answer 392449 and the world map's member answer 392723.
 #include <rapidjson/document.h>
 
 #include <cstddef>
@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/WorldMap/EventBase.h"
+#include "Features/WorldMap/WorldLayer.h"
+#include "Features/WorldMap/WorldQuestUI.h"
 #include "FuzzFrames.h"
 #include "Foundation/ScDataManager.h"
 #include "FuzzFiles.h"
@@ -16,6 +19,7 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Net/CMessage.h"
+#include "Net/MessageRequest.h"
 #include "user_function.pb.h"
 #include "engine/base/AutoreleasePool.h"
 
@@ -86,18 +90,61 @@ void openBoxAnswer(const uint8_t* body, std::size_t size) {
     if (list.eventlist(0).SerializePartialAsString() != row.SerializePartialAsString()) std::abort();
 }
 
+/** A request holding `body` as its stored answer of that id, the way a window is told of it. */
+MessageRequest* answered(int id, const uint8_t* body, std::size_t size) {
+    const std::vector<char> bytes = fuzz::frame(id, body, size);
+    auto* stored = new CMessage();
+    stored->SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    auto* request = new MessageRequest();
+    request->setReceiveMesType(id);
+    request->setReceiveMes(stored);
+    request->autorelease();
+    return request;
+}
+
+/** Whether the body's block [skip][n][n][n bytes] fits: only then may rows be applied. */
+bool blockFits(const uint8_t* body, std::size_t size) {
+    if (size < 12) return false;
+    const uint32_t n = word(body + 4);
+    return n == word(body + 8) && n <= size - 12;
+}
+
+// Every answer clears the start's request flag, whatever it holds.
+void questListAnswer(const uint8_t* body, std::size_t size) {
+    WorldQuestUI* list = WorldQuestUI::createUI(0);
+    if (list == nullptr) std::abort();
+    myAccount->setIsReqQuest(true);
+    list->finishMessage(answered(WorldQuestUI::kStartReply, body, size));
+    if (myAccount->getIsReqQuest()) std::abort();
+}
+
+// The member list holds rows only from a block that fits the frame.
+void memberAnswer(const uint8_t* body, std::size_t size) {
+    static WorldLayer* map = [] {
+        WorldLayer* layer = WorldLayer::create();
+        if (layer != nullptr) layer->retain();
+        return layer;
+    }();
+    if (map == nullptr) std::abort();
+    GuildMembersData::getInstce()->clearData();
+    map->finishMessage(answered(WorldLayer::kMemberReply, body, size));
+    if (!blockFits(body, size) && GuildMembersData::getInstce()->getMemberNum() != 0) std::abort();
+}
+
 }  // namespace
 
-// The first byte chooses the reader by its value modulo 2: 0 the enemy text, 1 the open-box
-// answer's body after the frame's header; the rest is the input.
+// The first byte chooses the reader by its value modulo 4: 0 the enemy text, 1 the open-box
+// answer's body after the frame's header, 2 the quest list's start answer, 3 the world map's
+// member answer; the rest is the input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (fuzz_files::root(), writeCatalogue(), AccountManager::getInstance(), true);
     (void)ready;
     if (size < 1 || size > (1u << 16) || myAccount == nullptr) return 0;
-    if (data[0] % 2 == 1) {
-        openBoxAnswer(data + 1, size - 1);
-    } else {
-        enemyText(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    switch (data[0] % 4) {
+        case 1: openBoxAnswer(data + 1, size - 1); break;
+        case 2: questListAnswer(data + 1, size - 1); break;
+        case 3: memberAnswer(data + 1, size - 1); break;
+        default: enemyText(std::string(reinterpret_cast<const char*>(data + 1), size - 1)); break;
     }
     engine::AutoreleasePool::current().clear();
     return 0;

@@ -8,6 +8,7 @@
 #include "Foundation/SHAUtil.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtil.h"
+#include "Guide/DownLoadUi.h"
 #include "FuzzFiles.h"
 
 namespace {
@@ -24,7 +25,10 @@ void readGlobals(ScDataManager* keeper) {
         keeper->getGlobalValueByKey(key);
         ScDataManager::getGlobalValueByKeyForInt(key);
         keeper->getGlobalValueByKeyForVector(key);
-        UiUtil::getJsonForArray(keeper->getGlobalValueByKey(key));
+        const std::string text = keeper->getGlobalValueByKey(key);
+        UiUtil::getJsonForArray(text);
+        // Each value read as the invitation's reward list too: never more rewards than bytes.
+        if (DownLoadUi::parseRewards(text).size() > text.size()) std::abort();
         UiUtil::getPayRes(key);
     }
 }

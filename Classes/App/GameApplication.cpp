@@ -7,6 +7,7 @@
 #include "App/OSHelper.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
+#include "Model/AccountHooks.h"
 #include "App/UniqueID_Data.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/TaskManager.h"
@@ -99,6 +100,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     registerNodeLoaders();
     // The tutorial stages the account reports go out through the protocol logic from here on.
     OperationSceneServerLogic::installNewuserReporter();
+    // And the account's analytics events (the stage logs) through the analytics bridge.
+    AccountHooks::setEventLogger([](const std::string& name) { PluginFlurryManager::getInstance()->logEvent(name); });
     // What the host's "scene" command prints of the town.
     TownReport::install();
 

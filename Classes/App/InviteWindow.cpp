@@ -22,6 +22,7 @@
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
+#include "UI/TouchShield.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -525,14 +526,7 @@ void InviteWindow::editBoxEditingDidBegin(engine::EditBox* box) {
     if (k <= 0) return;
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     setPosition(screen.width / 2, k + bgSize.height / 2);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildByTag(kShieldTag) != nullptr) return;
-    engine::Node* shield = engine::Node::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
-    scene->addChild(shield, INT_MAX, kShieldTag);
+    touch_shield::raise(kShieldTag);
 }
 
 void InviteWindow::editBoxEditingDidEnd(engine::EditBox* box) {
@@ -541,9 +535,7 @@ void InviteWindow::editBoxEditingDidEnd(engine::EditBox* box) {
     box->setKeyboardHight(0);
     // On the shield itself, so it goes even when the window closes first.
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (engine::Node* shield = scene != nullptr ? scene->getChildByTag(kShieldTag) : nullptr) {
-        shield->runAction(engine::Sequence::create(engine::DelayTime::create(kShieldDelay), engine::RemoveSelf::create(true)));
-    }
+    if (scene != nullptr) touch_shield::lowerAfter(scene->getChildByTag(kShieldTag), kShieldDelay);
 }
 
 ssize_t InviteWindow::numberOfCellsInTableView(TableViewPet*) { return static_cast<ssize_t>(_rewards.size()); }

@@ -2,8 +2,10 @@
 #include "Model/PetsManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -564,15 +566,31 @@ namespace {
 int starOf(const ZQMyPetBreedInfo* p) { return p->getPetInfo() ? p->getPetInfo()->getStar() : 0; }
 int workOf(const ZQMyPetBreedInfo* p) { return p->getPetInfo() ? p->getPetInfo()->getWork() : 0; }
 
+/**
+ * Sorts by keys worked out once per pet: a pet's level walks the experience table, far too dear
+ * to repeat in every comparison of a long list. The sort sees the same comparisons as one over
+ * the pets themselves, so ties end in the same order.
+ */
+template <class Key, class Less>
+void sortByKeys(std::vector<ZQMyPetBreedInfo*>& list, Key key, Less less) {
+    using K = decltype(key(static_cast<const ZQMyPetBreedInfo*>(nullptr)));
+    std::vector<std::pair<K, ZQMyPetBreedInfo*>> keyed;
+    keyed.reserve(list.size());
+    for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(key(p), p);
+    std::sort(keyed.begin(), keyed.end(),
+              [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
+}
+
 /** Orders by `first` highest first, then by the level (highest first unless `levelLowFirst`). */
 template <class Key>
 void sortBy(std::vector<ZQMyPetBreedInfo*>& list, Key first, bool levelLowFirst) {
-    std::sort(list.begin(), list.end(), [&](const ZQMyPetBreedInfo* a, const ZQMyPetBreedInfo* b) {
-        const auto ka = first(a);
-        const auto kb = first(b);
-        if (ka != kb) return ka > kb;
-        return levelLowFirst ? a->getLevel() < b->getLevel() : a->getLevel() > b->getLevel();
-    });
+    sortByKeys(
+        list, [&](const ZQMyPetBreedInfo* p) { return std::make_pair(first(p), p->getLevel()); },
+        [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first > b.first;
+            return levelLowFirst ? a.second < b.second : a.second > b.second;
+        });
 }
 
 }  // namespace
@@ -580,10 +598,12 @@ void sortBy(std::vector<ZQMyPetBreedInfo*>& list, Key first, bool levelLowFirst)
 void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
     switch (mode) {
     case PET_SORT_LEVEL:
-        std::sort(list.begin(), list.end(), [](const ZQMyPetBreedInfo* a, const ZQMyPetBreedInfo* b) {
-            if (a->getLevel() != b->getLevel()) return a->getLevel() > b->getLevel();
-            return starOf(a) > starOf(b);
-        });
+        sortByKeys(
+            list, [](const ZQMyPetBreedInfo* p) { return std::make_pair(p->getLevel(), starOf(p)); },
+            [](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first > b.first;
+                return a.second > b.second;
+            });
         break;
     case PET_SORT_STAR:
         sortBy(list, starOf, false);

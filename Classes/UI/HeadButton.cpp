@@ -97,7 +97,8 @@ bool HeadButton::isInside(engine::Touch* touch) const {
 }
 
 bool HeadButton::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    if (!isInside(touch) || touchLock() == 1) return false;
+    // A hidden avatar (the world map hides the player's own under its tip) must not take the touch.
+    if (!isVisible() || !isInside(touch) || touchLock() == 1) return false;
     touchLock() = 1;
     stopActionByTag(kScaleActionTag);
     auto* down = engine::ScaleTo::create(kPressTime, _markerScale * kPressScale);

@@ -8,7 +8,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/TitleNode.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/JigsawSprite.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/SceneFileFactory.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/UI/ArrowsSprite.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ArrowsSprite.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TouchShield.cpp)
 
 # Buttons, resource buttons, toasts, windows, the window stack and the message dialog.
 list(APPEND PI_GAME_SOURCES

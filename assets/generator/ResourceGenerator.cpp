@@ -15,6 +15,7 @@
 #include "BattleAssets.h"
 #include "GeneratorOutput.h"
 #include "TownAssets.h"
+#include "WorldAssets.h"
 
 #include "Foundation/SHAUtil.h"
 
@@ -179,6 +180,7 @@ std::string globals(int httpPort, int timeout) {
 std::string texts() {
     static const char* const kRows[][2] = {
         {"TXT_BASE_OK", "OK"},
+        {"TXT_YOU_ARE_HERE", "You are here"},
         {"TXT_BASE_ERROR", "Error"},
         {"TXT_BASE_TIPS", "Tips"},
         {"TXT_BASE_TRY_AGAIN", "Try again"},
@@ -441,6 +443,7 @@ int main(int argc, char** argv) {
         w.file(file, shader);
     }
     generator::writeTownAssets(w);
+    generator::writeWorldAssets(w);
     bool ok = w.ok();
     if (argc >= 3) {
         const fs::path server(argv[2]);

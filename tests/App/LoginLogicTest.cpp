@@ -890,6 +890,15 @@ GameLoadingScene* runningLoadingLayer() {
     return nullptr;
 }
 
+/** The cartoon layer of a scene, or null. */
+NoviceGuideCG* cartoonIn(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* c = dynamic_cast<NoviceGuideCG*>(child)) return c;
+    }
+    return nullptr;
+}
+
 class LoadingSceneRunTest : public LoginLogicTest {
 protected:
     void TearDown() override {
@@ -1012,13 +1021,14 @@ TEST_F(LoadingSceneRunTest, TheTutorialAccountEntersByItsStage) {
     struct Row {
         int newuser;
         bool cartoon;
+        int firstStep;
     };
-    for (const Row& row : {Row{5, false}, Row{0, true}}) {
+    for (const Row& row : {Row{5, false, 100400}, Row{0, true, 10010}, Row{1, false, 10010}}) {
         ASSERT_TRUE(runThroughBothServers(9, row.newuser)) << row.newuser;
         ASSERT_TRUE(until(
             [] {
                 engine::Scene* s = engine::Director::getInstance()->getRunningScene();
-                return dynamic_cast<OperationScene*>(s) || dynamic_cast<NoviceGuideCG*>(s);
+                return dynamic_cast<OperationScene*>(s) || cartoonIn(s) != nullptr;
             },
             20000))
             << row.newuser;
@@ -1027,11 +1037,11 @@ TEST_F(LoadingSceneRunTest, TheTutorialAccountEntersByItsStage) {
         ASSERT_NE(novice, nullptr);
         // The tutorial script of the stage, not the guide's.
         ASSERT_FALSE(novice->getScriptVector().empty()) << row.newuser;
-        EXPECT_EQ(novice->getScriptVector().front(), row.cartoon ? 10010 : 100400) << row.newuser;
+        EXPECT_EQ(novice->getScriptVector().front(), row.firstStep) << row.newuser;
         EXPECT_EQ(novice->getScriptIndex(), 0u) << row.newuser;
         EXPECT_EQ(flurryCount("Newuser_Loading_End"), 1) << row.newuser;
         if (row.cartoon) {
-            auto* cartoon = dynamic_cast<NoviceGuideCG*>(s);
+            NoviceGuideCG* cartoon = cartoonIn(s);
             ASSERT_NE(cartoon, nullptr);
             EXPECT_EQ(cartoon->getPage(), 0);
         } else {

@@ -35,7 +35,7 @@ using engine::test::Frame;
 using engine::test::FrameClient;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kWait{10000};
+constexpr milliseconds kWait{60000};  // a guard against a hung server only; every wait ends on its condition
 
 std::vector<uint8_t> requestBlock(const google::protobuf::MessageLite& m) {
     return BodyWriter().block(MessageCodec::encode(m)).take();

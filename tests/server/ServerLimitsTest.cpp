@@ -35,7 +35,8 @@ using engine::test::LoopbackHttpServer;
 using std::chrono::milliseconds;
 
 // A guard against a hung server only; every wait ends on its condition.
-constexpr milliseconds kWait{10000};
+// Long, as a loaded machine running a sanitizer build can be slow to get there.
+constexpr milliseconds kWait{120000};
 #ifdef PI_SANITIZER_BUILD
 constexpr int kSlowBuild = 4;  // the limits are settings: a sanitizer build gets longer ones, not a flaky test
 #else
@@ -116,8 +117,9 @@ TEST(ServerLimitsTest, IdleAndDrippingClientsAreDroppedWhileOneSendingWholeFrame
 }
 
 TEST(ServerLimitsTest, ClientsThatNeverReadAreDroppedAndDelayNoOther) {
-    FakeServer server(Kind::Game);
+    // Before the server, so that it outlives the server's thread, which reads it to the end.
     const std::vector<uint8_t> big(1024 * 1024, 0x42);
+    FakeServer server(Kind::Game);
     server.on(7, [&server, &big](const Frame&, FakeServer::Conn& conn) { server.reply(conn, 8, big); });
     // Each asks for 32 MiB of answers and reads none: a blocking send would hold the thread for each.
     constexpr size_t kSilent = 16;

@@ -209,10 +209,12 @@ void VisitUI::createHeadPortrait() {
     createSignature(headAt.y - head.height / 2);
 }
 
-std::string VisitUI::signatureOf(const ZQAccount* visited) {
+std::string VisitUI::signatureOf(const ZQAccount* visited) { return sayTextOf(visited, "USER_SAY_SIGNATURE"); }
+
+std::string VisitUI::sayTextOf(const ZQAccount* visited, const std::string& globalKey) {
     if (visited == nullptr || visited->getPSayInfoManager() == nullptr) return {};
     const SayInfoManager* says = visited->getPSayInfoManager();
-    const std::string key = ScDataManager::getInstance()->getGlobalValueByKey("USER_SAY_SIGNATURE");
+    const std::string key = ScDataManager::getInstance()->getGlobalValueByKey(globalKey);
     for (const ZQUserSayInfo* say : says->getUserSayInfoVector()) {
         const ZQSayInfo* row = say != nullptr ? say->getSayInfo() : nullptr;
         if (row == nullptr || row->getUnkey() != key) continue;

@@ -71,6 +71,9 @@ public:
     ButtonNormal* getVipButton() const { return _vipButton; }
     /** The signature text shown (decoded), empty when there is none. */
     static std::string signatureOf(const ZQAccount* visited);
+    /** The visited player's line for the saying whose catalogue key is the global `globalKey`:
+     *  the own text decoded, else the catalogue's default text; empty without that saying. */
+    static std::string sayTextOf(const ZQAccount* visited, const std::string& globalKey);
 
 protected:
     VisitUI() = default;

@@ -2,6 +2,10 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MyGuestBook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActiveUserLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActiveUserCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuestBookInfoData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuestCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuestMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatDataInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatClewFont.cpp

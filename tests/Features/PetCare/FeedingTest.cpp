@@ -347,11 +347,12 @@ TEST_F(FeedingTest, FoodBoughtThroughTheDialogFeedsOnceAndPlaysTheEffect) {
     frames().clock().advance(1);
     touches.tap(Touches::centreOf(buy->getLeftButton()));
     frames().step();
+    // Before waiting for the server: the effect ends after its half second of frames.
+    EXPECT_NE(p->getLevelUpEffect(), nullptr) << "also without a level gained";
     EXPECT_EQ(myAccount->getFood(), 0) << "the bought 6 and the 4 there went into one feed";
     EXPECT_EQ(feeds(1), std::vector<std::vector<uint8_t>>{body({7, 1})});
     EXPECT_EQ(pet->getPetsFeedCount(), 2);
     EXPECT_EQ(pet->getLevel(), 2);
-    EXPECT_NE(p->getLevelUpEffect(), nullptr) << "also without a level gained";
 }
 
 TEST_F(FeedingTest, GuideHandGoesOverTheFeedOrActionButton) {

@@ -26,6 +26,7 @@
 #include "support/scripts/GameScripts.h"
 #include "support/town/FigureFixtures.h"
 #include "support/town/TownMaps.h"
+#include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,13 @@ protected:
             "TXT_HELP_FEED_PET_PREMISE_TIPS":"Only friends feed","TXT_ADD_FRIEND_TIPS":"Request sent"}})");
         ScDataManager::getInstance()->reLoadALLSC();
         freshPlayer();
+    }
+    /** The window size presets and button sizes the feature windows lay out by, loaded at once. */
+    void windowTables() {
+        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
+        fixtures().json("res/conf/controlConf.sc",
+                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
+        ScDataManager::getInstance()->loadLogoSC();
     }
     /** A fresh account past the tutorial, with its friend list and every function open and old. */
     void freshPlayer() {

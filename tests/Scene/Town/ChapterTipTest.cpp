@@ -22,6 +22,7 @@
 
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
+#include "support/ui/ToastText.h"
 
 #include "user_function.pb.h"
 
@@ -113,20 +114,7 @@ protected:
         return w.take();
     }
     std::size_t sent() const { return server.received(kQuestRequest).size(); }
-    std::string lastToast() const {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return {};
-        std::vector<engine::Node*> stack{shown.back()};
-        while (!stack.empty()) {
-            engine::Node* node = stack.back();
-            stack.pop_back();
-            if (auto* label = dynamic_cast<engine::Label*>(node); label != nullptr && !label->getString().empty()) {
-                return label->getString();
-            }
-            for (engine::Node* child : node->getChildren()) stack.push_back(child);
-        }
-        return {};
-    }
+    std::string lastToast() const { return ui_test::lastToastText(); }
     void closeWindows() {
         closeAllWindows();
     }

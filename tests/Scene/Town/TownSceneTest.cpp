@@ -205,8 +205,9 @@ TEST_F(TownSceneTest, TheSceneHoldsItsThreeLayersAndTheTownStartsAtTheFixedView)
         const std::string name = OperationLayer::observedNotifications()[i];
         const auto& hud = OperationUILayer::observedNotifications();
         const int byHud = std::count(hud.begin(), hud.end(), name) > 0 ? 1 : 0;
-        EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(name) - before[i],
-                  (name == "switch_layer" ? 2 : 1) + byHud)
+        // The world map answers these two as well.
+        const int byMap = name == "switch_layer" || name == "UNLOCK_CLOUD" ? 1 : 0;
+        EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(name) - before[i], 1 + byMap + byHud)
             << name << ": the town layer (and the world map and the display) observe it";
     }
     EXPECT_EQ(OperationLayer::observedNotifications().size(), 37u);

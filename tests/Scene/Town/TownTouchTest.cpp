@@ -40,6 +40,7 @@
 
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
+#include "support/ui/ToastText.h"
 #include "support/town/FigureFixtures.h"
 #include "support/town/TownMaps.h"
 
@@ -241,20 +242,7 @@ protected:
         }));
         for (int id : ids) EXPECT_TRUE(server.received(id).empty()) << id;
     }
-    static std::string lastToast() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return {};
-        std::vector<engine::Node*> stack{shown.back()};
-        while (!stack.empty()) {
-            engine::Node* node = stack.back();
-            stack.pop_back();
-            if (auto* label = dynamic_cast<engine::Label*>(node); label != nullptr && !label->getString().empty()) {
-                return label->getString();
-            }
-            for (engine::Node* child : node->getChildren()) stack.push_back(child);
-        }
-        return {};
-    }
+    static std::string lastToast() { return ui_test::lastToastText(); }
     /** Takes the building record out of the account and frees it. */
     static void removeRecord(int bdid) {
         ZQUserBuilding* record = buildings().getUserBuildingForBdid(bdid);

@@ -130,6 +130,8 @@ public:
     HudBarValues getBarValues() const;
 
     // --- operations the town and the tutorial call -----------------------------------------
+    /** The my-pets window's close hook: what the display does when that window closes. */
+    static void closePetMyPet() { myPetsClosed(); }
     void setHideButtonAll();
     void setTouchAllButton(bool on);
     void setAllProgressLayer(bool on);

@@ -1,0 +1,128 @@
+// NoviceGuideChossePetScene: the first-pet panel's set-up, its touch guard, the choice, the request and the server's confirmation.
+#include "Guide/NoviceGuideChossePetScene.h"
+
+#include "Foundation/ScaleFactor.h"
+#include "Guide/PlayerTalkSprite.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQPetCatalogue.h"
+#include "Net/OperationSceneServerLogic.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ChooseHeroButton.h"
+#include "UI/DialogBox.h"
+#include "UI/LoadTouchDevour.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+constexpr const char* kTalkFile = "people_npc_lee_face.ccbi";
+constexpr int kSpeaker = 5023;
+constexpr float kOkFromRight = 339.f;
+constexpr int kChosenStep = 10011;
+constexpr int kStageAfterChoice = 2;
+
+}  // namespace
+
+NoviceGuideChossePetScene* NoviceGuideChossePetScene::createNoviceGuideChossePetScene() {
+    return makePanel<NoviceGuideChossePetScene>();
+}
+
+NoviceGuideChossePetScene::~NoviceGuideChossePetScene() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    if (_listener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+        _listener->release();
+    }
+}
+
+bool NoviceGuideChossePetScene::initPanel() {
+    PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+    std::vector<ChooseHeroButton*> cards;
+    for (const int piid : globalList("GLOBAL_NEWUSER_DEFAULT_PETS_CHOOSE")) {
+        ZQPetInfo* species = pets != nullptr ? pets->getZQPetInfo(piid) : nullptr;
+        cards.push_back(ChooseHeroButton::create(species, cardSize()));
+    }
+    addCards(cards);
+    addOkButton(kOkFromRight);
+    addTalkSprite(kTalkFile);
+    if (PlayerTalkSprite* talk = getTalkSprite()) {
+        const float width = talk->getContentSize().width;
+        const float right = ScaleFactor::getIphoneIpadValue(kTalkRight);
+        if (width > right) talk->setPosition(right - width, 0.f);
+    }
+    addBox(kSpeaker, "TXT_NEWUSER_GUIDE_CHOOSE_PETS3");
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, ENGINE_SEL_CALLFUNC_O(NoviceGuideChossePetScene::choosePetAction), kChosenNotification, nullptr);
+    return true;
+}
+
+void NoviceGuideChossePetScene::onEnter() {
+    NoviceChoicePanel::onEnter();
+    if (_listener != nullptr) return;
+    _listener = engine::EventListenerTouchOneByOne::create();
+    _listener->retain();
+    _listener->setSwallowTouches(true);
+    // The cards and the OK button listen by scene order, after every fixed priority below 0:
+    // their touches are let through, all others stop here.
+    _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return !onOwnButton(touch->getLocation());
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_listener,
+                                                                                            kTouchPriority);
+}
+
+void NoviceGuideChossePetScene::onExit() {
+    if (_listener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+        _listener->release();
+        _listener = nullptr;
+    }
+    NoviceChoicePanel::onExit();
+}
+
+bool NoviceGuideChossePetScene::onOwnButton(const engine::Vec2& location) const {
+    const engine::Vec2 local = convertToNodeSpace(location);
+    for (const ChooseHeroButton* card : getCards()) {
+        if (card->isVisible() && card->getBoundingBox().containsPoint(local)) return true;
+    }
+    const ButtonNormal* ok = getOkButton();
+    return ok != nullptr && ok->isVisible() && ok->getBoundingBox().containsPoint(local);
+}
+
+void NoviceGuideChossePetScene::chooseCard(ChooseHeroButton* card) {
+    const ZQPetInfo* species = card != nullptr ? card->getPetInfo() : nullptr;
+    if (species == nullptr) return;
+    if (getBox() != nullptr) getBox()->creaLable(text(species->getIntro()));
+    for (ChooseHeroButton* other : getCards()) {
+        if (other == card) continue;
+        other->setgrey(true);
+        other->setSelected(false);
+    }
+    if (card->getSelected()) return;
+    turnOkGreen();
+    card->setSelected(true);
+}
+
+void NoviceGuideChossePetScene::confirm() {
+    const ChooseHeroButton* card = selectedCard();
+    const ZQPetInfo* species = card != nullptr ? card->getPetInfo() : nullptr;
+    if (species == nullptr || species->getPiid() < 0) return;
+    OperationSceneServerLogic::requestChoosePet(species->getPiid());
+    LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+}
+
+void NoviceGuideChossePetScene::choosePetAction(engine::Ref*) {
+    LoadTouchDevour::getInstace()->deleteLoad();
+    // Its parent may hold the last reference; the panel must last until the handler returns.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+    if (myAccount == nullptr) return;
+    if (NoviceScriptManager* novice = myAccount->getPNoviceScriptManager()) novice->runScript(kChosenStep);
+    myAccount->setNewuser(kStageAfterChoice, true, true);
+}

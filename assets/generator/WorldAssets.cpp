@@ -1,0 +1,52 @@
+// The world map's files of the packaged resource root.
+#include "WorldAssets.h"
+
+#include <string>
+
+namespace generator {
+namespace {
+
+// The sea: two halves side by side, each as high as the map; the tile map covers both.
+constexpr int kHalfW = 1024, kSeaH = 1024;
+constexpr int kTile = 32;
+
+// An orthogonal map of the sea's size with no tiles drawn and one cloud outline (chapter 30001)
+// in its "polygon" group, over the cloud of that chapter in the cloud scene.
+std::string worldMap() {
+    const int tilesX = 2 * kHalfW / kTile;
+    const int tilesY = kSeaH / kTile;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" "
+                      "renderorder=\"right-down\" width=\"" + std::to_string(tilesX) + "\" height=\"" +
+                      std::to_string(tilesY) + "\" tilewidth=\"" + std::to_string(kTile) + "\" tileheight=\"" +
+                      std::to_string(kTile) + "\" nextobjectid=\"2\">\n"
+                      " <objectgroup name=\"polygon\">\n"
+                      "  <object id=\"1\" name=\"30001\" x=\"1200\" y=\"400\">\n"
+                      "   <polygon points=\"0,0 160,0 160,120 0,120\"/>\n"
+                      "  </object>\n"
+                      " </objectgroup>\n</map>\n";
+    return xml;
+}
+
+// Island scene: the home island (30000) with the anchor its avatar and tip stand by.
+constexpr const char* kIslandScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
+    {"class": "Node", "tag": 30000, "position": [-300, -100], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
+        {"class": "Node", "tag": 9999, "position": [80, 60]}]}]}}
+)";
+
+// Cloud scene: the cloud over chapter 30001 with its anchor.
+constexpr const char* kCloudScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
+    {"class": "Node", "tag": 30001, "position": [280, 0], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
+        {"class": "Node", "tag": 9999, "position": [80, 60]}]}]}}
+)";
+
+}  // namespace
+
+void writeWorldAssets(Writer& w) {
+    w.file("world_map.tmx", worldMap());
+    sheet(w, "res/all/world_map_ocean_left.plist", {{"world_map_ocean_left.png", kHalfW, kSeaH}});
+    sheet(w, "res/all/world_map_ocean_right.plist", {{"world_map_ocean_right.png", kHalfW, kSeaH}});
+    w.file("res/all/ccbi/world_map.ccbi", kIslandScene);
+    w.file("res/all/ccbi/world_map_cloud_coord.ccbi", kCloudScene);
+}
+
+}  // namespace generator

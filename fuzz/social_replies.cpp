@@ -1,0 +1,82 @@
+// Fuzz target: arbitrary bodies after the frame header for the replies the social windows read themselves: the travel list (392221) and a guest-book page (392213).
+#include "FuzzFrames.h"
+#include "QuietProtobuf.h"
+#include "Features/Social/ActiveUserLayer.h"
+#include "Features/Social/GuestBookInfoData.h"
+#include "Model/AccountManager.h"
+#include "Model/FriendManager.h"
+#include "Net/CMessage.h"
+
+#include "engine/base/Log.h"
+
+#include "user_function.pb.h"
+#include "user_guestbook.pb.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kLeftOut = 902;
+
+/** The rows come only from a block that parses whole, never the visited player's, each with a signature. */
+void checkTravelList(const uint8_t* body, std::size_t size, bool visiting) {
+    if (visiting) {
+        AccountManager::getInstance()->resetVisitAccout();
+        visitAccount->setUid(kLeftOut);
+    }
+    const std::vector<char> frame = fuzz::frame(ActiveUserLayer::kReplyId, body, size);
+    CMessage message;
+    message.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    const std::vector<ZQActiveUser*> rows = ActiveUserLayer::readRows(message, visiting ? visitAccount : nullptr);
+
+    CMessage again;
+    again.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    again.GetLong();
+    FUNCTION::mActivityUser whole;
+    const bool parsed = again.GetProto(whole);
+    if (!parsed && !rows.empty()) std::abort();
+    if (rows.size() > static_cast<std::size_t>(whole.activitylist_size())) std::abort();
+    for (const ZQActiveUser* row : rows) {
+        if (visiting && row->getFuid() == kLeftOut) std::abort();
+        if (row->getSignstr().empty()) std::abort();
+    }
+}
+
+/** A guest-book page: entries only from a block that parses whole, and never more than it holds. */
+void checkGuestBookPage(const uint8_t* body, std::size_t size) {
+    const std::vector<char> frame = fuzz::frame(guest_book::kPageReply, body, size);
+    CMessage message;
+    message.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    const GuestBookPage page = guest_book::readPage(message);
+    if (size < 8 && page.filter != -1) std::abort();
+    CMessage again;
+    again.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    again.GetLong();
+    again.GetLong();
+    GUEST::mGuestBook whole;
+    const bool parsed = size >= 8 && again.GetProto(whole);
+    if (!parsed && !page.entries.empty()) std::abort();
+    if (page.entries.size() > static_cast<std::size_t>(whole.bookslist_size())) std::abort();
+}
+
+}  // namespace
+
+// The first byte chooses the reader by its value modulo 3: the travel list in the town or while
+// visiting, or a guest-book page.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (engine::setLogToStderr(false), fuzz_protobuf::quiet(), true);
+    (void)quiet;
+    if (size < 1 || size > (1u << 16)) return 0;
+    AccountManager::getInstance();
+    const int reader = data[0] % 3;
+    if (reader == 2) {
+        checkGuestBookPage(data + 1, size - 1);
+    } else {
+        checkTravelList(data + 1, size - 1, reader == 1);
+    }
+    AccountManager::clearAccountManager();
+    return 0;
+}
