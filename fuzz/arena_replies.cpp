@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary bodies for the three ranking reward lists into a rewards window of the matching kind, and arbitrary texts as a reward table into the tier reader.
+// Fuzz target: arbitrary bodies for the three ranking reward lists into a rewards window of the matching kind, for the opponent list, the opponent's team and the battle logs into their pages, and arbitrary texts as a reward table into the tier reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "FuzzFrames.h"
+#include "Features/Arena/ArenaLogs.h"
 #include "Features/Arena/ArenaRewardLayer.h"
+#include "Features/Arena/ChoosePlayer.h"
 #include "Features/Arena/RewardData.h"
 #include "Model/AccountManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "engine/base/Log.h"
@@ -55,21 +61,101 @@ void checkReply(int type, const uint8_t* body, std::size_t size) {
     window->release();
 }
 
+CMessage messageOf(int id, const uint8_t* body, std::size_t size, std::vector<char>& bytes) {
+    bytes = fuzz::frame(id, body, size);
+    CMessage message;
+    message.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    return message;
+}
+
+/** The list reply ends the wait; the rows stand largest rank number first; the best rank is never 0 or below once set. */
+void checkList(const uint8_t* body, std::size_t size) {
+    myAccount->getUserCount()->setArenabestrank(0);
+    ChoosePlayer* page = ChoosePlayer::createChoose(engine::Size(760, 540));
+    if (page == nullptr) std::abort();
+    page->retain();
+    std::vector<char> bytes;
+    CMessage message = messageOf(ChoosePlayer::kListReply, body, size, bytes);
+    page->getRequest()->dispatchMsg(&message);
+    if (page->getRequest() != nullptr || page->getSpinner() != nullptr) std::abort();
+    const auto& rows = page->getRows();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i - 1].rank < rows[i].rank) std::abort();
+    }
+    if (myAccount->getUserCount()->getArenabestrank() < 0) std::abort();
+    page->release();
+}
+
+/** The team reply to a pending attack ends the wait and never counts a battle without an enemy. */
+void checkTeam(const uint8_t* body, std::size_t size) {
+    PetsManager* pets = myAccount->getPetsManager();
+    auto* own = new ZQMyPetBreedInfo();
+    own->setUpid(1);
+    pets->addMyPetBreedInfoForPet(own);
+    own->release();
+    ZQPetPartner* team = ZQPetPartner::create();
+    team->setType(pets->getPartnerType());
+    team->setPets({1});
+    pets->setMyPetPartnerList({team});
+    ChoosePlayer* page = ChoosePlayer::createChoose(engine::Size(760, 540));
+    if (page == nullptr) std::abort();
+    page->retain();
+    ChoosePlayerCell* cell = ChoosePlayerCell::createCell(0, ChooseCellSt{7, 0, 0, "x", 3, 0, 0, false});
+    if (cell == nullptr) std::abort();
+    page->cellTouch(cell);
+    if (!page->isAttackPending()) std::abort();
+    const int before = myAccount->getUserCount()->getLDailyarena();
+    std::vector<char> bytes;
+    CMessage message = messageOf(ChoosePlayer::kAttackReply, body, size, bytes);
+    page->dispatchMsg(&message);
+    if (page->isAttackPending()) std::abort();
+    const int counted = myAccount->getUserCount()->getLDailyarena() - before;
+    if (counted != 0 && (counted != 1 || pets->getEnemyPetPartner().empty())) std::abort();
+    page->release();
+}
+
+/** The logs reply ends the wait and shows exactly the rows it kept, all of the kind asked for. */
+void checkLogs(const uint8_t* body, std::size_t size) {
+    ArenaLogs* window = ArenaLogs::createLogs();
+    if (window == nullptr) std::abort();
+    window->retain();
+    window->requestData(1);
+    std::vector<char> bytes;
+    CMessage message = messageOf(ArenaLogs::kReply, body, size, bytes);
+    window->getRequest()->dispatchMsg(&message);
+    if (window->getRequest() != nullptr || window->getSpinner() != nullptr) std::abort();
+    for (const LogCellSt& row : window->getShown()) {
+        if (row.kind != 1) std::abort();
+    }
+    if (window->numberOfCellsInTableView(window->getTable()) != static_cast<ssize_t>(window->getShown().size())) std::abort();
+    window->release();
+}
+
 }  // namespace
 
-// The first byte chooses the reader by its value modulo 4: the arena, helper or kingdom list into a
-// window of that kind, or the rest as a reward table text.
+// The first byte chooses the reader by its value modulo 8: 0 to 2 the arena, helper or kingdom list
+// into a window of that kind, 4 the opponent list, 5 the opponent's team, 6 the battle logs, 3 and 7
+// the rest as a reward table text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::setLogToStderr(false), true);
     (void)quiet;
     if (size < 1 || size > (1u << 16)) return 0;
-    const int reader = data[0] % 4;
-    if (reader == 3) {
+    const int reader = data[0] % 8;
+    if (reader == 3 || reader == 7) {
         checkTiers(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
         return 0;
     }
     AccountManager::getInstance();
-    checkReply(reader, data + 1, size - 1);
+    if (reader == 4) {
+        checkList(data + 1, size - 1);
+    } else if (reader == 5) {
+        checkTeam(data + 1, size - 1);
+    } else if (reader == 6) {
+        checkLogs(data + 1, size - 1);
+    } else {
+        checkReply(reader, data + 1, size - 1);
+    }
+    if (reader >= 4) AccountManager::clearAccountManager();
     engine::Director::getInstance()->mainLoop(0.1f);
     DispatchMessageManager::destroy_dmm();
     return 0;
