@@ -37,12 +37,17 @@ std::string decoded(const std::string& base64) { return ZBase64::DecodeText(base
 
 int ownUid() { return myAccount ? myAccount->getUid() : 0; }
 
-MessageRequest* sendRequest(MessageRequestDelegate* delegate, int id, int replyId, const std::vector<int>& words,
-                            const std::string& block) {
+CMessage* frame(int id, const std::vector<int>& words, const std::string& block) {
     auto* message = new CMessage(id);
     message->Add(ownUid());
     for (int w : words) message->Add(w);
     if (!block.empty()) message->AddEx(block.data(), static_cast<int>(block.size()));
+    return message;
+}
+
+MessageRequest* sendRequest(MessageRequestDelegate* delegate, int id, int replyId, const std::vector<int>& words,
+                            const std::string& block) {
+    CMessage* message = frame(id, words, block);
     auto* request = new MessageRequest();
     request->setSendMsgType(id);
     request->setReceiveMesType(replyId);

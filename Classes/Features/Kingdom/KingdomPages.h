@@ -43,6 +43,8 @@ std::string decoded(const std::string& base64);
 /** The player's uid, 0 without an account. */
 int ownUid();
 
+/** A frame [own uid][each word], then `block` as [u32 n][n bytes] unless empty; the connection frees it once sent. */
+CMessage* frame(int id, const std::vector<int>& words, const std::string& block = {});
 /** A request for the delegate: [own uid][each word], then `block` as [u32 n][n bytes] unless empty; sent at once. */
 MessageRequest* sendRequest(MessageRequestDelegate* delegate, int id, int replyId, const std::vector<int>& words,
                             const std::string& block = {});
