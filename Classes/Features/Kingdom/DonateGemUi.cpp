@@ -10,6 +10,7 @@
 #include "Foundation/UiUtilPanels.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/CMessage.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
@@ -333,7 +334,7 @@ void DonateGemUi::donateBtnCallBack() {
 }
 
 void DonateGemUi::finishMessage(MessageRequest* request) {
-    if (!request || request != _request) return;
+    if (kingdom::replyOf(request).getMsgId() != kReply) return;
     kingdom::dropRequest(_request);
     if (_spinner) _spinner->removeFromParent();
     _spinner = nullptr;

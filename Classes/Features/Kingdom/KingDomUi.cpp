@@ -117,14 +117,14 @@ void KingDomUi::createQuest() {
 
 void KingDomUi::finishMessage(MessageRequest* request) {
     CMessage reply = kingdom::replyOf(request);
-    if (request == _detailsRequest && reply.getMsgId() == kDetailsReply) {
+    if (reply.getMsgId() == kDetailsReply) {
         // Parsed in place: the pages and the store keep pointing at the one message.
         if (!_details) _details = std::make_unique<GUILD::mViewGuildInfo>();
         kingdom::readBlock(reply, *_details);
         ++_answers;
         kingdom::dropRequest(_detailsRequest);
         GuildMembersData::getInstce()->setUserguild(_details.get());
-    } else if (request == _membersRequest && reply.getMsgId() == kMembersReply) {
+    } else if (reply.getMsgId() == kMembersReply) {
         GUILD::mGuildMemberList list;
         kingdom::readBlock(reply, list);
         GuildMembersData* store = GuildMembersData::getInstce();
@@ -230,7 +230,7 @@ void KingDomUi::setFirst1Show(bool show) {
 }
 
 void KingDomUi::failMessage(MessageRequest* request) {
-    if (!request || request != _detailsRequest) return;
+    if (!request || request->getSendMsgType() != kDetailsRequest) return;
     hideWait();
     engine::Label* retry = kingdom::bmLabel(text("TXT_GET_DATA_FAILED"), kRetryFont, kRetryColor);
     retry->setName(kRetryName);
@@ -244,6 +244,8 @@ void KingDomUi::failMessage(MessageRequest* request) {
         if (!retry->getBoundingBox().containsPoint(retry->getParent()->convertToNodeSpace(touch->getLocation()))) return false;
         if (_detailsRequest) {
             _detailsRequest->sendMessage(kingdom::frame(kDetailsRequest, {_guid}), true);
+        } else {
+            _detailsRequest = kingdom::sendRequest(this, kDetailsRequest, kDetailsReply, {_guid});
         }
         showWait();
         retry->setVisible(false);

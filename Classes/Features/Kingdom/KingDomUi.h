@@ -64,7 +64,7 @@ public:
     EditKingDomNode* getSettingsPage() const { return _settings; }
     GuildMembersNode* getMembersPage() const { return _members; }
     GuildLogsNode* getLogsPage() const { return _logs; }
-    bool isWaiting() const { return _spinner != nullptr; }
+    bool isWaiting() const { return _waitLabel != nullptr; }
 
 protected:
     KingDomUi() = default;

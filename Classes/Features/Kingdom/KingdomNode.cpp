@@ -414,12 +414,12 @@ void KingdomNode::dissMissRequest() { kingdom::releaseRequest(_detailsRequest); 
 
 void KingdomNode::finishMessage(MessageRequest* request) {
     CMessage reply = kingdom::replyOf(request);
-    if (request == _detailsRequest && reply.getMsgId() == KingDomUi::kDetailsReply) {
+    if (reply.getMsgId() == KingDomUi::kDetailsReply) {
         _details->Clear();
         kingdom::readBlock(reply, *_details);
         kingdom::dropRequest(_detailsRequest);
         dealMessage(_details);
-    } else if (request == _membersRequest && reply.getMsgId() == KingDomUi::kMembersReply) {
+    } else if (reply.getMsgId() == KingDomUi::kMembersReply) {
         GUILD::mGuildMemberList list;
         kingdom::readBlock(reply, list);
         if (list.memberlist_size() > 0) {
@@ -433,9 +433,10 @@ void KingdomNode::finishMessage(MessageRequest* request) {
 }
 
 void KingdomNode::failMessage(MessageRequest* request) {
-    if (request && request == _detailsRequest) {
+    if (!request) return;
+    if (request->getSendMsgType() == KingDomUi::kDetailsRequest) {
         createQuest();
-    } else if (request && request == _membersRequest) {
+    } else if (request->getSendMsgType() == KingDomUi::kMembersRequest) {
         createMembersQuest();
     }
 }
