@@ -18,6 +18,7 @@
 #include "Model/ZQGuildInfo.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
+#include "Net/MsgError.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -409,6 +410,19 @@ TEST_F(KingdomMemberWindowTest, AFailedDetailsRequestOffersATouchToAskAgain) {
     EXPECT_EQ(window->getChildByName(KingDomUi::kRetryName), nullptr);
 }
 
+TEST_F(KingdomMemberWindowTest, AnUnansweredPairEndsInTheLostConnectionDialog) {
+    hold();
+    KingDomUi* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(until([&] { return server().received(327443).size() == 1; }));
+    // The message time-out is 30 here; the request waits 30 s more.
+    frames().runFor(59.5);
+    EXPECT_TRUE(MsgError::records().empty());
+    frames().runFor(1);
+    ASSERT_FALSE(MsgError::records().empty());
+    EXPECT_EQ(MsgError::records()[0].cause, MsgError::Cause::LostConnect);
+}
+
 // --- the information tab ------------------------------------------------------------------------
 
 TEST_F(KingdomMemberWindowTest, TheInformationTabShowsTheKingdomsValues) {
@@ -555,13 +569,15 @@ TEST_F(KingdomMemberWindowTest, LeavingAndDisbandingFollowTheRole) {
 }
 
 TEST_F(KingdomMemberWindowTest, TheDisbandDialogNamesTheKingdom) {
-    fixtures().json("res/lang/zh_CN.txt", "");
+    texts(R"("TXT_KINGDOM_DISBAND_CONTENT":"Disband <$1> for good?")");
     KingDomUi* window = openBuilt(details(1), membersOf({{kUid, 1, 0}}));
     ASSERT_NE(window, nullptr);
     window->getKingdomPage()->leaveBtnCallBack();
     auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dynamic_cast<ButtonNormal*>(dialog->getRightButton())->getText(), "TXT_BASE_YES");
+    ASSERT_NE(dialog->getTextLabel(), nullptr);
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "Disband Oak for good?");
     dialog->btnCallBack(CommonDialog::kLeftName, dialog->getLeftButton(), TouchReleased);
     ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() == window; }));
     settle();
