@@ -49,9 +49,6 @@ constexpr float kBarW = 230, kBarH = 34, kBarBelowName = 22, kSmallFont = 17, kL
 constexpr float kLineStep = 40, kActivityGap = 12, kJoinW = 166, kJoinH = 64, kJoinBelow = 25;
 const engine::Color3B kLevelBase(0, 168, 230);
 const engine::Color3B kLevelFill(24, 227, 255);
-// A member row.
-constexpr float kMemberLevelX = 7, kMemberNameX = 65, kMemberFont = 17, kRoleInset = 16;
-const engine::Color3B kMemberText(61, 146, 173);
 
 GuildInfoManager* guilds() { return myAccount ? myAccount->getPGuildInfoManager() : nullptr; }
 
@@ -94,18 +91,7 @@ GuildInfoItemCell* GuildInfoItemCell::createItemCell(const engine::Size& size, c
 bool GuildInfoItemCell::initItemCell(const engine::Size& size, const engine::Color3B& color, const GuildMemberData* member) {
     if (!init()) return false;
     setContentSize(size);
-    _background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
-    addChild(_background);
-    engine::Label* name = UiUtil::createTTF("", kMemberFont, kMemberText);
-    name->setName("userName");
-    name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(scaled(kMemberNameX), size.height / 2);
-    addChild(name);
-    engine::Label* role = kingdom::bmLabel("", kMemberFont, kMemberText);
-    role->setTag(kRoleTag);
-    role->setAnchorPoint(engine::Vec2(1, 0.5f));
-    role->setPosition(size.width - scaled(kRoleInset), size.height / 2);
-    addChild(role);
+    _background = kingdom::addRowParts(this, size, color, kRoleTag);
     updateItemCell(color, member);
     return true;
 }
@@ -114,15 +100,7 @@ void GuildInfoItemCell::updateItemCell(const engine::Color3B& color, const Guild
     _color = color;
     if (_background) _background->setColor(color);
     if (!member) return;
-    const engine::Size size = getContentSize();
-    engine::Node* level = getChildByName("levelNode");
-    if (level) {
-        UiUtil::UpdateLevelNode(level, member->getuserexp());
-    } else if ((level = levelBadge(member->getuserexp()))) {
-        level->setName("levelNode");
-        level->setPosition(scaled(kMemberLevelX) + level->getBoundingBox().size.width / 2, size.height / 2);
-        addChild(level);
-    }
+    kingdom::showRowLevel(this, member->getuserexp());
     if (auto* name = dynamic_cast<engine::Label*>(getChildByName("userName"))) name->setString(member->getusername());
     if (auto* role = dynamic_cast<engine::Label*>(getChildByTag(kRoleTag))) {
         const std::string shown = roleText(member->getusertype());

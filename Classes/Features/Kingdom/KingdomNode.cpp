@@ -54,11 +54,6 @@ constexpr float kRowW = 430, kTitleRowH = 44, kRankRowH = 60, kRowTitleY = 22, k
 constexpr float kUpButtonW = 44, kUpButtonH = 40, kUpButtonInset = 12, kUpButtonY = 16;
 const engine::Color3B kEvenRow(255, 251, 239);
 const engine::Color3B kOddRow(227, 237, 229);
-// A ranking row.
-constexpr float kRowLevelX = 7, kRowNameX = 65, kRowFont = 17, kRowInset = 16;
-const engine::Color3B kRowText(61, 146, 173);
-const engine::Color3B kLevelBase(0, 168, 230);
-const engine::Color3B kLevelFill(24, 227, 255);
 
 constexpr int kGuildLeft = 100, kGuildLeftAndMembers = 200;
 
@@ -91,18 +86,7 @@ KingDomItemCell* KingDomItemCell::createItemCell(const engine::Size& size, const
 bool KingDomItemCell::initItemCell(const engine::Size& size, const GuildMemberData* record, const engine::Color3B& color) {
     if (!init()) return false;
     setContentSize(size);
-    _background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
-    addChild(_background);
-    engine::Label* name = UiUtil::createTTF("", kRowFont, kRowText);
-    name->setName("userName");
-    name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(scaled(kRowNameX), size.height / 2);
-    addChild(name);
-    engine::Label* donated = kingdom::bmLabel("", kRowFont, kRowText);
-    donated->setTag(kDonatedTag);
-    donated->setAnchorPoint(engine::Vec2(1, 0.5f));
-    donated->setPosition(size.width - scaled(kRowInset), size.height / 2);
-    addChild(donated);
+    _background = kingdom::addRowParts(this, size, color, kDonatedTag);
     updateItemCell(record, color);
     return true;
 }
@@ -111,14 +95,7 @@ void KingDomItemCell::updateItemCell(const GuildMemberData* record, const engine
     _color = color;
     if (_background) _background->setColor(color);
     if (!record) return;
-    engine::Node* level = getChildByName("levelNode");
-    if (level) {
-        UiUtil::UpdateLevelNode(level, record->getuserexp());
-    } else if ((level = UiUtil::createLevelNode(record->getuserexp(), true, kLevelBase, kLevelFill))) {
-        level->setName("levelNode");
-        level->setPosition(scaled(kRowLevelX) + level->getBoundingBox().size.width / 2, getContentSize().height / 2);
-        addChild(level);
-    }
+    kingdom::showRowLevel(this, record->getuserexp());
     setLabel(getChildByName("userName"), record->getusername());
     setLabel(getChildByTag(kDonatedTag), std::to_string(record->getdonated()));
 }

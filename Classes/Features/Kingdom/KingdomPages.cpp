@@ -11,6 +11,7 @@
 #include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 
+#include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 
 #include <google/protobuf/message_lite.h>
@@ -21,6 +22,11 @@ namespace {
 constexpr int kSpinnerSize = 40;
 constexpr float kWaitTextBelow = 40;
 constexpr float kWaitTextFont = 17;
+// A member row.
+constexpr float kRowLevelX = 7, kRowNameX = 65, kRowFont = 17, kRowInset = 16;
+const engine::Color3B kRowText(61, 146, 173);
+const engine::Color3B kLevelBase(0, 168, 230);
+const engine::Color3B kLevelFill(24, 227, 255);
 }  // namespace
 
 std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
@@ -81,6 +87,32 @@ CMessage replyOf(MessageRequest* request) {
 
 void readBlock(CMessage& reply, google::protobuf::MessageLite& msg) {
     if (!reply.GetProto(msg)) msg.Clear();
+}
+
+engine::LayerColor* addRowParts(engine::Node* row, const engine::Size& size, const engine::Color3B& color, int figureTag) {
+    auto* background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
+    row->addChild(background);
+    engine::Label* name = UiUtil::createTTF("", kRowFont, kRowText);
+    name->setName("userName");
+    name->setAnchorPoint(engine::Vec2(0, 0.5f));
+    name->setPosition(scaled(kRowNameX), size.height / 2);
+    row->addChild(name);
+    engine::Label* figure = bmLabel("", kRowFont, kRowText);
+    figure->setTag(figureTag);
+    figure->setAnchorPoint(engine::Vec2(1, 0.5f));
+    figure->setPosition(size.width - scaled(kRowInset), size.height / 2);
+    row->addChild(figure);
+    return background;
+}
+
+void showRowLevel(engine::Node* row, int exp) {
+    if (engine::Node* level = row->getChildByName("levelNode")) {
+        UiUtil::UpdateLevelNode(level, exp);
+    } else if ((level = UiUtil::createLevelNode(exp, true, kLevelBase, kLevelFill))) {
+        level->setName("levelNode");
+        level->setPosition(scaled(kRowLevelX) + level->getBoundingBox().size.width / 2, row->getContentSize().height / 2);
+        row->addChild(level);
+    }
 }
 
 void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& spinner, engine::Label*& label) {

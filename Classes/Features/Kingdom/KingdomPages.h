@@ -12,6 +12,7 @@ class MessageRequestDelegate;
 class LoadingSprite;
 namespace engine {
 class Label;
+class LayerColor;
 class Node;
 }  // namespace engine
 namespace google::protobuf {
@@ -56,6 +57,12 @@ void releaseRequest(MessageRequest*& request);
 CMessage replyOf(MessageRequest* request);
 /** Reads a message block into `msg`; anything that does not read whole leaves it empty. */
 void readBlock(CMessage& reply, google::protobuf::MessageLite& msg);
+
+/** The fixed parts of a member row of `size`: an opaque background of `color`, the name label
+ *  "userName" and a right-aligned figure tagged `figureTag`; returns the background. */
+engine::LayerColor* addRowParts(engine::Node* row, const engine::Size& size, const engine::Color3B& color, int figureTag);
+/** The member's level badge "levelNode" at the row's left, made on first use. */
+void showRowLevel(engine::Node* row, int exp);
 
 /** The spinner (size 40) at `centre` with the wait text 40 under it, both added to `parent`. */
 void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& spinner, engine::Label*& label);
