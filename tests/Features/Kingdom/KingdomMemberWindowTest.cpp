@@ -1,5 +1,5 @@
 // The kingdom window of a member against the fake game server: its tabs, the information tab, the announcement editor, donating and the keyboard shield.
-#include "Net/ProtocolFixture.h"
+#include "KingdomServerFixture.h"
 
 #include "Features/Kingdom/DonateGemUi.h"
 #include "Features/Kingdom/EditAnnounUi.h"
@@ -53,17 +53,14 @@ using engine::test::FakeServer;
 using protocol_test::kUid;
 using protocol_test::Note;
 using protocol_test::Notes;
-using Toasts = std::vector<std::pair<std::string, engine::Color3B>>;
+using kingdom_test::b64;
+using kingdom_test::Toasts;
 
 constexpr int kGuid = 77;
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kGrey(183, 184, 174);
 const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kOff(143, 143, 143);
-
-std::string b64(const std::string& s) {
-    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-}
 
 GUILD::mViewGuildInfo details(int membernum = 3, int exp = 150, int gpower = 1234, const std::string& announcement = "") {
     GUILD::mViewGuildInfo view;
@@ -101,13 +98,6 @@ GUILD::mGuildMemberList membersOf(const std::vector<Member>& members) {
     return list;
 }
 
-std::vector<int32_t> wordsOf(const std::vector<uint8_t>& body) {
-    engine::test::BodyReader reader(body);
-    std::vector<int32_t> out;
-    while (auto w = reader.i32()) out.push_back(*w);
-    return out;
-}
-
 /** Hands `body` (after the leading word) to the delegate as the stored reply `id` of a request of its own. */
 void deliver(MessageRequestDelegate* to, int id, const std::vector<uint8_t>& body) {
     const uint32_t length = static_cast<uint32_t>(8 + body.size());
@@ -131,34 +121,24 @@ std::string labelText(engine::Node* node) {
     return label ? label->getString() : "<none>";
 }
 
-class KingdomMemberWindowTest : public protocol_test::ProtocolTest {
+class KingdomMemberWindowTest : public kingdom_test::KingdomServerTest {
 protected:
+    std::string globals() const override { return baseGlobals() + R"(,"GLOBAL_KINGDOM_DONATE_RETURN_HEARTS":2)"; }
     void SetUp() override {
-        ProtocolTest::SetUp();
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})");
-        fixtures().json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300],"maxLevel":3}})");
-        loadGlobals(baseGlobals() + R"(,"GLOBAL_KINGDOM_DONATE_RETURN_HEARTS":2)");
-        ScDataManager::getInstance()->loadLogoSC();
-        newAccount();
+        KingdomServerTest::SetUp();
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        frames().step();
         auto* record = new ZQGuildInfo();
         record->setGuid(kGuid);
         record->setName(b64("Oak"));
         myAccount->getPGuildInfoManager()->setGuildInfo(record);
-        GuildMembersData::deleteGuildData();
-        ClewFont::getInstance()->reset();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        frames().step();
-        startServer();
     }
     void TearDown() override {
         engine::Device::setKeyboardHeight(0);
         ArrowsSprite::getInstance()->dismissArrowsSprite();
-        ClewFont::getInstance()->reset();
         while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) WindowManager::getInstance()->removeWindow(w);
         for (int i = 0; i < 3; ++i) frames().step();
-        ProtocolTest::TearDown();
-        GuildMembersData::deleteGuildData();
+        KingdomServerTest::TearDown();
     }
 
     void serve(const GUILD::mViewGuildInfo& view, const GUILD::mGuildMemberList& members) {
@@ -194,31 +174,11 @@ protected:
         window->getTabBar()->setDefaultSelectIndex(tab);
         window->tableIndex(window->getTabBar());
     }
-    std::vector<std::vector<int32_t>> sent(uint32_t id) {
-        std::vector<std::vector<int32_t>> out;
-        for (const auto& r : server().received(id)) out.push_back(wordsOf(r.body));
-        return out;
-    }
-    /** Lets the client's queue and the server catch up with requests already made. */
-    void settle() {
-        for (int i = 0; i < 30; ++i) frames().step();
-        const std::size_t before = server().received().size();
-        until([&] { return server().received().size() > before; }, 20);
-    }
     void closeAndWait(BaseWindow* window) {
         const int tag = window->getTag();
         window->removeWindowFromParent();
         ASSERT_TRUE(until([tag] { return WindowManager::getInstance()->getWindowByTag(tag) == nullptr; }));
         for (int i = 0; i < 3; ++i) frames().step();
-    }
-    static Toasts toasts() {
-        Toasts out;
-        for (engine::Node* notice : ClewFont::getInstance()->getShownNotices()) {
-            auto* label = dynamic_cast<engine::Label*>(notice->getChildByName(ClewFont::kTextName));
-            out.emplace_back(label ? label->getString() : "", label ? label->getColor() : engine::Color3B());
-        }
-        ClewFont::getInstance()->reset();
-        return out;
     }
     static engine::Node* shield() {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
