@@ -87,7 +87,11 @@ DonateGemUi* DonateGemUi::createGemUi(GUILD::mViewGuildInfo* kingdom) {
 }
 
 DonateGemUi::~DonateGemUi() {
-    if (_box) _box->setDelegate(nullptr);
+    // The box is held so that it can be told to forget this window, whatever went first.
+    if (_box) {
+        _box->setDelegate(nullptr);
+        _box->release();
+    }
     kingdom::releaseRequest(_request);
     ArrowsSprite::getInstance()->dismissArrowsSprite();
 }
@@ -136,6 +140,7 @@ void DonateGemUi::initLeft() {
         _box->setInputMode(engine::EditBox::InputMode::PHONE_NUMBER);
         _box->setDelegate(this);
         content->addChild(_box);
+        _box->retain();
     }
     const float stepX = box.width / 2 + scaled(kStepGap) + scaled(kStepW) / 2;
     _minus = stepButton("icon_minus.png", kOff, kMinusTag);

@@ -40,7 +40,11 @@ EditAnnounUi* EditAnnounUi::createEditUi(const std::string& text) {
 }
 
 EditAnnounUi::~EditAnnounUi() {
-    if (_box) _box->setDelegate(nullptr);
+    // The box is held so that it can be told to forget this window, whatever went first.
+    if (_box) {
+        _box->setDelegate(nullptr);
+        _box->release();
+    }
     if (_record) _record->release();
 }
 
@@ -73,6 +77,7 @@ void EditAnnounUi::initThisUi(const std::string& shown) {
         _box->setText(shown);
         _box->setDelegate(this);
         getContent()->addChild(_box);
+        _box->retain();
     }
     engine::Label* note = kingdom::bmLabel(text("TXT_KINGDOM_LENGTH_NOTE"), kNoteFont, kingdom::kPaleText);
     note->setPosition(content.width / 2, content.height - scaled(kBoxBelowTop) - box.height - scaled(kNoteBelowBox));

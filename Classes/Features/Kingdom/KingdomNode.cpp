@@ -304,7 +304,7 @@ engine::TableViewCell* KingdomNode::tableCellAtIndex(TableViewPet* table, ssize_
     if (index >= kFixedRows) {
         const auto at = static_cast<std::size_t>(index - kFixedRows);
         if (at >= _ranking.size()) return cell;
-        const engine::Color3B& color = at % 2 == 0 ? kEvenRow : kOddRow;
+        const engine::Color3B& color = index % 2 == 0 ? kEvenRow : kOddRow;
         if (KingDomItemCell* row = KingDomItemCell::createItemCell(size, &_ranking[at], color)) {
             row->setName("member");
             cell->addChild(row);

@@ -428,11 +428,11 @@ TEST_F(KingdomMemberWindowTest, TheInformationTabShowsTheKingdomsValues) {
         EXPECT_EQ(page->numberOfCellsInTableView(page->getTable()), 6);
         auto* second = dynamic_cast<KingDomItemCell*>(page->tableCellAtIndex(page->getTable(), 4)->getChildByName("member"));
         ASSERT_NE(second, nullptr);
-        EXPECT_EQ(second->getRowColor(), engine::Color3B(227, 237, 229));
+        EXPECT_EQ(second->getRowColor(), engine::Color3B(255, 251, 239));
         EXPECT_EQ(labelText(second->getChildByTag(KingDomItemCell::kDonatedTag)), "12");
         auto* first = dynamic_cast<KingDomItemCell*>(page->tableCellAtIndex(page->getTable(), 3)->getChildByName("member"));
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->getRowColor(), engine::Color3B(255, 251, 239));
+        EXPECT_EQ(first->getRowColor(), engine::Color3B(227, 237, 229));
         // The record takes the kingdom's fields as they travel.
         ZQGuildInfo* record = myAccount->getPGuildInfoManager()->getGuildInfo();
         EXPECT_EQ(record->getSymbol(), 4);
