@@ -51,7 +51,8 @@ const engine::Color3B kLeaveRed(186, 64, 64);
 constexpr float kPanelW = 443, kPanelHeightLess = 67, kPanelRight = 16;
 constexpr float kTableWidthLess = 15, kTableHeightLess = 8, kTableX = 8;
 constexpr float kRowW = 430, kTitleRowH = 44, kRankRowH = 60, kRowTitleY = 22, kTextFont = 17, kTextWidth = 400, kTextX = 12;
-constexpr float kUpButtonW = 44, kUpButtonH = 40, kUpButtonInset = 12, kUpButtonY = 16;
+constexpr float kUpButtonW = 44, kUpButtonH = 40, kUpButtonInset = 12, kUpButtonY = 16, kTextRowPad = 8;
+const engine::Color3B kConfirm(242, 146, 41);
 const engine::Color3B kEvenRow(255, 251, 239);
 const engine::Color3B kOddRow(227, 237, 229);
 
@@ -290,7 +291,7 @@ engine::Size KingdomNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t
         case 2: return ScaleFactor::getIphoneIpadSize(kRowW, kTitleRowH);
         case 1: {
             const engine::Size shown = UiUtil::getTTFFontSize(_announcement, static_cast<int>(kTextFont), static_cast<int>(scaled(kTextWidth)));
-            return engine::Size(scaled(kRowW), shown.height + scaled(8));
+            return engine::Size(scaled(kRowW), shown.height + scaled(kTextRowPad));
         }
         default: return ScaleFactor::getIphoneIpadSize(kRowW, kRankRowH);
     }
@@ -476,7 +477,7 @@ void KingdomNode::leaveBtnCallBack() {
     cancel.buttonColor = kingdom::kBlue;
     ButtonType yes;
     yes.caption = text("TXT_BASE_YES");
-    yes.buttonColor = engine::Color3B(242, 146, 41);
+    yes.buttonColor = kConfirm;
     CommonDialog* dialog = CommonDialog::CreateWaringDlg(text(disband ? "TXT_KINGDOM_DISBAND_TITLE" : "TXT_KINGDOM_LEAVE_TITLE"), body,
                                                          disband ? text("TXT_KINGDOM_DISBAND_CAUTION") : std::string(), &cancel, &yes,
                                                          false);
