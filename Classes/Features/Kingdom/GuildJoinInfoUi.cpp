@@ -34,9 +34,7 @@ using kingdom::text;
 
 namespace {
 
-// The right panel and its table (reference-screen units).
-constexpr float kPanelW = 443, kPanelHeightLess = 67, kPanelRight = 16;
-constexpr float kTableWidthLess = 15, kTableHeightLess = 8, kTableX = 8;
+// The rows of the right panel's list (reference-screen units).
 constexpr float kRowW = 430, kTitleRowH = 44, kMembersTitleRowH = 40, kMemberRowH = 60;
 constexpr float kRowTitleX = 215, kRowTitleY = 22, kRowTitleFont = 18;
 constexpr float kDescriptionFont = 17, kDescriptionWidth = 400, kDescriptionX = 12;
@@ -192,14 +190,7 @@ void GuildJoinInfoUi::failMessage(MessageRequest* /*request*/) {}
 
 void GuildJoinInfoUi::layOut() {
     kingdom::removeWait(_spinner, _waitLabel);
-    const engine::Size size = getContentSize();
-    const engine::Size panel(scaled(kPanelW), size.height - scaled(kPanelHeightLess));
-    _panel = UiUtil::createShadowBg(kingdom::kPanel, panel, 1, 0, 0, 0, 0, scaled(3), false);
-    if (_panel) {
-        _panel->setContentSize(panel);
-        _panel->setPosition(size.width - scaled(kPanelRight) - panel.width, 0);
-        addChild(_panel);
-    }
+    _panel = kingdom::addRightPanel(this);
     createLeft();
     createRight();
 }
@@ -282,16 +273,7 @@ void GuildJoinInfoUi::createRight() {
     _members.clear();
     for (GuildMemberData* m : GuildMembersData::getInstce()->getMembers()) _members.push_back(*m);
     _memberCount = GuildMembersData::getInstce()->getMemberNum();
-    if (!_panel) return;
-    const engine::Size panel = _panel->getContentSize();
-    _table = TableViewPet::create(this, engine::Size(panel.width - scaled(kTableWidthLess), panel.height - scaled(kTableHeightLess)));
-    if (!_table) return;
-    _table->setTableDelegate(this);
-    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
-    _table->setPosition(scaled(kTableX), 0);
-    _table->setName("tableView");
-    _panel->addChild(_table);
-    _table->reloadData();
+    _table = kingdom::addPanelList(_panel, this, this);
 }
 
 ssize_t GuildJoinInfoUi::numberOfCellsInTableView(TableViewPet* /*table*/) { return _memberCount + kFixedRows; }

@@ -48,8 +48,6 @@ constexpr float kLineGap = 18, kLastLineGap = 30, kActivityGap = 12;
 constexpr float kButtonW = 138, kButtonH = 47, kButtonGap = 14, kEditBelow = 11, kHandAbove = 60;
 const engine::Color3B kLeaveRed(186, 64, 64);
 // The right half.
-constexpr float kPanelW = 443, kPanelHeightLess = 67, kPanelRight = 16;
-constexpr float kTableWidthLess = 15, kTableHeightLess = 8, kTableX = 8;
 constexpr float kRowW = 430, kTitleRowH = 44, kRankRowH = 60, kRowTitleY = 22, kTextFont = 17, kTextWidth = 400, kTextX = 12;
 constexpr float kUpButtonW = 44, kUpButtonH = 40, kUpButtonInset = 12, kUpButtonY = 16, kTextRowPad = 8;
 const engine::Color3B kConfirm(242, 146, 41);
@@ -263,24 +261,12 @@ void KingdomNode::takeRanking() {
 }
 
 void KingdomNode::createRight() {
-    const engine::Size size = getContentSize();
-    const engine::Size panel(scaled(kPanelW), size.height - scaled(kPanelHeightLess));
-    _panel = UiUtil::createShadowBg(kingdom::kPanel, panel, 1, 0, 0, 0, 0, scaled(3), false);
+    _panel = kingdom::addRightPanel(this);
     if (!_panel) return;
-    _panel->setContentSize(panel);
-    _panel->setPosition(size.width - scaled(kPanelRight) - panel.width, 0);
-    addChild(_panel);
     _announcement = kingdom::decoded(_details->announcement());
     if (_announcement.empty()) _announcement = text("TXT_KINGDOM_ANNOUNCE_DEFAULT");
     takeRanking();
-    _table = TableViewPet::create(this, engine::Size(panel.width - scaled(kTableWidthLess), panel.height - scaled(kTableHeightLess)));
-    if (!_table) return;
-    _table->setTableDelegate(this);
-    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
-    _table->setPosition(scaled(kTableX), 0);
-    _table->setName("tableView");
-    _panel->addChild(_table);
-    _table->reloadData();
+    _table = kingdom::addPanelList(_panel, this, this);
 }
 
 ssize_t KingdomNode::numberOfCellsInTableView(TableViewPet* /*table*/) { return _memberCount + kFixedRows; }

@@ -9,7 +9,9 @@
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"
+#include "Foundation/UiUtilPanels.h"
 #include "UI/LoadingSprite.h"
+#include "UI/TableViewPet.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr int kSpinnerSize = 40;
 constexpr float kWaitTextBelow = 40;
 constexpr float kWaitTextFont = 17;
+// The right-hand panel and its list.
+constexpr float kPanelW = 443, kPanelHeightLess = 67, kPanelRight = 16, kPanelShadow = 3;
+constexpr float kListWidthLess = 15, kListHeightLess = 8, kListX = 8;
 // A member row.
 constexpr float kRowLevelX = 7, kRowNameX = 65, kRowFont = 17, kRowInset = 16;
 const engine::Color3B kRowText(61, 146, 173);
@@ -113,6 +118,31 @@ void showRowLevel(engine::Node* row, int exp) {
         level->setPosition(scaled(kRowLevelX) + level->getBoundingBox().size.width / 2, row->getContentSize().height / 2);
         row->addChild(level);
     }
+}
+
+engine::Node* addRightPanel(engine::Node* page) {
+    const engine::Size size = page->getContentSize();
+    const engine::Size panel(scaled(kPanelW), size.height - scaled(kPanelHeightLess));
+    engine::Node* node = UiUtil::createShadowBg(kPanel, panel, 1, 0, 0, 0, 0, scaled(kPanelShadow), false);
+    if (!node) return nullptr;
+    node->setContentSize(panel);
+    node->setPosition(size.width - scaled(kPanelRight) - panel.width, 0);
+    page->addChild(node);
+    return node;
+}
+
+TableViewPet* addPanelList(engine::Node* panel, TableViewPetDataSource* source, TableViewPetDelegate* delegate) {
+    if (!panel) return nullptr;
+    const engine::Size size = panel->getContentSize();
+    TableViewPet* list = TableViewPet::create(source, engine::Size(size.width - scaled(kListWidthLess), size.height - scaled(kListHeightLess)));
+    if (!list) return nullptr;
+    list->setTableDelegate(delegate);
+    list->setVerticalFillOrder(TableViewPet::kFillTopDown);
+    list->setPosition(scaled(kListX), 0);
+    list->setName("tableView");
+    panel->addChild(list);
+    list->reloadData();
+    return list;
 }
 
 void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& spinner, engine::Label*& label) {

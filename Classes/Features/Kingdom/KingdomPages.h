@@ -9,6 +9,9 @@
 class CMessage;
 class MessageRequest;
 class MessageRequestDelegate;
+class TableViewPet;
+class TableViewPetDataSource;
+class TableViewPetDelegate;
 class LoadingSprite;
 namespace engine {
 class Label;
@@ -63,6 +66,12 @@ void readBlock(CMessage& reply, google::protobuf::MessageLite& msg);
 engine::LayerColor* addRowParts(engine::Node* row, const engine::Size& size, const engine::Color3B& color, int figureTag);
 /** The member's level badge "levelNode" at the row's left, made on first use. */
 void showRowLevel(engine::Node* row, int exp);
+
+/** The shadowed right-hand panel of a kingdom page (443 wide, 67 lower than the page, 16 from its
+ *  right edge, at the bottom), added to `page`; null when it cannot be made. */
+engine::Node* addRightPanel(engine::Node* page);
+/** The list "tableView" on that panel, filled from the top and loaded; null when it cannot be made. */
+TableViewPet* addPanelList(engine::Node* panel, TableViewPetDataSource* source, TableViewPetDelegate* delegate);
 
 /** The spinner (size 40) at `centre` with the wait text 40 under it, both added to `parent`. */
 void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& spinner, engine::Label*& label);
