@@ -1,10 +1,14 @@
-// Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page and the preview, and through them into the member store.
+// Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page, the preview, the member's window and its information tab, and the donation answer into the donation window.
 #include "FuzzFrames.h"
+#include "Features/Kingdom/DonateGemUi.h"
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 #include "Features/Kingdom/GuildJoinUi.h"
 #include "Features/Kingdom/GuildMembersData.h"
+#include "Features/Kingdom/KingDomUi.h"
+#include "Features/Kingdom/KingdomNode.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
+#include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MessageRequest.h"
@@ -26,8 +30,10 @@
 
 namespace {
 
-constexpr int kReplies[] = {GuildJoinUi::kListReply, GuildJoinUi::kSearchReply, GuildJoinInfoUi::kDetailsReply,
-                            GuildJoinInfoUi::kMembersReply};
+constexpr int kReplies[] = {GuildJoinUi::kListReply,   GuildJoinUi::kSearchReply, GuildJoinInfoUi::kDetailsReply,
+                            GuildJoinInfoUi::kMembersReply, KingDomUi::kDetailsReply,   KingDomUi::kMembersReply,
+                            DonateGemUi::kReply};
+constexpr int kChoices = static_cast<int>(sizeof kReplies / sizeof kReplies[0]);
 
 void setUpOnce() {
     engine::setLogToStderr(false);
@@ -64,12 +70,12 @@ Msg expected(const std::vector<char>& frame, int leadingWords) {
     return msg;
 }
 
-std::vector<char> validAnswer(int id) {
+std::vector<char> validAnswer(int id, int memberUid = 1) {
     GUILD::mViewGuildInfo view;
     view.set_guid(1);
     view.set_exp(5000);
     GUILD::mGuildMemberList members;
-    members.add_memberlist()->set_uid(1);
+    members.add_memberlist()->set_uid(memberUid);
     const std::string bytes = id == GuildJoinInfoUi::kDetailsReply ? view.SerializeAsString() : members.SerializeAsString();
     std::vector<uint8_t> body(4, 0);
     for (int twice = 0; twice < 2; ++twice) {
@@ -108,20 +114,51 @@ void preview(const std::vector<char>& frame, int id) {
     page->release();
 }
 
+/** The member's window with the hostile answer and a well-formed other one (listing the player),
+ *  then, when its information tab was built, the same answer into the tab. */
+void memberWindow(const std::vector<char>& frame, int id) {
+    KingDomUi* window = KingDomUi::createKingDomUi(nullptr);
+    if (!window) std::abort();
+    window->retain();
+    const int own = myAccount ? myAccount->getUid() : 0;
+    const int other = id == KingDomUi::kDetailsReply ? KingDomUi::kMembersReply : KingDomUi::kDetailsReply;
+    deliver(window, frame);
+    deliver(window, validAnswer(other, own));
+    if (KingdomNode* page = window->getKingdomPage()) {
+        deliver(page, frame);
+        page->OnceShow();
+    }
+    window->release();
+}
+
+void donation(const std::vector<char>& frame) {
+    DonateGemUi* window = DonateGemUi::createGemUi(nullptr);
+    if (!window) std::abort();
+    window->retain();
+    deliver(window, frame);
+    if (window->isDonating()) std::abort();
+    window->release();
+}
+
 }  // namespace
 
-// The first byte chooses the answer (by its value modulo 4: the list, the search, the details, the
-// members); the rest is the body, leading word included.
+// The first byte chooses the answer (by its value modulo 7: the list, the search, the preview's details and
+// members, the member window's details and members, the donation); the rest is the body, leading word included.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (setUpOnce(), true);
     (void)ready;
     if (size < 1 || size > (1u << 16)) return 0;
-    const int id = kReplies[data[0] % 4];
+    const int choice = data[0] % kChoices;
+    const int id = kReplies[choice];
     const std::vector<char> frame = fuzz::frame(id, data + 1, size - 1);
     if (id == GuildJoinUi::kListReply || id == GuildJoinUi::kSearchReply) {
         listPage(frame, id == GuildJoinUi::kSearchReply);
-    } else {
+    } else if (choice < 4) {
         preview(frame, id);
+    } else if (id == DonateGemUi::kReply) {
+        donation(frame);
+    } else {
+        memberWindow(frame, id);
     }
     engine::Director::getInstance()->mainLoop(0.1f);
     DispatchMessageManager::destroy_dmm();

@@ -34,9 +34,7 @@ using kingdom::text;
 
 namespace {
 
-// The right panel and its table (reference-screen units).
-constexpr float kPanelW = 443, kPanelHeightLess = 67, kPanelRight = 16;
-constexpr float kTableWidthLess = 15, kTableHeightLess = 8, kTableX = 8;
+// The rows of the right panel's list (reference-screen units).
 constexpr float kRowW = 430, kTitleRowH = 44, kMembersTitleRowH = 40, kMemberRowH = 60;
 constexpr float kRowTitleX = 215, kRowTitleY = 22, kRowTitleFont = 18;
 constexpr float kDescriptionFont = 17, kDescriptionWidth = 400, kDescriptionX = 12;
@@ -49,9 +47,6 @@ constexpr float kBarW = 230, kBarH = 34, kBarBelowName = 22, kSmallFont = 17, kL
 constexpr float kLineStep = 40, kActivityGap = 12, kJoinW = 166, kJoinH = 64, kJoinBelow = 25;
 const engine::Color3B kLevelBase(0, 168, 230);
 const engine::Color3B kLevelFill(24, 227, 255);
-// A member row.
-constexpr float kMemberLevelX = 7, kMemberNameX = 65, kMemberFont = 17, kRoleInset = 16;
-const engine::Color3B kMemberText(61, 146, 173);
 
 GuildInfoManager* guilds() { return myAccount ? myAccount->getPGuildInfoManager() : nullptr; }
 
@@ -94,18 +89,7 @@ GuildInfoItemCell* GuildInfoItemCell::createItemCell(const engine::Size& size, c
 bool GuildInfoItemCell::initItemCell(const engine::Size& size, const engine::Color3B& color, const GuildMemberData* member) {
     if (!init()) return false;
     setContentSize(size);
-    _background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
-    addChild(_background);
-    engine::Label* name = UiUtil::createTTF("", kMemberFont, kMemberText);
-    name->setName("userName");
-    name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(scaled(kMemberNameX), size.height / 2);
-    addChild(name);
-    engine::Label* role = kingdom::bmLabel("", kMemberFont, kMemberText);
-    role->setTag(kRoleTag);
-    role->setAnchorPoint(engine::Vec2(1, 0.5f));
-    role->setPosition(size.width - scaled(kRoleInset), size.height / 2);
-    addChild(role);
+    _background = kingdom::addRowParts(this, size, color, kRoleTag);
     updateItemCell(color, member);
     return true;
 }
@@ -114,15 +98,7 @@ void GuildInfoItemCell::updateItemCell(const engine::Color3B& color, const Guild
     _color = color;
     if (_background) _background->setColor(color);
     if (!member) return;
-    const engine::Size size = getContentSize();
-    engine::Node* level = getChildByName("levelNode");
-    if (level) {
-        UiUtil::UpdateLevelNode(level, member->getuserexp());
-    } else if ((level = levelBadge(member->getuserexp()))) {
-        level->setName("levelNode");
-        level->setPosition(scaled(kMemberLevelX) + level->getBoundingBox().size.width / 2, size.height / 2);
-        addChild(level);
-    }
+    kingdom::showRowLevel(this, member->getuserexp());
     if (auto* name = dynamic_cast<engine::Label*>(getChildByName("userName"))) name->setString(member->getusername());
     if (auto* role = dynamic_cast<engine::Label*>(getChildByTag(kRoleTag))) {
         const std::string shown = roleText(member->getusertype());
@@ -214,14 +190,7 @@ void GuildJoinInfoUi::failMessage(MessageRequest* /*request*/) {}
 
 void GuildJoinInfoUi::layOut() {
     kingdom::removeWait(_spinner, _waitLabel);
-    const engine::Size size = getContentSize();
-    const engine::Size panel(scaled(kPanelW), size.height - scaled(kPanelHeightLess));
-    _panel = UiUtil::createShadowBg(kingdom::kPanel, panel, 1, 0, 0, 0, 0, scaled(3), false);
-    if (_panel) {
-        _panel->setContentSize(panel);
-        _panel->setPosition(size.width - scaled(kPanelRight) - panel.width, 0);
-        addChild(_panel);
-    }
+    _panel = kingdom::addRightPanel(this);
     createLeft();
     createRight();
 }
@@ -304,16 +273,7 @@ void GuildJoinInfoUi::createRight() {
     _members.clear();
     for (GuildMemberData* m : GuildMembersData::getInstce()->getMembers()) _members.push_back(*m);
     _memberCount = GuildMembersData::getInstce()->getMemberNum();
-    if (!_panel) return;
-    const engine::Size panel = _panel->getContentSize();
-    _table = TableViewPet::create(this, engine::Size(panel.width - scaled(kTableWidthLess), panel.height - scaled(kTableHeightLess)));
-    if (!_table) return;
-    _table->setTableDelegate(this);
-    _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
-    _table->setPosition(scaled(kTableX), 0);
-    _table->setName("tableView");
-    _panel->addChild(_table);
-    _table->reloadData();
+    _table = kingdom::addPanelList(_panel, this, this);
 }
 
 ssize_t GuildJoinInfoUi::numberOfCellsInTableView(TableViewPet* /*table*/) { return _memberCount + kFixedRows; }

@@ -9,9 +9,13 @@
 class CMessage;
 class MessageRequest;
 class MessageRequestDelegate;
+class TableViewPet;
+class TableViewPetDataSource;
+class TableViewPetDelegate;
 class LoadingSprite;
 namespace engine {
 class Label;
+class LayerColor;
 class Node;
 }  // namespace engine
 namespace google::protobuf {
@@ -43,6 +47,8 @@ std::string decoded(const std::string& base64);
 /** The player's uid, 0 without an account. */
 int ownUid();
 
+/** A frame [own uid][each word], then `block` as [u32 n][n bytes] unless empty; the connection frees it once sent. */
+CMessage* frame(int id, const std::vector<int>& words, const std::string& block = {});
 /** A request for the delegate: [own uid][each word], then `block` as [u32 n][n bytes] unless empty; sent at once. */
 MessageRequest* sendRequest(MessageRequestDelegate* delegate, int id, int replyId, const std::vector<int>& words,
                             const std::string& block = {});
@@ -54,6 +60,18 @@ void releaseRequest(MessageRequest*& request);
 CMessage replyOf(MessageRequest* request);
 /** Reads a message block into `msg`; anything that does not read whole leaves it empty. */
 void readBlock(CMessage& reply, google::protobuf::MessageLite& msg);
+
+/** The fixed parts of a member row of `size`: an opaque background of `color`, the name label
+ *  "userName" and a right-aligned figure tagged `figureTag`; returns the background. */
+engine::LayerColor* addRowParts(engine::Node* row, const engine::Size& size, const engine::Color3B& color, int figureTag);
+/** The member's level badge "levelNode" at the row's left, made on first use. */
+void showRowLevel(engine::Node* row, int exp);
+
+/** The shadowed right-hand panel of a kingdom page (443 wide, 67 lower than the page, 16 from its
+ *  right edge, at the bottom), added to `page`; null when it cannot be made. */
+engine::Node* addRightPanel(engine::Node* page);
+/** The list "tableView" on that panel, filled from the top and loaded; null when it cannot be made. */
+TableViewPet* addPanelList(engine::Node* panel, TableViewPetDataSource* source, TableViewPetDelegate* delegate);
 
 /** The spinner (size 40) at `centre` with the wait text 40 under it, both added to `parent`. */
 void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& spinner, engine::Label*& label);

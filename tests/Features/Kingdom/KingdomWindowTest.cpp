@@ -1,5 +1,5 @@
 // The no-kingdom window against the fake game server: its pages, the kingdom list and search, the preview and joining.
-#include "Net/ProtocolFixture.h"
+#include "KingdomServerFixture.h"
 
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 #include "Features/Kingdom/GuildJoinUi.h"
@@ -34,12 +34,10 @@ using engine::test::FakeServer;
 using protocol_test::kUid;
 using protocol_test::Note;
 using protocol_test::Notes;
+using kingdom_test::b64;
+using kingdom_test::wordsOf;
 
 using Entry = GUILD::mGuildInfoList_guildInfo;
-
-std::string b64(const std::string& s) {
-    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-}
 
 Entry entry(int guid, const std::string& name, int jointype = 0, int membernum = 0, int maxmember = 30) {
     Entry e;
@@ -94,38 +92,16 @@ GUILD::mGuildMemberList membersOf(const std::vector<std::pair<int, int>>& uidAnd
     return list;
 }
 
-std::vector<int32_t> wordsOf(const std::vector<uint8_t>& body) {
-    engine::test::BodyReader reader(body);
-    std::vector<int32_t> out;
-    while (auto w = reader.i32()) out.push_back(*w);
-    return out;
-}
-
 std::string labelText(engine::Node* parent, const char* name) {
     auto* label = parent ? dynamic_cast<engine::Label*>(parent->getChildByName(name)) : nullptr;
     return label ? label->getString() : "<none>";
 }
 
-class KingdomWindowTest : public protocol_test::ProtocolTest {
+class KingdomWindowTest : public kingdom_test::KingdomServerTest {
 protected:
-    void SetUp() override {
-        ProtocolTest::SetUp();
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})");
-        fixtures().json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300],"maxLevel":3}})");
-        loadGlobals(baseGlobals());
-        ScDataManager::getInstance()->loadLogoSC();
-        newAccount();
-        GuildMembersData::deleteGuildData();
-        ClewFont::getInstance()->reset();
-        startServer();
-    }
     void TearDown() override {
         LoadTouchDevour::destroyInstance();
-        ClewFont::getInstance()->reset();
-        ProtocolTest::TearDown();
-        while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) WindowManager::getInstance()->removeWindow(w);
-        GuildMembersData::deleteGuildData();
+        KingdomServerTest::TearDown();
     }
 
     /** The kingdom lists the server answers 327432 with, by kind; other kinds get `other` (kind 5). */
@@ -190,27 +166,6 @@ protected:
         EXPECT_NE(shown, nullptr);
         EXPECT_TRUE(until([&] { return shown && shown->isLaidOut(); }));
         return shown;
-    }
-
-    std::vector<std::vector<int32_t>> sent(uint32_t id) {
-        std::vector<std::vector<int32_t>> out;
-        for (const auto& r : server().received(id)) out.push_back(wordsOf(r.body));
-        return out;
-    }
-    /** Lets the client's queue and the server catch up with requests already made. */
-    void settle() {
-        for (int i = 0; i < 30; ++i) frames().step();
-        const std::size_t before = server().received().size();
-        until([&] { return server().received().size() > before; }, 20);
-    }
-    static std::vector<std::pair<std::string, engine::Color3B>> toasts() {
-        std::vector<std::pair<std::string, engine::Color3B>> out;
-        for (engine::Node* notice : ClewFont::getInstance()->getShownNotices()) {
-            auto* label = dynamic_cast<engine::Label*>(notice->getChildByName(ClewFont::kTextName));
-            out.emplace_back(label ? label->getString() : "", label ? label->getColor() : engine::Color3B());
-        }
-        ClewFont::getInstance()->reset();
-        return out;
     }
 };
 

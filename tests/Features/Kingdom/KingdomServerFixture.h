@@ -1,0 +1,81 @@
+// What the kingdom window tests share: Base64 texts, frame words, and a fixture with the fake game server, the level tables and the toasts shown.
+#pragma once
+
+#include "Net/ProtocolFixture.h"
+
+#include "Features/Kingdom/GuildMembersData.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ZBase64.h"
+#include "UI/ClewFont.h"
+#include "UI/WindowManager.h"
+
+#include "engine/text/Label.h"
+#include "support/ui/WindowFixture.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kingdom_test {
+
+inline std::string b64(const std::string& s) {
+    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
+}
+
+inline std::vector<int32_t> wordsOf(const std::vector<uint8_t>& body) {
+    engine::test::BodyReader reader(body);
+    std::vector<int32_t> out;
+    while (auto w = reader.i32()) out.push_back(*w);
+    return out;
+}
+
+using Toasts = std::vector<std::pair<std::string, engine::Color3B>>;
+
+/** Guild levels at 0, 100 and 300 experience with room for 10, 20 and 30; the member store empty; the server up. */
+class KingdomServerTest : public protocol_test::ProtocolTest {
+protected:
+    void SetUp() override {
+        ProtocolTest::SetUp();
+        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
+        fixtures().json("res/sc/guildLevel.sc", R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})");
+        fixtures().json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300],"maxLevel":3}})");
+        loadGlobals(globals());
+        ScDataManager::getInstance()->loadLogoSC();
+        newAccount();
+        GuildMembersData::deleteGuildData();
+        ClewFont::getInstance()->reset();
+        startServer();
+    }
+    void TearDown() override {
+        ClewFont::getInstance()->reset();
+        ProtocolTest::TearDown();
+        while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) WindowManager::getInstance()->removeWindow(w);
+        GuildMembersData::deleteGuildData();
+    }
+    /** The global values the test loads. */
+    virtual std::string globals() const { return baseGlobals(); }
+
+    std::vector<std::vector<int32_t>> sent(uint32_t id) {
+        std::vector<std::vector<int32_t>> out;
+        for (const auto& r : server().received(id)) out.push_back(wordsOf(r.body));
+        return out;
+    }
+    /** Lets the client's queue and the server catch up with requests already made. */
+    void settle() {
+        for (int i = 0; i < 30; ++i) frames().step();
+        const std::size_t before = server().received().size();
+        until([&] { return server().received().size() > before; }, 20);
+    }
+    /** The toasts shown since the last call, with their colours. */
+    static Toasts toasts() {
+        Toasts out;
+        for (engine::Node* notice : ClewFont::getInstance()->getShownNotices()) {
+            auto* label = dynamic_cast<engine::Label*>(notice->getChildByName(ClewFont::kTextName));
+            out.emplace_back(label ? label->getString() : "", label ? label->getColor() : engine::Color3B());
+        }
+        ClewFont::getInstance()->reset();
+        return out;
+    }
+};
+
+}  // namespace kingdom_test
