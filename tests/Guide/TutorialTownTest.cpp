@@ -275,6 +275,31 @@ TEST_F(TutorialTownTest, Dialogue13520OpensWithoutACapturedPet) {
     EXPECT_EQ(dialog->getTextLabel()->getString(), "Meet <$1>!");
 }
 
+TEST_F(TutorialTownTest, ADialogueThatOutlivesTheTownEndsWithoutIt) {
+    NoviceGuideOperationScene* layer = enter(7);
+    ASSERT_NE(layer, nullptr);
+    auto* story = new ZQStory();
+    story->setStid(13501);
+    story->setStorySayVector({StorySay{0, 0, 0, "", "Welcome"}});
+    myAccount->getPStoryManager()->setStoryScVector({story});
+    story->release();
+    post("NOVICE_DIALOGUE", engine::Integer::create(13501));
+    frames().step();
+    SayDialog* dialog = shown<SayDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->retain();
+    dialog->removeFromParent();
+    leaveForEmptyScene();
+    town = nullptr;
+    expectReports({10010});
+    engine::Director::getInstance()->getRunningScene()->addChild(dialog);
+    frames().step();
+    if (dialog->getParent() != nullptr) tapOn(dialog);
+    EXPECT_EQ(dialog->getParent(), nullptr) << "the dialogue ended";
+    dialog->release();
+    EXPECT_EQ(passedSteps(*novice()), std::vector<int>{}) << "the gone town reports nothing";
+}
+
 TEST_F(TutorialTownTest, TheHooksReportByStageAndTarget) {
     NoviceGuideOperationScene* layer = enter(5);
     ASSERT_NE(layer, nullptr);
