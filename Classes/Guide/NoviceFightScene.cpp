@@ -3,6 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/StringHelper.h"
 #include "Foundation/UiUtil.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
@@ -33,11 +34,8 @@ constexpr float kHandLift = 60.f;
 constexpr float kTargetHandShift = 20.f;
 constexpr int kElementPanelZ = 4;
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
+    return StringHelper::replaceAll(text, from, to);
 }
 
 std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
