@@ -322,8 +322,10 @@ TEST_F(TutorialBattleTest, HandsOnTheMainPetAndItsTarget) {
     const engine::Size size = main->rect().size * main->getScale();
     EXPECT_EQ(ArrowsSprite::getInstance()->getShield()->getContentSize(), size);
     awaitSteps(*novice(), {101040});
-    post("CHOOSE_MYPET_NOTIFICATION", main);
-    EXPECT_EQ(passedSteps(*novice()), std::vector<int>{101040});
+    const engine::Rect area = main->rect();
+    touches.tap(main->convertToWorldSpace(area.origin + engine::Vec2(area.size.width / 2, area.size.height / 4)));
+    frames().step();
+    EXPECT_EQ(passedSteps(*novice()), std::vector<int>{101040}) << "the player touched his pet";
     EXPECT_FALSE(handShown());
 
     PetNode* target = layer->getUnAttackPetNode(main);
