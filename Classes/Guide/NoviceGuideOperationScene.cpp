@@ -105,6 +105,7 @@ bool NoviceGuideOperationScene::init() {
 }
 
 NoviceGuideOperationScene::~NoviceGuideOperationScene() {
+    *_self = nullptr;
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     ArrowsSprite::getInstance()->dismissArrowsSprite();
     ChangeUserNameDialog::forgetDelegate(this);

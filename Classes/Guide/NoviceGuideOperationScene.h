@@ -1,6 +1,7 @@
 // NoviceGuideOperationScene: the town layer while the account is in the tutorial: its cues, its held airship and figures, and the hooks that report the script's steps.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Features/Profile/ChangeUserNameDialog.h"
@@ -87,4 +88,6 @@ private:
     int _cloudTarget = 0;
     engine::Node* _airship = nullptr;  // retained; a child of the tile map
     int _flyingIconKind = 0;
+    // The dialogues live on the running scene and may outlast the layer: their callbacks reach it through this.
+    std::shared_ptr<NoviceGuideOperationScene*> _self = std::make_shared<NoviceGuideOperationScene*>(this);
 };

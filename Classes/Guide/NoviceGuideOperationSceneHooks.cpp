@@ -89,8 +89,12 @@ void NoviceGuideOperationScene::createDiglog(int id) {
     const bool dim = std::find(std::begin(kDimmed), std::end(kDimmed), id) != std::end(kDimmed);
     SayDialog* dialog = SayDialog::create(id, true, dim);
     if (dialog == nullptr) return;
-    dialog->setCloseCallback([this](engine::Node* d, int sayId) { endDig(d, sayId); });
-    dialog->setTextCallback([this](int sayId, int line, const std::string& text) { return sayStringCall(sayId, line, text); });
+    dialog->setCloseCallback([self = _self](engine::Node* d, int sayId) {
+        if (*self != nullptr) (*self)->endDig(d, sayId);
+    });
+    dialog->setTextCallback([self = _self](int sayId, int line, const std::string& text) {
+        return *self != nullptr ? (*self)->sayStringCall(sayId, line, text) : text;
+    });
     if (engine::Scene* scene = runningScene()) scene->addChild(dialog);
 
     OperationUILayer* ui = getOperationUILayer();

@@ -9,4 +9,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FarmlandWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideOperationScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoviceGuideOperationSceneHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoviceFightScene.cpp
 )

@@ -61,6 +61,18 @@ protected:
     /** The script waits for `steps` in turn; what the town reported shows in passedSteps. */
     void expectReports(const std::vector<int>& steps) { awaitSteps(*novice(), steps); }
 
+    /** Dialogue `id` with that one line, opened by its cue; the dialogue shown, if any. */
+    SayDialog* openStory(int id, const std::string& line) {
+        auto* story = new ZQStory();
+        story->setStid(id);
+        story->setStorySayVector({StorySay{0, 0, 0, "", line}});
+        myAccount->getPStoryManager()->setStoryScVector({story});
+        story->release();
+        post("NOVICE_DIALOGUE", engine::Integer::create(id));
+        frames().step();
+        return shown<SayDialog>();
+    }
+
     OperationScene* town = nullptr;
     std::unique_ptr<model_test::NoteLog> cues;
 };
@@ -262,17 +274,28 @@ TEST_F(TutorialTownTest, TheDialoguesNameTheCapturedPetAndThePlayer) {
 TEST_F(TutorialTownTest, Dialogue13520OpensWithoutACapturedPet) {
     NoviceGuideOperationScene* layer = enter(7);
     ASSERT_NE(layer, nullptr);
-    auto* story = new ZQStory();
-    story->setStid(13520);
-    story->setStorySayVector({StorySay{0, 0, 0, "", "Meet <$1>!"}});
-    myAccount->getPStoryManager()->setStoryScVector({story});
-    story->release();
-    post("NOVICE_DIALOGUE", engine::Integer::create(13520));
-    frames().step();
-    SayDialog* dialog = shown<SayDialog>();
+    SayDialog* dialog = openStory(13520, "Meet <$1>!");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getSayId(), 13520);
     EXPECT_EQ(dialog->getTextLabel()->getString(), "Meet <$1>!");
+}
+
+TEST_F(TutorialTownTest, ADialogueThatOutlivesTheTownEndsWithoutIt) {
+    NoviceGuideOperationScene* layer = enter(7);
+    ASSERT_NE(layer, nullptr);
+    SayDialog* dialog = openStory(13501, "Welcome");
+    ASSERT_NE(dialog, nullptr);
+    dialog->retain();
+    dialog->removeFromParent();
+    leaveForEmptyScene();
+    town = nullptr;
+    expectReports({10010});
+    engine::Director::getInstance()->getRunningScene()->addChild(dialog);
+    frames().step();
+    if (dialog->getParent() != nullptr) tapOn(dialog);
+    EXPECT_EQ(dialog->getParent(), nullptr) << "the dialogue ended";
+    dialog->release();
+    EXPECT_EQ(passedSteps(*novice()), std::vector<int>{}) << "the gone town reports nothing";
 }
 
 TEST_F(TutorialTownTest, TheHooksReportByStageAndTarget) {

@@ -484,7 +484,8 @@ void EventBase::gotoFight() {
     const int eiid = eventInfo->getEiid();
     const std::string background = adventure->getFightRsbg();
     if (myAccount != nullptr && myAccount->getState() == kTutorialState) {
-        if (NoviceFightScene* tutorial = NoviceFightScene::createScene(eiid, background)) running->addChild(tutorial);
+        // The tutorial starts its guided battles itself.
+        if (engine::Scene* tutorial = NoviceFightScene::createScene(eiid, background)) running->addChild(tutorial);
         return;
     }
     FightScene* battle = FightScene::createScene(eiid, background);

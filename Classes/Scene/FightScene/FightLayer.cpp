@@ -418,8 +418,10 @@ void FightLayer::noviceDialogue(engine::Ref* idObject) {
     createDiglog(id);
 }
 
-void FightLayer::createDiglog(int dialogueId) {
-    SayDialog* dialog = SayDialog::create(dialogueId, true, false);
+void FightLayer::createDiglog(int dialogueId) { openDialogue(dialogueId, false); }
+
+void FightLayer::openDialogue(int dialogueId, bool dim) {
+    SayDialog* dialog = SayDialog::create(dialogueId, true, dim);
     if (dialog == nullptr) return;
     // The dialogue lies on the running scene: a battle that ends by itself goes first.
     dialog->setCloseCallback([layer = _liveness.slot()](engine::Node* d, int id) {
@@ -492,9 +494,10 @@ void FightLayer::autoFightTouch(engine::Ref* /*sender*/) {
     resumeFight_s();
 }
 
-// --- what stays least ----------------------------------------------------------------------
+// --- HP notice and skill fill ----------------------------------------------------------------
 
-void FightLayer::setNotificationHpNum(int /*n*/) {}
+void FightLayer::setNotificationHpNum(int n) { FightManager::getInstance()->setNotificationHpNum(n); }
+
 void FightLayer::itemButtonOk(engine::Node* button) {
     if (_observer) _observer->itemButtonOk(button);
 }

@@ -276,6 +276,8 @@ protected:
     /** Fresh manager, both bars and the pets on their stations. */
     void initGame();
     void initAddPetNode();
+    /** A story dialogue over the running scene, its end and text callbacks this layer's while it lives. */
+    void openDialogue(int dialogueId, bool dim);
     PetNode* addPetNodeToMap(PetNodeType side, FightPetObj* pet, int station);
 
     FightBottomLayer* _bottomBar = nullptr;

@@ -92,6 +92,9 @@ public:
     virtual void setItemId(int id) { _itemId = id; }
     virtual int getItemNum() const { return _itemNum; }
     virtual void setItemNum(int n) { _itemNum = n; }
+    /** The HP at which the tutorial's battle warns the player; 0 when none was set. */
+    virtual int getNotificationHpNum() const { return _notificationHpNum; }
+    virtual void setNotificationHpNum(int n) { _notificationHpNum = n; }
 
     // --- queues -----------------------------------------------------------------------
     /** Appends (null ignored; no duplicate test). */
@@ -182,6 +185,7 @@ private:
     std::vector<std::unique_ptr<FightPetObj>> _enemyFightPetObjs;
     int _itemId = 0;
     int _itemNum = 0;
+    int _notificationHpNum = 0;
     std::vector<SkillType2> _itemSkills;
     std::map<int, PetSkillButton*> _itemButtons;
     std::vector<EffectNode*> _effectNodes;

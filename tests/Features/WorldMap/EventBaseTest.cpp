@@ -157,11 +157,13 @@ TEST_F(EventBaseTest, TheTutorialAndThePartnerItemStageTakeTheirOwnWays) {
     EXPECT_EQ(runningBattle(), nullptr);
     NoviceFightScene* tutorial = nullptr;
     for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
-        if (auto* t = dynamic_cast<NoviceFightScene*>(child)) tutorial = t;
+        if (auto* t = dynamic_cast<NoviceFightScene*>(child->getChildByTag(FightLayer::kLayerTag))) tutorial = t;
     }
     ASSERT_NE(tutorial, nullptr) << "the tutorial battle in account state 9";
     EXPECT_EQ(tutorial->getEventId(), 570);
-    EXPECT_EQ(tutorial->getBackground(), "fight_bg");
+    EXPECT_EQ(tutorial->getBackgroundSheet(), "res/all/fight_bg");
+    EXPECT_FALSE(tutorial->isScheduled(ENGINE_SEL_SCHEDULE(FightLayer::updateAttack))) << "the tutorial starts it";
+    tutorial->getParent()->removeFromParent();
 }
 
 TEST_F(EventBaseTest, BoxRewardsShowAndCreditWhatHasAnIconAndAnAmount) {
