@@ -57,6 +57,11 @@ const engine::Color3B kOddRow(227, 237, 229);
 constexpr int kGuildLeft = 100, kGuildLeftAndMembers = 200;
 
 GuildInfoManager* guilds() { return myAccount ? myAccount->getPGuildInfoManager() : nullptr; }
+// The player's kingdom record, or null without an account or a kingdom.
+ZQGuildInfo* ownRecord() {
+    GuildInfoManager* manager = guilds();
+    return manager != nullptr ? manager->getGuildInfo() : nullptr;
+}
 
 std::string membersText(int count, int limit) {
     char shown[32];
@@ -239,7 +244,7 @@ void KingdomNode::initLeft() {
             _leave->setColor(kingdom::kGrey);
         }
     }
-    if (ZQGuildInfo* record = guilds() ? guilds()->getGuildInfo() : nullptr) {
+    if (ZQGuildInfo* record = ownRecord()) {
         record->setSymbol(_details->symbol());
         record->setJointype(_details->jointype());
         record->setRequired(_details->required());
@@ -354,7 +359,7 @@ void KingdomNode::updataSelfData(GUILD::mViewGuildInfo* details) {
     setLabel(getValueNode("nameLabel"), kingdom::decoded(details->name()));
     UiUtil::UpdateGuildLevelNode(getValueNode("expNode"), details->exp());
     // The record keeps the texts as they travel.
-    if (ZQGuildInfo* record = guilds() ? guilds()->getGuildInfo() : nullptr) {
+    if (ZQGuildInfo* record = ownRecord()) {
         record->setDescription(details->description());
         record->setRequired(details->required());
         record->setName(details->name());
@@ -370,7 +375,7 @@ void KingdomNode::createQuest() {
 
 void KingdomNode::createMembersQuest() {
     kingdom::releaseRequest(_membersRequest);
-    ZQGuildInfo* record = guilds() ? guilds()->getGuildInfo() : nullptr;
+    ZQGuildInfo* record = ownRecord();
     _membersRequest = kingdom::sendRequest(this, KingDomUi::kMembersRequest, KingDomUi::kMembersReply, {record ? record->getGuid() : 0});
 }
 

@@ -72,6 +72,11 @@ const KeyGuide* guideOf(const std::string& key) {
 
 int now() { return static_cast<int>(TimeManager::getInstance()->getCurrentTime()); }
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
+// Reads the counts once: without an account every counter reads 0.
+int countOf(int (ZQUserCount::*get)() const) {
+    const ZQUserCount* c = counts();
+    return c != nullptr ? (c->*get)() : 0;
+}
 int cooldown() { return ScDataManager::getGlobalValueByKeyForInt("GLOBAL_DAILY_RECEIVE_CHICKEN"); }
 int todayCount(const ZQTaskInfo* info) {
     return counts() != nullptr && info != nullptr ? counts()->getDailyTaskValue(info->getUnkey()) : 0;
@@ -202,7 +207,7 @@ void BoundsCell::updateByData(ZQUserTask* task) {
         _countdown->setPosition(s(kWidth) - s(kCountdownInset), s(kCountdownInset));
         addChild(_countdown, 3);
     }
-    const int last = counts() != nullptr ? counts()->getLDailychickentime() : 0;
+    const int last = countOf(&ZQUserCount::getLDailychickentime);
     _countdown->setString(worldmap::text("TXT_BASE_NEXT_RECEIVE") + ": " + UiUtil::timeStringFromSecond(last + cooldown() - now(), 1));
     createRightBtn();
     if (_rewards != nullptr) _rewards->removeFromParent();
@@ -246,7 +251,7 @@ void BoundsCell::createRightBtn() {
             _button->setGrayToTouch(!unlocked(worldmap::tkidOf(_task)) || noHearts);
         }
     } else if (today < info->getTargetvalue()) {
-        const int last = counts() != nullptr ? counts()->getLDailychickentime() : 0;
+        const int last = countOf(&ZQUserCount::getLDailychickentime);
         const bool cooling = now() < last + cooldown();
         _countdown->setVisible(cooling);
         _button->setVisible(!cooling);

@@ -51,6 +51,11 @@ constexpr const char* kCellName = "cellNode";
 constexpr const char* kTickKey = "DailyTask.tick";
 
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
+// Reads the counts once: without an account every counter reads 0.
+int countOf(int (ZQUserCount::*get)() const) {
+    const ZQUserCount* c = counts();
+    return c != nullptr ? (c->*get)() : 0;
+}
 TaskManager* tasks() { return myAccount != nullptr ? myAccount->getPTaskManager() : nullptr; }
 int now() { return static_cast<int>(TimeManager::getInstance()->getCurrentTime()); }
 
@@ -182,7 +187,7 @@ void DailyTask::onEnter() {
 // --- the reward levels ---------------------------------------------------------------------------
 
 void DailyTask::updateReceiveButton() {
-    const int reset = counts() != nullptr ? counts()->getLDailytaskendtime() : 0;
+    const int reset = countOf(&ZQUserCount::getLDailytaskendtime);
     if (_timeLabel != nullptr) {
         _timeLabel->setString(worldmap::text("TXT_TIME_LEFT") + ": " + UiUtil::timeStringFromSecond(reset - now(), 1));
     }
@@ -205,7 +210,7 @@ void DailyTask::updateAllReceive(engine::Ref* /*sender*/) {
     for (std::size_t i = 0; i < _targets.size(); ++i) {
         if (_targets[i] <= completed) _levelsReached = static_cast<int>(i) + 1;
     }
-    const int received = counts() != nullptr ? counts()->getLDailytaskreceived() : 0;
+    const int received = countOf(&ZQUserCount::getLDailytaskreceived);
     for (int i = 0; i < kLevels; ++i) {
         if (auto* star = dynamic_cast<GreySprite*>(_header->getChildByTag(kFirstStarTag + i))) star->setGray(i >= received);
     }
@@ -241,7 +246,7 @@ void DailyTask::updateAllReceive(engine::Ref* /*sender*/) {
 
 void DailyTask::upbtnCallBack() {
     if (_levelButton == nullptr || myAccount == nullptr) return;
-    const int received = counts() != nullptr ? counts()->getLDailytaskreceived() : 0;
+    const int received = countOf(&ZQUserCount::getLDailytaskreceived);
     if (_levelButton->getIsGrayTouch()) {
         if (received < _levelsReached) return;
         const std::size_t level = static_cast<std::size_t>(_levelIndex);
@@ -259,7 +264,7 @@ void DailyTask::upbtnCallBack() {
         myAccount->setChangeResourceValue(id, amount);
         flying.emplace(id, amount);
     }
-    if (counts() != nullptr) counts()->setLDailytaskreceived(received + 1);
+    if (ZQUserCount* c = counts()) c->setLDailytaskreceived(received + 1);
     worldmap::flyRewards(flying, _levelButton);
     OperationSceneServerLogic::requestAllTaskReceive(received + 1);
     updateReceiveButton();

@@ -169,11 +169,13 @@ void WorldLayer::addFindItem(engine::Ref* boxedIiid) {
         if (icon.picture) {
             node = engine::Sprite::createWithSpriteFrameName(icon.file);
             if (node == nullptr) node = engine::Node::create();
+            if (node == nullptr) return node;
             node->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::MoveBy::create(kBobTime, engine::Vec2(0, kBob)), engine::MoveBy::create(kBobTime, engine::Vec2(0, -kBob)))));
         } else {
             node = SceneFileFactory::createNodeAndSheets(icon.file, _markSheets);
             if (node == nullptr) node = engine::Node::create();
+            if (node == nullptr) return node;
             if (!icon.timeline.empty()) {
                 if (engine::AnimationManager* timeline = timelineOf(node)) timeline->runAnimationsForSequenceNamed(icon.timeline);
             }
