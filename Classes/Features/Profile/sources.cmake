@@ -7,4 +7,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuJianWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPartnerManeger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectButton.cpp
 )
