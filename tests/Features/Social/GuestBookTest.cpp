@@ -4,6 +4,11 @@
 #include "Features/Social/GuestBookInfoData.h"
 #include "Features/Social/GuestCell.h"
 #include "Features/Social/GuestMessage.h"
+#include "Features/Social/MyGuestBook.h"
+#include "Features/Social/PlayerGuestbook.h"
+#include "Features/Profile/PlayerInfo.h"
+#include "UI/MenuList.h"
+#include "UI/TableViewPet.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
@@ -17,6 +22,8 @@
 #include "engine/scene/Layer.h"
 
 #include "user_guestbook.pb.h"
+#include "user_guild.pb.h"
+#include "user_loading.pb.h"
 
 #include <climits>
 #include <cmath>
@@ -431,6 +438,353 @@ TEST_F(GuestMessageTest, EditingRaisesTheDialogAndTheShieldGoesShortlyAfterOrWit
         frames().step();
         EXPECT_EQ(shield(), nullptr);
     }
+}
+
+
+// --- another player's card and book --------------------------------------------------------------
+
+struct Card {
+    int tamed = 5;
+    int permission = 0;
+    int role = 0;
+    std::string kingdom;  // Base64 as it travels
+};
+
+std::vector<uint8_t> profileBody(const Card& card) {
+    LOADING::mUserInfo user;
+    user.set_uid(kVisited);
+    user.set_username("Qm8=");
+    user.set_vip(2);
+    user.set_exp(300);
+    user.set_guestbookadd(card.permission);
+    GUILD::mPlayerGuildType guild;
+    guild.set_guid(card.kingdom.empty() ? 0 : 5);
+    guild.set_gname(card.kingdom);
+    guild.set_membertype(card.role);
+    // The server's leading word comes with its reply.
+    return BodyWriter()
+        .u32(static_cast<uint32_t>(card.tamed))
+        .block(MessageCodec::encode(user))
+        .block(MessageCodec::encode(guild))
+        .take();
+}
+
+std::vector<uint8_t> pageBody(const std::vector<Entry>& entries) { return BodyWriter().u32(0).block(bookBlock(entries)).take(); }
+
+std::vector<Entry> someEntries(int count, int firstGbid) {
+    std::vector<Entry> out;
+    for (int i = 0; i < count; ++i) out.push_back({firstGbid - i, 901 + i % 3, i % 2, "SGk=", "Qm8=", 0});
+    return out;
+}
+
+class PlayerBookTest : public GuestMessageTest {
+protected:
+    void SetUp() override {
+        GuestMessageTest::SetUp();
+        freshPlayer();
+        myAccount->setUsername("Ann");
+    }
+    /** The window of that player, slid in; the server answers the two requests as told. */
+    PlayerGuestbook* open(int uid) {
+        closeAllWindows();
+        PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(uid);
+        EXPECT_NE(book, nullptr);
+        if (book == nullptr) return nullptr;
+        book->addAtSceneCenter(false, true);
+        EXPECT_TRUE(until([&] { return book->getIsMoveOver(); }));
+        return book;
+    }
+    void answerProfile(const Card& card) {
+        server.on(guest_book::kProfileRequest, [this, card](const engine::test::Frame&, FakeServer::Conn& conn) {
+            server.reply(conn, guest_book::kProfileReply, profileBody(card));
+        });
+    }
+    void answerPages(const std::vector<std::vector<Entry>>& pages) {
+        auto next = std::make_shared<std::size_t>(0);
+        server.on(guest_book::kPageRequest, [this, pages, next](const engine::test::Frame&, FakeServer::Conn& conn) {
+            const std::vector<Entry> none;
+            server.reply(conn, guest_book::kPageReply, pageBody(*next < pages.size() ? pages[(*next)++] : none));
+        });
+    }
+    PlayerGuestbook* openAnswered(const Card& card, const std::vector<std::vector<Entry>>& pages) {
+        answerProfile(card);
+        answerPages(pages);
+        PlayerGuestbook* book = open(kVisited);
+        if (book != nullptr) {
+            EXPECT_TRUE(until([&] { return book->getCard() != nullptr; }));
+        }
+        return book;
+    }
+    static std::string cardText(PlayerGuestbook* book, const char* name) {
+        auto* label = dynamic_cast<engine::Label*>(book->getCard()->getChildByName(name));
+        return label != nullptr ? label->getString() : "<none>";
+    }
+    void befriend(int uid) {
+        auto* f = new ZQFriend();
+        f->setFuid(uid);
+        myAccount->getPFriendManager()->addFriendForFriend(f);
+    }
+    std::vector<int> shownGbids(PlayerGuestbook* book) {
+        std::vector<int> out;
+        for (const GuestBookInfoData* e : book->getRows()) out.push_back(e != nullptr ? e->getGbid() : -1);
+        return out;
+    }
+};
+
+TEST_F(PlayerBookTest, TheCardIsBuiltOnlyAfterBothRepliesInEitherOrderAndNeverForUidZero) {
+    const struct {
+        const char* why;
+        int uid;
+        bool profileFirst;
+        bool card;
+    } cases[] = {
+        {"profile first", kVisited, true, true},
+        {"page first", kVisited, false, true},
+        {"uid 0", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::size_t profiles = server.received(guest_book::kProfileRequest).size();
+        const std::size_t pages = server.received(guest_book::kPageRequest).size();
+        // Only the first reply is answered by the server's script; the second is pushed later.
+        server.on(guest_book::kProfileRequest, [this, c](const engine::test::Frame&, FakeServer::Conn& conn) {
+            if (c.profileFirst) server.reply(conn, guest_book::kProfileReply, profileBody({}));
+        });
+        server.on(guest_book::kPageRequest, [this, c](const engine::test::Frame&, FakeServer::Conn& conn) {
+            if (!c.profileFirst) server.reply(conn, guest_book::kPageReply, pageBody({}));
+        });
+        PlayerGuestbook* book = open(c.uid);
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->getTag(), PlayerGuestbook::kTag);
+        EXPECT_EQ(bodiesAt(server, guest_book::kProfileRequest, profiles + 1).back(), body({c.uid}));
+        EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, pages + 1).back(), body({c.uid, 0, 0, 0, 20}));
+        ASSERT_TRUE(until([&] { return book->getWaitIndicator() == nullptr; })) << "the first reply removes the wait";
+        EXPECT_EQ(book->getCard(), nullptr);
+        FakeServer::Conn& conn = server.connection(server.connections() - 1);
+        if (c.profileFirst) {
+            server.push(conn, guest_book::kPageReply, pageBody({}));
+        } else {
+            server.push(conn, guest_book::kProfileReply, profileBody({}));
+        }
+        if (c.card) {
+            ASSERT_TRUE(until([&] { return book->getCard() != nullptr; }));
+            EXPECT_EQ(cardText(book, "nameLabel"), "Bo");
+            ASSERT_NE(book->getEmptyNotice(), nullptr);
+            EXPECT_TRUE(book->getEmptyNotice()->isVisible());
+            EXPECT_EQ(book->getList(), nullptr);
+        } else {
+            ASSERT_TRUE(until([&] { return book->getProfileRequest() == nullptr && book->getPageRequest() == nullptr; }));
+            EXPECT_EQ(book->getCard(), nullptr);
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, TheCardShowsTamedPetsAgainstFormsAndTheKingdomTitleOnlyForKingAndDuke) {
+    const std::size_t forms = myAccount->getPetsManager()->getPetBreedInfoAllVector().size();
+    const struct {
+        const char* why;
+        Card card;
+        std::string title;
+        std::string kingdom;
+    } cases[] = {
+        {"king", {7, 0, 1, "S2luZ2RvbQ=="}, "(TXT_BASE_KING)", "Kingdom"},
+        {"duke", {0, 0, 2, "S2luZ2RvbQ=="}, "(TXT_BASE_DUKE)", "Kingdom"},
+        {"civilian", {3, 0, 3, "S2luZ2RvbQ=="}, "", "Kingdom"},
+        {"outside any kingdom", {3, 0, 0, ""}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerGuestbook* book = openAnswered(c.card, {});
+        ASSERT_NE(book, nullptr);
+        ASSERT_NE(book->getCard(), nullptr);
+        EXPECT_EQ(cardText(book, "tamedFigures"), std::to_string(c.card.tamed) + " /" + std::to_string(forms));
+        EXPECT_EQ(cardText(book, "kingdomTitle"), c.title);
+        EXPECT_EQ(cardText(book, "kingdomName"), c.kingdom);
+        engine::Node* badge = book->getCard()->getChildByName("kingdomBadge");
+        if (c.kingdom.empty()) {
+            EXPECT_TRUE(badge == nullptr || !badge->isVisible()) << "no badge without a kingdom";
+        }
+        ASSERT_NE(book->getProfile(), nullptr);
+        EXPECT_EQ(book->getProfile()->getMembertype(), c.card.role);
+    }
+}
+
+TEST_F(PlayerBookTest, TheOwnersPermissionDecidesWhetherTheWriteDialogOpens) {
+    const struct {
+        const char* why;
+        int permission;
+        bool isFriend;
+        const char* refusal;
+    } cases[] = {
+        {"everyone", 0, false, nullptr},
+        {"friends, a friend", 1, true, nullptr},
+        {"friends, not a friend", 1, false, "TXT_GUESTBOOK_ADD_PERMISSIONS_FRIENDS"},
+        {"nobody, even a friend", 2, true, "TXT_GUESTBOOK_ADD_PERMISSIONS_NOBODY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!c.isFriend) {
+            myAccount->getPFriendManager()->removeFriendForFuid(kVisited);
+        } else if (!myAccount->getPFriendManager()->isFriend(kVisited)) {
+            befriend(kVisited);
+        }
+        PlayerGuestbook* book = openAnswered({0, c.permission, 0, ""}, {});
+        ASSERT_NE(book, nullptr);
+        ClewFont::getInstance()->reset();
+        tap(book->getCard()->getChildByName("addButton"));
+        frames().runFor(0.5);
+        BaseWindow* dialog = WindowManager::getInstance()->getWindowByTag(GuestMessage::kTag);
+        if (c.refusal == nullptr) {
+            EXPECT_NE(dialog, nullptr);
+            EXPECT_TRUE(toastTexts().empty());
+        } else {
+            EXPECT_EQ(dialog, nullptr);
+            EXPECT_EQ(toastTexts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(lastToastColour(), Color3B(255, 0, 0));
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, AWrittenEntryGoesInFrontWithTheNextGbidWithoutAskingAgain) {
+    const struct {
+        const char* why;
+        std::vector<Entry> held;
+        int gbid;
+    } cases[] = {
+        {"empty book", {}, 0},
+        {"two entries", {{7, 901, 0, "SGk=", "Qm8=", kNow}, {3, 902, 0, "SGk=", "Q3k=", kNow}}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerGuestbook* book = openAnswered({}, {c.held});
+        ASSERT_NE(book, nullptr);
+        const std::size_t pages = server.received(guest_book::kPageRequest).size();
+        tap(book->getCard()->getChildByName("addButton"));
+        ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() != book; }));
+        auto* dialog = dynamic_cast<GuestMessage*>(WindowManager::getInstance()->getTopWindow());
+        ASSERT_NE(dialog, nullptr);
+        frames().runFor(0.5);
+        tap(dialog->getChoice(1));
+        type(dialog, "hello");
+        tap(dialog->getSendButton());
+        ASSERT_TRUE(until([&] { return book->getEntries().size() == c.held.size() + 1; }));
+        const GuestBookInfoData& written = *book->getEntries().front();
+        EXPECT_EQ(written.getGbid(), c.gbid);
+        EXPECT_EQ(written.getPuid(), kUid);
+        EXPECT_EQ(written.getView(), 1);
+        EXPECT_EQ(written.getContent(), "hello");
+        EXPECT_EQ(written.getUsername(), "Ann");
+        EXPECT_EQ(written.getCreattime(), TimeManager::getInstance()->getCurrentTime());
+        ASSERT_NE(book->getList(), nullptr);
+        EXPECT_EQ(book->getRows().size(), c.held.size() + 1);
+        EXPECT_EQ(book->getEmptyNotice(), nullptr);
+        frames().runFor(0.3);
+        EXPECT_EQ(server.received(guest_book::kPageRequest).size(), pages) << "no new request";
+    }
+}
+
+TEST_F(PlayerBookTest, APullPastTheEndOfTwentyRowsLoadsTheNextPageFromTheEntriesHeld) {
+    const std::vector<Entry> first = someEntries(20, 100);
+    const struct {
+        const char* why;
+        std::vector<Entry> firstPage;
+        std::vector<Entry> nextPage;
+        bool hint;
+    } cases[] = {
+        {"fewer than 20 rows", someEntries(19, 100), {}, false},
+        {"an empty further page", first, {}, true},
+        {"a further page", first, someEntries(2, 50), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerGuestbook* book = openAnswered({}, {c.firstPage, c.nextPage});
+        ASSERT_NE(book, nullptr);
+        TableViewPet* list = book->getList();
+        ASSERT_NE(list, nullptr);
+        const std::size_t pages = server.received(guest_book::kPageRequest).size();
+        const engine::Vec2 inside = list->convertToWorldSpace(engine::Vec2(10, 10));
+        ASSERT_TRUE(book->pullBegan(inside));
+        list->setContentOffset(engine::Vec2(0, ScaleFactor::getIphoneIpadValue(100) + 5));
+        EXPECT_EQ(book->getRefreshHint() != nullptr, c.hint);
+        book->pullEnded();
+        EXPECT_EQ(book->getRefreshHint(), nullptr);
+        if (!c.hint) {
+            frames().runFor(0.3);
+            EXPECT_EQ(server.received(guest_book::kPageRequest).size(), pages);
+            continue;
+        }
+        EXPECT_TRUE(book->isLoadingMore());
+        ASSERT_EQ(book->getRows().size(), 21u);
+        EXPECT_EQ(book->getRows().back(), nullptr) << "the loading row";
+        EXPECT_EQ(book->tableCellSizeForIndex(book->getList(), 20).height, guest_book::rowHeight(nullptr));
+        EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, pages + 1).back(), body({kVisited, 0, 20, 0, 20}));
+        ASSERT_TRUE(until([&] { return !book->isLoadingMore(); }));
+        EXPECT_EQ(book->getRows().size(), 20u + c.nextPage.size());
+        EXPECT_NE(book->getRows().back(), nullptr);
+        if (c.nextPage.empty()) {
+            EXPECT_EQ(list->getContentOffset(), engine::Vec2::ZERO);
+        } else {
+            float added = 0.f;
+            for (std::size_t i = 20; i < book->getRows().size(); ++i) added += guest_book::rowHeight(book->getRows()[i]);
+            EXPECT_FLOAT_EQ(list->getContentOffset().y, -added) << "the rows in view stay in view";
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, TouchingTheViewersOwnEntryOpensNoMenuAndAnotherOpensTheThreeItems) {
+    PlayerGuestbook* book = openAnswered({}, {{{2, kUid, 0, "SGk=", "QW5u", kNow}, {1, 901, 0, "SGk=", "Qm8=", kNow}}});
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->rowAt(0), nullptr);
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(0));
+    EXPECT_EQ(book->getSelectedRow(), 0);
+    EXPECT_EQ(book->rowAt(0)->getBackground()->getColor(), kHighlight);
+    EXPECT_EQ(book->getMenu(), nullptr) << "the viewer's own entry";
+
+    myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_VISIT_TOWN")->setState(1);
+    myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_VISIT_TOWN")->getGameFunction()->setShow(1);
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(1));
+    EXPECT_EQ(book->getSelectedRow(), 1);
+    EXPECT_NE(book->rowAt(0)->getBackground()->getColor(), kHighlight) << "the old highlight undone";
+    ASSERT_NE(book->getMenu(), nullptr);
+    std::vector<std::string> titles;
+    for (engine::Label* l : book->getMenu()->getLabels()) titles.push_back(l->getString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"TXT_VISIT_ISLAND", "TXT_BASE_DETAIL", "TXT_ADD_TO_FRIEND"}));
+    EXPECT_EQ(book->getMenu()->getVisitFuid(), 901);
+    EXPECT_EQ(book->getMenu()->getLabels()[0]->getColor(), Color3B(183, 184, 174)) << "visit locked and shown";
+    EXPECT_NE(book->getMenu()->getLabels()[2]->getColor(), Color3B(183, 184, 174)) << "befriending is open";
+
+    // Befriending from the menu: the request and the light-blue toast.
+    ClewFont::getInstance()->reset();
+    book->getMenu()->setMenuCurrIndex(2);
+    book->menuListIndex(book->getMenu());
+    EXPECT_EQ(bodiesAt(server, 326913, 1).back(), body({901}));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Request sent"}) << "the text of TXT_ADD_FRIEND_TIPS";
+    EXPECT_EQ(lastToastColour(), Color3B(170, 249, 255));
+}
+
+TEST_F(PlayerBookTest, AFailedPageShowsTheRetryTextWhichAsksAgainAndAFailedProfileDoesNothing) {
+    server.on(guest_book::kProfileRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    server.on(guest_book::kPageRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    PlayerGuestbook* book = open(kVisited);
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->getProfileRequest(), nullptr);
+    ASSERT_NE(book->getPageRequest(), nullptr);
+    EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, 1).size(), 1u);
+    book->failMessage(book->getProfileRequest());
+    EXPECT_EQ(book->getFailText(), nullptr);
+    book->failMessage(book->getPageRequest());
+    ASSERT_NE(book->getFailText(), nullptr);
+    EXPECT_EQ(book->getFailText()->getString(), "TXT_GET_DATA_FAILED");
+    EXPECT_EQ(book->getFailText()->getColor(), Color3B(173, 51, 51));
+    ASSERT_NE(book->getWaitIndicator(), nullptr);
+    EXPECT_FALSE(book->getWaitIndicator()->isVisible());
+    touches.tap(Touches::centreOf(book->getFailText()));
+    frames().step();
+    EXPECT_EQ(book->getFailText(), nullptr);
+    EXPECT_TRUE(book->getWaitIndicator()->isVisible());
+    const auto sent = bodiesAt(server, guest_book::kPageRequest, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], sent[0]) << "the same request again";
 }
 
 }  // namespace
