@@ -17,6 +17,8 @@
 #include "Model/TimeManager.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
+#include "engine/base/Boxed.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/Layer.h"
@@ -785,6 +787,210 @@ TEST_F(PlayerBookTest, AFailedPageShowsTheRetryTextWhichAsksAgainAndAFailedProfi
     const auto sent = bodiesAt(server, guest_book::kPageRequest, 2);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], sent[0]) << "the same request again";
+}
+
+
+// --- the own guest book ----------------------------------------------------------------------------
+
+/** What "GUSET_NEW_AIR" carried, in order. */
+class NewMarkLog : public engine::Ref {
+public:
+    NewMarkLog() {
+        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(NewMarkLog::onNote), "GUSET_NEW_AIR",
+                                                               nullptr);
+    }
+    ~NewMarkLog() override {
+        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
+    }
+    void onNote(engine::Ref* obj) {
+        auto* boxed = dynamic_cast<engine::Bool*>(obj);
+        seen.push_back(boxed != nullptr && boxed->getValue() ? "true" : boxed != nullptr ? "false" : "none");
+    }
+    std::vector<std::string> seen;
+};
+
+class MyBookTest : public PlayerBookTest {
+protected:
+    /** The server answers each page with the held entries of the filter it was asked for, or with `filterOverride`. */
+    void answerOwnPages(std::vector<Entry> all, std::vector<Entry> priv, int filterOverride = -1) {
+        server.on(guest_book::kPageRequest, [this, all, priv, filterOverride](const engine::test::Frame& f, FakeServer::Conn& conn) {
+            const int filter = f.body.size() >= 12 ? f.body[8] : 0;
+            const std::vector<Entry>& held = filter == 1 ? priv : all;
+            const int offset = f.body.size() >= 16 ? f.body[12] : 0;
+            std::vector<Entry> page;
+            for (std::size_t i = static_cast<std::size_t>(offset); i < held.size() && page.size() < 20; ++i) page.push_back(held[i]);
+            server.reply(conn, guest_book::kPageReply,
+                         BodyWriter().u32(static_cast<uint32_t>(filterOverride >= 0 ? filterOverride : filter)).block(bookBlock(page)).take());
+        });
+    }
+    MyGuestBook* openOwn() {
+        closeAllWindows();
+        MyGuestBook* book = MyGuestBook::CreateMyGuest();
+        EXPECT_NE(book, nullptr);
+        if (book == nullptr) return nullptr;
+        book->addAtSceneCenter(false, true);
+        EXPECT_TRUE(until([&] { return book->getIsMoveOver(); }));
+        return book;
+    }
+    void waitForPage(MyGuestBook* book) { EXPECT_TRUE(until([&] { return book->getPageRequest() == nullptr; })); }
+    std::vector<int> shown(MyGuestBook* book) {
+        std::vector<int> out;
+        for (const GuestBookInfoData* e : book->getRows()) out.push_back(e != nullptr ? e->getGbid() : -1);
+        return out;
+    }
+};
+
+TEST_F(MyBookTest, OpeningClearsTheNewMarkAndEachTabAsksWithItsFilter) {
+    NewMarkLog marks;
+    server.on(guest_book::kPageRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    MyGuestBook* book = MyGuestBook::CreateMyGuest();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(marks.seen, std::vector<std::string>{"false"}) << "before any reply";
+    EXPECT_EQ(book->getName(), MyGuestBook::kName);
+
+    answerOwnPages({{5, 901, 0, "SGk=", "Qm8=", kNow}, {4, 902, 1, "SGk=", "Q3k=", kNow}}, {});
+    book = openOwn();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, 1).back(), body({kUid, 0, 0, 0, 20}));
+    waitForPage(book);
+    EXPECT_EQ(shown(book), (std::vector<int>{5, 4}));
+    EXPECT_EQ(book->getActiveTab(), MyGuestBook::kAllTab);
+    EXPECT_EQ(book->getTab(MyGuestBook::kAllTab)->getColor(), Color3B(126, 210, 34));
+
+    const struct {
+        const char* why;
+        int tab;
+        int filter;  // -1: nothing sent
+        std::vector<int> rows;
+        bool notice;
+    } steps[] = {
+        {"the private tab without private entries", MyGuestBook::kPrivateTab, 1, {}, true},
+        {"the green tab again", MyGuestBook::kPrivateTab, -1, {}, true},
+        {"back to all entries", MyGuestBook::kAllTab, 0, {5, 4}, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.why);
+        const std::size_t before = server.received(guest_book::kPageRequest).size();
+        tap(book->getTab(step.tab));
+        if (step.filter < 0) {
+            frames().runFor(0.3);
+            EXPECT_EQ(server.received(guest_book::kPageRequest).size(), before);
+        } else {
+            EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, before + 1).back(), body({kUid, step.filter, 0, 0, 20}));
+            waitForPage(book);
+        }
+        EXPECT_EQ(book->getActiveTab(), step.tab);
+        EXPECT_EQ(book->getTab(step.tab)->getColor(), Color3B(126, 210, 34));
+        EXPECT_EQ(book->getTab(step.tab == MyGuestBook::kAllTab ? MyGuestBook::kPrivateTab : MyGuestBook::kAllTab)->getColor(),
+                  Color3B(90, 170, 197));
+        EXPECT_EQ(shown(book), step.rows);
+        const bool notice = book->getEmptyNotice() != nullptr && book->getEmptyNotice()->isVisible();
+        EXPECT_EQ(notice, step.notice);
+        if (notice) {
+            EXPECT_EQ(book->getEmptyNotice()->getString(), "TXT_GUESTBOOK_NONE_TIPS");
+        }
+    }
+}
+
+TEST_F(MyBookTest, AReplyWithAnUnknownFilterAddsNothing) {
+    answerOwnPages({{5, 901, 0, "SGk=", "Qm8=", kNow}}, {}, 7);
+    MyGuestBook* book = openOwn();
+    ASSERT_NE(book, nullptr);
+    waitForPage(book);
+    EXPECT_TRUE(book->getAllEntries().empty());
+    EXPECT_TRUE(book->getPrivateEntries().empty());
+    EXPECT_TRUE(book->getRows().empty());
+}
+
+TEST_F(MyBookTest, DeletingAnEntrySlidesItOutMovesLaterRowsUpAndAsksTheNextPageFromOneLower) {
+    const std::vector<Entry> three = {{9, 901, 0, "SGk=", "Qm8=", kNow}, {8, 902, 0, "SGk=", "Q3k=", kNow}, {7, 903, 0, "SGk=", "RGk=", kNow}};
+    const struct {
+        const char* why;
+        std::vector<Entry> held;
+        int row;
+        std::vector<int> left;
+        bool offsetKept;
+    } cases[] = {
+        {"the only row", {three[0]}, 0, {}, true},
+        {"the last of several", three, 2, {9, 8}, true},
+        {"a middle row", three, 1, {9, 7}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        answerOwnPages(c.held, {});
+        MyGuestBook* book = openOwn();
+        ASSERT_NE(book, nullptr);
+        waitForPage(book);
+        ASSERT_NE(book->getList(), nullptr);
+        std::vector<Color3B> colours;
+        for (std::size_t i = 0; i < c.held.size(); ++i) colours.push_back(book->rowAt(static_cast<ssize_t>(i))->getOwnColour());
+        const std::size_t deletes = server.received(326934).size();
+        book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(c.row));
+        ASSERT_NE(book->getMenu(), nullptr) << "every entry opens the menu";
+        EXPECT_EQ(book->getMenu()->getLabels().size(), 4u);
+        EXPECT_EQ(book->getMenu()->getLabels()[3]->getString(), "TXT_DELETE_MESSAGE1");
+        const engine::Vec2 before = book->getList()->getContentOffset();
+        const float deletedHeight = guest_book::rowHeight(book->getRows()[static_cast<std::size_t>(c.row)]);
+        book->getMenu()->setMenuCurrIndex(3);
+        book->menuListIndex(book->getMenu());
+        // The slide is over by now; later rows move up with their colours swapped.
+        frames().runFor(0.32);
+        for (std::size_t i = static_cast<std::size_t>(c.row) + 1; i < c.held.size(); ++i) {
+            GuestCell* later = book->rowAt(static_cast<ssize_t>(i));
+            ASSERT_NE(later, nullptr);
+            EXPECT_NE(later->getOwnColour(), colours[i]) << "row " << i << " swapped colour";
+        }
+        ASSERT_TRUE(until([&] { return book->getRows().size() + 1 == c.held.size(); }));
+        EXPECT_EQ(bodiesAt(server, 326934, deletes + 1).back(), body({c.held[static_cast<std::size_t>(c.row)].gbid}));
+        EXPECT_EQ(shown(book), c.left);
+        EXPECT_EQ(book->getSelectedRow(), GuestBookWindow::kNoRow);
+        const engine::Vec2 after = book->getList()->getContentOffset();
+        if (c.offsetKept) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_FLOAT_EQ(after.y, before.y + deletedHeight) << "the rows above stay where they were";
+        }
+        // A further page is asked from the size of the tab's list, now one lower.
+        EXPECT_EQ(book->getAllEntries().size() + 1, c.held.size());
+    }
+}
+
+TEST_F(MyBookTest, TheSettingsShowTheCurrentPermissionAndSaveWhatIsChosen) {
+    answerOwnPages({}, {});
+    const struct {
+        const char* why;
+        int current;
+        int touched;  // -1: saved without a touch
+        int saved;
+    } cases[] = {
+        {"friends, saved untouched", 1, -1, 1},
+        {"everyone, then nobody", 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        myAccount->setGuestbookadd(c.current);
+        MyGuestBook* book = openOwn();
+        ASSERT_NE(book, nullptr);
+        waitForPage(book);
+        tap(book->getSettingButton());
+        ASSERT_TRUE(book->isSettingsShown());
+        EXPECT_FALSE(book->getTab(MyGuestBook::kAllTab)->isVisible());
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(book->getPermissionButton(p)->getColor(), p == c.current ? Color3B(126, 210, 34) : Color3B(90, 170, 197));
+        }
+        if (c.touched >= 0) {
+            tap(book->getPermissionButton(c.touched));
+            EXPECT_EQ(book->getPermissionButton(c.touched)->getColor(), Color3B(126, 210, 34));
+        }
+        const std::size_t before = server.received(326931).size();
+        tap(book->getSaveButton());
+        EXPECT_EQ(bodiesAt(server, 326931, before + 1).back(), body({c.saved}));
+        EXPECT_EQ(myAccount->getGuestbookadd(), c.saved);
+        EXPECT_FALSE(book->isSettingsShown());
+        EXPECT_TRUE(book->getTab(MyGuestBook::kAllTab)->isVisible());
+        ASSERT_NE(book->getEmptyNotice(), nullptr);
+        EXPECT_TRUE(book->getEmptyNotice()->isVisible()) << "back on an empty book";
+    }
 }
 
 }  // namespace
