@@ -533,6 +533,52 @@ protected:
     }
 };
 
+TEST_F(GuestBookTest, HostileProfileBodiesFillOnlyFromBlocksThatParseWhole) {
+    LOADING::mUserInfo user;
+    user.set_uid(kVisited);
+    user.set_username("Qm8=");
+    user.set_guestbookadd(2);
+    user.set_incode("QUJD");
+    GUILD::mPlayerGuildType guild;
+    guild.set_guid(5);
+    guild.set_gname("not base64!");
+    guild.set_membertype(1);
+    const std::string userBytes = MessageCodec::encode(user);
+    const std::string guildBytes = MessageCodec::encode(guild);
+    const std::vector<uint8_t> garbage = {0xff, 0xff, 0xff, 0xff};
+    const struct {
+        const char* why;
+        std::vector<uint8_t> body;
+        int tamed;
+        int uid;
+        int role;
+    } cases[] = {
+        {"whole", BodyWriter().u32(0).u32(6).block(userBytes).block(guildBytes).take(), 6, kVisited, 1},
+        {"no kingdom block", BodyWriter().u32(0).u32(6).block(userBytes).take(), 6, kVisited, 0},
+        {"counts that disagree", BodyWriter().u32(0).u32(6).u32(static_cast<uint32_t>(userBytes.size())).u32(1).raw({userBytes.begin(), userBytes.end()}).take(), 6, 0, 0},
+        {"a count past the end", BodyWriter().u32(0).u32(6).u32(4000).u32(4000).take(), 6, 0, 0},
+        {"garbage player block, kingdom after it", BodyWriter().u32(0).u32(6).block(garbage).block(guildBytes).take(), 6, 0, 1},
+        {"no tamed count", BodyWriter().u32(0).take(), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CMessage reply = received(c.body);
+        PlayerInfo profile;
+        EXPECT_EQ(guest_book::readProfile(reply, profile), c.tamed);
+        EXPECT_EQ(profile.getUid(), c.uid);
+        EXPECT_EQ(profile.getMembertype(), c.role);
+        if (c.uid != 0) {
+            EXPECT_EQ(profile.getUsername(), "Bo");
+            EXPECT_EQ(profile.getGuestbookadd(), 2);
+            EXPECT_EQ(profile.getIncode(), "QUJD") << "kept as sent";
+        }
+        if (c.role != 0) {
+            EXPECT_EQ(profile.getGuidID(), 5);
+            EXPECT_EQ(profile.getGname(), "") << "a name that is not Base64 shows empty";
+        }
+    }
+}
+
 TEST_F(PlayerBookTest, TheCardIsBuiltOnlyAfterBothRepliesInEitherOrderAndNeverForUidZero) {
     const struct {
         const char* why;
