@@ -7,6 +7,7 @@
 #include "Features/Social/MyGuestBook.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Features/Profile/PlayerInfo.h"
+#include "Features/Profile/PromptBox.h"
 #include "UI/MenuList.h"
 #include "UI/TableViewPet.h"
 #include "Foundation/ScaleFactor.h"
@@ -808,6 +809,31 @@ TEST_F(PlayerBookTest, TouchingTheViewersOwnEntryOpensNoMenuAndAnotherOpensTheTh
     EXPECT_EQ(bodiesAt(server, 326913, 1).back(), body({901}));
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Request sent"}) << "the text of TXT_ADD_FRIEND_TIPS";
     EXPECT_EQ(lastToastColour(), Color3B(170, 249, 255));
+}
+
+TEST_F(PlayerBookTest, ThePrivateEntrysTooltipOpensOnTheEyesPressAndClosesOnItsRelease) {
+    PlayerGuestbook* book = openAnswered({}, {{{2, 901, 1, "SGk=", "Qm8=", kNow}, {1, 902, 0, "SGk=", "Q3k=", kNow}}});
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->rowAt(0), nullptr);
+    ASSERT_NE(book->rowAt(0)->getEye(), nullptr);
+    EXPECT_TRUE(book->rowAt(0)->getEye()->isVisible());
+    EXPECT_TRUE(book->rowAt(1)->getEye() == nullptr || !book->rowAt(1)->getEye()->isVisible()) << "a public entry has no eye";
+
+    // Its top-left corner before the press scales it.
+    const engine::Sprite* eye = book->rowAt(0)->getEye();
+    const engine::Vec2 corner = eye->getParent()->convertToWorldSpace(
+        engine::Vec2(eye->getBoundingBox().getMinX(), eye->getBoundingBox().getMaxY()));
+    const int id = touches.down(Touches::centreOf(eye));
+    frames().step();
+    ASSERT_NE(book->getTooltip(), nullptr);
+    EXPECT_EQ(book->getTooltip()->getFirstText(), "TXT_GUESTBOOK_PRIVATE_SEE_TIPS1");
+    EXPECT_EQ(book->getTooltip()->getPoint(), corner);
+    const float screen = engine::Director::getInstance()->getWinSize().width;
+    const bool pastEdge = corner.x + book->getTooltip()->getContentSize().width > screen;
+    EXPECT_EQ(book->getTooltip()->getAnchorPoint().x, pastEdge ? 1.f : 0.f);
+    touches.up(id);
+    frames().step();
+    EXPECT_EQ(book->getTooltip(), nullptr);
 }
 
 TEST_F(PlayerBookTest, AFailedPageShowsTheRetryTextWhichAsksAgainAndAFailedProfileDoesNothing) {
