@@ -104,7 +104,7 @@ GuestBookWindow::~GuestBookWindow() {
     unscheduleAllCallbacks();
     guest_book::drop(_pageRequest);
     if (_menu != nullptr) _menu->setMenuListDelegate(nullptr);
-    if (_tooltip != nullptr) _tooltip->removeFromParent();
+    eyeReleased();
 }
 
 bool GuestBookWindow::initGuestWindow(const std::string& titleKey) {
@@ -346,6 +346,11 @@ void GuestBookWindow::befriend(int puid) {
 
 void GuestBookWindow::menuListCloseDelegate() {
     _menuJustClosed = true;
+    _menu = nullptr;
+}
+
+void GuestBookWindow::menuListClose() {
+    // After a pick the list forgets this window and removes itself.
     _menu = nullptr;
 }
 

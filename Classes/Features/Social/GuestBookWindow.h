@@ -46,6 +46,7 @@ public:
     ssize_t numberOfCellsInTableView(TableViewPet* table) override;
     void menuListIndex(MenuList* list) override;
     void menuListCloseDelegate() override;
+    void menuListClose() override;
     void failMessage(MessageRequest* request) override;
 
     /** The pull gesture's touch: where it began (world space), and its end. */

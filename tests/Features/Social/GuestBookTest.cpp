@@ -809,6 +809,14 @@ TEST_F(PlayerBookTest, TouchingTheViewersOwnEntryOpensNoMenuAndAnotherOpensTheTh
     EXPECT_EQ(bodiesAt(server, 326913, 1).back(), body({901}));
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Request sent"}) << "the text of TXT_ADD_FRIEND_TIPS";
     EXPECT_EQ(lastToastColour(), Color3B(170, 249, 255));
+
+    // A pick through the list closes it, and the next row opens a menu again.
+    ASSERT_NE(book->getMenu()->getMenuListFotIndex(1), nullptr);
+    touches.tap(Touches::centreOf(book->getMenu()->getMenuListFotIndex(1)));
+    frames().step();
+    EXPECT_EQ(book->getMenu(), nullptr);
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(1));
+    EXPECT_NE(book->getMenu(), nullptr);
 }
 
 TEST_F(PlayerBookTest, ThePrivateEntrysTooltipOpensOnTheEyesPressAndClosesOnItsRelease) {
