@@ -1,6 +1,7 @@
-// Fuzz target: arbitrary bodies after the frame header for the replies the social windows read themselves: the travel list (392221) and a guest-book page (392213).
+// Fuzz target: arbitrary bodies after the frame header for the replies the social windows read themselves: the travel list (392221), a guest-book page (392213) and a guest-book owner's profile (391981).
 #include "FuzzFrames.h"
 #include "QuietProtobuf.h"
+#include "Features/Profile/PlayerInfo.h"
 #include "Features/Social/ActiveUserLayer.h"
 #include "Features/Social/GuestBookInfoData.h"
 #include "Model/AccountManager.h"
@@ -11,6 +12,7 @@
 
 #include "user_function.pb.h"
 #include "user_guestbook.pb.h"
+#include "user_loading.pb.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,17 +64,36 @@ void checkGuestBookPage(const uint8_t* body, std::size_t size) {
     if (page.entries.size() > static_cast<std::size_t>(whole.bookslist_size())) std::abort();
 }
 
+/** A profile: the player's fields only from a block that parses whole, the tamed count only when it is there. */
+void checkProfile(const uint8_t* body, std::size_t size) {
+    const std::vector<char> frame = fuzz::frame(guest_book::kProfileReply, body, size);
+    CMessage message;
+    message.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    PlayerInfo profile;
+    const int tamed = guest_book::readProfile(message, profile);
+    if (size < 8 && tamed != 0) std::abort();
+    CMessage again;
+    again.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    again.GetLong();
+    again.GetLong();
+    LOADING::mUserInfo user;
+    const bool parsed = size >= 8 && again.GetProto(user);
+    if (!parsed && (profile.getUid() != 0 || !profile.getUsername().empty())) std::abort();
+}
+
 }  // namespace
 
-// The first byte chooses the reader by its value modulo 3: the travel list in the town or while
-// visiting, or a guest-book page.
+// The first byte chooses the reader by its value modulo 4: the travel list in the town or while
+// visiting, a guest-book page, or a profile.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::setLogToStderr(false), fuzz_protobuf::quiet(), true);
     (void)quiet;
     if (size < 1 || size > (1u << 16)) return 0;
     AccountManager::getInstance();
-    const int reader = data[0] % 3;
-    if (reader == 2) {
+    const int reader = data[0] % 4;
+    if (reader == 3) {
+        checkProfile(data + 1, size - 1);
+    } else if (reader == 2) {
         checkGuestBookPage(data + 1, size - 1);
     } else {
         checkTravelList(data + 1, size - 1, reader == 1);

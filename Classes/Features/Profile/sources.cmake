@@ -10,4 +10,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ItemTuJian.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetTuJian.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPartnerManeger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectButton.cpp
 )

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CMessage;
+class PlayerInfo;
 
 /** One entry; a new record holds zeros and empty texts. Owned by the window that holds it. */
 class GuestBookInfoData {
@@ -79,5 +80,21 @@ GuestBookPage readPage(CMessage& reply);
 /** The list row height for an entry: 72 for the loading row (null), else 72 plus the height of
  *  its content wrapped at 817 in the system font at 17, both scaled and cut to whole units. */
 float rowHeight(const GuestBookInfoData* entry);
+
+/** The profile exchange of another player's book: request 326703 [own uid, target], reply 391981. */
+constexpr int kProfileRequest = 326703;
+constexpr int kProfileReply = 391981;
+
+/** A new request frame [own uid, target]. */
+CMessage* profileRequest(int target);
+
+/**
+ * The reply body after the frame header: [u32 skipped][u32 tamed][block of LOADING::mUserInfo]
+ * [block of GUILD::mPlayerGuildType]. The player's fields go into `profile` only from a block
+ * that parses whole, the kingdom's likewise from its own block; names are Base64-decoded (empty
+ * when they are not Base64), the invitation code kept as sent. Returns the tamed count, 0 when
+ * the reply is too short to hold it.
+ */
+int readProfile(CMessage& reply, PlayerInfo& profile);
 
 }  // namespace guest_book

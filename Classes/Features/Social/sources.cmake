@@ -6,6 +6,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GuestBookInfoData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuestCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuestMessage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuestBookWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerGuestbook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatDataInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatClewFont.cpp

@@ -720,13 +720,8 @@ bool BaseLayer::touchFixedBuildSprite(const engine::Touch* touch) {
                 const std::string target =
                     record != nullptr && record->getGameFunction() != nullptr ? record->getGameFunction()->getTarget() : "";
                 toast(target, kToastOrange);
-            } else if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
-                PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(_currentAccount->getUid());
-                if (book != nullptr) {
-                    const engine::Size view = engine::Director::getInstance()->getVisibleSize();
-                    book->setPosition(engine::Vec2(view.width / 2, view.height / 2));
-                    scene->addChild(book);
-                }
+            } else if (PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(_currentAccount->getUid())) {
+                book->addAtSceneCenter(true, true);
             }
         }
         return true;

@@ -4,6 +4,12 @@
 #include "Features/Social/GuestBookInfoData.h"
 #include "Features/Social/GuestCell.h"
 #include "Features/Social/GuestMessage.h"
+#include "Features/Social/MyGuestBook.h"
+#include "Features/Social/PlayerGuestbook.h"
+#include "Features/Profile/PlayerInfo.h"
+#include "Features/Profile/PromptBox.h"
+#include "UI/MenuList.h"
+#include "UI/TableViewPet.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
@@ -12,11 +18,15 @@
 #include "Model/TimeManager.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
+#include "engine/base/Boxed.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/Layer.h"
 
 #include "user_guestbook.pb.h"
+#include "user_guild.pb.h"
+#include "user_loading.pb.h"
 
 #include <climits>
 #include <cmath>
@@ -430,6 +440,636 @@ TEST_F(GuestMessageTest, EditingRaisesTheDialogAndTheShieldGoesShortlyAfterOrWit
         dialog->removeWindowFromParent();
         frames().step();
         EXPECT_EQ(shield(), nullptr);
+    }
+}
+
+
+// --- another player's card and book --------------------------------------------------------------
+
+struct Card {
+    int tamed = 5;
+    int permission = 0;
+    int role = 0;
+    std::string kingdom;  // Base64 as it travels
+};
+
+std::vector<uint8_t> profileBody(const Card& card) {
+    LOADING::mUserInfo user;
+    user.set_uid(kVisited);
+    user.set_username("Qm8=");
+    user.set_vip(2);
+    user.set_exp(300);
+    user.set_guestbookadd(card.permission);
+    GUILD::mPlayerGuildType guild;
+    guild.set_guid(card.kingdom.empty() ? 0 : 5);
+    guild.set_gname(card.kingdom);
+    guild.set_membertype(card.role);
+    // The server's leading word comes with its reply.
+    return BodyWriter()
+        .u32(static_cast<uint32_t>(card.tamed))
+        .block(MessageCodec::encode(user))
+        .block(MessageCodec::encode(guild))
+        .take();
+}
+
+std::vector<uint8_t> pageBody(const std::vector<Entry>& entries) { return BodyWriter().u32(0).block(bookBlock(entries)).take(); }
+
+std::vector<Entry> someEntries(int count, int firstGbid) {
+    std::vector<Entry> out;
+    for (int i = 0; i < count; ++i) out.push_back({firstGbid - i, 901 + i % 3, i % 2, "SGk=", "Qm8=", 0});
+    return out;
+}
+
+class PlayerBookTest : public GuestMessageTest {
+protected:
+    void SetUp() override {
+        GuestMessageTest::SetUp();
+        freshPlayer();
+        myAccount->setUsername("Ann");
+    }
+    /** The window of that player, slid in; the server answers the two requests as told. */
+    PlayerGuestbook* open(int uid) {
+        closeAllWindows();
+        PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(uid);
+        EXPECT_NE(book, nullptr);
+        if (book == nullptr) return nullptr;
+        book->addAtSceneCenter(false, true);
+        EXPECT_TRUE(until([&] { return book->getIsMoveOver(); }));
+        return book;
+    }
+    void answerProfile(const Card& card) {
+        server.on(guest_book::kProfileRequest, [this, card](const engine::test::Frame&, FakeServer::Conn& conn) {
+            server.reply(conn, guest_book::kProfileReply, profileBody(card));
+        });
+    }
+    void answerPages(const std::vector<std::vector<Entry>>& pages) {
+        auto next = std::make_shared<std::size_t>(0);
+        server.on(guest_book::kPageRequest, [this, pages, next](const engine::test::Frame&, FakeServer::Conn& conn) {
+            const std::vector<Entry> none;
+            server.reply(conn, guest_book::kPageReply, pageBody(*next < pages.size() ? pages[(*next)++] : none));
+        });
+    }
+    PlayerGuestbook* openAnswered(const Card& card, const std::vector<std::vector<Entry>>& pages) {
+        answerProfile(card);
+        answerPages(pages);
+        PlayerGuestbook* book = open(kVisited);
+        if (book != nullptr) {
+            EXPECT_TRUE(until([&] { return book->getCard() != nullptr; }));
+        }
+        return book;
+    }
+    static std::string cardText(PlayerGuestbook* book, const char* name) {
+        auto* label = dynamic_cast<engine::Label*>(book->getCard()->getChildByName(name));
+        return label != nullptr ? label->getString() : "<none>";
+    }
+    void befriend(int uid) {
+        auto* f = new ZQFriend();
+        f->setFuid(uid);
+        myAccount->getPFriendManager()->addFriendForFriend(f);
+    }
+    std::vector<int> shownGbids(PlayerGuestbook* book) {
+        std::vector<int> out;
+        for (const GuestBookInfoData* e : book->getRows()) out.push_back(e != nullptr ? e->getGbid() : -1);
+        return out;
+    }
+};
+
+TEST_F(GuestBookTest, HostileProfileBodiesFillOnlyFromBlocksThatParseWhole) {
+    LOADING::mUserInfo user;
+    user.set_uid(kVisited);
+    user.set_username("Qm8=");
+    user.set_guestbookadd(2);
+    user.set_incode("QUJD");
+    GUILD::mPlayerGuildType guild;
+    guild.set_guid(5);
+    guild.set_gname("not base64!");
+    guild.set_membertype(1);
+    const std::string userBytes = MessageCodec::encode(user);
+    const std::string guildBytes = MessageCodec::encode(guild);
+    const std::vector<uint8_t> garbage = {0xff, 0xff, 0xff, 0xff};
+    const struct {
+        const char* why;
+        std::vector<uint8_t> body;
+        int tamed;
+        int uid;
+        int role;
+    } cases[] = {
+        {"whole", BodyWriter().u32(0).u32(6).block(userBytes).block(guildBytes).take(), 6, kVisited, 1},
+        {"no kingdom block", BodyWriter().u32(0).u32(6).block(userBytes).take(), 6, kVisited, 0},
+        {"counts that disagree", BodyWriter().u32(0).u32(6).u32(static_cast<uint32_t>(userBytes.size())).u32(1).raw({userBytes.begin(), userBytes.end()}).take(), 6, 0, 0},
+        {"a count past the end", BodyWriter().u32(0).u32(6).u32(4000).u32(4000).take(), 6, 0, 0},
+        {"garbage player block, kingdom after it", BodyWriter().u32(0).u32(6).block(garbage).block(guildBytes).take(), 6, 0, 1},
+        {"no tamed count", BodyWriter().u32(0).take(), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CMessage reply = received(c.body);
+        PlayerInfo profile;
+        EXPECT_EQ(guest_book::readProfile(reply, profile), c.tamed);
+        EXPECT_EQ(profile.getUid(), c.uid);
+        EXPECT_EQ(profile.getMembertype(), c.role);
+        if (c.uid != 0) {
+            EXPECT_EQ(profile.getUsername(), "Bo");
+            EXPECT_EQ(profile.getGuestbookadd(), 2);
+            EXPECT_EQ(profile.getIncode(), "QUJD") << "kept as sent";
+        }
+        if (c.role != 0) {
+            EXPECT_EQ(profile.getGuidID(), 5);
+            EXPECT_EQ(profile.getGname(), "") << "a name that is not Base64 shows empty";
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, TheCardIsBuiltOnlyAfterBothRepliesInEitherOrderAndNeverForUidZero) {
+    const struct {
+        const char* why;
+        int uid;
+        bool profileFirst;
+        bool card;
+    } cases[] = {
+        {"profile first", kVisited, true, true},
+        {"page first", kVisited, false, true},
+        {"uid 0", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::size_t profiles = server.received(guest_book::kProfileRequest).size();
+        const std::size_t pages = server.received(guest_book::kPageRequest).size();
+        // Only the first reply is answered by the server's script; the second is pushed later.
+        server.on(guest_book::kProfileRequest, [this, c](const engine::test::Frame&, FakeServer::Conn& conn) {
+            if (c.profileFirst) server.reply(conn, guest_book::kProfileReply, profileBody({}));
+        });
+        server.on(guest_book::kPageRequest, [this, c](const engine::test::Frame&, FakeServer::Conn& conn) {
+            if (!c.profileFirst) server.reply(conn, guest_book::kPageReply, pageBody({}));
+        });
+        PlayerGuestbook* book = open(c.uid);
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->getTag(), PlayerGuestbook::kTag);
+        EXPECT_EQ(bodiesAt(server, guest_book::kProfileRequest, profiles + 1).back(), body({c.uid}));
+        EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, pages + 1).back(), body({c.uid, 0, 0, 0, 20}));
+        ASSERT_TRUE(until([&] { return book->getWaitIndicator() == nullptr; })) << "the first reply removes the wait";
+        EXPECT_EQ(book->getCard(), nullptr);
+        FakeServer::Conn& conn = server.connection(server.connections() - 1);
+        if (c.profileFirst) {
+            server.push(conn, guest_book::kPageReply, pageBody({}));
+        } else {
+            server.push(conn, guest_book::kProfileReply, profileBody({}));
+        }
+        if (c.card) {
+            ASSERT_TRUE(until([&] { return book->getCard() != nullptr; }));
+            EXPECT_EQ(cardText(book, "nameLabel"), "Bo");
+            ASSERT_NE(book->getEmptyNotice(), nullptr);
+            EXPECT_TRUE(book->getEmptyNotice()->isVisible());
+            EXPECT_EQ(book->getList(), nullptr);
+        } else {
+            ASSERT_TRUE(until([&] { return book->getProfileRequest() == nullptr && book->getPageRequest() == nullptr; }));
+            EXPECT_EQ(book->getCard(), nullptr);
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, TheCardShowsTamedPetsAgainstFormsAndTheKingdomTitleOnlyForKingAndDuke) {
+    const std::size_t forms = myAccount->getPetsManager()->getPetBreedInfoAllVector().size();
+    const struct {
+        const char* why;
+        Card card;
+        std::string title;
+        std::string kingdom;
+    } cases[] = {
+        {"king", {7, 0, 1, "S2luZ2RvbQ=="}, "(TXT_BASE_KING)", "Kingdom"},
+        {"duke", {0, 0, 2, "S2luZ2RvbQ=="}, "(TXT_BASE_DUKE)", "Kingdom"},
+        {"civilian", {3, 0, 3, "S2luZ2RvbQ=="}, "", "Kingdom"},
+        {"outside any kingdom", {3, 0, 0, ""}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerGuestbook* book = openAnswered(c.card, {});
+        ASSERT_NE(book, nullptr);
+        ASSERT_NE(book->getCard(), nullptr);
+        EXPECT_EQ(cardText(book, "tamedFigures"), std::to_string(c.card.tamed) + " /" + std::to_string(forms));
+        EXPECT_EQ(cardText(book, "kingdomTitle"), c.title);
+        EXPECT_EQ(cardText(book, "kingdomName"), c.kingdom);
+        engine::Node* badge = book->getCard()->getChildByName("kingdomBadge");
+        if (c.kingdom.empty()) {
+            EXPECT_TRUE(badge == nullptr || !badge->isVisible()) << "no badge without a kingdom";
+        }
+        ASSERT_NE(book->getProfile(), nullptr);
+        EXPECT_EQ(book->getProfile()->getMembertype(), c.card.role);
+    }
+}
+
+TEST_F(PlayerBookTest, TheOwnersPermissionDecidesWhetherTheWriteDialogOpens) {
+    const struct {
+        const char* why;
+        int permission;
+        bool isFriend;
+        const char* refusal;
+    } cases[] = {
+        {"everyone", 0, false, nullptr},
+        {"friends, a friend", 1, true, nullptr},
+        {"friends, not a friend", 1, false, "TXT_GUESTBOOK_ADD_PERMISSIONS_FRIENDS"},
+        {"nobody, even a friend", 2, true, "TXT_GUESTBOOK_ADD_PERMISSIONS_NOBODY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!c.isFriend) {
+            myAccount->getPFriendManager()->removeFriendForFuid(kVisited);
+        } else if (!myAccount->getPFriendManager()->isFriend(kVisited)) {
+            befriend(kVisited);
+        }
+        PlayerGuestbook* book = openAnswered({0, c.permission, 0, ""}, {});
+        ASSERT_NE(book, nullptr);
+        ClewFont::getInstance()->reset();
+        tap(book->getCard()->getChildByName("addButton"));
+        frames().runFor(0.5);
+        BaseWindow* dialog = WindowManager::getInstance()->getWindowByTag(GuestMessage::kTag);
+        if (c.refusal == nullptr) {
+            EXPECT_NE(dialog, nullptr);
+            EXPECT_TRUE(toastTexts().empty());
+        } else {
+            EXPECT_EQ(dialog, nullptr);
+            EXPECT_EQ(toastTexts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(lastToastColour(), Color3B(255, 0, 0));
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, AWrittenEntryGoesInFrontWithTheNextGbidWithoutAskingAgain) {
+    const struct {
+        const char* why;
+        std::vector<Entry> held;
+        int gbid;
+    } cases[] = {
+        {"empty book", {}, 0},
+        {"two entries", {{7, 901, 0, "SGk=", "Qm8=", kNow}, {3, 902, 0, "SGk=", "Q3k=", kNow}}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerGuestbook* book = openAnswered({}, {c.held});
+        ASSERT_NE(book, nullptr);
+        const std::size_t pages = server.received(guest_book::kPageRequest).size();
+        tap(book->getCard()->getChildByName("addButton"));
+        ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() != book; }));
+        auto* dialog = dynamic_cast<GuestMessage*>(WindowManager::getInstance()->getTopWindow());
+        ASSERT_NE(dialog, nullptr);
+        frames().runFor(0.5);
+        tap(dialog->getChoice(1));
+        type(dialog, "hello");
+        tap(dialog->getSendButton());
+        ASSERT_TRUE(until([&] { return book->getEntries().size() == c.held.size() + 1; }));
+        const GuestBookInfoData& written = *book->getEntries().front();
+        EXPECT_EQ(written.getGbid(), c.gbid);
+        EXPECT_EQ(written.getPuid(), kUid);
+        EXPECT_EQ(written.getView(), 1);
+        EXPECT_EQ(written.getContent(), "hello");
+        EXPECT_EQ(written.getUsername(), "Ann");
+        EXPECT_EQ(written.getCreattime(), TimeManager::getInstance()->getCurrentTime());
+        ASSERT_NE(book->getList(), nullptr);
+        EXPECT_EQ(book->getRows().size(), c.held.size() + 1);
+        EXPECT_EQ(book->getEmptyNotice(), nullptr);
+        frames().runFor(0.3);
+        EXPECT_EQ(server.received(guest_book::kPageRequest).size(), pages) << "no new request";
+    }
+}
+
+TEST_F(PlayerBookTest, APullPastTheEndOfTwentyRowsLoadsTheNextPageFromTheEntriesHeld) {
+    const std::vector<Entry> first = someEntries(20, 100);
+    const struct {
+        const char* why;
+        std::vector<Entry> firstPage;
+        std::vector<Entry> nextPage;
+        bool hint;
+    } cases[] = {
+        {"fewer than 20 rows", someEntries(19, 100), {}, false},
+        {"an empty further page", first, {}, true},
+        {"a further page", first, someEntries(2, 50), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        PlayerGuestbook* book = openAnswered({}, {c.firstPage, c.nextPage});
+        ASSERT_NE(book, nullptr);
+        TableViewPet* list = book->getList();
+        ASSERT_NE(list, nullptr);
+        const std::size_t pages = server.received(guest_book::kPageRequest).size();
+        const engine::Vec2 inside = list->convertToWorldSpace(engine::Vec2(10, 10));
+        ASSERT_TRUE(book->pullBegan(inside));
+        list->setContentOffset(engine::Vec2(0, ScaleFactor::getIphoneIpadValue(100) + 5));
+        EXPECT_EQ(book->getRefreshHint() != nullptr, c.hint);
+        book->pullEnded();
+        EXPECT_EQ(book->getRefreshHint(), nullptr);
+        if (!c.hint) {
+            frames().runFor(0.3);
+            EXPECT_EQ(server.received(guest_book::kPageRequest).size(), pages);
+            continue;
+        }
+        EXPECT_TRUE(book->isLoadingMore());
+        ASSERT_EQ(book->getRows().size(), 21u);
+        EXPECT_EQ(book->getRows().back(), nullptr) << "the loading row";
+        EXPECT_EQ(book->tableCellSizeForIndex(book->getList(), 20).height, guest_book::rowHeight(nullptr));
+        EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, pages + 1).back(), body({kVisited, 0, 20, 0, 20}));
+        ASSERT_TRUE(until([&] { return !book->isLoadingMore(); }));
+        EXPECT_EQ(book->getRows().size(), 20u + c.nextPage.size());
+        EXPECT_NE(book->getRows().back(), nullptr);
+        if (c.nextPage.empty()) {
+            EXPECT_EQ(list->getContentOffset(), engine::Vec2::ZERO);
+        } else {
+            float added = 0.f;
+            for (std::size_t i = 20; i < book->getRows().size(); ++i) added += guest_book::rowHeight(book->getRows()[i]);
+            EXPECT_FLOAT_EQ(list->getContentOffset().y, -added) << "the rows in view stay in view";
+        }
+    }
+}
+
+TEST_F(PlayerBookTest, TouchingTheViewersOwnEntryOpensNoMenuAndAnotherOpensTheThreeItems) {
+    PlayerGuestbook* book = openAnswered({}, {{{2, kUid, 0, "SGk=", "QW5u", kNow}, {1, 901, 0, "SGk=", "Qm8=", kNow}}});
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->rowAt(0), nullptr);
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(0));
+    EXPECT_EQ(book->getSelectedRow(), 0);
+    EXPECT_EQ(book->rowAt(0)->getBackground()->getColor(), kHighlight);
+    EXPECT_EQ(book->getMenu(), nullptr) << "the viewer's own entry";
+
+    myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_VISIT_TOWN")->setState(1);
+    myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_VISIT_TOWN")->getGameFunction()->setShow(1);
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(1));
+    EXPECT_EQ(book->getSelectedRow(), 1);
+    EXPECT_NE(book->rowAt(0)->getBackground()->getColor(), kHighlight) << "the old highlight undone";
+    ASSERT_NE(book->getMenu(), nullptr);
+    std::vector<std::string> titles;
+    for (engine::Label* l : book->getMenu()->getLabels()) titles.push_back(l->getString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"TXT_VISIT_ISLAND", "TXT_BASE_DETAIL", "TXT_ADD_TO_FRIEND"}));
+    EXPECT_EQ(book->getMenu()->getVisitFuid(), 901);
+    EXPECT_EQ(book->getMenu()->getLabels()[0]->getColor(), Color3B(183, 184, 174)) << "visit locked and shown";
+    EXPECT_NE(book->getMenu()->getLabels()[2]->getColor(), Color3B(183, 184, 174)) << "befriending is open";
+
+    // Befriending from the menu: the request and the light-blue toast.
+    ClewFont::getInstance()->reset();
+    book->getMenu()->setMenuCurrIndex(2);
+    book->menuListIndex(book->getMenu());
+    EXPECT_EQ(bodiesAt(server, 326913, 1).back(), body({901}));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Request sent"}) << "the text of TXT_ADD_FRIEND_TIPS";
+    EXPECT_EQ(lastToastColour(), Color3B(170, 249, 255));
+
+    // A pick through the list closes it, and the next row opens a menu again.
+    ASSERT_NE(book->getMenu()->getMenuListFotIndex(1), nullptr);
+    touches.tap(Touches::centreOf(book->getMenu()->getMenuListFotIndex(1)));
+    frames().step();
+    EXPECT_EQ(book->getMenu(), nullptr);
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(1));
+    EXPECT_NE(book->getMenu(), nullptr);
+}
+
+TEST_F(PlayerBookTest, ThePrivateEntrysTooltipOpensOnTheEyesPressAndClosesOnItsRelease) {
+    PlayerGuestbook* book = openAnswered({}, {{{2, 901, 1, "SGk=", "Qm8=", kNow}, {1, 902, 0, "SGk=", "Q3k=", kNow}}});
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->rowAt(0), nullptr);
+    ASSERT_NE(book->rowAt(0)->getEye(), nullptr);
+    EXPECT_TRUE(book->rowAt(0)->getEye()->isVisible());
+    EXPECT_TRUE(book->rowAt(1)->getEye() == nullptr || !book->rowAt(1)->getEye()->isVisible()) << "a public entry has no eye";
+
+    // Its top-left corner before the press scales it.
+    const engine::Sprite* eye = book->rowAt(0)->getEye();
+    const engine::Vec2 corner = eye->getParent()->convertToWorldSpace(
+        engine::Vec2(eye->getBoundingBox().getMinX(), eye->getBoundingBox().getMaxY()));
+    const int id = touches.down(Touches::centreOf(eye));
+    frames().step();
+    ASSERT_NE(book->getTooltip(), nullptr);
+    EXPECT_EQ(book->getTooltip()->getFirstText(), "TXT_GUESTBOOK_PRIVATE_SEE_TIPS1");
+    EXPECT_EQ(book->getTooltip()->getPoint(), corner);
+    const float screen = engine::Director::getInstance()->getWinSize().width;
+    const bool pastEdge = corner.x + book->getTooltip()->getContentSize().width > screen;
+    EXPECT_EQ(book->getTooltip()->getAnchorPoint().x, pastEdge ? 1.f : 0.f);
+    touches.up(id);
+    frames().step();
+    EXPECT_EQ(book->getTooltip(), nullptr);
+}
+
+TEST_F(PlayerBookTest, AFailedPageShowsTheRetryTextWhichAsksAgainAndAFailedProfileDoesNothing) {
+    server.on(guest_book::kProfileRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    server.on(guest_book::kPageRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    PlayerGuestbook* book = open(kVisited);
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->getProfileRequest(), nullptr);
+    ASSERT_NE(book->getPageRequest(), nullptr);
+    EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, 1).size(), 1u);
+    book->failMessage(book->getProfileRequest());
+    EXPECT_EQ(book->getFailText(), nullptr);
+    book->failMessage(book->getPageRequest());
+    ASSERT_NE(book->getFailText(), nullptr);
+    EXPECT_EQ(book->getFailText()->getString(), "TXT_GET_DATA_FAILED");
+    EXPECT_EQ(book->getFailText()->getColor(), Color3B(173, 51, 51));
+    ASSERT_NE(book->getWaitIndicator(), nullptr);
+    EXPECT_FALSE(book->getWaitIndicator()->isVisible());
+    touches.tap(Touches::centreOf(book->getFailText()));
+    frames().step();
+    EXPECT_EQ(book->getFailText(), nullptr);
+    EXPECT_TRUE(book->getWaitIndicator()->isVisible());
+    const auto sent = bodiesAt(server, guest_book::kPageRequest, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], sent[0]) << "the same request again";
+}
+
+
+// --- the own guest book ----------------------------------------------------------------------------
+
+/** What "GUSET_NEW_AIR" carried, in order. */
+class NewMarkLog : public engine::Ref {
+public:
+    NewMarkLog() {
+        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(NewMarkLog::onNote), "GUSET_NEW_AIR",
+                                                               nullptr);
+    }
+    ~NewMarkLog() override {
+        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
+    }
+    void onNote(engine::Ref* obj) {
+        auto* boxed = dynamic_cast<engine::Bool*>(obj);
+        seen.push_back(boxed != nullptr && boxed->getValue() ? "true" : boxed != nullptr ? "false" : "none");
+    }
+    std::vector<std::string> seen;
+};
+
+class MyBookTest : public PlayerBookTest {
+protected:
+    /** The server answers each page with the held entries of the filter it was asked for, or with `filterOverride`. */
+    void answerOwnPages(std::vector<Entry> all, std::vector<Entry> priv, int filterOverride = -1) {
+        server.on(guest_book::kPageRequest, [this, all, priv, filterOverride](const engine::test::Frame& f, FakeServer::Conn& conn) {
+            const int filter = f.body.size() >= 12 ? f.body[8] : 0;
+            const std::vector<Entry>& held = filter == 1 ? priv : all;
+            const int offset = f.body.size() >= 16 ? f.body[12] : 0;
+            std::vector<Entry> page;
+            for (std::size_t i = static_cast<std::size_t>(offset); i < held.size() && page.size() < 20; ++i) page.push_back(held[i]);
+            server.reply(conn, guest_book::kPageReply,
+                         BodyWriter().u32(static_cast<uint32_t>(filterOverride >= 0 ? filterOverride : filter)).block(bookBlock(page)).take());
+        });
+    }
+    MyGuestBook* openOwn() {
+        closeAllWindows();
+        MyGuestBook* book = MyGuestBook::CreateMyGuest();
+        EXPECT_NE(book, nullptr);
+        if (book == nullptr) return nullptr;
+        book->addAtSceneCenter(false, true);
+        EXPECT_TRUE(until([&] { return book->getIsMoveOver(); }));
+        return book;
+    }
+    void waitForPage(MyGuestBook* book) { EXPECT_TRUE(until([&] { return book->getPageRequest() == nullptr; })); }
+    std::vector<int> shown(MyGuestBook* book) {
+        std::vector<int> out;
+        for (const GuestBookInfoData* e : book->getRows()) out.push_back(e != nullptr ? e->getGbid() : -1);
+        return out;
+    }
+};
+
+TEST_F(MyBookTest, OpeningClearsTheNewMarkAndEachTabAsksWithItsFilter) {
+    NewMarkLog marks;
+    server.on(guest_book::kPageRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    MyGuestBook* book = MyGuestBook::CreateMyGuest();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(marks.seen, std::vector<std::string>{"false"}) << "before any reply";
+    EXPECT_EQ(book->getName(), MyGuestBook::kName);
+
+    answerOwnPages({{5, 901, 0, "SGk=", "Qm8=", kNow}, {4, 902, 1, "SGk=", "Q3k=", kNow}}, {});
+    book = openOwn();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, 1).back(), body({kUid, 0, 0, 0, 20}));
+    waitForPage(book);
+    EXPECT_EQ(shown(book), (std::vector<int>{5, 4}));
+    EXPECT_EQ(book->getActiveTab(), MyGuestBook::kAllTab);
+    EXPECT_EQ(book->getTab(MyGuestBook::kAllTab)->getColor(), Color3B(126, 210, 34));
+
+    const struct {
+        const char* why;
+        int tab;
+        int filter;  // -1: nothing sent
+        std::vector<int> rows;
+        bool notice;
+    } steps[] = {
+        {"the private tab without private entries", MyGuestBook::kPrivateTab, 1, {}, true},
+        {"the green tab again", MyGuestBook::kPrivateTab, -1, {}, true},
+        {"back to all entries", MyGuestBook::kAllTab, 0, {5, 4}, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.why);
+        const std::size_t before = server.received(guest_book::kPageRequest).size();
+        tap(book->getTab(step.tab));
+        if (step.filter < 0) {
+            frames().runFor(0.3);
+            EXPECT_EQ(server.received(guest_book::kPageRequest).size(), before);
+        } else {
+            EXPECT_EQ(bodiesAt(server, guest_book::kPageRequest, before + 1).back(), body({kUid, step.filter, 0, 0, 20}));
+            waitForPage(book);
+        }
+        EXPECT_EQ(book->getActiveTab(), step.tab);
+        EXPECT_EQ(book->getTab(step.tab)->getColor(), Color3B(126, 210, 34));
+        EXPECT_EQ(book->getTab(step.tab == MyGuestBook::kAllTab ? MyGuestBook::kPrivateTab : MyGuestBook::kAllTab)->getColor(),
+                  Color3B(90, 170, 197));
+        EXPECT_EQ(shown(book), step.rows);
+        const bool notice = book->getEmptyNotice() != nullptr && book->getEmptyNotice()->isVisible();
+        EXPECT_EQ(notice, step.notice);
+        if (notice) {
+            EXPECT_EQ(book->getEmptyNotice()->getString(), "TXT_GUESTBOOK_NONE_TIPS");
+        }
+    }
+}
+
+TEST_F(MyBookTest, AReplyWithAnUnknownFilterAddsNothing) {
+    answerOwnPages({{5, 901, 0, "SGk=", "Qm8=", kNow}}, {}, 7);
+    MyGuestBook* book = openOwn();
+    ASSERT_NE(book, nullptr);
+    waitForPage(book);
+    EXPECT_TRUE(book->getAllEntries().empty());
+    EXPECT_TRUE(book->getPrivateEntries().empty());
+    EXPECT_TRUE(book->getRows().empty());
+}
+
+TEST_F(MyBookTest, DeletingAnEntrySlidesItOutMovesLaterRowsUpAndAsksTheNextPageFromOneLower) {
+    const std::vector<Entry> three = {{9, 901, 0, "SGk=", "Qm8=", kNow}, {8, 902, 0, "SGk=", "Q3k=", kNow}, {7, 903, 0, "SGk=", "RGk=", kNow}};
+    const struct {
+        const char* why;
+        std::vector<Entry> held;
+        int row;
+        std::vector<int> left;
+        bool offsetKept;
+    } cases[] = {
+        {"the only row", {three[0]}, 0, {}, true},
+        {"the last of several", three, 2, {9, 8}, true},
+        {"a middle row", three, 1, {9, 7}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        answerOwnPages(c.held, {});
+        MyGuestBook* book = openOwn();
+        ASSERT_NE(book, nullptr);
+        waitForPage(book);
+        ASSERT_NE(book->getList(), nullptr);
+        std::vector<Color3B> colours;
+        for (std::size_t i = 0; i < c.held.size(); ++i) colours.push_back(book->rowAt(static_cast<ssize_t>(i))->getOwnColour());
+        const std::size_t deletes = server.received(326934).size();
+        book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(c.row));
+        ASSERT_NE(book->getMenu(), nullptr) << "every entry opens the menu";
+        EXPECT_EQ(book->getMenu()->getLabels().size(), 4u);
+        EXPECT_EQ(book->getMenu()->getLabels()[3]->getString(), "TXT_DELETE_MESSAGE1");
+        const engine::Vec2 before = book->getList()->getContentOffset();
+        const float deletedHeight = guest_book::rowHeight(book->getRows()[static_cast<std::size_t>(c.row)]);
+        book->getMenu()->setMenuCurrIndex(3);
+        book->menuListIndex(book->getMenu());
+        // The slide is over by now; later rows move up with their colours swapped.
+        frames().runFor(0.32);
+        for (std::size_t i = static_cast<std::size_t>(c.row) + 1; i < c.held.size(); ++i) {
+            GuestCell* later = book->rowAt(static_cast<ssize_t>(i));
+            ASSERT_NE(later, nullptr);
+            EXPECT_NE(later->getOwnColour(), colours[i]) << "row " << i << " swapped colour";
+        }
+        ASSERT_TRUE(until([&] { return book->getRows().size() + 1 == c.held.size(); }));
+        EXPECT_EQ(bodiesAt(server, 326934, deletes + 1).back(), body({c.held[static_cast<std::size_t>(c.row)].gbid}));
+        EXPECT_EQ(shown(book), c.left);
+        EXPECT_EQ(book->getSelectedRow(), GuestBookWindow::kNoRow);
+        const engine::Vec2 after = book->getList()->getContentOffset();
+        if (c.offsetKept) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_FLOAT_EQ(after.y, before.y + deletedHeight) << "the rows above stay where they were";
+        }
+        // A further page is asked from the size of the tab's list, now one lower.
+        EXPECT_EQ(book->getAllEntries().size() + 1, c.held.size());
+    }
+}
+
+TEST_F(MyBookTest, TheSettingsShowTheCurrentPermissionAndSaveWhatIsChosen) {
+    answerOwnPages({}, {});
+    const struct {
+        const char* why;
+        int current;
+        int touched;  // -1: saved without a touch
+        int saved;
+    } cases[] = {
+        {"friends, saved untouched", 1, -1, 1},
+        {"everyone, then nobody", 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        myAccount->setGuestbookadd(c.current);
+        MyGuestBook* book = openOwn();
+        ASSERT_NE(book, nullptr);
+        waitForPage(book);
+        tap(book->getSettingButton());
+        ASSERT_TRUE(book->isSettingsShown());
+        EXPECT_FALSE(book->getTab(MyGuestBook::kAllTab)->isVisible());
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(book->getPermissionButton(p)->getColor(), p == c.current ? Color3B(126, 210, 34) : Color3B(90, 170, 197));
+        }
+        if (c.touched >= 0) {
+            tap(book->getPermissionButton(c.touched));
+            EXPECT_EQ(book->getPermissionButton(c.touched)->getColor(), Color3B(126, 210, 34));
+        }
+        const std::size_t before = server.received(326931).size();
+        tap(book->getSaveButton());
+        EXPECT_EQ(bodiesAt(server, 326931, before + 1).back(), body({c.saved}));
+        EXPECT_EQ(myAccount->getGuestbookadd(), c.saved);
+        EXPECT_FALSE(book->isSettingsShown());
+        EXPECT_TRUE(book->getTab(MyGuestBook::kAllTab)->isVisible());
+        ASSERT_NE(book->getEmptyNotice(), nullptr);
+        EXPECT_TRUE(book->getEmptyNotice()->isVisible()) << "back on an empty book";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "Net/IslandRequestsFixture.h"
 
 #include "Features/Social/PlayerGuestbook.h"
+#include "UI/WindowManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQUserCount.h"
@@ -671,8 +672,8 @@ TEST_F(TownLayerTest, TheGuestBookOfAVisitedPlayerOpensOnlyPastTheTutorial) {
     ASSERT_NE(book, nullptr);
     auto books = [&] {
         int n = 0;
-        for (engine::Node* child : scene()->getChildren()) {
-            if (dynamic_cast<PlayerGuestbook*>(child) != nullptr) ++n;
+        for (BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+            if (dynamic_cast<PlayerGuestbook*>(window) != nullptr) ++n;
         }
         return n;
     };
@@ -695,8 +696,8 @@ TEST_F(TownLayerTest, TheGuestBookOfAVisitedPlayerOpensOnlyPastTheTutorial) {
     myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_GUESTBOOK")->setState(0);
     tap();
     ASSERT_EQ(books(), 1);
-    for (engine::Node* child : scene()->getChildren()) {
-        if (auto* b = dynamic_cast<PlayerGuestbook*>(child)) {
+    for (BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        if (auto* b = dynamic_cast<PlayerGuestbook*>(window)) {
             EXPECT_EQ(b->getUid(), kGuestUid);
         }
     }
