@@ -559,7 +559,7 @@ void DoPetLoveUi::startBtnCallBack(engine::Ref* /*sender*/) {
         }
     } else if (_chosenOwn != nullptr) {
         if (loveLevelOf(_chosenOwn) > _chosenOwn->getLevel()) {
-            love::refuse(text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(_chosenOwn)));
+            love::refuse(love::levelNeededText(_chosenOwn));
         } else {
             doSendPetLoveMsgAndGoNext();
         }

@@ -260,7 +260,7 @@ std::string LoveHouseLoveUi::blockingText() const {
     const ZQMyPetBreedInfo* pet = selectedPet();
     if (pet == nullptr) return {};
     if (starsOf(pet) > houseLevel()) return love::withNumber("TXT_PETS_HOUSE_LEVEL_LIMITED", starsOf(pet));
-    if (pet->getLevel() < loveLevelOf(pet)) return text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(pet));
+    if (pet->getLevel() < loveLevelOf(pet)) return love::levelNeededText(pet);
     return {};
 }
 

@@ -61,6 +61,10 @@ std::string withNumber(const std::string& key, int value) {
 
 int loveLevelOf(const ZQMyPetBreedInfo* pet) { return pet->getPetsBreed() != nullptr ? pet->getPetsBreed()->getLovelevel() : 0; }
 
+std::string levelNeededText(const ZQMyPetBreedInfo* pet) {
+    return text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(pet));
+}
+
 int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 bool atStage(int stage) { return myAccount != nullptr && myAccount->getNewuser() == stage; }

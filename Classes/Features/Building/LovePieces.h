@@ -44,6 +44,8 @@ std::string text(const std::string& key);
 std::string withNumber(const std::string& key, int value);
 /** The level a pet must reach before it may breed; 0 without its breed record. */
 int loveLevelOf(const ZQMyPetBreedInfo* pet);
+/** "<level must reach> <level>": what a pet below its breeding level is told. */
+std::string levelNeededText(const ZQMyPetBreedInfo* pet);
 /** The server time in whole seconds. */
 int now();
 /** True while the tutorial is at that stage. */
