@@ -30,7 +30,9 @@
 #include "user_function.pb.h"
 
 using love::s;
+using love::loveLevelOf;
 using love::text;
+using love::withNumber;
 
 namespace {
 
@@ -85,12 +87,6 @@ int owned(int payMode) {
     const ZQUserItem* item = items != nullptr ? items->getUserItemForItemVector(payMode) : nullptr;
     return item != nullptr && item->getValue() > 0 ? item->getValue() : 0;
 }
-std::string withNumber(const std::string& key, int petno) {
-    std::string line = text(key);
-    if (const std::size_t at = line.find("<$1>"); at != std::string::npos) line.replace(at, 4, std::to_string(petno));
-    return line;
-}
-int loveLevelOf(const ZQMyPetBreedInfo* pet) { return pet->getPetsBreed() != nullptr ? pet->getPetsBreed()->getLovelevel() : 0; }
 
 }  // namespace
 
@@ -563,7 +559,7 @@ void DoPetLoveUi::startBtnCallBack(engine::Ref* /*sender*/) {
         }
     } else if (_chosenOwn != nullptr) {
         if (loveLevelOf(_chosenOwn) > _chosenOwn->getLevel()) {
-            love::refuse(text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(_chosenOwn)));
+            love::refuse(love::levelNeededText(_chosenOwn));
         } else {
             doSendPetLoveMsgAndGoNext();
         }

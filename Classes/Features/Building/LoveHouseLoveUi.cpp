@@ -22,6 +22,7 @@
 #include "engine/ui/TableViewCell.h"
 
 using love::s;
+using love::loveLevelOf;
 using love::text;
 
 namespace {
@@ -64,7 +65,6 @@ constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kClockFrame = "icon_clock.png";
 constexpr const char* kGemsIcon = "icon_gems.png";
-constexpr const char* kStarsMark = "<$1>";
 
 // Tutorial.
 constexpr int kTutorialStage = 108;
@@ -73,16 +73,7 @@ constexpr int kSelectStep = 101830;
 constexpr const char* kPetCue = "GUIDE_CHOOSE_PET_LOVE";
 constexpr const char* kNextCue = "GUIDE_CHOOSE_PET_NEXT";
 
-std::string withStars(int stars) {
-    std::string line = text("TXT_PETS_HOUSE_LEVEL_LIMITED");
-    if (const std::size_t at = line.find(kStarsMark); at != std::string::npos) {
-        line.replace(at, std::char_traits<char>::length(kStarsMark), std::to_string(stars));
-    }
-    return line;
-}
-
 int starsOf(const ZQMyPetBreedInfo* pet) { return pet->getPetInfo() != nullptr ? pet->getPetInfo()->getStar() : 0; }
-int loveLevelOf(const ZQMyPetBreedInfo* pet) { return pet->getPetsBreed() != nullptr ? pet->getPetsBreed()->getLovelevel() : 0; }
 
 }  // namespace
 
@@ -268,8 +259,8 @@ ZQMyPetBreedInfo* LoveHouseLoveUi::selectedPet() const {
 std::string LoveHouseLoveUi::blockingText() const {
     const ZQMyPetBreedInfo* pet = selectedPet();
     if (pet == nullptr) return {};
-    if (starsOf(pet) > houseLevel()) return withStars(starsOf(pet));
-    if (pet->getLevel() < loveLevelOf(pet)) return text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(pet));
+    if (starsOf(pet) > houseLevel()) return love::withNumber("TXT_PETS_HOUSE_LEVEL_LIMITED", starsOf(pet));
+    if (pet->getLevel() < loveLevelOf(pet)) return love::levelNeededText(pet);
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "Model/PeopleInfoManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQUserBuilding.h"
 #include "Foundation/UiUtil.h"
 #include "Net/ButtonType.h"
@@ -26,6 +27,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"
+
+#include <string_view>
 
 namespace love {
 
@@ -48,6 +51,19 @@ const ZQUserGameFunction* detailsFunction() {
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+
+std::string withNumber(const std::string& key, int value) {
+    static constexpr std::string_view kMark = "<$1>";
+    std::string line = text(key);
+    if (const std::size_t at = line.find(kMark); at != std::string::npos) line.replace(at, kMark.size(), std::to_string(value));
+    return line;
+}
+
+int loveLevelOf(const ZQMyPetBreedInfo* pet) { return pet->getPetsBreed() != nullptr ? pet->getPetsBreed()->getLovelevel() : 0; }
+
+std::string levelNeededText(const ZQMyPetBreedInfo* pet) {
+    return text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(pet));
+}
 
 int now() { return TimeManager::getInstance()->getCurrentTime(); }
 

@@ -16,6 +16,7 @@ class CommonDialog;
 class PetsManager;
 class TableViewPet;
 class TameButton;
+class ZQMyPetBreedInfo;
 class ZQPetInfo;
 class ZQUserBuilding;
 
@@ -39,6 +40,12 @@ T* finish(T* node, bool ok) {
 
 float s(float v);
 std::string text(const std::string& key);
+/** The text of `key` with its first "<$1>" replaced by `value`. */
+std::string withNumber(const std::string& key, int value);
+/** The level a pet must reach before it may breed; 0 without its breed record. */
+int loveLevelOf(const ZQMyPetBreedInfo* pet);
+/** "<level must reach> <level>": what a pet below its breeding level is told. */
+std::string levelNeededText(const ZQMyPetBreedInfo* pet);
 /** The server time in whole seconds. */
 int now();
 /** True while the tutorial is at that stage. */

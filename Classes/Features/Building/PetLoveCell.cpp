@@ -146,7 +146,7 @@ void MyPetLoveCell::initAllshow() {
         addChild(level);
     }
     if (!reachesLoveLevel()) {
-        const std::string need = love::text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(_pet->getPetsBreed()->getLovelevel());
+        const std::string need = love::levelNeededText(_pet);
         if (engine::Label* label = love::plainLabel(need, kNeedFont, kNeedColour)) {
             label->setAnchorPoint(engine::Vec2(1.f, 0.f));
             label->setPosition(size.width - s(kInset), s(kInset));

@@ -365,12 +365,7 @@ engine::Size PetItemObject::tableCellSizeForIndex(TableViewPet* /*table*/, ssize
 ssize_t PetItemObject::numberOfCellsInTableView(TableViewPet* /*table*/) { return _rows; }
 
 engine::TableViewCell* PetItemObject::tableCellAtIndex(TableViewPet* table, ssize_t index) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell == nullptr) cell = engine::TableViewCell::create();
-    cell->removeAllChildren();
-    auto* row = engine::Node::create();
-    row->setTag(kRowTag);
-    cell->addChild(row);
+    const auto [cell, row] = tujian::rowCell(table, kRowTag);
     for (int i = 0; i < kPerRow; ++i) {
         const size_t at = static_cast<size_t>(index) * kPerRow + i;
         if (at >= _shown.size()) break;

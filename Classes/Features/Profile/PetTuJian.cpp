@@ -110,13 +110,7 @@ engine::Size PetTujianObject::tableCellSizeForIndex(TableViewPet* /*table*/, ssi
 ssize_t PetTujianObject::numberOfCellsInTableView(TableViewPet* /*table*/) { return _rows; }
 
 engine::TableViewCell* PetTujianObject::tableCellAtIndex(TableViewPet* table, ssize_t index) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell == nullptr) cell = engine::TableViewCell::create();
-    cell->removeAllChildren();
-    auto* row = engine::Node::create();
-    row->setPosition(0, 0);
-    row->setTag(kRowTag);
-    cell->addChild(row);
+    const auto [cell, row] = tujian::rowCell(table, kRowTag);
     PetsManager* manager = pets();
     for (int i = 0; i < kPerRow; ++i) {
         const ssize_t at = index * kPerRow + i;

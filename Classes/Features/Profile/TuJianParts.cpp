@@ -6,8 +6,10 @@
 #include "Foundation/ScaleFactor.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
+#include "UI/TableViewPet.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TableViewCell.h"
 
 namespace tujian {
 namespace {
@@ -27,6 +29,16 @@ constexpr float kSeparatorHeight = 538;
 }  // namespace
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+
+RowCell rowCell(TableViewPet* table, int rowTag) {
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (cell == nullptr) cell = engine::TableViewCell::create();
+    cell->removeAllChildren();
+    auto* row = engine::Node::create();
+    row->setTag(rowTag);
+    cell->addChild(row);
+    return {cell, row};
+}
 
 void colourGroup(const std::vector<ButtonNormal*>& buttons, const ButtonNormal* chosen) {
     for (ButtonNormal* b : buttons) b->setColor(b == chosen ? kSelectedColor : kNormalColor);

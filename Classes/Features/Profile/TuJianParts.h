@@ -13,8 +13,10 @@ class Label;
 class Node;
 class Ref;
 class ScrollViewDelegate;
+class TableViewCell;
 }
 class ButtonNormal;
+class TableViewPet;
 
 namespace tujian {
 
@@ -44,6 +46,13 @@ void addSeparator(engine::Node* parent);
 
 /** A bitmap-font label of a size and colour, wrapped at `width` (reference units) when above 0. */
 engine::Label* label(const std::string& text, float size, const engine::Color3B& color, float width = 0);
+
+/** A grid cell of `table` (a free one reused) emptied but for one empty row node tagged `rowTag`. */
+struct RowCell {
+    engine::TableViewCell* cell;
+    engine::Node* row;
+};
+RowCell rowCell(TableViewPet* table, int rowTag);
 
 /** The localized text of a key. */
 std::string text(const std::string& key);

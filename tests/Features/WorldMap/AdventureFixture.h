@@ -108,9 +108,7 @@ protected:
     }
     void TearDown() override {
         WindowManager::getInstance()->closeAllWindow();
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
+        leaveForEmptyScene();
         EventInfoManager::destroy();
         IslandRequestsTest::TearDown();
     }

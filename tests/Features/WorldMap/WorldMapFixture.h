@@ -146,9 +146,7 @@ protected:
     }
     void TearDown() override {
         WindowManager::getInstance()->closeAllWindow();
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        frames().step();
-        frames().step();
+        leaveForEmptyScene();
         LoadTouchDevour::destroyInstance();
         EventInfoManager::destroy();
         IslandRequestsTest::TearDown();
