@@ -302,6 +302,7 @@ engine::Node* PetInfoWindowObject::createBasic() {
         layer->addChild(element);
     }
     engine::Label* name = label(nameLine(), 20, kWhite, engine::Vec2(0, 1));
+    name->setName("name");
     name->setPosition(engine::Vec2(s(46), h - s(102)));
     layer->addChild(name);
     const float starTop = name->getPositionY() - sizeOf(name).height - s(12);
@@ -437,27 +438,28 @@ engine::Node* PetInfoWindowObject::createvolve() {
     std::set<int> seen{own->getPiid()};
     if (manager != nullptr) {
         int piid = own->getPrepiid();
-        for (int step = 0; step < kEvolveBackSteps && piid != 0 && seen.insert(piid).second; ++step) {
+        for (int step = 0; step < kEvolveBackSteps && piid > 0 && seen.insert(piid).second; ++step) {
             ZQPetBreedInfo* earlier = manager->getPetBreedInfoForPiid(piid);
             if (infoOf(earlier) == nullptr) break;
             chain.push_back(earlier);
             piid = earlier->getPetInfo()->getPrepiid();
         }
         piid = own->getNextpiid();
-        for (int step = 0; step < kEvolveForwardSteps && piid != 0 && seen.insert(piid).second; ++step) {
+        for (int step = 0; step < kEvolveForwardSteps && piid > 0 && seen.insert(piid).second; ++step) {
             ZQPetBreedInfo* later = manager->getPetBreedInfoForPiid(piid);
             if (infoOf(later) == nullptr) break;
             chain.push_back(later);
             piid = later->getPetInfo()->getNextpiid();
         }
     }
-    if (own->getNextpiid() != 0) chain.push_back(_form);
+    // The tables mark "none" with 0 or -1.
+    if (own->getNextpiid() > 0) chain.push_back(_form);
     std::stable_sort(chain.begin(), chain.end(), [](const ZQPetBreedInfo* a, const ZQPetBreedInfo* b) {
         return a->getPetInfo()->getPetno() < b->getPetInfo()->getPetno();
     });
     std::vector<engine::Node*> rows;
     for (ZQPetBreedInfo* form : chain) {
-        if (form->getPetInfo()->getNextpiid() == 0) continue;
+        if (form->getPetInfo()->getNextpiid() <= 0) continue;
         if (engine::Node* row = createBaselayer(form)) rows.push_back(row);
     }
     if (rows.empty()) {
