@@ -139,27 +139,14 @@ engine::Node* PageUpdataView::recycle(bool forward) {
     return far;
 }
 
-void PageUpdataView::addLvel() {
-    showAll();
-    if (_busy) return;
-    const float target = baseX() - winW();
-    _busy = true;
-    setTouchEnabledPageUpdata(false, false);
-    _layer->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(target, 0)),
-                                               engine::CallFunc::create([this] {
-                                                   _busy = false;
-                                                   _dragging = false;
-                                                   setTouchEnabledPageUpdata(true, false);
-                                               }),
-                                               nullptr));
-    engine::Node* far = recycle(true);
-    if (_delegate != nullptr) _delegate->upDataViewCell(this, far, true);
-}
+void PageUpdataView::addLvel() { slide(true); }
 
-void PageUpdataView::recLvel() {
+void PageUpdataView::recLvel() { slide(false); }
+
+void PageUpdataView::slide(bool forward) {
     showAll();
     if (_busy) return;
-    const float target = baseX() + winW();
+    const float target = baseX() + (forward ? -winW() : winW());
     _busy = true;
     setTouchEnabledPageUpdata(false, false);
     _layer->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(target, 0)),
@@ -169,8 +156,8 @@ void PageUpdataView::recLvel() {
                                                    setTouchEnabledPageUpdata(true, false);
                                                }),
                                                nullptr));
-    engine::Node* far = recycle(false);
-    if (_delegate != nullptr) _delegate->upDataViewCell(this, far, false);
+    engine::Node* far = recycle(forward);
+    if (_delegate != nullptr) _delegate->upDataViewCell(this, far, forward);
 }
 
 void PageUpdataView::upuadaIdx(const std::vector<ZQPetBreedInfo*>& forms, int /*unused*/, bool forward) {

@@ -68,6 +68,7 @@ protected:
 
 private:
     void showAll();
+    void slide(bool forward);
     /** Sorts the pages, moves the far one to the other end and returns it. */
     engine::Node* recycle(bool forward);
     float baseX() const;

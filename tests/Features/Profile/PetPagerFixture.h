@@ -21,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "support/tables/TableRows.h"
+#include "support/ui/AccountRows.h"
 #include "support/ui/WindowFixture.h"
 #include "user_loading.pb.h"
 
@@ -122,24 +123,9 @@ protected:
         return list;
     }
     static void own(const std::vector<std::pair<int, int>>& list) {
-        pets().changeMyPetBreedInfoAllVector({});
-        for (auto [upid, petno] : list) {
-            LOADING::mUserPets_userPets row;
-            row.set_upid(upid);
-            row.set_piid(piid(petno));
-            pets().addMyPetBreedInfoForUserPets(row);
-        }
-    }
-    static void kingdom(int state) {
-        auto* row = new ZQGameFunction();
-        row->setGfid(6001);
-        row->setUnkey("FUNCTION_KINGDOM");
-        auto* record = new ZQUserGameFunction();
-        record->setGfid(6001);
-        record->setState(state);
-        record->setGameFunction(row);
-        myAccount->getPGameFunctionManager()->setGameFunctionScVector({row});
-        myAccount->getPGameFunctionManager()->setUserGameFunctionVector({record});
+        std::vector<std::pair<int, int>> byPiid;
+        for (auto [upid, petno] : list) byPiid.emplace_back(upid, piid(petno));
+        ui_test::ownPets(byPiid);
     }
 
     /** Opens the pager as the callers do and lets it slide in. */

@@ -29,19 +29,7 @@ namespace {
 using engine::Vec2;
 using engine::test::Touches;
 
-struct Posted : engine::Ref {
-    explicit Posted(const char* name) {
-        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(Posted::on), name, nullptr);
-    }
-    ~Posted() override {
-        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
-    }
-    void on(engine::Ref* boxed) {
-        auto* id = dynamic_cast<engine::Integer*>(boxed);
-        ids.push_back(id != nullptr ? id->getValue() : -1);
-    }
-    std::vector<int> ids;
-};
+using ui_test::Posted;
 
 /** Taps a node past the buttons' debounce, then lets any slide end. */
 class PagerTest : public PetPagerTest {
@@ -365,7 +353,7 @@ TEST_F(SpeciesPageTest, RefillingShowsTheNewSpeciesAndDropsTheOldPictureTexture)
 
 TEST_F(SpeciesPageTest, SearchToastsWhileTheKingdomIsLockedElsePostsTheSpecies) {
     Posted posted("PET_MAP_SHOW");
-    kingdom(1);
+    ui_test::setKingdomState(1);
     PetInfoWindowObject* locked = page(3);
     ASSERT_NE(locked, nullptr);
     EXPECT_TRUE(locked->getSearchButton()->getIsGrayTouch());

@@ -1,0 +1,121 @@
+// Benchmark: one arrow slide of the species pager over 12,000 species against 12, and a jump against a slide.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "AlternatingPair.h"
+#include "BenchTables.h"
+
+#include "Features/Profile/PageUpdataView.h"
+#include "Features/Profile/PetPageView.h"
+#include "Model/AccountManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Scene.h"
+#include "support/harness/FrameDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLargeList = 12000;
+constexpr int kSmallList = 12;
+
+void writeCatalogue() {
+    std::string species;
+    for (int i = 1; i <= kLargeList; ++i) {
+        species += std::string(species.empty() ? "" : ",") + R"({"piid":)" + std::to_string(1000 + i) +
+                   R"(,"pbid":10,"psid":1,"petno":)" + std::to_string(i) + R"(,"star":)" + std::to_string(1 + i % 6) +
+                   R"(,"trait":)" + std::to_string(i % 4) + R"(,"name":"N","rsicon":"pet.png","maxlevel":2,)" +
+                   R"("attack":[100,200],"health":[100,200],"attackwait":[1000,900]})";
+    }
+    const std::string info = R"({"s_petsInfo":{"petsInfo":[)" + species + "]}}";
+    const std::vector<std::pair<const char*, const char*>> tables = {
+        {"res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1}]}})"},
+        {"res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[{"pbid":10,"pcid":1,"pfid":100}]}})"},
+        {"res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"effect":[]}]}})"},
+        {"res/sc/petsFeed.sc", R"({"s_petsFeed":{"petsFeed":[{"pfid":100,"rules":{"exp":[0],"food":[10],"num":[5]}}]}})"},
+        {"res/sc/petsInfo.sc", info.c_str()},
+    };
+    bench::loadTables(tables, "species-pager");
+}
+
+class Stage {
+public:
+    Stage() {
+        engine::setLogToStderr(false);
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getOpenGLView() == nullptr) {
+            director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
+        }
+        writeCatalogue();
+        AccountManager::getInstance();
+        director->runWithScene(engine::Scene::create());
+        _frames.step();
+        const std::vector<ZQPetBreedInfo*> all = myAccount->getPetsManager()->getZQPetBreedInfoForPcid(1, true);
+        large = open(all);
+        small = open(std::vector<ZQPetBreedInfo*>(all.begin(), all.begin() + kSmallList));
+    }
+
+    /** One arrow slide, stepped until it ends. */
+    Clock::duration slide(PetPageView* w) {
+        const auto start = Clock::now();
+        w->getPager()->addLvel();
+        settle(w);
+        return Clock::now() - start;
+    }
+    /** A jump five species on, stepped until it ends. */
+    Clock::duration jump(PetPageView* w) {
+        const int n = static_cast<int>(w->getForms().size());
+        const int target = w->getForms()[static_cast<size_t>((w->getCurrentIndex() + 5) % n)]->getPetInfo()->getPetno();
+        const auto start = Clock::now();
+        w->jumpToPetno(target, true);
+        settle(w);
+        return Clock::now() - start;
+    }
+
+    PetPageView* large = nullptr;
+    PetPageView* small = nullptr;
+
+private:
+    PetPageView* open(const std::vector<ZQPetBreedInfo*>& list) {
+        PetPageView* w = PetPageView::createPage(list, 1);
+        w->retain();
+        engine::Director::getInstance()->getRunningScene()->addChild(w);
+        _frames.step();
+        return w;
+    }
+    void settle(PetPageView* w) {
+        do {
+            _frames.step();
+        } while (w->getPager()->isBusy());
+    }
+
+    engine::test::FrameDriver _frames;
+};
+
+void BM_PagerSlideLargeVsSmall(benchmark::State& state) {
+    static Stage s;
+    bench::measureLargeVsSmall(
+        state, [&](bool large) { return s.slide(large ? s.large : s.small); }, "slide_12000_us", "slide_12_us");
+    state.counters["target_max"] = 1.5;
+}
+
+void BM_PagerJumpVsSlide(benchmark::State& state) {
+    static Stage s;
+    // The "large" case is the jump, the "small" one the slide, over the same short list.
+    bench::measureLargeVsSmall(
+        state, [&](bool jump) { return jump ? s.jump(s.small) : s.slide(s.small); }, "jump_us", "slide_us");
+}
+
+}  // namespace
+
+BENCHMARK(BM_PagerSlideLargeVsSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagerJumpVsSlide)->Unit(benchmark::kMillisecond);
