@@ -207,8 +207,6 @@ void PetInfoWindowObject::setinfocell(ZQPetBreedInfo* form, int /*unused*/) {
     _combination = nullptr;
     _loveLayer = nullptr;
     _sections.clear();
-    _evolveCards.clear();
-    _combinationCards.clear();
     _cardForms.clear();
     createScroviewbg();
     upuataPoint(nullptr);
@@ -503,7 +501,6 @@ engine::Node* PetInfoWindowObject::createBaselayer(ZQPetBreedInfo* form) {
     });
     first->setPosition(engine::Vec2(cardSize.width / 2, h - cardSize.height / 2));
     row->addChild(first);
-    _evolveCards.push_back(first);
     firstNo->setTag(kCardNumberTag);
     firstNo->setPosition(engine::Vec2(first->getPositionX(), 0));
     row->addChild(firstNo);
@@ -527,7 +524,6 @@ engine::Node* PetInfoWindowObject::createBaselayer(ZQPetBreedInfo* form) {
                 if (type == TouchType::TouchReleased) jumpTo(nextNo, false);
             });
             row->addChild(second);
-            _evolveCards.push_back(second);
             engine::Label* no = label("No." + std::to_string(nextNo), 17, kGrey, engine::Vec2(0.5f, 0));
             no->setTag(kCardNumberTag);
             no->setPosition(engine::Vec2(x, 0));
@@ -616,7 +612,6 @@ engine::Node* PetInfoWindowObject::crearteLove() {
 void PetInfoWindowObject::petButtonClickBack(ZQPetBreedInfo* partner) {
     if (_loveLayer == nullptr || infoOf(partner) == nullptr) return;
     if (_combination != nullptr) _combination->removeFromParent();
-    _combinationCards.clear();
     _combination = engine::Node::create();
     _combination->setContentSize(engine::Size(s(342), s(127)));
     _combination->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -645,7 +640,6 @@ void PetInfoWindowObject::petButtonClickBack(ZQPetBreedInfo* partner) {
             });
         }
         _combination->addChild(button);
-        _combinationCards.push_back(button);
         LabelEx* no = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(), "No." + std::to_string(target), 17, kGrey);
         if (no != nullptr) {
             no->setAnchorPoint(engine::Vec2(0.5f, 0));

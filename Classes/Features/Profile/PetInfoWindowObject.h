@@ -56,10 +56,6 @@ public:
     const std::vector<PulldownMenu*>& getSections() const { return _sections; }
     engine::Node* getCombination() const { return _combination; }
     engine::Node* getBreedingLayer() const { return _loveLayer; }
-    /** The evolution rows' cards, first and next card of each row. */
-    const std::vector<TameButton*>& getEvolveCards() const { return _evolveCards; }
-    /** The cards of the shown combination. */
-    const std::vector<TameButton*>& getCombinationCards() const { return _combinationCards; }
     /** The species counts as hidden. */
     static bool isHidden(const ZQPetBreedInfo* form);
 
@@ -94,8 +90,6 @@ private:
     engine::Node* _loveLayer = nullptr;
     engine::Node* _combination = nullptr;
     std::string _pictureTexture;
-    std::vector<TameButton*> _evolveCards;
-    std::vector<TameButton*> _combinationCards;
     /** Records of cards shown, held while their cards may be tapped. */
     engine::Vector<ZQPetBreedInfo*> _cardForms;
 };

@@ -16,6 +16,8 @@
 #include "Model/PetsManager.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
+#include "UI/PulldownMenu.h"
+#include "UI/TameButton.h"
 #include "UI/WindowManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -173,6 +175,25 @@ protected:
         }
         return nullptr;
     }
+    /** The cards under `root` in tree order. */
+    static std::vector<TameButton*> cardsIn(engine::Node* root) {
+        std::vector<TameButton*> out;
+        if (root == nullptr) return out;
+        for (engine::Node* child : root->getChildren()) {
+            if (auto* card = dynamic_cast<TameButton*>(child)) {
+                out.push_back(card);
+            } else {
+                const std::vector<TameButton*> inner = cardsIn(child);
+                out.insert(out.end(), inner.begin(), inner.end());
+            }
+        }
+        return out;
+    }
+    /** The cards of the evolution rows, first and next of each row. */
+    static std::vector<TameButton*> evolveCards(PetInfoWindowObject* page) {
+        return cardsIn(page->getSections().at(3)->getListContainer());
+    }
+    static std::vector<TameButton*> comboCards(PetInfoWindowObject* page) { return cardsIn(page->getCombination()); }
     static std::string textOf(engine::Node* root, const std::string& name) {
         auto* label = dynamic_cast<engine::Label*>(find(root, name));
         return label != nullptr ? label->getString() : "<none>";

@@ -179,7 +179,7 @@ TEST_F(PagerTest, EvolutionCardsJumpForwardOrBackAndThePageSpeciesCardDoesNothin
     PetPageView* w = open(all(), 1);
     ASSERT_NE(w, nullptr);
     PetInfoWindowObject* page = onScreen(w);
-    const std::vector<TameButton*>& cards = page->getEvolveCards();
+    const std::vector<TameButton*> cards = evolveCards(page);
     std::vector<int> tags;
     for (TameButton* c : cards) tags.push_back(c->getTag());
     ASSERT_EQ(tags, (std::vector<int>{1, 2, 2, 3})) << "rows 1 → 2 and 2 → 3";
@@ -199,9 +199,9 @@ TEST_F(PagerTest, EvolutionCardsJumpForwardOrBackAndThePageSpeciesCardDoesNothin
 
     // Backward from 3: the first card of its first row is species 1.
     PetInfoWindowObject* now = onScreen(w);
-    ASSERT_GE(now->getEvolveCards().size(), 1u);
-    reveal(now, now->getEvolveCards()[0]);
-    tapAndSettle(now->getEvolveCards()[0]);
+    ASSERT_GE(evolveCards(now).size(), 1u);
+    reveal(now, evolveCards(now)[0]);
+    tapAndSettle(evolveCards(now)[0]);
     EXPECT_EQ(w->getCurrentIndex(), 0);
     EXPECT_EQ(shown(w), (std::vector<int>{6, 1, 2}));
     EXPECT_EQ(onScreen(w)->getForm()->getPetInfo()->getPetno(), 1);
@@ -214,7 +214,7 @@ TEST_F(PagerTest, ABreedingCardSwitchesToTheWholeCatalogueAndJumps) {
     ASSERT_NE(w, nullptr);
     PetInfoWindowObject* page = onScreen(w);
     ASSERT_EQ(page->getForm()->getPetInfo()->getPetno(), 5);
-    const std::vector<TameButton*> cards = page->getCombinationCards();
+    const std::vector<TameButton*> cards = comboCards(page);
     ASSERT_GE(cards.size(), 2u);
     EXPECT_EQ(cards.front()->getTag(), 5);
     EXPECT_EQ(cards.back()->getTag(), 1) << "the first partner is chosen";
@@ -264,7 +264,7 @@ TEST_F(SpeciesPageTest, AFiveStarSpeciesNotOwnedNowIsHiddenUntilOwned) {
                   c.hidden);
         const std::string line = textOf(p, "name");
         EXPECT_EQ(line.rfind(c.hidden ? "?????" : "Name", 0), 0u) << line;
-        for (TameButton* card : p->getEvolveCards()) {
+        for (TameButton* card : evolveCards(p)) {
             EXPECT_EQ(card->getPicture()->isBlack(), c.hidden && card->getTag() == 2) << card->getTag();
         }
         p->removeFromParent();
@@ -311,7 +311,7 @@ TEST_F(SpeciesPageTest, EvolutionWalksAreBoundedAlsoOnCycles) {
         PetInfoWindowObject* p = page(c.petno);
         ASSERT_NE(p, nullptr);
         std::vector<int> firsts;
-        const std::vector<TameButton*>& cards = p->getEvolveCards();
+        const std::vector<TameButton*> cards = evolveCards(p);
         for (size_t i = 0; i < cards.size(); i += 2) firsts.push_back(cards[i]->getTag());
         EXPECT_EQ(firsts, c.rows);
         EXPECT_EQ(textOf(p, "evolve"), c.rows.empty() ? "No evolution" : "Name" + std::to_string(c.petno) + " (Water)");
@@ -329,12 +329,12 @@ TEST_F(SpeciesPageTest, BreedingShowsTheFirstPartnerOrNoPartnerAndAComboWithoutA
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->getColor(), engine::Color3B(242, 146, 41));
     const ZQPetBreedInfo* child = pets().getLovePetRear(piid(5), piid(1));
-    EXPECT_EQ(p->getCombinationCards().size(), child != nullptr ? 3u : 2u);
+    EXPECT_EQ(comboCards(p).size(), child != nullptr ? 3u : 2u);
     for (ZQPetBreedInfo* partner : pets().getLovePetBreedInfoListForPiid(piid(5))) {
         if (partner->getPetInfo()->getPetno() != 6) continue;
         p->petButtonClickBack(partner);
-        ASSERT_EQ(p->getCombinationCards().size(), 2u);
-        EXPECT_EQ(p->getCombinationCards()[1]->getTag(), 6);
+        ASSERT_EQ(comboCards(p).size(), 2u);
+        EXPECT_EQ(comboCards(p)[1]->getTag(), 6);
     }
 }
 
