@@ -7,18 +7,15 @@
 
 #include "AlternatingPair.h"
 #include "BenchTables.h"
+#include "PetStage.h"
 
 #include "Features/Profile/PageUpdataView.h"
 #include "Features/Profile/PetPageView.h"
-#include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "engine/scene/Scene.h"
 #include "support/harness/FrameDriver.h"
 
 namespace {
@@ -38,15 +35,7 @@ void writeCatalogue() {
 class Stage {
 public:
     Stage() {
-        engine::setLogToStderr(false);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getOpenGLView() == nullptr) {
-            director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
-        }
-        writeCatalogue();
-        AccountManager::getInstance();
-        director->runWithScene(engine::Scene::create());
-        _frames.step();
+        bench::startPetStage(_frames, writeCatalogue);
         const std::vector<ZQPetBreedInfo*> all = myAccount->getPetsManager()->getZQPetBreedInfoForPcid(1, true);
         large = open(all);
         small = open(std::vector<ZQPetBreedInfo*>(all.begin(), all.begin() + kSmallList));
