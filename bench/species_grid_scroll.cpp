@@ -29,21 +29,9 @@ constexpr int kSmallCatalogue = 120;
 constexpr float kStepPerFrame = 35;  // points scrolled each frame
 
 void writeCatalogue() {
-    std::string species;
-    for (int i = 1; i <= kLargeCatalogue; ++i) {
-        species += std::string(species.empty() ? "" : ",") + R"({"piid":)" + std::to_string(1000 + i) +
-                   R"(,"pbid":10,"psid":1,"petno":)" + std::to_string(i) + R"(,"star":)" + std::to_string(1 + i % 6) +
-                   R"(,"trait":)" + std::to_string(i % 4) + R"(,"rsicon":"pet.png","maxlevel":1,"attack":[1]})";
-    }
-    const std::string info = R"({"s_petsInfo":{"petsInfo":[)" + species + "]}}";
-    const std::vector<std::pair<const char*, const char*>> tables = {
-        {"res/sc/petsClass.sc", R"({"s_petsClass":{"petsClass":[{"pcid":1,"sort":1}]}})"},
-        {"res/sc/petsBreed.sc", R"({"s_petsBreed":{"petsBreed":[{"pbid":10,"pcid":1,"pfid":100}]}})"},
-        {"res/sc/petsSkill.sc", R"({"s_petsSkill":{"petsSkill":[{"psid":1,"cooldown":5000,"effect":[]}]}})"},
-        {"res/sc/petsFeed.sc", R"({"s_petsFeed":{"petsFeed":[{"pfid":100,"rules":{"exp":[0],"food":[10],"num":[5]}}]}})"},
-        {"res/sc/petsInfo.sc", info.c_str()},
-    };
-    bench::loadTables(tables, "species-grid");
+    bench::loadSpeciesCatalogue(kLargeCatalogue,
+                                R"("rsicon":"pet.png","maxlevel":1,"attack":[1])",
+                                "species-grid");
 }
 
 class Stage {

@@ -2,6 +2,9 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PromptBox.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PageUpdataView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoWindowObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetScrollView.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PropsButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp

@@ -14,6 +14,7 @@
 #include "engine/text/Label.h"
 #include "user_loading.pb.h"
 #include "support/tables/TableRows.h"
+#include "support/ui/AccountRows.h"
 #include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
@@ -121,26 +122,11 @@ protected:
 
     /** Owned pets as (upid, petno) pairs. */
     static void own(const std::vector<std::pair<int, int>>& list) {
-        pets().changeMyPetBreedInfoAllVector({});
-        for (auto [upid, petno] : list) {
-            LOADING::mUserPets_userPets row;
-            row.set_upid(upid);
-            row.set_piid(piid(petno));
-            pets().addMyPetBreedInfoForUserPets(row);
-        }
+        std::vector<std::pair<int, int>> byPiid;
+        for (auto [upid, petno] : list) byPiid.emplace_back(upid, piid(petno));
+        ui_test::ownPets(byPiid);
     }
-    /** The player's record of "FUNCTION_KINGDOM" in that state. */
-    static void kingdom(int state) {
-        auto* row = new ZQGameFunction();
-        row->setGfid(6001);
-        row->setUnkey("FUNCTION_KINGDOM");
-        auto* record = new ZQUserGameFunction();
-        record->setGfid(6001);
-        record->setState(state);
-        record->setGameFunction(row);
-        myAccount->getPGameFunctionManager()->setGameFunctionScVector({row});
-        myAccount->getPGameFunctionManager()->setUserGameFunctionVector({record});
-    }
+    static void kingdom(int state) { ui_test::setKingdomState(state); }
 
     /** Taps a world point, past the buttons' debounce. */
     void tapAt(const engine::Vec2& world) {

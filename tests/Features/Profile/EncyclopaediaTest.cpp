@@ -68,20 +68,7 @@ std::vector<ItemInfo*> panelsIn(const engine::Node* parent) {
     return out;
 }
 
-/** Remembers the boxed ids of one notification. */
-struct Posted : engine::Ref {
-    explicit Posted(const char* name) {
-        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(Posted::on), name, nullptr);
-    }
-    ~Posted() override {
-        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
-    }
-    void on(engine::Ref* boxed) {
-        auto* id = dynamic_cast<engine::Integer*>(boxed);
-        ids.push_back(id != nullptr ? id->getValue() : -1);
-    }
-    std::vector<int> ids;
-};
+using ui_test::Posted;
 
 class ItemsTabTest : public EncyclopaediaTest {
 protected:

@@ -363,8 +363,11 @@ TEST_F(PetBattleVictoryTest, TheInfoCardOpensTheSpeciesPagerAtItsNumberWithoutMa
     EXPECT_FALSE(pager->getPetInfoWindowObjectVisible());
 
     const std::vector<ZQPetBreedInfo*> forms = pets()->getZQPetBreedInfoForPcid(1, true);
-    for (int position : {0, static_cast<int>(forms.size()) + 1}) {
-        EXPECT_EQ(PetPageView::createPage(forms, position), nullptr) << position;
+    const int last = static_cast<int>(forms.size()) - 1;
+    for (auto [position, index] : {std::pair{0, 0}, std::pair{-3, 0}, std::pair{last + 2, last}, std::pair{last + 50, last}}) {
+        PetPageView* clamped = PetPageView::createPage(forms, position);
+        ASSERT_NE(clamped, nullptr) << position;
+        EXPECT_EQ(clamped->getCurrentIndex(), index) << position;
     }
     EXPECT_EQ(PetPageView::createPage({}, 1), nullptr);
 }
