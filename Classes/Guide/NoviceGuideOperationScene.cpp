@@ -45,7 +45,6 @@ const engine::Vec2 kAirshipTile(49, 120);
 const engine::Vec2 kHeroTile(47, 120);
 const engine::Vec2 kPetTile(46, 120);
 constexpr float kAirshipScale = 0.5f;
-constexpr int kTopZ = INT_MAX - 1;
 
 // The flying icon, in reference units and seconds.
 const engine::Color3B kGlowColour(255, 201, 38);

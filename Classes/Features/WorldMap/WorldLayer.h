@@ -85,9 +85,9 @@ public:
     void exploreSmallIslandArrow(engine::Ref* boxedCpid);
 
     // --- touches ----------------------------------------------------------------------------
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     /** The even-odd rule over the outline. */
     static bool pointsInPolygon(const std::vector<engine::Vec2>& outline, const engine::Vec2& point);

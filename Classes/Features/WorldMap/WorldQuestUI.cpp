@@ -59,7 +59,6 @@ constexpr float kSlide = 0.3f, kListX = 425, kPanelX = 35;
 constexpr float kHandRaise = 60;
 constexpr int kTableZ = 10;
 constexpr int kDialogZ = 10;
-constexpr int kEnergy = 1005;
 constexpr int kFeatureGuideEnter = 1030020, kFeatureGuideView = 1030030, kTaskGuideView = 70004;
 
 GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr; }

@@ -36,7 +36,6 @@ const Color3B kWhite(255, 255, 255);
 constexpr int kGems = 1001;
 constexpr int kCoins = 1002;
 constexpr int kWait = 3600;
-constexpr int kFeedGfid = 7005;
 
 /** Forms 1001 (evolves with the known item 3100), 1002 (names the unknown item 9999) and 1003, each of maximum level 5. */
 constexpr const char* kForms = R"(
