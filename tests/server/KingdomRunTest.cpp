@@ -1,0 +1,186 @@
+// From the town over the world map into a kingdom adventure, in process against the demo server, through the touch entries.
+#include "DemoRunFixture.h"
+
+#include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/ExploreWindow.h"
+#include "Features/WorldMap/WorldLayer.h"
+#include "Features/WorldMap/WorldQuestUI.h"
+#include "Features/WorldMap/WorldUiCell.h"
+#include "Model/ZQAccount.h"
+#include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/FightLayer.h"
+#include "Scene/FightScene/FightManager.h"
+#include "Scene/FightScene/FightScene.h"
+#include "Scene/Town/Hud/OperationUILayer.h"
+#include "engine/scheduler/Scheduler.h"
+#include "Scene/Town/OperationLayer.h"
+#include "UI/ButtonNormal.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
+#include "engine/text/Label.h"
+#include "support/harness/Touches.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using demo::DemoData;
+using engine::test::FakeServer;
+using engine::test::Touches;
+
+// Log fragments that mark a missing file, frame or sequence, or a failure.
+constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
+                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
+
+std::vector<uint32_t> words(const FakeServer::Received& r) {
+    std::vector<uint32_t> out(r.body.size() / 4);
+    std::memcpy(out.data(), r.body.data(), out.size() * 4);
+    return out;
+}
+
+std::string labelOf(const ButtonNormal* button) {
+    auto* label = button != nullptr ? dynamic_cast<engine::Label*>(button->getChildByTag(FightBottomLayer::kLabelTag)) : nullptr;
+    return label != nullptr ? label->getString() : std::string();
+}
+
+float timeScale() { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
+
+FightScene* battle() {
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (auto* found = dynamic_cast<FightScene*>(child)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* topWindow() {
+    return dynamic_cast<T*>(WindowManager::getInstance()->getTopWindow());
+}
+
+class KingdomRunTest : public demo_test::DemoRunEnv {
+protected:
+    static OperationScene* town() { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()); }
+
+    /** The screen point of the middle of a chapter's cloud outline. */
+    static engine::Vec2 cloudPoint(WorldLayer* map, int cpid) {
+        const auto& outline = map->getCloudOutlines().at(cpid);
+        engine::Vec2 sum;
+        for (const engine::Vec2& p : outline) sum = sum + p;
+        return map->getMapRoot()->convertToWorldSpace(sum * (1.f / static_cast<float>(outline.size())));
+    }
+
+    /** Taps a button once it has come to rest (a window's buttons slide in). */
+    void tapSettled(engine::Node* button) {
+        // At rest: the same screen point over ten frames (a slide may start a frame after the window opens).
+        engine::Vec2 last = Touches::centreOf(button);
+        int still = 0;
+        ASSERT_TRUE(frames().runUntil(
+            [&] {
+                const engine::Vec2 now = Touches::centreOf(button);
+                still = now == last ? still + 1 : 0;
+                last = now;
+                return still >= 10;
+            },
+            600));
+        touches.tap(last);
+        frames().step();
+    }
+
+    /** Steps frames until the demo server has the request (the game sends on its frames). */
+    bool untilReceived(uint32_t id, std::size_t count = 1) {
+        return frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,
+                                 std::chrono::milliseconds(1));
+    }
+
+    std::vector<std::string> errorLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : logs().lines()) {
+            for (const char* bad : kErrorFragments) {
+                if (line.find(bad) != std::string::npos) {
+                    out.push_back(line);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    Touches touches;
+};
+
+TEST_F(KingdomRunTest, TheMapButtonLeadsOverTheKingdomsCloudAndQuestListIntoItsAdventure) {
+    ASSERT_TRUE(engine::platform::start());
+    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
+    frames().run(30);
+
+    OperationScene* scene = town();
+    ASSERT_NE(scene, nullptr);
+    OperationUILayer* hud = scene->getUILayer();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->getMapButton(), nullptr);
+    ASSERT_TRUE(hud->getMapButton()->isVisible()) << "the kingdom function is open";
+    tapSettled(hud->getMapButton());
+    frames().run(10);
+    WorldLayer* map = scene->getWorldLayer();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_FALSE(scene->getOperationLayer()->isVisible());
+
+    ASSERT_EQ(map->getCloudOutlines().count(DemoData::kKingdomChapter), 1u);
+    touches.tap(cloudPoint(map, DemoData::kKingdomChapter));
+    frames().run(10);
+    auto* list = topWindow<WorldQuestUI>();
+    ASSERT_NE(list, nullptr) << "the kingdom's quest list";
+    EXPECT_EQ(list->getTitleLabel()->getString(), "The Reed Kingdom");
+    ASSERT_TRUE(frames().runUntil([&] { return list->getIsMoveOver(); }, 300));
+    WorldUiCell* row = list->rowAt(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->getAdventure(), nullptr);
+    tapSettled(row->getAdventure());
+
+    // The island's pet room is nearly full: the dialog asks before the adventure goes on.
+    auto* dialog = topWindow<CommonDialog>();
+    ASSERT_NE(dialog, nullptr) << "the pet-room dialog";
+    ASSERT_NE(dialog->getRightButton(), nullptr);
+    EXPECT_EQ(dialog->getRightButton()->getName(), "rightBtn");
+    tapSettled(dialog->getRightButton());
+    ASSERT_TRUE(untilReceived(327169));
+    const auto started = server->game().received(327169);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(words(started[0]), (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                                        static_cast<uint32_t>(DemoData::kKingdomQuest), 1u}));
+    ASSERT_TRUE(frames().runUntil([] { return topWindow<ExploreWindow>() != nullptr; }, 3000,
+                                  std::chrono::milliseconds(1)));
+    ExploreWindow* adventure = topWindow<ExploreWindow>();
+    EXPECT_EQ(adventure->getType(), 1) << "a kingdom adventure";
+    EXPECT_EQ(adventure->getTitleText(), "Quest #1") << "the kingdom quest's title";
+    EXPECT_FLOAT_EQ(timeScale(), 2.f);
+    ASSERT_NE(adventure->getTameButton(), nullptr);
+    ASSERT_TRUE(AdventureData::getInstance()->getIsTamePet());
+    tapSettled(adventure->getTameButton());
+    EXPECT_FALSE(AdventureData::getInstance()->getIsTamePet()) << "the tame switch turned taming off";
+
+    // Half way the pet meeting asks for its fight and opens the battle against the event's enemy.
+    ASSERT_TRUE(untilReceived(327174)) << adventure->getPercent();
+    EXPECT_EQ(words(server->game().received(327174)[0]),
+              (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                     static_cast<uint32_t>(DemoData::kKingdomFightEvent)}));
+    ASSERT_TRUE(frames().runUntil([] { return battle() != nullptr && battle()->getFightLayer() != nullptr; }, 3000,
+                                  std::chrono::milliseconds(1)));
+    FightLayer* layer = battle()->getFightLayer();
+    FightBottomLayer* bar = layer->getBottomBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getSpeedButton(), nullptr);
+    ASSERT_NE(bar->getAutoButton(), nullptr);
+    for (int i = 0; i < 3 && labelOf(bar->getSpeedButton()) != "x3"; ++i) tapSettled(bar->getSpeedButton());
+    EXPECT_EQ(labelOf(bar->getSpeedButton()), "x3");
+    if (!FightManager::getInstance()->getAutoFire()) tapSettled(bar->getAutoButton());
+    EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+}  // namespace
