@@ -244,7 +244,8 @@ void art(Writer& w) {
                          {"icon_quality_back_3-4.png", 36, 26},
                          // The taming window's cards, stars and item tiles.
                          {"background_triangle_icon_small.png", 20, 20},
-                         {"icon_skill_selected.png", 30, 30},
+                         // (their selection tick is the interface sheet's: the battle's sheet goes when
+                         // the battle ends, and with it every frame of its names)
                          {"icon_star.png", 20, 20},
                          {"item_background01_left.png", 10, 40},
                          {"item_background01_center.png", 4, 40},

@@ -117,7 +117,7 @@ std::vector<Frame> interfaceFrames() {
          "icon_world.png", "icon_returnhome.png", "icon_arena.png", "icon_rank.png", "icon_sns.png", "icon_bulletin.png",
          "icon_chat_room.png", "icon_shield.png"},
         64, 64);
-    add({"icon_magnifying.png", "icon_loading_windmill.png"}, 48, 48);
+    add({"icon_magnifying.png", "icon_loading_windmill.png", "icon_skill_selected.png"}, 48, 48);
     add({"toptips1_left.png", "toptips1_right.png", "toptips1_center.png"}, 24, 48);
     add({"icon_new_add_item.png", "element_up.png"}, 24, 28);
     add({"energy_timer_back.png"}, 80, 24);

@@ -239,7 +239,8 @@ FUNCTION::mUserEvent kingdomEvents() {
     e->set_eiid(DemoData::kKingdomFightEvent);
     e->set_qiid(DemoData::kKingdomQuest);
     e->set_state(0);
-    e->set_enemy(R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    // One enemy of the level-1 form, which the level-2 team outmatches.
+    e->set_enemy(R"([{"epid":1,"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
     e->set_piid(DemoData::kEnemyPet);
     e->set_get1type(RESOURCES_GCOIN);
     e->set_get1id(RESOURCES_GCOIN);

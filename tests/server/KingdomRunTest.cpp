@@ -11,7 +11,10 @@
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightScene.h"
+#include "Scene/FightScene/PetBattleCompleted.h"
+#include "Scene/FightScene/PetBattleVictory.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scheduler/Scheduler.h"
 #include "Scene/Town/OperationLayer.h"
 #include "UI/ButtonNormal.h"
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -87,6 +91,14 @@ protected:
         frames().step();
     }
 
+    /** The top window and the running scene's children, for a failure's message. */
+    static std::string openScenes() {
+        std::string out;
+        auto* top = WindowManager::getInstance()->getTopWindow();
+        out += std::string("top ") + (top ? typeid(*top).name() : "none") + ";";
+        for (engine::Node* c : engine::Director::getInstance()->getRunningScene()->getChildren()) out += std::string(" ") + typeid(*c).name();
+        return out;
+    }
     /** Steps frames until the demo server has the request (the game sends on its frames). */
     bool untilReceived(uint32_t id, std::size_t count = 1) {
         return frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,
@@ -163,6 +175,7 @@ TEST_F(KingdomRunTest, TheMapButtonLeadsOverTheKingdomsCloudAndQuestListIntoItsA
     EXPECT_FALSE(AdventureData::getInstance()->getIsTamePet()) << "the tame switch turned taming off";
 
     // Half way the pet meeting asks for its fight and opens the battle against the event's enemy.
+    const int coinsBefore = myAccount->getGcoin();
     ASSERT_TRUE(untilReceived(327174)) << adventure->getPercent();
     EXPECT_EQ(words(server->game().received(327174)[0]),
               (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
@@ -178,6 +191,40 @@ TEST_F(KingdomRunTest, TheMapButtonLeadsOverTheKingdomsCloudAndQuestListIntoItsA
     EXPECT_EQ(labelOf(bar->getSpeedButton()), "x3");
     if (!FightManager::getInstance()->getAutoFire()) tapSettled(bar->getAutoButton());
     EXPECT_TRUE(FightManager::getInstance()->getAutoFire());
+
+    // The level-2 team wins; with taming off the battle closes without the taming window.
+    bool tamingShown = false;
+    ASSERT_TRUE(frames().runUntil(
+        [&] {
+            tamingShown = tamingShown || topWindow<PetBattleVictory>() != nullptr;
+            return battle() == nullptr;
+        },
+        8000, std::chrono::milliseconds(0))) << openScenes();
+    EXPECT_FALSE(tamingShown);
+    ASSERT_TRUE(untilReceived(327175));
+    EXPECT_EQ(words(server->game().received(327175)[0]),
+              (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                     static_cast<uint32_t>(DemoData::kKingdomFightEvent), 1u}));
+    EXPECT_FLOAT_EQ(timeScale(), 2.f);
+    EXPECT_EQ(myAccount->getGcoin(), coinsBefore + DemoData::kKingdomRewardCoins);
+
+    // At the route's end the completed window, then its OK back to the map.
+    ASSERT_TRUE(frames().runUntil([] { return topWindow<PetBattleCompleted>() != nullptr; }, 6000,
+                                  std::chrono::milliseconds(0)));
+    ASSERT_TRUE(untilReceived(327173));
+    EXPECT_EQ(words(server->game().received(327173)[0]),
+              (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                     static_cast<uint32_t>(DemoData::kKingdomQuest)}));
+    auto* completed = topWindow<PetBattleCompleted>();
+    ASSERT_NE(completed->getOkButton(), nullptr);
+    const std::size_t musicBefore = engine::AudioEngine::getInstance()->callsOf("playBackgroundMusic").size();
+    tapSettled(completed->getOkButton());
+    ASSERT_TRUE(frames().runUntil(
+        [] { return topWindow<PetBattleCompleted>() == nullptr && topWindow<ExploreWindow>() == nullptr; }, 600));
+    EXPECT_EQ(scene->getOperationLayer()->getOpenNodeType(), 0);
+    const auto music = engine::AudioEngine::getInstance()->callsOf("playBackgroundMusic");
+    ASSERT_GT(music.size(), musicBefore);
+    EXPECT_TRUE(music.back().file.ends_with("home_music.mp3")) << music.back().file;
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
