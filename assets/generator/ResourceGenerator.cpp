@@ -334,7 +334,7 @@ Files dataTables(int httpPort, int timeout) {
                         R"({"tkid":102,"everday":1,"state":0,"unkey":"TASK_DAILY_KINGDOM_ADVENTURE","targettype":0,"targetid":0,"targetvalue":1,"name":"TASK_2"})"));
     t.emplace_back("chapter.sc",
                    R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],)"
-                   R"("kingdom":[{"cpid":30001,"type":1,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
+                   R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
     t.emplace_back("quest.sc",
                    rows("quest", "quest",
                         R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]},)"

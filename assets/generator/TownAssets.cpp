@@ -119,6 +119,7 @@ std::vector<Frame> interfaceFrames() {
         64, 64);
     add({"icon_magnifying.png", "icon_loading_windmill.png", "icon_skill_selected.png"}, 48, 48);
     add({"toptips1_left.png", "toptips1_right.png", "toptips1_center.png"}, 24, 48);
+    add({"background_triangle_icon_big.png", "button_tips.png", "icon_ahivement_star.png"}, 40, 40);
     add({"icon_new_add_item.png", "element_up.png"}, 24, 28);
     add({"energy_timer_back.png"}, 80, 24);
     add({"icon_default_avatar_0.png"}, 64, 64);

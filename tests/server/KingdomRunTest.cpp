@@ -2,7 +2,11 @@
 #include "DemoRunFixture.h"
 
 #include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/BoundsCell.h"
+#include "Features/WorldMap/DailyTask.h"
 #include "Features/WorldMap/ExploreWindow.h"
+#include "Features/WorldMap/KingdomGoHomeTip.h"
+#include "Features/WorldMap/PetTaskWindow.h"
 #include "Features/WorldMap/WorldLayer.h"
 #include "Features/WorldMap/WorldQuestUI.h"
 #include "Features/WorldMap/WorldUiCell.h"
@@ -41,6 +45,15 @@ std::vector<uint32_t> words(const FakeServer::Received& r) {
     std::vector<uint32_t> out(r.body.size() / 4);
     std::memcpy(out.data(), r.body.data(), out.size() * 4);
     return out;
+}
+
+// Whether a label under the node shows that text.
+bool showsText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::Label*>(node); label != nullptr && label->getString().find(text) != std::string::npos) return true;
+    for (engine::Node* child : node->getChildren()) {
+        if (showsText(child, text)) return true;
+    }
+    return false;
 }
 
 std::string labelOf(const ButtonNormal* button) {
@@ -121,7 +134,7 @@ protected:
     Touches touches;
 };
 
-TEST_F(KingdomRunTest, TheMapButtonLeadsOverTheKingdomsCloudAndQuestListIntoItsAdventure) {
+TEST_F(KingdomRunTest, TheMapLeadsOverTheKingdomsCloudIntoItsAdventureBattleAndBackToTheTownWhereTheTaskIsCollected) {
     ASSERT_TRUE(engine::platform::start());
     ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
     ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
@@ -225,6 +238,62 @@ TEST_F(KingdomRunTest, TheMapButtonLeadsOverTheKingdomsCloudAndQuestListIntoItsA
     const auto music = engine::AudioEngine::getInstance()->callsOf("playBackgroundMusic");
     ASSERT_GT(music.size(), musicBefore);
     EXPECT_TRUE(music.back().file.ends_with("home_music.mp3")) << music.back().file;
+
+    // The quest list closes; the finished chapter's cloud now carries the gift box, which tells the server.
+    auto* questList = topWindow<WorldQuestUI>();
+    ASSERT_NE(questList, nullptr);
+    ASSERT_NE(questList->getCloseButton(), nullptr);
+    tapSettled(questList->getCloseButton());
+    ASSERT_TRUE(frames().runUntil([] { return topWindow<WorldQuestUI>() == nullptr; }, 300));
+    engine::Node* cloud = map->getCloudScene()->getChildByTag(DemoData::kKingdomChapter);
+    ASSERT_NE(cloud, nullptr);
+    engine::Node* gift = nullptr;
+    ASSERT_TRUE(frames().runUntil(
+        [&] {
+            engine::Node* box = cloud->getChildByTag(DemoData::kKingdomChapter);
+            gift = box != nullptr ? box->getChildByTag(WorldLayer::kGiftBodyTag) : nullptr;
+            return gift != nullptr;
+        },
+        300));
+    tapSettled(gift);
+    ASSERT_TRUE(untilReceived(327177));
+    EXPECT_EQ(words(server->game().received(327177)[0]),
+              (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                     static_cast<uint32_t>(DemoData::kKingdomChapter)}));
+
+    // The home island's tip leads back to the town.
+    engine::Node* home = map->getIslandScene()->getChildByTag(30000);
+    ASSERT_NE(home, nullptr);
+    touches.tap(Touches::centreOf(home));
+    frames().run(10);
+    ASSERT_NE(map->getGoHomeTip(), nullptr);
+    ButtonNormal* homeButton = map->getGoHomeTip()->getHomeButton();
+    ASSERT_NE(homeButton, nullptr);
+    EXPECT_TRUE(showsText(homeButton, "Home"));
+    tapSettled(homeButton);
+    ASSERT_TRUE(frames().runUntil([&] { return scene->getOperationLayer()->isVisible() && !map->isVisible(); }, 300));
+
+    // The task window's daily tab counts the kingdom adventure, and its row collects it.
+    ASSERT_NE(hud->getTaskButton(), nullptr);
+    // The heads-up display comes back with the town: a tap before it is ready is tried again.
+    for (int i = 0; i < 10 && topWindow<PetTaskWindow>() == nullptr; ++i) {
+        tapSettled(hud->getTaskButton());
+        frames().run(30);
+    }
+    auto* tasks = topWindow<PetTaskWindow>();
+    ASSERT_NE(tasks, nullptr) << openScenes();
+    auto* daily = dynamic_cast<DailyTask*>(tasks->getContent()->getChildByName(PetTaskWindow::kTabName));
+    ASSERT_NE(daily, nullptr) << "the daily tab is shown first";
+    ButtonNormal* receive = daily->getReceiveButton(DemoData::kKingdomTask);
+    ASSERT_NE(receive, nullptr);
+    ASSERT_NE(receive->getParent(), nullptr);
+    EXPECT_TRUE(showsText(receive->getParent(), "1/1"));
+    EXPECT_EQ(receive->getText(), "Receive");
+    tapSettled(receive);
+    ASSERT_TRUE(untilReceived(326714));
+    EXPECT_EQ(words(server->game().received(326714)[0]),
+              (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
+                                     static_cast<uint32_t>(DemoData::kKingdomTask)}));
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
