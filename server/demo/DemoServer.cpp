@@ -232,16 +232,29 @@ FUNCTION::mUserEvent questEvents(int qiid) {
     return {};
 }
 
-FUNCTION::mUserEvent kingdomEvents() {
+namespace {
+
+// A list of one fight of the quest, in state 0, against the enemy of that text.
+FUNCTION::mUserEvent oneFight(int ueid, int eiid, int qiid, const std::string& enemy) {
     FUNCTION::mUserEvent events;
     auto* e = events.add_eventlist();
-    e->set_ueid(DemoData::kKingdomUserEvent);
-    e->set_eiid(DemoData::kKingdomFightEvent);
-    e->set_qiid(DemoData::kKingdomQuest);
+    e->set_ueid(ueid);
+    e->set_eiid(eiid);
+    e->set_qiid(qiid);
     e->set_state(0);
-    // One enemy of the level-1 form, which the level-2 team outmatches.
-    e->set_enemy(R"([{"epid":1,"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    e->set_enemy(enemy);
     e->set_piid(DemoData::kEnemyPet);
+    return events;
+}
+
+}  // namespace
+
+FUNCTION::mUserEvent kingdomEvents() {
+    // One enemy of the level-1 form, which the level-2 team outmatches.
+    FUNCTION::mUserEvent events =
+        oneFight(DemoData::kKingdomUserEvent, DemoData::kKingdomFightEvent, DemoData::kKingdomQuest,
+                 R"([{"epid":1,"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    auto* e = events.mutable_eventlist(0);
     e->set_get1type(RESOURCES_GCOIN);
     e->set_get1id(RESOURCES_GCOIN);
     e->set_get1value(DemoData::kKingdomRewardCoins);
@@ -249,15 +262,8 @@ FUNCTION::mUserEvent kingdomEvents() {
 }
 
 FUNCTION::mUserEvent demoEvents() {
-    FUNCTION::mUserEvent events;
-    auto* e = events.add_eventlist();
-    e->set_ueid(DemoData::kUserEvent);
-    e->set_eiid(DemoData::kFightEvent);
-    e->set_qiid(DemoData::kQuest);
-    e->set_state(0);
-    e->set_enemy(R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
-    e->set_piid(DemoData::kEnemyPet);
-    return events;
+    return oneFight(DemoData::kUserEvent, DemoData::kFightEvent, DemoData::kQuest,
+                    R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
 }
 
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)

@@ -34,18 +34,9 @@
 namespace {
 
 using demo::DemoData;
+using demo_test::words;
 using engine::test::FakeServer;
 using engine::test::Touches;
-
-// Log fragments that mark a missing file, frame or sequence, or a failure.
-constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
-                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
-
-std::vector<uint32_t> words(const FakeServer::Received& r) {
-    std::vector<uint32_t> out(r.body.size() / 4);
-    std::memcpy(out.data(), r.body.data(), out.size() * 4);
-    return out;
-}
 
 // Whether a label under the node shows that text.
 bool showsText(engine::Node* node, const std::string& text) {
@@ -118,18 +109,6 @@ protected:
                                  std::chrono::milliseconds(1));
     }
 
-    std::vector<std::string> errorLines() {
-        std::vector<std::string> out;
-        for (const std::string& line : logs().lines()) {
-            for (const char* bad : kErrorFragments) {
-                if (line.find(bad) != std::string::npos) {
-                    out.push_back(line);
-                    break;
-                }
-            }
-        }
-        return out;
-    }
 
     Touches touches;
 };
