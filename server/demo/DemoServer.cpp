@@ -223,6 +223,8 @@ scripts::GameValues demoAccount() {
     pet->set_learnmastery("[]");
     // After the lead: a word the client does not use, the count of tamed pets, then their block.
     v.bodies[327176] = join({word(0), word(1), block(tamed)});
+    // The island quest's start as the server answers it (the server's own script picks the list by the quest named).
+    v.bodies[327169] = block(demoEvents());
     return v;
 }
 

@@ -1,4 +1,4 @@
-// From the town over the world map into a kingdom adventure, in process against the demo server, through the touch entries.
+// From the town over the world map into a kingdom adventure's battle and back, in process against the demo server, through the touch entries.
 #include "DemoRunFixture.h"
 
 #include "Features/WorldMap/AdventureData.h"
@@ -18,12 +18,12 @@
 #include "Scene/FightScene/PetBattleCompleted.h"
 #include "Scene/FightScene/PetBattleVictory.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/scheduler/Scheduler.h"
 #include "Scene/Town/OperationLayer.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "support/harness/Touches.h"
 
@@ -35,7 +35,6 @@ namespace {
 
 using demo::DemoData;
 using demo_test::words;
-using engine::test::FakeServer;
 using engine::test::Touches;
 
 // Whether a label under the node shows that text.
