@@ -133,14 +133,6 @@ void replaceInRow(std::string& document, const std::string& key, const std::stri
     document.replace(at, from.size(), to);
 }
 
-// A particle system's property list: how long it emits, how long a particle lives, its texture.
-std::string particles(double seconds, const std::string& texture) {
-    const std::string t = std::to_string(seconds);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-           "<key>duration</key><real>" + t + "</real>\n<key>particleLifespan</key><real>" + t +
-           "</real>\n<key>particleLifespanVariance</key><real>0</real>\n<key>maxParticles</key><integer>29</integer>\n"
-           "<key>textureFileName</key><string>" + texture + "</string>\n</dict>\n</plist>\n";
-}
 
 void sceneFiles(Writer& w) {
     const std::string id = std::to_string(kBreed);
@@ -252,7 +244,8 @@ void art(Writer& w) {
                          {"icon_quality_back_3-4.png", 36, 26},
                          // The taming window's cards, stars and item tiles.
                          {"background_triangle_icon_small.png", 20, 20},
-                         {"icon_skill_selected.png", 30, 30},
+                         // (their selection tick is the interface sheet's: the battle's sheet goes when
+                         // the battle ends, and with it every frame of its names)
                          {"icon_star.png", 20, 20},
                          {"item_background01_left.png", 10, 40},
                          {"item_background01_center.png", 4, 40},

@@ -110,4 +110,12 @@ std::string pvrCcz(int w, int h) {
     return out + packed;
 }
 
+std::string particles(double seconds, const std::string& texture) {
+    const std::string t = std::to_string(seconds);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "<key>duration</key><real>" + t + "</real>\n<key>particleLifespan</key><real>" + t +
+           "</real>\n<key>particleLifespanVariance</key><real>0</real>\n<key>maxParticles</key><integer>29</integer>\n"
+           "<key>textureFileName</key><string>" + texture + "</string>\n</dict>\n</plist>\n";
+}
+
 }  // namespace generator

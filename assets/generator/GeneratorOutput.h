@@ -35,5 +35,7 @@ std::string jpg(int w, int h);
 std::string pvrCcz(int w, int h);
 /** A format-2 sprite sheet whose frames sit in a row, and its texture beside it (same name, ".png"). */
 void sheet(Writer& w, const std::string& plist, const std::vector<Frame>& frames);
+/** A particle file whose particles live that long, drawn with that texture. */
+std::string particles(double seconds, const std::string& texture);
 
 }  // namespace generator

@@ -172,6 +172,9 @@ std::string globals(int httpPort, int timeout) {
            R"(,"GLOBAL_NETWORK_MESSAGE1_TIMEOUT":)" + t + R"(,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":)" + t + R"(,)"
            R"("GLOBAL_CLIENT_NO_TOUCH_TIMEOUT":1800,"GLOBAL_TIME_ONE_DAY":86400,"GLOBAL_CHICKEN_ADDMODE":300,)"
            R"("GLOBAL_QUEUE_WORK_MAX":5,"GLOBAL_UPGRADE_APP_MAIN_URL":"http://127.0.0.1/app",)"
+           R"("GLOBAL_KINGDOMS_DEFAULT_CHAPTER":30001,"GLOBAL_DAILY_TASK_TARGET":"[1,2,3]",)"
+           R"("GLOBAL_DAILY_TASK_REWARDS":"[\"1002,20\"]","GLOBAL_DAILY_TASK_REWARDS1":"[\"1002,40\"]",)"
+           R"("GLOBAL_DAILY_TASK_REWARDS2":"[\"1001,5\"]",)"
            R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
            R"(/packs/scene-<$now>-<$target>.7z"}})";
 }
@@ -207,6 +210,40 @@ std::string texts() {
         {"TXT_TIMEOUT_NO_TOUCH_CONTENT", "The game was idle too long."},
         {"TXT_WRONG_OUT_OF_SYNC_TITLE", "Out of sync"},
         {"TXT_WRONG_OUT_OF_SYNC_CONTENT", "The game fell out of sync with the server."},
+        {"TXT_BASE_HOME", "Home"},
+        {"TXT_BASE_RECEIVE1", "Receive"},
+        {"TXT_BASE_ADVENTURE", "Explore"},
+        {"TXT_BASE_QUEST", "Quest"},
+        {"TXT_BASE_CANCEL", "Cancel"},
+        {"TXT_BASE_YES", "Yes"},
+        {"TXT_BASE_DETAIL", "Details"},
+        {"TXT_BASE_REWARDS", "Rewards"},
+        {"TXT_BASE_EXP", "Experience"},
+        {"TXT_BASE_CHALLENGE", "Challenge"},
+        {"TXT_DALIY_TASK", "Daily"},
+        {"TXT_ADVENTURE_COMPLETED", "Adventure completed"},
+        {"TXT_ADVENTURE_NO_POPULATION_TITLE", "Pet room"},
+        {"TXT_ADVENTURE_NO_POPULATION_CONTENT", "Only <$1> free places for tamed pets. Go on?"},
+        {"TXT_ADVENTURE_PARTNER_NONE", "No team"},
+        {"TXT_TAME_ON", "Tame on"},
+        {"TXT_TAME_OFF", "Tame off"},
+        {"TXT_TIME_LEFT", "Time left"},
+        {"TXT_FOUND_GCOINS", "Coins found"},
+        {"TXT_FOUND_FOOD", "Food found"},
+        {"TXT_FOUND_GEMS", "Gems found"},
+        {"TXT_FOUND_ITEMS", "Items found"},
+        {"TXT_YOU_HAVE_RECEIVED_REWARDS", "You received rewards"},
+        {"TXT_TASK_DAILY_COMPLETE_TARGET", "Done <$1>"},
+        {"TXT_TASK_DAILY_RECEIVE_TIPS", "<$1> for level <$2>, <$3> to go"},
+        {"TXT_SENDING_DATA_WAIT_TIPS", "Sending"},
+        {"TXT_KINGDOM_CHAPTER_LOCKED", "Locked"},
+        {"TXT_KINGDOMS_QUEST_UNLOCK_TIPS", "Finish the quest above"},
+        {"TXT_USER_SAY_SIGNATURE_DEFAULT", "Hello there"},
+        {"TXT_VISIT_ISLAND", "Visit"},
+        {"CHAPTER_KINGDOM_1", "The Reed Kingdom"},
+        {"CHAPTER_KINGDOM_1_INTRO", "A kingdom of reeds beyond the clouds."},
+        {"QUEST_KINGDOM_1", "Through the reeds"},
+        {"TASK_2", "Go on one kingdom adventure"},
     };
     std::string out = R"({"s_text":{)";
     bool first = true;
@@ -226,7 +263,8 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 // its row. Island 1 (chapter 101) holds the academy 1001 (its next level 1002 builds in 5 s),
 // the food factory 2001 (type 2028), the pet house 3601 (room for five pets: a tamed one finds a place) and the fixed
 // decoration 2183 the game places itself; the team is pets 1001-1003 with skills
-// 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004.
+// 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004. The kingdom
+// chapter 30001 (under the world map's cloud) holds quest 2001, whose event 4002 is the same fight.
 // Start-of-town windows stay shut: announcements and activities lie in the past.
 Files dataTables(int httpPort, int timeout) {
     Files t;
@@ -292,18 +330,23 @@ Files dataTables(int httpPort, int timeout) {
                    rows("achievement", "achievement", R"({"acid":1,"sort":1,"counttype":9501,"target1":1,"target2":2,"target3":3,"name":"ACHIEVEMENT_1"})"));
     t.emplace_back("task.sc",
                    rows("task", "task",
-                        R"({"tkid":101,"everday":1,"state":0,"unkey":"TASK_DAILY_ARENA","targettype":2000,"targetid":2021,"targetvalue":2,"name":"TASK_1"})"));
+                        R"({"tkid":101,"everday":1,"state":0,"unkey":"TASK_DAILY_ARENA","targettype":2000,"targetid":2021,"targetvalue":2,"name":"TASK_1"},)"
+                        R"({"tkid":102,"everday":1,"state":0,"unkey":"TASK_DAILY_KINGDOM_ADVENTURE","targettype":0,"targetid":0,"targetvalue":1,"name":"TASK_2"})"));
     t.emplace_back("chapter.sc",
-                   R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],"kingdom":[]}})");
+                   R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],)"
+                   R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
     t.emplace_back("quest.sc",
                    rows("quest", "quest",
-                        R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]})"));
-    t.emplace_back("eventType.sc", rows("eventType", "eventType", R"({"etid":6509,"rsbase":"","unkey":"ADVENTURE_BATTLE_PET_MEET","trigger":0})"));
+                        R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]},)"
+                        R"({"qiid":2001,"cpid":30001,"sort":1,"eventmode":0,"usetime":20,"level":1,"price":5,"paymode":1005,"name":"QUEST_KINGDOM_1","rsbackgroud":["adventure_landscape_1.plist,300"],"founditems":[],"foundpets":[1004]})"));
+    t.emplace_back("eventType.sc", rows("eventType", "eventType", R"({"etid":6509,"rsbase":"adventure_event_meet.ccbi","unkey":"ADVENTURE_BATTLE_PET_MEET","trigger":0})"));
     t.emplace_back("event.sc",
-                   rows("event", "event", R"({"eiid":4001,"qiid":1001,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0})"));
+                   rows("event", "event", R"({"eiid":4001,"qiid":1001,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0},)"
+                        R"({"eiid":4002,"qiid":2001,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0})"));
     t.emplace_back("gameFunction.sc",
                    rows("gameFunction", "gameFunction",
-                        R"({"gfid":6001,"unkey":"FUNCTION_SHOP","state":0,"show":1},{"gfid":6002,"unkey":"FUNCTION_LOTTERY","state":0,"show":1})"));
+                        R"({"gfid":6001,"unkey":"FUNCTION_SHOP","state":0,"show":1},{"gfid":6002,"unkey":"FUNCTION_LOTTERY","state":0,"show":1},)"
+                        R"({"gfid":6007,"unkey":"FUNCTION_KINGDOM","state":0,"show":1})"));
     t.emplace_back("message.sc", rows("message", "message", R"({"msid":1,"state":0,"title":"MESSAGE_1_TITLE","content":"MESSAGE_1_CONTENT"})"));
     t.emplace_back("messageTemplate.sc",
                    rows("messageTemplate", "messageTemplate", R"({"mtid":1,"unkey":"TEMPLATE_1","title":"TEMPLATE_1_TITLE","content":"TEMPLATE_1_CONTENT"})"));

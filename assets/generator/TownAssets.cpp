@@ -84,6 +84,20 @@ std::vector<Frame> petFrames() {
     return frames;
 }
 
+// The hero's town figure (people 1): its frames by kind and facing, and the scene its boxes come from.
+std::vector<Frame> heroFrames() {
+    std::vector<Frame> frames;
+    for (const char* kind : {"idle", "walk", "cheer", "select", "skill"}) {
+        for (const char* face : {"rb", "rt", "b"}) {
+            for (int i = 0; i < 2; ++i) frames.push_back({std::string("people_1_") + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
+        }
+    }
+    return frames;
+}
+constexpr const char* kHeroScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [80, 100], "children": [
+    {"class": "Sprite", "tag": 1, "position": [0, 40]}, {"class": "Sprite", "tag": 2, "position": [0, 0]}]}}
+)";
+
 // The pictures of the display, the action menus, the tips and the placing of buildings.
 std::vector<Frame> interfaceFrames() {
     std::vector<Frame> frames;
@@ -103,6 +117,9 @@ std::vector<Frame> interfaceFrames() {
          "icon_world.png", "icon_returnhome.png", "icon_arena.png", "icon_rank.png", "icon_sns.png", "icon_bulletin.png",
          "icon_chat_room.png", "icon_shield.png"},
         64, 64);
+    add({"icon_magnifying.png", "icon_loading_windmill.png", "icon_skill_selected.png"}, 48, 48);
+    add({"toptips1_left.png", "toptips1_right.png", "toptips1_center.png"}, 24, 48);
+    add({"background_triangle_icon_big.png", "button_tips.png", "icon_ahivement_star.png"}, 40, 40);
     add({"icon_new_add_item.png", "element_up.png"}, 24, 28);
     add({"energy_timer_back.png"}, 80, 24);
     add({"icon_default_avatar_0.png"}, 64, 64);
@@ -184,7 +201,7 @@ void writeTownAssets(Writer& w) {
     w.file(scenes + "farmland_shovel.ccbi", overlayScene({"idle"}));
     w.file(scenes + "humanhouse_zzz.ccbi", overlayScene({"none"}));
     w.file(scenes + "icon_free_gems.ccbi", overlayScene({"idle"}));
-    w.file(scenes + "icon_quest_tips.ccbi", overlayScene({"idle", "new"}));
+    w.file(scenes + "icon_quest_tips.ccbi", overlayScene({"idle", "new", "finish"}));
     // The level-up effect: the number label is the tag-8888 child of the tag-8888 node.
     w.file(scenes + "user_level_up_effect.ccbi",
            overlayScene({"idle"}, R"({"class": "Node", "tag": 8888, "children": [
@@ -197,6 +214,8 @@ void writeTownAssets(Writer& w) {
     const std::string pets = std::string("res/pets/") + kPetArtBase + "/" + kPetArtBase;
     sheet(w, pets + ".plist", petFrames());
     w.file(pets + ".ccbi", kPetScene);
+    sheet(w, "res/all/people_1_rsbase.plist", heroFrames());
+    w.file("res/all/scene/people_1_rsbase.ccbi", kHeroScene);
 }
 
 }  // namespace generator

@@ -27,9 +27,12 @@ std::string worldMap() {
     return xml;
 }
 
-// Island scene: the home island (30000) with the anchor its avatar and tip stand by.
+// Island scene: the home island (30000) with the anchor its avatar and tip stand by, and the kingdom
+// island (30001) under its cloud.
 constexpr const char* kIslandScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
     {"class": "Node", "tag": 30000, "position": [-300, -100], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
+        {"class": "Node", "tag": 9999, "position": [80, 60]}]},
+    {"class": "Node", "tag": 30001, "position": [280, 0], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
         {"class": "Node", "tag": 9999, "position": [80, 60]}]}]}}
 )";
 
@@ -37,6 +40,30 @@ constexpr const char* kIslandScene = R"({"sceneFile": 1, "root": {"class": "Node
 constexpr const char* kCloudScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
     {"class": "Node", "tag": 30001, "position": [280, 0], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
         {"class": "Node", "tag": 9999, "position": [80, 60]}]}]}}
+)";
+
+// The marker over the island the player's chapter stands on.
+constexpr const char* kMarkerScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [40, 40]}}
+)";
+
+// The gift box a chapter's opened cloud leaves: it idles, and its opening fires the particles.
+constexpr const char* kGiftScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [40, 40], "children": [
+    {"class": "Node", "tag": 2048, "size": [40, 40]}, {"class": "Node", "tag": 8080, "size": [40, 40]}]},
+    "sequences": [{"name": "idle", "duration": 1, "next": "idle"},
+                  {"name": "open", "duration": 0.8, "events": [{"time": 0.3, "name": "playParticle"}]}]}
+)";
+
+// The route node of a pet meeting: it idles until the hero reaches it, then triggers; 5656 holds its bubble.
+constexpr const char* kMeetScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [40, 40], "children": [
+    {"class": "Node", "tag": 5656, "position": [20, 40]}]},
+    "sequences": [{"name": "idle", "duration": 1, "next": "idle"}, {"name": "trigger", "duration": 0.5}]}
+)";
+
+// The hero (people 1) on an adventure's route.
+constexpr const char* kHeroAdventureScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [60, 100]},
+    "sequences": [{"name": "adventure_walk", "duration": 0.5, "next": "adventure_walk"},
+                  {"name": "adventure_idle", "duration": 0.5, "next": "adventure_idle"},
+                  {"name": "adventure_cheer", "duration": 0.5}, {"name": "adventure_scare_big", "duration": 0.5}]}
 )";
 
 }  // namespace
@@ -47,6 +74,16 @@ void writeWorldAssets(Writer& w) {
     sheet(w, "res/all/world_map_ocean_right.plist", {{"world_map_ocean_right.png", kHalfW, kSeaH}});
     w.file("res/all/ccbi/world_map.ccbi", kIslandScene);
     w.file("res/all/ccbi/world_map_cloud_coord.ccbi", kCloudScene);
+    w.file("res/all/scene/adventure_world_map_location.ccbi", kMarkerScene);
+    w.file("res/all/ccbi/gift_box.ccbi", kGiftScene);
+    w.file("res/all/effect/particle_gift_box_explosion.plist", particles(0.5, "particleTexture00.png"));
+    w.file("res/all/ccbi/adventure_event_meet.ccbi", kMeetScene);
+    w.file("res/all/scene/people_1_adventure.ccbi", kHeroAdventureScene);
+    // The kingdom quest's landscape: far, middle and near layers.
+    sheet(w, "res/all/adventure_landscape_1.plist",
+          {{"adventure_landscape_1_longshot.png", 800, 400},
+           {"adventure_landscape_1_centershot.png", 400, 400},
+           {"adventure_landscape_1_shortshot.png", 400, 400}});
 }
 
 }  // namespace generator

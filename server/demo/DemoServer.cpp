@@ -5,6 +5,7 @@
 
 #include "Message/MessageCodec.h"
 #include "Foundation/ZBase64.h"
+#include "Model/ResourceType.h"
 
 #include "login_server.pb.h"
 #include "user_function.pb.h"
@@ -65,11 +66,12 @@ std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 
-// The island's building requests, whose bodies are the user id and whole numbers only (ids of
+// The island's building requests and the adventure and task requests, whose bodies are the user id and whole numbers only (ids of
 // buildings, tiles, prices): the log shows them, as nothing in them is secret.
 bool isNumbersOnly(uint32_t id) {
-    static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681,
-                                        326682, 326685, 326686, 326687, 326688, 326690};
+    static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
+                                        326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
+                                        327175, 327177};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -91,6 +93,7 @@ scripts::GameValues demoAccount() {
     const std::string name = DemoServer::kName;
     u.set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
     u.set_vip(0);
+    u.set_ppid(1);  // the hero: people 1
     u.set_exp(120);
     u.set_gcoin(5000);
     u.set_food(3000);
@@ -165,13 +168,31 @@ scripts::GameValues demoAccount() {
     quest->set_cpid(101);
     quest->set_state(0);
     quest->set_progress(50);
+    // The kingdom chapter under its cloud (state 0) and its one quest, not started.
+    auto* kingdom = chapters.add_chapterlist();
+    kingdom->set_cpid(DemoData::kKingdomChapter);
+    kingdom->set_state(0);
+    auto* kingdomQuest = quests.add_questlist();
+    kingdomQuest->set_qiid(DemoData::kKingdomQuest);
+    kingdomQuest->set_cpid(DemoData::kKingdomChapter);
+    kingdomQuest->set_state(0);
+    kingdomQuest->set_progress(0);
+    LOADING::mUserTask tasks;
+    auto* task = tasks.add_tasklist();
+    task->set_tkid(DemoData::kKingdomTask);
+    task->set_state(0);
+    task->set_newflag(0);
     FUNCTION::mUserFunction functions;
     for (int gfid : {6001, 6002}) {
         auto* f = functions.add_funclist();
         f->set_gfid(gfid);
         f->set_state(1);
     }
-    // Open (state 0): the battle item, auto fight and both faster speeds.
+    // Open (state 0), seen (new flag 0): the world map, the battle item, auto fight and both faster speeds.
+    auto* kingdomFunction = functions.add_funclist();
+    kingdomFunction->set_gfid(DemoData::kKingdomFunction);
+    kingdomFunction->set_state(0);
+    kingdomFunction->set_newflag(0);
     for (int gfid : DemoData::kBattleFunctions) {
         auto* f = functions.add_funclist();
         f->set_gfid(gfid);
@@ -183,6 +204,7 @@ scripts::GameValues demoAccount() {
         {391691, block(pets)},
         {391693, block(items)},
         {391694, block(partners)},
+        {391696, block(tasks)},
         {391697, block(chapters)},
         {391698, block(quests)},
         {391699, block(demoEvents())},
@@ -201,20 +223,49 @@ scripts::GameValues demoAccount() {
     pet->set_learnmastery("[]");
     // After the lead: a word the client does not use, the count of tamed pets, then their block.
     v.bodies[327176] = join({word(0), word(1), block(tamed)});
+    // The island quest's start as the server answers it (the server's own script picks the list by the quest named).
     v.bodies[327169] = block(demoEvents());
     return v;
 }
 
-FUNCTION::mUserEvent demoEvents() {
+FUNCTION::mUserEvent questEvents(int qiid) {
+    if (qiid == DemoData::kQuest) return demoEvents();
+    if (qiid == DemoData::kKingdomQuest) return kingdomEvents();
+    return {};
+}
+
+namespace {
+
+// A list of one fight of the quest, in state 0, against the enemy of that text.
+FUNCTION::mUserEvent oneFight(int ueid, int eiid, int qiid, const std::string& enemy) {
     FUNCTION::mUserEvent events;
     auto* e = events.add_eventlist();
-    e->set_ueid(DemoData::kUserEvent);
-    e->set_eiid(DemoData::kFightEvent);
-    e->set_qiid(DemoData::kQuest);
+    e->set_ueid(ueid);
+    e->set_eiid(eiid);
+    e->set_qiid(qiid);
     e->set_state(0);
-    e->set_enemy(R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    e->set_enemy(enemy);
     e->set_piid(DemoData::kEnemyPet);
     return events;
+}
+
+}  // namespace
+
+FUNCTION::mUserEvent kingdomEvents() {
+    // One enemy of the level-1 form, which the level-2 team outmatches.
+    FUNCTION::mUserEvent events =
+        oneFight(DemoData::kKingdomUserEvent, DemoData::kKingdomFightEvent, DemoData::kKingdomQuest,
+                 R"([{"epid":1,"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+    auto* e = events.mutable_eventlist(0);
+    e->set_get1type(RESOURCES_GCOIN);
+    e->set_get1id(RESOURCES_GCOIN);
+    e->set_get1value(DemoData::kKingdomRewardCoins);
+    return events;
+}
+
+FUNCTION::mUserEvent demoEvents() {
+    return oneFight(DemoData::kUserEvent, DemoData::kFightEvent, DemoData::kQuest,
+                    R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
 }
 
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
@@ -256,8 +307,16 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     v.sceneHash = _scenes.hash;
     v.newuser = 116;
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
-    // Taken without an answer: collecting, finishing a build, an adventure's end and a battle's result.
-    for (uint32_t id : {326685u, 326677u, 327173u, 327175u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer: collecting, finishing a build, an adventure's end, a battle's result, a cloud's gift.
+    for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
+    // does not hold gets an empty list.
+    _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        const auto uid = in.i32();
+        const auto qiid = in.i32();
+        _game->reply(conn, 392449, block(uid && qiid ? questEvents(*qiid) : FUNCTION::mUserEvent{}));
+    });
 }
 
 DemoServer::~DemoServer() {

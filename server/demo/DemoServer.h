@@ -114,6 +114,14 @@ struct DemoData {
     static constexpr int kFightEvent = 4001;  // event type 6509, a fight
     static constexpr int kUserEvent = 41;
     static constexpr int kEnemyPet = 1004;
+    // The kingdom chapter under the world map's cloud, its one quest and that quest's fight.
+    static constexpr int kKingdomChapter = 30001;
+    static constexpr int kKingdomQuest = 2001;
+    static constexpr int kKingdomFightEvent = 4002;  // event type 6509 at 50 %, paying gold coins
+    static constexpr int kKingdomUserEvent = 42;
+    static constexpr int kKingdomRewardCoins = 50;
+    static constexpr int kKingdomFunction = 6007;  // "FUNCTION_KINGDOM": the map button
+    static constexpr int kKingdomTask = 102;       // the daily kingdom adventure, target 1
     // The battle's game functions: item, auto fight, speed x2, speed x3.
     static constexpr int kBattleFunctions[4] = {6003, 6004, 6005, 6006};
 };
@@ -122,5 +130,9 @@ struct DemoData {
 engine::test::scripts::GameValues demoAccount();
 /** The quest's events: one fight against the enemy pet. */
 FUNCTION::mUserEvent demoEvents();
+/** The kingdom quest's events: one fight against the enemy pet, paying gold coins. */
+FUNCTION::mUserEvent kingdomEvents();
+/** The events of a quest the demo account holds; an empty list for any other quest. */
+FUNCTION::mUserEvent questEvents(int qiid);
 
 }  // namespace demo

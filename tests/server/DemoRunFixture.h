@@ -22,12 +22,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace demo_test {
+
+// Log fragments that mark a missing file, frame or sequence, or a failure.
+constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
+                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
+
+/** A request body as its 32-bit words. */
+inline std::vector<uint32_t> words(const engine::test::FakeServer::Received& r) {
+    std::vector<uint32_t> out(r.body.size() / 4);
+    std::memcpy(out.data(), r.body.data(), out.size() * 4);
+    return out;
+}
 
 class DemoRunEnv : public app_test::AppStartEnv {
 protected:
@@ -84,6 +97,20 @@ protected:
     static bool anyHas(const std::vector<std::string>& lines, const std::string& fragment) {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+    }
+
+    /** The lines logged that mark a fault. */
+    std::vector<std::string> errorLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : logs().lines()) {
+            for (const char* bad : kErrorFragments) {
+                if (line.find(bad) != std::string::npos) {
+                    out.push_back(line);
+                    break;
+                }
+            }
+        }
+        return out;
     }
 
     std::string data;

@@ -221,10 +221,11 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         uint32_t answer;
         int leadingWords;  // before the message block; -1: no block, one word
     };
-    const std::vector<Answered> answered = {
-        {326674, 391953, -1}, {327176, 392456, 3}, {327180, 392460, -1}, {327169, 392449, 1}};
+    const std::vector<Answered> answered = {{326674, 391953, -1}, {327176, 392456, 3}, {327180, 392460, -1},
+                                            {327169, 392449, 1},  {327174, 392454, -1}, {326714, 391994, -1}};
     for (const Answered& c : answered) {
-        const Frame f = ask(client, c.request, BodyWriter().u32(demo::DemoServer::kUid).u32(0).take());
+        const uint32_t second = c.request == 327169 ? static_cast<uint32_t>(demo::DemoData::kQuest) : 0u;
+        const Frame f = ask(client, c.request, BodyWriter().u32(demo::DemoServer::kUid).u32(second).take());
         ASSERT_EQ(f.id, c.answer) << c.request;
         if (c.leadingWords < 0) {
             EXPECT_EQ(f.body.size(), 8u) << c.request;  // the lead and one word
@@ -240,7 +241,7 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         }
     }
     // Taken without an answer: the heartbeat sent after each is the next thing that comes back.
-    for (uint32_t silent : {326685u, 326677u, 327173u, 327175u}) {
+    for (uint32_t silent : {326685u, 326677u, 327173u, 327175u, 327177u}) {
         client.send(silent, BodyWriter().u32(demo::DemoServer::kUid).u32(12).u32(0).u32(0).take());
         const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
         EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
@@ -253,8 +254,11 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
     EXPECT_TRUE(has("request 326685 body 16 words 1001 12 0 0"));
     EXPECT_TRUE(has("request 326677 body 16 words 1001 12 0 0"));
     EXPECT_TRUE(has("request 326674 body 8 words 1001 0"));
-    EXPECT_TRUE(has("request 327173 body 16"));
-    EXPECT_FALSE(has("request 327173 body 16 words"));
+    EXPECT_TRUE(has("request 327173 body 16 words 1001 12 0 0"));
+    EXPECT_TRUE(has("request 327177 body 16 words 1001 12 0 0"));
+    EXPECT_TRUE(has("request 327169 body 8 words 1001 1001"));
+    EXPECT_TRUE(has("request 327174 body 8 words 1001 0"));
+    EXPECT_TRUE(has("request 326714 body 8 words 1001 0"));
     EXPECT_FALSE(has("request 327176 body 8 words"));
     // The battle's requests are kept with their bodies, and logged with their lengths.
     for (uint32_t id : {327176u, 327180u, 327169u, 327173u, 327175u}) {
@@ -265,6 +269,42 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
         EXPECT_EQ(kept[0].body[0], static_cast<uint8_t>(demo::DemoServer::kUid & 0xFF)) << id;
         EXPECT_TRUE(has("request " + std::to_string(id) + " body " + std::to_string(length))) << id;
     }
+}
+
+TEST_F(DemoServerTest, AQuestStartGetsTheEventsOfTheQuestItNamesAndAnEmptyListForAnyOther) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    struct Case {
+        std::vector<uint8_t> body;
+        int events;      // in the answer's list
+        int fightEvent;  // the first one's event id
+    };
+    const std::vector<Case> cases = {
+        {BodyWriter().u32(uid).u32(demo::DemoData::kQuest).u32(1).take(), 1, demo::DemoData::kFightEvent},
+        {BodyWriter().u32(uid).u32(demo::DemoData::kKingdomQuest).u32(1).take(), 1, demo::DemoData::kKingdomFightEvent},
+        {BodyWriter().u32(uid).u32(9999).u32(1).take(), 0, 0},  // a quest the account does not hold
+        {BodyWriter().u32(uid).take(), 0, 0},                     // no quest
+        {{1, 2}, 0, 0},                                           // not even the user id
+        {{}, 0, 0},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Frame f = ask(client, 327169, cases[i].body);
+        ASSERT_EQ(f.id, 392449u) << i;
+        const auto events = decodeBlock<FUNCTION::mUserEvent>(f, 1);
+        ASSERT_TRUE(events) << i;
+        ASSERT_EQ(events->eventlist_size(), cases[i].events) << i;
+        if (cases[i].events == 0) continue;
+        EXPECT_EQ(events->eventlist(0).eiid(), cases[i].fightEvent) << i;
+        EXPECT_EQ(events->eventlist(0).state(), 0) << i;
+        EXPECT_NE(events->eventlist(0).enemy().find(std::to_string(demo::DemoData::kEnemyPet)), std::string::npos) << i;
+    }
+    // The kingdom fight pays gold coins; the other answers stay as they were.
+    const auto kingdom = demo::kingdomEvents();
+    EXPECT_EQ(kingdom.eventlist(0).get1type(), 1002);
+    EXPECT_EQ(kingdom.eventlist(0).get1value(), demo::DemoData::kKingdomRewardCoins);
+    EXPECT_EQ(ask(client, 327180, BodyWriter().u32(uid).take()).id, 392460u);
+    EXPECT_EQ(ask(client, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
 }
 
 TEST_F(DemoServerTest, HttpServesOnlyThePacksOfItsFolder) {

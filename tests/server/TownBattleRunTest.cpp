@@ -38,18 +38,9 @@
 namespace {
 
 using demo::DemoData;
+using demo_test::words;
 using engine::test::FakeServer;
 using engine::test::Touches;
-
-// Log fragments that mark a missing file, frame or sequence, or a failure.
-constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
-                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
-
-std::vector<uint32_t> words(const FakeServer::Received& r) {
-    std::vector<uint32_t> out(r.body.size() / 4);
-    std::memcpy(out.data(), r.body.data(), out.size() * 4);
-    return out;
-}
 
 std::string labelOf(const ButtonNormal* button) {
     auto* label = button != nullptr ? dynamic_cast<engine::Label*>(button->getChildByTag(FightBottomLayer::kLabelTag)) : nullptr;
@@ -160,20 +151,6 @@ protected:
         return frames().runUntil([] { return !battleShown(); }, maxFrames, std::chrono::milliseconds(1));
     }
 
-    /** The lines logged that mark a fault. */
-    std::vector<std::string> errorLines() {
-        std::vector<std::string> out;
-        const std::vector<std::string> lines = logs().lines();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            for (const char* bad : kErrorFragments) {
-                if (lines[i].find(bad) != std::string::npos) {
-                    out.push_back(lines[i]);
-                    break;
-                }
-            }
-        }
-        return out;
-    }
 
     Touches touches;
 };
