@@ -56,6 +56,15 @@ float winW() { return engine::Director::getInstance()->getWinSize().width; }
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 const ZQPetInfo* infoOf(const ZQPetBreedInfo* form) { return form != nullptr ? form->getPetInfo() : nullptr; }
+// A form's number and id, 0 for a form without its catalogue row.
+int petnoOf(const ZQPetBreedInfo* form) {
+    const ZQPetInfo* info = infoOf(form);
+    return info != nullptr ? info->getPetno() : 0;
+}
+int piidOf(const ZQPetBreedInfo* form) {
+    const ZQPetInfo* info = infoOf(form);
+    return info != nullptr ? info->getPiid() : 0;
+}
 
 engine::Label* label(const std::string& value, float size, const engine::Color3B& color, const engine::Vec2& anchor,
                      int width = 0) {
@@ -183,7 +192,7 @@ void PetInfoWindowObject::loadPicture() {
 }
 
 void PetInfoWindowObject::setshowNo() {
-    const std::string value = "No." + std::to_string(infoOf(_form)->getPetno());
+    const std::string value = "No." + std::to_string(petnoOf(_form));
     if (_number == nullptr) {
         _number = label(value, 30, kWhite, engine::Vec2(1, 0));
         _number->setPosition(engine::Vec2(winW() - s(4), s(5)));
@@ -294,6 +303,7 @@ engine::Node* PetInfoWindowObject::createBasic() {
     engine::Node* layer = engine::Node::create();
     const float h = s(280);
     layer->setContentSize(engine::Size(s(500), h));
+    if (info == nullptr) return layer;
     if (engine::Sprite* element = fitted(traitOf(info->getTrait()).picture, 32, 32)) {
         element->setAnchorPoint(engine::Vec2(0.5f, 1));
         element->setPosition(engine::Vec2(s(26), h - s(98)));
@@ -356,7 +366,7 @@ engine::Node* PetInfoWindowObject::createSkill() {
     if (skill == nullptr) return layer;
     SceneFileButton* icon = SceneFileButton::create(skill->getIcon(), true);
     const engine::Size iconSize = icon != nullptr ? sizeOf(icon) : engine::Size::ZERO;
-    const std::string description = UiUtil::getSkillInfo(infoOf(_form)->getPiid()) + "\n" +
+    const std::string description = UiUtil::getSkillInfo(piidOf(_form)) + "\n" +
                                     text("TXT_SKILL_COOLDOWN") + ": " +
                                     UiUtil::getStrRemoveZero(static_cast<float>(skill->getCooldown() / 1000), 2) +
                                     text("TXT_BASE_TIME_SECONDS1");
@@ -417,6 +427,7 @@ engine::Node* PetInfoWindowObject::createInfo() {
 
 TameButton* PetInfoWindowObject::card(ZQPetBreedInfo* form, bool ofPage) {
     const ZQPetInfo* info = infoOf(form);
+    if (info == nullptr) return nullptr;
     TameButton* button = TameButton::createTameButton(info->getRsicon(), info->getTrait(), 0);
     if (button == nullptr) return nullptr;
     button->createStart(info->getStar());
@@ -432,6 +443,7 @@ engine::Node* PetInfoWindowObject::createvolve() {
     engine::Node* layer = engine::Node::create();
     PetsManager* manager = pets();
     const ZQPetInfo* own = infoOf(_form);
+    if (own == nullptr) return layer;
     std::vector<ZQPetBreedInfo*> chain;
     std::set<int> seen{own->getPiid()};
     if (manager != nullptr) {
@@ -486,7 +498,7 @@ engine::Node* PetInfoWindowObject::createvolve() {
 engine::Node* PetInfoWindowObject::createBaselayer(ZQPetBreedInfo* form) {
     PetsManager* manager = pets();
     ZQPetBreedInfo* next = manager != nullptr ? manager->getPetBreedInfoForPiid(form->getPetInfo()->getNextpiid()) : nullptr;
-    const int ownNo = infoOf(_form)->getPetno();
+    const int ownNo = petnoOf(_form);
     TameButton* first = card(form, form->getPetInfo()->getPetno() == ownNo);
     if (first == nullptr) return nullptr;
     engine::Node* row = engine::Node::create();
@@ -618,13 +630,13 @@ void PetInfoWindowObject::petButtonClickBack(ZQPetBreedInfo* partner) {
     _combination->setPosition(engine::Vec2(_loveLayer->getContentSize().width / 2 + s(20), 0));
     _loveLayer->addChild(_combination);
     PetsManager* manager = pets();
-    std::vector<int> ids{infoOf(_form)->getPiid()};
+    std::vector<int> ids{piidOf(_form)};
     if (ZQPetBreedInfo* child = manager != nullptr ? manager->getLovePetRear(ids.front(), partner->getPetInfo()->getPiid()) : nullptr) {
-        if (infoOf(child) != nullptr) ids.push_back(child->getPetInfo()->getPiid());
+        if (infoOf(child) != nullptr) ids.push_back(piidOf(child));
     }
     ids.push_back(partner->getPetInfo()->getPiid());
     float x = -1;
-    const int ownNo = infoOf(_form)->getPetno();
+    const int ownNo = petnoOf(_form);
     for (int piid : ids) {
         ZQPetBreedInfo* form = manager != nullptr ? manager->getPetBreedInfoForPiid(piid) : nullptr;
         if (infoOf(form) == nullptr) continue;
@@ -651,7 +663,7 @@ void PetInfoWindowObject::petButtonClickBack(ZQPetBreedInfo* partner) {
 }
 
 void PetInfoWindowObject::jumpTo(int targetPetno, bool wholeCatalogue) {
-    const int ownNo = infoOf(_form)->getPetno();
+    const int ownNo = petnoOf(_form);
     if (targetPetno == ownNo) return;
     PetPageView* window = nullptr;
     for (engine::Node* n = getParent(); n != nullptr && window == nullptr; n = n->getParent()) {
@@ -677,7 +689,7 @@ void PetInfoWindowObject::revtrapeButtonTouch() {
                                                 text("TXT_SEARCH_PET_CONTENT"), 2, &cancel, &yes);
     if (dialog == nullptr) return;
     dialog->addAtSceneCenter(true, true);
-    const int piid = infoOf(_form)->getPiid();
+    const int piid = piidOf(_form);
     // The dialog owns its callbacks, so it is alive when they run.
     dialog->leftBtnCallBack = [dialog](const std::string&, BaseButton*, TouchType) { dialog->removeWindowFromParent(); };
     dialog->rightBtnCallBack = [dialog, piid](const std::string&, BaseButton*, TouchType) {
