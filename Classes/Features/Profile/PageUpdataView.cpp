@@ -114,11 +114,7 @@ void PageUpdataView::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/
             setTouchEnabledPageUpdata(false, false);
             _busy = true;
             _layer->runAction(engine::Sequence::create(engine::MoveTo::create(kSnapSeconds, _layerAtTouch),
-                                                       engine::CallFunc::create([this] {
-                                                           _busy = false;
-                                                           _dragging = false;
-                                                           setTouchEnabledPageUpdata(true, false);
-                                                       }),
+                                                       engine::CallFunc::create([this] { slideEnded(); }),
                                                        nullptr));
         }
     }
@@ -139,6 +135,12 @@ engine::Node* PageUpdataView::recycle(bool forward) {
     return far;
 }
 
+void PageUpdataView::slideEnded() {
+    _busy = false;
+    _dragging = false;
+    setTouchEnabledPageUpdata(true, false);
+}
+
 void PageUpdataView::addLvel() { slide(true); }
 
 void PageUpdataView::recLvel() { slide(false); }
@@ -150,11 +152,7 @@ void PageUpdataView::slide(bool forward) {
     _busy = true;
     setTouchEnabledPageUpdata(false, false);
     _layer->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, engine::Vec2(target, 0)),
-                                               engine::CallFunc::create([this] {
-                                                   _busy = false;
-                                                   _dragging = false;
-                                                   setTouchEnabledPageUpdata(true, false);
-                                               }),
+                                               engine::CallFunc::create([this] { slideEnded(); }),
                                                nullptr));
     engine::Node* far = recycle(forward);
     if (_delegate != nullptr) _delegate->upDataViewCell(this, far, forward);

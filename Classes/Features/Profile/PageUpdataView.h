@@ -69,6 +69,8 @@ protected:
 private:
     void showAll();
     void slide(bool forward);
+    /** A slide or snap-back is over: touches come back. */
+    void slideEnded();
     /** Sorts the pages, moves the far one to the other end and returns it. */
     engine::Node* recycle(bool forward);
     float baseX() const;
