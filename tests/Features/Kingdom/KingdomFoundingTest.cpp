@@ -259,7 +259,9 @@ TEST_F(KingdomFoundingTest, NamesAndDescriptionsAreCheckedByTheirBytes) {
         {"Oak", "ab", "TXT_KINGDOM_INTRO_CHARACTERS_LIMIT_TIPS"},
         {"Oak", "abc", nullptr},
         {"Oak", std::string(240, 'd'), nullptr},
+        {"\xff\xfe\xfd", "\x80\x81\x82", nullptr},  // any bytes travel as typed
     };
+    std::vector<std::pair<std::string, std::string>> accepted;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " / " + std::to_string(c.intro.size()));
         fill(page, c.name, c.intro);
@@ -272,6 +274,7 @@ TEST_F(KingdomFoundingTest, NamesAndDescriptionsAreCheckedByTheirBytes) {
             EXPECT_TRUE(page->isWaiting());
             page->createGuildFail(nullptr);
             toasts();
+            accepted.emplace_back(c.name, c.intro);
         }
     }
     // The box holds 18 characters, whatever their bytes.
@@ -280,7 +283,12 @@ TEST_F(KingdomFoundingTest, NamesAndDescriptionsAreCheckedByTheirBytes) {
     page->getNameBox()->typeText(sevenEuros);
     EXPECT_EQ(page->getNameBox()->getText(), sevenEuros);
     drain();
-    EXPECT_EQ(server().received(327425).size(), 4u);
+    const std::vector<GuildFrame> sent = guildFrames(327425);
+    ASSERT_EQ(sent.size(), accepted.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].guild.name(), accepted[i].first) << i;
+        EXPECT_EQ(sent[i].guild.description(), accepted[i].second) << i;
+    }
 }
 
 TEST_F(KingdomFoundingTest, JoinTypeArrowsWrapAndLevelArrowsStop) {
