@@ -27,17 +27,10 @@ using kingdom::text;
 
 namespace {
 
-// Layout: each row's centre below the page's top, in reference-screen units.
-constexpr float kNameRow = 50, kBadgeRow = 118, kIntroRow = 222, kTypeRow = 322, kLevelRow = 382;
+// Layout, in reference-screen units (the rows are the shared ones).
 constexpr float kNameGap = 16, kNameFont = 18;
-constexpr float kSaveW = 166, kSaveH = 64, kSaveBottom = 20;
 constexpr float kBackW = 84, kBackH = 54;
 constexpr const char* kBackName = "backBtn";
-
-ZQGuildInfo* ownRecord() {
-    GuildInfoManager* manager = myAccount ? myAccount->getPGuildInfoManager() : nullptr;
-    return manager ? manager->getGuildInfo() : nullptr;
-}
 
 int lastIndexOf(const std::vector<int>& levels, int level) {
     for (std::size_t i = levels.size(); i-- > 0;) {
@@ -75,49 +68,45 @@ bool EditKingDomNode::initKingDomNode(const engine::Size& size) {
 }
 
 std::string EditKingDomNode::recordIntro() const {
-    const ZQGuildInfo* record = ownRecord();
+    const ZQGuildInfo* record = form::ownRecord();
     return record ? kingdom::decoded(record->getDescription()) : std::string();
 }
 
 void EditKingDomNode::initMainShow() {
     const float top = getContentSize().height;
     auto rowY = [&](float below) { return top - scaled(below); };
-    const ZQGuildInfo* record = ownRecord();
+    const ZQGuildInfo* record = form::ownRecord();
 
-    form::addCaption(this, "TXT_KINGDOM_NAME", rowY(kNameRow));
+    form::addCaption(this, "TXT_KINGDOM_NAME", rowY(form::kNameRow));
     engine::Label* name = UiUtil::createTTF(record ? kingdom::decoded(record->getName()) : std::string(),
                                             static_cast<float>(UiUtil::getSystemSize(static_cast<int>(kNameFont))),
                                             engine::Color3B::WHITE);
     name->setName("nameLabel");
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(form::captionRight() + scaled(kNameGap), rowY(kNameRow));
+    name->setPosition(form::captionRight() + scaled(kNameGap), rowY(form::kNameRow));
     addChild(name);
 
     _symbol = record ? record->getSymbol() : 0;
     _joinType = record ? record->getJointype() : 0;
-    form::addCaption(this, "TXT_BASE_BADGE", rowY(kBadgeRow));
-    _badge = form::addBadgeRow(this, rowY(kBadgeRow), UiUtil::getGuildPhotoByInt(_symbol), [this] { morBtnCallback(); });
+    form::addCaption(this, "TXT_BASE_BADGE", rowY(form::kBadgeRow));
+    _badge = form::addBadgeRow(this, rowY(form::kBadgeRow), UiUtil::getGuildPhotoByInt(_symbol), [this] { morBtnCallback(); });
 
-    form::addCaption(this, "TXT_BASE_DESCRIPTION", rowY(kIntroRow));
+    form::addCaption(this, "TXT_BASE_DESCRIPTION", rowY(form::kIntroRow));
     _intro = recordIntro();
-    if ((_box = form::addIntroBox(this, rowY(kIntroRow), this))) {
+    if ((_box = form::addIntroBox(this, rowY(form::kIntroRow), this))) {
         _box->setName("introBox");
         _box->setText(_intro);
     }
 
-    form::addCaption(this, "TXT_JOIN_TYPE", rowY(kTypeRow));
-    form::addArrows(this, rowY(kTypeRow), form::kTypeLabelName, [this](engine::Ref* b) { joinTypeBtnCallBack(b); })
-        ->setString(GuildMainUi::getShowJoinType(_joinType));
 
     _levelIndex = record ? lastIndexOf(_levels, record->getRequired()) : 0;
-    form::addCaption(this, "TXT_MINIMUM_LEVEL", rowY(kLevelRow));
-    form::addArrows(this, rowY(kLevelRow), form::kLevelLabelName, [this](engine::Ref* b) { levelBtnCallBack(b); })
-        ->setString(form::levelText(_levels, _levelIndex));
+    form::addChoiceRows(this, _joinType, _levels, _levelIndex, [this](engine::Ref* b) { joinTypeBtnCallBack(b); },
+                        [this](engine::Ref* b) { levelBtnCallBack(b); });
 
-    const engine::Size save = ScaleFactor::getIphoneIpadSize(kSaveW, kSaveH);
+    const engine::Size save = ScaleFactor::getIphoneIpadSize(form::kBottomW, form::kBottomH);
     ButtonNormal* button = ButtonNormal::create(DataDef::ButtonShapeRevTrape, save, kingdom::kBlue, text("TXT_BASE_SAVE"), -1);
     button->setName("saveBtn");
-    button->setPosition(getContentSize().width / 2, scaled(kSaveBottom) + save.height / 2);
+    button->setPosition(getContentSize().width / 2, scaled(form::kBottomAbove) + save.height / 2);
     button->addTouchEndedListener([this](engine::Ref*, TouchType) { saveBtnCallBack(); });
     addChild(button);
 }
@@ -144,28 +133,20 @@ void EditKingDomNode::backBtnCallBack() {
 }
 
 void EditKingDomNode::morBtnCallback() {
-    const ZQGuildInfo* record = ownRecord();
+    const ZQGuildInfo* record = form::ownRecord();
     if (ChooseBadgeUi* chooser = ChooseBadgeUi::createChooseUi(UiUtil::getGuildLevel(record ? record->getExp() : 0))) {
         chooser->addAtSceneCenter(true, true);
     }
 }
 
 void EditKingDomNode::joinTypeBtnCallBack(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button) return;
-    _joinType = form::stepJoinType(_joinType, button->getTag());
-    if (auto* shown = dynamic_cast<engine::Label*>(getChildByName(form::kTypeLabelName))) {
-        shown->setString(GuildMainUi::getShowJoinType(_joinType));
-    }
+    _joinType = form::stepJoinType(_joinType, form::arrowTag(sender));
+    form::showJoinType(this, _joinType);
 }
 
 void EditKingDomNode::levelBtnCallBack(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button) return;
-    _levelIndex = form::stepLevelIndex(_levelIndex, button->getTag(), _levels.size());
-    if (auto* shown = dynamic_cast<engine::Label*>(getChildByName(form::kLevelLabelName))) {
-        shown->setString(form::levelText(_levels, _levelIndex));
-    }
+    _levelIndex = form::stepLevelIndex(_levelIndex, form::arrowTag(sender), _levels.size());
+    form::showLevel(this, _levels, _levelIndex);
 }
 
 void EditKingDomNode::savePhoto(engine::Ref* icon) {
@@ -182,7 +163,7 @@ void EditKingDomNode::saveBtnCallBack() {
         kingdom::toast("TXT_KINGDOM_INTRO_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
         return;
     }
-    const ZQGuildInfo* record = ownRecord();
+    const ZQGuildInfo* record = form::ownRecord();
     GUILD::mUserGuild message;
     message.set_guid(record ? record->getGuid() : 0);
     message.set_name(record ? record->getName() : std::string());

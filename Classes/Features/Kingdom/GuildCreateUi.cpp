@@ -32,18 +32,11 @@ using kingdom::text;
 
 namespace {
 
-// Layout: each row's centre below the page's top, in reference-screen units.
-constexpr float kNameRow = 50, kBadgeRow = 118, kIntroRow = 222, kTypeRow = 322, kLevelRow = 382;
+// Layout, in reference-screen units (the rows are the shared ones).
 constexpr float kNameW = 322, kNameH = 44;
-constexpr float kCreateW = 166, kCreateH = 64, kCreateBottom = 20;
 constexpr float kInfoW = 44, kInfoH = 40, kInfoRight = 14, kInfoBottom = 10;
 constexpr int kInfoZ = 20;
 constexpr const char* kFaqId = "33";
-
-ZQGuildInfo* ownRecord() {
-    GuildInfoManager* manager = myAccount ? myAccount->getPGuildInfoManager() : nullptr;
-    return manager ? manager->getGuildInfo() : nullptr;
-}
 
 }  // namespace
 
@@ -85,28 +78,24 @@ void GuildCreateUi::initMiddleShow() {
     const float top = getContentSize().height;
     auto rowY = [&](float below) { return top - scaled(below); };
 
-    form::addCaption(this, "TXT_KINGDOM_NAME", rowY(kNameRow));
+    form::addCaption(this, "TXT_KINGDOM_NAME", rowY(form::kNameRow));
     const engine::Size name = ScaleFactor::getIphoneIpadSize(kNameW, kNameH);
     if ((_nameBox = form::makeBox(name, kMaxNameBytes, engine::EditBox::InputMode::SINGLE_LINE, this))) {
         _nameBox->setName("nameBox");
-        _nameBox->setPosition(form::controlLeft() + name.width / 2, rowY(kNameRow));
+        _nameBox->setPosition(form::controlLeft() + name.width / 2, rowY(form::kNameRow));
         addChild(_nameBox);
     }
 
-    addBadgeRow(rowY(kBadgeRow));
+    addBadgeRow(rowY(form::kBadgeRow));
 
-    form::addCaption(this, "TXT_BASE_DESCRIPTION", rowY(kIntroRow));
-    if ((_introBox = form::addIntroBox(this, rowY(kIntroRow), this))) _introBox->setName("introBox");
+    form::addCaption(this, "TXT_BASE_DESCRIPTION", rowY(form::kIntroRow));
+    if ((_introBox = form::addIntroBox(this, rowY(form::kIntroRow), this))) _introBox->setName("introBox");
 
-    form::addCaption(this, "TXT_JOIN_TYPE", rowY(kTypeRow));
-    form::addArrows(this, rowY(kTypeRow), form::kTypeLabelName, [this](engine::Ref* b) { joinTypeBtnCallBack(b); })
-        ->setString(GuildMainUi::getShowJoinType(_joinType));
 
-    form::addCaption(this, "TXT_MINIMUM_LEVEL", rowY(kLevelRow));
-    form::addArrows(this, rowY(kLevelRow), form::kLevelLabelName, [this](engine::Ref* b) { levelBtnCallBack(b); })
-        ->setString(form::levelText(_levels, _levelIndex));
+    form::addChoiceRows(this, _joinType, _levels, _levelIndex, [this](engine::Ref* b) { joinTypeBtnCallBack(b); },
+                        [this](engine::Ref* b) { levelBtnCallBack(b); });
 
-    addCreateButton(scaled(kCreateBottom) + scaled(kCreateH) / 2);
+    addCreateButton(scaled(form::kBottomAbove) + scaled(form::kBottomH) / 2);
 }
 
 void GuildCreateUi::addBadgeRow(float y) {
@@ -124,7 +113,7 @@ void GuildCreateUi::addCreateButton(float y) {
     // A price global short of its two numbers shows no price: the server decides.
     const bool priced = _price.size() >= 2;
     const std::string icon = priced ? UiUtil::getResourceIconForId(_price[0]) : std::string();
-    _create = ButtonWithResTopright::create(DataDef::ButtonShapeRevTrape, ScaleFactor::getIphoneIpadSize(kCreateW, kCreateH),
+    _create = ButtonWithResTopright::create(DataDef::ButtonShapeRevTrape, ScaleFactor::getIphoneIpadSize(form::kBottomW, form::kBottomH),
                                             kingdom::kBlue, text("TXT_BASE_CREATE"), priced ? _price[1] : 0, icon);
     if (!_create) return;
     _create->setName("createBtn");
@@ -152,22 +141,14 @@ void GuildCreateUi::morBtnCallback() {
 }
 
 void GuildCreateUi::joinTypeBtnCallBack(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button) return;
-    _joinType = form::stepJoinType(_joinType, button->getTag());
-    if (auto* shown = dynamic_cast<engine::Label*>(getChildByName(form::kTypeLabelName))) {
-        shown->setString(GuildMainUi::getShowJoinType(_joinType));
-    }
+    _joinType = form::stepJoinType(_joinType, form::arrowTag(sender));
+    form::showJoinType(this, _joinType);
 }
 
 void GuildCreateUi::levelBtnCallBack(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button) return;
-    _levelIndex = form::stepLevelIndex(_levelIndex, button->getTag(), _levels.size());
+    _levelIndex = form::stepLevelIndex(_levelIndex, form::arrowTag(sender), _levels.size());
     _required = form::levelAt(_levels, _levelIndex);
-    if (auto* shown = dynamic_cast<engine::Label*>(getChildByName(form::kLevelLabelName))) {
-        shown->setString(form::levelText(_levels, _levelIndex));
-    }
+    form::showLevel(this, _levels, _levelIndex);
 }
 
 void GuildCreateUi::savePhoto(engine::Ref* icon) {
@@ -224,7 +205,7 @@ GUILD::mUserGuild GuildCreateUi::creation() const {
 void GuildCreateUi::sendCreation() {
     OperationSceneServerLogic::requestCreateGuild(creation());
     // The record holds the texts as the server sends them, so the settings page reads them the same way.
-    if (ZQGuildInfo* record = ownRecord()) {
+    if (ZQGuildInfo* record = form::ownRecord()) {
         record->setName(form::encoded(_name));
         record->setDescription(form::encoded(_intro));
     }
@@ -245,7 +226,7 @@ void GuildCreateUi::createGuildNoti(engine::Ref* /*unused*/) {
     // Closing the no-kingdom window takes this page with it; it stays whole until this call ends.
     retain();
     if (BaseWindow* home = WindowManager::getInstance()->getWindowByTag(GuildMainUi::kTag)) home->removeWindowFromParent();
-    if (KingDomUi* window = KingDomUi::createKingDomUi(ownRecord())) window->addAtSceneCenter(true, true);
+    if (KingDomUi* window = KingDomUi::createKingDomUi(form::ownRecord())) window->addAtSceneCenter(true, true);
     kingdom::toast("TXT_GUILD_CREATE_SUCCESS_TIPS", kingdom::kLightBlue);
     release();
 }

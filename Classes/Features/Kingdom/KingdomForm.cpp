@@ -1,12 +1,15 @@
 // KingdomForm: the shared rows, steps, badge texts and keyboard handling of the founding and settings pages.
 #include "Features/Kingdom/KingdomForm.h"
 
+#include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/KeyboardShield.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
+#include "Model/GuildInfoManager.h"
+#include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 
@@ -77,6 +80,17 @@ engine::Node* badgeOf(const std::string& icon) {
 }
 }  // namespace
 
+void addChoiceRows(engine::Node* page, int type, const std::vector<int>& levels, int index,
+                   const std::function<void(engine::Ref*)>& onType, const std::function<void(engine::Ref*)>& onLevel) {
+    const float top = page->getContentSize().height;
+    addCaption(page, "TXT_JOIN_TYPE", top - s(kTypeRow));
+    addArrows(page, top - s(kTypeRow), kTypeLabelName, onType);
+    addCaption(page, "TXT_MINIMUM_LEVEL", top - s(kLevelRow));
+    addArrows(page, top - s(kLevelRow), kLevelLabelName, onLevel);
+    showJoinType(page, type);
+    showLevel(page, levels, index);
+}
+
 engine::Node* addBadgeRow(engine::Node* page, float y, const std::string& icon, const std::function<void()>& onMore) {
     engine::Node* badge = badgeOf(icon);
     badge->setPosition(controlLeft(), y);
@@ -119,6 +133,26 @@ engine::EditBox* addIntroBox(engine::Node* page, float y, engine::EditBoxDelegat
     box->setPosition(controlLeft() + size.width / 2, y);
     page->addChild(box);
     return box;
+}
+
+int arrowTag(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    return button ? button->getTag() : -1;
+}
+
+void showJoinType(engine::Node* page, int type) {
+    if (auto* shown = dynamic_cast<engine::Label*>(page->getChildByName(kTypeLabelName))) {
+        shown->setString(GuildMainUi::getShowJoinType(type));
+    }
+}
+
+void showLevel(engine::Node* page, const std::vector<int>& levels, int index) {
+    if (auto* shown = dynamic_cast<engine::Label*>(page->getChildByName(kLevelLabelName))) shown->setString(levelText(levels, index));
+}
+
+ZQGuildInfo* ownRecord() {
+    GuildInfoManager* manager = myAccount ? myAccount->getPGuildInfoManager() : nullptr;
+    return manager ? manager->getGuildInfo() : nullptr;
 }
 
 int stepJoinType(int type, int tag) {

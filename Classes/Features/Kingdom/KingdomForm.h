@@ -9,6 +9,7 @@
 #include <vector>
 
 class KeyboardShield;
+class ZQGuildInfo;
 namespace engine {
 class Label;
 class Node;
@@ -26,6 +27,11 @@ constexpr const char* kTypeLabelName = "middleTypeLb";
 constexpr const char* kLevelLabelName = "middleLevelLb";
 constexpr const char* kBadgePicked = "savePhoto";
 
+/** Both pages' rows: each row's centre below the page's top, in reference-screen units. */
+constexpr float kNameRow = 50, kBadgeRow = 118, kIntroRow = 222, kTypeRow = 322, kLevelRow = 382;
+/** Both pages' button at the bottom (create, save). */
+constexpr float kBottomW = 166, kBottomH = 64, kBottomAbove = 20;
+
 /** The right edge of the captions and where their control starts, in points of this screen. */
 float captionRight();
 float controlLeft();
@@ -39,10 +45,21 @@ engine::Label* addArrows(engine::Node* page, float y, const char* labelName, con
 engine::Node* addBadgeRow(engine::Node* page, float y, const std::string& icon, const std::function<void()>& onMore);
 /** The badge shown anew for `icon`, in the old one's place; the old one goes. Returns the new badge. */
 engine::Node* replaceBadge(engine::Node* badge, const std::string& icon);
+/** The join-type and least-level rows with their captions and arrows, showing `type` and the entry at `index`. */
+void addChoiceRows(engine::Node* page, int type, const std::vector<int>& levels, int index,
+                   const std::function<void(engine::Ref*)>& onType, const std::function<void(engine::Ref*)>& onLevel);
 /** The description box, 560 x 120 scaled, at most 240 characters of free input, left edge at the control column. */
 engine::EditBox* addIntroBox(engine::Node* page, float y, engine::EditBoxDelegate* delegate);
 /** A box on the edit frame in the pages' font and colour. */
 engine::EditBox* makeBox(const engine::Size& size, int maxChars, engine::EditBox::InputMode mode, engine::EditBoxDelegate* delegate);
+
+/** The tag of a pressed arrow, -1 for anything else. */
+int arrowTag(engine::Ref* sender);
+/** The page's join-type label shows `type`; its level label the entry at `index`. */
+void showJoinType(engine::Node* page, int type);
+void showLevel(engine::Node* page, const std::vector<int>& levels, int index);
+/** The player's kingdom record, or null. */
+ZQGuildInfo* ownRecord();
 
 /** The join type after the arrow `tag`: 5 steps back, 10 forward, both wrapping over 0..2. */
 int stepJoinType(int type, int tag);
