@@ -173,7 +173,7 @@ void GuildCreateUi::createBtnCallBack() {
     const int held = _price.size() >= 2 && myAccount ? myAccount->getResourceValue(_price[0]) : 0;
     if (_price.size() >= 2 && held < _price[1]) {
         forgetPurchase();
-        _purchase = BuyResourceLayer::createBuyResourceLayer({_price[0]}, {_price[1] - held});
+        _purchase = BuyResourceLayer::createBuyResourceLayer(std::vector<int>{_price[0]}, std::vector<int>{_price[1] - held});
         if (!_purchase) return;
         _purchase->retain();
         _purchase->delegate = this;
