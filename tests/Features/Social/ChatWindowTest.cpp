@@ -3,6 +3,7 @@
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/Social/ChatLayer.h"
+#include "Features/Social/PlayerGuestbook.h"
 
 #include "App/AdvertManager.h"
 #include "Foundation/ScDataManager.h"
@@ -119,6 +120,23 @@ public:
     std::vector<int> ids;
     void dispatchMsg(CMessage* m) override { ids.push_back(m->getMsgId()); }
     int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+};
+
+/** Hears "Visit_Parnert_Home". */
+class VisitWatcher : public engine::Ref {
+public:
+    VisitWatcher() {
+        engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(VisitWatcher::take),
+                                                               MenuList::kVisitNotification, nullptr);
+    }
+    ~VisitWatcher() override {
+        if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
+    }
+    void take(engine::Ref* object) {
+        auto* boxed = dynamic_cast<engine::Integer*>(object);
+        uids.push_back(boxed != nullptr ? boxed->getValue() : -1);
+    }
+    std::vector<int> uids;
 };
 
 class ChatWindowTest : public net_test::IslandRequestsTest {
@@ -533,6 +551,21 @@ TEST_F(ChatWindowTest, SendingChecksInOrderAndSendsTheLineWithALocalEcho) {
         } else if (std::string(c.toast) == "dialog") {
             EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), windows + 1);
             EXPECT_EQ(window->getRows().size(), rows);
+            // Its one button shares the code instead.
+            auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+            ASSERT_NE(dialog, nullptr);
+            auto& java = engine::platform::JavaSide::getInstance();
+            std::vector<std::string> shared;
+            java.registerStatic("com/tarnwick/pets/ggplay/AppActivity", "share", "(Ljava/lang/String;)V",
+                                [&](const std::vector<engine::platform::JArg>& args) -> engine::platform::JResult {
+                                    shared.push_back(args.empty() ? "" : std::get<std::string>(args[0]));
+                                    return std::monostate{};
+                                });
+            ASSERT_TRUE(dialog->btnCallBack);
+            dialog->btnCallBack(CommonDialog::kLeftName, dialog->getLeftButton(), TouchReleased);
+            EXPECT_EQ(shared, std::vector<std::string>{"Code AbC123"});
+            java.unregisterStatic("com/tarnwick/pets/ggplay/AppActivity", "share", "(Ljava/lang/String;)V");
+            dialog->removeWindowFromParent();
         } else {
             EXPECT_EQ(ui_test::lastToastText(), c.toast);
             EXPECT_EQ(window->getRows().size(), rows);
@@ -707,6 +740,19 @@ TEST_F(ChatWindowTest, ARowTouchOpensThePlayerMenuWhoseItemsAndGreysFollowTheFun
     ASSERT_NE(open({{1, kOther, "Bob", "hi"}, {2, 903, "Cy", "yo"}, {3, kUid, "Me", "mine"}}), nullptr);
     setFunction("FUNCTION_VISIT_TOWN", 1, 1);
     setFunction("FUNCTION_ADD_FRIENDS", 1, 1);
+    // The visit entry is the menu's own: it posts the row's sender.
+    auto* watcher = new VisitWatcher();
+    window->tableCellTouched(window->getList(), window->getList()->cellAtIndex(0));
+    ASSERT_NE(window->getPlayerMenu(), nullptr);
+    touches.tap(window->getPlayerMenu()->convertToWorldSpace(engine::Vec2(s(100), s(6) + 2.5f * s(48))));
+    frames().step();
+    EXPECT_EQ(watcher->uids, std::vector<int>{kOther});
+    watcher->release();
+    EXPECT_NE(window->getPlayerMenu(), nullptr) << "the visit keeps the menu";
+    window->touchBegan(engine::Vec2(5.f, 5.f));  // outside the list: the menu goes
+    EXPECT_EQ(window->getPlayerMenu(), nullptr);
+    window->scrollViewDidScroll(window->getList());
+
     const struct {
         int row;
         std::vector<std::string> items;
@@ -727,6 +773,9 @@ TEST_F(ChatWindowTest, ARowTouchOpensThePlayerMenuWhoseItemsAndGreysFollowTheFun
         EXPECT_EQ(menu->getVisitFuid(), c.row == 0 ? kOther : 903);
         pick(menu, 2);
         EXPECT_EQ(window->getPlayerMenu(), nullptr);
+        if (c.row == 1) {
+            EXPECT_NE(dynamic_cast<PlayerGuestbook*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+        }
     }
 
     // The own line opens no menu; a locked but shown befriend toasts its target.
@@ -736,7 +785,6 @@ TEST_F(ChatWindowTest, ARowTouchOpensThePlayerMenuWhoseItemsAndGreysFollowTheFun
     ASSERT_NE(window->getPlayerMenu(), nullptr);
     pick(window->getPlayerMenu(), 2);
     EXPECT_EQ(ui_test::lastToastText(), "Friends later");
-
 }
 
 // --- the say gate, the keyboard ---------------------------------------------------------------
