@@ -326,6 +326,10 @@ TEST_F(ChatWindowTest, TheWindowOpensInTheStoredRoomUnlessItIsNoneOrAKingdomRoom
         if (c.kingdom) joinKingdom();
         EXPECT_EQ(ChatLayer::openingRoom(), c.room);
     }
+    // The last case, a stored room without its row, opens the window in the default room.
+    ASSERT_NE(open(lines(1, 1)), nullptr);
+    EXPECT_EQ(roomsEntered(), std::vector<uint32_t>{kDefaultRoom});
+    EXPECT_EQ(window->getChannelLabel()->getString(), "Channel: World");
 }
 
 TEST_F(ChatWindowTest, OpeningEntersTheRoomAndTheFirstLinesBuildTheHeaderTheInputRowAndTheList) {
