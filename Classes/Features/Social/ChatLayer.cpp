@@ -32,9 +32,6 @@
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
 #include "UI/WindowManager.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
 #include "engine/base/Boxed.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -96,9 +93,7 @@ constexpr std::size_t kPrivateNameBytes = 2;
 constexpr float kFailAbove = 60.f;
 constexpr float kRetryDelay = 3.f;
 constexpr float kTouchesBackDelay = 1.f;
-constexpr float kShieldGoneDelay = 0.1f;
 constexpr float kRefreshSeconds = 1.f;
-constexpr int kShieldZ = 0x7fffffff;
 constexpr int kMutedState = 3;
 constexpr float kSmallFont = 17.f;
 constexpr float kHeaderFont = 20.f;
@@ -230,11 +225,6 @@ ChatLayer::~ChatLayer() {
     if (_channelMenu != nullptr) _channelMenu->setMenuListDelegate(nullptr);
     if (_playerMenu != nullptr) _playerMenu->setMenuListDelegate(nullptr);
     if (_inputBox != nullptr) _inputBox->setDelegate(nullptr);
-    // A shield left by an edit that never ended would swallow every touch of the scene.
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene != nullptr && scene->isRunning()) {
-        if (engine::Node* shield = scene->getChildByTag(kShieldTag)) shield->removeFromParent();
-    }
     clearRows();
 }
 
@@ -1040,15 +1030,7 @@ void ChatLayer::editBoxEditingDidBegin(engine::EditBox* box) {
     const float keyboard = box != nullptr ? box->getKeyboardHight() : 0.f;
     if (keyboard > 0.f) setPosition(_homePosition.x, _homePosition.y + keyboard);
     _cellTouchesOn = false;
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildByTag(kShieldTag) != nullptr) return;
-    engine::Node* shield = engine::Node::create();
-    shield->setContentSize(engine::Director::getInstance()->getWinSize());
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
-    scene->addChild(shield, kShieldZ, kShieldTag);
+    _shield.raise();
 }
 
 void ChatLayer::editBoxEditingDidEnd(engine::EditBox*) {
@@ -1056,13 +1038,7 @@ void ChatLayer::editBoxEditingDidEnd(engine::EditBox*) {
     if (guestDialogOpen()) return;
     setPosition(_homePosition);
     scheduleOnce([this](float) { _cellTouchesOn = true; }, kTouchesBackDelay, "chatTouchesBack");
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
-        if (engine::Node* shield = scene->getChildByTag(kShieldTag)) {
-            // The shield removes itself: it must go even when this window has closed meanwhile.
-            shield->runAction(engine::Sequence::create(engine::DelayTime::create(kShieldGoneDelay),
-                                                       engine::RemoveSelf::create(), nullptr));
-        }
-    }
+    _shield.lower();
     placeBanner();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/Kingdom/KeyboardShield.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "UI/BaseWindow.h"
 #include "UI/MenuList.h"
@@ -196,4 +197,5 @@ private:
     engine::LayerColor* _inputCover = nullptr;
     TableViewPet* _list = nullptr;
     float _growth = 0.f;
+    KeyboardShield _shield{kShieldTag};  // an edit that never ended leaves no frozen screen
 };

@@ -4,6 +4,7 @@
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/Social/ChatLayer.h"
 #include "Features/Social/PlayerGuestbook.h"
+#include "Features/Social/ChatTestFrames.h"
 
 #include "App/AdvertManager.h"
 #include "Foundation/ScDataManager.h"
@@ -51,6 +52,9 @@
 
 namespace {
 
+using chat_test::b64;
+using chat_test::Seen;
+
 using engine::Color3B;
 using engine::test::BodyReader;
 using engine::test::BodyWriter;
@@ -79,10 +83,6 @@ struct Row {
     std::string sendtoname = "";
     int sendtime = 0;
 };
-
-std::string b64(const std::string& s) {
-    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-}
 
 Bytes chatBlock(const std::vector<Row>& rows) {
     GUEST::mUserChat chat;
@@ -113,14 +113,6 @@ std::vector<int> msgids(const std::vector<ChatData*>& rows) {
 }
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-/** A chat listener registered after the model, so a frame it has seen the model has handled. */
-class Seen : public MsgManagerListener {
-public:
-    std::vector<int> ids;
-    void dispatchMsg(CMessage* m) override { ids.push_back(m->getMsgId()); }
-    int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
-};
 
 /** Hears "Visit_Parnert_Home". */
 class VisitWatcher : public engine::Ref {
@@ -592,6 +584,7 @@ TEST_F(ChatWindowTest, APrivateLineNeedsItsAddresseeWhoIsPickedByTheNameAndDropp
     EXPECT_EQ(ui_test::lastToastText(), "Pick someone");
 
     frames().step();
+    ASSERT_NE(window->rowAt(0), nullptr);
     tap(window->rowAt(0)->getNameLabel());
     frames().step();
     EXPECT_EQ(window->getTargetName(), "Bob");
@@ -621,6 +614,7 @@ TEST_F(ChatWindowTest, APrivateLineNeedsItsAddresseeWhoIsPickedByTheNameAndDropp
     EXPECT_FLOAT_EQ(window->getInputBox()->getPositionX(), s(86));
 
     // A name shorter than 3 bytes stays even in an empty box.
+    ASSERT_NE(window->rowAt(1), nullptr);
     tap(window->rowAt(1)->getNameLabel());
     frames().step();
     EXPECT_EQ(window->getTargetName(), "Al");
@@ -636,6 +630,7 @@ TEST_F(ChatWindowTest, AChannelChangeKeepsTheAddresseeOnlyInThePrivateRoom) {
         ScDataManager::getInstance()->setChatLastrmid(kDefaultRoom);
         ASSERT_NE(open({{1, kOther, "Bob", "hi"}}), nullptr);
         frames().step();
+        ASSERT_NE(window->rowAt(0), nullptr);
         tap(window->rowAt(0)->getNameLabel());
         frames().step();
         ASSERT_EQ(window->getTargetName(), "Bob");
@@ -645,6 +640,8 @@ TEST_F(ChatWindowTest, AChannelChangeKeepsTheAddresseeOnlyInThePrivateRoom) {
         frames().step();
         EXPECT_EQ(window->getTargetName(), room == kPrivateRoom ? "Bob" : "");
         EXPECT_EQ(window->getInputBox()->getText(), room == kPrivateRoom ? " " : "");
+        // The new room's lines are in before the window goes, so none reaches the next window.
+        ASSERT_TRUE(until([&] { return window->getList()->isVisible(); }));
         closeWindow();
     }
 }
