@@ -61,7 +61,8 @@ ChatLayer::~ChatLayer() {
     unscheduleAllCallbacks();
     if (_channelMenu != nullptr) _channelMenu->setMenuListDelegate(nullptr);
     if (_playerMenu != nullptr) _playerMenu->setMenuListDelegate(nullptr);
-    if (_inputBox != nullptr) _inputBox->setDelegate(nullptr);
+    // The menus tell this window when they go, so these are alive; the input box dies with the
+    // window's nodes and never calls back.
     clearRows();
 }
 

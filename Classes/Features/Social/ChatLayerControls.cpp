@@ -321,7 +321,9 @@ void ChatLayer::playerChoice(int item, int uid) {
     switch (item) {
         case 0:
             _visitChosen = true;
+            // Detached, the menu stays until a touch outside takes it away; it is no longer ours.
             if (_playerMenu != nullptr) _playerMenu->setMenuListDelegate(nullptr);
+            _playerMenu = nullptr;
             engine::NotificationCenter::getInstance()->postNotification(MenuList::kVisitNotification,
                                                                         engine::Integer::create(uid));
             break;
