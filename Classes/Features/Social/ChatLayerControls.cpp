@@ -75,10 +75,11 @@ void ChatLayer::menuListIndex(MenuList* list) {
         return;
     }
     if (list != _channelMenu || item < 0 || static_cast<std::size_t>(item) >= _channelRooms.size()) return;
-    const int rmid = _channelRooms[static_cast<std::size_t>(item)];
+    const int chosen = _channelRooms[static_cast<std::size_t>(item)];
+    const int rmid = knownRoom(chosen);
     if (rmid == ChatDataInfo::getInstance()->getRmid()) return;
     removeFailure();
-    if (rmid == global(kKingdomRoomKey) && !inKingdom()) {
+    if (chosen == global(kKingdomRoomKey) && !inKingdom()) {
         toast(text("TXT_CHAT_KINGDOM_ROOM_TIPS1"), kOrange);
         return;
     }
