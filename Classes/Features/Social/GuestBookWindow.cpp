@@ -182,8 +182,9 @@ void GuestBookWindow::showList() {
     syncRows();
     if (_list == nullptr) {
         const engine::Size size(content->getContentSize().width, s(listHeight()));
-        _list = TableViewPet::create(this, size, TableViewPet::kFillTopDown);
+        _list = TableViewPet::create(this, size, ScrollViewPet::kDirectionVertical);
         if (_list == nullptr) return;
+        _list->setVerticalFillOrder(TableViewPet::kFillTopDown);
         _list->setTableDelegate(this);
         _list->setPosition(0.f, s(listBottom()));
         content->addChild(_list, kListZ);

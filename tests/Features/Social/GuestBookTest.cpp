@@ -730,6 +730,15 @@ TEST_F(PlayerBookTest, AWrittenEntryGoesInFrontWithTheNextGbidWithoutAskingAgain
         EXPECT_LE(written.getCreattime(), answered);
         ASSERT_NE(book->getList(), nullptr);
         EXPECT_EQ(book->getRows().size(), c.held.size() + 1);
+        if (c.held.size() + 1 >= 2) {
+            // A list of rows from the top down, the written entry first.
+            engine::TableViewCell* first = book->getList()->cellAtIndex(0);
+            engine::TableViewCell* second = book->getList()->cellAtIndex(1);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(first->getPositionX(), second->getPositionX());
+            EXPECT_GT(first->getPositionY(), second->getPositionY());
+        }
         EXPECT_EQ(book->getEmptyNotice(), nullptr);
         frames().runFor(0.3);
         EXPECT_EQ(server.received(guest_book::kPageRequest).size(), pages) << "no new request";
