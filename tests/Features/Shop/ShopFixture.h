@@ -26,7 +26,7 @@ constexpr int kUid = 4242;
 
 /**
  * Classes 1501 (store goods 100 and 101, gem goods 102), 1502 (energy goods 300 and 302, heart
- * goods 301) and 1503 (first-free 1590, the work-queue goods 200, 1520 at 50 gems). Goods 300 is
+ * goods 301; 100, 300 and 302 have daily rewards) and 1503 (first-free 1590, the work-queue goods 200, 1520 at 50 gems). Goods 300 is
  * the energy goods of the VIP limit (2 a day at VIP 0). Items: 3101 a material at 12 gems, 3102
  * made by research 8106 at 5, 3103 that no research makes. Globals: work queues at most 3, the
  * second queue costs 20 gems.
@@ -35,6 +35,12 @@ class ShopTest : public ui_test::WindowKitTest {
 protected:
     void SetUp() override {
         WindowKitTest::SetUp();
+        const std::string sheet = fixtures().sheet("res/ui/shop.plist",
+                                                   {{"item_background01_left.png", 10, 34},
+                                                    {"item_background01_center.png", 4, 34},
+                                                    {"item_background01_right.png", 10, 34}},
+                                                   engine::Size(64, 64));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GOODS_WORK_QUEUE_ID":200,
             "GLOBAL_QUEUE_WORK_MAX":3,"GLOBAL_QUEUE_WORK_PRICE1":10,"GLOBAL_QUEUE_WORK_PRICE2":20,
             "GLOBAL_QUEUE_WORK_PRICE3":30,"GLOBAL_GOODS_CHICKEN_ID":300,"GLOBAL_GOODS_FIRST_FREE_ID":"[1590]",
@@ -42,12 +48,12 @@ protected:
         rows("goodsClass", R"({"gcid":1501,"name":"TXT_GEMS","sort":1},{"gcid":1502,"name":"TXT_ENERGY","sort":2},
                               {"gcid":1503,"name":"TXT_OTHER","sort":3})");
         rows("goodsInfo", R"(
-            {"goodsid":100,"gcid":1501,"state":0,"sort":3,"paymode":1008,"price":99,"productid":"p.gems"},
+            {"goodsid":100,"gcid":1501,"state":0,"sort":3,"paymode":1008,"price":99,"productid":"p.gems","get2mode":3},
             {"goodsid":101,"gcid":1501,"state":0,"sort":2,"paymode":1008,"price":5,"productid":"p.sub"},
             {"goodsid":102,"gcid":1501,"state":0,"sort":1,"paymode":1001,"price":30,"name":"NAME_102"},
-            {"goodsid":300,"gcid":1502,"state":0,"sort":3,"paymode":1001,"price":5,"get1type":1000,"get1id":1005,"get1value":20},
+            {"goodsid":300,"gcid":1502,"state":0,"sort":3,"paymode":1001,"price":5,"get1type":1000,"get1id":1005,"get1value":20,"get2mode":3},
             {"goodsid":301,"gcid":1502,"state":0,"sort":2,"paymode":1001,"price":8,"get1type":1000,"get1id":1004,"get1value":20},
-            {"goodsid":302,"gcid":1502,"state":0,"sort":1,"paymode":1002,"price":40,"get1type":1000,"get1id":1005,"get1value":5},
+            {"goodsid":302,"gcid":1502,"state":0,"sort":1,"paymode":1002,"price":40,"get1type":1000,"get1id":1005,"get1value":5,"get2mode":3},
             {"goodsid":1590,"gcid":1503,"state":0,"sort":3,"paymode":1001,"price":12,"name":"NAME_FREE"},
             {"goodsid":200,"gcid":1503,"state":0,"sort":2,"paymode":1001,"price":999,"get1type":3000,"get1id":3101,"get1value":1},
             {"goodsid":1520,"gcid":1503,"state":0,"sort":1,"paymode":1001,"price":50,"name":"NAME_1520"})");
