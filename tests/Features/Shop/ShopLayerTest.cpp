@@ -13,6 +13,8 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Features/Shop/ShopViewCell.h"
 #include "Model/ZQUserCount.h"
+#include "UI/ArrowsSprite.h"
+#include "engine/base/Boxed.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelProgressLayer.h"
@@ -323,6 +325,62 @@ TEST_F(ShopLayerTest, DestroyingTheShopClaimsEachPendingStoreOrderOnceAndEmpties
     closeAll();
     EXPECT_EQ(sent(326711), (std::vector<std::vector<int32_t>>{{kUid, 4711}, {kUid, 12}}));
     EXPECT_TRUE(state->getPendingPurchaseId().empty());
+}
+
+}  // namespace
+}  // namespace shop_test
+
+namespace shop_test {
+namespace {
+
+class ShopTutorialTest : public ShopTest {};
+
+TEST_F(ShopTutorialTest, TheGiftTipPointsTheHandAtItsGoodsAfterTheSlideIn) {
+    ShopLayer* shop = ShopLayer::createShopLayer(0, 1503, 5, true);
+    ASSERT_NE(shop, nullptr);
+    engine::NotificationCenter::getInstance()->postNotification("Gems_And_Hearts_Arrow", engine::Integer::create(1520));
+    EXPECT_TRUE(shop->getGemsAndHearts());
+    EXPECT_EQ(shop->getMgoodsId(), 1520);
+    show(shop);
+    ShopItemButton* card = shop->getShopItemForGoodsId(1520);
+    ASSERT_NE(card, nullptr);
+    const engine::Node* hand = ArrowsSprite::getInstance()->getHand();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getParent(), scene);
+    const engine::Vec2 centre = card->getParent()->convertToWorldSpace(card->getPosition());
+    // The hand's tap loop moves it up and down from 60 above the card's top edge.
+    EXPECT_EQ(hand->getPositionX(), centre.x);
+    EXPECT_GT(hand->getPositionY(), centre.y + card->getBoundingBox().size.height / 2);
+    EXPECT_EQ(ArrowsSprite::getInstance()->getShield(), nullptr);
+    EXPECT_EQ(ArrowsSprite::getInstance()->getMask(), nullptr);
+    EXPECT_EQ(shop->getMgoodsId(), 0);
+}
+
+TEST_F(ShopTutorialTest, TheShopReportsItsStepsToTheScripts) {
+    struct Case {
+        const char* why;
+        int step;
+        int stage;
+        enum { kNothing, kSecondTab, kClose } act;
+        std::string entry;
+    };
+    const Case cases[] = {
+        {"entering at the shop stage", 1010010, 101, Case::kNothing, "novice:1010010"},
+        {"a tab tap", 1010020, 0, Case::kSecondTab, "novice:1010020"},
+        {"the close button to a running feature guide", 1040010, 0, Case::kClose, "guide:1040010"},
+    };
+    for (const Case& c : cases) {
+        myAccount->setNewuser(c.stage, false, false);
+        steps.arm(c.step);
+        ShopLayer* shop = ShopLayer::createShopLayer(0, 0, 0, false);
+        show(shop);
+        if (c.act == Case::kSecondTab) tap(shop->getTabBar()->getTabs()[1]);
+        if (c.act == Case::kClose) tap(shop->getCloseButton());
+        const std::vector<std::string> entries = steps.entries();
+        EXPECT_NE(std::find(entries.begin(), entries.end(), c.entry), entries.end()) << c.why;
+        WindowManager::getInstance()->closeAllWindow();
+        frames().run(2);
+    }
 }
 
 }  // namespace
