@@ -377,6 +377,8 @@ void ShopLayer::onExit() {
 
 ShopLayer::~ShopLayer() {
     unscheduleAllCallbacks();
+    // An open confirmation must not click through to a shop that is gone.
+    if (CommonDialog* confirm = getConfirmDialog()) confirm->delegate = nullptr;
     if (_gemsAndHearts) ArrowsSprite::getInstance()->dismissArrowsSprite();
     removeObservers();
     UniqueID_Data* state = UniqueID_Data::getInstance();

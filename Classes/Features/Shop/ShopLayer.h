@@ -61,7 +61,8 @@ public:
     const std::vector<ZQUserGoods*>& getGoods() const { return _goods; }
     /** Food, gold coins, hearts, energy, gems. */
     LabelProgressLayer* getBar(int index) const;
-    CommonDialog* getConfirmDialog() const { return _confirm; }
+    /** The open purchase confirmation, or null. */
+    CommonDialog* getConfirmDialog() const;
 
     void closeButtonTouch(engine::Ref* sender) override;
     void DialogBtnClick(CommonDialog* dialog, BaseButton* button, TouchType type) override;
@@ -125,7 +126,7 @@ private:
     TableViewPet* _list = nullptr;
     std::vector<LabelProgressLayer*> _bars;
     int _touchedGoodsId = 0;
-    CommonDialog* _confirm = nullptr;
+    CommonDialog* _confirm = nullptr;  // only read while the window stack lists it (getConfirmDialog)
     bool _gemsAndHearts = false;
     int _mgoodsId = 0;
 };

@@ -20,6 +20,7 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
+#include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -172,6 +173,17 @@ void ShopLayer::windowClose(BaseWindow* window) {
     if (window != nullptr && window == _confirm) _confirm = nullptr;
 }
 
+CommonDialog* ShopLayer::getConfirmDialog() const {
+    if (_confirm == nullptr) return nullptr;
+    // The stack lists a window until it starts closing, so a listed address is a live dialog;
+    // the address alone is compared, as a closed one may be gone.
+    const auto* address = static_cast<const void*>(_confirm);
+    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        if (static_cast<const void*>(window) == address) return _confirm;
+    }
+    return nullptr;
+}
+
 // --- the tutorial hand --------------------------------------------------------------------
 
 void ShopLayer::pointHandAt(engine::Node* target, engine::Node* parent) {
@@ -220,7 +232,7 @@ void ShopLayer::onGuideGoods(engine::Ref* object) {
 }
 
 void ShopLayer::onGuideConfirm(engine::Ref* /*object*/) {
-    if (_confirm != nullptr) pointHandAt(_confirm->getLeftButton(), _confirm->getContent());
+    if (CommonDialog* confirm = getConfirmDialog()) pointHandAt(confirm->getLeftButton(), confirm->getContent());
 }
 
 void ShopLayer::onGuideClose(engine::Ref* object) { showCloseButtonArrow(object); }
