@@ -123,10 +123,12 @@ TEST_F(BuyResourceTest, AResourceBoxShowsItsNameOnlyWhilePressed) {
     EXPECT_EQ(tip->getFirstText(), "");
     EXPECT_EQ(tip->getParent(), scene);
     EXPECT_EQ(tip->getPoint(), corner);
+    tip->retain();
     touches.up(id);
     frames().step();
     EXPECT_EQ(dialog->getTooltip(), nullptr);
-    EXPECT_EQ(tip->getParent() == scene, false) << "the bubble left the scene";
+    EXPECT_EQ(tip->getParent(), nullptr) << "the bubble left the scene";
+    tip->release();
 }
 
 TEST_F(BuyResourceTest, TheItemTileLeadsToTheMapTheResearchOrTheNotificationOrSaysNoResearchMakesIt) {

@@ -385,6 +385,10 @@ TEST_F(TownSceneTest, TheFirstPaidPurchaseGrantsOneGemTreeItem) {
     EXPECT_EQ(gemTrees(), 1) << "a second purchase grants nothing";
 
     // The bridge's message counts as a paid purchase: a new account with a gem tree standing gets none.
+    // The shop shows the old account's goods, so it goes with that account.
+    WindowManager::getInstance()->closeWindow(shop);
+    frames().run(2);
+    ASSERT_EQ(WindowManager::getInstance()->getWindowByName(ShopLayer::kName), nullptr);
     freshAccount();
     myAccount->getPBuildManager()->createUserBuildById(77, 1401);
     Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallHandler(R"({"calling_method_name":"noticeRun"})");
