@@ -14,6 +14,7 @@
 #include "Foundation/ZBase64.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
+#include "UI/ShopItemButton.h"
 #include "Model/ZQUserActivityCount.h"
 #include "Model/ZQUserActivityGoals.h"
 #include "Net/ProtocolFamilyFixture.h"
@@ -210,11 +211,15 @@ TEST_F(InAppPurchaseTest, TheOtherStoreBuildsItsProductsFromTheGoodsWithoutAskin
 }
 
 TEST_F(InAppPurchaseTest, APurchaseNeedsAConfirmedProductAndLocksTheStoreGoodsOfTheOpenShop) {
-    ShopLayer* shop = ShopLayer::createShopLayer(1005, 0, 0, false);
+    ShopLayer* shop = ShopLayer::createShopLayer(1008, 0, 0, false);
     ASSERT_NE(shop, nullptr);
     shop->addAtSceneCenter(false, false);
     settle();
     GoodsManager& goods = *account()->getPGoodsManager();
+    ShopItemButton* card = shop->getShopItemForGoodsId(100);
+    ASSERT_NE(card, nullptr);
+    // The shop redraws its cards only when told: a dimmed card shows the forced refresh.
+    const auto dimmed = [card] { return card->getOpacity() < 255; };
 
     {
         NoteLog log(kNotes);
@@ -222,21 +227,19 @@ TEST_F(InAppPurchaseTest, APurchaseNeedsAConfirmedProductAndLocksTheStoreGoodsOf
         EXPECT_EQ(log.take(), std::vector<Note>{n("ACTIVITY_IAP")});
         EXPECT_EQ(toasts(), (Toasts{{"TXT_SHOP_IAP_GET_GOODS_INFO", kInfo}}));
         EXPECT_TRUE(bought().empty());
-        EXPECT_TRUE(shop->getUpdateCalls().empty());
+        EXPECT_FALSE(dimmed());
     }
     confirm(R"({"p.gems":"{}","p.act":"{}"})");
     bridge->payItenms("p.act");  // activity goods leave the shop alone
-    EXPECT_TRUE(shop->getUpdateCalls().empty());
+    EXPECT_FALSE(dimmed());
     EXPECT_TRUE(goods.getGoodsInfoForGoodsid(100)->getIsTouch());
     IOSPayManager::getInstace()->getIOSiAPBridge();  // the process's bridge is not the one tested
     bridge->payItenms("p.gems");
     EXPECT_EQ(bought(), (std::vector<std::string>{"p.act", "p.gems"}));
     const auto calls = JavaSide::getInstance().callsOf("buyProduct");
     EXPECT_EQ(std::get<std::string>(calls.back().args[1]), "");
-    ASSERT_EQ(shop->getUpdateCalls().size(), 1u);
-    EXPECT_EQ(shop->getUpdateCalls()[0].dt, 0.f);
-    EXPECT_TRUE(shop->getUpdateCalls()[0].force);
     EXPECT_FALSE(goods.getGoodsInfoForGoodsid(100)->getIsTouch());
+    EXPECT_TRUE(dimmed()) << "the purchase redraws the open shop's cards";
 }
 
 TEST_F(InAppPurchaseTest, TheShopClaimsTheOrdersThatArrivedInTheBackgroundWhenItGoes) {

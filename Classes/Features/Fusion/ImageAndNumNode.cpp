@@ -5,20 +5,15 @@
 #include <string>
 
 #include "Features/Building/ItemShowView.h"
-#include "Foundation/ResourceManager.h"
+#include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
-#include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
-#include "UI/ClewFont.h"
-#include "UI/WindowManager.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/base/Boxed.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -39,8 +34,6 @@ constexpr float kTileEdge = 20.f;
 constexpr float kPressScale = 0.9f;
 constexpr float kPressTime = 0.03f;
 constexpr float kReleaseTime = 0.1f;
-constexpr float kToastSeconds = 3.f;
-constexpr int kToastFont = 17;
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
@@ -49,15 +42,6 @@ int held(int iiid) {
     const ItemManager* manager = items();
     const ZQUserItem* owned = manager != nullptr ? manager->getUserItemForItemVector(iiid) : nullptr;
     return owned != nullptr ? owned->getValue() : -1;  // -1: no record at all
-}
-void refuse(const char* key) {
-    ClewFont::getInstance()->addClewFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key),
-                                         ImageAndNumNode::kToastColor, kToastSeconds, kToastFont);
-}
-bool kingdomLocked() {
-    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
-    const ZQUserGameFunction* kingdom = functions != nullptr ? functions->getUserGameFunctionForUnkey("FUNCTION_KINGDOM") : nullptr;
-    return kingdom != nullptr && kingdom->getState() != 0;
 }
 
 }  // namespace
@@ -184,21 +168,6 @@ void ImageAndNumNode::createOpenCallBack() {
 }
 
 void ImageAndNumNode::addTouchButton(ItemShowView* tile) {
-    if (tile == nullptr) return;
-    const int iiid = tile->getItemIID();
-    tile->removeFromParent();
-    ItemManager* manager = items();
-    const ZQItemInfo* item = manager != nullptr ? manager->getItemInfoForIiid(iiid) : nullptr;
-    if (item != nullptr && manager->isMaterialForItie(item->getItid())) {
-        if (kingdomLocked()) {
-            refuse("TXT_FUNCTION_KINGDOM_LOCKED");
-        } else {
-            engine::NotificationCenter::getInstance()->postNotification("ITEM_MAP_SHOW", engine::Integer::create(iiid));
-        }
-    } else if (UiUtil::unlockReserchItem(iiid)) {
-        WindowManager::getInstance()->closeAllWindow();
-        UiUtil::gotoAcademyWindowByIid(iiid);
-    } else {
-        refuse("TXT_LOCKED_RESEARCH_ITEM");
-    }
+    // The same way to the item as the buy-with-gems dialog's tile, with no window to notify.
+    BuyResourceLayer::addTouchButton(tile, std::string());
 }

@@ -3,6 +3,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MysteriousTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuyResourceLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopLayerTouch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopViewCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GotoShopLayer.cpp

@@ -167,7 +167,7 @@ void OperationLayer::FinishBuilding(int bdid) {
     const int price = UiUtil::getGemsForTime(building->getUpgradeNeedSec());
     if (myAccount->getGems() < price) {
         if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) {
-            shop->delegate = this;
+            static_cast<BaseWindow*>(shop)->delegate = this;
             shop->addAtSceneCenter(true, true);
         }
         return;

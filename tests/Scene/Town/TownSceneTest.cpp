@@ -3,6 +3,7 @@
 
 #include "App/JavaBridge.h"
 #include "Features/Shop/ShopLayer.h"
+#include "UI/ShopItemButton.h"
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/WorldMap/WorldLayer.h"
 #include "Foundation/ScaleFactor.h"
@@ -364,10 +365,13 @@ TEST_F(TownSceneTest, TheFirstPaidPurchaseGrantsOneGemTreeItem) {
     GoodsManager* goods = myAccount->getPGoodsManager();
     ASSERT_NE(goods->getGoodsInfoForGoodsid(100), nullptr);
     goods->setGoodsForTouch(false);
+    shop->updateCell(0, true);
+    ShopItemButton* card = shop->getShopItemForGoodsId(100);
+    ASSERT_NE(card, nullptr);
+    ASSERT_LT(card->getOpacity(), 255) << "a store purchase in progress dims the card";
     post("IOSiAP_BUY", engine::Integer::create(0));
     EXPECT_TRUE(goods->getGoodsInfoForGoodsid(100)->getIsTouch()) << "the store goods can be bought again";
-    ASSERT_EQ(shop->getUpdateCalls().size(), 1u);
-    EXPECT_TRUE(shop->getUpdateCalls()[0].force);
+    EXPECT_EQ(card->getOpacity(), 255) << "the open shop redraws its cards at once";
     EXPECT_EQ(myAccount->getHaspaid(), 0) << "0 only refreshes the store";
     EXPECT_EQ(gemTrees(), 0);
 
@@ -381,6 +385,10 @@ TEST_F(TownSceneTest, TheFirstPaidPurchaseGrantsOneGemTreeItem) {
     EXPECT_EQ(gemTrees(), 1) << "a second purchase grants nothing";
 
     // The bridge's message counts as a paid purchase: a new account with a gem tree standing gets none.
+    // The shop shows the old account's goods, so it goes with that account.
+    WindowManager::getInstance()->closeWindow(shop);
+    frames().run(2);
+    ASSERT_EQ(WindowManager::getInstance()->getWindowByName(ShopLayer::kName), nullptr);
     freshAccount();
     myAccount->getPBuildManager()->createUserBuildById(77, 1401);
     Java_com_easyndk_classes_AndroidNDKHelper_CPPNativeCallHandler(R"({"calling_method_name":"noticeRun"})");

@@ -127,7 +127,7 @@ void OperationUILayer::touchWorkerBar() {
     dialog->btnCallBack = [this, dialog, price, goodsid, gcid](const std::string&, BaseButton*, TouchType) {
         if (myAccount != nullptr && myAccount->getGems() < price) {
             if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) {
-                shop->delegate = _delegate;
+                static_cast<BaseWindow*>(shop)->delegate = _delegate;
                 shop->addAtSceneCenter(true, true);
             }
         } else {
