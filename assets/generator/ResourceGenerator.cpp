@@ -14,6 +14,7 @@
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "BattleAssets.h"
 #include "GeneratorOutput.h"
+#include "HouseAssets.h"
 #include "TownAssets.h"
 #include "WorldAssets.h"
 
@@ -289,10 +290,10 @@ Files dataTables(int httpPort, int timeout) {
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
                         R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"},{"btid":2036,"prebtid":0,"name":"BUILDING_PET_HOUSE"})"));
     t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
-    t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1"})"));
+    t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1","icon":"icon_research_8106.png"})"));
     t.emplace_back("researchLevel.sc",
                    rows("researchLevel", "researchLevel",
-                        R"({"rlid":81061,"riid":8106,"level":1,"researchtime":60},{"rlid":81062,"riid":8106,"level":2,"researchtime":120})"));
+                        R"({"rlid":81061,"riid":8106,"level":1,"researchtime":60,"price":100,"paymode":1002},{"rlid":81062,"riid":8106,"level":2,"researchtime":120})"));
     t.emplace_back("userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300,600,1000],"maxLevel":5}})");
     t.emplace_back("itemType.sc", rows("itemType", "itemType", R"({"itid":3006,"preitid":0,"sort":1,"name":"ITEM_TYPE_BATTLE","unkey":"ITEM_TYPE_BATTLE"})"));
     t.emplace_back("itemInfo.sc",
@@ -464,14 +465,17 @@ int main(int argc, char** argv) {
     w.file("res/all/tarnwick_logo.png", png(512, 256));
     sheet(w, "res/all/particle_rescollect.plist",
           generator::withTownFrames("res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}}));
-    sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", {{"icon_tutorial_hand.png", 60, 80},
+    // The houses' windows draw from the interface sheet too.
+    std::vector<Frame> interface = generator::houseFrames();
+    interface.insert(interface.end(), {{"icon_tutorial_hand.png", 60, 80},
            {"9sprites_tips_background01.png", 21, 30},
            {"9sprites_loading_background01.png", 11, 36},
            // The dialogs' title bar and button faces.
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}}));
+           {"button_style_revtrape_right.png", 20, 64}});
+    sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));
@@ -487,6 +491,7 @@ int main(int argc, char** argv) {
     }
     generator::writeTownAssets(w);
     generator::writeWorldAssets(w);
+    generator::writeHouseAssets(w);
     bool ok = w.ok();
     if (argc >= 3) {
         const fs::path server(argv[2]);

@@ -198,10 +198,19 @@ scripts::GameValues demoAccount() {
         f->set_gfid(gfid);
         f->set_state(0);
     }
+    LOADING::mUserResearch research;
+    auto* record = research.add_researchlist();
+    record->set_riid(DemoData::kResearch);
+    record->set_rlid(0);
+    record->set_state(0);
+    record->set_newflag(0);
+    record->set_finishtime(0);
+    record->set_number(1);
     v.lists = {
         {391689, block(count)},
         {391690, join({block(islands), block(buildings)})},
         {391691, block(pets)},
+        {391692, block(research)},
         {391693, block(items)},
         {391694, block(partners)},
         {391696, block(tasks)},

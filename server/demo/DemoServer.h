@@ -124,6 +124,11 @@ struct DemoData {
     static constexpr int kKingdomTask = 102;       // the daily kingdom adventure, target 1
     // The battle's game functions: item, auto fight, speed x2, speed x3.
     static constexpr int kBattleFunctions[4] = {6003, 6004, 6005, 6006};
+    // The academy's one research, idle and not researched yet: its first level costs coins and runs 60 s.
+    static constexpr int kResearchType = 8001;
+    static constexpr int kResearch = 8106;
+    static constexpr int kResearchFirstLevel = 81061;
+    static constexpr int kResearchPrice = 100;  // gold coins
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */

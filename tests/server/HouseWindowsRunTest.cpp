@@ -1,0 +1,126 @@
+// The academy, the love house and the fusion house of the town, in process against the demo server, through the touch entries.
+#include "DemoRunFixture.h"
+
+#include "Features/Building/AcadmyMainUI.h"
+#include "Features/Building/AcadmyPropsUI.h"
+#include "Model/ResearchManager.h"
+#include "Model/ZQAccount.h"
+#include "Model/ZQResearchInfoLevel.h"
+#include "UI/BaseButton.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ButtonWithRes.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using demo::DemoData;
+using demo_test::words;
+using engine::test::Touches;
+
+engine::Node* find(engine::Node* node, const std::function<bool(engine::Node*)>& is) {
+    if (node == nullptr) return nullptr;
+    if (is(node)) return node;
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* hit = find(child, is)) return hit;
+    }
+    return nullptr;
+}
+engine::Node* named(engine::Node* node, const std::string& name) {
+    return find(node, [&](engine::Node* n) { return n->getName() == name; });
+}
+BaseWindow* top() { return WindowManager::getInstance()->getTopWindow(); }
+
+class HouseWindowsRunTest : public demo_test::DemoRunEnv {
+protected:
+    void SetUp() override {
+        DemoRunEnv::SetUp();
+        ASSERT_TRUE(engine::platform::start());
+        ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
+        ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
+        frames().run(30);
+    }
+    /** Taps the node's centre and lets what it opens slide in. */
+    void press(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        touches.tap(Touches::centreOf(node));
+        frames().run(40);
+    }
+    /** Taps the building and then its action menu's button of that type. */
+    void openFromMenu(int bdid, OperationBuildButtonType type) {
+        ASSERT_NE(tapBuilding(bdid), nullptr) << "the building's action menu";
+        auto* town = dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(town, nullptr);
+        ButtonNormal* button = town->getOperationLayer()->getBuildMenu()->getButtonForMenu(type);
+        ASSERT_NE(button, nullptr) << "the action menu's button " << type;
+        frames().run(20);
+        press(button);
+    }
+    /** The bodies of that request as words, once `count` of them arrived. */
+    std::vector<std::vector<uint32_t>> sent(uint32_t id, std::size_t count) {
+        EXPECT_TRUE(server->game().waitFor(id, std::chrono::seconds(60), count)) << id;
+        std::vector<std::vector<uint32_t>> out;
+        for (const auto& r : server->game().received(id)) out.push_back(words(r));
+        return out;
+    }
+    static std::vector<uint32_t> request(std::initializer_list<int> values) {
+        std::vector<uint32_t> out{static_cast<uint32_t>(demo::DemoServer::kUid)};
+        for (int v : values) out.push_back(static_cast<uint32_t>(v));
+        return out;
+    }
+    void expectTownAndNoFault() {
+        frames().run(30);
+        EXPECT_TRUE(townRuns());
+        const std::vector<std::string> bad = errorLines();
+        EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+    }
+};
+
+TEST_F(HouseWindowsRunTest, AResearchIsStartedAndFinishedAtOnceInTheAcademy) {
+    openFromMenu(DemoData::kAcademyBdid, OperationBuildResearch);
+    auto* academy = dynamic_cast<AcadmyMainUI*>(top());
+    ASSERT_NE(academy, nullptr) << ::testing::PrintToString(errorLines());
+    press(academy->getButtonNormalForRtid(DemoData::kResearchType));
+    auto* list = dynamic_cast<AcadmyPropsUI*>(top());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->getSelection(), nullptr);
+    EXPECT_EQ(list->getSelection()->getRiid(), DemoData::kResearch);
+
+    const int coins = myAccount->getGcoin();
+    press(list->getFunctionButton());
+    EXPECT_EQ(sent(326657, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kResearch, 1})}));
+    EXPECT_EQ(myAccount->getGcoin(), coins - DemoData::kResearchPrice);
+    ASSERT_EQ(list->getSelection()->getState(), 1) << "the research runs";
+
+    const int gems = myAccount->getGems();
+    press(list->getFunctionButton());
+    auto* finish = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(AcadmyPropsUI::kFinishDialogName));
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NE(finish->getLeftButton(), nullptr);
+    EXPECT_EQ(finish->getLeftButton()->getName(), "leftBtn");
+    press(finish->getLeftButton());
+    const std::vector<std::vector<uint32_t>> finished = sent(326658, 1);
+    ASSERT_EQ(finished.size(), 1u);
+    ASSERT_EQ(finished[0].size(), 4u);
+    const int price = static_cast<int>(finished[0][3]);
+    EXPECT_GT(price, 0) << "a paid finish";
+    EXPECT_EQ(finished[0], request({DemoData::kResearch, 1, price}));
+    EXPECT_EQ(myAccount->getGems(), gems - price);
+    const ZQResearchInfoLevel* record = myAccount->getPResearchManager()->getResearchInfoLevelForRiid(DemoData::kResearch);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getState(), 0);
+    EXPECT_EQ(record->getRlid(), DemoData::kResearchFirstLevel);
+
+    press(named(list, AcadmyPropsUI::kBackName));
+    EXPECT_EQ(top(), academy);
+    press(academy->getCloseButton());
+    EXPECT_EQ(top(), nullptr);
+    expectTownAndNoFault();
+}
+
+}  // namespace
