@@ -46,8 +46,8 @@ struct DemoLimits {
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
  * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
- * line (kind, message id, body length; for the island's building requests, whose bodies are
- * numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
+ * line (kind, message id, body length; for the island's building, research, breeding and
+ * fusion requests, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
  * servers' threads, at most a burst and then a few lines a second per connection (the lines
  * left out are counted in the next one); session, token and device ids never do.
  */
@@ -106,7 +106,7 @@ struct DemoData {
     static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
     static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
     static constexpr int kFactoryStock = 120;
-    static constexpr int kPetHouseBdid = 13;  // pet house 3601, room for five
+    static constexpr int kPetHouseBdid = 13;  // pet house 3601, room for seven
     static constexpr int kTamedUpid = 24;     // the pet a tame brings
     static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003, walking in the town
     static constexpr int kBattleItem = 3101;
@@ -129,6 +129,15 @@ struct DemoData {
     static constexpr int kResearch = 8106;
     static constexpr int kResearchFirstLevel = 81061;
     static constexpr int kResearchPrice = 100;  // gold coins
+    // The love house 2202 and the fusion house 2302 (both level 2, as high as the pets' star), standing in the first view.
+    static constexpr int kLoveHouseBdid = 14;
+    static constexpr int kFusionHouseBdid = 15;
+    // Outside the team: a fusion main pet (form 1001, qualities 1 and 2) and a vice pet of its breed (form 1002,
+    // qualities 1 and 3); breed 10 fuses with one of the item held.
+    static constexpr int kFusionMain = 25;
+    static constexpr int kFusionVice = 26;
+    static constexpr int kFusionItem = 3300;
+    static constexpr int kFusionItemCount = 1;
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */

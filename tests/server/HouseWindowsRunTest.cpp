@@ -3,6 +3,11 @@
 
 #include "Features/Building/AcadmyMainUI.h"
 #include "Features/Building/AcadmyPropsUI.h"
+#include "Features/Fusion/FousionSelect.h"
+#include "Features/Fusion/SelectPet.h"
+#include "Model/ItemManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQPetBreedInfo.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
@@ -10,8 +15,11 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
+#include "UI/TameButton.h"
+#include "UI/TableViewPet.h"
 #include "UI/WindowManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +43,10 @@ engine::Node* named(engine::Node* node, const std::string& name) {
     return find(node, [&](engine::Node* n) { return n->getName() == name; });
 }
 BaseWindow* top() { return WindowManager::getInstance()->getTopWindow(); }
+int held(int iiid) {
+    const ZQUserItem* item = myAccount->getItemManager()->getUserItemForItemVector(iiid);
+    return item != nullptr ? item->getValue() : 0;
+}
 
 class HouseWindowsRunTest : public demo_test::DemoRunEnv {
 protected:
@@ -72,6 +84,22 @@ protected:
         std::vector<uint32_t> out{static_cast<uint32_t>(demo::DemoServer::kUid)};
         for (int v : values) out.push_back(static_cast<uint32_t>(v));
         return out;
+    }
+    /** In the open chooser: the card of that pet, then "ok_button". */
+    void choosePet(int upid) {
+        auto* chooser = dynamic_cast<SelectPet*>(top());
+        ASSERT_NE(chooser, nullptr) << upid;
+        ASSERT_TRUE(frames().runUntil([&] { return chooser->getIsMoveOver(); }, 120));
+        const auto& list = chooser->getCandidates();
+        const auto at = std::find_if(list.begin(), list.end(), [upid](const ZQMyPetBreedInfo* p) { return p->getUpid() == upid; });
+        ASSERT_NE(at, list.end()) << upid;
+        engine::TableViewCell* cell = chooser->getTable()->cellAtIndex(at - list.begin());
+        ASSERT_NE(cell, nullptr) << "the card is in sight";
+        press(cell->getChildByTag(SelectPet::kCardTag));
+        ASSERT_NE(chooser->getChosenPet(), nullptr);
+        EXPECT_EQ(chooser->getChosenPet()->getUpid(), upid);
+        press(named(chooser, SelectPet::kOkName));
+        EXPECT_NE(top(), chooser);
     }
     void expectTownAndNoFault() {
         frames().run(30);
@@ -119,6 +147,42 @@ TEST_F(HouseWindowsRunTest, AResearchIsStartedAndFinishedAtOnceInTheAcademy) {
     press(named(list, AcadmyPropsUI::kBackName));
     EXPECT_EQ(top(), academy);
     press(academy->getCloseButton());
+    EXPECT_EQ(top(), nullptr);
+    expectTownAndNoFault();
+}
+
+TEST_F(HouseWindowsRunTest, AViceOfTheMainPetsLineIsFusedIntoItInTheFusionHouse) {
+    PetsManager* pets = myAccount->getPetsManager();
+    const ZQMyPetBreedInfo* mainPet = pets->getMyPetBreedInfoForUpid(DemoData::kFusionMain);
+    ASSERT_NE(mainPet, nullptr);
+    ASSERT_NE(pets->getMyPetBreedInfoForUpid(DemoData::kFusionVice), nullptr);
+    const std::size_t qualities = mainPet->getQuality().size();
+    ASSERT_EQ(held(DemoData::kFusionItem), DemoData::kFusionItemCount);
+
+    openFromMenu(DemoData::kFusionHouseBdid, OperationBuildFusion);
+    auto* fusion = dynamic_cast<FousionSelect*>(top());
+    ASSERT_NE(fusion, nullptr) << ::testing::PrintToString(errorLines());
+    press(fusion->getMainCard());
+    choosePet(DemoData::kFusionMain);
+    ASSERT_EQ(fusion->getMainPet(), mainPet);
+    press(fusion->getSlot(0));
+    choosePet(DemoData::kFusionVice);
+    EXPECT_EQ(fusion->getSlotUpid(0), DemoData::kFusionVice);
+    press(fusion->getFusionButton());
+    auto* confirm = dynamic_cast<CommonDialog*>(top());
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(confirm->getRightButton(), nullptr);
+    EXPECT_EQ(confirm->getRightButton()->getName(), "rightBtn");
+    press(confirm->getRightButton());
+
+    EXPECT_EQ(sent(326689, 1),
+              (std::vector<std::vector<uint32_t>>{request({DemoData::kFusionMain, DemoData::kFusionVice, 0, 0})}));
+    EXPECT_EQ(pets->getMyPetBreedInfoForUpid(DemoData::kFusionVice), nullptr);
+    ASSERT_EQ(pets->getMyPetBreedInfoForUpid(DemoData::kFusionMain), mainPet);
+    EXPECT_EQ(mainPet->getQuality().size(), qualities + 1);
+    EXPECT_EQ(held(DemoData::kFusionItem), 0);
+    ASSERT_TRUE(frames().runUntil([&] { return fusion->getCloseButton()->isEnabled(); }, 600)) << "touches come back";
+    press(fusion->getCloseButton());
     EXPECT_EQ(top(), nullptr);
     expectTownAndNoFault();
 }
