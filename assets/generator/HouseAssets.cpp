@@ -23,16 +23,21 @@ std::vector<Frame> houseFrames() {
     add({"9sprites_loading_background02.png"}, 11, 36);
     // The toast strip of the houses' notices.
     add({"toptips2_left.png", "toptips2_right.png", "toptips2_center.png"}, 24, 48);
-    // The pet cards: their backs, stars, elements, quality badges and the pets' icon.
-    add({"item_background02_back.png", "item_background02_content.png"}, 20, 20);
-    add({"icon_star.png"}, 10, 10);
-    add({"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png", "icon_element_soil.png",
-         "icon_arrowdown.png"},
-        16, 16);
-    add({"icon_quality_back_1-2.png", "icon_quality_back_3-4.png"}, 24, 24);
-    add({"pet_icon"}, 64, 64);
+    // The pet cards: their backs, stars, elements, quality badges and the pets' icon (of the sizes the
+    // battle's sheet gives the names it shares).
+    add({"item_background02_back.png"}, 100, 120);
+    add({"item_background02_content.png"}, 90, 110);
+    add({"icon_star.png"}, 20, 20);
+    add({"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png", "icon_element_soil.png"}, 12, 12);
+    add({"icon_arrowdown.png"}, 16, 16);
+    add({"icon_quality_back_1-2.png", "icon_quality_back_3-4.png"}, 36, 26);
+    add({"pet_icon"}, 90, 90);
+    // The title bar of the hatched pet's card.
+    add({"battle_result_title_back_left.png"}, 40, 60);
+    add({"battle_result_title_back_center.png"}, 8, 60);
     add({"button_style_paralle_small.png"}, 52, 47);
     add({"dash_backgournd.png"}, 8, 4);
+    add({"button_style_triangle_down_small.png"}, 32, 16);
     // The fusion window: the item, the quality lights and letters, the effect's ring and sparks.
     add({"item_3300.png"}, 48, 48);
     add({"pet_quality_light_1.png", "pet_quality_light_2.png"}, 8, 30);
@@ -80,6 +85,8 @@ void writeHouseAssets(Writer& w) {
            scene(R"({"class": "Node", "tag": 8080, "children": [)" + sparks() + "]}", {{"BG_guang", 0.6, ""}}));
     w.file(ccbi + "exp_transfer_effect.ccbi", scene("", {{"idle", 1.0, "idle"}, {"move", 1.0, "move"}, {"heti", 1.2, ""}}));
     w.file("res/all/effect/particle_mysterytree_box_explosion.plist", particles(0.5, "particleTexture00.png"));
+    // The hearts over the love house while a breeding runs.
+    w.file("res/all/effect/lianai.plist", particles(1.0, "particle_heart.png"));
 }
 
 }  // namespace generator

@@ -327,7 +327,7 @@ Files dataTables(int httpPort, int timeout) {
     }
     t.emplace_back("petsInfo.sc", rows("petsInfo", "petsInfo", pets));
     t.emplace_back("petsMastery.sc", rows("petsMastery", "petsMastery", R"({"pmid":1,"star":2,"learnlevel":1,"price":10,"paymode":1,"icon":"mastery_1"})"));
-    t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[1001],"rate":[100],"time":60,"price":10,"paymode":1,"cooldown":60})"));
+    t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[10],"rate":[30,40,30],"time":3,"price":10,"paymode":1002,"cooldown":60})"));
     t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]})"));
     t.emplace_back("sayInfo.sc", rows("sayInfo", "sayInfo", R"({"sayid":1,"unkey":"SAY_1","sort":1,"name":"SAY_NAME_1","say":"SAY_TEXT_1","price":0,"paymode":1,"vip":0})"));
     t.emplace_back("goodsClass.sc", rows("goodsClass", "goodsClass", R"({"gcid":1501,"sort":1,"name":"GOODS_CLASS_1"})"));

@@ -278,6 +278,32 @@ FUNCTION::mUserEvent oneFight(int ueid, int eiid, int qiid, const std::string& e
 
 }  // namespace
 
+FUNCTION::mUserPetLoveList loveOffers() {
+    FUNCTION::mUserPetLoveList list;
+    FUNCTION::mUserPetLove* form = list.add_lovelist();
+    form->set_piid(DemoData::kPartnerForm);
+    FUNCTION::mUserPetLove::PetUserList* user = form->add_userlist();
+    user->set_fuid(DemoData::kLoveFriend);
+    const std::string name = DemoData::kLoveFriendName;
+    user->set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
+    user->set_userexp(100);
+    user->set_lovetime(1);  // long past: the friend's pet has rested
+    return list;
+}
+
+LOADING::mUserPets hatchedPets() {
+    LOADING::mUserPets pets;
+    auto* pet = pets.add_petlist();
+    pet->set_upid(DemoData::kHatchedUpid);
+    pet->set_piid(DemoData::kHatchedForm);
+    pet->set_state(0);
+    pet->set_quality("[1]");
+    pet->set_masteryslots("[0,0,0]");
+    pet->set_learnmastery("[]");
+    pet->set_helps("[]");
+    return pets;
+}
+
 FUNCTION::mUserEvent kingdomEvents() {
     // One enemy of the level-1 form, which the level-2 team outmatches.
     FUNCTION::mUserEvent events =
@@ -338,6 +364,14 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
     // Taken without an answer too: a research's start and finish, a breeding's start, a fusion.
     for (uint32_t id : {326657u, 326658u, 326702u, 326689u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // The friends' offers [uid, pet] and a hatch's claim [uid, pet]: the claim's answer names the parent asked for.
+    _game->on(326692, [this](const Frame&, FakeServer::Conn& conn) { _game->reply(conn, 391971, block(loveOffers())); });
+    _game->on(326696, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const auto parent = in.i32();
+        _game->reply(conn, 391975, join({BodyWriter().i32(parent.value_or(0)).take(), block(hatchedPets())}));
+    });
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
     _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {

@@ -6,6 +6,7 @@
 #include "serving/LoopbackHttpServer.h"
 
 #include "user_function.pb.h"
+#include "user_loading.pb.h"
 
 #include <chrono>
 #include <cstddef>
@@ -138,6 +139,16 @@ struct DemoData {
     static constexpr int kFusionVice = 26;
     static constexpr int kFusionItem = 3300;
     static constexpr int kFusionItemCount = 1;
+    // Breeding: team pet 21 (form 1001) with its own partner 22 (form 1002), for 10 coins and 3 s; a friend
+    // offers a pet of the partner's form, and the hatch brings a new pet of form 1001.
+    static constexpr int kLovePet = 21;
+    static constexpr int kLovePartner = 22;
+    static constexpr int kPartnerForm = 1002;
+    static constexpr int kLovePrice = 10;  // gold coins
+    static constexpr int kLoveFriend = 71;
+    static constexpr const char* kLoveFriendName = "Rowan Reed";
+    static constexpr int kHatchedUpid = 27;
+    static constexpr int kHatchedForm = 1001;
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
@@ -148,5 +159,9 @@ FUNCTION::mUserEvent demoEvents();
 FUNCTION::mUserEvent kingdomEvents();
 /** The events of a quest the demo account holds; an empty list for any other quest. */
 FUNCTION::mUserEvent questEvents(int qiid);
+/** The friends' offers for breeding: one friend's rested pet of the partner's form. */
+FUNCTION::mUserPetLoveList loveOffers();
+/** The pets a hatch brings: one of the offspring form. */
+LOADING::mUserPets hatchedPets();
 
 }  // namespace demo

@@ -3,7 +3,14 @@
 
 #include "Features/Building/AcadmyMainUI.h"
 #include "Features/Building/AcadmyPropsUI.h"
+#include "Features/Building/DoPetLoveUi.h"
+#include "Features/Building/GetPetUi.h"
+#include "Features/Building/LoveHouseLoveUi.h"
+#include "Features/Building/LoveMainUi.h"
+#include "Features/Building/PetButtonScUi.h"
+#include "Features/Building/PetLoveCell.h"
 #include "Features/Fusion/FousionSelect.h"
+#include "engine/effects/Armature.h"
 #include "Features/Fusion/SelectPet.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -18,6 +25,7 @@
 #include "UI/TameButton.h"
 #include "UI/TableViewPet.h"
 #include "UI/WindowManager.h"
+#include "engine/text/Label.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -75,7 +83,10 @@ protected:
     }
     /** The bodies of that request as words, once `count` of them arrived. */
     std::vector<std::vector<uint32_t>> sent(uint32_t id, std::size_t count) {
-        EXPECT_TRUE(server->game().waitFor(id, std::chrono::seconds(60), count)) << id;
+        // The send pump runs on the frames.
+        EXPECT_TRUE(frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,
+                                      std::chrono::milliseconds(1)))
+            << id;
         std::vector<std::vector<uint32_t>> out;
         for (const auto& r : server->game().received(id)) out.push_back(words(r));
         return out;
@@ -100,6 +111,18 @@ protected:
         EXPECT_EQ(chooser->getChosenPet()->getUpid(), upid);
         press(named(chooser, SelectPet::kOkName));
         EXPECT_NE(top(), chooser);
+    }
+    /** The partner list's row node of that kind for which `is` holds; null when none is shown. */
+    template <class Row>
+    static Row* partnerRow(DoPetLoveUi* page, const std::function<bool(Row*)>& is) {
+        for (engine::TableViewCell* cell : page->getTable()->getCellsUsed()) {
+            auto* row = dynamic_cast<Row*>(cell->getChildByName(DoPetLoveUi::kCellName));
+            if (row != nullptr && is(row)) return row;
+        }
+        return nullptr;
+    }
+    static GetPetUi* eggLayer() {
+        return dynamic_cast<GetPetUi*>(engine::Director::getInstance()->getRunningScene()->getChildByName(GetPetUi::kName));
     }
     void expectTownAndNoFault() {
         frames().run(30);
@@ -148,6 +171,68 @@ TEST_F(HouseWindowsRunTest, AResearchIsStartedAndFinishedAtOnceInTheAcademy) {
     EXPECT_EQ(top(), academy);
     press(academy->getCloseButton());
     EXPECT_EQ(top(), nullptr);
+    expectTownAndNoFault();
+}
+
+TEST_F(HouseWindowsRunTest, APetBreedsWithItsOwnPartnerInTheLoveHouseUpToTheHatchedPet) {
+    PetsManager* pets = myAccount->getPetsManager();
+    openFromMenu(DemoData::kLoveHouseBdid, OperationBuildLove);
+    auto* love = dynamic_cast<LoveMainUi*>(top());
+    ASSERT_NE(love, nullptr) << ::testing::PrintToString(errorLines());
+    auto* first = dynamic_cast<LoveHouseLoveUi*>(love->getContent()->getChildByName(LoveMainUi::kFirstName));
+    ASSERT_NE(first, nullptr);
+    const auto& listed = first->getPets();
+    const auto at = std::find_if(listed.begin(), listed.end(),
+                                 [](const ZQMyPetBreedInfo* p) { return p->getUpid() == DemoData::kLovePet; });
+    ASSERT_NE(at, listed.end());
+    engine::TableViewCell* cell = first->getTable()->cellAtIndex(at - listed.begin());
+    ASSERT_NE(cell, nullptr) << "the pet's card is in sight";
+    press(cell->getChildByName(LoveHouseLoveUi::kCardName));
+    EXPECT_EQ(first->getSelectedIndex(), at - listed.begin());
+    press(first->getNextButton());
+
+    EXPECT_EQ(sent(326692, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet})}));
+    auto* page = dynamic_cast<DoPetLoveUi*>(love->getContent()->getChildByName(LoveMainUi::kSecondName));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return page->offersReceived(); }, 600, std::chrono::milliseconds(1)));
+    ASSERT_NE(page->getFormRow(), nullptr);
+    press(page->getFormRow()->getTameButtonForPiid(DemoData::kPartnerForm));
+    const PetLoveCell* offer = partnerRow<PetLoveCell>(page, [](PetLoveCell* r) { return r->getOffer() != nullptr; });
+    ASSERT_NE(offer, nullptr) << "the friend's row";
+    const auto* name = dynamic_cast<const engine::Label*>(offer->getChildByName(PetLoveCell::kNameName));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), DemoData::kLoveFriendName);
+    MyPetLoveCell* own = partnerRow<MyPetLoveCell>(
+        page, [](MyPetLoveCell* r) { return r->getPet() != nullptr && r->getPet()->getUpid() == DemoData::kLovePartner; });
+    ASSERT_NE(own, nullptr) << "the own partner's row";
+    press(own);
+    ASSERT_NE(page->getChosenOwn(), nullptr);
+    EXPECT_EQ(page->getChosenOwn()->getUpid(), DemoData::kLovePartner);
+    const int coins = myAccount->getGcoin();
+    press(page->getStartButton());
+    EXPECT_EQ(sent(326702, 1),
+              (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet, DemoData::kLovePartner})}));
+    EXPECT_EQ(myAccount->getGcoin(), coins - DemoData::kLovePrice);
+    EXPECT_EQ(love->getPage(), 3);
+
+    // The breeding's few seconds run out on page 3: the window goes and the egg comes.
+    ASSERT_TRUE(frames().runUntil([] { return LoveMainUi::m_instance == nullptr && eggLayer() != nullptr; }, 1200));
+    EXPECT_EQ(top(), nullptr);
+    GetPetUi* hatch = eggLayer();
+    ASSERT_NE(hatch->getEgg(), nullptr);
+    frames().run(60);
+    // The egg's point: its touch box reaches past it on every side.
+    touches.tap(hatch->convertToWorldSpace(hatch->getEgg()->getPosition()));
+    EXPECT_EQ(sent(326696, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet})}));
+    ASSERT_TRUE(frames().runUntil([&] { return hatch->getCard() != nullptr; }, 1200, std::chrono::milliseconds(1)));
+    touches.tap(hatch->convertToWorldSpace(engine::Vec2(5, 5)));
+    frames().run(5);
+    EXPECT_EQ(eggLayer(), nullptr);
+    const ZQMyPetBreedInfo* born = pets->getMyPetBreedInfoForUpid(DemoData::kHatchedUpid);
+    ASSERT_NE(born, nullptr);
+    ASSERT_NE(born->getPetInfo(), nullptr);
+    EXPECT_EQ(born->getPetInfo()->getPiid(), DemoData::kHatchedForm);
+    EXPECT_EQ(pets->getUpid(), 0) << "the breeding ended";
     expectTownAndNoFault();
 }
 
