@@ -130,12 +130,12 @@ scripts::GameValues demoAccount() {
         b->set_resources(resources);
         b->set_help("[]");
     };
-    // All three stand in the town's first view, around tile (42, 102).
+    // All stand in the town's first view, around tile (42, 102), none under another's picture.
     addBuilding(DemoData::kAcademyBdid, 1001, 37, 98, 0);
     addBuilding(DemoData::kFactoryBdid, 2001, 45, 100, DemoData::kFactoryStock);
     addBuilding(DemoData::kPetHouseBdid, 3601, 41, 104, 0);
     addBuilding(DemoData::kLoveHouseBdid, 2202, 45, 104, 0);
-    addBuilding(DemoData::kFusionHouseBdid, 2302, 37, 104, 0);
+    addBuilding(DemoData::kFusionHouseBdid, 2302, 49, 104, 0);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
