@@ -10,13 +10,12 @@
 #include "Features/Building/PetButtonScUi.h"
 #include "Features/Building/PetLoveCell.h"
 #include "Features/Fusion/FousionSelect.h"
-#include "engine/effects/Armature.h"
 #include "Features/Fusion/SelectPet.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
-#include "Model/ZQPetBreedInfo.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
@@ -25,11 +24,14 @@
 #include "UI/TameButton.h"
 #include "UI/TableViewPet.h"
 #include "UI/WindowManager.h"
+#include "engine/effects/Armature.h"
 #include "engine/text/Label.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
