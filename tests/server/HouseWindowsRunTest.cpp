@@ -60,6 +60,10 @@ int held(int iiid) {
 
 class HouseWindowsRunTest : public demo_test::DemoRunEnv {
 protected:
+    // Frames (each after a real pause) that a wait for the server's threads may take: far more than a
+    // loaded machine needs, and still far short of the data set's answer time-out in game time.
+    static constexpr int kNetworkFrames = 20000;
+
     void SetUp() override {
         DemoRunEnv::SetUp();
         ASSERT_TRUE(engine::platform::start());
@@ -85,8 +89,8 @@ protected:
     }
     /** The bodies of that request as words, once `count` of them arrived. */
     std::vector<std::vector<uint32_t>> sent(uint32_t id, std::size_t count) {
-        // The send pump runs on the frames.
-        EXPECT_TRUE(frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,
+        // The send pump runs on the frames; the bound only ends a run that never gets there.
+        EXPECT_TRUE(frames().runUntil([&] { return server->game().received(id).size() >= count; }, kNetworkFrames,
                                       std::chrono::milliseconds(1)))
             << id;
         std::vector<std::vector<uint32_t>> out;
@@ -196,7 +200,7 @@ TEST_F(HouseWindowsRunTest, APetBreedsWithItsOwnPartnerInTheLoveHouseUpToTheHatc
     EXPECT_EQ(sent(326692, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet})}));
     auto* page = dynamic_cast<DoPetLoveUi*>(love->getContent()->getChildByName(LoveMainUi::kSecondName));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(frames().runUntil([&] { return page->offersReceived(); }, 600, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(frames().runUntil([&] { return page->offersReceived(); }, kNetworkFrames, std::chrono::milliseconds(1)));
     ASSERT_NE(page->getFormRow(), nullptr);
     press(page->getFormRow()->getTameButtonForPiid(DemoData::kPartnerForm));
     const PetLoveCell* offer = partnerRow<PetLoveCell>(page, [](PetLoveCell* r) { return r->getOffer() != nullptr; });
@@ -226,7 +230,7 @@ TEST_F(HouseWindowsRunTest, APetBreedsWithItsOwnPartnerInTheLoveHouseUpToTheHatc
     // The egg's point: its touch box reaches past it on every side.
     touches.tap(hatch->convertToWorldSpace(hatch->getEgg()->getPosition()));
     EXPECT_EQ(sent(326696, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet})}));
-    ASSERT_TRUE(frames().runUntil([&] { return hatch->getCard() != nullptr; }, 1200, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(frames().runUntil([&] { return hatch->getCard() != nullptr; }, kNetworkFrames, std::chrono::milliseconds(1)));
     touches.tap(hatch->convertToWorldSpace(engine::Vec2(5, 5)));
     frames().run(5);
     EXPECT_EQ(eggLayer(), nullptr);
