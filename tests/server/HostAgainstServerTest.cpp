@@ -325,15 +325,45 @@ bool settledPoint(Child& host, const std::function<const Point*(const TownView&)
     });
 }
 
+/** The demo server and the host (no frame limit) on a fresh run folder, the host in the town once started. */
+struct TownRun {
+    RunFolder folder;
+    std::unique_ptr<Child> server;
+    std::unique_ptr<Child> host;
+
+    /** False (with a failure) when the server, the host or the town does not come. */
+    bool start() {
+        const std::string& dir = folder.path();
+        if (dir.empty()) return false;
+        server = startServer(dir);
+        if (!server) return false;
+        host = std::make_unique<Child>(std::vector<std::string>{ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox",
+                                                                dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
+        if (!host->started()) return false;
+        const bool town = host->readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound);
+        EXPECT_TRUE(town) << host->output();
+        return town;
+    }
+};
+
+/** Quits the host, which printed no line of a missing file, and stops the server. */
+void quitWithoutMissingFiles(Child& host, Child& server) {
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    server.signal(SIGTERM);
+    server.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server.wait(), 0);
+}
+
 TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAcademyWhichFinishesByItself) {
-    const RunFolder folder;
-    ASSERT_FALSE(folder.path().empty());
-    const std::string& dir = folder.path();
-    std::unique_ptr<Child> server = startServer(dir);
-    ASSERT_TRUE(server);
-    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
-    ASSERT_TRUE(host.started());
-    ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    const std::unique_ptr<Child>& server = run.server;
 
     const std::string uid = "1001";
     const std::string factoryBdid = "12";
@@ -407,15 +437,7 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
         return b != nullptr && b->level == 2 && b->id == 1002;
     }, &view)) << view.text;
 
-    host.write("quit\n");
-    host.readUntil([](const std::string&) { return false; }, kBound);
-    EXPECT_EQ(host.wait(), 0) << host.output();
-    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
-        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
-    }
-    server->signal(SIGTERM);
-    server->readUntil([](const std::string&) { return false; }, kBound);
-    EXPECT_EQ(server->wait(), 0);
+    quitWithoutMissingFiles(host, *server);
 }
 
 /** What a report shows of the houses' windows: the pets' cards, the partner forms and rows, the fusion window's parts, the egg. */
@@ -512,14 +534,10 @@ bool openFromMenu(Child& host, int bdid, int type, const std::function<bool(cons
 }
 
 TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFusion) {
-    const RunFolder folder;
-    ASSERT_FALSE(folder.path().empty());
-    const std::string& dir = folder.path();
-    std::unique_ptr<Child> server = startServer(dir);
-    ASSERT_TRUE(server);
-    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
-    ASSERT_TRUE(host.started());
-    ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    const std::unique_ptr<Child>& server = run.server;
     const auto serverSays = [&](const std::string& line) {
         return server->readUntil([&](const std::string& l) { return contains(l, line); }, kBound);
     };
@@ -590,15 +608,7 @@ TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFus
     // Touches come back once the effect ends: the close button then closes the window.
     ASSERT_TRUE(tapUntil(host, settledPart(host, "close"), without("FousionSelect"), view)) << view.text;
 
-    host.write("quit\n");
-    host.readUntil([](const std::string&) { return false; }, kBound);
-    EXPECT_EQ(host.wait(), 0) << host.output();
-    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
-        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
-    }
-    server->signal(SIGTERM);
-    server->readUntil([](const std::string&) { return false; }, kBound);
-    EXPECT_EQ(server->wait(), 0);
+    quitWithoutMissingFiles(host, *server);
 }
 
 }  // namespace
