@@ -284,7 +284,9 @@ void art(Writer& w) {
                      R"({"name": "become_egg", "duration": 1.0, "loop": false},)"
                      R"({"name": "falldown", "duration": 0.8, "loop": false},)"
                      R"({"name": "idle_ready", "duration": 1.0, "loop": false},)"
-                     R"({"name": "explosion_battle", "duration": 0.8, "loop": false}]}]})");
+                     R"({"name": "explosion_battle", "duration": 0.8, "loop": false},)"
+                     // The love house's hatch opens the egg with this one.
+                     R"({"name": "explosion", "duration": 0.8, "loop": false}]}]})");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "BattleAssets.h"
 #include "GeneratorOutput.h"
+#include "HouseAssets.h"
 #include "TownAssets.h"
 #include "WorldAssets.h"
 
@@ -264,11 +265,13 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 
 // The data tables of the demo account, one small consistent set: every id its lists name has
 // its row. Island 1 (chapter 101) holds the academy 1001 (its next level 1002 builds in 5 s),
-// the food factory 2001 (type 2028), the pet house 3601 (room for five pets: a tamed one finds a place) and the fixed
-// decoration 2183 the game places itself; the team is pets 1001-1003 with skills
-// 1-3; item 3101 is the battle item; quest 1001 runs event 4001, a fight against pet 1004. The kingdom
-// chapter 30001 (under the world map's cloud) holds quest 2001, whose event 4002 is the same fight.
-// Start-of-town windows stay shut: announcements and activities lie in the past.
+// the food factory 2001 (type 2028), the pet house 3601 (room for seven pets: two places free, so a
+// tame or a hatch finds one and an adventure asks first), the love house 2202, the fusion house 2302
+// (both level 2, the pets' star) and the fixed decoration 2183 the game places itself; the team is
+// pets 1001-1003 with skills 1-3; item 3101 is the battle item, item 3300 breed 10's fusion item;
+// research 8106's first level costs 100 coins and runs 60 s; quest 1001 runs event 4001, a fight
+// against pet 1004. The kingdom chapter 30001 (under the world map's cloud) holds quest 2001, whose
+// event 4002 is the same fight. Start-of-town windows stay shut: announcements and activities lie in the past.
 Files dataTables(int httpPort, int timeout) {
     Files t;
     t.emplace_back("globals.sc", globals(httpPort, timeout));
@@ -283,29 +286,35 @@ Files dataTables(int httpPort, int timeout) {
                             generator::kAcademyScene + R"(","lattice":")" + four + R"("},)"
                             R"({"buildingid":2001,"btid":2028,"level":1,"buildtime":0,"width":2,"height":2,"maxfood":500,"cancollect":50,"ripetime":60,"yield":10,"rsbase":")" +
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
-                            R"({"buildingid":3601,"btid":2036,"level":1,"buildtime":0,"width":2,"height":2,"pets":5,"rsbase":")" +
+                            R"({"buildingid":3601,"btid":2036,"level":1,"buildtime":0,"width":2,"height":2,"pets":7,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":2202,"btid":2022,"level":2,"buildtime":0,"width":2,"height":2,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":2302,"btid":2023,"level":2,"buildtime":0,"width":2,"height":2,"rsbase":")" +
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
                             R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":")" +
                             generator::kFlagScene + R"(","lattice":")" + one + R"("})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
-                        R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"},{"btid":2036,"prebtid":0,"name":"BUILDING_PET_HOUSE"})"));
+                        R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"},{"btid":2036,"prebtid":0,"name":"BUILDING_PET_HOUSE"},)"
+                        R"({"btid":2022,"prebtid":0,"name":"BUILDING_LOVE_HOUSE"},{"btid":2023,"prebtid":0,"name":"BUILDING_FUSION_HOUSE"})"));
     t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
-    t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1"})"));
+    t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1","icon":"icon_research_8106.png"})"));
     t.emplace_back("researchLevel.sc",
                    rows("researchLevel", "researchLevel",
-                        R"({"rlid":81061,"riid":8106,"level":1,"researchtime":60},{"rlid":81062,"riid":8106,"level":2,"researchtime":120})"));
+                        R"({"rlid":81061,"riid":8106,"level":1,"researchtime":60,"price":100,"paymode":1002},{"rlid":81062,"riid":8106,"level":2,"researchtime":120})"));
     t.emplace_back("userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300,600,1000],"maxLevel":5}})");
     t.emplace_back("itemType.sc", rows("itemType", "itemType", R"({"itid":3006,"preitid":0,"sort":1,"name":"ITEM_TYPE_BATTLE","unkey":"ITEM_TYPE_BATTLE"})"));
     t.emplace_back("itemInfo.sc",
                    rows("itemInfo", "itemInfo",
-                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion","name":"ITEM_POTION"})"));
+                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion","name":"ITEM_POTION"},)"
+                        R"({"iiid":3300,"itid":3006,"sort":2,"icon":"item_3300.png","name":"ITEM_FUSION"})"));
     t.emplace_back("itemEffect.sc", rows("itemsEffect", "itemsEffect", R"({"iiid":3101,"effecttype":1,"rsskilltargeteffect":[]})"));
     t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));
     t.emplace_back("petsFeed.sc", rows("petsFeed", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}})"));
     t.emplace_back("petsFeedcd.sc", rows("petsFeedcd", "petsFeedcd", R"({"pcdid":200,"type":1,"rules":[60,120,180]})"));
-    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"rsbase":")" + std::string(generator::kPetArtBase) + R"(.ccbi"})"));
+    t.emplace_back("petsBreed.sc", rows("petsBreed", "petsBreed", R"({"pbid":10,"pcid":1,"pfid":100,"pcdid":200,"cdlevel":1,"fusioniiid":3300,"fusionvalue":1,"rsbase":")" + std::string(generator::kPetArtBase) + R"(.ccbi"})"));
     t.emplace_back("petsskillType.sc", rows("petsskillType", "petsskillType", R"({"pstid":1,"unkey":"SKILL_TYPE_ATTACK","icon":"skill_type_1"})"));
     t.emplace_back("petsSkill.sc",
                    rows("petsSkill", "petsSkill",
@@ -321,7 +330,7 @@ Files dataTables(int httpPort, int timeout) {
     }
     t.emplace_back("petsInfo.sc", rows("petsInfo", "petsInfo", pets));
     t.emplace_back("petsMastery.sc", rows("petsMastery", "petsMastery", R"({"pmid":1,"star":2,"learnlevel":1,"price":10,"paymode":1,"icon":"mastery_1"})"));
-    t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[1001],"rate":[100],"time":60,"price":10,"paymode":1,"cooldown":60})"));
+    t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[10],"rate":[30,40,30],"time":3,"price":10,"paymode":1002,"cooldown":60})"));
     t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]})"));
     t.emplace_back("sayInfo.sc", rows("sayInfo", "sayInfo", R"({"sayid":1,"unkey":"SAY_1","sort":1,"name":"SAY_NAME_1","say":"SAY_TEXT_1","price":0,"paymode":1,"vip":0})"));
     t.emplace_back("goodsClass.sc", rows("goodsClass", "goodsClass", R"({"gcid":1501,"sort":1,"name":"GOODS_CLASS_1"})"));
@@ -467,14 +476,17 @@ int main(int argc, char** argv) {
     w.file("res/all/tarnwick_logo.png", png(512, 256));
     sheet(w, "res/all/particle_rescollect.plist",
           generator::withTownFrames("res/all/particle_rescollect.plist", {{"particle_rescollect_star.png", 32, 32}}));
-    sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", {{"icon_tutorial_hand.png", 60, 80},
+    // The houses' windows draw from the interface sheet too.
+    std::vector<Frame> interface = generator::houseFrames();
+    interface.insert(interface.end(), {{"icon_tutorial_hand.png", 60, 80},
            {"9sprites_tips_background01.png", 21, 30},
            {"9sprites_loading_background01.png", 11, 36},
            // The dialogs' title bar and button faces.
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}}));
+           {"button_style_revtrape_right.png", 20, 64}});
+    sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));
@@ -490,6 +502,7 @@ int main(int argc, char** argv) {
     }
     generator::writeTownAssets(w);
     generator::writeWorldAssets(w);
+    generator::writeHouseAssets(w);
     bool ok = w.ok();
     if (argc >= 3) {
         const fs::path server(argv[2]);

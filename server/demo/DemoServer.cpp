@@ -18,6 +18,7 @@
 #include <iterator>
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
 
 namespace demo {
 namespace {
@@ -71,7 +72,7 @@ std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
-                                        327175, 327177};
+                                        327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -129,10 +130,12 @@ scripts::GameValues demoAccount() {
         b->set_resources(resources);
         b->set_help("[]");
     };
-    // All three stand in the town's first view, around tile (42, 102).
+    // All stand in the town's first view, around tile (42, 102), none under another's picture.
     addBuilding(DemoData::kAcademyBdid, 1001, 37, 98, 0);
     addBuilding(DemoData::kFactoryBdid, 2001, 45, 100, DemoData::kFactoryStock);
     addBuilding(DemoData::kPetHouseBdid, 3601, 41, 104, 0);
+    addBuilding(DemoData::kLoveHouseBdid, 2202, 45, 104, 0);
+    addBuilding(DemoData::kFusionHouseBdid, 2302, 49, 104, 0);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -146,10 +149,25 @@ scripts::GameValues demoAccount() {
         pet->set_learnmastery("[]");
         pet->set_helps("[]");
     }
+    for (const auto& [upid, piid, quality] : {std::tuple{DemoData::kFusionMain, 1001, "[1,2]"},
+                                              std::tuple{DemoData::kFusionVice, 1002, "[1,3]"}}) {
+        auto* pet = pets.add_petlist();
+        pet->set_upid(upid);
+        pet->set_piid(piid);
+        pet->set_state(0);
+        pet->set_exp(0);
+        pet->set_quality(quality);
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+        pet->set_helps("[]");
+    }
     LOADING::mUserItem items;
     auto* item = items.add_itemlist();
     item->set_iiid(DemoData::kBattleItem);
     item->set_value(3);
+    auto* fusionItem = items.add_itemlist();
+    fusionItem->set_iiid(DemoData::kFusionItem);
+    fusionItem->set_value(DemoData::kFusionItemCount);
     LOADING::mUserPartner partners;
     auto* team = partners.add_partnerlist();
     team->set_ubpid(31);
@@ -198,10 +216,19 @@ scripts::GameValues demoAccount() {
         f->set_gfid(gfid);
         f->set_state(0);
     }
+    LOADING::mUserResearch research;
+    auto* record = research.add_researchlist();
+    record->set_riid(DemoData::kResearch);
+    record->set_rlid(0);
+    record->set_state(0);
+    record->set_newflag(0);
+    record->set_finishtime(0);
+    record->set_number(1);
     v.lists = {
         {391689, block(count)},
         {391690, join({block(islands), block(buildings)})},
         {391691, block(pets)},
+        {391692, block(research)},
         {391693, block(items)},
         {391694, block(partners)},
         {391696, block(tasks)},
@@ -250,6 +277,32 @@ FUNCTION::mUserEvent oneFight(int ueid, int eiid, int qiid, const std::string& e
 }
 
 }  // namespace
+
+FUNCTION::mUserPetLoveList loveOffers() {
+    FUNCTION::mUserPetLoveList list;
+    FUNCTION::mUserPetLove* form = list.add_lovelist();
+    form->set_piid(DemoData::kPartnerForm);
+    FUNCTION::mUserPetLove::PetUserList* user = form->add_userlist();
+    user->set_fuid(DemoData::kLoveFriend);
+    const std::string name = DemoData::kLoveFriendName;
+    user->set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
+    user->set_userexp(100);
+    user->set_lovetime(1);  // long past: the friend's pet has rested
+    return list;
+}
+
+LOADING::mUserPets hatchedPets() {
+    LOADING::mUserPets pets;
+    auto* pet = pets.add_petlist();
+    pet->set_upid(DemoData::kHatchedUpid);
+    pet->set_piid(DemoData::kHatchedForm);
+    pet->set_state(0);
+    pet->set_quality("[1]");
+    pet->set_masteryslots("[0,0,0]");
+    pet->set_learnmastery("[]");
+    pet->set_helps("[]");
+    return pets;
+}
 
 FUNCTION::mUserEvent kingdomEvents() {
     // One enemy of the level-1 form, which the level-2 team outmatches.
@@ -309,6 +362,16 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
     // Taken without an answer: collecting, finishing a build, an adventure's end, a battle's result, a cloud's gift.
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer too: a research's start and finish, a breeding's start, a fusion.
+    for (uint32_t id : {326657u, 326658u, 326702u, 326689u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // The friends' offers [uid, pet] and a hatch's claim [uid, pet]: the claim's answer names the parent asked for.
+    _game->on(326692, [this](const Frame&, FakeServer::Conn& conn) { _game->reply(conn, 391971, block(loveOffers())); });
+    _game->on(326696, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const auto parent = in.i32();
+        _game->reply(conn, 391975, join({BodyWriter().i32(parent.value_or(0)).take(), block(hatchedPets())}));
+    });
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
     _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {

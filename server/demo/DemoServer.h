@@ -6,6 +6,7 @@
 #include "serving/LoopbackHttpServer.h"
 
 #include "user_function.pb.h"
+#include "user_loading.pb.h"
 
 #include <chrono>
 #include <cstddef>
@@ -46,8 +47,8 @@ struct DemoLimits {
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
  * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
- * line (kind, message id, body length; for the island's building requests, whose bodies are
- * numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
+ * line (kind, message id, body length; for the island's building, research, breeding and
+ * fusion requests, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
  * servers' threads, at most a burst and then a few lines a second per connection (the lines
  * left out are counted in the next one); session, token and device ids never do.
  */
@@ -106,7 +107,7 @@ struct DemoData {
     static constexpr int kAcademyBdid = 11;  // academy 1001, whose next level 1002 builds in 5 s
     static constexpr int kFactoryBdid = 12;  // food factory 2001, cancollect 50
     static constexpr int kFactoryStock = 120;
-    static constexpr int kPetHouseBdid = 13;  // pet house 3601, room for five
+    static constexpr int kPetHouseBdid = 13;  // pet house 3601, room for seven
     static constexpr int kTamedUpid = 24;     // the pet a tame brings
     static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003, walking in the town
     static constexpr int kBattleItem = 3101;
@@ -124,6 +125,30 @@ struct DemoData {
     static constexpr int kKingdomTask = 102;       // the daily kingdom adventure, target 1
     // The battle's game functions: item, auto fight, speed x2, speed x3.
     static constexpr int kBattleFunctions[4] = {6003, 6004, 6005, 6006};
+    // The academy's one research, idle and not researched yet: its first level costs coins and runs 60 s.
+    static constexpr int kResearchType = 8001;
+    static constexpr int kResearch = 8106;
+    static constexpr int kResearchFirstLevel = 81061;
+    static constexpr int kResearchPrice = 100;  // gold coins
+    // The love house 2202 and the fusion house 2302 (both level 2, as high as the pets' star), standing in the first view.
+    static constexpr int kLoveHouseBdid = 14;
+    static constexpr int kFusionHouseBdid = 15;
+    // Outside the team: a fusion main pet (form 1001, qualities 1 and 2) and a vice pet of its breed (form 1002,
+    // qualities 1 and 3); breed 10 fuses with one of the item held.
+    static constexpr int kFusionMain = 25;
+    static constexpr int kFusionVice = 26;
+    static constexpr int kFusionItem = 3300;
+    static constexpr int kFusionItemCount = 1;
+    // Breeding: team pet 21 (form 1001) with its own partner 22 (form 1002), for 10 coins and 3 s; a friend
+    // offers a pet of the partner's form, and the hatch brings a new pet of form 1001.
+    static constexpr int kLovePet = 21;
+    static constexpr int kLovePartner = 22;
+    static constexpr int kPartnerForm = 1002;
+    static constexpr int kLovePrice = 10;  // gold coins
+    static constexpr int kLoveFriend = 71;
+    static constexpr const char* kLoveFriendName = "Rowan Reed";
+    static constexpr int kHatchedUpid = 27;
+    static constexpr int kHatchedForm = 1001;
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
@@ -134,5 +159,9 @@ FUNCTION::mUserEvent demoEvents();
 FUNCTION::mUserEvent kingdomEvents();
 /** The events of a quest the demo account holds; an empty list for any other quest. */
 FUNCTION::mUserEvent questEvents(int qiid);
+/** The friends' offers for breeding: one friend's rested pet of the partner's form. */
+FUNCTION::mUserPetLoveList loveOffers();
+/** The pets a hatch brings: one of the offspring form. */
+LOADING::mUserPets hatchedPets();
 
 }  // namespace demo

@@ -7,16 +7,22 @@
 #include "App/GameApplication.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
+#include "Scene/Town/BuildDisplayObject.h"
+#include "Scene/Town/FootprintWalk.h"
+#include "Scene/Town/OperationBuildMenu.h"
+#include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "platform/Entries.h"
 #include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/HttpFakes.h"
+#include "support/harness/Touches.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +30,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,10 +121,55 @@ protected:
         return out;
     }
 
+    /** The world point of the middle tile of the building's footprint (taps reach a building by its tiles). */
+    static std::optional<engine::Vec2> buildingPoint(OperationLayer* layer, int bdid) {
+        for (BuildDisplayObject* b : layer->getBuildArr()) {
+            if (b->getBuildDisBdid() != bdid) continue;
+            std::vector<engine::Vec2> tiles;
+            town::footprintWalk(static_cast<int>(b->getLeftTopTile().x), static_cast<int>(b->getLeftTopTile().y),
+                                static_cast<int>(b->getMapSize().width), static_cast<int>(b->getMapSize().height),
+                                [&](int x, int y, int, int) {
+                                    tiles.emplace_back(static_cast<float>(x), static_cast<float>(y));
+                                    return true;
+                                });
+            if (tiles.empty()) return std::nullopt;
+            const engine::Vec2 middle = MapManager::getInstance()->getTilePosition(tiles[tiles.size() / 2]);
+            return layer->getTileMap()->convertToWorldSpace(middle);
+        }
+        return std::nullopt;
+    }
+
+    /** Drags the map (in steps of at most 200 points) until the building is near the window's
+     *  centre, taps it, and gives the building of the action menu then shown; null when none. */
+    ZQUserBuilding* tapBuilding(int bdid) {
+        auto* town = dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+        OperationLayer* layer = town != nullptr ? town->getOperationLayer() : nullptr;
+        if (layer == nullptr) return nullptr;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        const engine::Vec2 centre(win.width / 2, win.height / 2);
+        for (int i = 0; i < 12; ++i) {
+            const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
+            if (!at) return nullptr;
+            if (std::abs(at->x - centre.x) < win.width / 4 && std::abs(at->y - centre.y) < win.height / 4) break;
+            engine::Vec2 step = centre - *at;
+            if (step.length() > 200.f) step = step * (200.f / step.length());
+            touches.drag(centre - step * 0.5f, centre + step * 0.5f, 8, frames());
+            frames().run(30);
+        }
+        const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
+        if (!at) return nullptr;
+        touches.tap(*at);
+        frames().run(10);
+        return layer->getBuildMenu() != nullptr && !layer->getBuildMenu()->getButtons().empty()
+                   ? layer->getBuildMenu()->getBuilding()
+                   : nullptr;
+    }
+
     std::string data;
     bool generated = false;
     std::unique_ptr<demo::DemoServer> server;
     GameApplication app;
+    engine::test::Touches touches;
 };
 
 }  // namespace demo_test

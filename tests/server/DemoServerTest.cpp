@@ -307,6 +307,53 @@ TEST_F(DemoServerTest, AQuestStartGetsTheEventsOfTheQuestItNamesAndAnEmptyListFo
     EXPECT_EQ(ask(client, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
 }
 
+TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndTheParentAskedForAndTheHouseRequestsGoUnanswered) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    const auto pet = static_cast<uint32_t>(demo::DemoData::kLovePet);
+
+    const Frame offers = ask(client, 326692, BodyWriter().u32(uid).u32(pet).take());
+    ASSERT_EQ(offers.id, 391971u);
+    const auto list = decodeBlock<FUNCTION::mUserPetLoveList>(offers, 1);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->lovelist_size(), 1);
+    EXPECT_EQ(list->lovelist(0).piid(), demo::DemoData::kPartnerForm);
+    ASSERT_EQ(list->lovelist(0).userlist_size(), 1);
+    EXPECT_EQ(ZBase64::DecodeText(list->lovelist(0).userlist(0).username()), demo::DemoData::kLoveFriendName);
+
+    // The claim's answer names the parent the claim named; a claim without one gets parent 0.
+    const struct {
+        std::vector<uint8_t> body;
+        int32_t parent;
+    } claims[] = {{BodyWriter().u32(uid).u32(pet).take(), demo::DemoData::kLovePet}, {BodyWriter().u32(uid).take(), 0}};
+    for (const auto& c : claims) {
+        const Frame hatched = ask(client, 326696, c.body);
+        ASSERT_EQ(hatched.id, 391975u);
+        BodyReader in(hatched.body);
+        in.i32();
+        EXPECT_EQ(in.i32(), c.parent);
+        const auto pets = decodeBlock<LOADING::mUserPets>(hatched, 2);
+        ASSERT_TRUE(pets);
+        ASSERT_EQ(pets->petlist_size(), 1);
+        EXPECT_EQ(pets->petlist(0).upid(), demo::DemoData::kHatchedUpid);
+        EXPECT_EQ(pets->petlist(0).piid(), demo::DemoData::kHatchedForm);
+    }
+
+    // A research's start and finish, a breeding's start and a fusion: the heartbeat is the next thing back.
+    for (uint32_t silent : {326657u, 326658u, 326702u, 326689u}) {
+        client.send(silent, BodyWriter().u32(uid).u32(8106).u32(1).take());
+        const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
+        EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
+    }
+    const std::vector<std::string> logged = lines();
+    for (const char* line : {"request 326692 body 8 words 1001 21", "request 326696 body 8 words 1001 21",
+                             "request 326657 body 12 words 1001 8106 1", "request 326689 body 12 words 1001 8106 1"}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
+}
+
 TEST_F(DemoServerTest, HttpServesOnlyThePacksOfItsFolder) {
     const std::string pack = engine::test::slurp(dir + "/server/packs/tables.7z");
     ASSERT_FALSE(pack.empty());

@@ -195,7 +195,7 @@ TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) 
                     dir + "/server/expansion.zip", "--frames", "3000"});
         ASSERT_TRUE(host.started());
         const bool town =
-            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 4 buildings, 3 pets"); }, kBound);
+            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 6 buildings, 3 pets"); }, kBound);
         host.write("quit\n");
         host.readUntil([](const std::string&) { return false; }, kBound);
         EXPECT_EQ(host.wait(), 0) << host.output();
@@ -325,15 +325,45 @@ bool settledPoint(Child& host, const std::function<const Point*(const TownView&)
     });
 }
 
+/** The demo server and the host (no frame limit) on a fresh run folder, the host in the town once started. */
+struct TownRun {
+    RunFolder folder;
+    std::unique_ptr<Child> server;
+    std::unique_ptr<Child> host;
+
+    /** False (with a failure) when the server, the host or the town does not come. */
+    bool start() {
+        const std::string& dir = folder.path();
+        if (dir.empty()) return false;
+        server = startServer(dir);
+        if (!server) return false;
+        host = std::make_unique<Child>(std::vector<std::string>{ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox",
+                                                                dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
+        if (!host->started()) return false;
+        const bool town = host->readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound);
+        EXPECT_TRUE(town) << host->output();
+        return town;
+    }
+};
+
+/** Quits the host, which printed no line of a missing file, and stops the server. */
+void quitWithoutMissingFiles(Child& host, Child& server) {
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    server.signal(SIGTERM);
+    server.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server.wait(), 0);
+}
+
 TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAcademyWhichFinishesByItself) {
-    const RunFolder folder;
-    ASSERT_FALSE(folder.path().empty());
-    const std::string& dir = folder.path();
-    std::unique_ptr<Child> server = startServer(dir);
-    ASSERT_TRUE(server);
-    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
-    ASSERT_TRUE(host.started());
-    ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    const std::unique_ptr<Child>& server = run.server;
 
     const std::string uid = "1001";
     const std::string factoryBdid = "12";
@@ -407,15 +437,178 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
         return b != nullptr && b->level == 2 && b->id == 1002;
     }, &view)) << view.text;
 
-    host.write("quit\n");
-    host.readUntil([](const std::string&) { return false; }, kBound);
-    EXPECT_EQ(host.wait(), 0) << host.output();
-    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
-        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    quitWithoutMissingFiles(host, *server);
+}
+
+/** What a report shows of the houses' windows: the pets' cards, the partner forms and rows, the fusion window's parts, the egg. */
+struct HouseView {
+    std::map<int, Point> pets;          // a window card's pet, by upid
+    std::map<int, Point> forms;         // the love house's partner forms, by form id
+    std::map<int, Point> ownPartners;   // the partner list's rows of own pets, by upid
+    std::map<std::string, Point> friends;  // its rows of friends' offers, by name
+    std::map<std::string, Point> parts;    // "close" (the last window's), "fusion main", "fusion slot 0", "fusion button", "egg"
+    bool hatchCard = false;
+};
+
+HouseView houses(const TownView& town) {
+    HouseView v;
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', from)) != std::string::npos; from = nl + 1) {
+        const std::string line = town.text.substr(from, nl - from);
+        const char* l = line.c_str();
+        int id = 0;
+        Point p;
+        if (std::sscanf(l, "scene: window pet %d at %f %f", &id, &p.x, &p.y) == 3) {
+            v.pets[id] = p;
+        } else if (std::sscanf(l, "scene: window form %d at %f %f", &id, &p.x, &p.y) == 3) {
+            v.forms[id] = p;
+        } else if (std::sscanf(l, "scene: partner row pet %d at %f %f", &id, &p.x, &p.y) == 3) {
+            v.ownPartners[id] = p;
+        } else if (std::sscanf(l, "scene: window close at %f %f", &p.x, &p.y) == 2) {
+            v.parts["close"] = p;
+        } else if (std::sscanf(l, "scene: fusion main at %f %f", &p.x, &p.y) == 2) {
+            v.parts["fusion main"] = p;
+        } else if (std::sscanf(l, "scene: fusion slot 0 at %f %f", &p.x, &p.y) == 2) {
+            v.parts["fusion slot 0"] = p;
+        } else if (std::sscanf(l, "scene: fusion button at %f %f", &p.x, &p.y) == 2) {
+            v.parts["fusion button"] = p;
+        } else if (std::sscanf(l, "scene: hatch egg at %f %f", &p.x, &p.y) == 2) {
+            v.parts["egg"] = p;
+        } else if (line == "scene: hatch card") {
+            v.hatchCard = true;
+        } else if (line.rfind("scene: partner row friend ", 0) == 0) {
+            const std::size_t at = line.rfind(" at ");
+            if (at != std::string::npos && std::sscanf(l + at, " at %f %f", &p.x, &p.y) == 2) {
+                v.friends[line.substr(26, at - 26)] = p;
+            }
+        }
     }
-    server->signal(SIGTERM);
-    server->readUntil([](const std::string&) { return false; }, kBound);
-    EXPECT_EQ(server->wait(), 0);
+    return v;
+}
+
+/** The point `find` gives once it stands still (a button sliding in), for a tap. */
+Point settledAt(Child& host, const std::function<const Point*(const TownView&)>& find) {
+    Point p;
+    EXPECT_TRUE(settledPoint(host, find, p));
+    return p;
+}
+Point settledPart(Child& host, const std::string& part) {
+    return settledAt(host, [part, keep = std::make_shared<HouseView>()](const TownView& v) -> const Point* {
+        *keep = houses(v);
+        return keep->parts.count(part) ? &keep->parts.at(part) : nullptr;
+    });
+}
+Point settledNamed(Child& host, const std::string& name) {
+    return settledAt(host, [name](const TownView& v) {
+        return v.namedWindowButtons.count(name) ? &v.namedWindowButtons.at(name) : nullptr;
+    });
+}
+Point settledPet(Child& host, int upid) {
+    return settledAt(host, [upid, keep = std::make_shared<HouseView>()](const TownView& v) -> const Point* {
+        *keep = houses(v);
+        return keep->pets.count(upid) ? &keep->pets.at(upid) : nullptr;
+    });
+}
+
+/** Taps the point until `done` holds for the report after a tap (a tap that met a sliding window is tried again). */
+bool tapUntil(Child& host, const Point& p, const std::function<bool(const TownView&)>& done, TownView& view) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(p));
+        view = askScene(host);
+        if (done(view)) return true;
+    }
+    return false;
+}
+
+/** Taps a building until its row shows the button of that type, and then that button until `done` holds. */
+bool openFromMenu(Child& host, int bdid, int type, const std::function<bool(const TownView&)>& done, TownView& view) {
+    view = askScene(host);
+    const TownView::Building* b = view.building(bdid);
+    if (b == nullptr) return false;
+    const Point at = b->at;
+    if (!tapUntil(host, at, [type](const TownView& v) { return v.menuButtons.count(type) != 0; }, view)) return false;
+    const Point button = settledAt(host, [type](const TownView& v) {
+        return v.menuButtons.count(type) ? &v.menuButtons.at(type) : nullptr;
+    });
+    return tapUntil(host, button, done, view);
+}
+
+TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFusion) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    const std::unique_ptr<Child>& server = run.server;
+    const auto serverSays = [&](const std::string& line) {
+        return server->readUntil([&](const std::string& l) { return contains(l, line); }, kBound);
+    };
+    const auto without = [](const std::string& name) { return [name](const TownView& v) { return !v.hasWindow(name); }; };
+    TownView view;
+
+    // The academy: research 8106 started, then finished at once for gems.
+    ASSERT_TRUE(openFromMenu(host, 11, 8, [](const TownView& v) { return v.hasWindow("AcadmyMainUI"); }, view)) << view.text;
+    const Point category = settledAt(host, [](const TownView& v) {
+        return v.windowButtons.count(8001) ? &v.windowButtons.at(8001) : nullptr;
+    });
+    ASSERT_TRUE(tapUntil(host, category, [](const TownView& v) { return v.hasWindow("AcadmyPropsUI"); }, view)) << view.text;
+    host.write(tapAt(settledNamed(host, "funcBtn")));
+    EXPECT_TRUE(serverSays("request 326657 body 12 words 1001 8106 1")) << server->output();
+    ASSERT_TRUE(tapUntil(host, settledNamed(host, "funcBtn"), [](const TownView& v) { return v.hasWindow("finishNow"); }, view))
+        << view.text;
+    ASSERT_TRUE(tapUntil(host, settledNamed(host, "leftBtn"), without("finishNow"), view)) << view.text;
+    EXPECT_TRUE(serverSays("request 326658 body 16 words 1001 8106 1 ")) << server->output();
+    ASSERT_TRUE(tapUntil(host, settledNamed(host, "backButton"), without("AcadmyPropsUI"), view)) << view.text;
+    ASSERT_TRUE(tapUntil(host, settledPart(host, "close"), without("AcadmyMainUI"), view)) << view.text;
+
+    // The love house: pet 21 with its own partner 22, past a friend's offer, up to the hatched pet.
+    ASSERT_TRUE(openFromMenu(host, 14, 12, [](const TownView& v) { return v.hasWindow("LoveMainUi"); }, view)) << view.text;
+    host.write(tapAt(settledPet(host, 21)));
+    ASSERT_TRUE(tapUntil(host, settledNamed(host, "nextBtn"), [](const TownView& v) { return !houses(v).forms.empty(); }, view))
+        << view.text;
+    EXPECT_TRUE(serverSays("request 326692 body 8 words 1001 21")) << server->output();
+    const Point partnerForm = settledAt(host, [keep = std::make_shared<HouseView>()](const TownView& v) -> const Point* {
+        *keep = houses(v);
+        return keep->forms.count(1002) ? &keep->forms.at(1002) : nullptr;
+    });
+    ASSERT_TRUE(tapUntil(host, partnerForm, [](const TownView& v) { return houses(v).friends.count("Rowan Reed") != 0; }, view))
+        << "the friend's row shows the decoded name\n" << view.text;
+    const Point partner = settledAt(host, [keep = std::make_shared<HouseView>()](const TownView& v) -> const Point* {
+        *keep = houses(v);
+        return keep->ownPartners.count(22) ? &keep->ownPartners.at(22) : nullptr;
+    });
+    host.write(tapAt(partner));
+    ASSERT_TRUE(tapUntil(host, settledNamed(host, "startBtn"), [](const TownView& v) { return houses(v).forms.empty(); }, view))
+        << view.text;
+    EXPECT_TRUE(serverSays("request 326702 body 12 words 1001 21 22")) << server->output();
+    // The breeding's seconds run out: the love window goes and the egg comes.
+    ASSERT_TRUE(untilView(host, [](const TownView& v) { return !v.hasWindow("LoveMainUi") && houses(v).parts.count("egg"); }, &view))
+        << view.text;
+    host.write(tapAt(settledPart(host, "egg")));
+    EXPECT_TRUE(serverSays("request 326696 body 8 words 1001 21")) << server->output();
+    ASSERT_TRUE(untilView(host, [](const TownView& v) { return houses(v).hatchCard; }, &view)) << view.text;
+    ASSERT_TRUE(tapUntil(host, Point{5, 5}, [](const TownView& v) {
+        const HouseView h = houses(v);
+        return !h.hatchCard && h.parts.count("egg") == 0;
+    }, view)) << view.text;
+
+    // The fusion house: vice pet 26 fused into main pet 25.
+    ASSERT_TRUE(openFromMenu(host, 15, 11, [](const TownView& v) { return v.hasWindow("FousionSelect"); }, view)) << view.text;
+    for (const auto& [part, upid] : {std::pair<const char*, int>{"fusion main", 25}, {"fusion slot 0", 26}}) {
+        ASSERT_TRUE(tapUntil(host, settledPart(host, part), [](const TownView& v) { return v.hasWindow("SelectPet"); }, view))
+            << part << "\n" << view.text;
+        host.write(tapAt(settledPet(host, upid)));
+        ASSERT_TRUE(tapUntil(host, settledNamed(host, "ok_button"), without("SelectPet"), view)) << upid << "\n" << view.text;
+    }
+    ASSERT_TRUE(tapUntil(host, settledPart(host, "fusion button"),
+                         [](const TownView& v) { return contains(v.text, "scene: window CommonDialog"); }, view))
+        << view.text;
+    ASSERT_TRUE(tapUntil(host, settledNamed(host, "rightBtn"),
+                         [](const TownView& v) { return !contains(v.text, "scene: window CommonDialog"); }, view))
+        << view.text;
+    EXPECT_TRUE(serverSays("request 326689 body 20 words 1001 25 26 0 0")) << server->output();
+    // Touches come back once the effect ends: the close button then closes the window.
+    ASSERT_TRUE(tapUntil(host, settledPart(host, "close"), without("FousionSelect"), view)) << view.text;
+
+    quitWithoutMissingFiles(host, *server);
 }
 
 }  // namespace

@@ -1,7 +1,18 @@
 // TownReport: the town scene described in the game's terms for the host's "scene" command.
 #include "Scene/Town/TownReport.h"
 
+#include "Features/Building/DoPetLoveUi.h"
+#include "Features/Building/GetPetUi.h"
+#include "Features/Building/LoveHouseLoveUi.h"
+#include "Features/Building/LoveMainUi.h"
+#include "Features/Building/PetButtonScUi.h"
+#include "Features/Building/PetLoveCell.h"
+#include "Features/Fusion/FousionSelect.h"
+#include "Features/Fusion/SelectPet.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
+#include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/BuildSprite.h"
@@ -12,18 +23,23 @@
 #include "UI/BaseButton.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
+#include "UI/TableViewPet.h"
+#include "UI/TameButton.h"
 #include "UI/WindowManager.h"
 
+#include "engine/effects/Armature.h"
 #include "engine/scene/SceneReport.h"
 
 #include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +80,92 @@ void buttonsBelow(const engine::Node* node, std::string& out) {
     }
 }
 
+// "scene: window pet <upid> at <x> <y>" for each card in sight of a pet list whose cells follow `pets`.
+void petCards(TableViewPet* table, const std::vector<ZQMyPetBreedInfo*>& pets,
+              const std::function<const engine::Node*(engine::TableViewCell*)>& cardOf, std::string& out) {
+    if (table == nullptr) return;
+    for (engine::TableViewCell* cell : table->getCellsUsed()) {
+        const ssize_t i = cell->getIdx();
+        const engine::Node* card = cardOf(cell);
+        if (i < 0 || i >= static_cast<ssize_t>(pets.size()) || card == nullptr || !shown(card)) continue;
+        out += "scene: window pet " + std::to_string(pets[static_cast<std::size_t>(i)]->getUpid()) + " at " +
+               point(middleOnScreen(card)) + "\n";
+    }
+}
+
+// The love house's pages: the pets' cards, the partner forms' cards ("window form <piid>") and the
+// partner list's rows ("partner row pet <upid>" for an own pet, "partner row friend <name>" for an offer).
+void describeLove(const LoveMainUi& window, std::string& out) {
+    const engine::Node* content = window.getContent();
+    if (content == nullptr) return;
+    if (auto* first = dynamic_cast<LoveHouseLoveUi*>(content->getChildByName(LoveMainUi::kFirstName)); first != nullptr && shown(first)) {
+        petCards(first->getTable(), first->getPets(),
+                 [](engine::TableViewCell* cell) { return cell->getChildByName(LoveHouseLoveUi::kCardName); }, out);
+    }
+    auto* second = dynamic_cast<DoPetLoveUi*>(content->getChildByName(LoveMainUi::kSecondName));
+    if (second == nullptr || !shown(second)) return;
+    const PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+    if (const PetButtonScUi* row = second->getFormRow(); row != nullptr && pets != nullptr && second->getPet() != nullptr &&
+                                                           second->getPet()->getPetInfo() != nullptr) {
+        for (const ZQPetBreedInfo* form : pets->getLovePetBreedInfoListForPiid(second->getPet()->getPetInfo()->getPiid())) {
+            const TameButton* card = form->getPetInfo() != nullptr ? row->getTameButtonForPiid(form->getPetInfo()->getPiid()) : nullptr;
+            if (card == nullptr || !shown(card)) continue;
+            out += "scene: window form " + std::to_string(form->getPetInfo()->getPiid()) + " at " +
+                   point(middleOnScreen(card)) + "\n";
+        }
+    }
+    if (second->getTable() == nullptr) return;
+    for (engine::TableViewCell* cell : second->getTable()->getCellsUsed()) {
+        const engine::Node* node = cell->getChildByName(DoPetLoveUi::kCellName);
+        if (node == nullptr || !shown(node)) continue;
+        if (const auto* own = dynamic_cast<const MyPetLoveCell*>(node); own != nullptr && own->getPet() != nullptr) {
+            out += "scene: partner row pet " + std::to_string(own->getPet()->getUpid()) + " at " + point(middleOnScreen(own)) + "\n";
+        } else if (const auto* offer = dynamic_cast<const PetLoveCell*>(node); offer != nullptr && offer->getOffer() != nullptr) {
+            out += "scene: partner row friend " + offer->getOffer()->username + " at " + point(middleOnScreen(offer)) + "\n";
+        }
+    }
+}
+
+// The fusion window's main card, vice slots and fusion button, which carry no name of their own.
+void describeFusion(const FousionSelect& window, std::string& out) {
+    if (const TameButton* main = window.getMainCard(); main != nullptr && shown(main)) {
+        out += "scene: fusion main at " + point(middleOnScreen(main)) + "\n";
+    }
+    for (int i = 0; i < FousionSelect::kSlots; ++i) {
+        if (const TameButton* slot = window.getSlot(i); slot != nullptr && shown(slot)) {
+            out += "scene: fusion slot " + std::to_string(i) + " at " + point(middleOnScreen(slot)) + "\n";
+        }
+    }
+    if (const ButtonNormal* fuse = window.getFusionButton(); fuse != nullptr && shown(fuse)) {
+        out += "scene: fusion button at " + point(middleOnScreen(fuse)) + "\n";
+    }
+}
+
+// The pets a window's cards show (the chooser's candidates, the love house's pages), the fusion
+// window's parts, and the window's close button as "window close at <x> <y>".
+void describeCards(const BaseWindow& window, std::string& out) {
+    if (const BaseButton* close = window.getCloseButton(); close != nullptr && shown(close)) {
+        out += "scene: window close at " + point(middleOnScreen(close)) + "\n";
+    }
+    if (const auto* fusion = dynamic_cast<const FousionSelect*>(&window)) describeFusion(*fusion, out);
+    if (const auto* chooser = dynamic_cast<const SelectPet*>(&window)) {
+        petCards(chooser->getTable(), chooser->getCandidates(),
+                 [](engine::TableViewCell* cell) { return cell->getChildByTag(SelectPet::kCardTag); }, out);
+    } else if (const auto* love = dynamic_cast<const LoveMainUi*>(&window)) {
+        describeLove(*love, out);
+    }
+}
+
+// The hatching layer over the town: "hatch egg at <x> <y>" while its egg stands, "hatch card" once the pet's card shows.
+void describeHatch(const engine::Scene& scene, std::string& out) {
+    const auto* hatch = dynamic_cast<const GetPetUi*>(scene.getChildByName(GetPetUi::kName));
+    if (hatch == nullptr) return;
+    if (const engine::Node* egg = hatch->getEgg()) {
+        out += "scene: hatch egg at " + point(hatch->convertToWorldSpace(egg->getPosition())) + "\n";
+    }
+    if (hatch->getCard() != nullptr) out += "scene: hatch card\n";
+}
+
 void describeTown(OperationScene& scene, std::string& out) {
     OperationLayer* town = scene.getOperationLayer();
     if (town == nullptr) return;
@@ -102,7 +204,9 @@ void describeTown(OperationScene& scene, std::string& out) {
         out += "scene: window " + className(*window) + " name \"" + window->getName() + "\" tag " +
                std::to_string(window->getTag()) + "\n";
         buttonsBelow(window, out);
+        describeCards(*window, out);
     }
+    describeHatch(scene, out);
 }
 
 }  // namespace
