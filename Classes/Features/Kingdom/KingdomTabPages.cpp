@@ -1,7 +1,5 @@
-// The members, logs and settings pages of the kingdom window: their construction.
+// The settings page of the kingdom window: its construction.
 #include "Features/Kingdom/EditKingDomNode.h"
-#include "Features/Kingdom/GuildLogsNode.h"
-#include "Features/Kingdom/GuildMembersNode.h"
 
 namespace {
 template <class Page>
@@ -15,16 +13,5 @@ Page* sized(Page* page, const engine::Size& size) {
     return page;
 }
 }  // namespace
-
-GuildMembersNode* GuildMembersNode::createMembersNode(const engine::Size& size) { return sized(new GuildMembersNode(), size); }
-
-GuildLogsNode* GuildLogsNode::createLogs(const engine::Size& size, bool king, bool duke) {
-    GuildLogsNode* page = sized(new GuildLogsNode(), size);
-    if (page) {
-        page->_king = king;
-        page->_duke = duke;
-    }
-    return page;
-}
 
 EditKingDomNode* EditKingDomNode::createEditNode(const engine::Size& size) { return sized(new EditKingDomNode(), size); }
