@@ -266,7 +266,7 @@ TEST_F(GuildMembersNodeTest, TheOwnRowIsHighlightedWithoutAMenuAndLowRowsOpenUpw
 }
 
 TEST_F(GuildMembersNodeTest, VisitDetailAndGuestBookEntries) {
-    protocol_test::ProtocolTest::addFriend(10, 0, 0, 0);
+    addFriend(10, 0, 0, 0);
     GuildMembersNode* tab = open({{kUid, 0, 100}, {9, 0, 50}, {10, 0, 10}});
     ASSERT_NE(tab, nullptr);
     Notes notes({MenuList::kVisitNotification});
@@ -320,7 +320,7 @@ TEST_F(GuildMembersNodeTest, AddingAFriendFollowsTheFunctionAndTheLimit) {
             f->setState(c.state);
             f->getGameFunction()->setShow(c.show);
         }
-        if (c.full) protocol_test::ProtocolTest::addFriend(20, 0, 0, 0);
+        if (c.full) addFriend(20, 0, 0, 0);
         GuildMembersNode* tab = open({{kUid, 0, 100}, {9, 0, 50}});
         ASSERT_NE(tab, nullptr);
         const std::size_t before = server().received(326913).size();
