@@ -32,7 +32,6 @@ using kingdom::scaled;
 using kingdom::text;
 
 namespace {
-constexpr float kSentenceX = 64, kSentenceY = 10, kRowFont = 17;
 constexpr float kButtonSize = 40, kIconSize = 24, kNoRight = 210, kYesLeftOfNo = 55, kWindmillBelow = 20, kWindmillSize = 40;
 constexpr float kSlide = 1000, kMoveSeconds = 0.3f;
 constexpr int kNoTag = 0, kYesTag = 1, kRemovedRow = -10;
@@ -60,14 +59,7 @@ GuildApplyCell* GuildApplyCell::createApplyCell(const engine::Size& size, const 
 }
 
 bool GuildApplyCell::initApplyCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
-    setContentSize(size);
-    _background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
-    addChild(_background, -1);
-    _sentence = UiUtil::createTTF(text("TXT_KINGDOM_LOGS_APPLY_JOIN"), kRowFont, kingdom::kPaleText);
-    _sentence->setAnchorPoint(engine::Vec2(0, 0));
-    _sentence->setPosition(scaled(kSentenceX), scaled(kSentenceY));
-    addChild(_sentence);
-    _time = guild_logs::ageLabel(this, size);
+    _background = guild_logs::rowBase(this, size, color, text("TXT_KINGDOM_LOGS_APPLY_JOIN"), _sentence, _time);
     const engine::Size button(scaled(kButtonSize), scaled(kButtonSize));
     const float noX = size.width - scaled(kNoRight);
     const struct {

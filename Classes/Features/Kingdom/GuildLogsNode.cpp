@@ -239,6 +239,19 @@ engine::Label* ageLabel(engine::Node* row, const engine::Size& size) {
     return age;
 }
 
+engine::LayerColor* rowBase(engine::Node* row, const engine::Size& size, const engine::Color3B& color, const std::string& sentence,
+                            engine::Label*& sentenceLabel, engine::Label*& age) {
+    row->setContentSize(size);
+    auto* background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
+    row->addChild(background, -1);
+    sentenceLabel = UiUtil::createTTF(sentence, kRowFont, kingdom::kPaleText);
+    sentenceLabel->setAnchorPoint(engine::Vec2(0, 0));
+    sentenceLabel->setPosition(scaled(kSentenceX), scaled(kSentenceY));
+    row->addChild(sentenceLabel);
+    age = ageLabel(row, size);
+    return background;
+}
+
 }  // namespace guild_logs
 
 // --- the pull for more -----------------------------------------------------------------------------
@@ -299,14 +312,7 @@ GuildLogCell* GuildLogCell::createLogCell(const engine::Size& size, const GuildL
 }
 
 bool GuildLogCell::initLogCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
-    setContentSize(size);
-    _background = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), size.width, size.height);
-    addChild(_background, -1);
-    _sentence = UiUtil::createTTF("", kRowFont, kingdom::kPaleText);
-    _sentence->setAnchorPoint(engine::Vec2(0, 0));
-    _sentence->setPosition(scaled(kSentenceX), scaled(kSentenceY));
-    addChild(_sentence);
-    _age = guild_logs::ageLabel(this, size);
+    _background = guild_logs::rowBase(this, size, color, "", _sentence, _age);
     _right = engine::Node::create();
     _right->setName("rightInfo");
     addChild(_right);

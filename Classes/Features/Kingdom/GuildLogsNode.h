@@ -97,6 +97,10 @@ void reloadKeepingRows(TableViewPet* table);
 void showMember(engine::Node* row, const engine::Size& size, int exp, const std::string& base64Name, int vip, int uid);
 /** The bottom-right age label of a row of `size`, made on first use. */
 engine::Label* ageLabel(engine::Node* row, const engine::Size& size);
+/** What every log and application row starts with: its size, the background of `color` (returned),
+ *  the sentence label at the bottom left and the age label. */
+engine::LayerColor* rowBase(engine::Node* row, const engine::Size& size, const engine::Color3B& color, const std::string& sentence,
+                            engine::Label*& sentenceLabel, engine::Label*& age);
 /** The even or odd row colour. */
 const engine::Color3B& rowColor(ssize_t index);
 }  // namespace guild_logs

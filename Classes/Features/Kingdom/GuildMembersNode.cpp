@@ -353,13 +353,7 @@ void GuildMembersNode::finishMessage(MessageRequest* request) {
     if (reply.getMsgId() != kReply) return;
     removeLoading();
     if (_upNode) _upNode->setVisible(true);
-    GUILD::mGuildMemberList list;
-    kingdom::readBlock(reply, list);
-    if (list.memberlist_size() > 0) {
-        GuildMembersData* store = GuildMembersData::getInstce();
-        store->clearData();
-        store->addGuildMenber(&list);
-    }
+    kingdom::replaceMembersIfAny(reply);
     dealMessage();
     kingdom::dropRequest(_request);
 }
@@ -374,7 +368,7 @@ void GuildMembersNode::dealMessage() {
     const int role = GuildMembersData::getInstce()->getSelfIdentity(kingdom::ownUid());
     _king = role == 1;
     _duke = role == 2;
-    closeMenu();
+    // The old index would name another member in the new rows.
     _highlighted = -1;
     takeRows(kSortByExp);
     if (!_upNode) initUpNode();
@@ -462,7 +456,6 @@ engine::TableViewCell* GuildMembersNode::tableCellAtIndex(TableViewPet* table, s
         row->setName(GuildMembersCell::kName);
         cell->addChild(row);
     }
-    if (auto* row = cell->getChildByName<GuildMembersCell*>(GuildMembersCell::kName); row && index == _highlighted) row->changeColor();
     return cell;
 }
 

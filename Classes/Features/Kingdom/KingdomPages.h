@@ -60,6 +60,8 @@ void releaseRequest(MessageRequest*& request);
 CMessage replyOf(MessageRequest* request);
 /** Reads a message block into `msg`; anything that does not read whole leaves it empty. */
 void readBlock(CMessage& reply, google::protobuf::MessageLite& msg);
+/** Reads a member-list block and, when it holds a member, replaces the member store with it. */
+void replaceMembersIfAny(CMessage& reply);
 
 /** The fixed parts of a member row of `size`: an opaque background of `color`, the name label
  *  "userName" and a right-aligned figure tagged `figureTag`; returns the background. */

@@ -3,6 +3,7 @@
 
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/GuildMembersNode.h"
+#include "Features/Kingdom/KingdomNode.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/PlayerGuestbook.h"
@@ -398,6 +399,13 @@ TEST_F(GuildMembersNodeTest, AConfirmedAppointmentSendsToastsAndReloadsSortedByL
 TEST_F(GuildMembersNodeTest, AKickSlidesTheRowOutBeforeAskingAgain) {
     GuildMembersNode* tab = open({{kUid, 2, 100}, {9, 0, 50}});
     ASSERT_NE(tab, nullptr);
+    // The information tab beside it asks for the kingdom's details again.
+    GUILD::mViewGuildInfo details;
+    details.set_guid(kGuid);
+    KingdomNode* info = KingdomNode::createKingNode(tabSize(), &details, false);
+    ASSERT_NE(info, nullptr);
+    engine::Director::getInstance()->getRunningScene()->addChild(info);
+    const std::size_t detailsAsked = server().received(327435).size();
     Notes notes({GuildMembersNode::kUpdateNotification});
     touchRow(tab, 9);
     pick(tab, 3);
@@ -416,6 +424,8 @@ TEST_F(GuildMembersNodeTest, AKickSlidesTheRowOutBeforeAskingAgain) {
     EXPECT_TRUE(tab->isLoading());
     ASSERT_TRUE(until([&] { return server().received(327438).size() == 1 && server().received(327443).size() == 2; }));
     EXPECT_EQ(sent(327438).back(), (std::vector<int32_t>{kUid, 9}));
+    EXPECT_TRUE(until([&] { return server().received(327435).size() == detailsAsked + 1; }));
+    info->removeFromParent();
 }
 
 TEST_F(GuildMembersNodeTest, ADialogOutlivingItsTabStillSendsAndNothingElse) {
