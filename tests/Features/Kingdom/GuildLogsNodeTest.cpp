@@ -437,6 +437,28 @@ TEST_F(GuildLogsNodeTest, AcceptingStaysWithinTheMemberLimitAndRefusingIsNeverLi
     }
 }
 
+TEST_F(GuildLogsNodeTest, TheApplicationsPageAsksItsTabForTheNextPage) {
+    members(5);
+    const GUILD::mGuildLogsList first = pageOf(numbered(501, 20, 17101)), next = pageOf(numbered(601, 2, 17101));
+    serve([=](int filter, int from) { return std::vector<std::vector<uint8_t>>{serverAnswer(filter, from == 0 ? first : next)}; });
+    GuildLogsNode* tab = open(true, false);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(answered(tab));
+    tab->chooseFilter(guild_logs::kManageFilter);
+    ASSERT_TRUE(answered(tab));
+    GuildLogManagerNode* page = tab->getManagerPage();
+    ASSERT_NE(page, nullptr);
+    page->getTable()->setContentOffset(engine::Vec2(0, 0));
+    pull(tab, page->getTable(), kingdom::scaled(120));
+    EXPECT_TRUE(pulledHint);
+    ASSERT_TRUE(until([&] { return logRequests().size() == 3; }));
+    EXPECT_EQ(logRequests().back(), (std::vector<int32_t>{kUid, 4, 20, 40}));
+    ASSERT_TRUE(until([&] { return !tab->isWaitingForAnswer(); }));
+    EXPECT_EQ(page->getEntries().size(), 22u);
+    EXPECT_EQ(page->getEntries().back()->getid(), 602);
+    EXPECT_FALSE(page->getPull().isLoadingMore());
+}
+
 TEST_F(GuildLogsNodeTest, AnsweredRowsSlideOutAndTheirEntryGoesAfterTheRowsBelowMoved) {
     members(5);
     struct Case {
