@@ -32,7 +32,7 @@ using kingdom::scaled;
 using kingdom::text;
 
 namespace {
-constexpr float kButtonSize = 40, kIconSize = 24, kNoRight = 210, kYesLeftOfNo = 55, kWindmillBelow = 20, kWindmillSize = 40;
+constexpr float kButtonSize = 40, kIconSize = 24, kNoRight = 210, kYesLeftOfNo = 55, kWindmillBelow = 20;
 constexpr float kSlide = 1000, kMoveSeconds = 0.3f;
 constexpr int kNoTag = 0, kYesTag = 1, kRemovedRow = -10;
 constexpr const char* kButtonFrame = "button_style_revtrape_small.png";
@@ -50,12 +50,7 @@ GuildApplyCell* applyCellOf(engine::TableViewCell* cell) { return cell ? dynamic
 
 GuildApplyCell* GuildApplyCell::createApplyCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
     auto* cell = new GuildApplyCell();
-    if (!cell->init() || !cell->initApplyCell(size, entry, color)) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return kingdom::autoreleased(cell, cell->init() && cell->initApplyCell(size, entry, color));
 }
 
 bool GuildApplyCell::initApplyCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
@@ -106,13 +101,7 @@ void GuildApplyCell::updateApplyCell(const GuildLogData* entry, const engine::Co
     for (engine::Node* child : getChildren()) child->setVisible(!_loading);
     if (_loading) {
         const engine::Size size = getContentSize();
-        if (!_windmill && (_windmill = engine::Sprite::createWithSpriteFrameName("icon_loading_windmill.png"))) {
-            const engine::Size picture = _windmill->getContentSize();
-            if (picture.width > 0) _windmill->setScale(scaled(kWindmillSize) / picture.width);
-            _windmill->setPosition(size.width / 2, size.height / 2 - scaled(kWindmillBelow));
-            _windmill->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.7f, 360)));
-            addChild(_windmill);
-        }
+        if (!_windmill) _windmill = guild_logs::windmill(this, engine::Vec2(size.width / 2, size.height / 2 - scaled(kWindmillBelow)));
         if (_windmill) _windmill->setVisible(true);
         return;
     }
@@ -142,12 +131,7 @@ void GuildApplyCell::yesOrNoBtnCallBack(int accept) {
 
 GuildLogManagerNode* GuildLogManagerNode::createNode(const engine::Size& size, const std::vector<GuildLogData*>& entries) {
     auto* page = new GuildLogManagerNode();
-    if (!page->init() || !page->initManagerNode(size, entries)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return kingdom::autoreleased(page, page->init() && page->initManagerNode(size, entries));
 }
 
 bool GuildLogManagerNode::initManagerNode(const engine::Size& size, const std::vector<GuildLogData*>& entries) {

@@ -103,17 +103,6 @@ bool isFriend(int uid) {
 
 int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
-engine::Sprite* windmill(engine::Node* parent, const engine::Vec2& at) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("icon_loading_windmill.png");
-    if (!sprite) return nullptr;
-    const engine::Size picture = sprite->getContentSize();
-    if (picture.width > 0) sprite->setScale(scaled(kWindmillSize) / picture.width);
-    sprite->setPosition(at);
-    sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(kWindmillTurn, 360)));
-    parent->addChild(sprite);
-    return sprite;
-}
-
 std::unique_ptr<GuildLogData> entryOf(const GUILD::mGuildLogsList_logsInfo& info) {
     auto entry = std::make_unique<GuildLogData>();
     entry->setid(info.id());
@@ -166,6 +155,17 @@ std::string rightInfo(const GuildLogData& entry) {
 }
 
 std::string ageText(int creattime) { return UiUtil::timeStringFromSecond(now() - creattime, 1) + " " + text("TXT_BASE_AGO"); }
+
+engine::Sprite* windmill(engine::Node* parent, const engine::Vec2& at) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("icon_loading_windmill.png");
+    if (!sprite) return nullptr;
+    const engine::Size picture = sprite->getContentSize();
+    if (picture.width > 0) sprite->setScale(scaled(kWindmillSize) / picture.width);
+    sprite->setPosition(at);
+    sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(kWindmillTurn, 360)));
+    parent->addChild(sprite);
+    return sprite;
+}
 
 const engine::Color3B& rowColor(ssize_t index) { return index % 2 == 0 ? kEvenRow : kOddRow; }
 
@@ -303,12 +303,7 @@ void LogPull::removeHint() {
 
 GuildLogCell* GuildLogCell::createLogCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
     auto* cell = new GuildLogCell();
-    if (!cell->init() || !cell->initLogCell(size, entry, color)) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return kingdom::autoreleased(cell, cell->init() && cell->initLogCell(size, entry, color));
 }
 
 bool GuildLogCell::initLogCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
@@ -332,7 +327,7 @@ void GuildLogCell::updateLogCell(const GuildLogData* entry, const engine::Color3
     }
     _background->setVisible(!_loading);
     if (_loading) {
-        if (!_windmill) _windmill = windmill(this, engine::Vec2(size.width / 2, size.height / 2));
+        if (!_windmill) _windmill = guild_logs::windmill(this, engine::Vec2(size.width / 2, size.height / 2));
         if (_windmill) _windmill->setVisible(true);
         return;
     }
@@ -379,12 +374,7 @@ void GuildLogCell::updataTimeLabel() {
 
 GuildLogsNode* GuildLogsNode::createLogs(const engine::Size& size, bool king, bool duke) {
     auto* page = new GuildLogsNode();
-    if (!page->init() || !page->initLogsNode(size, king, duke)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return kingdom::autoreleased(page, page->init() && page->initLogsNode(size, king, duke));
 }
 
 GuildLogsNode::~GuildLogsNode() {

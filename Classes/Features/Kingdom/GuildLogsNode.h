@@ -101,6 +101,8 @@ engine::Label* ageLabel(engine::Node* row, const engine::Size& size);
  *  the sentence label at the bottom left and the age label. */
 engine::LayerColor* rowBase(engine::Node* row, const engine::Size& size, const engine::Color3B& color, const std::string& sentence,
                             engine::Label*& sentenceLabel, engine::Label*& age);
+/** The loading row's turning windmill at `at` on `parent`; null without its picture. */
+engine::Sprite* windmill(engine::Node* parent, const engine::Vec2& at);
 /** The even or odd row colour. */
 const engine::Color3B& rowColor(ssize_t index);
 }  // namespace guild_logs

@@ -92,12 +92,7 @@ ButtonType dialogButton(const char* key, const engine::Color3B& color) {
 
 LabelButton* LabelButton::create(const std::string& caption, const std::string& /*second*/) {
     auto* header = new LabelButton();
-    if (!header->init() || !header->createEachNode(caption)) {
-        delete header;
-        return nullptr;
-    }
-    header->autorelease();
-    return header;
+    return kingdom::autoreleased(header, header->init() && header->createEachNode(caption));
 }
 
 bool LabelButton::createEachNode(const std::string& caption) {
@@ -169,12 +164,7 @@ void LabelButton::changeColor(bool selected) {
 
 GuildMembersCell* GuildMembersCell::createCell(const engine::Size& size, const GuildMemberData* record, const engine::Color3B& color) {
     auto* cell = new GuildMembersCell();
-    if (!cell->init() || !cell->initCell(size, record, color)) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return kingdom::autoreleased(cell, cell->init() && cell->initCell(size, record, color));
 }
 
 bool GuildMembersCell::initCell(const engine::Size& size, const GuildMemberData* record, const engine::Color3B& color) {
@@ -307,12 +297,7 @@ void GuildMembersCell::setColor(const engine::Color3B& color) {
 
 GuildMembersNode* GuildMembersNode::createMembersNode(const engine::Size& size) {
     auto* page = new GuildMembersNode();
-    if (!page->init() || !page->initMembersNode(size)) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
+    return kingdom::autoreleased(page, page->init() && page->initMembersNode(size));
 }
 
 GuildMembersNode::~GuildMembersNode() {

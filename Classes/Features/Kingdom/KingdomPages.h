@@ -24,6 +24,17 @@ class MessageLite;
 
 namespace kingdom {
 
+/** The end of a page or row factory: `node` autoreleased when its set-up succeeded, else freed and null. */
+template <class T>
+T* autoreleased(T* node, bool ok) {
+    if (!ok) {
+        node->release();  // its only reference: the node goes now
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 inline const engine::Color3B kBlue(90, 170, 197);
 inline const engine::Color3B kGreen(126, 210, 34);
 inline const engine::Color3B kGrey(183, 184, 174);
