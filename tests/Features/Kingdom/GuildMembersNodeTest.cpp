@@ -286,7 +286,9 @@ TEST_F(GuildMembersNodeTest, VisitDetailAndGuestBookEntries) {
     touchRow(tab, 10);
     EXPECT_EQ(labelsOf(tab->getMenu())[2], "Book");
     pick(tab, 2);
-    EXPECT_NE(dynamic_cast<PlayerGuestbook*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+    auto* book = dynamic_cast<PlayerGuestbook*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->getUid(), 10);
 }
 
 TEST_F(GuildMembersNodeTest, AddingAFriendFollowsTheFunctionAndTheLimit) {
