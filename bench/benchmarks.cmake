@@ -44,3 +44,4 @@ pi_benchmark(species_grid_scroll ${CMAKE_CURRENT_SOURCE_DIR}/species_grid_scroll
 target_link_libraries(species_grid_scroll PRIVATE bench_harness)
 pi_benchmark(species_pager_slide ${CMAKE_CURRENT_SOURCE_DIR}/species_pager_slide.cpp)
 target_link_libraries(species_pager_slide PRIVATE bench_harness)
+pi_benchmark(kingdom_logs ${CMAKE_CURRENT_SOURCE_DIR}/kingdom_logs.cpp)

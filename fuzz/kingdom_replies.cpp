@@ -1,9 +1,12 @@
-// Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page, the preview, the member's window and its information tab, and the donation answer into the donation window.
+// Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page, the preview, the member's window, its information and members tabs, the log answer into the logs tab and its applications page, and the donation answer into the donation window.
 #include "FuzzFrames.h"
 #include "Features/Kingdom/DonateGemUi.h"
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 #include "Features/Kingdom/GuildJoinUi.h"
+#include "Features/Kingdom/GuildLogManagerNode.h"
+#include "Features/Kingdom/GuildLogsNode.h"
 #include "Features/Kingdom/GuildMembersData.h"
+#include "Features/Kingdom/GuildMembersNode.h"
 #include "Features/Kingdom/KingDomUi.h"
 #include "Features/Kingdom/KingdomNode.h"
 #include "Foundation/ScDataManager.h"
@@ -16,6 +19,8 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
+
+#include "engine/ui/TableViewCell.h"
 
 #include "user_guild.pb.h"
 
@@ -32,7 +37,7 @@ namespace {
 
 constexpr int kReplies[] = {GuildJoinUi::kListReply,   GuildJoinUi::kSearchReply, GuildJoinInfoUi::kDetailsReply,
                             GuildJoinInfoUi::kMembersReply, KingDomUi::kDetailsReply,   KingDomUi::kMembersReply,
-                            DonateGemUi::kReply};
+                            DonateGemUi::kReply,         guild_logs::kReply,        GuildMembersNode::kReply};
 constexpr int kChoices = static_cast<int>(sizeof kReplies / sizeof kReplies[0]);
 
 void setUpOnce() {
@@ -140,10 +145,60 @@ void donation(const std::vector<char>& frame) {
     window->release();
 }
 
+/** The logs tab with the answer for its first request, then for the filter the answer names;
+ *  a manage list is answered row by row and given time to slide its rows out. */
+void logsTab(const std::vector<char>& frame) {
+    GuildLogsNode* tab = GuildLogsNode::createLogs(engine::Size(900, 560), true, false);
+    if (!tab) std::abort();
+    tab->retain();
+    CMessage copy;
+    copy.SetMsg(frame.data(), static_cast<int>(frame.size()));
+    copy.GetLong();
+    const int echo = copy.GetLong();
+    GUILD::mGuildLogsList page;
+    if (!copy.GetProto(page)) page.Clear();
+    int shown = 0;
+    for (const auto& entry : page.logslist()) shown += entry.type() == guild_logs::kHiddenType ? 0 : 1;
+    deliver(tab, frame);
+    if (tab->getEntries().size() != static_cast<std::size_t>(echo == 0 ? shown : 0)) std::abort();
+    if (echo > 0 && echo < guild_logs::kFilters) {
+        tab->createRequestLogs(echo, 0, guild_logs::kPageSize);
+        deliver(tab, frame);
+        if (tab->getEntries().size() != static_cast<std::size_t>(shown)) std::abort();
+    }
+    if (GuildLogManagerNode* applications = tab->getManagerPage()) {
+        for (int row = 0; row < 3; ++row) {
+            engine::TableViewCell* cell = applications->getTable()->cellAtIndex(row);
+            auto* apply = cell ? dynamic_cast<GuildApplyCell*>(cell->getChildByTag(GuildApplyCell::kTag)) : nullptr;
+            if (apply) apply->yesOrNoBtnCallBack(row % 2);
+            for (int i = 0; i < 8; ++i) engine::Director::getInstance()->mainLoop(0.1f);
+        }
+    }
+    tab->release();
+}
+
+/** The members tab with the answer, then a touch on its first row. */
+void membersTab(const std::vector<char>& frame) {
+    GuildMembersNode* tab = GuildMembersNode::createMembersNode(engine::Size(900, 560));
+    if (!tab) std::abort();
+    tab->retain();
+    const int before = GuildMembersData::getInstce()->getMemberNum();
+    deliver(tab, frame);
+    const auto members = expected<GUILD::mGuildMemberList>(frame, 1);
+    const int held = GuildMembersData::getInstce()->getMemberNum();
+    if (held != (members.memberlist_size() > 0 ? members.memberlist_size() : before)) std::abort();
+    if (static_cast<int>(tab->getRows().size()) != held) std::abort();
+    if (TableViewPet* table = tab->getTable()) {
+        if (engine::TableViewCell* cell = table->cellAtIndex(0)) tab->tableCellTouched(table, cell);
+    }
+    tab->release();
+}
+
 }  // namespace
 
-// The first byte chooses the answer (by its value modulo 7: the list, the search, the preview's details and
-// members, the member window's details and members, the donation); the rest is the body, leading word included.
+// The first byte chooses the answer (by its value modulo 9: the list, the search, the preview's details and
+// members, the member window's details and members, the donation, the logs tab's page, the members tab's
+// list); the rest is the body, leading word included.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (setUpOnce(), true);
     (void)ready;
@@ -157,6 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         preview(frame, id);
     } else if (id == DonateGemUi::kReply) {
         donation(frame);
+    } else if (id == guild_logs::kReply) {
+        logsTab(frame);
+    } else if (choice == kChoices - 1) {
+        membersTab(frame);
     } else {
         memberWindow(frame, id);
     }

@@ -389,13 +389,7 @@ void KingdomNode::finishMessage(MessageRequest* request) {
         kingdom::dropRequest(_detailsRequest);
         dealMessage(_details);
     } else if (reply.getMsgId() == KingDomUi::kMembersReply) {
-        GUILD::mGuildMemberList list;
-        kingdom::readBlock(reply, list);
-        if (list.memberlist_size() > 0) {
-            GuildMembersData* store = GuildMembersData::getInstce();
-            store->clearData();
-            store->addGuildMenber(&list);
-        }
+        kingdom::replaceMembersIfAny(reply);
         kingdom::dropRequest(_membersRequest);
         OnceShow();
     }

@@ -1,6 +1,8 @@
 // KingdomPages: the shared helpers of the kingdom pages.
 #include "Features/Kingdom/KingdomPages.h"
 
+#include "Features/Kingdom/GuildMembersData.h"
+
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -17,6 +19,8 @@
 #include "engine/text/Label.h"
 
 #include <google/protobuf/message_lite.h>
+
+#include "user_guild.pb.h"
 
 namespace kingdom {
 
@@ -92,6 +96,15 @@ CMessage replyOf(MessageRequest* request) {
 
 void readBlock(CMessage& reply, google::protobuf::MessageLite& msg) {
     if (!reply.GetProto(msg)) msg.Clear();
+}
+
+void replaceMembersIfAny(CMessage& reply) {
+    GUILD::mGuildMemberList list;
+    readBlock(reply, list);
+    if (list.memberlist_size() == 0) return;
+    GuildMembersData* store = GuildMembersData::getInstce();
+    store->clearData();
+    store->addGuildMenber(&list);
 }
 
 engine::LayerColor* addRowParts(engine::Node* row, const engine::Size& size, const engine::Color3B& color, int figureTag) {

@@ -24,6 +24,17 @@ class MessageLite;
 
 namespace kingdom {
 
+/** The end of a page or row factory: `node` autoreleased when its set-up succeeded, else freed and null. */
+template <class T>
+T* autoreleased(T* node, bool ok) {
+    if (!ok) {
+        node->release();  // its only reference: the node goes now
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 inline const engine::Color3B kBlue(90, 170, 197);
 inline const engine::Color3B kGreen(126, 210, 34);
 inline const engine::Color3B kGrey(183, 184, 174);
@@ -60,6 +71,8 @@ void releaseRequest(MessageRequest*& request);
 CMessage replyOf(MessageRequest* request);
 /** Reads a message block into `msg`; anything that does not read whole leaves it empty. */
 void readBlock(CMessage& reply, google::protobuf::MessageLite& msg);
+/** Reads a member-list block and, when it holds a member, replaces the member store with it. */
+void replaceMembersIfAny(CMessage& reply);
 
 /** The fixed parts of a member row of `size`: an opaque background of `color`, the name label
  *  "userName" and a right-aligned figure tagged `figureTag`; returns the background. */

@@ -14,5 +14,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardShield.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KingdomNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KingdomPages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/KingdomTabPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuildLogManagerNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuildLogsNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuildMembersNode.cpp
 )

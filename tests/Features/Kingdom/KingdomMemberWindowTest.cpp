@@ -54,6 +54,7 @@ using protocol_test::kUid;
 using protocol_test::Note;
 using protocol_test::Notes;
 using kingdom_test::b64;
+using kingdom_test::deliver;
 using kingdom_test::Toasts;
 
 constexpr int kGuid = 77;
@@ -98,22 +99,6 @@ GUILD::mGuildMemberList membersOf(const std::vector<Member>& members) {
     return list;
 }
 
-/** Hands `body` (after the leading word) to the delegate as the stored reply `id` of a request of its own. */
-void deliver(MessageRequestDelegate* to, int id, const std::vector<uint8_t>& body) {
-    const uint32_t length = static_cast<uint32_t>(8 + body.size());
-    std::vector<char> bytes(8 + body.size());
-    for (int i = 0; i < 4; ++i) {
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
-        bytes[static_cast<std::size_t>(4 + i)] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
-    }
-    if (!body.empty()) std::memcpy(bytes.data() + 8, body.data(), body.size());
-    auto* request = new MessageRequest();
-    auto* reply = new CMessage();
-    reply->SetMsg(bytes.data(), static_cast<int>(bytes.size()));
-    request->setReceiveMes(reply);
-    to->finishMessage(request);
-    request->release();
-}
 std::vector<uint8_t> answer(const google::protobuf::MessageLite& m) { return BodyWriter().i32(0).block(m.SerializeAsString()).take(); }
 
 std::string labelText(engine::Node* node) {
@@ -254,11 +239,12 @@ TEST_F(KingdomMemberWindowTest, TabsBuildOnFirstChoiceAndRefreshAfterwards) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(until([&] { return server().received(327443).size() == 1; }));
     ASSERT_EQ(WindowManager::getInstance()->getWindowByTag(KingDomUi::kTag), window);
-    // Members then Kingdom before any answer: a new pair, and the tab built once from it.
+    // Members then Kingdom before any answer: the members tab asks for its list, the window for a new
+    // pair, and the tab is built once from it.
     choose(window, 1);
     EXPECT_FALSE(window->isWaiting());
     choose(window, 0);
-    ASSERT_TRUE(until([&] { return server().received(327443).size() == 2; }));
+    ASSERT_TRUE(until([&] { return server().received(327443).size() == 3; }));
     EXPECT_EQ(server().received(327435).size(), 2u);
     EXPECT_TRUE(window->isWaiting());
     deliver(window, 392715, answer(details()));
@@ -276,7 +262,7 @@ TEST_F(KingdomMemberWindowTest, TabsBuildOnFirstChoiceAndRefreshAfterwards) {
     choose(window, 1);
     GuildMembersNode* members = window->getMembersPage();
     ASSERT_NE(members, nullptr);
-    EXPECT_EQ(members->getRefreshCount(), 1);
+    EXPECT_TRUE(until([&] { return server().received(327443).size() == 4; }));
     EXPECT_EQ(members->getContentSize(), window->getWindowContentSize());
     EXPECT_FALSE(page->isVisible());
     choose(window, 0);
@@ -284,14 +270,15 @@ TEST_F(KingdomMemberWindowTest, TabsBuildOnFirstChoiceAndRefreshAfterwards) {
     EXPECT_FALSE(members->isVisible());
     choose(window, 1);
     EXPECT_EQ(window->getMembersPage(), members);
-    EXPECT_EQ(members->getRefreshCount(), 2);
+    EXPECT_TRUE(until([&] { return server().received(327443).size() == 5; }));
     choose(window, 2);
     GuildLogsNode* logs = window->getLogsPage();
     ASSERT_NE(logs, nullptr);
     EXPECT_TRUE(logs->isDuke());
     EXPECT_FALSE(logs->isKing());
+    EXPECT_TRUE(logs->isWaitingForAnswer());
     choose(window, 0);
-    EXPECT_EQ(logs->getDismissCount(), 1);
+    EXPECT_FALSE(logs->isWaitingForAnswer());
     EXPECT_EQ(window->getKingdomPage(), page);
 }
 

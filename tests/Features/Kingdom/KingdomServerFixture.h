@@ -6,12 +6,15 @@
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
+#include "Net/CMessage.h"
+#include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
 
 #include "engine/text/Label.h"
 #include "support/ui/WindowFixture.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +30,23 @@ inline std::vector<int32_t> wordsOf(const std::vector<uint8_t>& body) {
     std::vector<int32_t> out;
     while (auto w = reader.i32()) out.push_back(*w);
     return out;
+}
+
+/** Hands `body` (after the leading word) to the delegate as the stored reply `id` of a request of its own. */
+inline void deliver(MessageRequestDelegate* to, int id, const std::vector<uint8_t>& body) {
+    const uint32_t length = static_cast<uint32_t>(8 + body.size());
+    std::vector<char> bytes(8 + body.size());
+    for (int i = 0; i < 4; ++i) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        bytes[static_cast<std::size_t>(4 + i)] = static_cast<char>((static_cast<uint32_t>(id) >> (8 * i)) & 0xFF);
+    }
+    if (!body.empty()) std::memcpy(bytes.data() + 8, body.data(), body.size());
+    auto* request = new MessageRequest();
+    auto* reply = new CMessage();
+    reply->SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    request->setReceiveMes(reply);
+    to->finishMessage(request);
+    request->release();
 }
 
 using Toasts = std::vector<std::pair<std::string, engine::Color3B>>;
