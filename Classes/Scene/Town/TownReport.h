@@ -12,7 +12,15 @@ namespace TownReport {
  * display's bars shown as "bar <name> <value>" (food, gcoin, heart, energy, gems, workqueue); one
  * "menu button <type> at <x> <y>" per button of the building row shown; the open windows as
  * "window <class> name "<name>" tag <t>" with "window button tag <t> at <x> <y>" for each of their shown
- * buttons. Other scenes get nothing. Main thread.
+ * buttons. Beyond the town it adds: "hud button map|task at <x> <y>" for the display's shown map
+ * and task buttons; while the world map shows, "map island <tag> at <x> <y>" and "map cloud <tag>
+ * at <x> <y>" per shown island and cloud (a cloud's point is the middle of its outline, where a tap
+ * opens its chapter) and "map gift <cpid> at <x> <y>" for a cloud's gift box (" opened" added once
+ * tapped); "caption <key> at <x> <y> text "<text>"" for each shown captioned button in an open
+ * window or the map's home tip, once per text key whose text the caption is (" grey" added for a
+ * greyed one); "adventure percent <p>" for an open adventure window, with " tame on|off at <x> <y>" for its tame switch; in a
+ * battle "battle speed at <x> <y> label "<label>"" and "battle auto at <x> <y> label "<label>"
+ * on|off". Other scenes get nothing. Main thread.
  */
 void install();
 
