@@ -468,12 +468,8 @@ struct RoadView {
         return nullptr;
     }
     bool layerShown(const std::string& layer) const {
-        const std::string head = "scene: layer " + layer + " ";
-        for (std::size_t at = town.text.find(head); at != std::string::npos; at = town.text.find(head, at + 1)) {
-            const std::string line = town.text.substr(at, town.text.find('\n', at) - at);
-            return line.ends_with(" visible");
-        }
-        return false;
+        const std::size_t at = town.text.find("scene: layer " + layer + " ");
+        return at != std::string::npos && town.text.substr(at, town.text.find('\n', at) - at).ends_with(" visible");
     }
 };
 
@@ -649,6 +645,9 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
             ASSERT_TRUE(tapUntil(host, at, done, view)) << button << "\n" << view.town.text;
         }
     }
+    // The walk waits at the pet meeting, half way (a frame's step may carry it a percent further).
+    EXPECT_GE(view.percent, 50);
+    EXPECT_LT(view.percent, 100);
 
     // The battle is won without a taming window and pays its coins; the route's end opens the completed window.
     bool tamingShown = false;
@@ -662,6 +661,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     EXPECT_TRUE(serverGot("327173", {uid, quest})) << server->output();
     ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleCompleted"); }, view)) << view.town.text;
     ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_OK"), at, view)) << view.town.text;
+    EXPECT_EQ(view.percent, 100);
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.hasClass("PetBattleCompleted") && !v.hasClass("ExploreWindow"); },
                          view))
         << view.town.text;
