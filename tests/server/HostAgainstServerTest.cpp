@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -565,12 +566,8 @@ bool awaitLine(Child& child, const std::string& part) {
     return contains(child.output(), part) || child.readUntil([&](const std::string& l) { return contains(l, part); }, kBound);
 }
 
-std::optional<Point> pointOf(const std::map<std::string, Point>& points, const std::string& key) {
-    const auto it = points.find(key);
-    return it != points.end() ? std::optional<Point>(it->second) : std::nullopt;
-}
-
-std::optional<Point> pointOf(const std::map<int, Point>& points, int key) {
+template <class Key>
+std::optional<Point> pointOf(const std::map<Key, Point>& points, const std::type_identity_t<Key>& key) {
     const auto it = points.find(key);
     return it != points.end() ? std::optional<Point>(it->second) : std::nullopt;
 }
