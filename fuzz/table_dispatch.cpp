@@ -2,8 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "Features/Kingdom/KingdomForm.h"
 #include "Foundation/ScDataManager.h"
 #include "engine/base/Log.h"
 
@@ -15,7 +18,12 @@ void readPackedTexts(const GameData::MyAutoReleaseObj<GameData::msg_t>& holder) 
         for (const auto& goal : goals->activityGoals) goal.rewards();
     }
     if (const auto* symbols = holder.as<GameData::s_symbol>()) {
-        for (const auto& symbol : symbols->symbol) symbol.pictures();
+        std::vector<std::string> badge;
+        for (const auto& symbol : symbols->symbol) {
+            symbol.pictures();
+            // The kingdom pages read the same text as a pair of picture names.
+            kingdom::form::badgePictures(symbol.icon, badge);
+        }
     }
     if (const auto* quests = holder.as<GameData::s_quest>()) {
         for (const auto& quest : quests->quest) {

@@ -2,10 +2,14 @@
 #include "Model/PetsManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <utility>
+
+#include <boost/sort/pdqsort/pdqsort.hpp>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -566,31 +570,36 @@ namespace {
 int starOf(const ZQMyPetBreedInfo* p) { return p->getPetInfo() ? p->getPetInfo()->getStar() : 0; }
 int workOf(const ZQMyPetBreedInfo* p) { return p->getPetInfo() ? p->getPetInfo()->getWork() : 0; }
 
+/** An unsigned rank that keeps `v`'s order, or reverses it for highest first. */
+constexpr std::uint32_t rankOf(int v, bool highestFirst) {
+    const std::uint32_t r = static_cast<std::uint32_t>(v) ^ 0x80000000u;
+    return highestFirst ? ~r : r;
+}
+
+/** Two keys in one rank: `first` decides, `second` breaks its ties. */
+constexpr std::uint64_t rankOf(int first, bool firstHighest, int second, bool secondHighest) {
+    return (std::uint64_t{rankOf(first, firstHighest)} << 32) | rankOf(second, secondHighest);
+}
+
 /**
- * Sorts by keys worked out once per pet: a pet's level walks the experience table, far too dear
- * to repeat in every comparison of a long list. The sort sees the same comparisons as one over
- * the pets themselves, so ties end in the same order.
+ * Sorts by a rank worked out once per pet: a pet's level walks the experience table, far too dear
+ * to repeat in every comparison of a long list, and one integer compared without branches sorts
+ * a shuffled list far faster than a pair of keys.
  */
-template <class Key, class Less>
-void sortByKeys(std::vector<ZQMyPetBreedInfo*>& list, Key key, Less less) {
-    using K = decltype(key(static_cast<const ZQMyPetBreedInfo*>(nullptr)));
-    std::vector<std::pair<K, ZQMyPetBreedInfo*>> keyed;
+template <class Rank>
+void sortByRank(std::vector<ZQMyPetBreedInfo*>& list, Rank rank) {
+    std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
     keyed.reserve(list.size());
-    for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(key(p), p);
-    std::sort(keyed.begin(), keyed.end(),
-              [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p), p);
+    boost::sort::pdqsort_branchless(keyed.begin(), keyed.end(),
+                                    [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
 }
 
 /** Orders by `first` highest first, then by the level (highest first unless `levelLowFirst`). */
 template <class Key>
 void sortBy(std::vector<ZQMyPetBreedInfo*>& list, Key first, bool levelLowFirst) {
-    sortByKeys(
-        list, [&](const ZQMyPetBreedInfo* p) { return std::make_pair(first(p), p->getLevel()); },
-        [&](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first > b.first;
-            return levelLowFirst ? a.second < b.second : a.second > b.second;
-        });
+    sortByRank(list, [&](const ZQMyPetBreedInfo* p) { return rankOf(first(p), true, p->getLevel(), !levelLowFirst); });
 }
 
 }  // namespace
@@ -598,18 +607,18 @@ void sortBy(std::vector<ZQMyPetBreedInfo*>& list, Key first, bool levelLowFirst)
 void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
     switch (mode) {
     case PET_SORT_LEVEL:
-        sortByKeys(
-            list, [](const ZQMyPetBreedInfo* p) { return std::make_pair(p->getLevel(), starOf(p)); },
-            [](const auto& a, const auto& b) {
-                if (a.first != b.first) return a.first > b.first;
-                return a.second > b.second;
-            });
+        sortByRank(list, [](const ZQMyPetBreedInfo* p) { return rankOf(p->getLevel(), true, starOf(p), true); });
         break;
     case PET_SORT_STAR:
         sortBy(list, starOf, false);
         break;
     case PET_SORT_QUALITY:
-        sortBy(list, [](const ZQMyPetBreedInfo* p) { return p->getQuality().size(); }, false);
+        sortBy(
+            list,
+            [](const ZQMyPetBreedInfo* p) {
+                return static_cast<int>(std::min<std::size_t>(p->getQuality().size(), INT_MAX));
+            },
+            false);
         break;
     case PET_SORT_FIGHT:
         sortBy(list, [](const ZQMyPetBreedInfo* p) { return p->getRealFighting(); }, false);

@@ -153,7 +153,12 @@ void OperationSceneServerLogic::requestGetKingDom(const std::string& key) { Requ
 
 void OperationSceneServerLogic::dealMessageCreateGuild(CMessage* message) {
     const int guid = message->GetLong();
-    if (message->hasReadPastEnd() || guid <= 0) return;
+    if (message->hasReadPastEnd()) return;
+    // A refusal has its own name, so the founding page can end its wait.
+    if (guid <= 0) {
+        postNow("Create_Guild_Fail");
+        return;
+    }
     if (myAccount) myAccount->setGuid(guid);
     if (ZQGuildInfo* held = guild()) held->setGuid(guid);
     postNow("Create_Guild");

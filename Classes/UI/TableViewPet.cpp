@@ -68,11 +68,12 @@ void TableViewPet::_updateCellPositions() {
     const ssize_t count = cellCount();
     _cellPositions.assign(static_cast<size_t>(count) + 1, 0.f);
     if (count == 0) return;
+    const bool horizontal = isHorizontal();
     float running = 0.f;
     for (ssize_t i = 0; i < count; ++i) {
         _cellPositions[static_cast<size_t>(i)] = running;
         const engine::Size s = cellSize(i);
-        running += isHorizontal() ? s.width : s.height;
+        running += horizontal ? s.width : s.height;
     }
     _cellPositions.back() = running;
 }

@@ -176,7 +176,10 @@ std::string globals(int httpPort, int timeout) {
            R"("GLOBAL_DAILY_TASK_REWARDS":"[\"1002,20\"]","GLOBAL_DAILY_TASK_REWARDS1":"[\"1002,40\"]",)"
            R"("GLOBAL_DAILY_TASK_REWARDS2":"[\"1001,5\"]",)"
            R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
-           R"(/packs/scene-<$now>-<$target>.7z"}})";
+           R"(/packs/scene-<$now>-<$target>.7z",)"
+           // The avatar lookup stays on the demo server, which knows no photos: every face is a built-in one.
+           R"("GLOBAL_USER_PHOTO_API_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
+           R"(/photo?uid=<$uid>&key=<$key>&tuid=<$tuid>","GLOBAL_USER_PHOTO_CACHE_TIME":600}})";
 }
 
 // The "en" text table: the words of the logo and loading scenes, the handshake lines and the dialogs.

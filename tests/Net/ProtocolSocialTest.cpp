@@ -592,11 +592,13 @@ TEST_F(ProtocolTest, CreatingAGuildChargesAShortOrMissingPriceNothingAndKeepsThe
 }
 
 TEST_F(ProtocolTest, GuildAnswersSetTheGuildAndPost) {
-    Notes notes({"Create_Guild", "Ref_Guild_Info", "Add_Guild_Home"});
-    feed(392705, BodyWriter().i32(0).i32(0).take());
-    EXPECT_EQ(myAccount->getGuid(), 0);
-    EXPECT_EQ(myAccount->getPGuildInfoManager()->getGuildInfo()->getGuid(), 0);
-    EXPECT_TRUE(notes.take().empty());
+    Notes notes({"Create_Guild", "Create_Guild_Fail", "Ref_Guild_Info", "Add_Guild_Home"});
+    for (const int refused : {0, -3}) {
+        feed(392705, BodyWriter().i32(0).i32(refused).take());
+        EXPECT_EQ(myAccount->getGuid(), 0);
+        EXPECT_EQ(myAccount->getPGuildInfoManager()->getGuildInfo()->getGuid(), 0);
+        EXPECT_EQ(notes.take(), std::vector<Note>{Note{"Create_Guild_Fail"}}) << refused;
+    }
     feed(392705, BodyWriter().i32(0).i32(17).take());
     EXPECT_EQ(myAccount->getGuid(), 17);
     EXPECT_EQ(myAccount->getPGuildInfoManager()->getGuildInfo()->getGuid(), 17);
@@ -781,7 +783,7 @@ TEST_F(ProtocolTest, ShortAndHostileBodiesChangeNothing) {
         }
     }
     Notes notes({"changeUserName", "Ref_Guild_Info", "airchangenum", "POST_ADD_FRIENDS", "GUSET_NEW_AIR", "Create_Guild",
-                 "Add_Guild_Home", "ADD_FRIEND_Noti", "DAEL_ADD_FRIEND_NOTI", "UI_Quest_invite"});
+                 "Create_Guild_Fail", "Add_Guild_Home", "ADD_FRIEND_Noti", "DAEL_ADD_FRIEND_NOTI", "UI_Quest_invite"});
     for (const auto& [what, frame] : cases) {
         SCOPED_TRACE(testing::Message() << frame.first << " " << what);
         newAccount();

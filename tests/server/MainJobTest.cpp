@@ -86,7 +86,9 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     ASSERT_FALSE(game.empty());
     EXPECT_EQ(game.front(), 326401u);
     std::vector<std::string> fetched;
-    for (const auto& r : server->http().requests()) fetched.push_back(r.target);
+    for (const auto& r : server->http().requests()) {
+        if (r.target.rfind("/packs/", 0) == 0) fetched.push_back(r.target);
+    }
     EXPECT_EQ(fetched, (std::vector<std::string>{"/packs/tables.7z", "/packs/en.7z", "/packs/scene-0-1.7z"}));
 
     for (const char* event : {"stage: version check answered, status 2", "stage: expansion file unpacked",
@@ -103,6 +105,16 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     EXPECT_NE(ChatDataInfo::peekInstance(), nullptr);
     EXPECT_TRUE(frames().runUntil([&] { return !server->chat().received(783361).empty(); }, 3000,
                                   std::chrono::milliseconds(1)));
+
+    // The player's face is looked up on the demo server, never under a name sent to an outside resolver.
+    const std::string lookup = "/photo?uid=1001&key=";
+    EXPECT_TRUE(frames().runUntil(
+        [&] {
+            const auto requests = server->http().requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [&](const auto& r) { return r.target.rfind(lookup, 0) == 0; });
+        },
+        3000, std::chrono::milliseconds(1)));
 }
 
 TEST_F(MainJobTest, WithNoLoginServerTheErrorDialogsButtonRestartsAtTheLogoAndReachesTheTown) {

@@ -81,6 +81,7 @@ bool ChooseLivePet::initWithChoosePet(int upid) {
     _shown = _all;
     _selectedUpid = upid;
     _columns = static_cast<int>((_shown.size() + 1) / 2);
+    _cellSize = engine::Size(s(kCellW), s(kCellH));
     createButton();
     cretaPulldownMenu();
     createTable();
@@ -194,9 +195,7 @@ void ChooseLivePet::showList() {
 
 ssize_t ChooseLivePet::numberOfCellsInTableView(TableViewPet* /*table*/) { return _columns; }
 
-engine::Size ChooseLivePet::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(s(kCellW), s(kCellH));
-}
+engine::Size ChooseLivePet::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) { return _cellSize; }
 
 engine::TableViewCell* ChooseLivePet::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     engine::TableViewCell* cell = table->dequeueCell();

@@ -82,4 +82,6 @@ private:
     PulldownMenu* _sortMenu = nullptr;
     TableViewPet* _table = nullptr;
     int _columns = 0;
+    /** Every cell's size, worked out once: the table asks for it per column on each reload. */
+    engine::Size _cellSize;
 };

@@ -21,14 +21,14 @@ KeyboardShield::~KeyboardShield() {
 
 void KeyboardShield::raise() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildByTag(kTag)) return;
+    if (!scene || scene->getChildByTag(_tag)) return;
     engine::Node* shield = engine::Node::create();
     shield->setContentSize(engine::Director::getInstance()->getWinSize());
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
-    scene->addChild(shield, INT_MAX, kTag);
+    scene->addChild(shield, INT_MAX, _tag);
     if (_added) _added->release();
     _added = shield;
     _added->retain();
@@ -37,7 +37,7 @@ void KeyboardShield::raise() {
 void KeyboardShield::lower() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     // The removal runs on the shield itself, so it needs nothing of the owner when it comes.
-    if (engine::Node* shield = scene ? scene->getChildByTag(kTag) : nullptr) {
+    if (engine::Node* shield = scene ? scene->getChildByTag(_tag) : nullptr) {
         shield->runAction(engine::Sequence::create(engine::DelayTime::create(kDelay), engine::RemoveSelf::create(true)));
     }
 }

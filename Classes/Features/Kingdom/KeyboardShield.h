@@ -6,7 +6,7 @@ class Node;
 }
 
 /**
- * One per owning window. The shield sits on the running scene with tag 846; lower() takes it
+ * One per owning window. The shield sits on the running scene with its tag; lower() takes it
  * away 0.1 s later, and the owner's end takes away at once a shield it added that is still
  * there, so a window closed within that time never leaves the screen frozen. Main thread only.
  */
@@ -15,7 +15,8 @@ public:
     static constexpr int kTag = 846;
     static constexpr float kDelay = 0.1f;  // seconds
 
-    KeyboardShield() = default;
+    /** A shield with that tag on the running scene (846 for text editing). */
+    explicit KeyboardShield(int tag = kTag) : _tag(tag) {}
     ~KeyboardShield();
     KeyboardShield(const KeyboardShield&) = delete;
     KeyboardShield& operator=(const KeyboardShield&) = delete;
@@ -29,5 +30,6 @@ public:
     static void centreWindow(engine::Node* window, float lift);
 
 private:
+    int _tag = kTag;
     engine::Node* _added = nullptr;  // retained while held
 };

@@ -1,5 +1,4 @@
-// The members, logs and settings pages of the kingdom window: their construction.
-#include "Features/Kingdom/EditKingDomNode.h"
+// The members and logs pages of the kingdom window: their construction.
 #include "Features/Kingdom/GuildLogsNode.h"
 #include "Features/Kingdom/GuildMembersNode.h"
 
@@ -26,5 +25,3 @@ GuildLogsNode* GuildLogsNode::createLogs(const engine::Size& size, bool king, bo
     }
     return page;
 }
-
-EditKingDomNode* EditKingDomNode::createEditNode(const engine::Size& size) { return sized(new EditKingDomNode(), size); }

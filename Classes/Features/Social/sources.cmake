@@ -11,7 +11,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChatData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatDataInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatClewFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChatCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChatLayerControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SnsMainUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpFeedUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingPicture.cpp

@@ -2,6 +2,7 @@
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/Social/ChatLineKeeper.h"
+#include "Features/Social/ChatTestFrames.h"
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+using chat_test::b64;
+using chat_test::Seen;
+
 using engine::test::BodyWriter;
 using engine::test::FakeServer;
 using engine::test::Frame;
@@ -53,10 +57,6 @@ struct Row {
     int sendto = 0;
     bool raw = false;
 };
-
-std::string b64(const std::string& s) {
-    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-}
 
 /** A GUEST::mUserChat block as the chat server sends it. */
 Bytes chatBlock(const std::vector<Row>& rows) {
@@ -94,14 +94,6 @@ public:
 };
 
 using chat_test::LineKeeper;
-
-/** A chat listener registered after the model, so a frame it has seen the model has handled. */
-class Seen : public MsgManagerListener {
-public:
-    std::vector<int> ids;
-    void dispatchMsg(CMessage* m) override { ids.push_back(m->getMsgId()); }
-    int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
-};
 
 class ChatModelTest : public net_test::ConnectionTest {
 protected:

@@ -715,15 +715,19 @@ TEST_F(PlayerBookTest, AWrittenEntryGoesInFrontWithTheNextGbidWithoutAskingAgain
         frames().runFor(0.5);
         tap(dialog->getChoice(1));
         type(dialog, "hello");
+        const auto sent = TimeManager::getInstance()->getCurrentTime();
         tap(dialog->getSendButton());
         ASSERT_TRUE(until([&] { return book->getEntries().size() == c.held.size() + 1; }));
+        const auto answered = TimeManager::getInstance()->getCurrentTime();
         const GuestBookInfoData& written = *book->getEntries().front();
         EXPECT_EQ(written.getGbid(), c.gbid);
         EXPECT_EQ(written.getPuid(), kUid);
         EXPECT_EQ(written.getView(), 1);
         EXPECT_EQ(written.getContent(), "hello");
         EXPECT_EQ(written.getUsername(), "Ann");
-        EXPECT_EQ(written.getCreattime(), TimeManager::getInstance()->getCurrentTime());
+        // Stamped with the clock when the answer came, which may pass a second's edge meanwhile.
+        EXPECT_GE(written.getCreattime(), sent);
+        EXPECT_LE(written.getCreattime(), answered);
         ASSERT_NE(book->getList(), nullptr);
         EXPECT_EQ(book->getRows().size(), c.held.size() + 1);
         EXPECT_EQ(book->getEmptyNotice(), nullptr);

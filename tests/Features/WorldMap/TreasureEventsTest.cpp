@@ -246,7 +246,8 @@ TEST_F(TreasureTest, TheBagTellsItsEndAsItFallsAndTheGroundBoxAsItOpens) {
     ExploreWindow* w = playAt({1, 605, 0, {1000, 1001, 7}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(eventAt(605)->getState(), 2) << "327171 goes out as the bag starts to fall";
-    ASSERT_TRUE(until([&] { return server.received(EventBase::kEndEventRequest).size() == 1; }));
+    // Waited for without frames: the hero must not have been stopped yet when it arrives.
+    ASSERT_TRUE(server.waitFor(EventBase::kEndEventRequest, std::chrono::seconds(60)));
     EXPECT_EQ(server.received(EventBase::kEndEventRequest).back().body, body({605}));
     EXPECT_FALSE(w->getIsEventing());
     frames().runFor(0.3);

@@ -604,14 +604,18 @@ TEST_F(TownHudTest, APostedChatLineIsFreedOnceWhateverListensToIt) {
     ChatDataInfo::announceLine(CountedLine::make("Cy", "", &freed));
     EXPECT_EQ(hud->getChildByName(ChatClewFont::kTickerName), nullptr);
     EXPECT_EQ(freed, 3);
-    ChatDataInfo::getInstance()->addPushedLine(CountedLine::make("Di", "room line", &freed));
     ChatLayer* window = ChatLayer::createChat();
     ASSERT_NE(window, nullptr);
     window->retain();
-    window->takePushedLines(ChatDataInfo::getInstance());
-    EXPECT_TRUE(ChatDataInfo::getInstance()->getAddMeassage().empty());
+    window->addAtSceneCenter(false, false);
+    ChatDataInfo* model = ChatDataInfo::getInstance();
+    window->message(model);  // the room's first (here: no) lines build the list
+    model->addPushedLine(CountedLine::make("Di", "room line", &freed));
+    window->addMeassageChat(model);
+    EXPECT_TRUE(model->getAddMeassage().empty());
     EXPECT_EQ(freed, 3);
-    ASSERT_EQ(window->getLines().size(), 1u);
+    ASSERT_EQ(window->getRows().size(), 1u);
+    window->removeFromParent();
     window->release();
     frames().step();
     EXPECT_EQ(freed, 4);

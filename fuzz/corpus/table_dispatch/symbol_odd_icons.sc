@@ -1,0 +1,1 @@
+{"s_symbol":{"symbol":[{"symbol":1,"required":0,"icon":"[\"one.png\"]"},{"symbol":2,"required":0,"icon":"[1,\"b.png\"]"},{"symbol":3,"required":3,"icon":"{\"a\":\"b\"}"},{"symbol":4,"icon":""},{"symbol":5,"required":5,"icon":"[\"a.png\",\"b.png\",\"c.png\"]"},{"symbol":6,"icon":7},{"symbol":7,"icon":"[\"a.png\",\"b.png\""},{"symbol":8,"icon":"[[\"a.png\"],\"b.png\"]"}]}}
