@@ -113,6 +113,9 @@ scripts::GameValues demoAccount() {
     count.set_logindaymonth(1);
     count.set_logindaymonthdata("[1]");
     count.set_chickentime(v.serverTime);
+    // The day's counters run to the next midnight: with no end the game starts a new day on its first
+    // tick and drops what was counted before it (a kingdom adventure started at once).
+    count.set_dailytaskendtime(v.serverTime + 24 * 3600);
     LOADING::mUserIsland islands;
     auto* island = islands.add_landlist();
     island->set_iid(DemoData::kIsland);

@@ -20,7 +20,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -99,6 +101,19 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string& output() const { return _all; }
+    /** Takes in the whole lines already written, without waiting for more. */
+    void readAvailable() {
+        for (pollfd p{_out, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;) {
+            char buf[4096];
+            const ssize_t n = ::read(_out, buf, sizeof buf);
+            if (n <= 0) break;
+            _pending.append(buf, static_cast<std::size_t>(n));
+        }
+        for (std::size_t nl; (nl = _pending.find('\n')) != std::string::npos;) {
+            _all += _pending.substr(0, nl + 1);
+            _pending.erase(0, nl + 1);
+        }
+    }
 
 private:
     pid_t _pid = -1;
@@ -609,6 +624,283 @@ TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFus
     ASSERT_TRUE(tapUntil(host, settledPart(host, "close"), without("FousionSelect"), view)) << view.text;
 
     quitWithoutMissingFiles(host, *server);
+}
+
+
+/** What a report shows beyond the town: the display's buttons, the world map, captions, the adventure and a battle. */
+struct RoadView {
+    struct Caption {
+        Point at;
+        bool grey = false;
+    };
+    struct BattleButton {
+        Point at;
+        std::string label;
+        bool on = false;
+    };
+    TownView town;
+    std::vector<std::string> windowClasses;
+    std::map<std::string, Point> hud;  // "map", "task"
+    std::map<int, Point> islands;
+    std::map<int, Point> clouds;
+    std::map<int, Point> gifts;
+    std::map<int, bool> giftOpened;
+    std::multimap<std::string, Caption> captions;  // by text key
+    int percent = -1;                              // -1: no adventure window
+    std::string tame;                              // "on", "off", or "" without the switch
+    Point tameAt;
+    std::map<std::string, BattleButton> battle;    // "speed", "auto"
+
+    bool hasClass(const std::string& name) const {
+        return std::find(windowClasses.begin(), windowClasses.end(), name) != windowClasses.end();
+    }
+    /** The first shown, not greyed button with that caption key. */
+    const Point* caption(const std::string& key) const {
+        for (auto [it, end] = captions.equal_range(key); it != end; ++it) {
+            if (!it->second.grey) return &it->second.at;
+        }
+        return nullptr;
+    }
+    bool layerShown(const std::string& layer) const {
+        const std::size_t at = town.text.find("scene: layer " + layer + " ");
+        return at != std::string::npos && town.text.substr(at, town.text.find('\n', at) - at).ends_with(" visible");
+    }
+};
+
+RoadView parseRoad(const TownView& town) {
+    RoadView v;
+    v.town = town;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = town.text.substr(start, nl - start);
+        const char* l = line.c_str();
+        char word[128] = {0};
+        char label[64] = {0};
+        int number = 0;
+        Point p;
+        if (std::sscanf(l, "scene: window %127s name ", word) == 1) {
+            v.windowClasses.push_back(word);
+        } else if (std::sscanf(l, "scene: hud button %15s at %f %f", word, &p.x, &p.y) == 3) {
+            v.hud[word] = p;
+        } else if (std::sscanf(l, "scene: map %15s %d at %f %f", word, &number, &p.x, &p.y) == 4) {
+            const std::string kind = word;
+            if (kind == "island") v.islands[number] = p;
+            if (kind == "cloud") v.clouds[number] = p;
+            if (kind == "gift") {
+                v.gifts[number] = p;
+                v.giftOpened[number] = line.ends_with(" opened");
+            }
+        } else if (std::sscanf(l, "scene: caption %127s at %f %f", word, &p.x, &p.y) == 3) {
+            v.captions.emplace(word, RoadView::Caption{p, line.ends_with(" grey")});
+        } else if (std::sscanf(l, "scene: adventure percent %d", &v.percent) == 1) {
+            char state[8] = {0};
+            if (const char* tame = std::strstr(l, " tame "); tame != nullptr &&
+                std::sscanf(tame, " tame %7s at %f %f", state, &v.tameAt.x, &v.tameAt.y) == 3) {
+                v.tame = state;
+            }
+        } else if (std::sscanf(l, "scene: battle %15s at %f %f label \"%63[^\"]\"", word, &p.x, &p.y, label) == 4) {
+            v.battle[word] = RoadView::BattleButton{p, label, line.ends_with(" on")};
+        }
+    }
+    return v;
+}
+
+RoadView askRoad(Child& host) { return parseRoad(askScene(host)); }
+
+/** Asks again until `done` holds for a report (true) or kReports have not shown it (false). */
+bool untilRoad(Child& host, const std::function<bool(const RoadView&)>& done, RoadView& last) {
+    for (int i = 0; i < kReports; ++i) {
+        last = askRoad(host);
+        if (done(last)) return true;
+    }
+    return false;
+}
+
+/** The point `find` gives once two reports in a row show it at the same place (things slide in). */
+bool settledAt(Child& host, const std::function<std::optional<Point>(const RoadView&)>& find, Point& out, RoadView& last) {
+    std::optional<Point> before;
+    return untilRoad(host, [&](const RoadView& v) {
+        const std::optional<Point> now = find(v);
+        const bool still = now && before && *now == *before;
+        before = now;
+        if (now) out = *now;
+        return still;
+    }, last);
+}
+
+/** Taps the point until a report shows `done`: a tap while a window still slides in is ignored by the game. */
+bool tapUntil(Child& host, const Point& at, const std::function<bool(const RoadView&)>& done, RoadView& last) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(at));
+        last = askRoad(host);
+        if (done(last)) return true;
+    }
+    return false;
+}
+
+// Reports a tap's request may take to reach the demo server before the tap counts as lost.
+constexpr int kReportsPerRequest = 60;
+
+/** Taps the point until the demo server has printed `line`: a tap the report cannot show. */
+bool tapUntilServer(Child& host, Child& server, const Point& at, const std::string& line) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(at));
+        for (int r = 0; r < kReportsPerRequest; ++r) {
+            askScene(host);
+            server.readAvailable();
+            if (contains(server.output(), line)) return true;
+        }
+    }
+    return false;
+}
+
+/** Whether the output holds the line, reading further until it shows (lines already read count). */
+bool awaitLine(Child& child, const std::string& part) {
+    return contains(child.output(), part) || child.readUntil([&](const std::string& l) { return contains(l, part); }, kBound);
+}
+
+template <class Key>
+std::optional<Point> pointOf(const std::map<Key, Point>& points, const std::type_identity_t<Key>& key) {
+    const auto it = points.find(key);
+    return it != points.end() ? std::optional<Point>(it->second) : std::nullopt;
+}
+
+/** A run folder with the demo server on it and the host past its town's stage line. */
+struct TownRun {
+    RunFolder folder;
+    std::unique_ptr<Child> server;
+    std::unique_ptr<Child> host;
+
+    /** False (with a failure) when either process did not come up. */
+    bool start() {
+        if (folder.path().empty() || !(server = startServer(folder.path()))) return false;
+        const std::string& dir = folder.path();
+        host = std::make_unique<Child>(std::vector<std::string>{ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox",
+                                                                dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
+        if (host->started() && awaitLine(*host, "stage: town shown, ")) return true;
+        ADD_FAILURE() << "the host did not reach the town\n" << host->output();
+        return false;
+    }
+};
+
+TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventureBattleAndBackToTheCollectedTask) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    std::unique_ptr<Child>& server = run.server;
+
+    // The demo account's kingdom chapter, its quest and fight event, the home island and the daily task.
+    const std::string uid = "1001";
+    constexpr int kChapter = 30001;
+    constexpr int kHomeIsland = 30000;
+    const std::string quest = "2001";
+    const std::string event = "4002";
+    const std::string task = "102";
+    // The demo server prints each request's number and its body's 32-bit words.
+    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
+        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
+        for (const std::string& w : words) line += " " + w;
+        return awaitLine(*server, line);
+    };
+    RoadView view;
+    Point at;
+
+    // The map button shows the world map over the hidden town.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.clouds.count(kChapter) > 0; }, view)) << view.town.text;
+    EXPECT_FALSE(view.layerShown("OperationLayer")) << view.town.text;
+
+    // The kingdom's cloud opens its quest list; row 0's adventure button asks about the pet room first.
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.clouds, kChapter); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
+    const auto captionPoint = [](const std::string& key) {
+        return [key](const RoadView& v) { return v.caption(key) ? std::optional<Point>(*v.caption(key)) : std::nullopt; };
+    };
+    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_ADVENTURE"), at, view)) << view.town.text;
+    const auto petRoomDialog = [](const RoadView& v) { return v.town.namedWindowButtons.count("rightBtn") > 0; };
+    ASSERT_TRUE(tapUntil(host, at, petRoomDialog, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "rightBtn"); }, at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !petRoomDialog(v); }, view)) << view.town.text;
+    EXPECT_TRUE(serverGot("327169", {uid, quest, "1"})) << server->output();
+
+    // The adventure walks; its tame switch turns taming off.
+    EXPECT_TRUE(awaitLine(host, "stage: adventure started, quest " + quest)) << host.output();
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.tame.empty() ? std::nullopt : std::optional<Point>(v.tameAt); },
+                          at, view))
+        << view.town.text;
+    EXPECT_EQ(view.tame, "on");
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.tame == "off"; }, view)) << view.town.text;
+    const int coinsBefore = view.town.bars["gcoin"];
+
+    // Half way the pet meeting asks for its fight; the battle goes to x3 and auto.
+    EXPECT_TRUE(serverGot("327174", {uid, event})) << server->output();
+    EXPECT_TRUE(awaitLine(host, "stage: adventure battle started, event " + event)) << host.output();
+    for (const char* button : {"speed", "auto"}) {
+        const auto done = [button](const RoadView& v) {
+            const auto it = v.battle.find(button);
+            return it != v.battle.end() && (std::string(button) == "speed" ? it->second.label == "x3" : it->second.on);
+        };
+        ASSERT_TRUE(settledAt(host, [button](const RoadView& v) {
+            const auto it = v.battle.find(button);
+            return it != v.battle.end() ? std::optional<Point>(it->second.at) : std::nullopt;
+        }, at, view)) << view.town.text;
+        if (!done(view)) {
+            ASSERT_TRUE(tapUntil(host, at, done, view)) << button << "\n" << view.town.text;
+        }
+    }
+    // The walk waits at the pet meeting, half way (a frame's step may carry it a percent further).
+    EXPECT_GE(view.percent, 50);
+    EXPECT_LT(view.percent, 100);
+
+    // The battle is won without a taming window and pays its coins; the route's end opens the completed window.
+    bool tamingShown = false;
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) {
+        tamingShown = tamingShown || v.hasClass("PetBattleVictory");
+        return v.battle.empty() && v.town.bars.count("gcoin") && v.town.bars.at("gcoin") > coinsBefore;
+    }, view)) << view.town.text;
+    EXPECT_FALSE(tamingShown);
+    EXPECT_TRUE(serverGot("327175", {uid, event, "1"})) << server->output();
+    EXPECT_TRUE(awaitLine(host, "stage: adventure completed, quest " + quest)) << host.output();
+    EXPECT_TRUE(serverGot("327173", {uid, quest})) << server->output();
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleCompleted"); }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_OK"), at, view)) << view.town.text;
+    EXPECT_EQ(view.percent, 100);
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.hasClass("PetBattleCompleted") && !v.hasClass("ExploreWindow"); },
+                         view))
+        << view.town.text;
+
+    // The quest list closes; the chapter's cloud carries the gift box, whose tap tells the server.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.windowButtons, 148); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.gifts, kChapter); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !v.gifts.count(kChapter) || v.giftOpened.at(kChapter); }, view))
+        << view.town.text;
+    EXPECT_TRUE(serverGot("327177", {uid, std::to_string(kChapter)})) << server->output();
+
+    // The home island's tip leads back to the town.
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.islands, kHomeIsland); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.caption("TXT_BASE_HOME") != nullptr; }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_HOME"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.islands.empty() && v.layerShown("OperationLayer"); }, view))
+        << view.town.text;
+
+    // The task window's daily row collects the kingdom adventure.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "task"); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("PetTaskWindow"); }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_RECEIVE1"), at, view)) << view.town.text;
+    // Its request changes nothing the report shows until the server tells the task's new state.
+    EXPECT_TRUE(tapUntilServer(host, *server, at, "request 326714 body 8 words " + uid + " " + task)) << server->output();
+
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "error"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    server->signal(SIGTERM);
+    server->readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server->wait(), 0);
 }
 
 }  // namespace

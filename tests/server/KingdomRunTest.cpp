@@ -273,6 +273,12 @@ TEST_F(KingdomRunTest, TheMapLeadsOverTheKingdomsCloudIntoItsAdventureBattleAndB
               (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
                                      static_cast<uint32_t>(DemoData::kKingdomTask)}));
 
+    // The road's stage lines, which a run outside the process follows.
+    for (const std::string& line : {"stage: adventure started, quest " + std::to_string(DemoData::kKingdomQuest),
+                                     "stage: adventure battle started, event " + std::to_string(DemoData::kKingdomFightEvent),
+                                     "stage: adventure completed, quest " + std::to_string(DemoData::kKingdomQuest)}) {
+        EXPECT_TRUE(logs().contains(line)) << line;
+    }
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "App/StageReporter.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
@@ -492,4 +493,5 @@ void EventBase::gotoFight() {
     if (battle == nullptr) return;
     running->addChild(battle);
     if (FightLayer* layer = dynamic_cast<FightLayer*>(battle->getChildByTag(FightScene::kLayerTag))) layer->startGame();
+    StageReporter::report("adventure battle started, event " + std::to_string(eventKey()));
 }

@@ -9,6 +9,7 @@
 
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
+#include "App/StageReporter.h"
 #include "Features/WorldMap/AdventureData.h"
 #include "Features/WorldMap/BattleEvents.h"
 #include "Features/WorldMap/EventInfo.h"
@@ -231,6 +232,8 @@ bool ExploreWindow::initContent() {
     _heroStopX = _viewSize.width * 0.25f / _layerScale;
     _routeLength = _near->getContentSize().width;
     initEvent(start);
+    // A window opened while the adventure's battle is pending carries on the walk: no new start.
+    if (!adventure->getisGoFight()) StageReporter::report("adventure started, quest " + std::to_string(adventure->getQiid()));
     if (adventure->getisGoFight()) {
         setEventing(true);
         adventure->setisGoFight(false);
@@ -599,6 +602,7 @@ void ExploreWindow::endOfRoute() {
     if (_completedOpened) return;
     _completedOpened = true;
     EventInfoManager::getInstance()->statistics();
+    StageReporter::report("adventure completed, quest " + std::to_string(EventInfoManager::getInstance()->getQiid()));
     if (PetBattleCompleted* done = PetBattleCompleted::createCompleed(0, "", 0, 0, 0, 0, 0, 0, 0)) done->addAtSceneCenter(true, true);
 }
 

@@ -30,12 +30,24 @@
 #include "engine/effects/Armature.h"
 #include "engine/scene/SceneReport.h"
 
+#include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/ExploreWindow.h"
+#include "Features/WorldMap/KingdomGoHomeTip.h"
+#include "Features/WorldMap/WorldLayer.h"
+#include "Foundation/ScDataManager.h"
+#include "Scene/FightScene/FightBottomLayer.h"
+#include "Scene/FightScene/FightLayer.h"
+#include "Scene/FightScene/FightManager.h"
+#include "Scene/FightScene/FightScene.h"
+#include "engine/text/Label.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -209,6 +221,109 @@ void describeTown(OperationScene& scene, std::string& out) {
     describeHatch(scene, out);
 }
 
+
+// --- the road beyond the town: the display's map and task buttons, the world map, captions, the
+// adventure window and a battle ------------------------------------------------------------------
+
+void hudButton(const char* what, const engine::Node* button, std::string& out) {
+    if (button != nullptr && shown(button)) out += std::string("scene: hud button ") + what + " at " + point(middleOnScreen(button)) + "\n";
+}
+
+// The text keys whose text is this caption: a script finds a button by its key, not its language's word.
+void captionsBelow(const engine::Node* node, std::string& out) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (const auto* button = dynamic_cast<const ButtonNormal*>(child); button != nullptr && shown(button)) {
+            const std::string caption = button->getText();
+            const rapidjson::Value& texts = ScDataManager::getInstance()->getTextSC();
+            std::set<std::string> keys;  // a table may name a key twice
+            if (!caption.empty() && texts.IsObject()) {
+                for (const auto& member : texts.GetObject()) {
+                    if (member.value.IsString() && caption == member.value.GetString()) keys.insert(member.name.GetString());
+                }
+            }
+            for (const std::string& key : keys) {
+                out += "scene: caption " + key + " at " + point(middleOnScreen(button)) + " text \"" + caption + "\"" +
+                       (button->getIsGray() || button->getIsGrayTouch() ? " grey" : "") + "\n";
+            }
+        }
+        captionsBelow(child, out);
+    }
+}
+
+// A cloud opens its chapter on a tap inside its outline, so its point is the outline's middle.
+engine::Vec2 cloudOnScreen(const WorldLayer& map, const engine::Node* cloud) {
+    const auto outline = map.getCloudOutlines().find(cloud->getTag());
+    if (outline == map.getCloudOutlines().end() || outline->second.empty() || map.getMapRoot() == nullptr) return middleOnScreen(cloud);
+    engine::Vec2 sum;
+    for (const engine::Vec2& p : outline->second) sum = sum + p;
+    return map.getMapRoot()->convertToWorldSpace(sum * (1.f / static_cast<float>(outline->second.size())));
+}
+
+void describeMap(const WorldLayer& map, std::string& out) {
+    if (!shown(&map)) return;
+    if (const engine::Node* islands = map.getIslandScene()) {
+        for (const engine::Node* island : islands->getChildren()) {
+            if (shown(island)) out += "scene: map island " + std::to_string(island->getTag()) + " at " + point(middleOnScreen(island)) + "\n";
+        }
+    }
+    if (const engine::Node* clouds = map.getCloudScene()) {
+        for (const engine::Node* cloud : clouds->getChildren()) {
+            if (!shown(cloud)) continue;
+            out += "scene: map cloud " + std::to_string(cloud->getTag()) + " at " + point(cloudOnScreen(map, cloud)) + "\n";
+            const engine::Node* box = cloud->getChildByTag(cloud->getTag());
+            const engine::Node* gift = box != nullptr ? box->getChildByTag(WorldLayer::kGiftBodyTag) : nullptr;
+            if (gift != nullptr && shown(gift)) {
+                // Its reward display shows once it is opened, which a second tap never does again.
+                out += "scene: map gift " + std::to_string(cloud->getTag()) + " at " + point(middleOnScreen(gift)) +
+                       (gift->getChildByTag(WorldLayer::kRewardTag) != nullptr ? " opened" : "") + "\n";
+            }
+        }
+    }
+    if (const KingdomGoHomeTip* tip = map.getGoHomeTip(); tip != nullptr && shown(tip)) captionsBelow(tip, out);
+}
+
+std::string labelOf(const ButtonNormal* button) {
+    const auto* label = dynamic_cast<const engine::Label*>(button->getChildByTag(FightBottomLayer::kLabelTag));
+    return label != nullptr ? label->getString() : std::string();
+}
+
+void describeBattle(const engine::Scene& running, std::string& out) {
+    for (const engine::Node* child : running.getChildren()) {
+        const auto* battle = dynamic_cast<const FightScene*>(child);
+        const FightLayer* layer = battle != nullptr ? battle->getFightLayer() : nullptr;
+        const FightBottomLayer* bar = layer != nullptr ? layer->getBottomBar() : nullptr;
+        if (bar == nullptr) continue;
+        if (const ButtonNormal* speed = bar->getSpeedButton(); speed != nullptr && shown(speed)) {
+            out += "scene: battle speed at " + point(middleOnScreen(speed)) + " label \"" + labelOf(speed) + "\"\n";
+        }
+        if (const ButtonNormal* autoFire = bar->getAutoButton(); autoFire != nullptr && shown(autoFire)) {
+            out += "scene: battle auto at " + point(middleOnScreen(autoFire)) + " label \"" + labelOf(autoFire) + "\" " +
+                   (FightManager::getInstance()->getAutoFire() ? "on" : "off") + "\n";
+        }
+    }
+}
+
+void describeRoad(OperationScene& scene, std::string& out) {
+    if (const OperationUILayer* hud = scene.getUILayer()) {
+        hudButton("map", hud->getMapButton(), out);
+        hudButton("task", hud->getTaskButton(), out);
+    }
+    if (const WorldLayer* map = scene.getWorldLayer()) describeMap(*map, out);
+    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        if (window == nullptr) continue;
+        captionsBelow(window, out);
+        if (const auto* adventure = dynamic_cast<const ExploreWindow*>(window)) {
+            out += "scene: adventure percent " + std::to_string(adventure->getPercent());
+            if (const ButtonNormal* tame = adventure->getTameButton(); tame != nullptr && shown(tame)) {
+                out += std::string(" tame ") + (AdventureData::getInstance()->getIsTamePet() ? "on" : "off") + " at " +
+                       point(middleOnScreen(tame));
+            }
+            out += "\n";
+        }
+    }
+    describeBattle(scene, out);
+}
+
 }  // namespace
 
 namespace TownReport {
@@ -216,6 +331,7 @@ namespace TownReport {
 void install() {
     engine::setSceneReporter([](engine::Scene* scene, std::string& out) {
         if (auto* town = dynamic_cast<OperationScene*>(scene)) describeTown(*town, out);
+        if (auto* town = dynamic_cast<OperationScene*>(scene)) describeRoad(*town, out);
     });
 }
 

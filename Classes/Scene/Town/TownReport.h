@@ -16,8 +16,16 @@ namespace TownReport {
  * "fusion slot <i> at <x> <y>" and "fusion button at <x> <y>"; the pets a window's cards show as "window pet <upid> at <x> <y>" (a pet chooser's and the love
  * house's lists), the love house's partner forms as "window form <piid> at <x> <y>" and its partner
  * list's rows as "partner row pet <upid> at <x> <y>" or "partner row friend <name> at <x> <y>"; the
- * hatching layer's egg as "hatch egg at <x> <y>" and "hatch card" once the new pet's card shows. Other
- * scenes get nothing. Main thread.
+ * hatching layer's egg as "hatch egg at <x> <y>" and "hatch card" once the new pet's card shows.
+ * Beyond the town it adds: "hud button map|task at <x> <y>" for the display's shown map
+ * and task buttons; while the world map shows, "map island <tag> at <x> <y>" and "map cloud <tag>
+ * at <x> <y>" per shown island and cloud (a cloud's point is the middle of its outline, where a tap
+ * opens its chapter) and "map gift <cpid> at <x> <y>" for a cloud's gift box (" opened" added once
+ * tapped); "caption <key> at <x> <y> text "<text>"" for each shown captioned button in an open
+ * window or the map's home tip, once per text key whose text the caption is (" grey" added for a
+ * greyed one); "adventure percent <p>" for an open adventure window, with " tame on|off at <x> <y>" for its tame switch; in a
+ * battle "battle speed at <x> <y> label "<label>"" and "battle auto at <x> <y> label "<label>"
+ * on|off". Other scenes get nothing. Main thread.
  */
 void install();
 
