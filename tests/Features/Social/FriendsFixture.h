@@ -141,6 +141,16 @@ protected:
         f->getGameFunction()->setShow(show);
     }
 
+    /** Takes the player's unlock record of a function away. */
+    static void dropFunction(int gfid) {
+        GameFunctionManager* functions = myAccount->getPGameFunctionManager();
+        std::vector<ZQUserGameFunction*> kept;
+        for (ZQUserGameFunction* f : functions->getUserGameFunctionVector()) {
+            if (f->getGfid() != gfid) kept.push_back(f);
+        }
+        functions->setUserGameFunctionVector(kept);
+    }
+
     /** The tab on a fresh content node in the running scene. */
     SnsFriendUI* openTab() {
         if (_content == nullptr) {

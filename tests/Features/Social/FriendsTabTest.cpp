@@ -535,12 +535,7 @@ TEST_F(FriendsTest, TheSendAllRecordDecidesItsLabelAndButton) {
         if (c.record) {
             setFunction("FUNCTION_SEND_CHICKEN_ALL", c.state, 1, 0);
         } else {
-            GameFunctionManager* functions = myAccount->getPGameFunctionManager();
-            std::vector<ZQUserGameFunction*> kept;
-            for (ZQUserGameFunction* f : functions->getUserGameFunctionVector()) {
-                if (f->getGfid() != 7005) kept.push_back(f);
-            }
-            functions->setUserGameFunctionVector(kept);
+            dropFunction(7005);
         }
         SnsFriendUI* tab = openTab();
         ASSERT_NE(tab, nullptr);
