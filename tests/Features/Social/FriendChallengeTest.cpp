@@ -43,7 +43,7 @@ struct EnemyRow {
     std::string mastery;
 };
 
-/** A challenge reply as the connection hands it on: the server's leading word, then the team. */
+/** A challenge reply carrying that team. */
 CMessage teamReply(const std::vector<EnemyRow>& rows) {
     GUILD::mArenaUserInfo m;
     for (const EnemyRow& r : rows) {
@@ -54,16 +54,7 @@ CMessage teamReply(const std::vector<EnemyRow>& rows) {
         p->set_quality(r.quality);
         p->set_masteryslots(r.mastery);
     }
-    std::vector<uint8_t> body = BodyWriter().u32(0).block(MessageCodec::encode(m)).take();
-    const uint32_t length = static_cast<uint32_t>(8 + body.size());
-    std::vector<char> bytes;
-    for (uint32_t v : {length, static_cast<uint32_t>(VisitPullMenu::kChallengeReply)}) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    }
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    CMessage reply;
-    reply.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
-    return reply;
+    return net_test::replyOf(VisitPullMenu::kChallengeReply, BodyWriter().block(MessageCodec::encode(m)).take());
 }
 
 /** The battle fixture with a friend 901 ("Ann", VIP 2, 300 experience), 10 energy and a challenge price of 3. */

@@ -23,6 +23,7 @@
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
 #include "support/ui/ToastText.h"
+#include "support/ui/AccountRows.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -134,11 +135,7 @@ protected:
         for (const Who& w : list) manager().addFriendApplyForFriend(make(w));
     }
     static void setFunction(const std::string& key, int state, int show, int isNew) {
-        ZQUserGameFunction* f = myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key);
-        ASSERT_NE(f, nullptr) << key;
-        f->setState(state);
-        f->setNew(isNew);
-        f->getGameFunction()->setShow(show);
+        ui_test::setFunction(key, state, show, isNew);
     }
 
     /** Takes the player's unlock record of a function away. */

@@ -14,6 +14,7 @@
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "support/ui/AccountRows.h"
 
 namespace friends_test {
 namespace {
@@ -29,14 +30,6 @@ struct Opener final : VisitPullMenuDlegate {
     int deletes = 0;
     void clickMenuDelegate() override { ++clicks; }
     void visitMenuDeleteOkDelegate() override { ++deletes; }
-};
-
-struct VisitRecorder : engine::Ref {
-    std::vector<int> uids;
-    void note(engine::Ref* boxed) {
-        auto* uid = dynamic_cast<engine::Integer*>(boxed);
-        uids.push_back(uid != nullptr ? uid->getValue() : -1);
-    }
 };
 
 class PlayerMenuTest : public FriendsTest {
@@ -102,9 +95,7 @@ TEST_F(PlayerMenuTest, TheItemsFollowTheKindOfRow) {
 }
 
 TEST_F(PlayerMenuTest, VisitingPostsThePlayerWithoutTellingTheOpenerEvenWhenGreyed) {
-    VisitRecorder recorder;
-    engine::NotificationCenter::getInstance()->addObserver(&recorder, ENGINE_SEL_CALLFUNC_O(VisitRecorder::note),
-                                                           "Visit_Parnert_Home", nullptr);
+    ui_test::Posted visits("Visit_Parnert_Home");
     const struct {
         const char* what;
         int kind;
@@ -116,18 +107,17 @@ TEST_F(PlayerMenuTest, VisitingPostsThePlayerWithoutTellingTheOpenerEvenWhenGrey
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        recorder.uids.clear();
+        visits.ids.clear();
         setFunction("FUNCTION_VISIT_TOWN", c.visitState, 1, 0);
         Opener opener;
         VisitPullMenu* menu = menuFor(c.kind, 901, opener);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->getList()->getLabels()[0]->getColor(), c.label);
         pick(menu, 0);
-        EXPECT_EQ(recorder.uids, std::vector<int>{901});
+        EXPECT_EQ(visits.ids, std::vector<int>{901});
         EXPECT_EQ(opener.clicks, 0);
         menu->removeFromParent();
     }
-    engine::NotificationCenter::getInstance()->removeAllObservers(&recorder);
 }
 
 TEST_F(PlayerMenuTest, DetailAndGuestBookOpenTheirWindowsByTheUnlockRecord) {
