@@ -15,6 +15,7 @@
 #include "Model/ScriptManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
@@ -103,7 +104,10 @@ SnsFriendUI::~SnsFriendUI() {
     if (m_pInstance == this) m_pInstance = nullptr;
     dropCountRequest();
     clearPending();
-    OperationSceneServerLogic::requestDeleteUserFriendNewMark(_requestsSeen ? 1 : 0);
+    // A tab outliving its connection (a restart) must not make a new one to send on.
+    if (DispatchMessageManager::peekInstance() != nullptr) {
+        OperationSceneServerLogic::requestDeleteUserFriendNewMark(_requestsSeen ? 1 : 0);
+    }
     unscheduleAllCallbacks();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }

@@ -545,5 +545,46 @@ TEST_F(FriendsTest, TheSendAllRecordDecidesItsLabelAndButton) {
     }
 }
 
+TEST(FriendRepliesTest, HostileCountsAndTeamsReadAsNothing) {
+    const auto frame = [](int id, const std::vector<uint8_t>& body) {
+        std::vector<char> bytes;
+        for (uint32_t v : {static_cast<uint32_t>(8 + body.size()), static_cast<uint32_t>(id)}) {
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        CMessage m;
+        m.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+        return m;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+        int count;
+    } counts[] = {
+        {"four waiting", BodyWriter().i32(0).i32(4).take(), 4},
+        {"negative", BodyWriter().i32(0).i32(-3).take(), 0},
+        {"the count missing", BodyWriter().i32(0).take(), 0},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.what);
+        CMessage m = frame(SnsFriendUI::kGiftCountReply, c.body);
+        EXPECT_EQ(SnsFriendUI::readGiftCount(m), c.count);
+    }
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+    } teams[] = {
+        {"a block longer than the frame", BodyWriter().i32(0).u32(40).u32(40).raw({8, 1}).take()},
+        {"counts that disagree", BodyWriter().i32(0).u32(2).u32(3).raw({8, 1, 0}).take()},
+        {"a negative count", BodyWriter().i32(0).i32(-1).i32(-1).take()},
+        {"no block", BodyWriter().i32(0).take()},
+    };
+    for (const auto& c : teams) {
+        SCOPED_TRACE(c.what);
+        CMessage m = frame(VisitPullMenu::kChallengeReply, c.body);
+        EXPECT_TRUE(VisitPullMenu::readChallengeTeam(m).empty());
+    }
+}
+
 }  // namespace
 }  // namespace friends_test
