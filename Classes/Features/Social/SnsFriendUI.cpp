@@ -550,6 +550,8 @@ void SnsFriendUI::cellUpDonwAcitonOverCallBack() {
         if (f != nullptr) _rows.pushBack(f);
     }
     if (_table != nullptr) {
+        // The moves that end later in this frame would shift the rebuilt rows.
+        for (engine::TableViewCell* cell : _table->getCellsUsed()) cell->stopAllActions();
         _table->reloadData();
         _table->setContentOffset(engine::Vec2(0.f, _targetOffset + (_rowsAboveMoved ? 0.f : kBelowMovedExtra)));
     }
