@@ -71,8 +71,12 @@ VisitPullMenu* VisitPullMenu::createMenu(int kind, int uid, const std::string& n
 
 VisitPullMenu::~VisitPullMenu() {
     *_alive = nullptr;
-    // The list outlives this body as a child; it must not report to a menu being destroyed.
-    if (_list != nullptr) _list->setMenuListDelegate(nullptr);
+    // The list may outlive this body (as a child, or held here after a pick removed it); it must
+    // not report to a menu being destroyed.
+    if (_list != nullptr) {
+        _list->setMenuListDelegate(nullptr);
+        _list->release();
+    }
     // A connection already gone holds no listener; asking for it would make a new one.
     if (DispatchMessageManager* connection = _listening ? DispatchMessageManager::peekInstance() : nullptr) {
         connection->removeDispatchListener(this);
@@ -89,6 +93,7 @@ bool VisitPullMenu::Init(int kind, int uid, const std::string& name) {
     _itemCount = static_cast<int>(items.size());
     _list = MenuList::createMenuList(items);
     if (_list == nullptr) return false;
+    _list->retain();  // a pick removes the list from this menu
     _list->setVisitFuid(uid);
     _list->setMenuListDelegate(this);
     addChild(_list);

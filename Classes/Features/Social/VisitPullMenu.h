@@ -85,7 +85,7 @@ private:
     int _kind = -1;
     int _uid = -1;
     std::string _name;
-    MenuList* _list = nullptr;  // child
+    MenuList* _list = nullptr;  // retained; a child until a pick removes it
     int _itemCount = 0;
     bool _open = false;
     bool _listening = false;
