@@ -15,6 +15,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChatLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatLayerControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SnsMainUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FriendsKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FriendCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisitPullMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SnsFriendUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SnsFriendUIGift.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpFeedUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingPicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingScene.cpp

@@ -51,6 +51,7 @@ namespace {
 
 using engine::test::BodyWriter;
 using net_test::queuedFrames;
+using net_test::replyOf;
 
 constexpr int kUid = 555;
 const engine::Color3B kBlue(90, 170, 197);
@@ -64,21 +65,6 @@ struct Opponent {
     int exp = 0;
     int vip = 0;
 };
-
-/** A reply frame of that id whose body follows the server's leading word. */
-CMessage replyOf(int id, const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> all(4, 0);
-    all.insert(all.end(), body.begin(), body.end());
-    const uint32_t length = static_cast<uint32_t>(8 + all.size());
-    std::vector<char> bytes;
-    for (uint32_t v : {length, static_cast<uint32_t>(id)}) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    }
-    bytes.insert(bytes.end(), all.begin(), all.end());
-    CMessage in;
-    in.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
-    return in;
-}
 
 std::vector<uint8_t> listBody(int ownRank, const std::vector<Opponent>& rows) {
     GUILD::mArenaRankList m;

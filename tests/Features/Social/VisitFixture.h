@@ -26,6 +26,7 @@
 #include "support/scripts/GameScripts.h"
 #include "support/town/FigureFixtures.h"
 #include "support/town/TownMaps.h"
+#include "support/ui/AccountRows.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -224,11 +225,7 @@ protected:
         return shown<VisitScene>();
     }
     static void setFunction(const std::string& key, int state, int show, int isNew) {
-        ZQUserGameFunction* f = myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key);
-        ASSERT_NE(f, nullptr) << key;
-        f->setState(state);
-        f->setNew(isNew);
-        f->getGameFunction()->setShow(show);
+        ui_test::setFunction(key, state, show, isNew);
     }
     static void befriend(int uid) {
         auto* record = new ZQFriend();

@@ -1,4 +1,4 @@
-// QueuedFrames: the requests waiting in the game connection's send queue, read back as the server would receive them.
+// QueuedFrames: the requests waiting in the game connection's send queue, read back as the server would receive them, and reply frames made as the connection hands them on.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,21 @@ inline std::vector<QueuedFrame> queuedFrames(int id) {
         if (f.id == id) out.push_back(std::move(f));
     }
     return out;
+}
+
+/** A reply frame of that id as the connection hands it on: the server's leading word, then `body`. */
+inline CMessage replyOf(int id, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> all(4, 0);
+    all.insert(all.end(), body.begin(), body.end());
+    const uint32_t length = static_cast<uint32_t>(8 + all.size());
+    std::vector<char> bytes;
+    for (uint32_t v : {length, static_cast<uint32_t>(id)}) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+    bytes.insert(bytes.end(), all.begin(), all.end());
+    CMessage in;
+    in.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    return in;
 }
 
 }  // namespace net_test

@@ -1,8 +1,11 @@
-// Account fixtures the feature tests share: owned pets, the kingdom function's record and a notification recorder.
+// Account fixtures the feature tests share: owned pets, the kingdom function's record, a function record's state and a notification recorder.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Model/GameFunctionManager.h"
 #include "Model/PetsManager.h"
@@ -36,6 +39,15 @@ inline void setKingdomState(int state) {
     record->setGameFunction(row);
     myAccount->getPGameFunctionManager()->setGameFunctionScVector({row});
     myAccount->getPGameFunctionManager()->setUserGameFunctionVector({record});
+}
+
+/** The player's record of a function key set to that state, show flag (of its catalogue row) and new flag. */
+inline void setFunction(const std::string& key, int state, int show, int isNew) {
+    ZQUserGameFunction* f = myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key);
+    ASSERT_NE(f, nullptr) << key;
+    f->setState(state);
+    f->setNew(isNew);
+    f->getGameFunction()->setShow(show);
 }
 
 /** Remembers the boxed ids of one notification. */

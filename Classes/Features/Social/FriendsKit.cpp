@@ -1,0 +1,100 @@
+// FriendsKit: the shared pieces of the friends tab, its rows and the player menu.
+#include "Features/Social/FriendsKit.h"
+
+#include "Foundation/ResourceManager.h"
+#include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "Foundation/UiUtil.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/ScriptManager.h"
+#include "Model/ZQAccount.h"
+#include "UI/BaseWindow.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ClewFont.h"
+#include "UI/WindowManager.h"
+#include "engine/text/Label.h"
+
+namespace friends {
+
+namespace {
+
+constexpr float kPanelWidth = 643.f;
+constexpr float kPanelHeight = 124.f;
+constexpr float kInviteFromTop = 20.f;
+constexpr float kOrAboveBottom = 48.f;
+constexpr float kButtonGap = 12.f;
+constexpr float kButtonY = 47.f;
+
+/** Closes the social window, if open, and starts a task guide. */
+void leaveForGuide(void (ScriptManager::*guide)()) {
+    if (BaseWindow* social = WindowManager::getInstance()->getWindowByTag(kSocialWindowTag)) social->removeWindowFromParent();
+    if (myAccount != nullptr && myAccount->getPScriptManager() != nullptr) (myAccount->getPScriptManager()->*guide)();
+}
+
+void travel() {
+    ZQUserGameFunction* visit = functionRecord("FUNCTION_VISIT_TOWN");
+    if (visit != nullptr && visit->getState() == 0) {
+        leaveForGuide(&ScriptManager::tameUserScript);
+        return;
+    }
+    lockedToast(visit);
+}
+
+}  // namespace
+
+float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+
+std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+
+engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
+    return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
+}
+
+void toast(const std::string& shown, const engine::Color3B& colour) { ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17); }
+
+ZQUserGameFunction* functionRecord(const std::string& key) {
+    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;
+}
+
+void lockedToast(const ZQUserGameFunction* record) {
+    const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;
+    if (row != nullptr) toast(text(row->getTarget()), kOrange);
+}
+
+engine::Node* createMeetFriendsPanel() {
+    auto* panel = engine::Node::create();
+    const engine::Size size(scaled(kPanelWidth), scaled(kPanelHeight));
+    panel->setContentSize(size);
+    engine::Label* invite = plainLabel(text("TXT_MEET_NEW_FRIENDS"), 17.f, engine::Color3B::WHITE);
+    invite->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+    invite->setPosition(size.width / 2, size.height - scaled(kInviteFromTop));
+    panel->addChild(invite);
+    engine::Label* orText = plainLabel(text("TXT_BASE_OR"), 17.f, engine::Color3B::WHITE);
+    orText->setPosition(size.width / 2, scaled(kOrAboveBottom));
+    panel->addChild(orText);
+
+    const engine::Size buttonSize = ScDataManager::getInstance()->getButtonSize_138X47();
+    const float half = orText->getBoundingBox().size.width / 2 + scaled(kButtonGap);
+    if (ButtonNormal* chat = ButtonNormal::create(DataDef::ButtonShapeRevTrape, buttonSize, kBlue, text("TXT_BASE_CHATROOM"), -1)) {
+        chat->setName("chatBtn");
+        chat->setPosition(size.width / 2 - half - chat->getContentSize().width / 2, scaled(kButtonY));
+        chat->addTouchListener([](engine::Ref*, TouchType t) {
+            if (t == TouchReleased) leaveForGuide(&ScriptManager::chatArrow);
+        });
+        panel->addChild(chat);
+    }
+    ZQUserGameFunction* visit = functionRecord("FUNCTION_VISIT_TOWN");
+    const engine::Color3B travelColour = visit != nullptr && visit->getState() == 0 ? kBlue : kLocked;
+    if (ButtonNormal* go = ButtonNormal::create(DataDef::ButtonShapeRevTrape, buttonSize, travelColour, text("TXT_BASE_TRAVEL"), -1)) {
+        go->setName("travelBtn");
+        go->setPosition(size.width / 2 + half + go->getContentSize().width / 2, scaled(kButtonY));
+        go->addTouchListener([](engine::Ref*, TouchType t) {
+            if (t == TouchReleased) travel();
+        });
+        panel->addChild(go);
+    }
+    return panel;
+}
+
+}  // namespace friends

@@ -1,0 +1,50 @@
+// FriendsKit: what the friend rows, the player menu and the friends tab share: colours, scaled lengths, texts, toasts, the unlock records and the meet-new-friends panel.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+
+class ZQUserGameFunction;
+namespace engine {
+class Label;
+class Node;
+}  // namespace engine
+
+namespace friends {
+
+inline constexpr engine::Color3B kBlue{90, 170, 197};
+inline constexpr engine::Color3B kGreen{126, 210, 34};
+inline constexpr engine::Color3B kGrey{143, 143, 143};
+inline constexpr engine::Color3B kLocked{183, 184, 174};
+inline constexpr engine::Color3B kOrange{242, 146, 40};
+inline constexpr engine::Color3B kRed{255, 0, 0};
+inline constexpr engine::Color3B kSent{170, 249, 255};
+inline constexpr engine::Color3B kDark{51, 51, 51};
+inline constexpr engine::Color3B kMuted{102, 102, 102};
+
+/** The tag of the social window that holds the friends tab. */
+inline constexpr int kSocialWindowTag = 8002;
+
+/** A length of the reference screen on this screen. */
+float scaled(float v);
+/** The localized text of a key. */
+std::string text(const std::string& key);
+/** A label in the plain bitmap font. */
+engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
+/** A 3 s toast at font size 17 of an already localized text. */
+void toast(const std::string& shown, const engine::Color3B& colour);
+/** The player's unlock record of a function key, or null (also without an account). */
+ZQUserGameFunction* functionRecord(const std::string& key);
+/** The orange toast of a locked function's localized unlock condition; nothing without a catalogue row. */
+void lockedToast(const ZQUserGameFunction* record);
+
+/**
+ * The meet-new-friends panel (643 x 124 scaled): the invitation, "or", and the chat-room and
+ * travel buttons. The chat room closes the social window and starts the guide to the chat
+ * button; travel does the same with the guide to taming when visiting is open, and otherwise
+ * tells its unlock condition.
+ */
+engine::Node* createMeetFriendsPanel();
+
+}  // namespace friends
