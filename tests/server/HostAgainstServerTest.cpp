@@ -765,24 +765,6 @@ std::optional<Point> pointOf(const std::map<Key, Point>& points, const std::type
     return it != points.end() ? std::optional<Point>(it->second) : std::nullopt;
 }
 
-/** A run folder with the demo server on it and the host past its town's stage line. */
-struct TownRun {
-    RunFolder folder;
-    std::unique_ptr<Child> server;
-    std::unique_ptr<Child> host;
-
-    /** False (with a failure) when either process did not come up. */
-    bool start() {
-        if (folder.path().empty() || !(server = startServer(folder.path()))) return false;
-        const std::string& dir = folder.path();
-        host = std::make_unique<Child>(std::vector<std::string>{ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox",
-                                                                dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
-        if (host->started() && awaitLine(*host, "stage: town shown, ")) return true;
-        ADD_FAILURE() << "the host did not reach the town\n" << host->output();
-        return false;
-    }
-};
-
 TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventureBattleAndBackToTheCollectedTask) {
     TownRun run;
     ASSERT_TRUE(run.start());
