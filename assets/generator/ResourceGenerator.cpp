@@ -15,6 +15,7 @@
 #include "BattleAssets.h"
 #include "GeneratorOutput.h"
 #include "TownAssets.h"
+#include "TutorialAssets.h"
 #include "WorldAssets.h"
 
 #include "Foundation/SHAUtil.h"
@@ -92,7 +93,8 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
 
 void startupTables(Writer& w, int loginPort) {
     // The sound table the sound manager reads on its first use.
-    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + "," + generator::battleSounds() +
+    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + "," + generator::battleSounds() + "," +
+                                       generator::tutorialSounds() +
                                        R"(],"guide":[]}})");
     w.file("res/conf/setting.sc",
            R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
@@ -442,6 +444,7 @@ int main(int argc, char** argv) {
     }
     std::string text = texts();
     generator::addBattleAssets(tables, text, w);
+    generator::addTutorialAssets(tables, text, w);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);

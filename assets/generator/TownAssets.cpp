@@ -84,12 +84,13 @@ std::vector<Frame> petFrames() {
     return frames;
 }
 
-// The hero's town figure (people 1): its frames by kind and facing, and the scene its boxes come from.
-std::vector<Frame> heroFrames() {
-    std::vector<Frame> frames;
+// A person's town figure: its frames by kind and facing, and the scene its boxes come from. Its
+// shadow is the pets' one: a town whose hero stands alone still has it.
+std::vector<Frame> heroFrames(const std::string& base) {
+    std::vector<Frame> frames{{"character_shadow.png", 48, 24}};
     for (const char* kind : {"idle", "walk", "cheer", "select", "skill"}) {
         for (const char* face : {"rb", "rt", "b"}) {
-            for (int i = 0; i < 2; ++i) frames.push_back({std::string("people_1_") + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
+            for (int i = 0; i < 2; ++i) frames.push_back({base + "_" + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
         }
     }
     return frames;
@@ -189,8 +190,8 @@ void writeTownAssets(Writer& w) {
     }
     // The material of buttons and strips, drawn from a texture of its own.
     w.file("res/all/meterial_button_backgroud_01.png", png(16, 16));
-    // The island's shared sheet (loaded with the map) and the buildings' turf sheet.
-    sheet(w, "common.plist", {{"turf_yes.png", 64, 32}, {"turf_no.png", 64, 32}, {"common_shadow.png", 16, 16}});
+    // The island's shared sheet (loaded with the map, and by the tutorial's cartoon under this folder) and the buildings' turf sheet.
+    sheet(w, "res/all/common.plist", {{"turf_yes.png", 64, 32}, {"turf_no.png", 64, 32}, {"common_shadow.png", 16, 16}});
     sheet(w, "all_building.plist", {{"turf_1.png", 64, 32}, {"turf_2.png", 128, 64}, {"turf_4.png", 256, 128}});
 
     const std::string scenes = "res/all/scene/";
@@ -214,8 +215,12 @@ void writeTownAssets(Writer& w) {
     const std::string pets = std::string("res/pets/") + kPetArtBase + "/" + kPetArtBase;
     sheet(w, pets + ".plist", petFrames());
     w.file(pets + ".ccbi", kPetScene);
-    sheet(w, "res/all/people_1_rsbase.plist", heroFrames());
-    w.file("res/all/scene/people_1_rsbase.ccbi", kHeroScene);
+    writeHeroFigure(w, "people_1");
+}
+
+void writeHeroFigure(Writer& w, const std::string& base) {
+    sheet(w, "res/all/" + base + "_rsbase.plist", heroFrames(base));
+    w.file("res/all/scene/" + base + "_rsbase.ccbi", kHeroScene);
 }
 
 }  // namespace generator

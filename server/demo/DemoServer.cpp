@@ -66,13 +66,31 @@ std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 
-// The island's building requests and the adventure and task requests, whose bodies are the user id and whole numbers only (ids of
+// The island's building requests, the adventure and task requests and the tutorial's choices and stages, whose bodies are the user id and whole numbers only (ids of
 // buildings, tiles, prices): the log shows them, as nothing in them is secret.
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
-                                        327175, 327177};
+                                        327175, 327177, 326699, 326700, 326701};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+// The device id a UserLogin request names; "" when its body does not decode.
+std::string requestedDevice(const Frame& frame) {
+    BodyReader in(frame.body);
+    const auto block = in.block();
+    LOGIN::UserLogin request;
+    if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return {};
+    return request.udid();
+}
+
+// The user id a game login request names; 0 when its body does not decode.
+int requestedUid(const Frame& frame) {
+    BodyReader in(frame.body);
+    const auto block = in.block();
+    LOGIN::LoginGateServer request;
+    if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return 0;
+    return request.uid();
 }
 
 // " words a b c" of a body of whole 32-bit words; "" for any other body.
@@ -270,6 +288,7 @@ FUNCTION::mUserEvent demoEvents() {
 
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
+    _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
     _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
@@ -309,6 +328,9 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
     // Taken without an answer: collecting, finishing a build, an adventure's end, a battle's result, a cloud's gift.
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer: the tutorial's role choice and its stage reports.
+    for (uint32_t id : {326700u, 326699u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    serveAccounts();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
     _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {
@@ -316,6 +338,63 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
         const auto uid = in.i32();
         const auto qiid = in.i32();
         _game->reply(conn, 392449, block(uid && qiid ? questEvents(*qiid) : FUNCTION::mUserEvent{}));
+    });
+}
+
+int uidForDevice(const std::string& udid) {
+    if (udid == TutorialData::kFreshDevice) return TutorialData::kFreshUid;
+    return DemoServer::kUid;
+}
+
+scripts::GameValues freshTutorialAccount() {
+    // The demo account's island, lists and answers, held by a new player: no role, no pet, no team yet.
+    scripts::GameValues v = demoAccount();
+    LOADING::mUserInfo& u = v.userInfo;
+    u.set_uid(TutorialData::kFreshUid);
+    const std::string name = "New Keeper";
+    u.set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
+    u.set_ppid(0);
+    u.set_exp(0);
+    u.set_state(9);
+    u.set_newuser(0);
+    LOADING::mUserPartner partners;
+    auto* team = partners.add_partnerlist();
+    team->set_ubpid(31);
+    team->set_type(0);
+    team->set_uid(TutorialData::kFreshUid);
+    team->set_pets("[0,0,0]");
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first == 391691) list.second = block(LOADING::mUserPets{});
+        if (list.first == 391694) list.second = block(partners);
+    }
+    return v;
+}
+
+void DemoServer::serveAccounts() {
+    // The game login sends the account its request names; the demo account for any other.
+    _game->on(scripts::GameScripts::kLogin, [this](const Frame& frame, FakeServer::Conn& conn) {
+        const auto tutorial = _tutorialAccounts.find(requestedUid(frame));
+        scripts::GameScripts::sendLogin(*_game, conn, tutorial != _tutorialAccounts.end() ? tutorial->second
+                                                                                          : _gameScripts->values());
+    });
+    // The first-pet choice [uid, species] brings a level-1 pet of that species.
+    _game->on(326701, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const auto species = in.i32();
+        LOADING::mUserPets pets;
+        if (species) {
+            auto* pet = pets.add_petlist();
+            pet->set_upid(TutorialData::kStarterUpid);
+            pet->set_piid(*species);
+            pet->set_state(0);
+            pet->set_exp(0);
+            pet->set_quality("[1,1,1]");
+            pet->set_masteryslots("[0,0,0]");
+            pet->set_learnmastery("[]");
+            pet->set_helps("[]");
+        }
+        _game->reply(conn, 391979, block(pets));
     });
 }
 
@@ -372,6 +451,14 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
                      std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
                      (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
+            }
+            if (isLogin && frame.id == 65282) {
+                // The login answers with the account of the device; the script then reads these values.
+                scripts::LoginValues v = _loginScripts->values();
+                v.uid = uidForDevice(requestedDevice(frame));
+                const auto tutorial = _tutorialAccounts.find(v.uid);
+                v.newuser = tutorial != _tutorialAccounts.end() ? tutorial->second.userInfo.newuser() : 116;
+                _loginScripts->set(v);
             }
             if (isLogin && frame.id == 65281) {
                 // Tables at the served version compare hashes (3); any other version downloads (2).

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,7 @@ private:
     Pack readPack(const std::string& name) const;
     void serveFolder();
     void wire(engine::test::FakeServer& server, const char* kind);
+    void serveAccounts();
 
     std::string _dataDir;
     Log _log;
@@ -98,6 +100,8 @@ private:
     Pack _tables;
     Pack _language;
     Pack _scenes;
+    // The tutorial accounts by user id; read by the servers' threads, never changed after the constructor.
+    std::map<int, engine::test::scripts::GameValues> _tutorialAccounts;
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -134,5 +138,19 @@ FUNCTION::mUserEvent demoEvents();
 FUNCTION::mUserEvent kingdomEvents();
 /** The events of a quest the demo account holds; an empty list for any other quest. */
 FUNCTION::mUserEvent questEvents(int qiid);
+
+/** The tutorial accounts (state 9), each served to the login whose device id names it. */
+struct TutorialData {
+    /** A: a new player at stage 0, with no pets and no role yet. */
+    static constexpr const char* kFreshDevice = "demo-tutorial-fresh";
+    static constexpr int kFreshUid = 1101;
+    /** The pet the first-pet choice brings. */
+    static constexpr int kStarterUpid = 51;
+};
+
+/** Account A as the game server sends it at login. */
+engine::test::scripts::GameValues freshTutorialAccount();
+/** The user id the login answers a device id with: a tutorial account's, else the demo account's. */
+int uidForDevice(const std::string& udid);
 
 }  // namespace demo
