@@ -1,7 +1,13 @@
 // TownReport: the town scene described in the game's terms for the host's "scene" command.
 #include "Scene/Town/TownReport.h"
 
+#include "Guide/NoviceChoicePanel.h"
+#include "Guide/NoviceGuideCG.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PeopleInfoManager.h"
+#include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
+#include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/BuildSprite.h"
@@ -12,6 +18,7 @@
 #include "UI/BaseButton.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ChooseHeroButton.h"
 #include "UI/WindowManager.h"
 
 #include "engine/scene/SceneReport.h"
@@ -105,6 +112,42 @@ void describeTown(OperationScene& scene, std::string& out) {
     }
 }
 
+// The first node of type T at or under `node`, depth first.
+template <class T>
+T* findBelow(engine::Node* node) {
+    if (node == nullptr) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (engine::Node* child : node->getChildren()) {
+        if (T* found = findBelow<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+// The intro cartoon's page, the choice panel's cards and OK button, and the tutorial's stage and step.
+void describeTutorial(engine::Scene& scene, std::string& out) {
+    if (const NoviceGuideCG* cartoon = findBelow<NoviceGuideCG>(&scene)) {
+        out += "scene: cartoon page " + std::to_string(cartoon->getPage()) + (cartoon->isWaiting() ? " waiting" : " playing") +
+               "\n";
+    }
+    if (const NoviceChoicePanel* panel = findBelow<NoviceChoicePanel>(&scene)) {
+        const auto& cards = panel->getCards();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const ChooseHeroButton* card = cards[i];
+            int id = 0;
+            if (card->getPeopleInfo() != nullptr) id = card->getPeopleInfo()->getPpid();
+            else if (card->getPetInfo() != nullptr) id = card->getPetInfo()->getPiid();
+            out += "scene: choice card " + std::to_string(i) + " id " + std::to_string(id) + " at " +
+                   point(middleOnScreen(card)) + (card->getSelected() ? " selected" : "") + "\n";
+        }
+        if (const ButtonNormal* ok = panel->getOkButton()) out += "scene: choice ok at " + point(middleOnScreen(ok)) + "\n";
+    }
+    if (myAccount != nullptr && myAccount->getState() == 9) {
+        const NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+        out += "scene: tutorial stage " + std::to_string(myAccount->getNewuser()) + " step " +
+               std::to_string(novice != nullptr ? novice->getScriptValue() : 0) + "\n";
+    }
+}
+
 }  // namespace
 
 namespace TownReport {
@@ -112,6 +155,7 @@ namespace TownReport {
 void install() {
     engine::setSceneReporter([](engine::Scene* scene, std::string& out) {
         if (auto* town = dynamic_cast<OperationScene*>(scene)) describeTown(*town, out);
+        if (scene != nullptr) describeTutorial(*scene, out);
     });
 }
 

@@ -12,7 +12,10 @@ namespace TownReport {
  * display's bars shown as "bar <name> <value>" (food, gcoin, heart, energy, gems, workqueue); one
  * "menu button <type> at <x> <y>" per button of the building row shown; the open windows as
  * "window <class> name "<name>" tag <t>" with "window button tag <t> at <x> <y>" for each of their shown
- * buttons. Other scenes get nothing. Main thread.
+ * buttons. Any scene also gets, when shown, the intro cartoon as "cartoon page <p> waiting|playing",
+ * a choice panel's cards as "choice card <i> id <people or species id> at <x> <y>" (" selected"
+ * added for a chosen one) and "choice ok at <x> <y>", and, for an account in the tutorial,
+ * "tutorial stage <s> step <current step id, 0 for none>". Main thread.
  */
 void install();
 
