@@ -474,7 +474,18 @@ int main(int argc, char** argv) {
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}}));
+           {"button_style_revtrape_right.png", 20, 64},
+           // The academy's buttons, its research cards' picture and its time bars.
+           {"button_style_trape_left.png", 20, 64},
+           {"button_style_trape_center.png", 8, 64},
+           {"button_style_trape_right.png", 20, 64},
+           {"button_style_paralle_left.png", 20, 64},
+           {"button_style_paralle_center.png", 8, 64},
+           {"button_style_paralle_right.png", 20, 64},
+           {"button_style_revtrape_medium.png", 84, 54},
+           {"icon_back.png", 32, 32},
+           {"icon_research.png", 64, 64},
+           {"9sprites_loading_background02.png", 11, 36}}));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));

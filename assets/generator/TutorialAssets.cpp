@@ -110,7 +110,25 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
         prependRows(*stories, story(13501, {{kGuide, "STORY_13501_1"}, {0, "STORY_13501_2"}}) + "," +
                                   story(13502, {{kKeeper, "STORY_13502_1"}}) + "," +
                                   story(13503, {{kKeeper, "STORY_13503_1"}}) + "," +
-                                  story(13504, {{kGuide, "STORY_13504_1"}}));
+                                  story(13504, {{kGuide, "STORY_13504_1"}}) + "," +
+                                  story(13527, {{kGuide, "STORY_13527_1"}}) + "," +
+                                  story(13602, {{kGuide, "STORY_13602_1"}}));
+    }
+    if (std::string* functions = find(tables, "gameFunction.sc")) {
+        appendRows(*functions, R"({"gfid":6020,"unkey":"FUNCTION_ACADEMY","state":0,"show":1})");
+    }
+    // The academy's research the tutorial starts and finishes for nothing.
+    // Its category is the first one's child type: the academy points at a research through its type's parent.
+    if (std::string* types = find(tables, "researchType.sc")) {
+        appendRows(*types, R"({"rtid":8011,"prertid":8001,"sort":1,"name":"RESEARCH_TYPE_11"})");
+    }
+    if (std::string* research = find(tables, "researchInfo.sc")) {
+        // Each card of the academy shows its research's picture.
+        extendRow(*research, "\"riid\":8106,", R"("icon":"icon_research.png")");
+        appendRows(*research, R"({"riid":8102,"rtid":8011,"upgrade":1,"sort":2,"name":"RESEARCH_8102","icon":"icon_research.png"})");
+    }
+    if (std::string* levels = find(tables, "researchLevel.sc")) {
+        appendRows(*levels, R"({"rlid":81021,"riid":8102,"level":1,"researchtime":60})");
     }
     appendMembers(texts, R"("TXT_NEWUSER_GUIDE_FIGURE1_TXT":"Far away, an island floats above the clouds.",)"
                          R"("TXT_NEWUSER_GUIDE_FIGURE3_TXT":"Its keeper has gone missing.",)"
@@ -129,7 +147,9 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("STORY_13501_1":"Welcome to your island!","STORY_13501_2":"Thank you, Anna.",)"
                          R"("STORY_13502_1":"Your pet will follow you everywhere.",)"
                          R"("STORY_13503_1":"Here is your pocket: it keeps what you buy.",)"
-                         R"("STORY_13504_1":"The airship is off. Open your pocket.")");
+                         R"("STORY_13504_1":"The airship is off. Open your pocket.",)"
+                         R"("STORY_13527_1":"The academy teaches new things. Let us start a research.",)"
+                         R"("STORY_13602_1":"Well done! Now open your pocket again.","RESEARCH_8102":"Sowing","RESEARCH_TYPE_11":"Fields")");
     pages(w);
     for (int i = 1; i <= 4; ++i) {
         const std::string base = "people_main" + std::to_string(i);

@@ -71,7 +71,7 @@ std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
-                                        327175, 327177, 326699, 326700, 326701};
+                                        327175, 327177, 326699, 326700, 326701, 326657, 326658};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -289,6 +289,7 @@ FUNCTION::mUserEvent demoEvents() {
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
     _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
+    _tutorialAccounts[TutorialData::kAcademyUid] = academyTutorialAccount();
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
     _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
@@ -328,8 +329,8 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
     // Taken without an answer: collecting, finishing a build, an adventure's end, a battle's result, a cloud's gift.
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
-    // Taken without an answer: the tutorial's role choice and its stage reports.
-    for (uint32_t id : {326700u, 326699u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer: the tutorial's role choice and its stage reports, a research's start and its finishing.
+    for (uint32_t id : {326700u, 326699u, 326657u, 326658u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
     serveAccounts();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
@@ -343,30 +344,101 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
 
 int uidForDevice(const std::string& udid) {
     if (udid == TutorialData::kFreshDevice) return TutorialData::kFreshUid;
+    if (udid == TutorialData::kAcademyDevice) return TutorialData::kAcademyUid;
     return DemoServer::kUid;
 }
 
-scripts::GameValues freshTutorialAccount() {
-    // The demo account's island, lists and answers, held by a new player: no role, no pet, no team yet.
+namespace {
+
+// The demo account's island, lists and answers held by a player in the tutorial at `stage`, with
+// the team of `pets` (user pet ids, 0 for an empty place).
+scripts::GameValues tutorialAccount(int uid, int stage, const std::string& pets) {
     scripts::GameValues v = demoAccount();
     LOADING::mUserInfo& u = v.userInfo;
-    u.set_uid(TutorialData::kFreshUid);
+    u.set_uid(uid);
     const std::string name = "New Keeper";
     u.set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
-    u.set_ppid(0);
     u.set_exp(0);
     u.set_state(9);
-    u.set_newuser(0);
+    u.set_newuser(stage);
     LOADING::mUserPartner partners;
     auto* team = partners.add_partnerlist();
     team->set_ubpid(31);
     team->set_type(0);
-    team->set_uid(TutorialData::kFreshUid);
-    team->set_pets("[0,0,0]");
+    team->set_uid(uid);
+    team->set_pets(pets);
     for (scripts::ListMessage& list : v.lists) {
-        if (list.first == 391691) list.second = block(LOADING::mUserPets{});
         if (list.first == 391694) list.second = block(partners);
     }
+    return v;
+}
+
+// The starting pet of a species at a level-1 experience.
+void addStarter(LOADING::mUserPets& pets, int species) {
+    auto* pet = pets.add_petlist();
+    pet->set_upid(TutorialData::kStarterUpid);
+    pet->set_piid(species);
+    pet->set_state(0);
+    pet->set_exp(0);
+    pet->set_quality("[1,1,1]");
+    pet->set_masteryslots("[0,0,0]");
+    pet->set_learnmastery("[]");
+    pet->set_helps("[]");
+}
+
+void replaceList(scripts::GameValues& v, uint32_t id, std::vector<uint8_t> body) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first == id) {
+            list.second = std::move(body);
+            return;
+        }
+    }
+    v.lists.emplace_back(id, std::move(body));
+}
+
+// The account's game functions with one more, open and seen.
+void openFunction(scripts::GameValues& v, int gfid) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first != 391700) continue;
+        BodyReader in(list.second);
+        const auto bytes = in.block();
+        FUNCTION::mUserFunction functions;
+        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), functions);
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(0);
+        f->set_newflag(0);
+        list.second = block(functions);
+    }
+}
+
+}  // namespace
+
+scripts::GameValues freshTutorialAccount() {
+    // No role, no pet, no team yet.
+    scripts::GameValues v = tutorialAccount(TutorialData::kFreshUid, 0, "[0,0,0]");
+    v.userInfo.set_ppid(0);
+    replaceList(v, 391691, block(LOADING::mUserPets{}));
+    return v;
+}
+
+scripts::GameValues academyTutorialAccount() {
+    // Past both battles and the rename: the role, the starting pet in the team, the academy standing.
+    scripts::GameValues v = tutorialAccount(TutorialData::kAcademyUid, 13, "[" + std::to_string(TutorialData::kStarterUpid) + ",0,0]");
+    v.userInfo.set_ppid(TutorialData::kRole);
+    LOADING::mUserPets pets;
+    addStarter(pets, TutorialData::kStarterSpecies);
+    replaceList(v, 391691, block(pets));
+    LOADING::mUserResearch research;
+    auto* row = research.add_researchlist();
+    row->set_riid(TutorialData::kFreeResearch);
+    row->set_rlid(0);
+    row->set_state(0);
+    row->set_newflag(0);
+    row->set_finishtime(0);
+    row->set_number(1);
+    replaceList(v, 391692, block(research));
+    openFunction(v, TutorialData::kAcademyFunction);
     return v;
 }
 
@@ -383,17 +455,7 @@ void DemoServer::serveAccounts() {
         in.i32();
         const auto species = in.i32();
         LOADING::mUserPets pets;
-        if (species) {
-            auto* pet = pets.add_petlist();
-            pet->set_upid(TutorialData::kStarterUpid);
-            pet->set_piid(*species);
-            pet->set_state(0);
-            pet->set_exp(0);
-            pet->set_quality("[1,1,1]");
-            pet->set_masteryslots("[0,0,0]");
-            pet->set_learnmastery("[]");
-            pet->set_helps("[]");
-        }
+        if (species) addStarter(pets, *species);
         _game->reply(conn, 391979, block(pets));
     });
 }

@@ -146,10 +146,22 @@ struct TutorialData {
     static constexpr int kFreshUid = 1101;
     /** The pet the first-pet choice brings. */
     static constexpr int kStarterUpid = 51;
+    /** C: at stage 13, past the rename, with the academy and its free research not started. */
+    static constexpr const char* kAcademyDevice = "demo-tutorial-academy";
+    static constexpr int kAcademyUid = 1103;
+    /** The role and the starting pet's species of the accounts past the choices. */
+    static constexpr int kRole = 5001;
+    static constexpr int kStarterSpecies = 1001;
+    /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"). */
+    static constexpr int kFreeResearch = 8102;
+    /** "FUNCTION_ACADEMY": the display's academy button. */
+    static constexpr int kAcademyFunction = 6020;
 };
 
 /** Account A as the game server sends it at login. */
 engine::test::scripts::GameValues freshTutorialAccount();
+/** Account C as the game server sends it at login. */
+engine::test::scripts::GameValues academyTutorialAccount();
 /** The user id the login answers a device id with: a tutorial account's, else the demo account's. */
 int uidForDevice(const std::string& udid);
 

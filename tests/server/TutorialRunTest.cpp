@@ -19,6 +19,7 @@
 #include "support/harness/Touches.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -89,6 +90,26 @@ protected:
         frames().step();
     }
     static NoviceScriptManager* novice() { return myAccount->getPNoviceScriptManager(); }
+    /** The screen point the tutorial's hand guards (its touch shield's middle); none while no hand is up. */
+    static std::optional<engine::Vec2> guarded() {
+        ArrowsSprite* arrows = ArrowsSprite::getInstance();
+        if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
+        return Touches::centreOf(arrows->getShield());
+    }
+    /** Taps what the hand points at, again while it stays, until the tutorial stands at `step`. */
+    bool followHandTo(int step) {
+        for (int i = 0; i < 60 && novice()->getScriptValue() != step; ++i) {
+            if (!until([&] { return guarded().has_value() || novice()->getScriptValue() == step; }, 600)) {
+                ADD_FAILURE() << "no hand at step " << novice()->getScriptValue();
+                return false;
+            }
+            if (novice()->getScriptValue() == step) break;
+            frames().runFor(0.5);  // a window slides in, a card's debounce passes
+            if (const auto at = guarded()) touches.tap(*at);
+            frames().step();
+        }
+        return novice()->getScriptValue() == step;
+    }
 
     Touches touches;
 };
@@ -156,6 +177,33 @@ TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesToThePocket
         ArrowsSprite::getInstance()->getHand()->getPosition());
     EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
     EXPECT_GT(hand.y, button.y);
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeResearch) {
+    const uint32_t uid = TutorialData::kAcademyUid;
+    startAs(TutorialData::kAcademyDevice);
+    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(myAccount->getNewuser(), 13);
+
+    ASSERT_TRUE(tapThrough(13527));
+    // The academy button, the research's category and card, its start, its finish and the window's close.
+    ASSERT_TRUE(followHandTo(101400)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 15);
+    ASSERT_TRUE(untilSent(326658));
+    EXPECT_EQ(sent(326657), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1}}));
+    EXPECT_EQ(sent(326658), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1, 0}}));
+
+    ASSERT_TRUE(tapThrough(13602));
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101410; }, 300));
+    auto* town = shown<NoviceGuideOperationScene>();
+    ASSERT_NE(town, nullptr);
+    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_TRUE(guarded().has_value());
+    EXPECT_EQ(*guarded(), Touches::centreOf(pocket)) << "the hand guards the pocket button";
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
