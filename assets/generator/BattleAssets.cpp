@@ -330,13 +330,8 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
 }
 
 std::string battleSounds() {
-    std::string out;
     // The battle's music and stings, and the adventure's music the battle hands back to.
-    for (const char* key : {"battle_background", "battle_win", "battle_defeat", "pet_get", "adventure_background"}) {
-        if (!out.empty()) out += ",";
-        out += std::string("\"") + key + "," + key + ".mp3\"";
-    }
-    return out;
+    return soundEntries({"battle_background", "battle_win", "battle_defeat", "pet_get", "adventure_background"});
 }
 
 }  // namespace generator

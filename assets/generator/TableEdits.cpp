@@ -45,4 +45,13 @@ void extendRow(std::string& document, const std::string& key, const std::string&
     document.insert(at + key.size(), members + ",");
 }
 
+std::string soundEntries(std::initializer_list<const char*> keys) {
+    std::string out;
+    for (const char* key : keys) {
+        if (!out.empty()) out += ",";
+        out += std::string("\"") + key + "," + key + ".mp3\"";
+    }
+    return out;
+}
+
 }  // namespace generator

@@ -1,6 +1,7 @@
-// Edits of the generated table documents: rows and members added where a later set of assets needs them.
+// Edits of the generated table documents: rows and members added where a later set of assets needs them, and sound entries.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,5 +23,8 @@ void prependRows(std::string& document, const std::string& rows);
 void appendMembers(std::string& document, const std::string& members);
 /** Adds comma-separated members to the row holding `key` (for example "\"piid\":1001,"), right after it. */
 void extendRow(std::string& document, const std::string& key, const std::string& members);
+
+/** The sound table's "base" entries for these keys, each played from "<key>.mp3": "key,file" texts joined by ",". */
+std::string soundEntries(std::initializer_list<const char*> keys);
 
 }  // namespace generator

@@ -1,5 +1,6 @@
 // The town's files of the packaged resource root: the island map and its halves, building and overlay scenes, figure sheets, the display's pictures.
 #include "TownAssets.h"
+#include "TableEdits.h"
 
 #include <initializer_list>
 #include <string>
@@ -156,13 +157,8 @@ std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> f
 }
 
 std::string townSounds() {
-    std::string out;
-    for (const char* key : {"home_music", "button_click", "level_up", "food_collect", "gcoin_collect", "building_move",
-                            "building_finished", "building_construct", "building_cannot_place"}) {
-        if (!out.empty()) out += ",";
-        out += std::string("\"") + key + "," + key + ".mp3\"";
-    }
-    return out;
+    return soundEntries({"home_music", "button_click", "level_up", "food_collect", "gcoin_collect", "building_move",
+                         "building_finished", "building_construct", "building_cannot_place"});
 }
 
 std::string blockedLattice(int n) {

@@ -174,12 +174,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
 }
 
 std::string tutorialSounds() {
-    std::string out;
-    for (const char* key : {"illustration_backgroud", "voice_5001", "voice_5002", "voice_5003", "voice_5004"}) {
-        if (!out.empty()) out += ",";
-        out += std::string("\"") + key + "," + key + ".mp3\"";
-    }
-    return out;
+    return soundEntries({"illustration_backgroud", "voice_5001", "voice_5002", "voice_5003", "voice_5004"});
 }
 
 }  // namespace generator

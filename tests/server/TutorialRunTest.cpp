@@ -14,6 +14,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
+#include "UI/NodeSearch.h"
 #include "UI/SayDialog.h"
 #include "platform/FakeJavaSide.h"
 #include "support/harness/Touches.h"
@@ -27,20 +28,9 @@ using demo::TutorialData;
 using demo_test::words;
 using engine::test::Touches;
 
-// The first node of type T under `root`, depth first; null when there is none.
-template <class T>
-T* findIn(engine::Node* root) {
-    if (root == nullptr) return nullptr;
-    if (auto* found = dynamic_cast<T*>(root)) return found;
-    for (engine::Node* child : root->getChildren()) {
-        if (T* found = findIn<T>(child)) return found;
-    }
-    return nullptr;
-}
-
 template <class T>
 T* shown() {
-    return findIn<T>(engine::Director::getInstance()->getRunningScene());
+    return NodeSearch::firstBelow<T>(engine::Director::getInstance()->getRunningScene());
 }
 
 class TutorialRunTest : public demo_test::DemoRunEnv {

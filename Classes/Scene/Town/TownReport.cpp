@@ -19,6 +19,7 @@
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
+#include "UI/NodeSearch.h"
 #include "UI/WindowManager.h"
 
 #include "engine/scene/SceneReport.h"
@@ -112,24 +113,13 @@ void describeTown(OperationScene& scene, std::string& out) {
     }
 }
 
-// The first node of type T at or under `node`, depth first.
-template <class T>
-T* findBelow(engine::Node* node) {
-    if (node == nullptr) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (engine::Node* child : node->getChildren()) {
-        if (T* found = findBelow<T>(child)) return found;
-    }
-    return nullptr;
-}
-
 // The intro cartoon's page, the choice panel's cards and OK button, and the tutorial's stage and step.
 void describeTutorial(engine::Scene& scene, std::string& out) {
-    if (const NoviceGuideCG* cartoon = findBelow<NoviceGuideCG>(&scene)) {
+    if (const NoviceGuideCG* cartoon = NodeSearch::firstBelow<NoviceGuideCG>(&scene)) {
         out += "scene: cartoon page " + std::to_string(cartoon->getPage()) + (cartoon->isWaiting() ? " waiting" : " playing") +
                "\n";
     }
-    if (const NoviceChoicePanel* panel = findBelow<NoviceChoicePanel>(&scene)) {
+    if (const NoviceChoicePanel* panel = NodeSearch::firstBelow<NoviceChoicePanel>(&scene)) {
         const auto& cards = panel->getCards();
         for (std::size_t i = 0; i < cards.size(); ++i) {
             const ChooseHeroButton* card = cards[i];
