@@ -485,7 +485,26 @@ int main(int argc, char** argv) {
            {"button_style_revtrape_medium.png", 84, 54},
            {"icon_back.png", 32, 32},
            {"icon_research.png", 64, 64},
-           {"9sprites_loading_background02.png", 11, 36}}));
+           {"9sprites_loading_background02.png", 11, 36},
+           // The my-pets window and the pet detail page.
+           {"button_style_paralle_small.png", 40, 40},
+           {"icon_arrowdown.png", 24, 24},
+           {"icon_element_fire.png", 32, 32},
+           {"icon_element_none.png", 32, 32},
+           {"icon_element_soil.png", 32, 32},
+           {"icon_element_water.png", 32, 32},
+           {"icon_quality_back_1-2.png", 96, 96},
+           {"icon_quality_back_3-4.png", 96, 96},
+           {"icon_quality_back_5.png", 96, 96},
+           {"icon_star.png", 16, 16},
+           {"item_background02_back.png", 64, 64},
+           {"item_background02_content.png", 64, 64},
+           {"dash_backgournd.png", 8, 8},
+           {"separator_background01.png", 4, 8},
+           {"icon_release_pet.png", 32, 32},
+           {"icon_changename.png", 32, 32},
+           {"pet_icon.png", 64, 64},
+           {"item_evolve.png", 64, 64}}));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
     w.file("res/all/loading_logo_back.png", png(256, 96));

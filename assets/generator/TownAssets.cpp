@@ -73,12 +73,12 @@ constexpr const char* kPetScene = R"({"sceneFile": 1, "root": {"class": "petNode
 )";
 
 // The walking pet's animations, by the figure's kinds and facings.
-std::vector<Frame> petFrames() {
+std::vector<Frame> petFrames(const std::string& base) {
     std::vector<Frame> frames{{"character_shadow.png", 48, 24}, {"icon_material_seed.png", 32, 32}};
     for (const char* kind : {"idle", "walk", "cheer", "select", "skill"}) {
         for (const char* face : {"rb", "rt", "b"}) {
             for (int i = 0; i < 2; ++i) {
-                frames.push_back({std::string(kPetArtBase) + "_" + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
+                frames.push_back({base + "_" + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
             }
         }
     }
@@ -207,11 +207,15 @@ void writeTownAssets(Writer& w) {
     w.file("res/all/ccbi/icon_new_message.ccbi", overlayScene({"idle"}));
     w.file("res/all/ccbi/farmland_watering.ccbi", overlayScene({"idle"}));
 
-    // The demo pets' breed: its figure sheet and scene file, found through "res/pets/<base>".
-    const std::string pets = std::string("res/pets/") + kPetArtBase + "/" + kPetArtBase;
-    sheet(w, pets + ".plist", petFrames());
-    w.file(pets + ".ccbi", kPetScene);
+    writePetFigure(w, kPetArtBase);
     writeHeroFigure(w, "people_1");
+}
+
+void writePetFigure(Writer& w, const std::string& base) {
+    // Its figure sheet and scene file, found through "res/pets/<base>".
+    const std::string pets = "res/pets/" + base + "/" + base;
+    sheet(w, pets + ".plist", petFrames(base));
+    w.file(pets + ".ccbi", kPetScene);
 }
 
 void writeHeroFigure(Writer& w, const std::string& base) {

@@ -104,6 +104,23 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
         for (int piid : {1001, 1002}) {
             extendRow(*forms, "\"piid\":" + std::to_string(piid) + ",", R"("intro":"PET_INTRO_)" + std::to_string(piid) + "\"");
         }
+        // The starting pet of the pets stretch: a top level of 2, then two evolve items make it form 1012.
+        appendRows(*forms, R"({"piid":1011,"pbid":11,"petno":11,"prepiid":0,"nextpiid":1012,"star":2,"trait":1,"psid":1,)"
+                           R"("attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2,"speed":100,)"
+                           R"("cantame":0,"evolveiiid":3201,"evolvevalue":2,"name":"PET_11","intro":"PET_INTRO_1011","rsicon":"pet_icon.png"},)"
+                           R"({"piid":1012,"pbid":11,"petno":12,"prepiid":1011,"nextpiid":0,"star":3,"trait":1,"psid":1,)"
+                           R"("attack":[1300,1500],"health":[6000,7000],"attackwait":[900,800],"maxlevel":4,"speed":100,)"
+                           R"("cantame":0,"name":"PET_12","intro":"PET_INTRO_1012","rsicon":"pet_icon.png"})");
+    }
+    // Their breed feeds without a cool-down.
+    if (std::string* breeds = find(tables, "petsBreed.sc")) {
+        appendRows(*breeds, R"({"pbid":11,"pcid":1,"pfid":100,"pcdid":0,"cdlevel":1,"rsbase":"petbreed_11.ccbi"})");
+    }
+    if (std::string* types = find(tables, "itemType.sc")) {
+        appendRows(*types, R"({"itid":3010,"preitid":0,"sort":2,"name":"ITEM_TYPE_EVOLVE","unkey":"ITEM_TYPE_EVOLVE"})");
+    }
+    if (std::string* items = find(tables, "itemInfo.sc")) {
+        appendRows(*items, R"({"iiid":3201,"itid":3010,"sort":1,"icon":"item_evolve.png","name":"ITEM_EVOLVE"})");
     }
     // Before the table's type-1 row, whose "say" list ends the loading.
     if (std::string* stories = find(tables, "story.sc")) {
@@ -111,6 +128,10 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                                   story(13502, {{kKeeper, "STORY_13502_1"}}) + "," +
                                   story(13503, {{kKeeper, "STORY_13503_1"}}) + "," +
                                   story(13504, {{kGuide, "STORY_13504_1"}}) + "," +
+                                  story(13506, {{kGuide, "STORY_13506_1"}}) + "," +
+                                  story(13507, {{kGuide, "STORY_13507_1"}}) + "," +
+                                  story(13508, {{kGuide, "STORY_13508_1"}}) + "," +
+                                  story(13509, {{kGuide, "STORY_13509_1"}}) + "," +
                                   story(13527, {{kGuide, "STORY_13527_1"}}) + "," +
                                   story(13602, {{kGuide, "STORY_13602_1"}}));
     }
@@ -148,6 +169,12 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("STORY_13502_1":"Your pet will follow you everywhere.",)"
                          R"("STORY_13503_1":"Here is your pocket: it keeps what you buy.",)"
                          R"("STORY_13504_1":"The airship is off. Open your pocket.",)"
+                         R"("STORY_13506_1":"Your pets live here: tap the pets button.",)"
+                         R"("STORY_13507_1":"Feed your pet to make it grow.",)"
+                         R"("STORY_13508_1":"It has grown up: now it can evolve.",)"
+                         R"("STORY_13509_1":"Let us explore the island beyond the clouds.",)"
+                         R"("PET_11":"Sprout","PET_12":"Bloom","PET_INTRO_1011":"A seedling pet.","PET_INTRO_1012":"A pet in flower.",)"
+                         R"("ITEM_EVOLVE":"Evolve stone",)"
                          R"("STORY_13527_1":"The academy teaches new things. Let us start a research.",)"
                          R"("STORY_13602_1":"Well done! Now open your pocket again.","RESEARCH_8102":"Sowing","RESEARCH_TYPE_11":"Fields")");
     pages(w);
@@ -157,6 +184,10 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
         w.file("res/all/scene/" + base + "_rsbase.ccbi", roleFigure());
         w.file("res/all/scene/" + base + "_face.ccbi", face(100 + 10 * i));
     }
+    writePetFigure(w, "petbreed_11");
+    w.file("res/all/scene/pet_level_up_effect.ccbi",
+           R"({"sceneFile":1,"root":{"class":"Node","size":[64,64]},"sequences":[)" + timeline("play", 1.0, {}) +
+               R"(],"autoPlay":"play"})");
     w.file("res/all/scene/people_npc_anna_face.ccbi", face(100));
     w.file("res/all/scene/people_npc_lee_face.ccbi", face(101));
     w.file("res/all/begining_story_4.png", png(1136, 640));
@@ -174,7 +205,8 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
 }
 
 std::string tutorialSounds() {
-    return soundEntries({"illustration_backgroud", "voice_5001", "voice_5002", "voice_5003", "voice_5004"});
+    return soundEntries({"illustration_backgroud", "voice_5001", "voice_5002", "voice_5003", "voice_5004", "pet_upgrade",
+                         "pet_evolve"});
 }
 
 }  // namespace generator

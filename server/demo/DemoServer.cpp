@@ -71,7 +71,7 @@ std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
-                                        327175, 327177, 326699, 326700, 326701, 326657, 326658};
+                                        327175, 327177, 326699, 326700, 326701, 326657, 326658, 326660, 326671};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -289,6 +289,7 @@ FUNCTION::mUserEvent demoEvents() {
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
     _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
+    _tutorialAccounts[TutorialData::kPetsUid] = petsTutorialAccount();
     _tutorialAccounts[TutorialData::kAcademyUid] = academyTutorialAccount();
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
@@ -329,8 +330,9 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
     // Taken without an answer: collecting, finishing a build, an adventure's end, a battle's result, a cloud's gift.
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
-    // Taken without an answer: the tutorial's role choice and its stage reports, a research's start and its finishing.
-    for (uint32_t id : {326700u, 326699u, 326657u, 326658u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer: the tutorial's role choice and its stage reports, a research's start and its
+    // finishing, a feed and an evolution.
+    for (uint32_t id : {326700u, 326699u, 326657u, 326658u, 326660u, 326671u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
     serveAccounts();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
@@ -344,6 +346,7 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
 
 int uidForDevice(const std::string& udid) {
     if (udid == TutorialData::kFreshDevice) return TutorialData::kFreshUid;
+    if (udid == TutorialData::kPetsDevice) return TutorialData::kPetsUid;
     if (udid == TutorialData::kAcademyDevice) return TutorialData::kAcademyUid;
     return DemoServer::kUid;
 }
@@ -373,11 +376,12 @@ scripts::GameValues tutorialAccount(int uid, int stage, const std::string& pets)
     return v;
 }
 
-// The starting pet of a species at a level-1 experience.
+// The starting pet of a species at a level-1 experience, marked as the first choice's (way 1).
 void addStarter(LOADING::mUserPets& pets, int species) {
     auto* pet = pets.add_petlist();
     pet->set_upid(TutorialData::kStarterUpid);
     pet->set_piid(species);
+    pet->set_getway(1);
     pet->set_state(0);
     pet->set_exp(0);
     pet->set_quality("[1,1,1]");
@@ -419,6 +423,21 @@ scripts::GameValues freshTutorialAccount() {
     scripts::GameValues v = tutorialAccount(TutorialData::kFreshUid, 0, "[0,0,0]");
     v.userInfo.set_ppid(0);
     replaceList(v, 391691, block(LOADING::mUserPets{}));
+    return v;
+}
+
+scripts::GameValues petsTutorialAccount() {
+    // Past the pocket: the role, the starting pet of a form that evolves, its evolve items.
+    scripts::GameValues v = tutorialAccount(TutorialData::kPetsUid, 4, "[" + std::to_string(TutorialData::kStarterUpid) + ",0,0]");
+    v.userInfo.set_ppid(TutorialData::kRole);
+    LOADING::mUserPets pets;
+    addStarter(pets, TutorialData::kEvolvingSpecies);
+    replaceList(v, 391691, block(pets));
+    LOADING::mUserItem items;
+    auto* item = items.add_itemlist();
+    item->set_iiid(TutorialData::kEvolveItem);
+    item->set_value(TutorialData::kEvolveCount);
+    replaceList(v, 391693, block(items));
     return v;
 }
 

@@ -146,6 +146,12 @@ struct TutorialData {
     static constexpr int kFreshUid = 1101;
     /** The pet the first-pet choice brings. */
     static constexpr int kStarterUpid = 51;
+    /** B: at stage 4, with a starting pet below its form's top level, food, and the evolve items. */
+    static constexpr const char* kPetsDevice = "demo-tutorial-pets";
+    static constexpr int kPetsUid = 1102;
+    static constexpr int kEvolvingSpecies = 1011;  // top level 2, next form 1012
+    static constexpr int kEvolveItem = 3201;
+    static constexpr int kEvolveCount = 2;
     /** C: at stage 13, past the rename, with the academy and its free research not started. */
     static constexpr const char* kAcademyDevice = "demo-tutorial-academy";
     static constexpr int kAcademyUid = 1103;
@@ -160,6 +166,8 @@ struct TutorialData {
 
 /** Account A as the game server sends it at login. */
 engine::test::scripts::GameValues freshTutorialAccount();
+/** Account B as the game server sends it at login. */
+engine::test::scripts::GameValues petsTutorialAccount();
 /** Account C as the game server sends it at login. */
 engine::test::scripts::GameValues academyTutorialAccount();
 /** The user id the login answers a device id with: a tutorial account's, else the demo account's. */

@@ -86,6 +86,25 @@ protected:
         if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
         return Touches::centreOf(arrows->getShield());
     }
+    /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at. */
+    bool playTo(int step) {
+        for (int i = 0; i < 120 && novice()->getScriptValue() != step; ++i) {
+            if (!until([&] { return shown<SayDialog>() != nullptr || guarded().has_value() || novice()->getScriptValue() == step; },
+                       600)) {
+                ADD_FAILURE() << "nothing to tap at step " << novice()->getScriptValue();
+                return false;
+            }
+            if (novice()->getScriptValue() == step) break;
+            if (const SayDialog* dialog = shown<SayDialog>()) {
+                if (!tapThrough(dialog->getSayId())) return false;
+                continue;
+            }
+            frames().runFor(0.5);
+            if (const auto at = guarded()) touches.tap(*at);
+            frames().step();
+        }
+        return novice()->getScriptValue() == step;
+    }
     /** Taps what the hand points at, again while it stays, until the tutorial stands at `step`. */
     bool followHandTo(int step) {
         for (int i = 0; i < 60 && novice()->getScriptValue() != step; ++i) {
@@ -194,6 +213,36 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     ASSERT_NE(pocket, nullptr);
     ASSERT_TRUE(guarded().has_value());
     EXPECT_EQ(*guarded(), Touches::centreOf(pocket)) << "the hand guards the pocket button";
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsFeedTheStartingPetToItsTopAndEvolveIt) {
+    const uint32_t uid = TutorialData::kPetsUid;
+    startAs(TutorialData::kPetsDevice);
+    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(myAccount->getNewuser(), 4);
+
+    // Dialogue 13506, the flying pets icon and its hand, the my-pets window, dialogue 13507, the feeds to the
+    // top level, dialogue 13508, the evolution and the window's close.
+    ASSERT_TRUE(playTo(100400)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 5);
+    ASSERT_TRUE(untilSent(326671));
+    EXPECT_EQ(sent(326671), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kStarterUpid}}));
+    // The feeds [uid, pet, count] that brought the pet to its top level, which the evolution needs.
+    uint32_t feeds = 0;
+    for (const std::vector<uint32_t>& body : sent(326660)) {
+        ASSERT_EQ(body.size(), 3u);
+        EXPECT_EQ(body[0], uid);
+        EXPECT_EQ(body[1], static_cast<uint32_t>(TutorialData::kStarterUpid));
+        feeds += body[2];
+    }
+    EXPECT_GT(feeds, 0u);
+    const ZQMyPetBreedInfo* pet = myAccount->getPetsManager()->getMyPetBreedInfoForUpid(TutorialData::kStarterUpid);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->getPetInfo(), nullptr);
+    EXPECT_EQ(pet->getPetInfo()->getPiid(), 1012) << "the next form";
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
