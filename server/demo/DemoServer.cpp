@@ -416,6 +416,16 @@ void openFunction(scripts::GameValues& v, int gfid) {
     }
 }
 
+// A player past the choices, resuming at `stage`: the role, and the starting pet of that species alone in the team.
+scripts::GameValues resumingAccount(int uid, int stage, int species) {
+    scripts::GameValues v = tutorialAccount(uid, stage, "[" + std::to_string(TutorialData::kStarterUpid) + ",0,0]");
+    v.userInfo.set_ppid(TutorialData::kRole);
+    LOADING::mUserPets pets;
+    addStarter(pets, species);
+    replaceList(v, 391691, block(pets));
+    return v;
+}
+
 }  // namespace
 
 scripts::GameValues freshTutorialAccount() {
@@ -428,11 +438,7 @@ scripts::GameValues freshTutorialAccount() {
 
 scripts::GameValues petsTutorialAccount() {
     // Past the pocket: the role, the starting pet of a form that evolves, its evolve items.
-    scripts::GameValues v = tutorialAccount(TutorialData::kPetsUid, 4, "[" + std::to_string(TutorialData::kStarterUpid) + ",0,0]");
-    v.userInfo.set_ppid(TutorialData::kRole);
-    LOADING::mUserPets pets;
-    addStarter(pets, TutorialData::kEvolvingSpecies);
-    replaceList(v, 391691, block(pets));
+    scripts::GameValues v = resumingAccount(TutorialData::kPetsUid, 4, TutorialData::kEvolvingSpecies);
     LOADING::mUserItem items;
     auto* item = items.add_itemlist();
     item->set_iiid(TutorialData::kEvolveItem);
@@ -443,11 +449,7 @@ scripts::GameValues petsTutorialAccount() {
 
 scripts::GameValues academyTutorialAccount() {
     // Past both battles and the rename: the role, the starting pet in the team, the academy standing.
-    scripts::GameValues v = tutorialAccount(TutorialData::kAcademyUid, 13, "[" + std::to_string(TutorialData::kStarterUpid) + ",0,0]");
-    v.userInfo.set_ppid(TutorialData::kRole);
-    LOADING::mUserPets pets;
-    addStarter(pets, TutorialData::kStarterSpecies);
-    replaceList(v, 391691, block(pets));
+    scripts::GameValues v = resumingAccount(TutorialData::kAcademyUid, 13, TutorialData::kStarterSpecies);
     LOADING::mUserResearch research;
     auto* row = research.add_researchlist();
     row->set_riid(TutorialData::kFreeResearch);
