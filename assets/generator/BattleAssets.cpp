@@ -1,5 +1,6 @@
 // The demo data set's battle: globals, texts, forms, skills and effects, and the files a test battle against the demo enemies loads.
 #include "BattleAssets.h"
+#include "TableEdits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,44 +8,6 @@
 
 namespace generator {
 namespace {
-
-// A generated document that lacks the shape an addition relies on is a fault of the generator itself.
-void shapeFault(const std::string& what) {
-    std::fprintf(stderr, "resource-generator: %s\n", what.c_str());
-    std::exit(1);
-}
-
-// The document of that name in `files`; null when there is none.
-std::string* find(Files& files, const std::string& name) {
-    for (auto& [file, bytes] : files) {
-        if (file == name) return &bytes;
-    }
-    return nullptr;
-}
-
-// Adds comma-separated rows at the end of the document's first list ("[...]}}" closing it).
-void appendRows(std::string& document, const std::string& rows) {
-    const std::size_t end = document.rfind("]}}");
-    if (end == std::string::npos) shapeFault("a table without a row list");
-    const bool empty = end > 0 && document[end - 1] == '[';
-    document.insert(end, (empty ? "" : ",") + rows);
-}
-
-// Adds comma-separated members at the end of the document's inner object ("...}}" closing it).
-void appendMembers(std::string& document, const std::string& members) {
-    const std::size_t end = document.rfind("}}");
-    if (end == std::string::npos) shapeFault("a document without an inner object");
-    const bool empty = end > 0 && document[end - 1] == '{';
-    document.insert(end, (empty ? "" : ",") + members);
-}
-
-// Adds comma-separated members to the row holding `key` (for example "\"piid\":1001,"), right after it.
-void extendRow(std::string& document, const std::string& key, const std::string& members) {
-    const std::size_t at = document.find(key);
-    if (at == std::string::npos) shapeFault("no row " + key);
-    document.insert(at + key.size(), members + ",");
-}
-
 
 // Every form of the demo set is of breed 10; the pet files are that breed's.
 constexpr int kBreed = 10;
@@ -369,13 +332,8 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
 }
 
 std::string battleSounds() {
-    std::string out;
     // The battle's music and stings, and the adventure's music the battle hands back to.
-    for (const char* key : {"battle_background", "battle_win", "battle_defeat", "pet_get", "adventure_background"}) {
-        if (!out.empty()) out += ",";
-        out += std::string("\"") + key + "," + key + ".mp3\"";
-    }
-    return out;
+    return soundEntries({"battle_background", "battle_win", "battle_defeat", "pet_get", "adventure_background"});
 }
 
 }  // namespace generator

@@ -16,6 +16,7 @@
 #include "GeneratorOutput.h"
 #include "HouseAssets.h"
 #include "TownAssets.h"
+#include "TutorialAssets.h"
 #include "WorldAssets.h"
 
 #include "Foundation/SHAUtil.h"
@@ -93,7 +94,8 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>>& 
 
 void startupTables(Writer& w, int loginPort) {
     // The sound table the sound manager reads on its first use.
-    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + "," + generator::battleSounds() +
+    w.file("res/conf/music.sc", R"({"s_music":{"base":[)" + generator::townSounds() + "," + generator::battleSounds() + "," +
+                                       generator::tutorialSounds() +
                                        R"(],"guide":[]}})");
     w.file("res/conf/setting.sc",
            R"({"s_setting":{"sound":{"music":"true","effect":"true"},"language":{"lgkey":"en"}}})");
@@ -454,6 +456,7 @@ int main(int argc, char** argv) {
     }
     std::string text = texts();
     generator::addBattleAssets(tables, text, w);
+    generator::addTutorialAssets(tables, text, w);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -485,7 +488,13 @@ int main(int argc, char** argv) {
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}});
+           {"button_style_revtrape_right.png", 20, 64},
+           // The my-pets window and the pet detail page of the tutorial's pets.
+           {"icon_quality_back_5.png", 96, 96},
+           {"separator_background01.png", 4, 8},
+           {"icon_release_pet.png", 32, 32},
+           {"icon_changename.png", 32, 32},
+           {"item_evolve.png", 64, 64}});
     sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));

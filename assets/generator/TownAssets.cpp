@@ -1,5 +1,6 @@
 // The town's files of the packaged resource root: the island map and its halves, building and overlay scenes, figure sheets, the display's pictures.
 #include "TownAssets.h"
+#include "TableEdits.h"
 
 #include <initializer_list>
 #include <string>
@@ -72,24 +73,25 @@ constexpr const char* kPetScene = R"({"sceneFile": 1, "root": {"class": "petNode
 )";
 
 // The walking pet's animations, by the figure's kinds and facings.
-std::vector<Frame> petFrames() {
+std::vector<Frame> petFrames(const std::string& base) {
     std::vector<Frame> frames{{"character_shadow.png", 48, 24}, {"icon_material_seed.png", 32, 32}};
     for (const char* kind : {"idle", "walk", "cheer", "select", "skill"}) {
         for (const char* face : {"rb", "rt", "b"}) {
             for (int i = 0; i < 2; ++i) {
-                frames.push_back({std::string(kPetArtBase) + "_" + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
+                frames.push_back({base + "_" + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
             }
         }
     }
     return frames;
 }
 
-// The hero's town figure (people 1): its frames by kind and facing, and the scene its boxes come from.
-std::vector<Frame> heroFrames() {
-    std::vector<Frame> frames;
+// A person's town figure: its frames by kind and facing, and the scene its boxes come from. Its
+// shadow is the pets' one: a town whose hero stands alone still has it.
+std::vector<Frame> heroFrames(const std::string& base) {
+    std::vector<Frame> frames{{"character_shadow.png", 48, 24}};
     for (const char* kind : {"idle", "walk", "cheer", "select", "skill"}) {
         for (const char* face : {"rb", "rt", "b"}) {
-            for (int i = 0; i < 2; ++i) frames.push_back({std::string("people_1_") + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
+            for (int i = 0; i < 2; ++i) frames.push_back({base + "_" + kind + "_" + face + "_" + std::to_string(i) + ".png", 64, 64});
         }
     }
     return frames;
@@ -155,13 +157,8 @@ std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> f
 }
 
 std::string townSounds() {
-    std::string out;
-    for (const char* key : {"home_music", "button_click", "level_up", "food_collect", "gcoin_collect", "building_move",
-                            "building_finished", "building_construct", "building_cannot_place"}) {
-        if (!out.empty()) out += ",";
-        out += std::string("\"") + key + "," + key + ".mp3\"";
-    }
-    return out;
+    return soundEntries({"home_music", "button_click", "level_up", "food_collect", "gcoin_collect", "building_move",
+                         "building_finished", "building_construct", "building_cannot_place"});
 }
 
 std::string blockedLattice(int n) {
@@ -189,8 +186,8 @@ void writeTownAssets(Writer& w) {
     }
     // The material of buttons and strips, drawn from a texture of its own.
     w.file("res/all/meterial_button_backgroud_01.png", png(16, 16));
-    // The island's shared sheet (loaded with the map) and the buildings' turf sheet.
-    sheet(w, "common.plist", {{"turf_yes.png", 64, 32}, {"turf_no.png", 64, 32}, {"common_shadow.png", 16, 16}});
+    // The island's shared sheet (loaded with the map, and by the tutorial's cartoon under this folder) and the buildings' turf sheet.
+    sheet(w, "res/all/common.plist", {{"turf_yes.png", 64, 32}, {"turf_no.png", 64, 32}, {"common_shadow.png", 16, 16}});
     sheet(w, "all_building.plist", {{"turf_1.png", 64, 32}, {"turf_2.png", 128, 64}, {"turf_4.png", 256, 128}});
 
     const std::string scenes = "res/all/scene/";
@@ -210,12 +207,20 @@ void writeTownAssets(Writer& w) {
     w.file("res/all/ccbi/icon_new_message.ccbi", overlayScene({"idle"}));
     w.file("res/all/ccbi/farmland_watering.ccbi", overlayScene({"idle"}));
 
-    // The demo pets' breed: its figure sheet and scene file, found through "res/pets/<base>".
-    const std::string pets = std::string("res/pets/") + kPetArtBase + "/" + kPetArtBase;
-    sheet(w, pets + ".plist", petFrames());
+    writePetFigure(w, kPetArtBase);
+    writeHeroFigure(w, "people_1");
+}
+
+void writePetFigure(Writer& w, const std::string& base) {
+    // Its figure sheet and scene file, found through "res/pets/<base>".
+    const std::string pets = "res/pets/" + base + "/" + base;
+    sheet(w, pets + ".plist", petFrames(base));
     w.file(pets + ".ccbi", kPetScene);
-    sheet(w, "res/all/people_1_rsbase.plist", heroFrames());
-    w.file("res/all/scene/people_1_rsbase.ccbi", kHeroScene);
+}
+
+void writeHeroFigure(Writer& w, const std::string& base) {
+    sheet(w, "res/all/" + base + "_rsbase.plist", heroFrames(base));
+    w.file("res/all/scene/" + base + "_rsbase.ccbi", kHeroScene);
 }
 
 }  // namespace generator

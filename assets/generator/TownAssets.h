@@ -24,6 +24,11 @@ std::string townSounds();
 /** A footprint lattice of n × n tiles, every cell blocked: 3n rows of 3n values. */
 std::string blockedLattice(int n);
 
+/** Writes a pet breed's town figure, whose art base is `base` ("petbreed_<pbid>"): its sheet and its scene file. */
+void writePetFigure(Writer& w, const std::string& base);
+/** Writes a person's town figure, whose rsbase is `base`: its sheet and its scene file. */
+void writeHeroFigure(Writer& w, const std::string& base);
+
 /** Writes the town's files below the resource root. */
 void writeTownAssets(Writer& w);
 

@@ -67,13 +67,32 @@ std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 
-// The island's building requests and the adventure and task requests, whose bodies are the user id and whole numbers only (ids of
+// The island's building requests, the adventure and task requests and the tutorial's choices and stages, whose bodies are the user id and whole numbers only (ids of
 // buildings, tiles, prices): the log shows them, as nothing in them is secret.
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
-                                        327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689};
+                                        327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
+                                        326699, 326700, 326701, 326660, 326671};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+// The device id a UserLogin request names; "" when its body does not decode.
+std::string requestedDevice(const Frame& frame) {
+    BodyReader in(frame.body);
+    const auto block = in.block();
+    LOGIN::UserLogin request;
+    if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return {};
+    return request.udid();
+}
+
+// The user id a game login request names; 0 when its body does not decode.
+int requestedUid(const Frame& frame) {
+    BodyReader in(frame.body);
+    const auto block = in.block();
+    LOGIN::LoginGateServer request;
+    if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return 0;
+    return request.uid();
 }
 
 // " words a b c" of a body of whole 32-bit words; "" for any other body.
@@ -326,6 +345,9 @@ FUNCTION::mUserEvent demoEvents() {
 
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
+    _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
+    _tutorialAccounts[TutorialData::kPetsUid] = petsTutorialAccount();
+    _tutorialAccounts[TutorialData::kAcademyUid] = academyTutorialAccount();
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
     _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
@@ -375,6 +397,9 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
         const auto parent = in.i32();
         _game->reply(conn, 391975, join({BodyWriter().i32(parent.value_or(0)).take(), block(hatchedPets())}));
     });
+    // Taken without an answer too: the tutorial's role choice and its stage reports, a feed and an evolution.
+    for (uint32_t id : {326700u, 326699u, 326660u, 326671u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    serveAccounts();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
     _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {
@@ -382,6 +407,143 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
         const auto uid = in.i32();
         const auto qiid = in.i32();
         _game->reply(conn, 392449, block(uid && qiid ? questEvents(*qiid) : FUNCTION::mUserEvent{}));
+    });
+}
+
+int uidForDevice(const std::string& udid) {
+    if (udid == TutorialData::kFreshDevice) return TutorialData::kFreshUid;
+    if (udid == TutorialData::kPetsDevice) return TutorialData::kPetsUid;
+    if (udid == TutorialData::kAcademyDevice) return TutorialData::kAcademyUid;
+    return DemoServer::kUid;
+}
+
+namespace {
+
+// The demo account's island, lists and answers held by a player in the tutorial at `stage`, with
+// the team of `pets` (user pet ids, 0 for an empty place).
+scripts::GameValues tutorialAccount(int uid, int stage, const std::string& pets) {
+    scripts::GameValues v = demoAccount();
+    LOADING::mUserInfo& u = v.userInfo;
+    u.set_uid(uid);
+    const std::string name = "New Keeper";
+    u.set_username(ZBase64().Encode(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size())));
+    u.set_exp(0);
+    u.set_state(9);
+    u.set_newuser(stage);
+    LOADING::mUserPartner partners;
+    auto* team = partners.add_partnerlist();
+    team->set_ubpid(31);
+    team->set_type(0);
+    team->set_uid(uid);
+    team->set_pets(pets);
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first == 391694) list.second = block(partners);
+    }
+    return v;
+}
+
+// The starting pet of a species at a level-1 experience, marked as the first choice's (way 1).
+void addStarter(LOADING::mUserPets& pets, int species) {
+    auto* pet = pets.add_petlist();
+    pet->set_upid(TutorialData::kStarterUpid);
+    pet->set_piid(species);
+    pet->set_getway(1);
+    pet->set_state(0);
+    pet->set_exp(0);
+    pet->set_quality("[1,1,1]");
+    pet->set_masteryslots("[0,0,0]");
+    pet->set_learnmastery("[]");
+    pet->set_helps("[]");
+}
+
+void replaceList(scripts::GameValues& v, uint32_t id, std::vector<uint8_t> body) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first == id) {
+            list.second = std::move(body);
+            return;
+        }
+    }
+    v.lists.emplace_back(id, std::move(body));
+}
+
+// The account's game functions with one more, open and seen.
+void openFunction(scripts::GameValues& v, int gfid) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first != 391700) continue;
+        BodyReader in(list.second);
+        const auto bytes = in.block();
+        FUNCTION::mUserFunction functions;
+        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), functions);
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(0);
+        f->set_newflag(0);
+        list.second = block(functions);
+    }
+}
+
+// A player past the choices, resuming at `stage`: the role, and the starting pet of that species alone in the team.
+scripts::GameValues resumingAccount(int uid, int stage, int species) {
+    scripts::GameValues v = tutorialAccount(uid, stage, "[" + std::to_string(TutorialData::kStarterUpid) + ",0,0]");
+    v.userInfo.set_ppid(TutorialData::kRole);
+    LOADING::mUserPets pets;
+    addStarter(pets, species);
+    replaceList(v, 391691, block(pets));
+    return v;
+}
+
+}  // namespace
+
+scripts::GameValues freshTutorialAccount() {
+    // No role, no pet, no team yet.
+    scripts::GameValues v = tutorialAccount(TutorialData::kFreshUid, 0, "[0,0,0]");
+    v.userInfo.set_ppid(0);
+    replaceList(v, 391691, block(LOADING::mUserPets{}));
+    return v;
+}
+
+scripts::GameValues petsTutorialAccount() {
+    // Past the pocket: the role, the starting pet of a form that evolves, its evolve items.
+    scripts::GameValues v = resumingAccount(TutorialData::kPetsUid, 4, TutorialData::kEvolvingSpecies);
+    LOADING::mUserItem items;
+    auto* item = items.add_itemlist();
+    item->set_iiid(TutorialData::kEvolveItem);
+    item->set_value(TutorialData::kEvolveCount);
+    replaceList(v, 391693, block(items));
+    return v;
+}
+
+scripts::GameValues academyTutorialAccount() {
+    // Past both battles and the rename: the role, the starting pet in the team, the academy standing.
+    scripts::GameValues v = resumingAccount(TutorialData::kAcademyUid, 13, TutorialData::kStarterSpecies);
+    LOADING::mUserResearch research;
+    auto* row = research.add_researchlist();
+    row->set_riid(TutorialData::kFreeResearch);
+    row->set_rlid(0);
+    row->set_state(0);
+    row->set_newflag(0);
+    row->set_finishtime(0);
+    row->set_number(1);
+    replaceList(v, 391692, block(research));
+    openFunction(v, TutorialData::kAcademyFunction);
+    return v;
+}
+
+void DemoServer::serveAccounts() {
+    // The game login sends the account its request names; the demo account for any other.
+    _game->on(scripts::GameScripts::kLogin, [this](const Frame& frame, FakeServer::Conn& conn) {
+        const auto tutorial = _tutorialAccounts.find(requestedUid(frame));
+        scripts::GameScripts::sendLogin(*_game, conn, tutorial != _tutorialAccounts.end() ? tutorial->second
+                                                                                          : _gameScripts->values());
+    });
+    // The first-pet choice [uid, species] brings a level-1 pet of that species.
+    _game->on(326701, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const auto species = in.i32();
+        LOADING::mUserPets pets;
+        if (species) addStarter(pets, *species);
+        _game->reply(conn, 391979, block(pets));
     });
 }
 
@@ -438,6 +600,14 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
                      std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
                      (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
+            }
+            if (isLogin && frame.id == 65282) {
+                // The login answers with the account of the device; the script then reads these values.
+                scripts::LoginValues v = _loginScripts->values();
+                v.uid = uidForDevice(requestedDevice(frame));
+                const auto tutorial = _tutorialAccounts.find(v.uid);
+                v.newuser = tutorial != _tutorialAccounts.end() ? tutorial->second.userInfo.newuser() : 116;
+                _loginScripts->set(v);
             }
             if (isLogin && frame.id == 65281) {
                 // Tables at the served version compare hashes (3); any other version downloads (2).

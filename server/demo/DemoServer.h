@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,7 @@ private:
     Pack readPack(const std::string& name) const;
     void serveFolder();
     void wire(engine::test::FakeServer& server, const char* kind);
+    void serveAccounts();
 
     std::string _dataDir;
     Log _log;
@@ -99,6 +101,8 @@ private:
     Pack _tables;
     Pack _language;
     Pack _scenes;
+    // The tutorial accounts by user id; read by the servers' threads, never changed after the constructor.
+    std::map<int, engine::test::scripts::GameValues> _tutorialAccounts;
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -163,5 +167,39 @@ FUNCTION::mUserEvent questEvents(int qiid);
 FUNCTION::mUserPetLoveList loveOffers();
 /** The pets a hatch brings: one of the offspring form. */
 LOADING::mUserPets hatchedPets();
+
+/** The tutorial accounts (state 9), each served to the login whose device id names it. */
+struct TutorialData {
+    /** A: a new player at stage 0, with no pets and no role yet. */
+    static constexpr const char* kFreshDevice = "demo-tutorial-fresh";
+    static constexpr int kFreshUid = 1101;
+    /** The pet the first-pet choice brings. */
+    static constexpr int kStarterUpid = 51;
+    /** B: at stage 4, with a starting pet below its form's top level, food, and the evolve items. */
+    static constexpr const char* kPetsDevice = "demo-tutorial-pets";
+    static constexpr int kPetsUid = 1102;
+    static constexpr int kEvolvingSpecies = 1011;  // top level 2, next form 1012
+    static constexpr int kEvolveItem = 3201;
+    static constexpr int kEvolveCount = 2;
+    /** C: at stage 13, past the rename, with the academy and its free research not started. */
+    static constexpr const char* kAcademyDevice = "demo-tutorial-academy";
+    static constexpr int kAcademyUid = 1103;
+    /** The role and the starting pet's species of the accounts past the choices. */
+    static constexpr int kRole = 5001;
+    static constexpr int kStarterSpecies = 1001;
+    /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"). */
+    static constexpr int kFreeResearch = 8102;
+    /** "FUNCTION_ACADEMY": the display's academy button. */
+    static constexpr int kAcademyFunction = 6020;
+};
+
+/** Account A as the game server sends it at login. */
+engine::test::scripts::GameValues freshTutorialAccount();
+/** Account B as the game server sends it at login. */
+engine::test::scripts::GameValues petsTutorialAccount();
+/** Account C as the game server sends it at login. */
+engine::test::scripts::GameValues academyTutorialAccount();
+/** The user id the login answers a device id with: a tutorial account's, else the demo account's. */
+int uidForDevice(const std::string& udid);
 
 }  // namespace demo

@@ -166,11 +166,7 @@ std::string LoginScripts::fingerprintHash(const std::string& fileBytes) {
 
 GameScripts::GameScripts(FakeServer& server, GameValues values) : server_(server), values_(std::move(values)) {
     server_.on(kLogin, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
-        const GameValues v = this->values();
-        server_.reply(conn, 391688,
-                      BodyWriter().u32(static_cast<uint32_t>(v.serverTime)).raw(protoBlock(v.userInfo)).take());
-        for (const ListMessage& list : v.lists) server_.reply(conn, list.first, list.second);
-        server_.reply(conn, 391684);
+        sendLogin(server_, conn, this->values());
     }));
     server_.on(kFriends, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         const GameValues v = this->values();
@@ -204,6 +200,13 @@ GameScripts::~GameScripts() { guard_->end(); }
 GameValues GameScripts::values() const {
     std::lock_guard lock(mutex_);
     return values_;
+}
+
+void GameScripts::sendLogin(FakeServer& server, FakeServer::Conn& conn, const GameValues& account) {
+    server.reply(conn, 391688,
+                 BodyWriter().u32(static_cast<uint32_t>(account.serverTime)).raw(protoBlock(account.userInfo)).take());
+    for (const ListMessage& list : account.lists) server.reply(conn, list.first, list.second);
+    server.reply(conn, 391684);
 }
 
 void GameScripts::kick(FakeServer::Conn& conn, uint32_t code, uint32_t subCode) {

@@ -150,6 +150,8 @@ public:
     GameScripts& operator=(const GameScripts&) = delete;
     void set(GameValues values);
     GameValues values() const;
+    // The login's answers for that account: 391688, its lists, then 391684.
+    static void sendLogin(FakeServer& server, FakeServer::Conn& conn, const GameValues& account);
 
     // The server's own pushes.
     void kick(FakeServer::Conn& conn, uint32_t code, uint32_t subCode);

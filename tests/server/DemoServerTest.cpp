@@ -439,4 +439,65 @@ TEST(LoopbackServerStallTest, AThrowingScriptFailsTheTestThroughTheFailureHook) 
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(runThrowingScript(), "fake server script for 1 threw: boom");
 }
 
+TEST_F(DemoServerTest, TheLoginsDeviceIdChoosesTheAccountThatTheGameLoginThenSends) {
+    const struct {
+        const char* device;
+        int uid;
+        int newuser;
+        int state;
+    } cases[] = {
+        {demo::TutorialData::kFreshDevice, demo::TutorialData::kFreshUid, 0, 9},
+        {"an-unknown-device", demo::DemoServer::kUid, 116, 1},
+        {"", demo::DemoServer::kUid, 116, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        FrameClient login;
+        ASSERT_TRUE(login.connect(server->ports().login));
+        LOGIN::UserLogin request;
+        request.set_chid(1);
+        request.set_rid(1);
+        request.set_udid(c.device);
+        const auto answer = decodeBlock<LOGIN::UserLoginReturn>(ask(login, 65282, requestBlock(request)), 0);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->uid(), c.uid);
+        EXPECT_EQ(answer->newuser(), c.newuser);
+
+        FrameClient game;
+        ASSERT_TRUE(game.connect(server->ports().game));
+        LOGIN::LoginGateServer gate;
+        gate.set_uid(answer->uid());
+        gate.set_session(answer->session());
+        const auto user = decodeBlock<LOADING::mUserInfo>(ask(game, 326401, requestBlock(gate)), 2);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->uid(), c.uid);
+        EXPECT_EQ(user->state(), c.state);
+        EXPECT_EQ(user->newuser(), c.newuser);
+    }
+    for (const std::string& line : lines()) EXPECT_EQ(line.find(demo::TutorialData::kFreshDevice), std::string::npos) << line;
+}
+
+TEST_F(DemoServerTest, TheFirstPetChoiceBringsAPetOfTheChosenSpeciesAndTheStagesAreTakenSilently) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const uint32_t uid = demo::TutorialData::kFreshUid;
+    client.send(326700, BodyWriter().u32(uid).u32(5001).take());
+    client.send(326699, BodyWriter().u32(uid).u32(1).take());
+    const Frame chosen = ask(client, 326701, BodyWriter().u32(uid).u32(1002).take());
+    ASSERT_EQ(chosen.id, 391979u) << "the role and the stage get no answer";
+    const auto pets = decodeBlock<LOADING::mUserPets>(chosen, 1);
+    ASSERT_TRUE(pets);
+    ASSERT_EQ(pets->petlist_size(), 1);
+    EXPECT_EQ(pets->petlist(0).upid(), demo::TutorialData::kStarterUpid);
+    EXPECT_EQ(pets->petlist(0).piid(), 1002);
+    // A body without the species brings no pet.
+    const auto none = decodeBlock<LOADING::mUserPets>(ask(client, 326701, BodyWriter().u32(uid).take()), 1);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->petlist_size(), 0);
+    // The choices' numbers are logged as words.
+    const auto seen = lines();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "game connection 0 request 326701 body 8 words " + std::to_string(uid) + " 1002"),
+              seen.end());
+}
+
 }  // namespace

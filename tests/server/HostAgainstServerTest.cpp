@@ -885,4 +885,108 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     EXPECT_EQ(server->wait(), 0);
 }
 
+/** What one "scene" command printed of the tutorial: the cartoon, a choice panel, the stage and step. */
+struct TutorialView {
+    int page = -1;  // -1: no cartoon
+    bool waiting = false;
+    std::vector<Point> cards;
+    std::vector<int> cardIds;
+    bool okShown = false;
+    Point ok;
+    int stage = -1;
+    int step = -1;
+};
+
+TutorialView parseTutorial(const TownView& town) {
+    TutorialView v;
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', from)) != std::string::npos; from = nl + 1) {
+        const std::string line = town.text.substr(from, nl - from);
+        const char* l = line.c_str();
+        char state[16] = {0};
+        int index = 0;
+        int id = 0;
+        Point p;
+        if (std::sscanf(l, "scene: cartoon page %d %15s", &v.page, state) == 2) {
+            v.waiting = std::strcmp(state, "waiting") == 0;
+        } else if (std::sscanf(l, "scene: choice card %d id %d at %f %f", &index, &id, &p.x, &p.y) == 4) {
+            v.cards.push_back(p);
+            v.cardIds.push_back(id);
+        } else if (std::sscanf(l, "scene: choice ok at %f %f", &p.x, &p.y) == 2) {
+            v.okShown = true;
+            v.ok = p;
+        } else {
+            std::sscanf(l, "scene: tutorial stage %d step %d", &v.stage, &v.step);
+        }
+    }
+    return v;
+}
+
+TEST(HostAgainstServerTest, AFreshPlayerTapsThroughTheCartoonAndBothChoicesToThePocketsHand) {
+    const RunFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
+    std::unique_ptr<Child> server = startServer(dir);
+    ASSERT_TRUE(server);
+    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
+                dir + "/server/expansion.zip", "--device", "UniqueID=demo-tutorial-fresh"});
+    ASSERT_TRUE(host.started());
+    ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: player New Keeper"); }, kBound))
+        << host.output();
+
+    // The dialogue steps before the pocket's hand: a tap anywhere moves their box on.
+    const std::vector<int> dialogueSteps = {10010, 100012, 100030, 100032};
+    const Point middle{400, 300};
+    TownView view;
+    TutorialView tutorial;
+    bool sawCartoon = false;
+    bool sawRoles = false;
+    bool sawPets = false;
+    for (int i = 0; i < kReports && tutorial.step != 100040; ++i) {
+        view = askScene(host);
+        tutorial = parseTutorial(view);
+        sawCartoon = sawCartoon || tutorial.page == 0;
+        if (!tutorial.cards.empty()) {
+            // A choice panel: the first card, then OK (tried again while the card's debounce lasts).
+            sawRoles = sawRoles || tutorial.cardIds.front() == 5001;
+            sawPets = sawPets || tutorial.cardIds.front() == 1001;
+            host.write(tapAt(tutorial.cards.front()));
+            if (tutorial.okShown) host.write(tapAt(tutorial.ok));
+        } else if (tutorial.page >= 0 ? tutorial.waiting
+                                      : std::find(dialogueSteps.begin(), dialogueSteps.end(), tutorial.step) !=
+                                            dialogueSteps.end()) {
+            host.write(tapAt(middle));
+        }
+    }
+    EXPECT_TRUE(sawCartoon) << "the cartoon from its first page";
+    EXPECT_TRUE(sawRoles && sawPets) << view.text;
+    EXPECT_EQ(tutorial.stage, 3) << view.text;
+    EXPECT_EQ(tutorial.step, 100040) << view.text;
+
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "ERROR"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    server->signal(SIGTERM);
+    server->readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server->wait(), 0);
+    // The role, the first stage, the pet and the pocket's stage, in that order.
+    const std::string uid = "1101";
+    const std::string& log = server->output();
+    const std::size_t role = log.find("request 326700 body 8 words " + uid + " 5001\n");
+    const std::size_t first = log.find("request 326699 body 8 words " + uid + " 1\n");
+    const std::size_t pet = log.find("request 326701 body 8 words " + uid + " 1001\n");
+    const std::size_t pocket = log.find("request 326699 body 8 words " + uid + " 3\n");
+    ASSERT_NE(role, std::string::npos) << log;
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(pet, std::string::npos) << log;
+    ASSERT_NE(pocket, std::string::npos) << log;
+    EXPECT_LT(role, first);
+    EXPECT_LT(first, pet);
+    EXPECT_LT(pet, pocket);
+    EXPECT_FALSE(contains(log, "demo-tutorial-fresh")) << "the device id is never logged";
+}
+
 }  // namespace

@@ -9,10 +9,15 @@
 #include "Features/Building/PetLoveCell.h"
 #include "Features/Fusion/FousionSelect.h"
 #include "Features/Fusion/SelectPet.h"
+#include "Guide/NoviceChoicePanel.h"
+#include "Guide/NoviceGuideCG.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/BuildSprite.h"
@@ -23,6 +28,8 @@
 #include "UI/BaseButton.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ChooseHeroButton.h"
+#include "UI/NodeSearch.h"
 #include "UI/TableViewPet.h"
 #include "UI/TameButton.h"
 #include "UI/WindowManager.h"
@@ -324,6 +331,31 @@ void describeRoad(OperationScene& scene, std::string& out) {
     describeBattle(scene, out);
 }
 
+// The intro cartoon's page, the choice panel's cards and OK button, and the tutorial's stage and step.
+void describeTutorial(engine::Scene& scene, std::string& out) {
+    if (const NoviceGuideCG* cartoon = NodeSearch::firstBelow<NoviceGuideCG>(&scene)) {
+        out += "scene: cartoon page " + std::to_string(cartoon->getPage()) + (cartoon->isWaiting() ? " waiting" : " playing") +
+               "\n";
+    }
+    if (const NoviceChoicePanel* panel = NodeSearch::firstBelow<NoviceChoicePanel>(&scene)) {
+        const auto& cards = panel->getCards();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const ChooseHeroButton* card = cards[i];
+            int id = 0;
+            if (card->getPeopleInfo() != nullptr) id = card->getPeopleInfo()->getPpid();
+            else if (card->getPetInfo() != nullptr) id = card->getPetInfo()->getPiid();
+            out += "scene: choice card " + std::to_string(i) + " id " + std::to_string(id) + " at " +
+                   point(middleOnScreen(card)) + (card->getSelected() ? " selected" : "") + "\n";
+        }
+        if (const ButtonNormal* ok = panel->getOkButton()) out += "scene: choice ok at " + point(middleOnScreen(ok)) + "\n";
+    }
+    if (myAccount != nullptr && myAccount->getState() == 9) {
+        const NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
+        out += "scene: tutorial stage " + std::to_string(myAccount->getNewuser()) + " step " +
+               std::to_string(novice != nullptr ? novice->getScriptValue() : 0) + "\n";
+    }
+}
+
 }  // namespace
 
 namespace TownReport {
@@ -332,6 +364,7 @@ void install() {
     engine::setSceneReporter([](engine::Scene* scene, std::string& out) {
         if (auto* town = dynamic_cast<OperationScene*>(scene)) describeTown(*town, out);
         if (auto* town = dynamic_cast<OperationScene*>(scene)) describeRoad(*town, out);
+        if (scene != nullptr) describeTutorial(*scene, out);
     });
 }
 

@@ -1,0 +1,210 @@
+// The demo data set's new-player tutorial: the people and choices, the stories it opens, the cartoon's pages and the tutorial town's art.
+#include "TutorialAssets.h"
+
+#include "TownAssets.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace generator {
+namespace {
+
+// The roles offered (people 5001 to 5003; 5004 is a fourth figure the cartoon's page 4 knows) and
+// the two speakers of the choice panels.
+constexpr int kRoles[] = {5001, 5002, 5003, 5004};
+constexpr int kGuide = 5022;     // speaks beside the role choice
+constexpr int kKeeper = 5023;    // speaks beside the pet choice
+
+std::string person(int ppid, const std::string& base) {
+    const std::string id = std::to_string(ppid);
+    return R"({"ppid":)" + id + R"(,"type":1,"name":"PEOPLE_)" + id + R"(","intro":"PEOPLE_INTRO_)" + id +
+           R"(","rsbase":")" + base + R"(","rsphoto":"people_photo_)" + id + R"(.png","say":[{"home":{"SELECT_MUSIC":"voice_)" +
+           id + R"("}}],"face":[],"nowalk":[]})";
+}
+
+// A conversation of type 0: its lines as (speaker, text key); speaker 0 is the player's own figure.
+std::string story(int stid, std::initializer_list<std::pair<int, const char*>> lines) {
+    std::string say;
+    for (const auto& [ppid, text] : lines) {
+        if (!say.empty()) say += ",";
+        say += R"({"way":)" + std::string(ppid == 0 ? "1" : "0") + R"(,"ppid":)" + std::to_string(ppid) +
+               R"(,"piid":0,"face":"normal","say":")" + text + "\"}";
+    }
+    return R"({"stid":)" + std::to_string(stid) + R"(,"type":0,"say":[)" + say + "]}";
+}
+
+std::string timeline(const std::string& name, double seconds, std::initializer_list<std::pair<double, const char*>> events,
+                     const std::string& next = "") {
+    std::string list;
+    for (const auto& [time, event] : events) {
+        if (!list.empty()) list += ",";
+        list += R"({"time":)" + std::to_string(time) + R"(,"name":")" + event + "\"}";
+    }
+    return R"({"name":")" + name + R"(","duration":)" + std::to_string(seconds) + R"(,"events":[)" + list + "]" +
+           (next.empty() ? "" : R"(,"next":")" + next + "\"") + "}";
+}
+
+// A cartoon page of the design size, with the text place (tag 1234 inside 1122) pages 2 and 4 write into.
+std::string page(const std::vector<std::string>& timelines, const std::string& autoPlay) {
+    std::string sequences;
+    for (const std::string& t : timelines) sequences += (sequences.empty() ? "" : ",") + t;
+    return R"({"sceneFile":1,"root":{"class":"Node","size":[1024,576],"children":[)"
+           R"({"class":"Node","tag":1122,"position":[512,100],"children":[{"class":"Node","tag":1234,"position":[0,30]}]}]},)"
+           R"("sequences":[)" + sequences + "]" + (autoPlay.empty() ? "" : R"(,"autoPlay":")" + autoPlay + "\"") + "}";
+}
+
+// The ten pages: page 2 (the third) waits for a tap at its "fadeout", page 4 plays the chosen
+// role's timeline and pauses at its "fadeout", page 1 may be skipped between "skip" and
+// "skipover", page 9 shows its closing text.
+void pages(Writer& w) {
+    for (int i = 0; i < 10; ++i) {
+        std::vector<std::string> timelines;
+        std::string autoPlay = "play";
+        if (i == 1) timelines.push_back(timeline("play", 1.0, {{0.2, "skip"}, {0.8, "skipover"}}));
+        else if (i == 2) timelines.push_back(timeline("play", 1.0, {{0.5, "fadeout"}}));
+        else if (i == 4) {
+            for (const char* role : {"main1", "main2", "main3", "main4"}) timelines.push_back(timeline(role, 1.0, {{0.5, "fadeout"}}));
+            autoPlay.clear();
+        } else if (i == 5 || i == 8) timelines.push_back(timeline("play", 1.0, {{0.5, "fadeout"}}));
+        else if (i == 9) timelines.push_back(timeline("play", 1.0, {{0.2, "showfont"}}));
+        else timelines.push_back(timeline("play", 1.0, {}));
+        w.file("res/all/scene/begining_story_" + std::to_string(i + 1) + ".ccbi", page(timelines, autoPlay));
+    }
+}
+
+// A talking face with the timelines the story lines and the talk sprite run.
+std::string face(int width) {
+    return R"({"sceneFile":1,"root":{"class":"Node","size":[)" + std::to_string(width) + R"(,100]},"sequences":[)" +
+           timeline("normal", 1.0, {}, "normal") + "," + timeline("smile", 1.0, {}) + "]}";
+}
+
+// A role's figure on its card and in the town: the card's timelines besides the figure's boxes.
+std::string roleFigure() {
+    return R"({"sceneFile":1,"root":{"class":"Node","size":[80,100],"children":[)"
+           R"({"class":"Sprite","tag":1,"position":[0,40]},{"class":"Sprite","tag":2,"position":[0,0]}]},"sequences":[)" +
+           timeline("idle_b", 1.0, {}, "idle_b") + "," + timeline("select_b", 1.0, {}) + "]}";
+}
+
+}  // namespace
+
+void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
+    if (std::string* globals = find(tables, "globals.sc")) {
+        appendMembers(*globals, R"("GLOBAL_NEWUSER_DEFAULT_PEOPLE_CHOOSE":"[5001,5002,5003]",)"
+                                R"("GLOBAL_NEWUSER_DEFAULT_PETS_CHOOSE":"[1001,1002]","GLOBAL_NEWUSER_BATTLE_BLOOD_MIN":30,)"
+                                R"("GLOBAL_BUILD_NO_QUEUE_ID":"[3116,3101,3109]","GLOBAL_GUIDE_RESEARCH_FREE_ID":"[8102]")");
+    }
+    if (std::string* people = find(tables, "peopleInfo.sc")) {
+        std::string rows;
+        for (int i = 0; i < 4; ++i) rows += person(kRoles[i], "people_main" + std::to_string(i + 1)) + ",";
+        rows += person(kGuide, "people_npc_anna") + "," + person(kKeeper, "people_npc_lee");
+        appendRows(*people, rows);
+    }
+    if (std::string* forms = find(tables, "petsInfo.sc")) {
+        for (int piid : {1001, 1002}) {
+            extendRow(*forms, "\"piid\":" + std::to_string(piid) + ",", R"("intro":"PET_INTRO_)" + std::to_string(piid) + "\"");
+        }
+        // The starting pet of the pets stretch: a top level of 2, then two evolve items make it form 1012.
+        appendRows(*forms, R"({"piid":1011,"pbid":11,"petno":11,"prepiid":0,"nextpiid":1012,"star":2,"trait":1,"psid":1,)"
+                           R"("attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2,"speed":100,)"
+                           R"("cantame":0,"evolveiiid":3201,"evolvevalue":2,"name":"PET_11","intro":"PET_INTRO_1011","rsicon":"pet_icon"},)"
+                           R"({"piid":1012,"pbid":11,"petno":12,"prepiid":1011,"nextpiid":0,"star":3,"trait":1,"psid":1,)"
+                           R"("attack":[1300,1500],"health":[6000,7000],"attackwait":[900,800],"maxlevel":4,"speed":100,)"
+                           R"("cantame":0,"name":"PET_12","intro":"PET_INTRO_1012","rsicon":"pet_icon"})");
+    }
+    // Their breed feeds without a cool-down.
+    if (std::string* breeds = find(tables, "petsBreed.sc")) {
+        appendRows(*breeds, R"({"pbid":11,"pcid":1,"pfid":100,"pcdid":0,"cdlevel":1,"rsbase":"petbreed_11.ccbi"})");
+    }
+    if (std::string* types = find(tables, "itemType.sc")) {
+        appendRows(*types, R"({"itid":3010,"preitid":0,"sort":2,"name":"ITEM_TYPE_EVOLVE","unkey":"ITEM_TYPE_EVOLVE"})");
+    }
+    if (std::string* items = find(tables, "itemInfo.sc")) {
+        appendRows(*items, R"({"iiid":3201,"itid":3010,"sort":1,"icon":"item_evolve.png","name":"ITEM_EVOLVE"})");
+    }
+    // Before the table's type-1 row, whose "say" list ends the loading.
+    if (std::string* stories = find(tables, "story.sc")) {
+        prependRows(*stories, story(13501, {{kGuide, "STORY_13501_1"}, {0, "STORY_13501_2"}}) + "," +
+                                  story(13502, {{kKeeper, "STORY_13502_1"}}) + "," +
+                                  story(13503, {{kKeeper, "STORY_13503_1"}}) + "," +
+                                  story(13504, {{kGuide, "STORY_13504_1"}}) + "," +
+                                  story(13506, {{kGuide, "STORY_13506_1"}}) + "," +
+                                  story(13507, {{kGuide, "STORY_13507_1"}}) + "," +
+                                  story(13508, {{kGuide, "STORY_13508_1"}}) + "," +
+                                  story(13509, {{kGuide, "STORY_13509_1"}}) + "," +
+                                  story(13527, {{kGuide, "STORY_13527_1"}}) + "," +
+                                  story(13602, {{kGuide, "STORY_13602_1"}}));
+    }
+    if (std::string* functions = find(tables, "gameFunction.sc")) {
+        appendRows(*functions, R"({"gfid":6020,"unkey":"FUNCTION_ACADEMY","state":0,"show":1})");
+    }
+    // The academy's research the tutorial starts and finishes for nothing.
+    // Its category is the first one's child type: the academy points at a research through its type's parent.
+    if (std::string* types = find(tables, "researchType.sc")) {
+        appendRows(*types, R"({"rtid":8011,"prertid":8001,"sort":1,"name":"RESEARCH_TYPE_11"})");
+    }
+    if (std::string* research = find(tables, "researchInfo.sc")) {
+        appendRows(*research, R"({"riid":8102,"rtid":8011,"upgrade":1,"sort":2,"name":"RESEARCH_8102","icon":"icon_research.png"})");
+    }
+    if (std::string* levels = find(tables, "researchLevel.sc")) {
+        appendRows(*levels, R"({"rlid":81021,"riid":8102,"level":1,"researchtime":60})");
+    }
+    appendMembers(texts, R"("TXT_NEWUSER_GUIDE_FIGURE1_TXT":"Far away, an island floats above the clouds.",)"
+                         R"("TXT_NEWUSER_GUIDE_FIGURE3_TXT":"Its keeper has gone missing.",)"
+                         R"("TXT_NEWUSER_GUIDE_FIGURE4_TXT":"Who will keep the island now?",)"
+                         R"("TXT_NEWUSER_GUIDE_FIGURE5_TXT":"A new keeper sets out.",)"
+                         R"("TXT_NEWUSER_GUIDE_FIGURE6_TXT":"The airship crosses the sea of clouds.",)"
+                         R"("TXT_NEWUSER_GUIDE_FIGURE9_TXT":"The island comes in sight.",)"
+                         R"("TXT_NEWUSER_GUIDE_FIGURE10_TXT":"Welcome home, keeper.",)"
+                         R"("TXT_NEWUSER_GUIDE_CHOOSE_PETS3":"Pick the pet that goes with you.",)"
+                         R"("PEOPLE_5001":"Rowan","PEOPLE_5002":"Maple","PEOPLE_5003":"Birch","PEOPLE_5004":"Hazel",)"
+                         R"("PEOPLE_5022":"Anna","PEOPLE_5023":"Lee",)"
+                         R"("PEOPLE_INTRO_5001":"Calm and patient.","PEOPLE_INTRO_5002":"Quick and curious.",)"
+                         R"("PEOPLE_INTRO_5003":"Strong and steady.","PEOPLE_INTRO_5004":"Bright and bold.",)"
+                         R"("PEOPLE_INTRO_5022":"The island's guide.","PEOPLE_INTRO_5023":"The airship's keeper.",)"
+                         R"("PET_INTRO_1001":"A brave little fighter.","PET_INTRO_1002":"A gentle healer.",)"
+                         R"("STORY_13501_1":"Welcome to your island!","STORY_13501_2":"Thank you, Anna.",)"
+                         R"("STORY_13502_1":"Your pet will follow you everywhere.",)"
+                         R"("STORY_13503_1":"Here is your pocket: it keeps what you buy.",)"
+                         R"("STORY_13504_1":"The airship is off. Open your pocket.",)"
+                         R"("STORY_13506_1":"Your pets live here: tap the pets button.",)"
+                         R"("STORY_13507_1":"Feed your pet to make it grow.",)"
+                         R"("STORY_13508_1":"It has grown up: now it can evolve.",)"
+                         R"("STORY_13509_1":"Let us explore the island beyond the clouds.",)"
+                         R"("PET_11":"Sprout","PET_12":"Bloom","PET_INTRO_1011":"A seedling pet.","PET_INTRO_1012":"A pet in flower.",)"
+                         R"("ITEM_EVOLVE":"Evolve stone",)"
+                         R"("STORY_13527_1":"The academy teaches new things. Let us start a research.",)"
+                         R"("STORY_13602_1":"Well done! Now open your pocket again.","RESEARCH_8102":"Sowing","RESEARCH_TYPE_11":"Fields")");
+    pages(w);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string base = "people_main" + std::to_string(i);
+        writeHeroFigure(w, base);
+        w.file("res/all/scene/" + base + "_rsbase.ccbi", roleFigure());
+        w.file("res/all/scene/" + base + "_face.ccbi", face(100 + 10 * i));
+    }
+    writePetFigure(w, "petbreed_11");
+    w.file("res/all/scene/pet_level_up_effect.ccbi",
+           R"({"sceneFile":1,"root":{"class":"Node","size":[64,64]},"sequences":[)" + timeline("play", 1.0, {}) +
+               R"(],"autoPlay":"play"})");
+    w.file("res/all/scene/people_npc_anna_face.ccbi", face(100));
+    w.file("res/all/scene/people_npc_lee_face.ccbi", face(101));
+    w.file("res/all/begining_story_4.png", png(1136, 640));
+    sheet(w, "res/ui/tutorialRes.plist",
+          {{"icon_my_pocket.png", 64, 64},
+           {"icon_my_pets.png", 64, 64},
+           {"icon_back_glow.png", 128, 128},
+           {"background_tutorial_people_main_unselect.png", 202, 253},
+           {"background_tutorial_people_main_selected.png", 202, 253},
+           {"background_tutorial_people_main_selected_light.png", 202, 253},
+           {"toturial_select_pet_back_10.png", 202, 253}});
+    w.file("res/all/ccbi/tutorialShip.ccbi",
+           R"({"sceneFile":1,"root":{"class":"Node","size":[300,200]},"sequences":[)" + timeline("idle", 1.0, {}, "idle") +
+               "," + timeline("fly", 2.0, {}) + R"(],"autoPlay":"idle"})");
+}
+
+std::string tutorialSounds() {
+    return soundEntries({"illustration_backgroud", "voice_5001", "voice_5002", "voice_5003", "voice_5004", "pet_upgrade",
+                         "pet_evolve"});
+}
+
+}  // namespace generator

@@ -1,0 +1,251 @@
+// The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the cartoon to the pocket's hand.
+#include "DemoRunFixture.h"
+
+#include "Guide/NoviceGuideCG.h"
+#include "Guide/NoviceGuideChossePetScene.h"
+#include "Guide/NoviceGuideChosseRoleScene.h"
+#include "Guide/NoviceGuideOperationScene.h"
+#include "Model/NoviceScriptManager.h"
+#include "Model/PetsManager.h"
+#include "Model/ZQAccount.h"
+#include "Scene/Town/Hud/OperationUILayer.h"
+#include "Scene/Town/SoldierDisplayObject.h"
+#include "Scene/Town/SoldierSprite.h"
+#include "UI/ArrowsSprite.h"
+#include "UI/ButtonNormal.h"
+#include "UI/ChooseHeroButton.h"
+#include "UI/NodeSearch.h"
+#include "UI/SayDialog.h"
+#include "platform/FakeJavaSide.h"
+#include "support/harness/Touches.h"
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using demo::TutorialData;
+using demo_test::words;
+using engine::test::Touches;
+
+template <class T>
+T* shown() {
+    return NodeSearch::firstBelow<T>(engine::Director::getInstance()->getRunningScene());
+}
+
+class TutorialRunTest : public demo_test::DemoRunEnv {
+protected:
+    /** Logs in with that device id. */
+    void startAs(const std::string& device) {
+        engine::platform::DeviceRecord record = engine::platform::FakeJavaSide::getInstance().device();
+        record.uniqueId = device;
+        engine::platform::FakeJavaSide::getInstance().setDevice(record);
+        ASSERT_TRUE(engine::platform::start());
+    }
+    bool until(const std::function<bool()>& done, int maxFrames) {
+        // Real threads (sockets, downloads) work between the frames.
+        return frames().runUntil(done, maxFrames, std::chrono::milliseconds(1));
+    }
+    /** Steps frames (the send queue goes out on them) until the server has read `count` requests of that id. */
+    bool untilSent(uint32_t id, std::size_t count = 1) {
+        return until([&] { return server->game().received(id).size() >= count; }, 3000);
+    }
+    /** The request bodies of that id the server has read, as words. */
+    std::vector<std::vector<uint32_t>> sent(uint32_t id) {
+        std::vector<std::vector<uint32_t>> out;
+        for (const auto& r : server->game().received(id)) out.push_back(words(r));
+        return out;
+    }
+    /** Waits for the dialogue `id` and taps it through, line by line, until it has closed. */
+    bool tapThrough(int id) {
+        if (!until([&] { return shown<SayDialog>() != nullptr && shown<SayDialog>()->getSayId() == id; }, 600)) return false;
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        for (int i = 0; i < 20 && shown<SayDialog>() != nullptr; ++i) {
+            frames().run(30);
+            touches.tap(engine::Vec2(win.width / 2, win.height / 2));
+            frames().step();
+        }
+        return shown<SayDialog>() == nullptr;
+    }
+    /** Taps the first card, lets its debounce pass, and taps the OK button of a choice panel. */
+    void choose(NoviceChoicePanel* panel) {
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->getCards().empty());
+        frames().runFor(0.5);
+        touches.tap(Touches::centreOf(panel->getCards().front()));
+        frames().runFor(1);
+        ASSERT_EQ(panel->selectedCard(), panel->getCards().front());
+        ASSERT_NE(panel->getOkButton(), nullptr);
+        touches.tap(Touches::centreOf(panel->getOkButton()));
+        frames().step();
+    }
+    static NoviceScriptManager* novice() { return myAccount->getPNoviceScriptManager(); }
+    /** The screen point the tutorial's hand guards (its touch shield's middle); none while no hand is up. */
+    static std::optional<engine::Vec2> guarded() {
+        ArrowsSprite* arrows = ArrowsSprite::getInstance();
+        if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
+        return Touches::centreOf(arrows->getShield());
+    }
+    /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at. */
+    bool playTo(int step) {
+        for (int i = 0; i < 120 && novice()->getScriptValue() != step; ++i) {
+            if (!until([&] { return shown<SayDialog>() != nullptr || guarded().has_value() || novice()->getScriptValue() == step; },
+                       600)) {
+                ADD_FAILURE() << "nothing to tap at step " << novice()->getScriptValue();
+                return false;
+            }
+            if (novice()->getScriptValue() == step) break;
+            if (const SayDialog* dialog = shown<SayDialog>()) {
+                if (!tapThrough(dialog->getSayId())) return false;
+                continue;
+            }
+            frames().runFor(0.5);
+            if (const auto at = guarded()) touches.tap(*at);
+            frames().step();
+        }
+        return novice()->getScriptValue() == step;
+    }
+    /** Taps what the hand points at, again while it stays, until the tutorial stands at `step`. */
+    bool followHandTo(int step) {
+        for (int i = 0; i < 60 && novice()->getScriptValue() != step; ++i) {
+            if (!until([&] { return guarded().has_value() || novice()->getScriptValue() == step; }, 600)) {
+                ADD_FAILURE() << "no hand at step " << novice()->getScriptValue();
+                return false;
+            }
+            if (novice()->getScriptValue() == step) break;
+            frames().runFor(0.5);  // a window slides in, a card's debounce passes
+            if (const auto at = guarded()) touches.tap(*at);
+            frames().step();
+        }
+        return novice()->getScriptValue() == step;
+    }
+
+    Touches touches;
+};
+
+TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesToThePocketsHand) {
+    const uint32_t uid = TutorialData::kFreshUid;
+    startAs(TutorialData::kFreshDevice);
+
+    // The cartoon from its first page; the third waits for a tap, then the role panel.
+    ASSERT_TRUE(until([] { return shown<NoviceGuideCG>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(shown<NoviceGuideCG>()->getPage(), 0);
+    EXPECT_EQ(myAccount->getUid(), static_cast<int>(uid));
+    ASSERT_TRUE(until([] { return shown<NoviceGuideCG>() != nullptr && shown<NoviceGuideCG>()->getPage() == 2 &&
+                                  shown<NoviceGuideCG>()->isWaiting(); }, 600));
+    touches.tap(engine::Vec2(300, 300));
+    ASSERT_TRUE(until([] { return shown<NoviceGuideChosseRoleScene>() != nullptr; }, 300));
+    choose(shown<NoviceGuideChosseRoleScene>());
+    ASSERT_TRUE(untilSent(326700));
+    EXPECT_EQ(sent(326700), (std::vector<std::vector<uint32_t>>{{uid, 5001}}));
+
+    // Page 4 pauses for a tap; the last page leads into the tutorial town at stage 1.
+    ASSERT_TRUE(until([] { return shown<NoviceGuideCG>() != nullptr && shown<NoviceGuideCG>()->getPage() == 4 &&
+                                  shown<NoviceGuideCG>()->isWaiting(); }, 600));
+    touches.tap(engine::Vec2(300, 300));
+    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 1200));
+    ASSERT_TRUE(untilSent(326699));
+    EXPECT_EQ(sent(326699), (std::vector<std::vector<uint32_t>>{{uid, 1}}));
+
+    // Dialogue 13501, then the pet panel: the chosen species comes back as the starting pet.
+    ASSERT_TRUE(tapThrough(13501));
+    ASSERT_TRUE(until([] { return shown<NoviceGuideChossePetScene>() != nullptr; }, 300));
+    choose(shown<NoviceGuideChossePetScene>());
+    ASSERT_TRUE(until([] { return shown<NoviceGuideChossePetScene>() == nullptr; }, 3000));
+    EXPECT_EQ(sent(326701), (std::vector<std::vector<uint32_t>>{{uid, 1001}}));
+    const ZQMyPetBreedInfo* starter = myAccount->getPetsManager()->getMyPetBreedInfoForUpid(TutorialData::kStarterUpid);
+    ASSERT_NE(starter, nullptr);
+    EXPECT_EQ(myAccount->getNewuser(), 2);
+    auto* town = shown<NoviceGuideOperationScene>();
+    ASSERT_NE(town, nullptr);
+    SoldierDisplayObject* pet = town->getSoldierPet();
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->getFigureSprite(), nullptr);
+    const engine::Vec2 held = MapManager::getInstance()->getTilePosition(engine::Vec2(46, 120));
+    EXPECT_EQ(pet->getFigureSprite()->getPosition(), held) << "beside the airship";
+
+    // Dialogue 13502, the pocket icon's flight (stage 3, sent), dialogue 13503.
+    ASSERT_TRUE(tapThrough(13502));
+    frames().run(60);
+    EXPECT_EQ(pet->getFigureSprite()->getPosition(), held) << "held still until the airship leaves";
+    ASSERT_TRUE(until([] { return myAccount->getNewuser() == 3; }, 600));
+    ASSERT_TRUE(untilSent(326699, 2));
+    EXPECT_EQ(sent(326699), (std::vector<std::vector<uint32_t>>{{uid, 1}, {uid, 3}}));
+    ASSERT_TRUE(tapThrough(13503));
+
+    // The airship flies; dialogue 13504; the hand points at the pocket button.
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100032; }, 600)) << novice()->getScriptValue();
+    ASSERT_TRUE(tapThrough(13504));
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100040; }, 300));
+    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
+    ASSERT_NE(pocket, nullptr);
+    EXPECT_TRUE(pocket->isVisible());
+    ASSERT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
+    const engine::Vec2 button = Touches::centreOf(pocket);
+    const engine::Vec2 hand = ArrowsSprite::getInstance()->getHand()->getParent()->convertToWorldSpace(
+        ArrowsSprite::getInstance()->getHand()->getPosition());
+    EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
+    EXPECT_GT(hand.y, button.y);
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeResearch) {
+    const uint32_t uid = TutorialData::kAcademyUid;
+    startAs(TutorialData::kAcademyDevice);
+    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(myAccount->getNewuser(), 13);
+
+    ASSERT_TRUE(tapThrough(13527));
+    // The academy button, the research's category and card, its start, its finish and the window's close.
+    ASSERT_TRUE(followHandTo(101400)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 15);
+    ASSERT_TRUE(untilSent(326658));
+    EXPECT_EQ(sent(326657), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1}}));
+    EXPECT_EQ(sent(326658), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1, 0}}));
+
+    ASSERT_TRUE(tapThrough(13602));
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101410; }, 300));
+    auto* town = shown<NoviceGuideOperationScene>();
+    ASSERT_NE(town, nullptr);
+    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_TRUE(guarded().has_value());
+    EXPECT_EQ(*guarded(), Touches::centreOf(pocket)) << "the hand guards the pocket button";
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsFeedTheStartingPetToItsTopAndEvolveIt) {
+    const uint32_t uid = TutorialData::kPetsUid;
+    startAs(TutorialData::kPetsDevice);
+    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(myAccount->getNewuser(), 4);
+
+    // Dialogue 13506, the flying pets icon and its hand, the my-pets window, dialogue 13507, the feeds to the
+    // top level, dialogue 13508, the evolution and the window's close.
+    ASSERT_TRUE(playTo(100400)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 5);
+    ASSERT_TRUE(untilSent(326671));
+    EXPECT_EQ(sent(326671), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kStarterUpid}}));
+    // The feeds [uid, pet, count] that brought the pet to its top level, which the evolution needs.
+    uint32_t feeds = 0;
+    for (const std::vector<uint32_t>& body : sent(326660)) {
+        ASSERT_EQ(body.size(), 3u);
+        EXPECT_EQ(body[0], uid);
+        EXPECT_EQ(body[1], static_cast<uint32_t>(TutorialData::kStarterUpid));
+        feeds += body[2];
+    }
+    EXPECT_GT(feeds, 0u);
+    const ZQMyPetBreedInfo* pet = myAccount->getPetsManager()->getMyPetBreedInfoForUpid(TutorialData::kStarterUpid);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->getPetInfo(), nullptr);
+    EXPECT_EQ(pet->getPetInfo()->getPiid(), 1012) << "the next form";
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+}  // namespace
