@@ -1,10 +1,12 @@
-// Own profile: the select button, the achievement row and its claim, and the rename dialog against the fake game server.
+// Own profile: the select button, the achievement row and its claim, the rename dialog against the fake game server, and the VIP window.
 #include "OwnProfileFixture.h"
 
 #include "Features/Profile/ChangeUserNameDialog.h"
 #include "Features/Profile/MypetInfoCell.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Shop/BuyResourceLayer.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Features/Shop/VipUi.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/GreySprite.h"
@@ -405,6 +407,157 @@ TEST_F(RenameDialogTest, ASecondOpeningReplacesTheFirstController) {
     EXPECT_EQ(first.calls, 0);
     EXPECT_EQ(renamed.calls, 1);
     EXPECT_EQ(ChangeUserNameDialog::getInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace profile_test
+
+// --- VIP window ----------------------------------------------------------------------------
+
+namespace profile_test {
+namespace {
+
+/**
+ * Two VIP levels (gem tree 2034 at levels 1 and 2). Level 1: gfid 1 twice (sort 1 "TIP_A",
+ * sort 3 "TIP_C"), gfid 2 (sort 5 "TIP_B") and gfid 3 without any tip; level 2: one tip.
+ */
+class VipWindowTest : public OwnProfileTest {
+protected:
+    void SetUp() override {
+        OwnProfileTest::SetUp();
+        fixtures().json("res/sc/vipSetting.sc", R"({"s_vipSetting":{
+            "1":[{"gfid":1,"value":1,"sort":1,"viptips":"TIP_A"},{"gfid":2,"value":1,"sort":5,"viptips":"TIP_B"},
+                 {"gfid":1,"value":1,"sort":3,"viptips":"TIP_C"},{"gfid":3,"value":1,"sort":0}],
+            "2":[{"gfid":2,"value":2,"sort":1,"viptips":"TIP_B"}]}})");
+        fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TIP_A":"Cheaper","TIP_B":"Faster",
+            "TIP_C":"More","TXT_BASE_VIP":"VIP","TXT_REQUIRE_GEM_TREE_LEVEL":"tree <$1>","TXT_VIP_INTRO":"Intro","TXT_SHOW_ME":"Show me",
+            "TXT_BASE_UPGRADE":"Upgrade","TXT_MAXIUM_VIP_LEVEL":"Top level","TXT_TO_GET_MORE_VIP_PRIVILEGE":"More later"}})");
+        ScDataManager::getInstance()->reLoadALLSC();
+        ScDataManager::getInstance()->loadLogoSC();
+    }
+    VipUi* show(int level, bool button) {
+        VipUi* window = VipUi::createVipUi(level, button, false);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return nullptr;
+        window->addAtSceneCenter(true, true);
+        frames().runFor(0.5);
+        return window;
+    }
+    /** The texts of the labels under `node`, top first. */
+    static std::vector<std::string> texts(engine::Node* node) {
+        std::vector<std::pair<float, std::string>> found;
+        collect(node, found);
+        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::string> out;
+        for (const auto& f : found) out.push_back(f.second);
+        return out;
+    }
+    static void collect(engine::Node* node, std::vector<std::pair<float, std::string>>& out) {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* l = dynamic_cast<engine::Label*>(child)) {
+                if (child->getParent() == nullptr || dynamic_cast<BaseButton*>(child->getParent()) == nullptr) {
+                    out.emplace_back(l->convertToWorldSpace(engine::Vec2::ZERO).y, l->getString());
+                }
+            }
+            collect(child, out);
+        }
+    }
+};
+
+TEST_F(VipWindowTest, EachLevelListsTheFirstTipOfEachSettingsFunctionInSortOrder) {
+    myAccount->setVip(1);
+    VipUi* window = show(-1, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getLevelCount(), 2);
+    EXPECT_EQ(window->getPrivileges().at(1), (std::vector<std::string>{"Faster", "More", "More", ""}));
+    EXPECT_EQ(window->getPrivileges().at(2), (std::vector<std::string>{"Faster"}));
+    EXPECT_EQ(texts(window->getShownPage()), (std::vector<std::string>{"VIP 1", "(tree 1)", "Faster", "More", "More"}));
+    EXPECT_FALSE(window->getLeftArrow()->isVisible());
+    EXPECT_TRUE(window->getRightArrow()->isVisible());
+    EXPECT_TRUE(window->getActionButton()->isVisible());
+    EXPECT_EQ(window->getActionButton()->getText(), "Upgrade");
+    EXPECT_EQ(texts(window->getBottomPanel()).back(), "More later");
+}
+
+TEST_F(VipWindowTest, TheActionButtonShowsOnlyWhenAskedAndBelowTheTop) {
+    const struct {
+        int own, level;
+        bool asked, shown;
+        const char* second;  // the bottom panel's last text
+    } cases[] = {{0, -1, true, true, "Intro"}, {2, -1, true, false, "Top level"},  {1, 2, true, true, "Top level"},
+                 {0, 0, false, false, "Intro"}, {1, 1, false, false, "More later"}, {0, 2, false, false, "Top level"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.own) + "/" + std::to_string(c.level) + "/" + std::to_string(c.asked));
+        myAccount->setVip(c.own);
+        VipUi* window = show(c.level, c.asked);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getActionButton()->isVisible(), c.shown);
+        EXPECT_EQ(texts(window->getBottomPanel()).back(), c.second);
+        window->removeWindowFromParent();
+        frames().runFor(0.5);
+    }
+}
+
+TEST_F(VipWindowTest, ShowMeAtLevelZeroOpensTheShop) {
+    myAccount->setVip(0);
+    VipUi* window = show(-1, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(texts(window->getShownPage()).front(), "VIP 1");
+    EXPECT_EQ(window->getActionButton()->getText(), "Show me");
+    touches.tap(engine::test::Touches::centreOf(window->getActionButton()));
+    frames().runFor(0.5);
+    auto* shop = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 1) << "the VIP window closed";
+}
+
+TEST_F(VipWindowTest, UpgradeOpensTheHighestGemTreesUpgradeOrNothing) {
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree);
+        if (tree) place(77, 1401);
+        myAccount->setVip(1);
+        VipUi* window = show(-1, true);
+        ASSERT_NE(window, nullptr);
+        window->touchButton(window->getActionButton());
+        frames().runFor(0.5);
+        BaseWindow* top = WindowManager::getInstance()->getTopWindow();
+        if (tree) {
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(top->getTag(), VipUi::kGemTreeType);
+        } else {
+            EXPECT_EQ(top, nullptr);
+        }
+    }
+}
+
+TEST_F(VipWindowTest, AnArrowTurnsThePageOnceTheSlideIsOver) {
+    myAccount->setVip(1);
+    VipUi* window = show(-1, true);
+    ASSERT_NE(window, nullptr);
+    window->btnCallBack(window->getRightArrow());
+    EXPECT_EQ(window->getPage(), 2);
+    EXPECT_TRUE(window->isSliding());
+    window->btnCallBack(window->getLeftArrow());  // ignored: the slide runs
+    EXPECT_EQ(window->getPage(), 2);
+    frames().runFor(0.6);
+    EXPECT_FALSE(window->isSliding());
+    EXPECT_EQ(texts(window->getShownPage()), (std::vector<std::string>{"VIP 2", "(tree 2)", "Faster"}));
+    EXPECT_TRUE(window->getLeftArrow()->isVisible());
+    EXPECT_FALSE(window->getRightArrow()->isVisible());
+    window->btnCallBack(window->getLeftArrow());
+    frames().runFor(0.6);
+    EXPECT_EQ(window->getPage(), 1);
+    EXPECT_EQ(texts(window->getShownPage()).front(), "VIP 1");
+}
+
+TEST_F(VipWindowTest, ASingleLevelHidesBothArrows) {
+    rows("building.sc", "building", R"({"buildingid":1401,"btid":2034,"level":1,"exp":3})");
+    ScDataManager::getInstance()->reLoadALLSC();
+    VipUi* window = show(1, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getLevelCount(), 1);
+    EXPECT_FALSE(window->getLeftArrow()->isVisible());
+    EXPECT_FALSE(window->getRightArrow()->isVisible());
 }
 
 }  // namespace
