@@ -16,4 +16,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SelectButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MypetInfoCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangeUserNameDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoLayer.cpp
 )

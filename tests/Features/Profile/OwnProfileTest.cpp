@@ -1,8 +1,16 @@
-// Own profile: the select button, the achievement row and its claim, the rename dialog against the fake game server, and the VIP window.
+// Own profile: the select button, the achievement row and its claim, the rename dialog against the fake game server, the VIP window and the profile window with its information tab.
 #include "OwnProfileFixture.h"
 
 #include "Features/Profile/ChangeUserNameDialog.h"
 #include "Features/Profile/MypetInfoCell.h"
+#include "Features/Profile/PetInfoAccount.h"
+#include "Features/Profile/PetInfoChange.h"
+#include "Features/Profile/PetInfoLayer.h"
+#include "Features/Profile/PetInfoManegers.h"
+#include "Model/GameFunctionManager.h"
+#include "Model/GuildInfoManager.h"
+#include "Model/ZQGuildInfo.h"
+#include "engine/scene/Layer.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/ShopLayer.h"
@@ -558,6 +566,229 @@ TEST_F(VipWindowTest, ASingleLevelHidesBothArrows) {
     EXPECT_EQ(window->getLevelCount(), 1);
     EXPECT_FALSE(window->getLeftArrow()->isVisible());
     EXPECT_FALSE(window->getRightArrow()->isVisible());
+}
+
+}  // namespace
+}  // namespace profile_test
+
+// --- own-profile window --------------------------------------------------------------------
+
+namespace profile_test {
+namespace {
+
+/** Levels at 0, 100 and 300 experience; the avatar function 6200 ("FUNCTION_CHANGE_PHOTO"). */
+class ProfileWindowTest : public OwnProfileTest {
+protected:
+    void SetUp() override {
+        OwnProfileTest::SetUp();
+        fixtures().sheet("res/ui/profile2.plist",
+                         {{"icon_new_add_item.png", 8, 8}, {"icon_female.png", 10, 10}, {"icon_male.png", 12, 12},
+                          {"icon_change_avatar.png", 14, 14}},
+                         engine::Size(128, 32));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/profile2.plist");
+        rows("gameFunction.sc", "gameFunction",
+             R"({"gfid":6200,"unkey":"FUNCTION_CHANGE_PHOTO","show":1,"target":"TXT_PHOTO_LATER"})");
+        fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_PHOTO_LATER":"Photos later",
+            "TXT_BASE_KING":"King","TXT_BASE_INFO":"Info","TXT_BASE_ACCOUNT":"Account","TXT_BASE_SAY":"Says"}})");
+        ScDataManager::getInstance()->reLoadALLSC();
+        ScDataManager::getInstance()->loadLogoSC();
+        freshAccount();
+        myAccount->setNewuser(200, false, false);
+        myAccount->setUsername("Ann");
+        photo(ZQUserGameFunction::kOpen, 1, 0);
+    }
+    static void photo(int state, int show, int isNew) {
+        ZQUserGameFunction* f = myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey("FUNCTION_CHANGE_PHOTO");
+        ASSERT_NE(f, nullptr);
+        f->setState(state);
+        f->setNew(isNew);
+        f->getGameFunction()->setShow(show);
+    }
+    PetInfoManegers* open() {
+        PetInfoManegers* window = PetInfoManegers::createInfo();
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return nullptr;
+        window->addAtSceneCenter(true, true);
+        frames().runFor(0.5);
+        return window;
+    }
+    static void join(const std::string& name, int role) {
+        auto* guild = new ZQGuildInfo();
+        guild->setGuid(40);
+        guild->setName(name);
+        guild->setUserType(role);
+        guild->setSymbol(1);
+        myAccount->getPGuildInfoManager()->setGuildInfo(guild);
+    }
+};
+
+TEST_F(ProfileWindowTest, TheWindowHasThreeTabsAndTheInformationTabReturnsToTheTop) {
+    auto* achievements = myAccount->getPAchievementManager();
+    std::vector<ZQAchievement*> rowsMade;
+    std::vector<ZQUserAchievement*> records;
+    for (int acid = 1; acid <= 8; ++acid) {
+        auto* row = new ZQAchievement();
+        row->setAcid(acid);
+        row->setTarget1(10);
+        row->setTarget2(20);
+        row->setTarget3(30);
+        auto* record = new ZQUserAchievement();
+        record->setAchievement(row);
+        rowsMade.push_back(row);
+        records.push_back(record);
+    }
+    records.push_back(new ZQUserAchievement());  // no catalogue row: left out
+    achievements->setAchievementScVector(rowsMade);
+    achievements->setAchievementVector(records);
+
+    PetInfoManegers* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getTabs()->getEnabledLayerIndex(), PetInfoManegers::kInfoTab);
+    EXPECT_EQ(window->getInfoTab()->numberOfCellsInTableView(window->getInfoTab()->getList()), 8);
+    window->switchTo(PetInfoManegers::kAccountTab);
+    EXPECT_TRUE(dynamic_cast<PetInfoAccount*>(window->getTabs()->getEnabledLayer()) != nullptr);
+    EXPECT_EQ(window->getTabBar()->getTouchIndex(), PetInfoManegers::kAccountTab);
+
+    TableViewPet* list = window->getInfoTab()->getList();
+    const engine::Vec2 top = list->getContentOffset();
+    list->setContentOffset(engine::Vec2(0, 0));
+    ASSERT_NE(list->getContentOffset(), top);
+    window->getTabBar()->setTouchIndex(PetInfoManegers::kInfoTab);
+    window->tableIndex(window->getTabBar());
+    EXPECT_EQ(window->getTabs()->getEnabledLayerIndex(), PetInfoManegers::kInfoTab);
+    EXPECT_EQ(list->getContentOffset(), top);
+}
+
+TEST_F(ProfileWindowTest, TheExperienceBarShowsWhatTheCurrentLevelGained) {
+    const struct {
+        int exp;
+        const char* text;
+        float fill;
+    } cases[] = {{0, "0 /100(0.0%)", 0.f}, {50, "50 /100(50.0%)", 0.5f}, {150, "50 /200(25.0%)", 0.25f},
+                 {400, "100 /0(0.0%)", 0.f}};  // past the table: no span, no division
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        myAccount->setExp(c.exp);
+        PetInfoLayer* tab = PetInfoLayer::createInfolayer();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getExpText(), c.text);
+        EXPECT_FLOAT_EQ(tab->getExpBar()->getProgress(), c.fill);
+    }
+}
+
+TEST_F(ProfileWindowTest, TheKingdomLineShowsTheRoleTheNameAndTheBadge) {
+    const struct {
+        const char* what;
+        bool member;
+        std::string name;  // as stored (Base64)
+        int role;
+        const char* title;
+        const char* shownName;
+        bool badge;
+    } cases[] = {{"no kingdom", false, "", 0, nullptr, nullptr, false},
+                 {"king", true, b64("Oak"), 1, "(King)", "Oak", true},
+                 {"member", true, b64("Oak"), 0, "", "Oak", true},
+                 {"broken name", true, "%%%", 1, "(King)", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.member) {
+            join(c.name, c.role);
+        } else {
+            myAccount->getPGuildInfoManager()->setGuildInfo(nullptr);
+        }
+        PetInfoLayer* tab = PetInfoLayer::createInfolayer();
+        ASSERT_NE(tab, nullptr);
+        if (c.title == nullptr) {
+            EXPECT_EQ(tab->getTitleLabel(), nullptr);
+            EXPECT_EQ(tab->getGuildNameLabel(), nullptr);
+            EXPECT_EQ(tab->getGuildBadge(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(labelText(tab->getTitleLabel()), c.title);
+        EXPECT_EQ(labelText(tab->getGuildNameLabel()), c.shownName);
+        if (tab->getGuildBadge() != nullptr || c.badge) {
+            ASSERT_NE(tab->getGuildBadge(), nullptr);
+            EXPECT_EQ(tab->getGuildBadge()->isVisible(), c.badge);
+        }
+    }
+}
+
+TEST_F(ProfileWindowTest, TheVipButtonOpensTheOwnVipWindow) {
+    PetInfoManegers* window = open();
+    ASSERT_NE(window, nullptr);
+    touches.tap(engine::test::Touches::centreOf(window->getInfoTab()->getVipButton()));
+    frames().runFor(0.5);
+    auto* vip = dynamic_cast<VipUi*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(vip, nullptr);
+    EXPECT_EQ(vip->getLevel(), myAccount->getVip());
+}
+
+TEST_F(ProfileWindowTest, TheAvatarButtonFollowsThePhotoFunction) {
+    photo(ZQUserGameFunction::kLocked, 0, 0);
+    PetInfoLayer* hidden = PetInfoLayer::createInfolayer();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->getAvatar()->isVisible());
+
+    photo(ZQUserGameFunction::kLocked, 1, 0);
+    PetInfoManegers* window = open();
+    ASSERT_NE(window, nullptr);
+    SelectButton* avatar = window->getInfoTab()->getAvatar();
+    ASSERT_TRUE(avatar->isVisible());
+    touches.tap(engine::test::Touches::centreOf(avatar));
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Photos later"});
+    EXPECT_EQ(lastToastColour(), Color3B(242, 146, 40));
+    window->removeWindowFromParent();
+    frames().runFor(0.5);
+
+    photo(ZQUserGameFunction::kOpen, 1, 1);
+    window = open();
+    ASSERT_NE(window, nullptr);
+    avatar = window->getInfoTab()->getAvatar();
+    ASSERT_NE(avatar->getChildByTag(PetInfoLayer::kNewBadgeTag), nullptr);
+    touches.tap(engine::test::Touches::centreOf(avatar));
+    frames().runFor(0.5);
+    EXPECT_NE(dynamic_cast<PetInfoChange*>(WindowManager::getInstance()->getTopWindow()), nullptr);
+    EXPECT_EQ(bodiesAt(server, 326713, 1), (std::vector<std::vector<uint8_t>>{body({6000, 6200})}));
+    EXPECT_EQ(avatar->getChildByTag(PetInfoLayer::kNewBadgeTag), nullptr);
+}
+
+TEST_F(ProfileWindowTest, TheGenderIconFollowsTheAvatarChange) {
+    myAccount->setGender(1);
+    PetInfoManegers* window = open();
+    ASSERT_NE(window, nullptr);
+    PetInfoLayer* tab = window->getInfoTab();
+    tab->leftIconClick();
+    frames().runFor(0.5);
+    auto* change = dynamic_cast<PetInfoChange*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(change, nullptr);
+    engine::Node* sex = tab->getAvatar()->getChildByName(PetInfoLayer::kGenderName);
+    ASSERT_NE(sex, nullptr);
+    const struct {
+        int gender;
+        bool changed, shown;
+    } cases[] = {{2, false, true}, {0, true, false}, {2, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gender);
+        myAccount->setGender(c.gender);
+        change->setGenderChanged(c.changed);
+        engine::NotificationCenter::getInstance()->postNotification("info_change_photo", change);
+        EXPECT_EQ(tab->getAvatar()->getChildByName(PetInfoLayer::kGenderName), sex) << "the same icon";
+        EXPECT_EQ(sex->isVisible(), c.shown);
+    }
+}
+
+TEST_F(ProfileWindowTest, ARenameShowsTheNewNameWithItsButtonBesideIt) {
+    PetInfoLayer* tab = PetInfoLayer::createInfolayer();
+    ASSERT_NE(tab, nullptr);
+    myAccount->setUsername("Bartholomew");
+    tab->changeNameOkDelagate();
+    engine::Node* name = tab->getChildByName(PetInfoLayer::kNameName);
+    engine::Node* button = tab->getChildByName(PetInfoLayer::kRenameName);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(labelText(name), "Bartholomew");
+    EXPECT_FLOAT_EQ(button->getPositionX(), name->getPositionX() + name->getContentSize().width + 28 * ui_test::kScale);
+    EXPECT_FLOAT_EQ(button->getPositionY(), name->getPositionY());
 }
 
 }  // namespace
