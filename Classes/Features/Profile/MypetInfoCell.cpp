@@ -34,13 +34,9 @@ const engine::Color3B kEndText(153, 153, 153);
 const engine::Color3B kBarColor(90, 170, 197);
 const engine::Color3B kClaimColor(126, 210, 34);
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+using tujian::text;
 
-LabelEx* label(const std::string& caption, const engine::Color3B& color, bool shadow = false) {
-    ResourceManager* r = ResourceManager::getInstance();
-    return LabelEx::createWithBMFont(shadow ? r->getBMFontFileNameByShadow() : r->getBMFontFileName(), caption, s(17),
-                                     color);
-}
+engine::Label* label(const std::string& caption, const engine::Color3B& color) { return tujian::label(caption, 17, color); }
 
 std::string progressText(int left, int right) { return std::to_string(left) + " /" + std::to_string(right); }
 
@@ -124,9 +120,10 @@ engine::Node* MypetInfoCell::part(const std::string& name) const {
 bool MypetInfoCell::createContent(const View& view) {
     engine::Node* bg = UiUtil::createShadowBg(engine::Color3B(241, 206, 141), engine::Size(s(729), s(120)), 1, s(7), s(8),
                                               s(5), s(8), s(4), true);
-    LabelEx* name = label(view.name, engine::Color3B::WHITE, true);
-    LabelEx* intro = label(view.intro, kDark);
-    LabelEx* gems = label(std::to_string(view.gems), kDark);
+    LabelEx* name = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(), view.name, s(17),
+                                              engine::Color3B::WHITE);
+    engine::Label* intro = label(view.intro, kDark);
+    engine::Label* gems = label(std::to_string(view.gems), kDark);
     if (bg == nullptr || name == nullptr || intro == nullptr || gems == nullptr) return false;
     bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     bg->setTag(kBackgroundTag);
@@ -194,7 +191,7 @@ bool MypetInfoCell::createContent(const View& view) {
     bar->setTag(kBarTag);
     bar->setName(kBarName);
     bg->addChild(bar, kBarZ);
-    if (LabelEx* shown = label(progressText(_left, _right), kBarText)) {
+    if (engine::Label* shown = label(progressText(_left, _right), kBarText)) {
         shown->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         shown->setAlignment(engine::TextHAlignment::CENTER);
         shown->setName(kBarTextName);

@@ -23,7 +23,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
-#include "UI/LabelEx.h"
+#include "engine/text/Label.h"
 #include "UI/ProgressSprite.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
@@ -42,11 +42,9 @@ const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kDark(51, 51, 51);
 const engine::Color3B kLockedColor(242, 146, 40);
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+using tujian::text;
 
-LabelEx* label(const std::string& caption, const engine::Color3B& color) {
-    return LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(), caption, s(17), color);
-}
+engine::Label* label(const std::string& caption, const engine::Color3B& color) { return tujian::label(caption, 17, color); }
 
 const char* genderIcon(int gender) {
     if (gender == 2) return "icon_female.png";
@@ -242,7 +240,7 @@ void PetInfoLayer::createLeft(int exp, const std::string& name) {
         _expBar->setProgress(p.fill);
         _expBar->setPositionY(_expBar->getPositionY() + s(14));
         addChild(_expBar, 3);
-        if (LabelEx* shown = label(p.text, engine::Color3B(102, 102, 102))) {
+        if (engine::Label* shown = label(p.text, engine::Color3B(102, 102, 102))) {
             shown->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             shown->setPosition(_expBar->getContentSize().width / 2, _expBar->getContentSize().height / 2);
             _expBar->addChild(shown);
@@ -284,12 +282,12 @@ void PetInfoLayer::changeNameOkDelagate() {
 void PetInfoLayer::createright(int vip, int owned) {
     PetsManager* pets = myAccount->getPetsManager();
     const int all = pets != nullptr ? static_cast<int>(pets->getPetBreedInfoAllVector().size()) : 0;
-    LabelEx* count = label(std::to_string(owned) + " /" + std::to_string(all), kDark);
+    engine::Label* count = label(std::to_string(owned) + " /" + std::to_string(all), kDark);
     if (count == nullptr) return;
     count->setAnchorPoint(engine::Vec2(1, 0.5f));
     count->setPosition(s(878), s(554));
     addChild(count, 4);
-    if (LabelEx* tamed = label(text("TXT_TAMED_PETS") + ": ", engine::Color3B::WHITE)) {
+    if (engine::Label* tamed = label(text("TXT_TAMED_PETS") + ": ", engine::Color3B::WHITE)) {
         tamed->setAnchorPoint(engine::Vec2(1, 0.5f));
         tamed->setAlignment(engine::TextHAlignment::RIGHT);
         tamed->setPosition(leftEdge(count) - s(4), count->getPositionY());
@@ -317,7 +315,7 @@ void PetInfoLayer::createright(int vip, int owned) {
     std::string role;
     if (guild->getUserType() == 1) role = text("TXT_BASE_KING");
     if (guild->getUserType() == 2) role = text("TXT_BASE_DUKE");
-    LabelEx* title = label(role.empty() ? "" : "(" + role + ")", kDark);
+    engine::Label* title = label(role.empty() ? "" : "(" + role + ")", kDark);
     if (title == nullptr) return;
     title->setAnchorPoint(engine::Vec2(1, 0.5f));
     title->setPosition(s(878), s(510));

@@ -16,7 +16,7 @@
 #include "Model/VipSettingManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
-#include "UI/LabelEx.h"
+#include "engine/text/Label.h"
 #include "UI/SceneFileFactory.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -42,16 +42,9 @@ const engine::Color3B kGrey(102, 102, 102);
 const engine::Color3B kArrowColor(244, 166, 80);
 const engine::Color3B kActionColor(126, 210, 34);
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
+using tujian::text;
 
-LabelEx* label(const std::string& caption, float size, const engine::Color3B& color, float width = 0) {
-    LabelEx* l = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(), caption, s(size), color);
-    if (l != nullptr && width > 0) {
-        const float scale = l->getScale();
-        l->setMaxLineWidth(scale > 0 ? s(width) / scale : s(width));
-    }
-    return l;
-}
+using tujian::label;
 
 std::string replaceAll(std::string in, const std::string& mark, const std::string& value) {
     for (size_t at = in.find(mark); at != std::string::npos; at = in.find(mark, at + value.size())) {
@@ -179,7 +172,7 @@ engine::Node* VipUi::getShownPage() const { return _pages != nullptr ? _pages->g
 
 engine::Node* VipUi::createTextLb(const std::string& tip) {
     engine::Node* line = engine::Node::create();
-    LabelEx* words = label(tip, 19, kGrey, 460);
+    engine::Label* words = label(tip, 19, kGrey, 460);
     const float height = std::max(s(16), words != nullptr ? heightOf(words) : 0.f);
     line->setContentSize(engine::Size(s(490), height));
     if (engine::Sprite* dot = engine::Sprite::createWithSpriteFrameName("icon_green_dot.png")) {
@@ -202,8 +195,8 @@ engine::Node* VipUi::createShowNode(int level) {
     const engine::Size size(s(495), s(350));
     page->setContentSize(size);
 
-    LabelEx* name = label(text("TXT_BASE_VIP") + " " + std::to_string(level), 20, kDark);
-    LabelEx* need = label("(" + replaceAll(text("TXT_REQUIRE_GEM_TREE_LEVEL"), "<$1>", std::to_string(level)) + ")", 20, kRed);
+    engine::Label* name = label(text("TXT_BASE_VIP") + " " + std::to_string(level), 20, kDark);
+    engine::Label* need = label("(" + replaceAll(text("TXT_REQUIRE_GEM_TREE_LEVEL"), "<$1>", std::to_string(level)) + ")", 20, kRed);
     if (name != nullptr && need != nullptr) {
         const float wide = name->getBoundingBox().size.width + need->getBoundingBox().size.width;
         name->setAnchorPoint(engine::Vec2(0, 1));
@@ -248,18 +241,18 @@ bool VipUi::initdownNode() {
     const float wide = panel.width / ScaleFactor::getIphoneIpadValue(1) - 46;
     std::string action;
     if (_level > 0) {
-        LabelEx* you = label(text("TXT_YOU_ARE_VIP_X"), 18, kDark, wide);
+        engine::Label* you = label(text("TXT_YOU_ARE_VIP_X"), 18, kDark, wide);
         if (you != nullptr) {
             you->setAnchorPoint(engine::Vec2(0, 0.5f));
             you->setPosition(s(21), panel.height / 2 + heightOf(you) - s(4));
             _bottom->addChild(you);
-            if (LabelEx* vip = label(" VIP " + std::to_string(_level), 18, kRed)) {
+            if (engine::Label* vip = label(" VIP " + std::to_string(_level), 18, kRed)) {
                 vip->setAnchorPoint(engine::Vec2(0, 0.5f));
                 vip->setPosition(you->getPositionX() + you->getBoundingBox().size.width + s(4), you->getPositionY());
                 _bottom->addChild(vip);
             }
             const bool top = _level == _levelCount;
-            if (LabelEx* more = label(text(top ? "TXT_MAXIUM_VIP_LEVEL" : "TXT_TO_GET_MORE_VIP_PRIVILEGE"), 18, kDark, wide)) {
+            if (engine::Label* more = label(text(top ? "TXT_MAXIUM_VIP_LEVEL" : "TXT_TO_GET_MORE_VIP_PRIVILEGE"), 18, kDark, wide)) {
                 more->setAnchorPoint(engine::Vec2(0, 0.5f));
                 more->setPosition(s(21), panel.height / 2 - heightOf(you) + s(4));
                 _bottom->addChild(more);
@@ -267,7 +260,7 @@ bool VipUi::initdownNode() {
         }
         action = text("TXT_BASE_UPGRADE");
     } else {
-        if (LabelEx* intro = label(text("TXT_VIP_INTRO"), 18, kDark, panel.width / ScaleFactor::getIphoneIpadValue(1) - 200)) {
+        if (engine::Label* intro = label(text("TXT_VIP_INTRO"), 18, kDark, panel.width / ScaleFactor::getIphoneIpadValue(1) - 200)) {
             intro->setAnchorPoint(engine::Vec2(0, 0.5f));
             intro->setPosition(s(21), panel.height / 2);
             _bottom->addChild(intro);
