@@ -95,3 +95,10 @@ void VipSettingManager::setVipSettingForGameFunction(int level) {
     GameFunctionManager* functions = myAccount->getPGameFunctionManager();
     for (ZQVipSetting* setting : getVipSettingForVip(level)) functions->setBreakUpGameFunctionForGfid(setting->getGfid());
 }
+
+ZQVipSetting* VipSettingManager::getVipSettingForGfid(const std::vector<ZQVipSetting*>& list, int gfid) {
+    for (ZQVipSetting* setting : list) {
+        if (setting != nullptr && setting->getGfid() == gfid) return setting;
+    }
+    return nullptr;
+}

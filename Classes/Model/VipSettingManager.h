@@ -51,6 +51,8 @@ public:
     std::vector<ZQVipSetting*> getVipSettingForVip(int level);
     /** The held setting of that game function (through getVipSettingForVip); null when none. */
     ZQVipSetting* getVipSettingForGfid(int level, int gfid);
+    /** The first record of `list` of that game function; null when none. */
+    static ZQVipSetting* getVipSettingForGfid(const std::vector<ZQVipSetting*>& list, int gfid);
     /** Opens, with the new badge, the game function of every held setting (through getVipSettingForVip). */
     void setVipSettingForGameFunction(int level);
 

@@ -197,6 +197,9 @@ TEST_F(TutorialTownTest, TheTutorialsCuesReachTheirTargets) {
     post("NOVICE_CHANGE_USERNAME_POPUP");
     ASSERT_NE(ChangeUserNameDialog::getInstance(), nullptr);
     EXPECT_EQ(ChangeUserNameDialog::getInstance()->getDelegate(), static_cast<ChangeUserNameDelegate*>(layer));
+    // The naming dialog is a window of its own; it goes before the window cues are tried.
+    ChangeUserNameDialog::getInstance()->inputDlgLeftBtnCallBack(nullptr);
+    frames().runFor(0.5);
 
     post("NOVICE_OPER_UI_WINDOWS", engine::Integer::create(1));
     frames().runFor(0.5);

@@ -1,9 +1,14 @@
-// ChangeUserNameDialog: the rename dialog's controller and its delegate; so far the controller only keeps its delegate.
+// ChangeUserNameDialog: the rename dialog's controller (the rename card, buying it, the tutorial's free naming, the server's answer) and its delegate.
 #pragma once
 
+#include <string>
+
+#include "UI/CommonDialog.h"
 #include "engine/base/Ref.h"
 
-/** Told when the player confirmed a new name. Every operation does nothing by default. */
+class InputDialog;
+
+/** Told when the player's new name was accepted. Every operation does nothing by default. */
 class ChangeUserNameDelegate {
 public:
     virtual void changeNameOkDelagate() {}
@@ -13,30 +18,54 @@ protected:
 };
 
 /**
- * The dialog itself belongs to the own-profile work; until then create keeps one controller
- * with its delegate and opens nothing. The delegate is held as a plain pointer and must
- * forget itself (forgetDelegate) before it goes. Main thread only.
+ * Not a window: it drives the rename kind of InputDialog, sends the request and waits for
+ * "changeUserName". The single live controller is kept in a class-wide slot and owned
+ * through it: cancel and success destroy it, and a new create destroys the one before (its
+ * dialog closed). The delegate is held as a plain pointer and must forget itself
+ * (forgetDelegate) before it goes. Main thread only.
  */
-class ChangeUserNameDialog : public engine::Ref {
+class ChangeUserNameDialog : public engine::Ref, public DialogDelegate {
 public:
-    /** The controller for `delegate`, replacing the one kept before; not autoreleased (kept). */
-    static ChangeUserNameDialog* create(ChangeUserNameDelegate* delegate) {
-        if (m_myInstance != nullptr) m_myInstance->release();
-        m_myInstance = new ChangeUserNameDialog();
-        m_myInstance->_delegate = delegate;
-        return m_myInstance;
-    }
+    static constexpr const char* kNotification = "changeUserName";
+    static constexpr const char* kBuyName = "buyThing";
+    static constexpr size_t kMinBytes = 3;
+    static constexpr size_t kMaxBytes = 18;
+
+    /** Opens the dialog for `delegate` and keeps its controller; null (nothing kept) when it cannot be set up. */
+    static ChangeUserNameDialog* create(ChangeUserNameDelegate* delegate);
     /** The kept controller, or null. */
     static ChangeUserNameDialog* getInstance() { return m_myInstance; }
     /** A delegate going away leaves the kept controller without one. */
-    static void forgetDelegate(const ChangeUserNameDelegate* delegate) {
-        if (m_myInstance != nullptr && m_myInstance->_delegate == delegate) m_myInstance->_delegate = nullptr;
-    }
+    static void forgetDelegate(const ChangeUserNameDelegate* delegate);
+    /** A name of 3 to 18 bytes. */
+    static bool isInputOk(const std::string& name);
+
+    void inputDlgLeftBtnCallBack(engine::Ref* sender);
+    void inputDlgRightBtnCallBack(engine::Ref* sender);
+    void DialogBtnClick(CommonDialog*, BaseButton*, TouchType) override {}
+    void GemsBuyBtnClick(CommonDialog* dialog) override;
+    void msgNetWorkCallBack(engine::Ref* result);
+    /** A window going away: the dialogs it names are forgotten. */
+    void windowGone(engine::Ref* window);
+
     ChangeUserNameDelegate* getDelegate() const { return _delegate; }
+    InputDialog* getInputDialog() const { return _input; }
+    engine::Node* getWaitSprite() const { return _wait; }
+
+    ~ChangeUserNameDialog() override;
 
 private:
     ChangeUserNameDialog() = default;
+    bool initMyself(ChangeUserNameDelegate* delegate);
+    void showWait();
+    void hideWait();
+    void send();
+    /** Destroys the kept controller and closes its dialog. */
+    static void dropInstance();
 
     static inline ChangeUserNameDialog* m_myInstance = nullptr;
     ChangeUserNameDelegate* _delegate = nullptr;
+    InputDialog* _input = nullptr;
+    engine::Node* _wait = nullptr;
+    CommonDialog* _buy = nullptr;
 };

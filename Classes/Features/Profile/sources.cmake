@@ -14,4 +14,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetTuJian.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPartnerManeger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MypetInfoCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChangeUserNameDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoLayer.cpp
 )

@@ -402,7 +402,7 @@ void OperationUILayer::touchHeadButton() {
 
 void OperationUILayer::touchVipButton() {
     if (tutorialStep() < 100) return;
-    if (VipUi* window = VipUi::createVipUi(-1, 1, 0)) window->addAtSceneCenter(true, true);
+    if (VipUi* window = VipUi::createVipUi(-1, true, false)) window->addAtSceneCenter(true, true);
 }
 
 void OperationUILayer::touchRankButton() {
