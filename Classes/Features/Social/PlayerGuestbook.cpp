@@ -149,7 +149,10 @@ void PlayerGuestbook::createCont() {
     float left = s(kMargin);
     if (SelectButton* avatar = SelectButton::createButton("myBtn")) {
         avatar->setColor(kBlue);
-        avatar->setPosition(left, top - avatar->getContentSize().height);
+        // Its box's top-left corner at (left, top), wherever the button keeps its anchor.
+        const engine::Size box = avatar->getContentSize();
+        const engine::Vec2 anchor = avatar->getAnchorPoint();
+        avatar->setPosition(left + box.width * anchor.x, top - box.height * (1.f - anchor.y));
         const float side = avatar->getContentSize().width - s(kHeadNarrower);
         if (HeadSprite* head = HeadSprite::createUid(std::to_string(_targetUid), side)) {
             head->setName("headIcon");

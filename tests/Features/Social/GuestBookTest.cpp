@@ -5,6 +5,7 @@
 #include "Features/Social/GuestCell.h"
 #include "Features/Social/GuestMessage.h"
 #include "Features/Social/MyGuestBook.h"
+#include "Features/Profile/SelectButton.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Features/Profile/PlayerInfo.h"
 #include "Features/Profile/PromptBox.h"
@@ -618,6 +619,18 @@ TEST_F(PlayerBookTest, TheCardIsBuiltOnlyAfterBothRepliesInEitherOrderAndNeverFo
         if (c.card) {
             ASSERT_TRUE(until([&] { return book->getCard() != nullptr; }));
             EXPECT_EQ(cardText(book, "nameLabel"), "Bo");
+            // The avatar stands inside the card, left of the name.
+            engine::Node* avatar = nullptr;
+            for (engine::Node* child : book->getCard()->getChildren()) {
+                if (dynamic_cast<SelectButton*>(child) != nullptr) avatar = child;
+            }
+            engine::Node* name = book->getCard()->getChildByName("nameLabel");
+            ASSERT_NE(avatar, nullptr);
+            ASSERT_NE(name, nullptr);
+            const engine::Rect box = avatar->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 0.f);
+            EXPECT_LE(box.getMaxY(), book->getCard()->getContentSize().height);
+            EXPECT_LE(box.getMaxX(), name->getBoundingBox().getMinX());
             ASSERT_NE(book->getEmptyNotice(), nullptr);
             EXPECT_TRUE(book->getEmptyNotice()->isVisible());
             EXPECT_EQ(book->getList(), nullptr);
