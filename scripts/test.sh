@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test: the normal build first, then the
 # shipped host's release build (built and started), then the address + undefined-behaviour
 # sanitizer build, then a short run of every fuzz target, then the thread-sanitizer build's
-# thread tests. Exits non-zero on any failure.
+# thread tests. On a fresh machine every build compiles all afresh, so the headers most files read
+# are precompiled (PI_PCH). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,7 @@ run_preset() {
   local preset=$1 target=$2
   shift 2
   echo "== ${preset}: configure and build" >&2
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DPI_PCH=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs" --target "$target"
   echo "== ${preset}: test" >&2
   ctest --preset "$preset" -j "$jobs" "$@"
@@ -27,7 +28,7 @@ run_preset() {
 run_preset default all
 # The shipped host is built apart (release, no tests, the shipped checks) and started once.
 echo "== release: build the host and run it for a few frames" >&2
-cmake --preset release >/dev/null
+cmake --preset release -DPI_PCH=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 build/release/host/engine-host --res build/release/assets/root --frames 3 </dev/null
 run_preset asan all

@@ -37,7 +37,6 @@ private:
     explicit AutoreleasePool(BottomTag);
 
     std::vector<Ref*> _objects;
-    bool _clearing = false;
 };
 
 } // namespace engine

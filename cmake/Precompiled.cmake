@@ -1,0 +1,31 @@
+# Precompiled headers for a build that compiles everything afresh, as the CI does: the standard,
+# engine and model headers that nearly every file of the engine and the game reads are parsed
+# once per target instead of once per file. Off by default: a compiler cache keeps no use of them.
+option(PI_PCH "Precompile the headers most files of the engine and the game read" OFF)
+
+set(PI_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <set> <string> <unordered_map> <utility> <vector>)
+set(PI_PCH_ENGINE
+    <engine/base/Ref.h> <engine/base/Types.h> <engine/scene/Node.h> <engine/scene/Scene.h> <engine/scene/Layer.h>
+    <engine/scene/Director.h> <engine/render/Sprite.h> <engine/text/Label.h> <engine/actions/IntervalActions.h>
+    <engine/actions/CompositeActions.h> <engine/actions/InstantActions.h> <engine/events/EventDispatcher.h>
+    <engine/events/EventListener.h> <engine/notification/NotificationCenter.h>)
+set(PI_PCH_GAME
+    "${CMAKE_SOURCE_DIR}/Classes/Model/ZQAccount.h" "${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtil.h" "${CMAKE_SOURCE_DIR}/Classes/Foundation/ResourceManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.h" "${CMAKE_SOURCE_DIR}/Classes/UI/ButtonNormal.h")
+
+# pi_precompile(TARGET [ENGINE] [GAME]): the standard headers, and the engine's or also the game's.
+function(pi_precompile target)
+  if(NOT PI_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "ENGINE;GAME" "" "" ${ARGN})
+  set(headers ${PI_PCH_STD})
+  if(ARG_ENGINE OR ARG_GAME)
+    list(APPEND headers ${PI_PCH_ENGINE})
+  endif()
+  if(ARG_GAME)
+    list(APPEND headers ${PI_PCH_GAME})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
