@@ -309,11 +309,10 @@ void RankTab<Row>::retry() {
         showList();
         return;
     }
+    // A spinner means an ask is already on its way.
     if (_spinner != nullptr) return;
-    const bool inFlight =
-        std::any_of(_pending.begin(), _pending.end(), [this](const auto& p) { return p.second == _chosen; });
     showLoading();
-    if (!inFlight) send(_chosen);
+    send(_chosen);
 }
 
 template <class Row>

@@ -344,6 +344,29 @@ TEST_F(RankingTest, OpeningAsksOnlyForTheArenaListAndEachTabAsksOnItsFirstShowin
     settle();  // the answers find no tab
 }
 
+TEST_F(RankingTest, ATabShownAgainStartsAtTheFirstRowsAndTurnsItsSpinnerAgain) {
+    serveRanks([](int item, int sub) { return item == 5 ? playerBody(item, sub, 1, players(50)) : std::vector<uint8_t>{}; });
+    TableWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* arena = tab<QualifyLayer>(w, 0);
+    ASSERT_TRUE(shown(arena));
+    TableViewPet* table = arena->getTable();
+    const engine::Vec2 top(0, table->getViewSize().height - table->getContentSize().height);
+    EXPECT_EQ(table->getContentOffset(), top);
+    table->setContentOffset(engine::Vec2(0, top.y + 500));
+    pickTab(w, 1);  // its answer never comes
+    auto* helper = tab<HeIperLayer>(w, 1);
+    ASSERT_TRUE(until([&] { return count(327179) == 2; }));
+    pickTab(w, 0);
+    EXPECT_EQ(table->getContentOffset(), top);
+    pickTab(w, 1);
+    ASSERT_NE(helper->getSpinner(), nullptr);
+    engine::Node* windmill = helper->getSpinner()->getChildByTag(LoadingSprite::kWindmillTag);
+    ASSERT_NE(windmill, nullptr);
+    EXPECT_EQ(windmill->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(helper->getTable(), nullptr);
+}
+
 TEST_F(RankingTest, BadgesOfTabsZeroOneAndThreeFollowTheNotice) {
     TableWindow* w = open();
     ASSERT_NE(w, nullptr);
@@ -465,7 +488,7 @@ TEST_F(RankingTest, ArenaRewardsButtonIsGreyWithoutTheFunctionOrTheBuilding) {
 }
 
 TEST_F(RankingTest, TheFailureTextAsksAgainOnceOnATouchInsideIt) {
-    server().holdReplies(true);
+    serveNothing();
     TableWindow* w = open();
     ASSERT_NE(w, nullptr);
     auto* arena = tab<QualifyLayer>(w, 0);
@@ -479,7 +502,8 @@ TEST_F(RankingTest, TheFailureTextAsksAgainOnceOnATouchInsideIt) {
     touches.tap(inside);
     settle();
     EXPECT_EQ(arena->getWaitText()->getString(), "TXT_GET_DATA_WAIT_TIPS");
-    EXPECT_EQ(count(327179), 1u) << "its first request is still out";
+    EXPECT_NE(arena->getSpinner(), nullptr);
+    EXPECT_EQ(sent(327179), (std::vector<std::vector<int32_t>>{{kUid, 5, 0, 0, 50}, {kUid, 5, 0, 0, 50}}));
 }
 
 // --- the player tab --------------------------------------------------------------------------
