@@ -2,6 +2,7 @@
 #include "Features/Arena/RankTabs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -114,6 +115,34 @@ Row* rowIn(TableViewPet* table, engine::TableViewCell*& cell, Make make) {
         cell->addChild(row, 0, kRowTag);
     }
     return nullptr;
+}
+
+/** The tab set up by `init`, autoreleased; null when that fails. */
+template <class Tab>
+Tab* made(Tab* tab, bool (Tab::*init)()) {
+    if (tab == nullptr) return nullptr;
+    if (!(tab->*init)()) {
+        tab->release();
+        return nullptr;
+    }
+    tab->autorelease();
+    return tab;
+}
+
+/** One button of a column under the own-place box, centred at `x`; `y` moves below it. */
+ButtonNormal* columnButton(engine::Node* tab, const char* title, bool chosen, int tag, float x, float& y,
+                           std::function<void(engine::Ref*)> click) {
+    ButtonNormal* b = ButtonNormal::create(DataDef::ButtonShapeParalle, engine::Size(s(kSubButton.width), s(kSubButton.height)),
+                                           chosen ? kGreen : kBlue, text(title), -1);
+    if (b == nullptr) return nullptr;
+    b->setTag(tag);
+    b->setPosition(x, y - b->getContentSize().height / 2);
+    y -= b->getContentSize().height + s(12);
+    b->addTouchListener([click](engine::Ref* sender, TouchType t) {
+        if (t == TouchReleased) click(sender);
+    });
+    tab->addChild(b);
+    return b;
 }
 
 }  // namespace
@@ -500,27 +529,9 @@ void PlayerRankTab::scrollViewDidScroll(ScrollViewPet* /*view*/) {
 
 // --- arena and helper ------------------------------------------------------------------------
 
-QualifyLayer* QualifyLayer::createQualify() {
-    auto* tab = new (std::nothrow) QualifyLayer(5);
-    if (tab == nullptr) return nullptr;
-    if (!tab->initQualify()) {
-        tab->release();
-        return nullptr;
-    }
-    tab->autorelease();
-    return tab;
-}
+QualifyLayer* QualifyLayer::createQualify() { return made<QualifyLayer>(new (std::nothrow) QualifyLayer(5), &QualifyLayer::initQualify); }
 
-HeIperLayer* HeIperLayer::createHeIper() {
-    auto* tab = new (std::nothrow) HeIperLayer();
-    if (tab == nullptr) return nullptr;
-    if (!tab->initQualify()) {
-        tab->release();
-        return nullptr;
-    }
-    tab->autorelease();
-    return tab;
-}
+HeIperLayer* HeIperLayer::createHeIper() { return made<HeIperLayer>(new (std::nothrow) HeIperLayer(), &HeIperLayer::initQualify); }
 
 bool QualifyLayer::initQualify() {
     if (!initTab()) return false;
@@ -529,17 +540,8 @@ bool QualifyLayer::initQualify() {
     float y = _ownBox->getPositionY() - _ownBox->getContentSize().height - s(24);
     const char* titles[2] = {"TXT_BASE_TODAY", "TXT_THIS_WEEK"};
     for (int sub = 0; sub < 2; ++sub) {
-        ButtonNormal* b = ButtonNormal::create(DataDef::ButtonShapeParalle, engine::Size(s(kSubButton.width), s(kSubButton.height)),
-                                               sub == 0 ? kGreen : kBlue, text(titles[sub]), -1);
-        if (b == nullptr) return false;
-        b->setTag(sub);
-        b->setPosition(centreX, y - b->getContentSize().height / 2);
-        y -= b->getContentSize().height + s(12);
-        b->addTouchListener([this, sub](engine::Ref* sender, TouchType t) {
-            if (t == TouchReleased) pickSub(sub, sender);
-        });
-        addChild(b);
-        _subButtons[sub] = b;
+        _subButtons[sub] = columnButton(this, titles[sub], sub == 0, sub, centreX, y, [this, sub](engine::Ref* b) { pickSub(sub, b); });
+        if (_subButtons[sub] == nullptr) return false;
     }
     y += s(12) - s(24);
     const bool helper = _item == 4;
@@ -626,16 +628,7 @@ void HeIperLayer::retry() {
 
 // --- player lists ----------------------------------------------------------------------------
 
-PlayerLayer* PlayerLayer::createPlayer() {
-    auto* tab = new (std::nothrow) PlayerLayer();
-    if (tab == nullptr) return nullptr;
-    if (!tab->initPlayer()) {
-        tab->release();
-        return nullptr;
-    }
-    tab->autorelease();
-    return tab;
-}
+PlayerLayer* PlayerLayer::createPlayer() { return made<PlayerLayer>(new (std::nothrow) PlayerLayer(), &PlayerLayer::initPlayer); }
 
 bool PlayerLayer::initPlayer() {
     if (!initTab()) return false;
@@ -662,18 +655,10 @@ bool PlayerLayer::initPlayer() {
     }
     const char* titles[3] = {"TXT_BASE_POWER", "TXT_TAMED_PETS", "TXT_BASE_LEVEL"};
     float y = below - s(82);
+    const float centreX = _ownBox->getPositionX() - _ownBox->getContentSize().width / 2;
     for (int i = 0; i < 3; ++i) {
-        ButtonNormal* b = ButtonNormal::create(DataDef::ButtonShapeParalle, engine::Size(s(kSubButton.width), s(kSubButton.height)),
-                                               i == 0 ? kGreen : kBlue, text(titles[i]), -1);
-        if (b == nullptr) return false;
-        b->setTag(300 + i);
-        b->setPosition(_ownBox->getPositionX() - _ownBox->getContentSize().width / 2, y - b->getContentSize().height / 2);
-        y -= b->getContentSize().height + s(12);
-        b->addTouchListener([this](engine::Ref* sender, TouchType t) {
-            if (t == TouchReleased) ChangeRanking(sender);
-        });
-        addChild(b);
-        _itemButtons[i] = b;
+        _itemButtons[i] = columnButton(this, titles[i], i == 0, 300 + i, centreX, y, [this](engine::Ref* b) { ChangeRanking(b); });
+        if (_itemButtons[i] == nullptr) return false;
     }
     return true;
 }
@@ -748,16 +733,7 @@ engine::TableViewCell* PlayerLayer::makeRow(TableViewPet* table, const QualifyDa
 
 // --- kingdoms --------------------------------------------------------------------------------
 
-KingDomLayer* KingDomLayer::createKingDom() {
-    auto* tab = new (std::nothrow) KingDomLayer();
-    if (tab == nullptr) return nullptr;
-    if (!tab->initKingDom()) {
-        tab->release();
-        return nullptr;
-    }
-    tab->autorelease();
-    return tab;
-}
+KingDomLayer* KingDomLayer::createKingDom() { return made<KingDomLayer>(new (std::nothrow) KingDomLayer(), &KingDomLayer::initKingDom); }
 
 bool KingDomLayer::initKingDom() {
     if (!initTab()) return false;
@@ -766,17 +742,8 @@ bool KingDomLayer::initKingDom() {
     float y = _ownBox->getPositionY() - _ownBox->getContentSize().height - s(24);
     const char* titles[3] = {"TXT_HELP_POINTS", "TXT_BASE_POWER", "TXT_BASE_LEVEL"};
     for (int i = 0; i < 3; ++i) {
-        ButtonNormal* b = ButtonNormal::create(DataDef::ButtonShapeParalle, engine::Size(s(kSubButton.width), s(kSubButton.height)),
-                                               i == 0 ? kGreen : kBlue, text(titles[i]), -1);
-        if (b == nullptr) return false;
-        b->setTag(3 - i);
-        b->setPosition(centreX, y - b->getContentSize().height / 2);
-        y -= b->getContentSize().height + s(12);
-        b->addTouchListener([this](engine::Ref* sender, TouchType t) {
-            if (t == TouchReleased) ChangeRanking(sender);
-        });
-        addChild(b);
-        _typeButtons[i] = b;
+        _typeButtons[i] = columnButton(this, titles[i], i == 0, 3 - i, centreX, y, [this](engine::Ref* b) { ChangeRanking(b); });
+        if (_typeButtons[i] == nullptr) return false;
         if (i == 0) {
             engine::Label* week = UiUtil::createWithBMFont("(" + text("TXT_THIS_WEEK") + ")", 20, kDark);
             week->setAnchorPoint(engine::Vec2(0.5f, 0.f));
