@@ -368,6 +368,7 @@ void RankTab<Row>::makeHelpButton(const char* faq) {
     ButtonNormal* help =
         ButtonNormal::createWithFrameName("button_style_revtrape_small.png", engine::Size(s(44), s(40)), kBlue, "icon_info.png", true);
     if (help == nullptr) return;
+    _help = help;
     help->setPosition(getContentSize().width - s(12) - help->getContentSize().width / 2, s(12) + help->getContentSize().height / 2);
     const std::string id = faq;
     help->addTouchListener([id](engine::Ref*, TouchType t) {

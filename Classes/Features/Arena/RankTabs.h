@@ -49,6 +49,7 @@ public:
     const std::vector<Row>& getShown() const { return _shown; }
     int getChosenList() const { return _chosen; }
     bool isRetryArmed() const { return _retryArmed; }
+    ButtonNormal* getHelpButton() const { return _help; }
 
 protected:
     RankTab(int lists, int requestId, int replyId);
@@ -101,6 +102,7 @@ protected:
     engine::Label* _ownLabel = nullptr;
     engine::Node* _rankNode = nullptr;
     engine::Node* _ownBox = nullptr;
+    ButtonNormal* _help = nullptr;
     bool _retryArmed = false;
     bool _firstEntry = true;
 };

@@ -150,6 +150,7 @@ protected:
     /** 327179 recorded and never answered. */
     void serveNothing() {
         server().on(327179, [](const engine::test::Frame&, FakeServer::Conn&) {});
+        server().on(327688, [](const engine::test::Frame&, FakeServer::Conn&) {});
     }
     /** 327179 answered from its words [uid, item, sub, 0, rows] by `make`. */
     void serveRanks(std::function<std::vector<uint8_t>(int item, int sub)> make) {
@@ -504,6 +505,45 @@ TEST_F(RankingTest, TheFailureTextAsksAgainOnceOnATouchInsideIt) {
     EXPECT_EQ(arena->getWaitText()->getString(), "TXT_GET_DATA_WAIT_TIPS");
     EXPECT_NE(arena->getSpinner(), nullptr);
     EXPECT_EQ(sent(327179), (std::vector<std::vector<int32_t>>{{kUid, 5, 0, 0, 50}, {kUid, 5, 0, 0, 50}}));
+}
+
+TEST_F(RankingTest, HelpButtonsOpenTheirPagesAndRewardsButtonsTheirWindows) {
+    serveNothing();
+    TableWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        int tab;
+        const char* faq;
+    };
+    for (const Case& c : {Case{0, "38"}, Case{1, "35"}, Case{3, "39"}}) {
+        SCOPED_TRACE(c.tab);
+        pickTab(w, c.tab);
+        auto* players = dynamic_cast<RankTab<QualifyData>*>(w->getTab(c.tab));
+        auto* kingdoms = dynamic_cast<RankTab<KingDomSt>*>(w->getTab(c.tab));
+        ButtonNormal* help = players != nullptr ? players->getHelpButton() : kingdoms->getHelpButton();
+        ASSERT_NE(help, nullptr);
+        engine::platform::FakeJavaSide::getInstance().clearOutgoing();
+        touches.tap(engine::test::Touches::centreOf(help));
+        const auto calls = engine::platform::FakeJavaSide::getInstance().outgoingNamed("HelpshiftCall");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].params, std::string(R"({"showSingleFAQ":")") + c.faq + R"("})");
+    }
+
+    pickTab(w, 0);  // no arena building stands
+    toasts();
+    touches.tap(engine::test::Touches::centreOf(tab<QualifyLayer>(w, 0)->getRewardsButton()));
+    EXPECT_EQ(toasts(), (Toasts{{"No arena", kOrange}}));
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), w);
+
+    pickTab(w, 1);
+    ButtonNormal* rewards = tab<HeIperLayer>(w, 1)->getRewardsButton();
+    touches.tap(engine::test::Touches::centreOf(rewards));
+    auto* window = dynamic_cast<ArenaRewardLayer*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getType(), ArenaRewardLayer::kHelper);
+    myAccount->getUserCount()->setNewBubbleData("rankh", 5);
+    window->removeWindowFromParent();
+    EXPECT_TRUE(until([&] { return rewards->getNumber() == 5; }));
 }
 
 // --- the player tab --------------------------------------------------------------------------
