@@ -602,8 +602,10 @@ TEST_F(RankingTest, AListStillOutLeavesThePreviousOnScreenAndStrayAnswersAreKept
     p->ChangeRanking(p->getItemButton(2));
     p->InfosSender(p->getRegionButton(1));
     EXPECT_EQ(p->getShown().size(), 4u) << "the stray answer, shown without asking";
+    ASSERT_TRUE(until([&] { return count(327179) == 4; }));  // the world tamed list, on its way
     settle();
-    EXPECT_EQ(count(327179), 3u);
+    EXPECT_EQ(sent(327179).back(), (std::vector<int32_t>{kUid, 2, 0, 0, 50}));
+    EXPECT_EQ(count(327179), 4u) << "nothing asked for the region list that came unasked";
 }
 
 // --- the row menu ----------------------------------------------------------------------------
