@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary bodies for the three ranking reward lists into a rewards window of the matching kind, for the opponent list, the opponent's team and the battle logs into their pages, and arbitrary texts as a reward table into the tier reader.
+// Fuzz target: arbitrary bodies for the three ranking reward lists into a rewards window of the matching kind, for the opponent list, the opponent's team and the battle logs into their pages, for the ranking lists into the four ranking tabs, and arbitrary texts as a reward table into the tier reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "Features/Arena/ArenaLogs.h"
 #include "Features/Arena/ArenaRewardLayer.h"
 #include "Features/Arena/ChoosePlayer.h"
+#include "Features/Arena/RankTabs.h"
 #include "Features/Arena/RewardData.h"
 #include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
@@ -131,17 +132,43 @@ void checkLogs(const uint8_t* body, std::size_t size) {
     window->release();
 }
 
+/** Any answer leaves a tab with at most 50 rows shown, all of them in its list view. */
+template <class Tab>
+void checkTab(Tab* tab, int id, const uint8_t* body, std::size_t size) {
+    if (tab == nullptr) std::abort();
+    tab->retain();
+    tab->onEnterTransitionDidFinish();  // its first list is asked for
+    std::vector<char> bytes;
+    CMessage message = messageOf(id, body, size, bytes);
+    DispatchMessageManager::getInstance()->dispatchMessage(&message);
+    if (tab->getShown().size() > 50) std::abort();
+    if (tab->numberOfCellsInTableView(tab->getTable()) != static_cast<ssize_t>(tab->getShown().size())) std::abort();
+    if (tab->getTable() == nullptr && tab->getSpinner() == nullptr) std::abort();
+    tab->release();
+}
+
+/** The byte after the reader chooses the tab: arena, helper, player or kingdom. */
+void checkRanking(const uint8_t* data, std::size_t size) {
+    if (size < 1) return;
+    switch (data[0] % 4) {
+        case 0: checkTab(QualifyLayer::createQualify(), 392459, data + 1, size - 1); break;
+        case 1: checkTab(HeIperLayer::createHeIper(), 392459, data + 1, size - 1); break;
+        case 2: checkTab(PlayerLayer::createPlayer(), 392459, data + 1, size - 1); break;
+        default: checkTab(KingDomLayer::createKingDom(), 392968, data + 1, size - 1); break;
+    }
+}
+
 }  // namespace
 
 // The first byte chooses the reader by its value modulo 8: 0 to 2 the arena, helper or kingdom list
-// into a window of that kind, 4 the opponent list, 5 the opponent's team, 6 the battle logs, 3 and 7
-// the rest as a reward table text.
+// into a window of that kind, 4 the opponent list, 5 the opponent's team, 6 the battle logs, 7 a
+// ranking list into a ranking tab, 3 the rest as a reward table text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::setLogToStderr(false), true);
     (void)quiet;
     if (size < 1 || size > (1u << 16)) return 0;
     const int reader = data[0] % 8;
-    if (reader == 3 || reader == 7) {
+    if (reader == 3) {
         checkTiers(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
         return 0;
     }
@@ -152,10 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkTeam(data + 1, size - 1);
     } else if (reader == 6) {
         checkLogs(data + 1, size - 1);
+    } else if (reader == 7) {
+        checkRanking(data + 1, size - 1);
     } else {
         checkReply(reader, data + 1, size - 1);
     }
-    if (reader >= 4) AccountManager::clearAccountManager();
+    if (reader >= 4 && reader != 7) AccountManager::clearAccountManager();
     engine::Director::getInstance()->mainLoop(0.1f);
     DispatchMessageManager::destroy_dmm();
     return 0;

@@ -25,6 +25,7 @@ MessageRequest::~MessageRequest() {
         connection->removeDispatchListener(this);
     }
     m_delegate = nullptr;
+    m_callback = nullptr;
     stopUpdateTime();
 }
 
@@ -61,6 +62,12 @@ void MessageRequest::dispatchMsg(CMessage* m) {
 }
 
 void MessageRequest::finishReceiveMes() {
+    if (m_callback) {
+        // A copy: the callback may release this request, or replace itself.
+        auto callback = m_callback;
+        callback(this);
+        return;
+    }
     // The delegate may send again on this request; the watch it starts must survive.
     stopUpdateTime();
     if (m_delegate != nullptr) m_delegate->finishMessage(this);
@@ -76,5 +83,6 @@ void MessageRequest::watch(float dt) {
     if (m_waited < m_timeout) return;
     stopUpdateTime();
     m_delegate = nullptr;
+    m_callback = nullptr;
     MsgError::lostConnect(kLostConnectTimeout);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <functional>
 #include <memory>
 
 class CMessage;
@@ -36,6 +37,11 @@ public:
 
     virtual MessageRequestDelegate* getDelegate() const { return m_delegate; }
     virtual void setDelegate(MessageRequestDelegate* delegate) { m_delegate = delegate; }
+    /**
+     * Taken in place of the delegate. Unlike a delegate's finish, a reply handed here leaves the
+     * reply watch running: the owner releases the request once it has its own answer.
+     */
+    void setCallback(std::function<void(MessageRequest*)> callback) { m_callback = std::move(callback); }
     /** The stored copy of the last matching reply, or null. */
     virtual CMessage* getReceiveMes() const { return m_reply.get(); }
     /** Takes ownership of m. */
@@ -70,6 +76,7 @@ private:
     float m_timeout;
     float m_waited = 0.f;
     MessageRequestDelegate* m_delegate = nullptr;
+    std::function<void(MessageRequest*)> m_callback;
     std::unique_ptr<CMessage> m_reply;
     CMessage* m_request = nullptr;  // not owned: the connection frees it once handed on
     int m_tries = 0;

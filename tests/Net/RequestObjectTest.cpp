@@ -197,6 +197,45 @@ TEST_F(RequestObjectTest, ARequestDestroyedBeforeItsReplyIsSilentAndMakesNoConne
     EXPECT_EQ(DispatchMessageManager::peekInstance(), nullptr);
 }
 
+TEST_F(RequestObjectTest, ReplyCallbacksShareRepliesKeepTheirWatchAndEndWithTheRelease) {
+    std::vector<int> first, second;
+    auto firstField = [](MessageRequest* r) {
+        CMessage copy(*r->getReceiveMes());
+        copy.GetLong();
+        return copy.GetLong();
+    };
+    Window window;  // a delegate set alongside stays unused
+    auto* a = new MessageRequest();
+    a->setDelegate(&window);
+    a->setCallback([&](MessageRequest* r) { first.push_back(firstField(r)); });
+    auto* b = new MessageRequest();
+    b->setCallback([&](MessageRequest* r) {
+        second.push_back(firstField(r));
+        if (second.size() == 2) r->release();  // released inside its own callback
+    });
+    for (auto* r : {a, b}) {
+        r->setReceiveMesType(392459);
+        r->sendMessage(new CMessage(327179), true);
+    }
+    deliver(received(392459, {5}));
+    deliver(received(392458, {9}));
+    EXPECT_EQ(first, std::vector<int>{5});
+    EXPECT_EQ(second, std::vector<int>{5});
+    EXPECT_TRUE(a->isWaiting());
+    EXPECT_TRUE(window.firstFields.empty());
+
+    deliver(received(392459, {4}));
+    deliver(received(392459, {3}));  // b is gone
+    EXPECT_EQ(first, (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(second, (std::vector<int>{5, 4}));
+
+    // Replies to a callback never stop the watch: without release the lost connection follows.
+    frames().runFor(45.2);
+    ASSERT_EQ(MsgError::records().size(), 1u);
+    EXPECT_EQ(MsgError::records()[0].lostType, kLostConnectTimeout);
+    a->release();
+}
+
 TEST(HttpLookupAnswer, OnlyAnAddressOrAPlainHostNameIsTaken) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"1.2.3.4", "1.2.3.4"},
