@@ -120,6 +120,11 @@ PocketInfo* PocketInfo::createpohetinfo(ZQUserItem* item) {
 
 PocketInfo::~PocketInfo() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    // A chooser still open must not call back into a panel that is gone.
+    if (_chooser != nullptr) {
+        if (_chooser->delegate == this) _chooser->delegate = nullptr;
+        _chooser->release();
+    }
     if (_item != nullptr) _item->release();
 }
 
@@ -273,6 +278,9 @@ void PocketInfo::touchshop() {
     PetSellWindown* chooser = PetSellWindown::createSell(text("TXT_BASE_SELL"), text("TXT_SELL_ITEMS_TIPS"));
     if (chooser == nullptr) return;
     chooser->delegate = this;
+    if (_chooser != nullptr) _chooser->release();
+    _chooser = chooser;
+    _chooser->retain();
     chooser->setMaxNumber(_item->getValue());
     chooser->createchange(_item->getItemInfo()->getSellprice(), text("TXT_BASE_G_COIN"));
     chooser->addAtSceneCenter(true, true);

@@ -63,4 +63,5 @@ private:
     ButtonNormal* _sellButton = nullptr;
     engine::LayerColor* _buttonLayer = nullptr;
     int _riid = 0;
+    PetSellWindown* _chooser = nullptr;  // retained, the last count chooser opened
 };

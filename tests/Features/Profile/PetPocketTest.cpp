@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "Features/Profile/BuildButton.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Model/GameFunctionManager.h"
+#include "UI/ArrowsSprite.h"
 #include "PocketFixture.h"
 #include "UI/BaseWindow.h"
 #include "UI/PetSellWindown.h"
@@ -144,6 +147,122 @@ TEST_F(PocketTest, AFrontTapOnABuildingHandsItToTheTownAndClosesTheInventory) {
     EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(1023), nullptr);
     engine::NotificationCenter::getInstance()->removeAllObservers(seen);
     seen->release();
+}
+
+TEST_F(PocketTest, ThePanelSitsBySlotAndOnTheSideTheColumnLeavesRoomFor) {
+    hold({3201, 3202, 3203, 3204, 3205, 3206, 3207, 3208, 3209});
+    PetPocket* pocket = open();
+    ASSERT_NE(pocket, nullptr);
+    tap(tab(pocket, 3040));
+    PetPocketObject* o = pocket->getObject();
+    // 1024 x 768: the panel height member is 562, a quarter 140; columns are 180 wide.
+    struct Case {
+        int index;
+        Vec2 anchor;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {0, Vec2(0, 1), Vec2(176, 4 * 140 + 56)},
+        {1, Vec2(0, 1), Vec2(176, 3 * 140 + 40)},
+        {2, Vec2(0, 0), Vec2(176, 140 + 26)},
+        {3, Vec2(0, 0), Vec2(176, 12)},
+        {8, Vec2(0, 1), Vec2(360 - 262, 4 * 140 + 56)},  // 1024 - 360 - 430 leaves less than 256
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        frames().runFor(0.5);
+        tap(buttonAt(o, c.index));
+        ASSERT_NE(o->getInfo(), nullptr);
+        EXPECT_EQ(o->getInfo()->getAnchorPoint(), c.anchor);
+        EXPECT_EQ(o->getInfo()->getPosition(), c.at);
+        touches.tap(Vec2(2, 2));
+        frames().step();
+        ASSERT_EQ(o->getInfo(), nullptr);
+    }
+}
+
+TEST_F(PocketTest, EnteringReportsTheGuideTheTaskOrTheTutorialStageStep) {
+    hold({3101});
+    struct Case {
+        int step;
+        int stage;
+        std::vector<std::string> taken;
+    };
+    const Case cases[] = {
+        {1020070, 0, {"guide:1020070"}}, {1040020, 3, {"guide:1040020"}}, {91011, 0, {"task:91011"}},
+        {97000, 12, {"task:97000"}},     {100040, 3, {"novice:100040"}},   {101210, 12, {"novice:101210"}},
+        {101410, 15, {"novice:101410"}}, {101710, 107, {"novice:101710"}}, {102080, 104, {"novice:102080"}},
+        {200310, 113, {"novice:200310"}}, {100040, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.step) + " at stage " + std::to_string(c.stage));
+        recordSteps(c.step);
+        myAccount->setNewuser(c.stage, false, false);
+        PetPocket* pocket = open();
+        ASSERT_NE(pocket, nullptr);
+        EXPECT_EQ(steps.entries(), c.taken);
+        pocket->removeWindowFromParent();
+        frames().runFor(0.5);
+    }
+}
+
+TEST_F(PocketTest, TheTutorialHandPointsAtTheListedBuildingAndStopsTheList) {
+    hold({3101, 3102, 3103});
+    PetPocket* pocket = open();
+    ASSERT_NE(pocket, nullptr);
+    PetPocketObject* o = pocket->getObject();
+    ASSERT_EQ(o->getItems().at(1)->getIiid(), 3102);
+    engine::NotificationCenter::getInstance()->postNotification("NOVICE_POCKER_CURSOR_BUILD", engine::Integer::create(3102));
+    ASSERT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
+    const Vec2 origin = o->convertToWorldSpace(Vec2::ZERO);
+    // The second card: column 0, slot 1; cards are 224 x 294 in columns 616 high.
+    EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getPosition(), Vec2(224, 308 - 50) + origin);
+    EXPECT_FALSE(o->getTable()->getIsMove());
+}
+
+TEST_F(PocketTest, TheTutorialBuildingsTakeTheTutorialButtonTypeWhileTheFeatureGuideRuns) {
+    hold({3101, 3114, 3116});
+    recordSteps(1031000);
+    PetPocket* pocket = open();
+    ASSERT_NE(pocket, nullptr);
+    PetPocketObject* o = pocket->getObject();
+    for (ssize_t i = 0; i < o->getItems().size(); ++i) {
+        const int iiid = o->getItems().at(i)->getIiid();
+        auto* card = dynamic_cast<BuildButton*>(buttonAt(o, static_cast<int>(i)));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getButtonType(), iiid == 3101 ? 0 : 1) << iiid;
+    }
+}
+
+TEST_F(PocketTest, TheGemTreeOffersTheSaleWhoseButtonLeadsToTheRealMoneyShop) {
+    items().addUserItem(3999, 0, false);
+    auto* row = new ZQGameFunction();
+    row->setGfid(7000);
+    row->setUnkey("FUNCTION_SHOP");
+    auto* record = new ZQUserGameFunction();
+    record->setGfid(7000);
+    record->setState(0);
+    record->setGameFunction(row);
+    myAccount->getPGameFunctionManager()->setGameFunctionScVector({row});
+    myAccount->getPGameFunctionManager()->setUserGameFunctionVector({record});
+    PetPocket* pocket = open();
+    ASSERT_NE(pocket, nullptr);
+    auto* card = dynamic_cast<BuildButton*>(buttonAt(pocket->getObject(), 0));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->getItem()->getIiid(), 3999);
+    EXPECT_FALSE(card->getInfoButton()->isVisible()) << "offered for sale";
+    touches.tap(Vec2(card->convertToWorldSpace(Vec2(card->getContentSize().width / 2, card->getContentSize().height * 0.8f))));
+    frames().runFor(0.5);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "Plant one");
+    ASSERT_NE(dialog->getLeftButton(), nullptr);
+    EXPECT_EQ(dialog->getLeftButton()->getInitColor(), (engine::Color3B{126, 210, 34}));
+    EXPECT_EQ(dialog->getRightButton(), nullptr);
+    tap(dialog->getLeftButton());
+    frames().runFor(1.0);
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(1023), nullptr);
+    EXPECT_NE(dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getTopWindow()), nullptr);
 }
 
 class PocketPanelTest : public PocketTest {

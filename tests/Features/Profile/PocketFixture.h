@@ -30,9 +30,9 @@ constexpr int kUid = 4242;
 /**
  * Root categories in table order: 3001 buildings (child 3011 houses), 3003 battle items, 3006
  * materials, 3040 others, 3050 empty. Buildings 3101 to 3105 (3001) and 3111 to 3113 (3011),
- * each a scene file; others 3201 to 3205 (icon.png, sell price 7, no effect); 3401 a potion of
+ * each a scene file; others 3201 to 3209 (icon.png, sell price 7, no effect, listed in that order); 3401 a potion of
  * 50 coins and 2 of item 3201 (the second notice text too short to show), sell price 4; 3301 a
- * material that cannot be sold.
+ * material that cannot be sold; 3114 and 3116 the tutorial's buildings and 3999 the gem tree (3001).
  */
 class PocketTest : public ui_test::WindowKitTest {
 protected:
@@ -54,16 +54,19 @@ protected:
              "value2mode":3000,"value2id":3201,"value2":2})";
         for (int i = 3101; i <= 3105; ++i) items += building(i, 3001);
         for (int i = 3111; i <= 3113; ++i) items += building(i, 3011);
-        for (int i = 3201; i <= 3205; ++i) {
+        items += building(3114, 3001) + building(3116, 3001) + building(3999, 3001);
+        for (int i = 3201; i <= 3209; ++i) {
             items += R"(,{"iiid":)" + std::to_string(i) + R"(,"itid":3040,"icon":"icon.png","sellprice":7,"sort":)" +
-                     std::to_string(10 - (i - 3200)) + R"(,"name":"N)" + std::to_string(i) + "\"}";
+                     std::to_string(20 - (i - 3200)) + R"(,"name":"N)" + std::to_string(i) + "\"}";
         }
         rows("itemInfo", items);
-        fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GEMS_TREE_ITEM_ID":3999}})");
+        fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GEMS_TREE_ITEM_ID":3999,
+            "GLOBAL_GEMS_TREE_BTID":2034,"GLOBAL_SHOP_FUNCTION_ID":7000}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_POCKET_NO_ITEMS":"Nothing here",
             "TXT_ITEM_CAN_NOT_SELL":"Cannot sell","TXT_ITEM_SELL_TIPS":"Sold for <$1>","TXT_BASE_G_COIN":"Coins",
             "TXT_ITEM_USE_TIPS_RESOURCES":"Got <$1> <$2>","TXT_ITEM_USE_TIPS_ITEM":"<$1>","TXT_LOCKED_RESEARCH_ITEM":"Locked",
-            "TXT_BASE_USE":"Use"}})");
+            "TXT_BASE_USE":"Use","TXT_BASE_BIG_SALE":"Big sale","TXT_GEMS_TREE_SALE_CONTENT":"Plant one",
+            "TXT_SHOW_ME":"Show me"}})");
         ScDataManager::getInstance()->reLoadALLSC();
         ScDataManager::getInstance()->loadLogoSC();
         recordSteps(0);
