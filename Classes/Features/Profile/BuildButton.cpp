@@ -22,6 +22,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -125,7 +126,8 @@ void BuildButton::showBuild(const std::string& icon, int count) {
 
     const std::vector<std::string> parts = UiUtil::strSplit(icon, ',');
     if (parts.empty() || parts[0].empty()) return;
-    // A scene file that does not load leaves the front without a picture.
+    // A scene file that is missing or does not load leaves the front without a picture.
+    if (!engine::FileUtils::getInstance()->isFileExist(parts[0])) return;
     engine::Node* scene = SceneFileFactory::createNode(parts[0]);
     if (scene == nullptr) return;
     if (parts.size() > 1) {

@@ -26,6 +26,7 @@
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
@@ -37,6 +38,7 @@ constexpr int kBuildingCategory = 3001;
 constexpr int kSecondBuildingCategory = 3005;
 constexpr int kBattleItemCategory = 3003;
 constexpr int kMaterialCategory = 3006;
+constexpr const char* kSeparator = "separator_background01.png";
 const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGreen(126, 210, 34);
 const engine::Color3B kPlain(195, 230, 226);
@@ -487,7 +489,11 @@ bool PetPocket::initWithsize() {
         if (_tabs.empty()) _currentTab = root->getItid();
         _tabs.push_back(tab);
     }
-    if (engine::Sprite* separator = engine::Sprite::createWithSpriteFrameName("separator_background01.png")) {
+    // Without its frame the separator is left out.
+    engine::Sprite* separator = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kSeparator) != nullptr
+                                    ? engine::Sprite::createWithSpriteFrameName(kSeparator)
+                                    : nullptr;
+    if (separator != nullptr) {
         ScaleFactor::setScaleNumber(separator, s(4), contentHeight - s(58));
         separator->setAnchorPoint(engine::Vec2(0, 1));
         separator->setPosition(s(186), contentHeight - s(61));

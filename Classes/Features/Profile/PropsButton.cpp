@@ -7,6 +7,7 @@
 #include "Foundation/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/SceneFileFactory.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scenefile/AnimationManager.h"
@@ -97,7 +98,8 @@ bool PropsButton::addPicture(const std::string& picture) {
         scale = 1.f;
         at = centre;
     }
-    // A scene file that does not load shows no picture; the button stays usable.
+    // A scene file that is missing or does not load shows no picture; the button stays usable.
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) return true;
     engine::Node* scene = SceneFileFactory::createNode(file);
     if (scene == nullptr) return true;
     if (!sequence.empty()) {
