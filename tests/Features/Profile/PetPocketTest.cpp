@@ -22,8 +22,12 @@ const engine::Color3B kOpened(248, 230, 196);
 const engine::Color3B kPlain(195, 230, 226);
 
 struct Posted : engine::Ref {
-    std::vector<engine::Ref*> objects;
-    void on(engine::Ref* o) { objects.push_back(o); }
+    std::vector<engine::Ref*> objects;  // compared, never read: a boxed number may be gone by then
+    std::vector<int> numbers;
+    void on(engine::Ref* o) {
+        objects.push_back(o);
+        if (auto* n = dynamic_cast<engine::Integer*>(o)) numbers.push_back(n->getValue());
+    }
 };
 
 TEST_F(PocketTest, TwoCardsOrFourButtonsMakeAColumnAndAChildOfABuildingTabKeepsCards) {
@@ -383,6 +387,22 @@ TEST_F(PocketPanelTest, AMaterialThatNoResearchNeedsSaysSo) {
     frames().step();
     EXPECT_EQ(ui_test::lastToastText(), "Locked");
     EXPECT_EQ(panel->getResearchId(), 0);
+}
+
+TEST_F(PocketPanelTest, AMaterialAResearchNeedsStartsItsGuideAndTheResearchScreenClosesTheInventory) {
+    items().addUserItem(3302, 1, false);
+    PocketInfo* panel = panelFor(3302);
+    ASSERT_NE(panel, nullptr);
+    panel->touchResearchButton();
+    EXPECT_EQ(panel->getResearchId(), 851);
+    auto* seen = new Posted();
+    engine::NotificationCenter::getInstance()->addObserver(seen, ENGINE_SEL_CALLFUNC_O(Posted::on), "NOVICE_ACADEME_BUTTON", nullptr);
+    engine::NotificationCenter::getInstance()->postNotification("ResearchShowOver");
+    frames().runFor(0.5);
+    EXPECT_EQ(seen->numbers, std::vector<int>{851});
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(1023), nullptr);
+    engine::NotificationCenter::getInstance()->removeAllObservers(seen);
+    seen->release();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "Features/Profile/PropsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ResearchManager.h"
+#include "Model/ZQResearchInfoLevel.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -32,7 +34,7 @@ constexpr int kUid = 4242;
  * materials, 3040 others, 3050 empty. Buildings 3101 to 3105 (3001) and 3111 to 3113 (3011),
  * each a scene file; others 3201 to 3209 (icon.png, sell price 7, no effect, listed in that order); 3401 a potion of
  * 50 coins and 2 of item 3201 (the second notice text too short to show), sell price 4; 3301 a
- * material that cannot be sold; 3114 and 3116 the tutorial's buildings and 3999 the gem tree (3001).
+ * material that cannot be sold and 3302 one that research 851 (level 8522) needs; 3114 and 3116 the tutorial's buildings and 3999 the gem tree (3001).
  */
 class PocketTest : public ui_test::WindowKitTest {
 protected:
@@ -50,6 +52,7 @@ protected:
                             {"itid":3003,"preitid":0,"name":"TXT_F"},{"itid":3006,"preitid":0,"name":"TXT_M"},
                             {"itid":3040,"preitid":0,"name":"TXT_O"},{"itid":3050,"preitid":0,"name":"TXT_E"})");
         std::string items = R"({"iiid":3301,"itid":3006,"icon":"icon.png","sellprice":0},
+            {"iiid":3302,"itid":3006,"icon":"icon.png","sellprice":3},
             {"iiid":3401,"itid":3040,"icon":"icon.png","sellprice":4,"value1mode":1000,"value1id":1002,"value1":50,
              "value2mode":3000,"value2id":3201,"value2":2})";
         for (int i = 3101; i <= 3105; ++i) items += building(i, 3001);
@@ -60,6 +63,8 @@ protected:
                      std::to_string(20 - (i - 3200)) + R"(,"name":"N)" + std::to_string(i) + "\"}";
         }
         rows("itemInfo", items);
+        rows("researchInfo", R"({"riid":851})");
+        rows("researchLevel", R"({"rlid":8522,"riid":851,"level":1,"stuff1id":3302,"stuff1value":1})");
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GEMS_TREE_ITEM_ID":3999,
             "GLOBAL_GEMS_TREE_BTID":2034,"GLOBAL_SHOP_FUNCTION_ID":7000}})");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_POCKET_NO_ITEMS":"Nothing here",
@@ -72,6 +77,12 @@ protected:
         recordSteps(0);
         myAccount->setUid(kUid);
         myAccount->setGcoin(100);
+        ResearchManager* research = myAccount->getPResearchManager();
+        research->setBreakUpResearchInfoLevelForRiid(851);
+        if (ZQResearchInfoLevel* record = research->getResearchInfoLevelForRiid(851)) {
+            record->setRlid(8522);
+            research->createResearchInfoLevel(record);
+        }
     }
 
     void TearDown() override {
