@@ -310,7 +310,7 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("itemType.sc", rows("itemType", "itemType", R"({"itid":3006,"preitid":0,"sort":1,"name":"ITEM_TYPE_BATTLE","unkey":"ITEM_TYPE_BATTLE"})"));
     t.emplace_back("itemInfo.sc",
                    rows("itemInfo", "itemInfo",
-                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion","name":"ITEM_POTION"},)"
+                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion.png","name":"ITEM_POTION"},)"
                         R"({"iiid":3300,"itid":3006,"sort":2,"icon":"item_3300.png","name":"ITEM_FUSION"})"));
     t.emplace_back("itemEffect.sc", rows("itemsEffect", "itemsEffect", R"({"iiid":3101,"effecttype":1,"rsskilltargeteffect":[]})"));
     t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));

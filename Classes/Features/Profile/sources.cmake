@@ -6,6 +6,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoWindowObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetScrollView.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PropsButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BuildButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PocketInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPocket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuJianWindow.cpp

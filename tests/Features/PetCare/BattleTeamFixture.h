@@ -55,7 +55,7 @@ protected:
         std::vector<engine::test::FixtureTree::SheetFrame> art = {
             {"icon_skill_locked.png", 64, 64},        {"icon_add.png", 16, 16},
             {"icon_refresh.png", 16, 16},             {"button_style_revtrape_small.png", 44, 40},
-            {"separator_background01.png", 4, 40},    {"icon_tick.png", 16, 16}};
+            {"separator_background01.png", 4, 40},    {"icon_skill_selected.png", 16, 16}};
         for (const char* shape : {"revtrape", "paralle", "trape"}) {
             for (const char* part : {"left", "center", "right"}) {
                 art.push_back({std::string("button_style_") + shape + "_" + part + ".png", 10, 47});
