@@ -15,4 +15,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetActivityInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActivityRewards.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GetActivityReward.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActivityLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnnounceLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetAnnounceInfo.cpp
 )
