@@ -132,15 +132,22 @@ bool PetActivityInfo::initwithobject(ZQActivity* activity) {
 
 void PetActivityInfo::onEnter() {
     BaseWindow::onEnter();
-    if (_listening) return;
-    _listening = true;
-    // Watches the lift of every touch without taking any from the window's own handling.
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { enableAll(); };
-    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { enableAll(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    if (_releaseWatch != nullptr) return;
+    // Ahead of the views, which may swallow their touches, and taking none itself: every lift
+    // frees both kinds of view again.
+    _releaseWatch = engine::EventListenerTouchOneByOne::create();
+    _releaseWatch->setSwallowTouches(false);
+    _releaseWatch->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    _releaseWatch->onTouchEnded = [this](engine::Touch*, engine::Event*) { enableAll(); };
+    _releaseWatch->onTouchCancelled = [this](engine::Touch*, engine::Event*) { enableAll(); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_releaseWatch, -1);
+}
+
+void PetActivityInfo::onExit() {
+    // The listener is not tied to the node, so it goes before the window can.
+    if (_releaseWatch != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_releaseWatch);
+    _releaseWatch = nullptr;
+    BaseWindow::onExit();
 }
 
 void PetActivityInfo::createScrollview() {
@@ -398,6 +405,8 @@ void PetActivityInfo::scrollViewDidScroll(ScrollViewPet* view) {
     const auto seen = _lastOffsets.find(view);
     const engine::Vec2 step = seen != _lastOffsets.end() ? offset - seen->second : engine::Vec2::ZERO;
     _lastOffsets[view] = offset;
+    // Only the finger's steps count; a glide after the lift frees nothing and freezes nothing.
+    if (!view->isDragging()) return;
     if (view->getTag() == kStripTag) {
         if (std::fabs(step.x) > s(kDragStep) && _mainView != nullptr) _mainView->setMEnabled(false);
         if (step.x == 0) {

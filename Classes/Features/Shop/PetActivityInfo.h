@@ -12,6 +12,7 @@ class PromptBox;
 class ZQActivity;
 class ZQUserActivityGoals;
 namespace engine {
+class EventListenerTouchOneByOne;
 class Label;
 }
 
@@ -51,6 +52,7 @@ public:
     PromptBox* getTooltip() const { return _tooltip; }
 
     void onEnter() override;
+    void onExit() override;
 
 protected:
     PetActivityInfo() = default;
@@ -77,5 +79,5 @@ private:
     std::vector<engine::Label*> _completed;
     std::map<const ButtonNormal*, engine::Node*> _priceGroups;
     std::map<const ScrollViewPet*, engine::Vec2> _lastOffsets;
-    bool _listening = false;
+    engine::EventListenerTouchOneByOne* _releaseWatch = nullptr;
 };

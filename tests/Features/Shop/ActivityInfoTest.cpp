@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "App/IOSPayManager.h"
+#include "Features/Profile/PromptBox.h"
+#include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
+#include "Features/Shop/ShopLayer.h"
 #include "Features/Shop/PetActivityInfo.h"
 #include "Model/ActivityManager.h"
 #include "ShopFixture.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/ScrollViewPet.h"
 #include "App/IOSiAP.h"
 #include "App/IOSiAP_Bridge.h"
 #include "engine/base/Boxed.h"
@@ -232,6 +236,94 @@ TEST_F(ActivityInfoTest, TotalLineAndCountdown) {
     auto* forever = dynamic_cast<engine::Label*>(none->getContent()->getChildByName("timeLb"));
     ASSERT_NE(forever, nullptr);
     EXPECT_EQ(forever->getString(), "TXT_BASE_END_TIME: TXT_BASE_FOREVER");
+}
+
+TEST_F(ActivityInfoTest, ShowMeOfAFirstPurchaseOfferClosesEveryWindowBeforeTheShop) {
+    for (int firstBuy : {1, 0}) {
+        SCOPED_TRACE(firstBuy);
+        BaseWindow* other = ShopLayer::createShopLayer(0, 1503, 0, false);
+        show(other);
+        PetActivityInfo* w = open(activity({{21, 0, 0, R"(["1000,1002,5,0"])"}}, 3600, firstBuy));
+        tap(w->getGoalButtons().at(0));
+        frames().runFor(1.0);
+        auto* shop = top<ShopLayer>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getTab(), 1501);
+        EXPECT_EQ(shop->getMode(), 0);
+        const bool othersStay = WindowManager::getInstance()->getWindowByName(PetActivityInfo::kName) != nullptr;
+        EXPECT_EQ(othersStay, firstBuy == 0);
+        WindowManager::getInstance()->closeAllWindow();
+        frames().run(2);
+    }
+}
+
+TEST_F(ActivityInfoTest, DraggingAStripFreezesTheMainViewAndTheOtherWayRound) {
+    std::string many = "[";
+    for (int i = 0; i < 12; ++i) many += std::string(i ? "," : "") + "\"1000,1002,5,0\"";
+    many += "]";
+    std::vector<Goal> goals;
+    for (int agid = 21; agid < 26; ++agid) goals.push_back({agid, 0, 0, many});
+    PetActivityInfo* w = open(activity(goals));
+    ScrollViewPet* strip = w->getStrips().at(0);
+    ScrollViewPet* main = w->getMainView();
+    const engine::Rect shown = main->getViewRect();
+    const engine::Rect stripRect = strip->getViewRect();
+    ASSERT_TRUE(shown.intersectsRect(stripRect)) << "the first row is in view";
+    const engine::Vec2 onStrip(stripRect.getMidX(), stripRect.getMidY());
+
+    int id = touches.down(onStrip);
+    frames().step();
+    for (int step = 1; step <= 6; ++step) {
+        touches.move(id, engine::Vec2(onStrip.x - 15.f * static_cast<float>(step), onStrip.y));
+        frames().step();
+    }
+    EXPECT_FALSE(main->getMEnabled());
+    touches.up(id);
+    frames().step();
+    EXPECT_TRUE(main->getMEnabled());
+
+    const engine::Vec2 onPanel(shown.getMidX(), shown.getMinY() + 10.f);
+    id = touches.down(onPanel);
+    frames().step();
+    for (int step = 1; step <= 6; ++step) {
+        touches.move(id, engine::Vec2(onPanel.x, onPanel.y + 15.f * static_cast<float>(step)));
+        frames().step();
+    }
+    for (ScrollViewPet* each : w->getStrips()) EXPECT_FALSE(each->getMEnabled());
+    touches.up(id);
+    frames().step();
+    for (ScrollViewPet* each : w->getStrips()) EXPECT_TRUE(each->getMEnabled());
+}
+
+TEST_F(ActivityInfoTest, PressingARewardShowsItsNameAndAmountUntilRelease) {
+    PetActivityInfo* w = open(activity({{21, 0, 0, R"(["1000,1002,500,0"])"}}));
+    engine::Node* icon = w->getStrips().at(0)->getContainer()->getChildren().at(0);
+    const int id = touches.down(engine::test::Touches::centreOf(icon));
+    frames().step();
+    ASSERT_NE(w->getTooltip(), nullptr);
+    EXPECT_EQ(w->getTooltip()->getSecondText(), UiUtil::getResourceName(1002));
+    EXPECT_EQ(w->getTooltip()->getFirstText(), "500");
+    touches.up(id);
+    frames().step();
+    EXPECT_EQ(w->getTooltip(), nullptr);
+}
+
+TEST_F(ActivityInfoTest, TooltipAtTheRightEdgeEndsAtTheIcon) {
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    for (float x : {width / 4, width - 4}) {
+        SCOPED_TRACE(x);
+        BaseButton* icon = activity_rewards::createIcon({activity_rewards::kResource, 1002, 5, 0}, 1, 0);
+        ASSERT_NE(icon, nullptr);
+        icon->setPosition(x, 100);
+        engine::Director::getInstance()->getRunningScene()->addChild(icon);
+        PromptBox* box = activity_rewards::showTooltip(icon, "Title", "A body long enough to need some room on the screen");
+        ASSERT_NE(box, nullptr);
+        const bool turned = box->getAnchorPoint().x == 1.f;
+        EXPECT_EQ(turned, x > width / 2);
+        EXPECT_LE(box->getBoundingBox().getMaxX(), width + 0.5f);
+        activity_rewards::removeTooltip(box);
+        icon->removeFromParent();
+    }
 }
 
 class RewardChestTest : public ActivityInfoTest {
