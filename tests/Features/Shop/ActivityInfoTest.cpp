@@ -361,8 +361,10 @@ TEST_F(RewardChestTest, RevealsInOrderKeepingGapsAndShowsOkAfterTheLast) {
         }
     }
     EXPECT_TRUE(layer->getOkButton()->isVisible());
+    layer->retain();  // OK drops the scene's hold
     tap(layer->getOkButton());
     EXPECT_EQ(layer->getParent(), nullptr);
+    layer->release();
 }
 
 TEST_F(RewardChestTest, NoIconShowsOkAtOnceAndTouchesBelowAreSwallowed) {
