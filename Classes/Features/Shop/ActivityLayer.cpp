@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Features/Shop/PetActivityInfo.h"
+#include "UI/BaseWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -86,6 +87,54 @@ int touchedIndex(const engine::TableViewCell* cell, size_t count) {
     return cell->getTag();
 }
 
+engine::Label* layoutCard(PetTableViewCell* card, const std::string& titleKey, const std::string& subtitleKey) {
+    engine::Label* title = UiUtil::createTTF(text(titleKey), UiUtil::getSystemSize(18), kDark);
+    engine::Label* subtitle =
+        UiUtil::createTTF(text(subtitleKey), UiUtil::getSystemSize(18), kGrey, engine::Size(s(632), 0));
+    if (title == nullptr || subtitle == nullptr) return nullptr;
+    if (!card->initWithCell(kCard, engine::Size(s(723), s(70) + subtitle->getContentSize().height), 1, 7, 7, 6, 7, 4)) {
+        return nullptr;
+    }
+    card->setPressedColor(kPressed);
+    const engine::Size size = card->getContentSize();
+    title->setAnchorPoint(engine::Vec2(0, 1));
+    title->setPosition(s(25), size.height - s(20));
+    title->setName("title");
+    card->addChild(title);
+    subtitle->setAnchorPoint(engine::Vec2(0, 1));
+    subtitle->setPosition(s(25), title->getPositionY() - title->getContentSize().height - s(14));
+    subtitle->setName("subtitle");
+    card->addChild(subtitle);
+    return title;
+}
+
+void addCountdown(PetTableViewCell* card, const std::string& shown) {
+    engine::Label* time = UiUtil::createWithBMFont(shown, 17, kBlueText);
+    if (time == nullptr) return;
+    const engine::Size size = card->getContentSize();
+    time->setAnchorPoint(engine::Vec2(1, 1));
+    time->setPosition(size.width - s(22), size.height - s(22));
+    time->setName("lastTime");
+    card->addChild(time);
+}
+
+engine::Node* layoutDetail(BaseWindow* window, const char* name) {
+    if (!window->initWindow(engine::Size(s(685), s(512)), false, "", true, engine::Vec2::ZERO, true) ||
+        window->getContent() == nullptr) {
+        return nullptr;
+    }
+    window->setName(name);
+    if (window->getCloseButton() != nullptr) window->getCloseButton()->setPosition(s(630), s(454));
+    const engine::Size c = window->getContent()->getContentSize();
+    const engine::Size panelSize(c.width - s(24), c.height - s(82));
+    engine::Node* panel = UiUtil::createShadowBg(kPressed, panelSize, 1, 7, 7, 0, 7, 4, true);
+    if (panel == nullptr) return nullptr;
+    panel->setName("mybg");
+    panel->setPosition((c.width - panelSize.width) / 2, 0);
+    window->getContent()->addChild(panel);
+    return panel;
+}
+
 }  // namespace activity_lists
 
 // --- the card ---------------------------------------------------------------------------------
@@ -124,30 +173,8 @@ bool PetActivityCell::initNewCell(ZQActivity* activity) {
     activity->retain();
     if (_activity != nullptr) _activity->release();
     _activity = activity;
-    engine::Label* title = UiUtil::createTTF(text(activity->getTitle()), UiUtil::getSystemSize(18), kDark);
-    engine::Label* subtitle =
-        UiUtil::createTTF(text(activity->getSubtitle()), UiUtil::getSystemSize(18), kGrey, engine::Size(s(632), 0));
-    if (title == nullptr || subtitle == nullptr) return false;
-    const float subtitleHeight = subtitle->getContentSize().height;
-    if (!initWithCell(kCard, engine::Size(s(723), s(70) + subtitleHeight), 1, 7, 7, 6, 7, 4)) return false;
-    setPressedColor(kPressed);
-    const engine::Size size = getContentSize();
-    title->setAnchorPoint(engine::Vec2(0, 1));
-    title->setPosition(s(25), size.height - s(20));
-    title->setName("title");
-    addChild(title);
-    subtitle->setAnchorPoint(engine::Vec2(0, 1));
-    subtitle->setPosition(s(25), title->getPositionY() - title->getContentSize().height - s(14));
-    subtitle->setName("subtitle");
-    addChild(subtitle);
-    if (activity->getEndtime() - now() > 0) {
-        if (engine::Label* time = UiUtil::createWithBMFont(endText(activity), 17, kBlueText)) {
-            time->setAnchorPoint(engine::Vec2(1, 1));
-            time->setPosition(size.width - s(22), size.height - s(22));
-            time->setName("lastTime");
-            addChild(time);
-        }
-    }
+    if (activity_lists::layoutCard(this, activity->getTitle(), activity->getSubtitle()) == nullptr) return false;
+    if (activity->getEndtime() - now() > 0) activity_lists::addCountdown(this, endText(activity));
     return true;
 }
 
@@ -237,22 +264,7 @@ engine::Size ActivityLayer::tableCellSizeForIndex(TableViewPet* /*table*/, ssize
 
 engine::TableViewCell* ActivityLayer::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     if (index < 0 || static_cast<size_t>(index) >= _list.size()) return nullptr;
-    ZQActivity* activity = _list[static_cast<size_t>(index)];
-    engine::TableViewCell* cell = table->dequeueCell();
-    auto* card = cell != nullptr ? dynamic_cast<PetActivityCell*>(cell->getChildByName(PetActivityCell::kName)) : nullptr;
-    if (card != nullptr) {
-        cell->setTag(static_cast<int>(index));
-        card->upCellByData(activity);
-        return cell;
-    }
-    cell = engine::TableViewCell::create();
-    cell->setTag(static_cast<int>(index));
-    if (PetActivityCell* made = PetActivityCell::createCellByData(activity)) {
-        made->setName(PetActivityCell::kName);
-        made->setPosition(s(6), s(10));
-        cell->addChild(made);
-    }
-    return cell;
+    return activity_lists::cellFor<PetActivityCell>(table, index, _list[static_cast<size_t>(index)], s(6), s(10));
 }
 
 void ActivityLayer::tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell* cell) {

@@ -7,6 +7,12 @@
 #include "UI/PetTableView.h"
 #include "UI/TableViewPet.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/TableViewCell.h"
+
+class BaseWindow;
+namespace engine {
+class Label;
+}
 
 class ZQActivity;
 
@@ -84,4 +90,30 @@ void addNoneLabel(engine::Node* layer);
 TableViewPet* addTable(engine::Layer* layer, TableViewPetDataSource* source, TableViewPetDelegate* delegate);
 /** The index of a touched table cell when it lies in the list, else -1. */
 int touchedIndex(const engine::TableViewCell* cell, size_t count);
+/** A card's background, title and wrapped subtitle; the title, or null when a part cannot be made. */
+engine::Label* layoutCard(PetTableViewCell* card, const std::string& titleKey, const std::string& subtitleKey);
+/** The card's "lastTime" label at its top right. */
+void addCountdown(PetTableViewCell* card, const std::string& text);
+/** The 685 x 512 detail window with its close button and its panel "mybg" (returned; null on failure). */
+engine::Node* layoutDetail(BaseWindow* window, const char* name);
+
+/** The table cell of a record: a recycled one refilled, or a new one holding a new card named "myCell". */
+template <class Card, class Record>
+engine::TableViewCell* cellFor(TableViewPet* table, ssize_t index, Record* record, float x, float y) {
+    engine::TableViewCell* cell = table->dequeueCell();
+    auto* card = cell != nullptr ? dynamic_cast<Card*>(cell->getChildByName(Card::kName)) : nullptr;
+    if (card != nullptr) {
+        cell->setTag(static_cast<int>(index));
+        card->upCellByData(record);
+        return cell;
+    }
+    cell = engine::TableViewCell::create();
+    cell->setTag(static_cast<int>(index));
+    if (Card* made = Card::createCellByData(record)) {
+        made->setName(Card::kName);
+        made->setPosition(x, y);
+        cell->addChild(made);
+    }
+    return cell;
+}
 }  // namespace activity_lists

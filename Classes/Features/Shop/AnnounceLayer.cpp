@@ -20,10 +20,6 @@
 namespace {
 
 const engine::Color3B kCard{90, 170, 197};
-const engine::Color3B kPressed{241, 206, 141};
-const engine::Color3B kDark{51, 51, 51};
-const engine::Color3B kGrey{102, 102, 102};
-const engine::Color3B kBlueText{61, 146, 173};
 const engine::Color3B kHot{173, 51, 51};
 constexpr int kHighlighted = 2;
 
@@ -71,23 +67,8 @@ bool PetannounceCell::initNewCell(ZQAnnounce* announce) {
     if (announce->getType() == 1) return initWithCell(kCard, engine::Size(s(723), s(105)), 1, 7, 7, 6, 7, 4);
     if (announce->getType() != 0) return engine::Node::init();
 
-    engine::Label* title = UiUtil::createTTF(text(announce->getTitle()), UiUtil::getSystemSize(18), kDark);
-    engine::Label* subtitle =
-        UiUtil::createTTF(text(announce->getSubtitle()), UiUtil::getSystemSize(18), kGrey, engine::Size(s(632), 0));
-    if (title == nullptr || subtitle == nullptr) return false;
-    if (!initWithCell(kCard, engine::Size(s(723), s(70) + subtitle->getContentSize().height), 1, 7, 7, 6, 7, 4)) {
-        return false;
-    }
-    setPressedColor(kPressed);
-    const engine::Size size = getContentSize();
-    title->setAnchorPoint(engine::Vec2(0, 1));
-    title->setPosition(s(25), size.height - s(20));
-    title->setName("title");
-    addChild(title);
-    subtitle->setAnchorPoint(engine::Vec2(0, 1));
-    subtitle->setPosition(s(25), title->getPositionY() - title->getContentSize().height - s(14));
-    subtitle->setName("subtitle");
-    addChild(subtitle);
+    engine::Label* title = activity_lists::layoutCard(this, announce->getTitle(), announce->getSubtitle());
+    if (title == nullptr) return false;
     if (announce->getState() == kHighlighted) {
         if (engine::Label* hot = UiUtil::createWithBMFont(text("TXT_BASE_HOT"), 20, kHot)) {
             hot->setAnchorPoint(engine::Vec2(0, 1));
@@ -97,14 +78,7 @@ bool PetannounceCell::initNewCell(ZQAnnounce* announce) {
             addChild(hot);
         }
     }
-    if (announce->getEndtime() - now() > 0) {
-        if (engine::Label* time = UiUtil::createWithBMFont(endText(announce), 17, kBlueText)) {
-            time->setAnchorPoint(engine::Vec2(1, 1));
-            time->setPosition(size.width - s(22), size.height - s(22));
-            time->setName("lastTime");
-            addChild(time);
-        }
-    }
+    if (announce->getEndtime() - now() > 0) activity_lists::addCountdown(this, endText(announce));
     return true;
 }
 
@@ -175,22 +149,7 @@ engine::Size AnnounceLayer::tableCellSizeForIndex(TableViewPet* /*table*/, ssize
 
 engine::TableViewCell* AnnounceLayer::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     if (index < 0 || static_cast<size_t>(index) >= _list.size()) return nullptr;
-    ZQAnnounce* announce = _list[static_cast<size_t>(index)];
-    engine::TableViewCell* cell = table->dequeueCell();
-    auto* card = cell != nullptr ? dynamic_cast<PetannounceCell*>(cell->getChildByName(PetannounceCell::kName)) : nullptr;
-    if (card != nullptr) {
-        cell->setTag(static_cast<int>(index));
-        card->upCellByData(announce);
-        return cell;
-    }
-    cell = engine::TableViewCell::create();
-    cell->setTag(static_cast<int>(index));
-    if (PetannounceCell* made = PetannounceCell::createCellByData(announce)) {
-        made->setName(PetannounceCell::kName);
-        made->setPosition(s(6), s(10));
-        cell->addChild(made);
-    }
-    return cell;
+    return activity_lists::cellFor<PetannounceCell>(table, index, _list[static_cast<size_t>(index)], s(6), s(10));
 }
 
 void AnnounceLayer::tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell* cell) {

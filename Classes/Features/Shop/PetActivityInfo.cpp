@@ -9,6 +9,7 @@
 #include "Features/Profile/PromptBox.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
+#include "Features/Shop/ActivityLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -106,18 +107,8 @@ PetActivityInfo::~PetActivityInfo() {
 bool PetActivityInfo::initwithobject(ZQActivity* activity) {
     _activity = activity;
     _activity->retain();
-    if (!initWindow(engine::Size(s(685), s(512)), false, "", true, engine::Vec2::ZERO, true) || content == nullptr) {
-        return false;
-    }
-    setName(kName);
-    if (getCloseButton() != nullptr) getCloseButton()->setPosition(s(630), s(454));
-    const engine::Size c = content->getContentSize();
-    const engine::Size panelSize(c.width - s(24), c.height - s(82));
-    engine::Node* panel = UiUtil::createShadowBg(kPanel, panelSize, 1, 7, 7, 0, 7, 4, true);
+    engine::Node* panel = activity_lists::layoutDetail(this, kName);
     if (panel == nullptr) return false;
-    panel->setName("mybg");
-    panel->setPosition((c.width - panelSize.width) / 2, 0);
-    content->addChild(panel);
     createScrollview();
     if (_mainView == nullptr) return false;
     panel->addChild(_mainView, 12);

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "Features/Shop/ActivityLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const engine::Color3B kPanel{241, 206, 141};
 const engine::Color3B kDark{51, 51, 51};
 const engine::Color3B kGrey{102, 102, 102};
 const engine::Color3B kRed{173, 51, 51};
@@ -61,18 +61,10 @@ std::string PetAnnounceInfo::endText() const {
 bool PetAnnounceInfo::initwithobject(ZQAnnounce* announce) {
     _announce = announce;
     _announce->retain();
-    if (!initWindow(engine::Size(s(685), s(512)), false, "", true, engine::Vec2::ZERO, true) || content == nullptr) {
-        return false;
-    }
-    setName(kName);
-    if (getCloseButton() != nullptr) getCloseButton()->setPosition(s(630), s(454));
-    const engine::Size c = content->getContentSize();
-    const engine::Size panelSize(c.width - s(24), c.height - s(82));
-    engine::Node* panel = UiUtil::createShadowBg(kPanel, panelSize, 1, 7, 7, 0, 7, 4, true);
+    engine::Node* panel = activity_lists::layoutDetail(this, kName);
     if (panel == nullptr) return false;
-    panel->setName("mybg");
-    panel->setPosition((c.width - panelSize.width) / 2, 0);
-    content->addChild(panel);
+    const engine::Size panelSize = panel->getContentSize();
+    const engine::Size c = content->getContentSize();
 
     const bool tall = leadsNowhere(announce);
     const engine::Size view(panelSize.width - s(44), s(tall ? 378 : 287));
