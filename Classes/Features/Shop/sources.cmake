@@ -13,4 +13,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GiftLoginUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeGems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetActivityInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActivityRewards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GetActivityReward.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActivityLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnnounceLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetAnnounceInfo.cpp
 )
