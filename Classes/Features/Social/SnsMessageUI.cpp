@@ -59,6 +59,10 @@ SnsMessageUI* SnsMessageUI::createMessage(const engine::Size& size, bool loaded)
 
 SnsMessageUI::~SnsMessageUI() {
     *_alive = nullptr;
+    // The mail window is a window of its own and may stay open after this tab has gone.
+    if (SnsMessageOutUi* open = SnsMessageOutUi::m_myInstance; open != nullptr && open->getMessageOutUiDelegate() == this) {
+        open->setMessageOutUiDelegate(nullptr);
+    }
     if (_request != nullptr) {
         _request->setDelegate(nullptr);
         _request->release();
@@ -272,8 +276,25 @@ void SnsMessageUI::updateTime(float) {
     }
 }
 
-void SnsMessageUI::tableCellTouched(TableViewPet*, engine::TableViewCell*) {
-    // Opening a mail comes with the opened-mail window.
+void SnsMessageUI::tableCellTouched(TableViewPet*, engine::TableViewCell* cell) {
+    if (_pullState != 0 || !_settled || cell == nullptr) return;
+    const ssize_t index = cell->getIdx();
+    if (index < 0 || static_cast<std::size_t>(index) >= _mails.size()) return;
+    SnsMessageOutUi* window = SnsMessageOutUi::createMSGWindow(_mails[static_cast<std::size_t>(index)]);
+    if (window == nullptr) return;
+    window->setMessageOutUiDelegate(this);
+    window->addAtSceneCenter(true, true);
+    window->SetMessageCell(cell);
+    _openedIndex = static_cast<int>(index);
+    if (MessageCell* row = rowAt(index)) row->updateData(nullptr);
+}
+
+void SnsMessageUI::MessageOutUiDeleteBtnCallBackDelegate(SnsMessageOutUi*, engine::Node*) {
+    if (MessageCell* row = rowAt(_openedIndex)) CellDeleteBtnCallBackDelegate(row);
+}
+
+void SnsMessageUI::MessageOutUiReceiveBtnCallBackDelegate(SnsMessageOutUi*, engine::Node*) {
+    if (MessageCell* row = rowAt(_openedIndex)) row->updateData(nullptr);
 }
 
 // --- pulls -----------------------------------------------------------------------------------
@@ -349,6 +370,10 @@ void SnsMessageUI::CellDeleteBtnCallBackDelegate(MessageCell* row) {
     const std::shared_ptr<SnsMessageUI*> alive = _alive;
     dialog->leftBtnCallBack = [dialog](const std::string&, BaseButton*, TouchType) { dialog->removeWindowFromParent(); };
     dialog->rightBtnCallBack = [dialog, alive, index](const std::string&, BaseButton*, TouchType) {
+        if (SnsMessageOutUi* open = SnsMessageOutUi::m_myInstance) {
+            open->setVisible(false);
+            open->removeWindowFromParent();
+        }
         dialog->removeWindowFromParent();
         SnsMessageUI* tab = *alive;
         MessageCell* slid = tab != nullptr ? tab->rowAt(index) : nullptr;

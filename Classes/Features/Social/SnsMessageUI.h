@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Features/Social/MessageCell.h"
+#include "Features/Social/SnsMessageOutUi.h"
 #include "Net/MessageRequest.h"
 #include "UI/PetTableView.h"
 #include "UI/TableViewPet.h"
@@ -28,6 +29,7 @@ using eUserMsgDirection = int;
 class SnsMessageUI : public engine::Node,
                      public TableViewPetDelegate,
                      public TableViewPetDataSource,
+                     public MessageOutUiDelegate,
                      public CellDelegate,
                      public PetTableViewDelegate,
                      public MessageRequestDelegate {
@@ -54,6 +56,9 @@ public:
     engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index) override;
     engine::TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t index) override;
     ssize_t numberOfCellsInTableView(TableViewPet* table) override;
+
+    void MessageOutUiDeleteBtnCallBackDelegate(SnsMessageOutUi* window, engine::Node* row) override;
+    void MessageOutUiReceiveBtnCallBackDelegate(SnsMessageOutUi* window, engine::Node* row) override;
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
@@ -96,6 +101,7 @@ private:
     bool _settled = true;
     bool _listening = false;
     int _removedIndex = -1;
+    int _openedIndex = -1;
     float _targetOffset = 0.f;
     bool _moveDone = false;
     std::shared_ptr<SnsMessageUI*> _alive = std::make_shared<SnsMessageUI*>(this);
