@@ -2,6 +2,7 @@
 #include "FriendsFixture.h"
 
 #include "Features/Social/MessageCell.h"
+#include "Features/Social/SnsMessageOutUi.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Features/Social/SnsMessageUI.h"
 #include "Message/MessageCodec.h"
@@ -10,6 +11,7 @@
 #include "UI/LabelEx.h"
 #include "UI/WindowManager.h"
 #include "engine/events/Touch.h"
+#include "engine/ui/ScrollView.h"
 
 #include "user_function.pb.h"
 
@@ -22,7 +24,11 @@ using Bodies = std::vector<std::vector<uint8_t>>;
 struct Mail {
     int umid;
     int read = 1;
-    int rewardValue = 0;  // one reward of item 1001 when not 0
+    int rewardValue = 0;  // gems (1001, with an icon) when not 0
+    int secondId = 0;     // a second reward, when its value is not 0
+    int secondValue = 0;
+    int receive = 0;
+    std::string content = "short";
 };
 
 std::vector<uint8_t> page(int keep, int direction, const std::vector<Mail>& mails) {
@@ -36,6 +42,10 @@ std::vector<uint8_t> page(int keep, int direction, const std::vector<Mail>& mail
         row->set_get1type(m.rewardValue != 0 ? 1 : 0);
         row->set_get1id(m.rewardValue != 0 ? 1001 : 0);
         row->set_get1value(m.rewardValue);
+        row->set_get2id(m.secondId);
+        row->set_get2value(m.secondValue);
+        row->set_receive(m.receive);
+        row->set_content(m.content);
     }
     return BodyWriter().u32(static_cast<uint32_t>(keep)).u32(static_cast<uint32_t>(direction)).block(MessageCodec::encode(message)).take();
 }
@@ -258,6 +268,155 @@ TEST_F(MailboxTabTest, DeletingAMailAsksWithTheCautionOnlyForUnclaimedRewardsThe
         closeAllWindows();
         frames().step();
     }
+}
+
+class OpenedMailTest : public MailboxTabTest {
+protected:
+    void SetUp() override {
+        MailboxTabTest::SetUp();
+        fixtures().sheet("res/ui/mail.plist", {{"icon_gems.png", 24, 24}}, engine::Size(32, 32));
+        // The mail window needs a small window of a real size.
+        std::string sizes = ui_test::kWindowSizes;
+        const std::size_t from = sizes.find("\"smallNormalWindow\"");
+        const std::size_t to = sizes.find("\"normalDialog\"");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+        sizes.replace(from, to - from, R"("smallNormalWindow":{"spriteBGSize":"600,450","contentBGSize":"560,420","color":"1,2,3,4",
+    "contentBGMeterial":"","titleSize":"300,50","titlePosY":"0","titleBGFrameName":"title_bg.png",
+    "titleBGShadowName":"title_shadow.png","titleMeterialName":"","closeButtonSize":"60,54",
+    "closeButtonPosition":"0,0","spriteBGFrameName":"panel.png"},
+  )");
+        fixtures().json("res/conf/windowSizeConf.sc", sizes);
+        ScDataManager::getInstance()->loadLogoSC();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/mail.plist");
+    }
+    /** The mailbox with these mails and the first one opened. */
+    SnsMessageOutUi* openFirst(const std::vector<Mail>& mails) {
+        answerPage(0, 0, mails);
+        _tab = openMailbox();
+        if (_tab == nullptr || _tab->getTable() == nullptr) return nullptr;
+        return reopen();
+    }
+    SnsMessageOutUi* reopen() {
+        _tab->tableCellTouched(_tab->getTable(), _tab->getTable()->cellAtIndex(0));
+        return SnsMessageOutUi::m_myInstance;
+    }
+    static std::vector<std::string> rewardTexts(SnsMessageOutUi* window) {
+        std::vector<std::string> out;
+        engine::Node* row = window->getPanel()->getChildByName("rewards");
+        if (row == nullptr) return out;
+        for (engine::Node* child : row->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) out.push_back(label->getString());
+        }
+        return out;
+    }
+    SnsMessageOutUi* closeMail(SnsMessageOutUi* window) {
+        window->removeWindowFromParent();
+        frames().runFor(0.5);
+        return SnsMessageOutUi::m_myInstance;
+    }
+    SnsMessageUI* _tab = nullptr;
+};
+
+TEST_F(OpenedMailTest, AnUnreadMailIsMarkedReadOnceAndShowsNewInItsWindow) {
+    SnsMessageOutUi* window = openFirst({{31, 0}});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(labelText(window->getContent()->getChildByName("showNode")->getChildByName("showLabel")), "TXT_BASE_NEW");
+    EXPECT_EQ(myAccount->getPMessageManager()->getUserMessageForUmid(31)->getRead(), 1);
+    EXPECT_EQ(labelText(_tab->rowAt(0)->getChildByName("showNode")->getChildByName("showLabel")), "TXT_BASE_READ");
+    EXPECT_EQ(closeMail(window), nullptr);
+    window = reopen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(labelText(window->getContent()->getChildByName("showNode")->getChildByName("showLabel")), "TXT_BASE_READ");
+    flush();
+    EXPECT_EQ(sent(326927), Bodies{BodyWriter().u32(555).u32(31).take()});
+}
+
+TEST_F(OpenedMailTest, TheRewardsShowWithTheReceiveButtonOnlyWhileUnclaimed) {
+    const struct {
+        const char* what;
+        Mail mail;
+        bool button;
+        bool receivedText;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"unclaimed", {31, 1, 5}, true, false, {"5"}},
+        {"claimed", {31, 1, 5, 0, 0, 1}, false, true, {"5"}},
+        {"a reward without an icon", {31, 1, 5, 5555, 7}, true, false, {"5"}},
+        {"only a reward without an icon", {31, 1, 0, 5555, 7}, true, false, {}},
+        {"no reward", {31}, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTables(kCooldown);
+        SnsMessageOutUi* window = openFirst({c.mail});
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getReceiveButton() != nullptr, c.button);
+        EXPECT_EQ(labelText(window->getPanel()->getChildByName("receivedLB")), c.receivedText ? "TXT_YOU_HAVE_RECEIVED_REWARDS" : "");
+        EXPECT_EQ(rewardTexts(window), c.listed);
+        closeAllWindows();
+        frames().runFor(0.5);
+    }
+}
+
+TEST_F(OpenedMailTest, ReceivingClaimsOnceFliesTheFirstAmountOfAnIdAndRenewsTheRow) {
+    SnsMessageOutUi* window = openFirst({{31, 1, 5, 1001, 9}});
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->getReceiveButton(), nullptr);
+    ASSERT_NE(_tab->rowAt(0)->getChildByName(MessageCell::kRewardsName), nullptr);
+    const int gems = myAccount->getGems();
+    window->RightBtnCallBack(window->getReceiveButton());
+    EXPECT_FALSE(window->getReceiveButton()->isVisible());
+    EXPECT_EQ(labelText(window->getPanel()->getChildByName("receivedLB")), "TXT_YOU_HAVE_RECEIVED_REWARDS");
+    EXPECT_EQ(myAccount->getPMessageManager()->getUserMessageForUmid(31)->getReceive(), 1);
+    EXPECT_GT(myAccount->getGems(), gems);
+    EXPECT_EQ(_tab->rowAt(0)->getChildByName(MessageCell::kRewardsName), nullptr) << "the row no longer lists claimed rewards";
+    window->RightBtnCallBack(window->getReceiveButton());
+    flush();
+    EXPECT_EQ(sent(326929), Bodies{BodyWriter().u32(555).u32(31).take()});
+}
+
+TEST_F(OpenedMailTest, TheSendTimeShowsALanguageTextLiterallyAndStaysShort) {
+    texts(R"("TXT_SEND_TIME":"%s%n%s","TXT_BASE_AGO":"ago")");
+    ZQUserMessage mail;
+    const std::string line = SnsMessageOutUi::sendTimeLine(&mail);
+    EXPECT_EQ(line.rfind("%s%n%s ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 4), " ago");
+    std::string pack(70, 'x');
+    for (int i = 0; i < 40; ++i) pack += "\xC3\xA9";
+    texts("\"TXT_SEND_TIME\":\"" + pack + "\"");
+    const std::string cut = SnsMessageOutUi::sendTimeLine(&mail);
+    EXPECT_EQ(cut.size(), 126u) << "cut before the character that would pass 127 bytes";
+    EXPECT_EQ(cut.back(), '\xA9');
+}
+
+TEST_F(OpenedMailTest, ALongTextScrollsAndAShortOneDoesNot) {
+    for (const bool longText : {false, true}) {
+        SCOPED_TRACE(longText);
+        writeTables(kCooldown);
+        Mail mail{31};
+        if (longText) {
+            mail.content.clear();
+            for (int i = 0; i < 60; ++i) mail.content += "line " + std::to_string(i) + "\n";
+        }
+        SnsMessageOutUi* window = openFirst({mail});
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->getTextView(), nullptr);
+        EXPECT_EQ(window->getTextView()->isTouchEnabled(), longText);
+        closeAllWindows();
+        frames().runFor(0.5);
+    }
+}
+
+TEST_F(OpenedMailTest, DeletingFromTheOpenMailClosesIt) {
+    SnsMessageOutUi* window = openFirst({{31}, {30}});
+    ASSERT_NE(window, nullptr);
+    window->LeftBtnCallBack();
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->rightBtnCallBack("rightBtn", nullptr, TouchReleased);
+    frames().runFor(1.0);
+    EXPECT_EQ(SnsMessageOutUi::m_myInstance, nullptr);
+    EXPECT_EQ(shownUmids(_tab), std::vector<int>{30});
 }
 
 }  // namespace
