@@ -12,10 +12,6 @@
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/LoadingSprite.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
-#include "engine/events/Touch.h"
-#include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 
 using friends::scaled;
@@ -31,9 +27,7 @@ constexpr float kEmptyY = 123.f;
 constexpr int kEmptyZ = 10;
 constexpr float kFailX = 338.f;
 constexpr float kFailY = 300.f;
-constexpr float kFailFont = 17.f;
 constexpr int kFailZ = 100;
-const engine::Color3B kFailColour(173, 51, 51);
 
 engine::Label* bitmapLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
@@ -141,22 +135,11 @@ void SnsHelpUi::InitDownScrollNode() {
 void SnsHelpUi::failMessage(MessageRequest* /*request*/) {
     clearWaiting();
     if (_failLabel != nullptr) return;
-    _failLabel = bitmapLabel(text("TXT_GET_DATA_FAILED"), kFailFont, kFailColour);
-    _failLabel->setPosition(scaled(kFailX), scaled(kFailY));
-    addChild(_failLabel, kFailZ);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
     const std::shared_ptr<SnsHelpUi*> alive = _alive;
-    listener->onTouchBegan = [alive](engine::Touch* touch, engine::Event*) {
-        SnsHelpUi* tab = *alive;
-        if (tab == nullptr || tab->_failLabel == nullptr || touch == nullptr) return false;
-        engine::Node* label = tab->_failLabel;
-        if (!label->getBoundingBox().containsPoint(tab->convertToNodeSpace(touch->getLocation()))) return false;
-        tab->_failLabel = nullptr;
-        tab->createQuest();
-        // Last: the listener belongs to the label and goes with it.
-        label->removeFromParent();
-        return false;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _failLabel);
+    _failLabel = friends::addRetryText(this, engine::Vec2(scaled(kFailX), scaled(kFailY)), kFailZ, [alive] {
+        if (SnsHelpUi* tab = *alive) {
+            tab->_failLabel = nullptr;
+            tab->createQuest();
+        }
+    });
 }

@@ -40,7 +40,6 @@ constexpr float kSlideTime = 0.2f;
 constexpr float kSlideExtra = 10.f;
 constexpr float kMoveTime = 0.5f;
 const engine::Color3B kGrey(102, 102, 102);
-const engine::Color3B kFailColour(173, 51, 51);
 
 MessageManager* mailbox() { return myAccount != nullptr ? myAccount->getPMessageManager() : nullptr; }
 
@@ -162,23 +161,14 @@ void SnsMessageUI::failMessage(MessageRequest* /*request*/) {
     }
     if (_failLabel != nullptr) return;
     const engine::Size size = getContentSize();
-    _failLabel = friends::plainLabel(text("TXT_GET_DATA_FAILED"), 17.f, kFailColour);
-    _failLabel->setPosition(size.width / 2, size.height / 2);
-    addChild(_failLabel, kWaitZ, kHintName);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
     const std::shared_ptr<SnsMessageUI*> alive = _alive;
-    listener->onTouchBegan = [alive](engine::Touch* touch, engine::Event*) {
-        SnsMessageUI* tab = *alive;
-        if (tab == nullptr || tab->_failLabel == nullptr || touch == nullptr) return false;
-        engine::Node* label = tab->_failLabel;
-        if (!label->getBoundingBox().containsPoint(tab->convertToNodeSpace(touch->getLocation()))) return false;
-        tab->_failLabel = nullptr;
-        label->removeFromParent();
-        tab->sendGetMsgDataMessage(0, 0);
-        return false;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _failLabel);
+    _failLabel = friends::addRetryText(this, engine::Vec2(size.width / 2, size.height / 2), kWaitZ, [alive] {
+        if (SnsMessageUI* tab = *alive) {
+            tab->_failLabel = nullptr;
+            tab->sendGetMsgDataMessage(0, 0);
+        }
+    });
+    _failLabel->setName(kHintName);
 }
 
 // --- the list --------------------------------------------------------------------------------
