@@ -12,6 +12,11 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 
 namespace friends {
@@ -95,6 +100,28 @@ engine::Node* createMeetFriendsPanel() {
         panel->addChild(go);
     }
     return panel;
+}
+
+}  // namespace friends
+
+namespace friends {
+
+engine::Label* addRetryText(engine::Node* parent, const engine::Vec2& at, int z, std::function<void()> retry) {
+    engine::Label* label = plainLabel(text("TXT_GET_DATA_FAILED"), 17.f, engine::Color3B(173, 51, 51));
+    label->setPosition(at);
+    parent->addChild(label, z);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [retry = std::move(retry)](engine::Touch* touch, engine::Event* event) {
+        engine::Node* shown = event != nullptr ? event->getCurrentTarget() : nullptr;
+        if (touch == nullptr || shown == nullptr || shown->getParent() == nullptr) return false;
+        if (!shown->getBoundingBox().containsPoint(shown->getParent()->convertToNodeSpace(touch->getLocation()))) return false;
+        retry();
+        shown->removeFromParent();
+        return false;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, label);
+    return label;
 }
 
 }  // namespace friends

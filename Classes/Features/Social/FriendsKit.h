@@ -1,6 +1,7 @@
 // FriendsKit: what the friend rows, the player menu and the friends tab share: colours, scaled lengths, texts, toasts, the unlock records and the meet-new-friends panel.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -46,5 +47,15 @@ void lockedToast(const ZQUserGameFunction* record);
  * tells its unlock condition.
  */
 engine::Node* createMeetFriendsPanel();
+
+}  // namespace friends
+
+namespace friends {
+
+/**
+ * The failure text "TXT_GET_DATA_FAILED" (17, (173, 51, 51)) centred at `at` in `parent`; a touch
+ * that begins on it runs `retry` and then removes it. The listener passes touches on.
+ */
+engine::Label* addRetryText(engine::Node* parent, const engine::Vec2& at, int z, std::function<void()> retry);
 
 }  // namespace friends

@@ -15,6 +15,11 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChatLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatLayerControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SnsMainUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SnsHelpUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewHelpCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SnsMessageUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MessageCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SnsMessageOutUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FriendsKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FriendCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitPullMenu.cpp
