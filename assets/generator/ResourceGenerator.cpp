@@ -248,6 +248,54 @@ std::string texts() {
         {"CHAPTER_KINGDOM_1_INTRO", "A kingdom of reeds beyond the clouds."},
         {"QUEST_KINGDOM_1", "Through the reeds"},
         {"TASK_2", "Go on one kingdom adventure"},
+        // The kingdom windows of the guild join.
+        {"TXT_BASE_KINGDOM", "Kingdom"},
+        {"TXT_BASE_KINGDOMS", "Kingdoms"},
+        {"TXT_BASE_JOIN", "Join"},
+        {"TXT_BASE_CREATE", "Create"},
+        {"TXT_BASE_GLOBAL", "Global"},
+        {"TXT_BASE_LOCAL", "Local"},
+        {"TXT_BASE_SEARCH", "Search"},
+        {"TXT_BASE_LEVEL", "Level"},
+        {"TXT_BASE_POWER", "Power"},
+        {"TXT_BASE_ACTIVITY", "Activity"},
+        {"TXT_BASE_ANNOUNCE", "Announcement"},
+        {"TXT_BASE_DESCRIPTION", "Description"},
+        {"TXT_BASE_MEMBERS", "Members"},
+        {"TXT_BASE_LOGS", "Logs"},
+        {"TXT_BASE_DONATE", "Donate"},
+        {"TXT_BASE_EDIT", "Edit"},
+        {"TXT_BASE_LEAVE", "Leave"},
+        {"TXT_BASE_KING", "King"},
+        {"TXT_BASE_DUKE", "Duke"},
+        {"TXT_BASE_CIVILIAN", "Civilian"},
+        {"TXT_BASE_GUESTBOOK", "Guest book"},
+        {"TXT_HELP_POINTS", "Help points"},
+        {"TXT_JOIN_TYPE", "Join type"},
+        {"TXT_ANY_ONE_CAN_JOIN", "Anyone can join"},
+        {"TXT_KINGDOM_JOIN_NEED_VERIFY", "Approval needed"},
+        {"TXT_KINGDOM_CLOSED", "Closed"},
+        {"TXT_KINGDOM_NAME", "Kingdom name"},
+        {"TXT_JOIN_KINGDOM", "Join a kingdom"},
+        {"TXT_CREATE_KINGDOM", "Create a kingdom"},
+        {"TXT_GET_DATA_WAIT_TIPS", "Loading"},
+        {"TXT_GET_DATA_FAILED", "Loading failed"},
+        {"TXT_JOIN_KINGDOM_OK_TIPS", "You joined the kingdom"},
+        {"TXT_JOIN_KINGDOM_MEMBER_FULL_TIPS", "The kingdom is full"},
+        {"TXT_JOIN_KINGDOM_CLOSED_TIPS", "The kingdom is closed"},
+        {"TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", "Your level is too low"},
+        {"TXT_JOIN_KINGDOM_NEED_VERIFY_TIPS", "Your request was sent"},
+        {"TXT_KINGDOM_JOIN_REPEAT_TIPS", "Already asked"},
+        {"TXT_KINGDOM_JOIN_NONE_TIPS", "No kingdoms"},
+        {"TXT_KINGDOM_SEARCH_NONE_TIPS", "No kingdom found"},
+        {"TXT_KINGDOM_SEARCH_NO_KEYWORDS_TIPS", "Enter a name"},
+        {"TXT_KINGDOM_ANNOUNCE_DEFAULT", "No announcement"},
+        {"TXT_MEMBERS_LEVEL_RANKING", "Level ranking"},
+        {"TXT_GEMS_DONATE_RANKING", "Donation ranking"},
+        {"TXT_GEMS_DONATED", "Gems donated"},
+        {"TXT_THIS_WEEK", "This week"},
+        {"CHAPTER_KINGDOM_12", "The Kingdoms"},
+        {"CHAPTER_KINGDOM_12_INTRO", "Where the kingdoms meet."},
     };
     std::string out = R"({"s_text":{)";
     bool first = true;
@@ -346,7 +394,8 @@ Files dataTables(int httpPort, int timeout) {
                         R"({"tkid":102,"everday":1,"state":0,"unkey":"TASK_DAILY_KINGDOM_ADVENTURE","targettype":0,"targetid":0,"targetvalue":1,"name":"TASK_2"})"));
     t.emplace_back("chapter.sc",
                    R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],)"
-                   R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
+                   R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]},)"
+                   R"({"cpid":30012,"type":0,"name":"CHAPTER_KINGDOM_12","intro":"CHAPTER_KINGDOM_12_INTRO","quest":[],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
     t.emplace_back("quest.sc",
                    rows("quest", "quest",
                         R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]},)"
@@ -365,8 +414,9 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("giftInvite.sc", rows("giftInvite", "giftInvite", R"({"giid":1,"sort":1,"invite":1,"get1type":1000,"get1id":1001,"get1value":10})"));
     t.emplace_back("giftLogin.sc", rows("giftLogin", "giftLogin", R"({"glid":1,"day":1,"get1type":1000,"get1id":1002,"get1value":100})"));
     t.emplace_back("chatroom.sc", rows("chatroom", "chatroom", R"({"rmid":1,"justen":0,"interval":5,"charlimit":140,"name":"CHATROOM_1"})"));
-    t.emplace_back("guildSymbol.sc", rows("symbol", "symbol", R"({"symbol":1,"required":1,"icon":"[1,2]"})"));
-    t.emplace_back("guildLevel.sc", R"({"s_guildLevel":{"member":[10,20,30],"max":3}})");
+    t.emplace_back("guildSymbol.sc", rows("symbol", "symbol", R"({"symbol":1,"required":1,"icon":"[\"kingdom_badge_back_1.png\",\"kingdom_badge_front_1.png\"]"},)"
+                                                        R"({"symbol":2,"required":1,"icon":"[\"kingdom_badge_back_2.png\",\"kingdom_badge_front_2.png\"]"})"));
+    t.emplace_back("guildLevel.sc", R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})");
     t.emplace_back("announce.sc",
                    rows("announce", "announce",
                         R"({"annid":5,"state":0,"sort":1,"starttime":1600000000,"endtime":1600000100,"type":2,"title":"ANNOUNCE_5"})"));
@@ -485,7 +535,17 @@ int main(int argc, char** argv) {
            {"9sprites_title_background01.png", 30, 60},
            {"button_style_revtrape_left.png", 20, 64},
            {"button_style_revtrape_center.png", 8, 64},
-           {"button_style_revtrape_right.png", 20, 64}});
+           {"button_style_revtrape_right.png", 20, 64},
+           // The demo kingdoms' badges: a back and a front each.
+           {"kingdom_badge_back_1.png", 80, 80},
+           {"kingdom_badge_front_1.png", 80, 80},
+           {"kingdom_badge_back_2.png", 80, 80},
+           {"kingdom_badge_front_2.png", 80, 80},
+           // The kingdom windows' picture, activity dots, sort arrow and friend mark.
+           {"guild_background.png", 400, 300},
+           {"guild_active_point_back.png", 16, 16},
+           {"icon_arrowup.png", 24, 16},
+           {"icon_my_friend.png", 32, 32}});
     sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));

@@ -28,11 +28,13 @@ std::string worldMap() {
 }
 
 // Island scene: the home island (30000) with the anchor its avatar and tip stand by, and the kingdom
-// island (30001) under its cloud.
+// island (30001) under its cloud, and the kingdoms' island (20000).
 constexpr const char* kIslandScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
     {"class": "Node", "tag": 30000, "position": [-300, -100], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
         {"class": "Node", "tag": 9999, "position": [80, 60]}]},
     {"class": "Node", "tag": 30001, "position": [280, 0], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
+        {"class": "Node", "tag": 9999, "position": [80, 60]}]},
+    {"class": "Node", "tag": 20000, "position": [0, -100], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
         {"class": "Node", "tag": 9999, "position": [80, 60]}]}]}}
 )";
 

@@ -9,6 +9,7 @@
 
 #include "login_server.pb.h"
 #include "user_function.pb.h"
+#include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
 #include <google/protobuf/message_lite.h>
@@ -72,7 +73,8 @@ std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
-                                        327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689};
+                                        327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
+                                        327432, 327435, 327443, 327429};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -195,6 +197,10 @@ scripts::GameValues demoAccount() {
     kingdomQuest->set_cpid(DemoData::kKingdomChapter);
     kingdomQuest->set_state(0);
     kingdomQuest->set_progress(0);
+    // The kingdoms' chapter, unlockable (state 0): the kingdom island opens the kingdom windows.
+    auto* kingdoms = chapters.add_chapterlist();
+    kingdoms->set_cpid(DemoData::kKingdomsChapter);
+    kingdoms->set_state(0);
     LOADING::mUserTask tasks;
     auto* task = tasks.add_tasklist();
     task->set_tkid(DemoData::kKingdomTask);
@@ -321,6 +327,98 @@ FUNCTION::mUserEvent demoEvents() {
                     R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
 }
 
+namespace {
+
+std::string base64(const std::string& text) {
+    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
+struct DemoKingdom {
+    int guid;
+    const char* name;
+    int jointype;  // 0 open to all, 2 closed
+    int symbol;
+    int exp;
+    const char* king;
+    const char* duke;
+};
+
+// Level 2 of the guild-level table (room for 20); the demo account meets the required level 1.
+constexpr DemoKingdom kKingdoms[] = {
+    {DemoData::kOpenKingdom, DemoData::kOpenKingdomName, 0, 1, 150, "Alder King", "Birch Duke"},
+    {DemoData::kClosedKingdom, DemoData::kClosedKingdomName, 2, 2, 150, "Flint King", "Slate Duke"},
+};
+constexpr int kKingdomMaxMembers = 20;
+constexpr int kKingdomRequiredLevel = 1;
+
+const DemoKingdom* findKingdom(int guid) {
+    for (const DemoKingdom& k : kKingdoms) {
+        if (k.guid == guid) return &k;
+    }
+    return nullptr;
+}
+
+int memberCount(const DemoKingdom& k, bool joined) {
+    return DemoData::kKingdomMembers + (joined && k.guid == DemoData::kOpenKingdom ? 1 : 0);
+}
+
+}  // namespace
+
+GUILD::mGuildInfoList kingdomList() {
+    GUILD::mGuildInfoList list;
+    for (const DemoKingdom& k : kKingdoms) {
+        auto* e = list.add_guildlist();
+        e->set_guid(k.guid);
+        e->set_name(base64(k.name));
+        e->set_jointype(k.jointype);
+        e->set_exp(k.exp);
+        e->set_required(kKingdomRequiredLevel);
+        e->set_symbol(k.symbol);
+        e->set_membernum(memberCount(k, false));
+        e->set_maxmember(kKingdomMaxMembers);
+        e->set_description(base64("Welcome"));
+    }
+    return list;
+}
+
+GUILD::mViewGuildInfo kingdomDetails(int guid, bool joined) {
+    GUILD::mViewGuildInfo view;
+    const DemoKingdom* k = findKingdom(guid);
+    view.set_guid(k != nullptr ? k->guid : 0);
+    if (k == nullptr) return view;
+    view.set_name(base64(k->name));
+    view.set_jointype(k->jointype);
+    view.set_exp(k->exp);
+    view.set_required(kKingdomRequiredLevel);
+    view.set_symbol(k->symbol);
+    view.set_membernum(memberCount(*k, joined));
+    view.set_maxmember(kKingdomMaxMembers);
+    view.set_gpower(1200);
+    view.set_helppoint(10);
+    view.set_activity(40);
+    view.set_description(base64("Welcome"));
+    view.set_announcement(base64("Hello"));
+    return view;
+}
+
+GUILD::mGuildMemberList kingdomMembers(int guid, bool joined) {
+    GUILD::mGuildMemberList list;
+    const DemoKingdom* k = findKingdom(guid);
+    if (k == nullptr) return list;
+    auto add = [&](int uid, const std::string& name, int usertype, int exp) {
+        auto* m = list.add_memberlist();
+        m->set_uid(uid);
+        m->set_username(base64(name));
+        m->set_usertype(usertype);  // 1 king, 2 duke, 0 civilian
+        m->set_userexp(exp);
+        m->set_imageid(1);
+    };
+    add(k->guid * 10 + 1, k->king, 1, 300);
+    add(k->guid * 10 + 2, k->duke, 2, 200);
+    if (joined && k->guid == DemoData::kOpenKingdom) add(DemoServer::kUid, DemoServer::kName, 0, 120);
+    return list;
+}
+
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
     // Every port is bound before anything is read, so a data folder can be written for them.
@@ -379,6 +477,34 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
         const auto uid = in.i32();
         const auto qiid = in.i32();
         _game->reply(conn, 392449, block(uid && qiid ? questEvents(*qiid) : FUNCTION::mUserEvent{}));
+    });
+    serveKingdoms();
+}
+
+void DemoServer::serveKingdoms() {
+    // The list [uid, kind] names the kind it answers; details and members [uid, guid, ...] the kingdom asked.
+    _game->on(327432, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const int kind = in.i32().value_or(0);
+        _game->reply(conn, 392712, join({BodyWriter().i32(kind).take(), block(kingdomList())}));
+    });
+    auto askedGuid = [](const Frame& frame) {
+        BodyReader in(frame.body);
+        in.i32();
+        return in.i32().value_or(0);
+    };
+    _game->on(327435, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
+        _game->reply(conn, 392715, block(kingdomDetails(askedGuid(frame), _joinedOpenKingdom)));
+    });
+    _game->on(327443, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
+        _game->reply(conn, 392723, block(kingdomMembers(askedGuid(frame), _joinedOpenKingdom)));
+    });
+    // Joining: the open kingdom takes the player at once (0); the closed one refuses (1).
+    _game->on(327429, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
+        const bool open = askedGuid(frame) == DemoData::kOpenKingdom;
+        if (open) _joinedOpenKingdom = true;
+        _game->reply(conn, 392709, BodyWriter().i32(open ? 0 : 1).take());
     });
 }
 

@@ -6,8 +6,10 @@
 #include "serving/LoopbackHttpServer.h"
 
 #include "user_function.pb.h"
+#include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +101,9 @@ private:
     Pack _tables;
     Pack _language;
     Pack _scenes;
+    // Set by the join of the open kingdom; read by the later answers about it (the game server's thread only writes it).
+    std::atomic<bool> _joinedOpenKingdom{false};
+    void serveKingdoms();
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -149,6 +154,14 @@ struct DemoData {
     static constexpr const char* kLoveFriendName = "Rowan Reed";
     static constexpr int kHatchedUpid = 27;
     static constexpr int kHatchedForm = 1001;
+    // The two kingdoms of the list: one open to all with room, one closed; each with a king and a duke.
+    static constexpr int kOpenKingdom = 501;
+    static constexpr const char* kOpenKingdomName = "Oak Hollow";
+    static constexpr int kClosedKingdom = 502;
+    static constexpr const char* kClosedKingdomName = "Stone Gate";
+    static constexpr int kKingdomMembers = 2;
+    // The chapter whose unlockable state opens the kingdom island (20000) to a player without a kingdom.
+    static constexpr int kKingdomsChapter = 30012;
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
@@ -163,5 +176,11 @@ FUNCTION::mUserEvent questEvents(int qiid);
 FUNCTION::mUserPetLoveList loveOffers();
 /** The pets a hatch brings: one of the offspring form. */
 LOADING::mUserPets hatchedPets();
+/** The kingdom list (either kind holds both kingdoms). */
+GUILD::mGuildInfoList kingdomList();
+/** The details of a kingdom, counting the demo player when `joined`; guid 0 for an unknown kingdom. */
+GUILD::mViewGuildInfo kingdomDetails(int guid, bool joined);
+/** The members of a kingdom, the demo player among them (a civilian) when `joined`; empty for an unknown kingdom. */
+GUILD::mGuildMemberList kingdomMembers(int guid, bool joined);
 
 }  // namespace demo
