@@ -110,10 +110,15 @@ void startupTables(Writer& w, int loginPort) {
     std::string sizes = R"({"s_windowSizeConf":{)";
     bool first = true;
     for (const char* name : {"smallNormalWindow", "bigNormalWindow", "normalDialog", "maxHeightDialog",
-                             "bigTabNormalWindow", "middleNormalWindow"}) {
+                             "bigTabNormalWindow"}) {
         sizes += (first ? "\"" : ",\"") + std::string(name) + "\":" + window;
         first = false;
     }
+    // The arena's window holds the opponent rows (749 points wide) and their list: it is wider and higher.
+    std::string middle = window;
+    middle.replace(middle.find("600,400"), 7, "840,600");
+    middle.replace(middle.find("560,320"), 7, "800,560");
+    sizes += ",\"middleNormalWindow\":" + middle;
     w.file("res/conf/windowSizeConf.sc", sizes + "}}");
 }
 
@@ -295,6 +300,18 @@ std::string texts() {
         {"TXT_GEMS_DONATED", "Gems donated"},
         {"TXT_THIS_WEEK", "This week"},
         {"CHAPTER_KINGDOM_12", "The Kingdoms"},
+        // The arena window, its opponents and its result.
+        {"BUILDING_ARENA", "Arena"},
+        {"PEOPLE_61", "Arena keeper"},
+        {"TXT_ARENA_KEEPER_TIP", "Climb the ranks!"},
+        {"TXT_BASE_ARENA", "Arena"},
+        {"TXT_BASE_START", "Start"},
+        {"TXT_BASE_ATTACK", "Attack"},
+        {"TXT_BASE_LEFT1", "Left"},
+        {"TXT_BASE_TIMES", "times"},
+        {"TXT_YOUR_RANKING", "Your ranking"},
+        {"TXT_BASE_BATTLE_PARTNER", "Team"},
+        {"TXT_BASE_RANKING", "Ranking"},
         {"CHAPTER_KINGDOM_12_INTRO", "Where the kingdoms meet."},
     };
     std::string out = R"({"s_text":{)";
@@ -340,13 +357,16 @@ Files dataTables(int httpPort, int timeout) {
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
                             R"({"buildingid":2302,"btid":2023,"level":2,"buildtime":0,"width":2,"height":2,"rsbase":")" +
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":2601,"btid":2026,"level":1,"buildtime":0,"width":2,"height":2,"ppid":61,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
                             R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":")" +
                             generator::kFlagScene + R"(","lattice":")" + one + R"("})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
                         R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"},{"btid":2036,"prebtid":0,"name":"BUILDING_PET_HOUSE"},)"
-                        R"({"btid":2022,"prebtid":0,"name":"BUILDING_LOVE_HOUSE"},{"btid":2023,"prebtid":0,"name":"BUILDING_FUSION_HOUSE"})"));
+                        R"({"btid":2022,"prebtid":0,"name":"BUILDING_LOVE_HOUSE"},{"btid":2023,"prebtid":0,"name":"BUILDING_FUSION_HOUSE"},)"
+                        R"({"btid":2026,"prebtid":0,"name":"BUILDING_ARENA"})"));
     t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
     t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1","icon":"icon_research_8106.png"})"));
     t.emplace_back("researchLevel.sc",
@@ -379,7 +399,9 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("petsInfo.sc", rows("petsInfo", "petsInfo", pets));
     t.emplace_back("petsMastery.sc", rows("petsMastery", "petsMastery", R"({"pmid":1,"star":2,"learnlevel":1,"price":10,"paymode":1,"icon":"mastery_1"})"));
     t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[10],"rate":[30,40,30],"time":3,"price":10,"paymode":1002,"cooldown":60})"));
-    t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]})"));
+    t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]},)"
+                                                      R"({"ppid":61,"type":1,"name":"PEOPLE_61","rsbase":"arena_keeper","face":[],"nowalk":[],)"
+                                                      R"("say":[{"home":{"SELECT_MUSIC":"","NO_HOUSE":""},"buildingtips":[{"sort":1,"say":"TXT_ARENA_KEEPER_TIP","face":"smile"}]}]})"));
     t.emplace_back("sayInfo.sc", rows("sayInfo", "sayInfo", R"({"sayid":1,"unkey":"SAY_1","sort":1,"name":"SAY_NAME_1","say":"SAY_TEXT_1","price":0,"paymode":1,"vip":0})"));
     t.emplace_back("goodsClass.sc", rows("goodsClass", "goodsClass", R"({"gcid":1501,"sort":1,"name":"GOODS_CLASS_1"})"));
     t.emplace_back("goodsInfo.sc",
@@ -407,7 +429,8 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("gameFunction.sc",
                    rows("gameFunction", "gameFunction",
                         R"({"gfid":6001,"unkey":"FUNCTION_SHOP","state":0,"show":1},{"gfid":6002,"unkey":"FUNCTION_LOTTERY","state":0,"show":1},)"
-                        R"({"gfid":6007,"unkey":"FUNCTION_KINGDOM","state":0,"show":1})"));
+                        R"({"gfid":6007,"unkey":"FUNCTION_KINGDOM","state":0,"show":1},)"
+                        R"({"gfid":6008,"unkey":"FUNCTION_ARENA","state":0,"show":1},{"gfid":6009,"unkey":"FUNCTION_ARENA_DALIY_NUMBER","state":0,"show":1})"));
     t.emplace_back("message.sc", rows("message", "message", R"({"msid":1,"state":0,"title":"MESSAGE_1_TITLE","content":"MESSAGE_1_CONTENT"})"));
     t.emplace_back("messageTemplate.sc",
                    rows("messageTemplate", "messageTemplate", R"({"mtid":1,"unkey":"TEMPLATE_1","title":"TEMPLATE_1_TITLE","content":"TEMPLATE_1_CONTENT"})"));
@@ -426,7 +449,7 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("activityGoals.sc", rows("activityGoals", "activityGoals", R"({"agid":11,"actid":4,"state":0,"requirecharge":100,"goodsid":100})"));
     t.emplace_back("cloud.sc", rows("cloud", "cloud", R"({"ciid":1,"rsbase":"cloud_1"})"));
     t.emplace_back("story.sc", rows("story", "story", R"({"stid":1,"type":1,"say":[]})"));
-    t.emplace_back("vipSetting.sc", R"({"s_vipSetting":{"vip":[]}})");
+    t.emplace_back("vipSetting.sc", R"({"s_vipSetting":{"0":[{"gfid":6009,"value":3,"sort":1,"viptips":""}]}})");
     t.emplace_back("materials.sc", R"({"s_materials":{"materials":[]}})");
     return t;
 }
@@ -545,7 +568,10 @@ int main(int argc, char** argv) {
            {"guild_background.png", 400, 300},
            {"guild_active_point_back.png", 16, 16},
            {"icon_arrowup.png", 24, 16},
-           {"icon_my_friend.png", 32, 32}});
+           {"icon_my_friend.png", 32, 32},
+           // The arena's rank change arrows (the shared sheet only: a battle's sheet, unloaded after it, would take them along).
+           {"icon_rank_rise.png", 24, 24},
+           {"icon_rank_fall.png", 24, 24}});
     sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));

@@ -81,6 +81,10 @@ void writeWorldAssets(Writer& w) {
     w.file("res/all/effect/particle_gift_box_explosion.plist", particles(0.5, "particleTexture00.png"));
     w.file("res/all/ccbi/adventure_event_meet.ccbi", kMeetScene);
     w.file("res/all/scene/people_1_adventure.ccbi", kHeroAdventureScene);
+    // The arena keeper's face, whose timeline the keeper's tip names.
+    w.file("res/all/scene/arena_keeper_face.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "size": [60, 90]},
+    "sequences": [{"name": "smile", "duration": 1}]}
+)");
     // The kingdom quest's landscape: far, middle and near layers.
     sheet(w, "res/all/adventure_landscape_1.plist",
           {{"adventure_landscape_1_longshot.png", 800, 400},

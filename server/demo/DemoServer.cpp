@@ -74,7 +74,7 @@ bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
-                                        327432, 327435, 327443, 327429};
+                                        327432, 327435, 327443, 327429, 327681, 327686, 327181, 327682};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -115,6 +115,9 @@ scripts::GameValues demoAccount() {
     count.set_logindaymonth(1);
     count.set_logindaymonthdata("[1]");
     count.set_chickentime(v.serverTime);
+    // No arena battle today; the best rank is today's.
+    count.set_dailyarena(0);
+    count.set_arenabestrank(DemoData::kArenaRank);
     LOADING::mUserIsland islands;
     auto* island = islands.add_landlist();
     island->set_iid(DemoData::kIsland);
@@ -138,6 +141,7 @@ scripts::GameValues demoAccount() {
     addBuilding(DemoData::kPetHouseBdid, 3601, 41, 104, 0);
     addBuilding(DemoData::kLoveHouseBdid, 2202, 45, 104, 0);
     addBuilding(DemoData::kFusionHouseBdid, 2302, 49, 104, 0);
+    addBuilding(DemoData::kArenaBdid, 2601, 49, 100, 0);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -178,6 +182,11 @@ scripts::GameValues demoAccount() {
     team->set_pets("[" + std::to_string(DemoData::kTeam[0]) + "," + std::to_string(DemoData::kTeam[1]) + "," +
                    std::to_string(DemoData::kTeam[2]) + "]");
     team->set_item1(DemoData::kBattleItem);
+    auto* arenaTeam = partners.add_partnerlist();
+    arenaTeam->set_ubpid(32);
+    arenaTeam->set_type(1);  // the arena team: the same pets
+    arenaTeam->set_uid(DemoServer::kUid);
+    arenaTeam->set_pets(team->pets());
     FUNCTION::mUserChapter chapters;
     auto* chapter = chapters.add_chapterlist();
     chapter->set_cpid(101);
@@ -222,6 +231,13 @@ scripts::GameValues demoAccount() {
         f->set_gfid(gfid);
         f->set_state(0);
     }
+    // The arena: open, shown and seen, so no guide starts; its daily number comes from the VIP setting.
+    for (int gfid : {DemoData::kArenaFunction, DemoData::kArenaDailyFunction}) {
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(0);
+        f->set_newflag(0);
+    }
     LOADING::mUserResearch research;
     auto* record = research.add_researchlist();
     record->set_riid(DemoData::kResearch);
@@ -242,6 +258,7 @@ scripts::GameValues demoAccount() {
         {391698, block(quests)},
         {391699, block(demoEvents())},
         {391700, block(functions)},
+        {392967, join({word(DemoData::kArenaRank), word(DemoData::kArenaYesterdayRank)})},
     };
 
     // The battle's answers: a tamed pet, and the next quest's events.
@@ -419,6 +436,44 @@ GUILD::mGuildMemberList kingdomMembers(int guid, bool joined) {
     return list;
 }
 
+GUILD::mArenaRankList arenaOpponents() {
+    GUILD::mArenaRankList list;
+    static constexpr const char* kNames[3] = {"Ivy Stone", "Moss Field", "Fern Hill"};
+    for (int i = 0; i < 3; ++i) {
+        auto* u = list.add_userlist();
+        u->set_auid(DemoData::kOpponents[i]);
+        u->set_username(base64(kNames[i]));
+        u->set_imageid(1);
+        u->set_userexp(100);
+        u->set_userrank(DemoData::kArenaRank - 3 + i);
+    }
+    return list;
+}
+
+GUILD::mArenaUserInfo arenaTeam(int auid) {
+    GUILD::mArenaUserInfo info;
+    info.set_uid(auid);
+    info.set_partnerpet("[]");
+    for (int i = 0; i < 3; ++i) {
+        auto* pet = info.add_petslist();
+        pet->set_upid(900 + i);
+        pet->set_piid(1001 + i);
+        pet->set_state(0);
+        pet->set_exp(0);  // level 1: the level-2 demo team outmatches it
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+    }
+    return info;
+}
+
+int arenaRankAfter(int auid, int result) {
+    for (int i = 0; i < 3; ++i) {
+        if (DemoData::kOpponents[i] == auid && result == 1) return DemoData::kArenaRank - 3 + i;
+    }
+    return DemoData::kArenaRank;
+}
+
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
     // Every port is bound before anything is read, so a data folder can be written for them.
@@ -479,6 +534,28 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
         _game->reply(conn, 392449, block(uid && qiid ? questEvents(*qiid) : FUNCTION::mUserEvent{}));
     });
     serveKingdoms();
+    serveArena();
+}
+
+void DemoServer::serveArena() {
+    // The opponents [uid], an attack [uid, auid, 0], a battle's start [uid, auid] (taken without an answer)
+    // and its result [uid, auid, result]: the rank that result gives.
+    _game->on(327681, [this](const Frame&, FakeServer::Conn& conn) {
+        _game->reply(conn, 392961, join({BodyWriter().i32(DemoData::kArenaRank).take(), block(arenaOpponents())}));
+    });
+    _game->on(327686, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        _game->reply(conn, 392966, block(arenaTeam(in.i32().value_or(0))));
+    });
+    _game->on(327181, [](const Frame&, FakeServer::Conn&) {});
+    _game->on(327682, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const int auid = in.i32().value_or(0);
+        const int result = in.i32().value_or(0);
+        _game->reply(conn, 392962, BodyWriter().i32(0).i32(arenaRankAfter(auid, result)).take());
+    });
 }
 
 void DemoServer::serveKingdoms() {

@@ -104,6 +104,7 @@ private:
     // Set by the join of the open kingdom; read by the later answers about it (the game server's thread only writes it).
     std::atomic<bool> _joinedOpenKingdom{false};
     void serveKingdoms();
+    void serveArena();
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -162,6 +163,14 @@ struct DemoData {
     static constexpr int kKingdomMembers = 2;
     // The chapter whose unlockable state opens the kingdom island (20000) to a player without a kingdom.
     static constexpr int kKingdomsChapter = 30012;
+    // The arena (type 2026) on the island and its functions; the account ranks 40 today, 42 yesterday,
+    // and fights three opponents ranked above it.
+    static constexpr int kArenaBdid = 16;
+    static constexpr int kArenaFunction = 6008;       // "FUNCTION_ARENA"
+    static constexpr int kArenaDailyFunction = 6009;  // "FUNCTION_ARENA_DALIY_NUMBER"
+    static constexpr int kArenaRank = 40;
+    static constexpr int kArenaYesterdayRank = 42;
+    static constexpr int kOpponents[3] = {801, 802, 803};  // ranked 37, 38 and 39
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
@@ -182,5 +191,11 @@ GUILD::mGuildInfoList kingdomList();
 GUILD::mViewGuildInfo kingdomDetails(int guid, bool joined);
 /** The members of a kingdom, the demo player among them (a civilian) when `joined`; empty for an unknown kingdom. */
 GUILD::mGuildMemberList kingdomMembers(int guid, bool joined);
+/** The arena's opponents: three players ranked above the demo account. */
+GUILD::mArenaRankList arenaOpponents();
+/** An opponent's team: pets of the demo species at level 1, which the demo team outmatches. */
+GUILD::mArenaUserInfo arenaTeam(int auid);
+/** The rank an arena result gives: the opponent's after a win (result 1), else the account's own. */
+int arenaRankAfter(int auid, int result);
 
 }  // namespace demo

@@ -205,8 +205,12 @@ TEST_F(DemoServerTest, TheGameLoginSendsTheDemoAccountWithItsFactoryTeamAndFight
     ASSERT_NE(teamFrame, nullptr);
     const auto team = decodeBlock<LOADING::mUserPartner>(*teamFrame, 1);
     ASSERT_TRUE(team);
-    ASSERT_EQ(team->partnerlist_size(), 1);
-    EXPECT_EQ(team->partnerlist(0).pets(), "[21,22,23]");
+    // The adventure team and the arena team, of the same pets.
+    ASSERT_EQ(team->partnerlist_size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(team->partnerlist(i).type(), i);
+        EXPECT_EQ(team->partnerlist(i).pets(), "[21,22,23]");
+    }
     ASSERT_NE(find(391699), nullptr);
     const auto events = decodeBlock<FUNCTION::mUserEvent>(*find(391699), 1);
     ASSERT_TRUE(events);
