@@ -45,12 +45,7 @@ protected:
 };
 
 TEST_F(ArenaRunTest, TheArenaButtonLeadsThroughTheOpponentListIntoABattleWhoseResultGivesTheNewRank) {
-    ASSERT_TRUE(engine::platform::start());
-    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
-    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
-    frames().run(30);
-
-    auto* town = dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+    OperationScene* town = startInTown();
     ASSERT_NE(town, nullptr);
     ButtonNormal* button = town->getUILayer()->getArenaButton();
     ASSERT_NE(button, nullptr);

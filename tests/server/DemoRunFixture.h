@@ -198,6 +198,16 @@ protected:
         frames().step();
     }
 
+    /** Starts the game and steps to the town shown and settled; the town, or null (with a failure) when it is not reached. */
+    OperationScene* startInTown() {
+        const bool shown = engine::platform::start() && untilTown(3000) &&
+                           frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300);
+        EXPECT_TRUE(shown) << ::testing::PrintToString(logs().lines());
+        if (!shown) return nullptr;
+        frames().run(30);
+        return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+    }
+
     /** Steps frames until the demo server has the request that often (the game sends on its frames). */
     bool untilReceived(uint32_t id, std::size_t count = 1) {
         return frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,

@@ -64,12 +64,7 @@ protected:
 };
 
 TEST_F(GuildJoinRunTest, TheKingdomIslandLeadsThroughTheListAndPreviewIntoTheOpenKingdomsWindow) {
-    ASSERT_TRUE(engine::platform::start());
-    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
-    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
-    frames().run(30);
-
-    auto* town = dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+    OperationScene* town = startInTown();
     ASSERT_NE(town, nullptr);
     ASSERT_NE(town->getUILayer()->getMapButton(), nullptr);
     tapSettled(town->getUILayer()->getMapButton());
