@@ -195,7 +195,6 @@ void art(Writer& w) {
                          {"icon_element_none.png", 12, 12},
                          {"selected_target_indicator.png", 10, 6},
                          {"pet_icon", 90, 90},
-                         {"item_potion.png", 32, 32},
                          {"battle_result_badge.png", 200, 60},
                          {"battle_result_background_defeat.png", 400, 300},
                          {"battle_result_background_win.png", 400, 300},

@@ -494,7 +494,9 @@ int main(int argc, char** argv) {
            {"separator_background01.png", 4, 8},
            {"icon_release_pet.png", 32, 32},
            {"icon_changename.png", 32, 32},
-           {"item_evolve.png", 64, 64}});
+           {"item_evolve.png", 64, 64},
+           // The demo potion, shown in the inventory and in battle alike.
+           {"item_potion.png", 32, 32}});
     sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));
