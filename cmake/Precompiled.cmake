@@ -14,6 +14,13 @@ set(PI_PCH_GAME
     "${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtil.h" "${CMAKE_SOURCE_DIR}/Classes/Foundation/ResourceManager.h"
     "${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.h" "${CMAKE_SOURCE_DIR}/Classes/UI/ButtonNormal.h")
 
+# The game's test programs share one header precompiled once per build (pi_test_precompile): the
+# test framework and the harness besides the game's headers, as most test files read them.
+set(PI_PCH_TEST <gtest/gtest.h> <chrono> <cmath> <filesystem> <thread>
+    "${CMAKE_SOURCE_DIR}/Classes/UI/WindowManager.h" "${CMAKE_SOURCE_DIR}/Classes/UI/CommonDialog.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Model/ZQUserCount.h" "${CMAKE_SOURCE_DIR}/Classes/Net/CMessage.h"
+    "${CMAKE_SOURCE_DIR}/tests/support/harness/Touches.h" "${CMAKE_SOURCE_DIR}/tests/support/harness/EngineEnv.h")
+
 # pi_precompile(TARGET [ENGINE] [GAME]): the standard headers, and the engine's or also the game's.
 function(pi_precompile target)
   if(NOT PI_PCH)
@@ -28,4 +35,11 @@ function(pi_precompile target)
     list(APPEND headers ${PI_PCH_GAME})
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# pi_test_precompile(TARGET): TARGET, a game test program, reads the header of test_pch (tests/).
+function(pi_test_precompile target)
+  if(PI_PCH AND TARGET test_pch)
+    target_precompile_headers(${target} REUSE_FROM test_pch)
+  endif()
 endfunction()

@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev ca-certificates
   rapidjson-dev libjansson-dev libarchive-dev libssl-dev libexpat1-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   zip p7zip-full
 )
 

@@ -4,6 +4,10 @@
 # sanitizer build, then a short run of every fuzz target, then the thread-sanitizer build's
 # thread tests. On a fresh machine every build compiles all afresh, so the headers most files read
 # are precompiled (PI_PCH). Exits non-zero on any failure.
+#
+# The tests mostly wait on frames and loopback sockets and leave most cores idle, so the next
+# builds run beside them at a lower priority: the release and sanitizer builds beside the normal
+# tests, the fuzz targets and the thread-sanitizer build beside the sanitizer tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,24 +18,63 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
-# run_preset PRESET TARGET [ctest arguments...]
-run_preset() {
-  local preset=$1 target=$2
-  shift 2
+# build PRESET [TARGET...]: configure and build, at a lower priority when BACKGROUND is set.
+build() {
+  local preset=$1
+  shift
+  local nice=() targets=()
+  if [ -n "${BACKGROUND:-}" ]; then nice=(nice -n 10); fi
+  if [ "$#" -gt 0 ]; then targets=(--target "$@"); fi
   echo "== ${preset}: configure and build" >&2
   cmake --preset "$preset" -DPI_PCH=ON >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target "$target"
+  "${nice[@]}" cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
+}
+
+# test_preset PRESET [ctest arguments...]
+test_preset() {
+  local preset=$1
+  shift
   echo "== ${preset}: test" >&2
   ctest --preset "$preset" -j "$jobs" "$@"
 }
 
-run_preset default all
-# The shipped host is built apart (release, no tests, the shipped checks) and started once.
-echo "== release: build the host and run it for a few frames" >&2
-cmake --preset release -DPI_PCH=ON >/dev/null
-cmake --build --preset release -j "$jobs"
-build/release/host/engine-host --res build/release/assets/root --frames 3 </dev/null
-run_preset asan all
-bash scripts/fuzz-smoke.sh
-# The thread sanitizer build runs only the tests that exercise threads (label "threads").
-run_preset tsan thread_tests -L threads
+# The shipped host is built apart (release, no tests, the shipped checks) and started once; the
+# sanitizer build also builds the libFuzzer targets.
+later_builds() {
+  build release
+  echo "== release: run the host for a few frames" >&2
+  build/release/host/engine-host --res build/release/assets/root --frames 3 </dev/null
+  build asan
+}
+
+# The fuzz smoke run (its build is a no-op by then), then the thread-sanitizer build, which runs
+# only the tests that exercise threads (label "threads").
+fuzz_then_tsan_build() {
+  nice -n 5 bash scripts/fuzz-smoke.sh
+  build tsan thread_tests
+}
+
+# wait_all PID...: waits for every job and fails when any failed.
+wait_all() {
+  local rc=0 pid
+  for pid in "$@"; do
+    wait "$pid" || rc=1
+  done
+  return "$rc"
+}
+
+build default
+
+test_preset default &
+normal_tests=$!
+BACKGROUND=1 later_builds &
+builds=$!
+wait_all "$normal_tests" "$builds"
+
+test_preset asan &
+asan_tests=$!
+BACKGROUND=1 fuzz_then_tsan_build &
+fuzz=$!
+wait_all "$asan_tests" "$fuzz"
+
+test_preset tsan -L threads
