@@ -313,6 +313,11 @@ void GemTreeUI::initRightMiddleWithMsg(int count, int yield) {
     initRightDownBtnByPos(engine::Vec2(p.x, _collectButton->getPositionY() - button.height / 2 - scaled(kSendAllGap)));
 }
 
+int GemTreeUI::collectable() const {
+    // The count comes from the server: the sum must not wrap round.
+    return static_cast<int>(std::min<long long>(static_cast<long long>(_giftCount) + _yield, INT32_MAX));
+}
+
 void GemTreeUI::timeEndCall(engine::Node* /*sender*/) { sendMsgToGetGemsCount(); }
 
 void GemTreeUI::collectBtnCallBack(engine::Ref* sender) {
@@ -323,7 +328,7 @@ void GemTreeUI::collectBtnCallBack(engine::Ref* sender) {
         return;
     }
     const engine::Size size = button->getContentSize();
-    ResAction::createAction({{kGems, _giftCount + _yield}}, button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height)));
+    ResAction::createAction({{kGems, collectable()}}, button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height)));
     button->setTag(kGreyTag);
     button->setColor(kGrey);
     collectOverSet();
@@ -337,7 +342,7 @@ void GemTreeUI::collectOverSet() {
     auto* message = new CMessage(kCollectRequest);
     message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     DispatchMessageManager::getInstance()->sendMessageNow(message, true);
-    if (myAccount != nullptr) myAccount->setChangeResourceValue(kGems, _giftCount + _yield);
+    if (myAccount != nullptr) myAccount->setChangeResourceValue(kGems, collectable());
     // What was collected is gone from the tree: a second tap before the next count adds nothing.
     _giftCount = 0;
     _yield = 0;

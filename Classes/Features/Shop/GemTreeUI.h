@@ -82,6 +82,7 @@ private:
     void countMessageBack();
     void initRightMiddleWithMsg(int count, int yield);
     void collectOverSet();
+    int collectable() const;
     void InitMiddle();
     void mainBtnCallBack();
     void initUpInviteCell();
