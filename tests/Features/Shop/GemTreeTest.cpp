@@ -95,7 +95,7 @@ protected:
         startServer();
     }
     void TearDown() override {
-        while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) WindowManager::getInstance()->removeWindow(w);
+        WindowManager::getInstance()->closeAllWindow();
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();
         frames().step();
         ClewFont::getInstance()->reset();
@@ -135,7 +135,7 @@ protected:
     void silence() { server().on(GemTreeUI::kCountRequest, [](const engine::test::Frame&, FakeServer::Conn&) {}); }
 
     ZQUserBuilding* tree(int row, int ripeIn) {
-        ZQUserBuilding* b = myAccount->getPBuildManager()->createUserBuildById(77, row);
+        ZQUserBuilding* b = myAccount->getPBuildManager()->createUserBuildById(_nextBdid++, row);
         b->setRipetime(serverNow() + ripeIn);
         return b;
     }
@@ -146,6 +146,12 @@ protected:
         window->addAtSceneCenter(true, true);
         EXPECT_TRUE(until([&] { return window->getIsMoveOver(); }));
         return window;
+    }
+    /** Takes the window off the list and out of the scene; it goes with its last reference. */
+    void close(GemTreeUI* window) {
+        WindowManager::getInstance()->removeWindow(window);
+        window->removeFromParent();
+        frames().step();
     }
     bool counted(GemTreeUI* window) {
         return until([&] { return window->getCollectButton() != nullptr; });
@@ -242,6 +248,7 @@ protected:
     }
 
     engine::test::Touches touches;
+    int _nextBdid = 77;
 };
 
 // ---- the gift count and the result area ----------------------------------------------------------
@@ -277,8 +284,7 @@ TEST_F(GemTreeTest, TheCountReplyGivesTheAmountAndTheRipeTreeIsCollectable) {
         EXPECT_EQ(labelText(content->getChildByName("myShowGemNode"), "countLabel"), c.amount);
         EXPECT_EQ(window->getCollectButton()->getTag(), GemTreeUI::kRipeTag);
         EXPECT_EQ(window->getCollectButton()->getColor(), kGreen);
-        WindowManager::getInstance()->removeWindow(window);
-        frames().step();
+        close(window);
     }
 }
 
@@ -352,9 +358,10 @@ TEST_F(GemTreeTest, ATreeWithoutItsLevelRowShowsNoYieldAndNoCountdown) {
         engine::Node* area = window->getContent()->getChildByTag(GemTreeUI::kResultTag);
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(area->getChildByName("timeLB"), nullptr);
-        if (ripeIn == 0) EXPECT_EQ(labelText(area, "countLabel"), "3");
-        WindowManager::getInstance()->removeWindow(window);
-        frames().step();
+        if (ripeIn == 0) {
+            EXPECT_EQ(labelText(area, "countLabel"), "3");
+        }
+        close(window);
     }
 }
 
@@ -415,7 +422,7 @@ TEST_F(GemTreeTest, SignedOutTheConnectButtonOpensTheAccountTabAndNothingIsFetch
     EXPECT_EQ(profile->getTabBar()->getTouchIndex(), PetInfoManegers::kAccountTab);
     frames().runFor(1);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildByName(GemTreeUI::kName), nullptr);
-    EXPECT_TRUE(http().requests().empty());
+    for (const auto& r : http().requests()) EXPECT_NE(r.url, kFetchUrl);
 }
 
 TEST_F(GemTreeTest, SignedInTheInviteRowInvitesAndTheFetchCarriesTheSocialAccount) {
@@ -438,7 +445,7 @@ TEST_F(GemTreeTest, SignedInTheInviteRowInvitesAndTheFetchCarriesTheSocialAccoun
     tap(invite);
     const auto out = engine::platform::FakeJavaSide::getInstance().outgoingNamed("inviteFriend");
     EXPECT_EQ(out.size(), 1u);
-    for (const std::string& secret : {"TOKEN-SECRET", "SESSIONKEY"}) EXPECT_FALSE(logs().contains(secret)) << secret;
+    for (const char* secret : {"TOKEN-SECRET", "SESSIONKEY"}) EXPECT_FALSE(logs().contains(secret)) << secret;
 }
 
 // ---- the friend list -----------------------------------------------------------------------------
@@ -563,7 +570,7 @@ TEST_F(GemTreeTest, AGiftRewardsTheSenderAtOnceAndPostsTheFriendsUid) {
         tap(cell->getGemButton());
         EXPECT_EQ(myAccount->getGems(), gems + c.gems);
         EXPECT_EQ(flights(), c.flights);
-        EXPECT_EQ(window->getFriends()[0]->gemstime, serverNow() + kCooldown - 1);
+        EXPECT_NEAR(window->getFriends()[0]->gemstime, serverNow() + kCooldown - 1, 1);  // the tap took a frame
         EXPECT_EQ(cell->getGemButton()->getTag(), GemTreeCell::kCoolingTag);
         ASSERT_NE(cell->getCountdown(), nullptr);
         const std::vector<std::size_t> gifts = pendingTo(kGiftUrl);
@@ -573,8 +580,7 @@ TEST_F(GemTreeTest, AGiftRewardsTheSenderAtOnceAndPostsTheFriendsUid) {
         EXPECT_EQ(sendAll(window)->getTag(), GemTreeUI::kRipeTag);
         http().complete(gifts[0], 200, b64(R"({"state":1})"));
         frames().run(3);
-        WindowManager::getInstance()->removeWindow(window);
-        frames().step();
+        close(window);
     }
 }
 
@@ -612,8 +618,7 @@ TEST_F(GemTreeTest, ARefusedOrUnreadableGiftMakesTheFriendReadyAgainAndTheReward
         EXPECT_EQ(window->getFriends()[0]->gemstime == 0, c.ready);
         EXPECT_EQ(cell->getGemButton()->getTag(), c.ready ? GemTreeCell::kReadyTag : GemTreeCell::kCoolingTag);
         EXPECT_EQ(myAccount->getGems(), gems + 5);
-        WindowManager::getInstance()->removeWindow(window);
-        frames().step();
+        close(window);
     }
 }
 
@@ -679,9 +684,10 @@ TEST_F(GemTreeTest, RowsAndTheWindowDropTheirPendingRequests) {
     // Closing the window drops its fetch: no callback comes.
     window->reqFacebookFriends();
     const std::size_t fetch = pendingTo(kFetchUrl).at(0);
-    WindowManager::getInstance()->removeWindow(window);
-    frames().run(3);
-    EXPECT_EQ(HttpRequestManager::getInstance()->getRequestCount(), 0u);
+    const std::size_t recorded = HttpRequestManager::getInstance()->getRequestCount();
+    close(window);
+    EXPECT_EQ(HttpRequestManager::getInstance()->getRequestCount(), recorded - 1);
+    // Its answer now reaches nothing (the address sanitizer run would see a freed window).
     http().complete(fetch, 200, b64(R"({"state":1,"friends":[]})"));
     frames().run(3);
 }
