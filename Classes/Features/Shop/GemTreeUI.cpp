@@ -484,7 +484,7 @@ void GemTreeUI::InitMainScrollView() {
     engine::Node* content = getContent();
     if (engine::Node* old = content->getChildByName("tableView")) old->removeFromParent();
     const engine::Size size(scaled(kRowW) + scaled(kTableExtraW), getWindowContentSize().height - scaled(kTableBelow));
-    TableViewPet* table = TableViewPet::create(this, size, 1);
+    TableViewPet* table = TableViewPet::create(this, size, ScrollViewPet::kDirectionVertical);
     if (table == nullptr) return;
     table->setName("tableView");
     table->setPosition(scaled(kTableX), scaled(kTableY));
