@@ -25,6 +25,7 @@
 #include "support/ui/WindowFixture.h"
 
 #include <climits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -666,6 +667,38 @@ TEST_F(GemTreeTest, ALockedSendToAllShowsTheFunctionsTarget) {
     window->sendAllBtnCallBack(all);
     EXPECT_EQ(toasts(), (std::vector<std::pair<std::string, Color3B>>{{"TXT_SEND_ALL_LOCKED", kOrange}}));
     EXPECT_TRUE(pendingTo(kGiftUrl).empty());
+}
+
+TEST_F(GemTreeTest, RecycledRowsShowTheirNewFriendAndItsCooldown) {
+    // Every third friend cools; ten rows do not fit, so scrolling hands rows to other friends.
+    std::vector<std::string> friends;
+    for (int i = 0; i < 10; ++i) friends.push_back(friendJson(100 + i, i % 3 == 0 ? serverNow() : 0, "id" + std::to_string(i)));
+    GemTreeUI* window = withFriends(friends);
+    ASSERT_NE(window, nullptr);
+    TableViewPet* table = window->getTable();
+    ASSERT_NE(table, nullptr);
+    std::set<int> seen;
+    for (const engine::Vec2& offset : {table->minContainerOffset(), table->maxContainerOffset(), table->minContainerOffset()}) {
+        table->setContentOffset(offset);
+        frames().step();
+        int shown = 0;
+        for (int i = 0; i < 10; ++i) {
+            GemTreeCell* cell = row(window, i);
+            if (cell == nullptr) continue;
+            ++shown;
+            seen.insert(i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cell->getRecord(), window->getFriends()[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(labelText(cell, "facebookName"), "Friend " + std::to_string(100 + i));
+            EXPECT_EQ(labelText(cell, "secondName"), "user" + std::to_string(100 + i));
+            EXPECT_EQ(cell->getGemButton()->getTag(), i % 3 == 0 ? GemTreeCell::kCoolingTag : GemTreeCell::kReadyTag);
+            EXPECT_EQ(cell->getCountdown() != nullptr, i % 3 == 0);
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_LT(shown, 10);
+    }
+    EXPECT_EQ(seen.count(0), 1u);
+    EXPECT_EQ(seen.count(9), 1u);
 }
 
 TEST_F(GemTreeTest, RowsAndTheWindowDropTheirPendingRequests) {
