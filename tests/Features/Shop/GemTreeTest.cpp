@@ -361,6 +361,13 @@ TEST_F(GemTreeTest, ATreeWithoutItsLevelRowShowsNoYieldAndNoCountdown) {
         EXPECT_EQ(area->getChildByName("timeLB"), nullptr);
         if (ripeIn == 0) {
             EXPECT_EQ(labelText(area, "countLabel"), "3");
+            // No period: the tree stays ripe, but what was collected is not collected twice.
+            const int gems = myAccount->getGems();
+            tap(window->getCollectButton());
+            EXPECT_EQ(myAccount->getGems(), gems + 3);
+            ASSERT_NE(window->getCollectButton(), nullptr);
+            tap(window->getCollectButton());
+            EXPECT_EQ(myAccount->getGems(), gems + 3);
         }
         close(window);
     }
