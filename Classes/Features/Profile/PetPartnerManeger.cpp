@@ -64,8 +64,7 @@ PetPartnerManeger::~PetPartnerManeger() {
     drop(_achievementsRequest);
     drop(_petsRequest);
     drop(_teamsRequest);
-    // The pages point into the managers; they are emptied before the managers go.
-    if (_pages != nullptr) _pages->removeFromParent();
+    // The pages only point into the managers and read nothing of them when they go.
     if (_achievements != nullptr) _achievements->release();
     if (_pets != nullptr) _pets->release();
 }

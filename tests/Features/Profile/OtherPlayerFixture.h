@@ -7,6 +7,7 @@
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
 #include "Model/GameFunctionManager.h"
+#include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
 #include "UI/ClewFont.h"
@@ -135,7 +136,7 @@ protected:
         const std::string bytes = MessageCodec::encode(m);
         return {bytes.begin(), bytes.end()};
     }
-    /** The 391981 body: the skipped word, the pet count, the player and the guild blocks. */
+    /** The 391981 body after the skipped word (the server writes that one): the pet count, the player and the guild blocks. */
     static std::vector<uint8_t> infoBody(const std::string& name = "Bo", int tamed = 3, int gender = 1, int role = 1,
                                          const std::string& guild = "Kingdom") {
         LOADING::mUserInfo user;
@@ -149,9 +150,9 @@ protected:
         kingdom.set_gname(guild.empty() ? "" : b64(guild));
         kingdom.set_membertype(role);
         kingdom.set_gsymbol(3);
-        return BodyWriter().u32(0).u32(static_cast<uint32_t>(tamed)).block(bytesOf(user)).block(bytesOf(kingdom)).take();
+        return BodyWriter().u32(static_cast<uint32_t>(tamed)).block(bytesOf(user)).block(bytesOf(kingdom)).take();
     }
-    /** The 391984 body: rows of (acid, receive1, receive2, receive3). */
+    /** The 391984 body after the skipped word: rows of (acid, receive1, receive2, receive3). */
     static std::vector<uint8_t> achievementsBody(const std::vector<std::vector<int>>& rowsIn) {
         LOADING::mUserAchievement list;
         for (const auto& r : rowsIn) {
@@ -161,9 +162,9 @@ protected:
             row->set_receive2(r[2]);
             row->set_receive3(r[3]);
         }
-        return BodyWriter().u32(0).block(bytesOf(list)).take();
+        return BodyWriter().block(bytesOf(list)).take();
     }
-    /** The 391982 / 391983 body. */
+    /** The 391982 / 391983 body after the skipped word. */
     static std::vector<uint8_t> petsBody(const std::vector<PetRow>& pets) {
         LOADING::mUserPets list;
         for (const PetRow& p : pets) {
@@ -175,9 +176,9 @@ protected:
             row->set_masteryslots(p.slots);
             row->set_exp(p.exp);
         }
-        return BodyWriter().u32(0).block(bytesOf(list)).take();
+        return BodyWriter().block(bytesOf(list)).take();
     }
-    /** The 391985 body: one team per text of upids. */
+    /** The 391985 body after the skipped word: one team per text of upids. */
     static std::vector<uint8_t> teamsBody(const std::vector<std::string>& teams) {
         LOADING::mUserPartner list;
         int ubpid = 1;
@@ -186,12 +187,12 @@ protected:
             row->set_ubpid(ubpid++);
             row->set_pets(pets);
         }
-        return BodyWriter().u32(0).block(bytesOf(list)).take();
+        return BodyWriter().block(bytesOf(list)).take();
     }
-    /** A received frame of that id standing at its first body byte. */
+    /** A received frame of that id standing at its first body byte: the skipped word, then `body`. */
     static CMessage received(int id, const std::vector<uint8_t>& body) {
         const std::vector<uint8_t> bytes =
-            BodyWriter().u32(static_cast<uint32_t>(8 + body.size())).u32(static_cast<uint32_t>(id)).raw(body).take();
+            BodyWriter().u32(static_cast<uint32_t>(12 + body.size())).u32(static_cast<uint32_t>(id)).u32(0).raw(body).take();
         CMessage m;
         m.SetMsg(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
         return m;

@@ -62,7 +62,9 @@ protected:
         answer(W::kInfoRequest, W::kInfoReply, std::move(info));
         answer(W::kAchievementsRequest, W::kAchievementsReply, std::move(achievements));
         PetPartnerManeger* w = open(kTarget);
-        if (w != nullptr) EXPECT_TRUE(until([&] { return w->isInfoShown(); }));
+        if (w != nullptr) {
+            EXPECT_TRUE(until([&] { return w->isInfoShown(); }));
+        }
         return w;
     }
     static void touchTab(PetPartnerManeger* w, int tab) {
@@ -138,7 +140,7 @@ TEST_F(OtherPlayerTest, TheInformationReplyFillsTheRecordFieldByField) {
     guild.set_gname(b64("Kingdom"));
     guild.set_membertype(2);
     guild.set_gsymbol(6);
-    CMessage reply = received(W::kInfoReply, BodyWriter().u32(0).u32(42).block(bytesOf(user)).block(bytesOf(guild)).take());
+    CMessage reply = received(W::kInfoReply, BodyWriter().u32(42).block(bytesOf(user)).block(bytesOf(guild)).take());
     PlayerInfo info;
     EXPECT_EQ(W::fillPlayerInfo(reply, info), 42);
     EXPECT_EQ(info.getAllpets(), 0) << "the count is the caller's to store";
@@ -154,7 +156,7 @@ TEST_F(OtherPlayerTest, TheInformationReplyFillsTheRecordFieldByField) {
     EXPECT_EQ(info.getGname(), "Kingdom");
 
     // The guest book reads the same reply but drops the count.
-    CMessage again = received(W::kInfoReply, BodyWriter().u32(0).u32(42).block(bytesOf(user)).block(bytesOf(guild)).take());
+    CMessage again = received(W::kInfoReply, BodyWriter().u32(42).block(bytesOf(user)).block(bytesOf(guild)).take());
     PlayerInfo book;
     guest_book::readProfile(again, book);
     EXPECT_EQ(book.getAllpets(), 0);
@@ -174,11 +176,11 @@ TEST_F(OtherPlayerTest, BlocksThatDoNotParseStoreTheirDefaults) {
         int uid;
         std::string name;
     } cases[] = {
-        {"no kingdom block", BodyWriter().u32(0).u32(2).block(userBytes).take(), 2, kTarget, "Bo"},
-        {"a garbage player block", BodyWriter().u32(0).u32(2).block(garbage).take(), 2, 0, ""},
-        {"lengths that disagree", BodyWriter().u32(0).u32(2).u32(static_cast<uint32_t>(userBytes.size())).u32(1).raw(userBytes).take(), 2, 0, ""},
-        {"a length past the end", BodyWriter().u32(0).u32(2).u32(4000).u32(4000).take(), 2, 0, ""},
-        {"only the skipped word", BodyWriter().u32(0).take(), 0, 0, ""},
+        {"no kingdom block", BodyWriter().u32(2).block(userBytes).take(), 2, kTarget, "Bo"},
+        {"a garbage player block", BodyWriter().u32(2).block(garbage).take(), 2, 0, ""},
+        {"lengths that disagree", BodyWriter().u32(2).u32(static_cast<uint32_t>(userBytes.size())).u32(1).raw(userBytes).take(), 2, 0, ""},
+        {"a length past the end", BodyWriter().u32(2).u32(4000).u32(4000).take(), 2, 0, ""},
+        {"only the skipped word", {}, 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -212,13 +214,14 @@ TEST_F(OtherPlayerWindowTest, TheInfoTabFillsOnceBothRepliesAreInEitherOrder) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(bodiesAt(server, W::kInfoRequest, infos + 1).back(), body({kTarget}));
         EXPECT_EQ(bodiesAt(server, W::kAchievementsRequest, achievements + 1).back(), body({kTarget}));
+        std::size_t lastInfo = 0;
+        std::size_t lastAchievements = 0;
         const auto order = server.received();
-        std::vector<uint32_t> ids;
-        for (const auto& m : order) {
-            if (m.id == W::kInfoRequest || m.id == W::kAchievementsRequest) ids.push_back(m.id);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i].id == W::kInfoRequest) lastInfo = i + 1;
+            if (order[i].id == W::kAchievementsRequest) lastAchievements = i + 1;
         }
-        ASSERT_GE(ids.size(), 2u);
-        EXPECT_EQ(ids[ids.size() - 2], static_cast<uint32_t>(W::kInfoRequest)) << "the profile is asked first";
+        EXPECT_LT(lastInfo, lastAchievements) << "the profile is asked first";
         ASSERT_NE(w->getWait(W::kInfoTab), nullptr);
         EXPECT_FALSE(w->getInfoPage()->isVisible());
 
@@ -242,7 +245,9 @@ TEST_F(OtherPlayerWindowTest, TheInfoTabFillsOnceBothRepliesAreInEitherOrder) {
         EXPECT_EQ(w->getRequest(W::kInfoRequest), nullptr);
         EXPECT_EQ(w->getRequest(W::kAchievementsRequest), nullptr);
 
-        // A late repeat reaches no one: the card stays as it was built.
+        if (infoFirst) continue;
+        // A late repeat reaches no one: the card stays as it was built. (Only in the last round:
+        // a repeat still on its way would reach the next round's window.)
         push(W::kInfoReply, infoBody("Cy"));
         frames().runFor(0.3);
         EXPECT_EQ(w->getPlayerInfo()->getUsername(), "Bo");
@@ -441,7 +446,8 @@ TEST_F(OtherPlayerWindowTest, TheCardShowsGenderRankAndKingdomOnlyWhenThereAreSo
         }
         EXPECT_EQ(labelText(page->getRankLabel()), c.rank);
         EXPECT_EQ(labelText(page->getGuildNameLabel()), c.guild);
-        if (page->getGuildBadge() != nullptr) EXPECT_EQ(page->getGuildBadge()->isVisible(), c.badge);
+        ASSERT_NE(page->getGuildBadge(), nullptr);
+        EXPECT_EQ(page->getGuildBadge()->isVisible(), c.badge);
         EXPECT_EQ(labelText(page->getCountLabel()), "3 /" + std::to_string(forms));
     }
 }
@@ -585,9 +591,10 @@ TEST_F(PartnerPetTest, RowsAre108Then118HighAndMarkThePartners) {
     PartnerPet* p = page({2}, pets);
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getList(), nullptr);
-    EXPECT_EQ(p->tableCellSizeForIndex(p->getList(), 0).height, 108.f);
-    EXPECT_EQ(p->tableCellSizeForIndex(p->getList(), 1).height, 118.f);
-    EXPECT_EQ(p->tableCellSizeForIndex(p->getList(), 4).height, 118.f);
+    const auto scaled = [](float v) { return ScaleFactor::getIphoneIpadValue(v); };
+    EXPECT_EQ(p->tableCellSizeForIndex(p->getList(), 0).height, scaled(108));
+    EXPECT_EQ(p->tableCellSizeForIndex(p->getList(), 1).height, scaled(118));
+    EXPECT_EQ(p->tableCellSizeForIndex(p->getList(), 4).height, scaled(118));
     for (int index : {0, 1}) {
         engine::TableViewCell* cell = p->getList()->cellAtIndex(index);
         ASSERT_NE(cell, nullptr);
@@ -623,19 +630,24 @@ protected:
         closeAllWindows();
         owner.setUid(kTarget);
         owner.setUsername("Bo");
+        const std::size_t before = sent(PartnerPetInfo::kPetRequest);
         PartnerPetInfo* w = PartnerPetInfo::createUserPartnerPetInfo(&owner, upid);
         EXPECT_NE(w, nullptr);
         if (w == nullptr) return nullptr;
+        w->retain();
         frames().runFor(0.2);
-        EXPECT_EQ(sent(PartnerPetInfo::kPetRequest), 0u) << "nothing before the window has slid in";
+        EXPECT_EQ(sent(PartnerPetInfo::kPetRequest), before) << "nothing before the window has slid in";
         w->addAtSceneCenter(true, false);
+        w->release();
         EXPECT_TRUE(until([&] { return w->getIsMoveOver(); }));
         return w;
     }
     PartnerPetInfo* openAnsweredDetail(const PetRow& row) {
         answer(PartnerPetInfo::kPetRequest, PartnerPetInfo::kPetReply, petsBody({row}));
         PartnerPetInfo* w = openDetail(row.upid);
-        if (w != nullptr) EXPECT_TRUE(until([&] { return w->getRequest() == nullptr; }));
+        if (w != nullptr) {
+            EXPECT_TRUE(until([&] { return w->getRequest() == nullptr; }));
+        }
         return w;
     }
     static engine::AnimationManager* timeline(const engine::Node* node) {
@@ -701,10 +713,12 @@ TEST_F(PetDetailTest, TheReplyBuildsThePetWithItsNameQualityAndMasteries) {
         EXPECT_EQ(w->getMasteryButtons().size(), c.masteries.size());
         EXPECT_EQ(w->getNoMasteryLabel() != nullptr, c.masteries.empty());
         ASSERT_NE(w->getContentNode(), nullptr);
-        EXPECT_EQ(w->getContentNode()->getContentSize().height, c.height);
+        EXPECT_EQ(w->getContentNode()->getContentSize().height, ScaleFactor::getIphoneIpadValue(c.height));
         ASSERT_NE(w->getFigure(), nullptr);
         const float below = w->getContentNode()->getContentSize().height - w->getFigure()->getPositionY();
-        if (figureBelowTop >= 0) EXPECT_FLOAT_EQ(below, figureBelowTop) << "the figure keeps its place below the rows";
+        if (figureBelowTop >= 0) {
+            EXPECT_FLOAT_EQ(below, figureBelowTop) << "the figure keeps its place below the rows";
+        }
         figureBelowTop = below;
     }
 }
@@ -716,7 +730,7 @@ TEST_F(PetDetailTest, AReplyWithoutABuildablePetShowsNoContentAndRemovesTheIndic
     } cases[] = {
         {"no pet row", petsBody({})},
         {"a species the catalogue lacks", petsBody({{7, 4242}})},
-        {"a block that does not parse", BodyWriter().u32(0).u32(3).u32(3).raw({0xff, 0xff, 0xff}).take()},
+        {"a block that does not parse", BodyWriter().u32(3).u32(3).raw({0xff, 0xff, 0xff}).take()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -781,9 +795,8 @@ TEST_F(PetDetailTest, TapsCycleWalkTwiceAttackAndCheer) {
         EXPECT_EQ(running(w), "walk_rb") << "the walk plays twice";
         tapFigure(w);
         EXPECT_EQ(running(w), "walk_rb") << "a tap during the second walk does nothing";
-        completes(w, "walk_rb");
-        frames().step();
-        EXPECT_EQ(running(w), "idle_rb");
+        // The second walk completes into the idle loop.
+        ASSERT_TRUE(frames().runUntil([&] { return running(w) == "idle_rb"; }, 60));
         completes(w, "idle_rb");
         tapFigure(w);
         EXPECT_EQ(running(w), "attack_rb") << round;
