@@ -266,6 +266,14 @@ TEST_F(OtherPlayerWindowTest, ThePetsTabAsksAtItsFirstTouchOnlyAndFillsOnceBothR
     touchTab(w, W::kPetsTab);
     EXPECT_EQ(bodiesAt(server, W::kPetsRequest, 1), std::vector<std::vector<uint8_t>>{body({kTarget})});
     EXPECT_EQ(bodiesAt(server, W::kTeamsRequest, 1), std::vector<std::vector<uint8_t>>{body({kTarget})});
+    std::size_t petsAt = 0;
+    std::size_t teamsAt = 0;
+    const auto order = server.received();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].id == W::kPetsRequest) petsAt = i + 1;
+        if (order[i].id == W::kTeamsRequest) teamsAt = i + 1;
+    }
+    EXPECT_LT(petsAt, teamsAt) << "the pets are asked first";
     ASSERT_NE(w->getWait(W::kPetsTab), nullptr);
     EXPECT_TRUE(w->getWait(W::kPetsTab)->isVisible());
     touchTab(w, W::kInfoTab);
@@ -494,6 +502,7 @@ TEST_F(OtherPlayerWindowTest, TheVipInfoButtonOpensThePlayersVipLevelWithoutItsA
     auto* vip = dynamic_cast<VipUi*>(WindowManager::getInstance()->getTopWindow());
     ASSERT_NE(vip, nullptr);
     EXPECT_EQ(vip->getLevel(), 2);
+    EXPECT_TRUE(vip->getActionButton() == nullptr || !vip->getActionButton()->isVisible()) << "no action for another player";
 }
 
 TEST_F(OtherPlayerWindowTest, TheAccountEntryShowsEverythingAtOnceWithoutVisitOrIndicator) {
