@@ -19,4 +19,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MypetInfoCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangeUserNameDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetPartnerInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PartnerPet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PartnerPetInfo.cpp
 )
