@@ -476,11 +476,15 @@ void HeartTreeUI::finishMessage(MessageRequest* request) {
             InitRightDownBtn(remaining);
         }
     } else if (request == _listRequest && request->getReceiveMesType() == kListReply) {
-        if (myAccount == nullptr) return;
-        myAccount->dealMessageUserFriendList(reply);
-        copyFriends();
-        IswaitDataok();
+        readFriendList(reply);
     }
+}
+
+void HeartTreeUI::readFriendList(CMessage* reply) {
+    if (reply == nullptr || myAccount == nullptr || content == nullptr) return;
+    myAccount->dealMessageUserFriendList(reply);
+    copyFriends();
+    IswaitDataok();
 }
 
 // --- the friend list -------------------------------------------------------------------------

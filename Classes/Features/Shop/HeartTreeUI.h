@@ -10,6 +10,7 @@
 #include "UI/TableViewPet.h"
 
 class ButtonNormal;
+class CMessage;
 class ButtonWithResCenter;
 class LoadingSprite;
 class ZQFriend;
@@ -112,6 +113,12 @@ public:
     // --- replies ---------------------------------------------------------------------------
     void finishMessage(MessageRequest* request) override;
     void failMessage(MessageRequest*) override {}
+    /**
+     * The friend-list reply 392195 ([u32 word][u32 energy][framed friend list]): the account
+     * refills the friend manager (a body that does not read whole changes nothing), and the
+     * list is shown again from the manager's.
+     */
+    void readFriendList(CMessage* reply);
 
     // --- the friend table ------------------------------------------------------------------
     engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index) override;
