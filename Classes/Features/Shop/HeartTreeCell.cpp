@@ -153,7 +153,8 @@ void HeartTreeCell::layoutName() {
 }
 
 int HeartTreeCell::secondsLeft() const {
-    return _friend != nullptr ? _cooldown + _friend->getHeartstime() - TimeManager::getInstance()->getCurrentTime() : 0;
+    if (_friend == nullptr) return 0;
+    return HeartTreeUI::secondsUntilReady(_cooldown, _friend->getHeartstime(), TimeManager::getInstance()->getCurrentTime());
 }
 
 void HeartTreeCell::refreshGift() {

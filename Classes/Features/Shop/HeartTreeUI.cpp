@@ -2,7 +2,9 @@
 #include "Features/Shop/HeartTreeUI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <new>
 
@@ -172,6 +174,11 @@ engine::Node* textWithHeart(const std::string& line, float gap, float labelY, in
 
 // --- making ----------------------------------------------------------------------------------
 
+int HeartTreeUI::secondsUntilReady(int cooldown, int heartsTime, int now) {
+    const int64_t left = static_cast<int64_t>(cooldown) + heartsTime - now;
+    return static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 HeartTreeUI* HeartTreeUI::createHeartTreeUI(ZQUserBuilding* building) {
     auto* window = new (std::nothrow) HeartTreeUI();
     if (window == nullptr) return nullptr;
@@ -235,6 +242,10 @@ void HeartTreeUI::InitRightLastBtn() {
 }
 
 // --- the harvest area ------------------------------------------------------------------------
+
+int HeartTreeUI::ripeIn() const {
+    return _building != nullptr ? secondsUntilReady(0, _building->getRipetime(), now()) : 0;
+}
 
 int HeartTreeUI::yield() const {
     const ZQBuilding* row = _building != nullptr ? _building->getBuilding() : nullptr;
@@ -416,7 +427,7 @@ void HeartTreeUI::ReceiveBtnCallBack(engine::Ref* sender) {
     createShowHearts(0);
     button->setColor(kGrey);
     if (engine::Node* amount = content->getChildByName(kAmountName)) amount->removeAllChildren();
-    InitRightDownBtn(_building != nullptr ? _building->getRipetime() - now() : 0);
+    InitRightDownBtn(ripeIn());
     ResAction::createAction({{kHearts, total}}, topCentre(button));
 }
 
@@ -469,7 +480,7 @@ void HeartTreeUI::finishMessage(MessageRequest* request) {
         createShowHearts(_giftCount);
         _placeholder->setVisible(false);
         if (_collect != nullptr) _collect->setVisible(true);
-        const int remaining = _building != nullptr ? _building->getRipetime() - now() : 0;
+        const int remaining = ripeIn();
         if (remaining < 1) {
             InitRightMiddle(_giftCount);
         } else {
@@ -526,7 +537,7 @@ void HeartTreeUI::IswaitDataok() {
         content->addChild(_noFriends, kNoFriendsZ);
     } else {
         _table = TableViewPet::create(this, engine::Size(s(kTableW), area.height - s(kTableBelowTop)),
-                                      TableViewPet::kFillTopDown);
+                                      ScrollViewPet::kDirectionVertical);
         if (_table != nullptr) {
             _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
             _table->setTableDelegate(this);
@@ -610,7 +621,7 @@ void HeartTreeUI::SendBtnCallBack() {
     const int c = cooldown();
     const int t = now();
     int ready = 0;
-    for (const ZQFriend* f : _friends) ready += c + f->getHeartstime() - t < 0 ? 1 : 0;
+    for (const ZQFriend* f : _friends) ready += secondsUntilReady(c, f->getHeartstime(), t) < 0 ? 1 : 0;
     if (ready > 0 && _sendAll != nullptr) flyReward("GLOBAL_GIFT_CHICKEN_REWARDS", ready, topCentre(_sendAll));
     OperationSceneServerLogic::requestGiveFriendSheartForAllFriend();
     // Each blue row is recomputed from its friend: the request skips a friend exactly at the

@@ -107,6 +107,11 @@ public:
 
     /** A new autoreleased window, not yet shown; null when the window cannot be set up. */
     static HeartTreeUI* createHeartTreeUI(ZQUserBuilding* building);
+    /**
+     * cooldown + heartsTime - now without overflow (the times come from the server), clamped to
+     * the int range: 0 or less means the friend can get hearts.
+     */
+    static int secondsUntilReady(int cooldown, int heartsTime, int now);
 
     void onEnterTransitionDidFinish() override;
 
@@ -189,6 +194,8 @@ private:
     void removeListSpinner();
     MessageRequest* send(int requestId, int replyId, const std::vector<int>& fields);
     int yield() const;
+    /** Seconds until the tree is ripe (0 or less: ripe). */
+    int ripeIn() const;
 
     ZQUserBuilding* _building = nullptr;
     std::vector<ZQFriend*> _friends;  // each retained

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -252,8 +253,10 @@ TEST_F(HeartTreeTest, AnEmptyManagerAsksForTheListAndItsReplyFillsTheTableInLeve
         row->set_state(0);
     }
     game.set(values);
-    HeartTreeUI* w = open();
+    HeartTreeUI* w = HeartTreeUI::createHeartTreeUI(tree);
     ASSERT_NE(w, nullptr);
+    w->addAtSceneCenter(true, true);
+    // Before any frame, so before any reply can have come.
     EXPECT_NE(w->getListSpinner(), nullptr);
     EXPECT_EQ(bodiesAt(server, HeartTreeUI::kListRequest, 1), (std::vector<std::vector<uint8_t>>{body({})}));
     EXPECT_EQ(bodiesAt(server, HeartTreeUI::kCountRequest, 1), (std::vector<std::vector<uint8_t>>{body({1004})}));
@@ -264,8 +267,16 @@ TEST_F(HeartTreeTest, AnEmptyManagerAsksForTheListAndItsReplyFillsTheTableInLeve
     std::vector<int> listed;
     for (const ZQFriend* f : w->getFriends()) listed.push_back(f->getFuid());
     EXPECT_EQ(listed, (std::vector<int>{903, 902, 901}));
-    ASSERT_NE(w->rowAt(0), nullptr);
-    EXPECT_EQ(w->rowAt(0)->getFriend()->getFuid(), 903);
+    // Filled top down: the first friend on the top row.
+    std::vector<float> heights;
+    for (int i = 0; i < 3; ++i) {
+        HeartTreeCell* row = w->rowAt(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->getFriend()->getFuid(), listed[static_cast<size_t>(i)]);
+        heights.push_back(w->getTable()->cellAtIndex(i)->getPositionY());
+    }
+    EXPECT_GT(heights[0], heights[1]);
+    EXPECT_GT(heights[1], heights[2]);
     EXPECT_EQ(myAccount->getPFriendManager()->getFriendVector().size(), 3u);
 }
 
@@ -352,7 +363,7 @@ TEST_F(HeartTreeTest, CollectingSendsAddsTheHeartsRestartsTheTreeAndFliesThem) {
     frames().linkWallClock(false);  // the server time stands still from here
     const int t = now();
     touches.tap(engine::test::Touches::centreOf(w->getCollectButton()));
-    EXPECT_EQ(myAccount->getHeart(), hearts + 15);
+    EXPECT_EQ(myAccount->getHeart(), hearts + kYield + 5);
     EXPECT_EQ(tree->getRipetime(), t + kPeriod);
     EXPECT_EQ(w->getCollectButton()->getColor(), HeartTreeUI::kGrey);
     EXPECT_EQ(w->getAmountText(), "");
@@ -482,6 +493,28 @@ TEST_F(HeartTreeTest, SendToAllFliesTheWindowsAmountCreditsPerFriendAndKeepsTheB
     EXPECT_EQ(w->rowAt(0)->getGiftButton()->getColor(), HeartTreeUI::kBlue) << "not sent to: still ready";
     EXPECT_EQ(w->rowAt(1)->getGiftButton()->getColor(), HeartTreeUI::kGrey);
     EXPECT_TRUE(server.received(326921).empty()) << "no single gifts";
+}
+
+TEST_F(HeartTreeTest, HeartTimesAtTheEndsOfTheRangeNeitherOverflowNorBlockTheGift) {
+    frames().linkWallClock(false);
+    friends({{941, 0}, {942, 0}});
+    std::vector<ZQFriend*> held = myAccount->getPFriendManager()->getFriendVector();
+    held[0]->setHeartstime(std::numeric_limits<int>::min());  // long ago: ready
+    held[1]->setHeartstime(std::numeric_limits<int>::max());  // far ahead: cooling
+    tree->setRipetime(std::numeric_limits<int>::min());
+    HeartTreeUI* w = openCounted();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getCollectButton()->getColor(), HeartTreeUI::kGreen);
+    ASSERT_NE(w->rowAt(0), nullptr);
+    ASSERT_NE(w->rowAt(1), nullptr);
+    EXPECT_EQ(w->rowAt(0)->getGiftButton()->getColor(), HeartTreeUI::kBlue);
+    EXPECT_EQ(w->rowAt(1)->getGiftButton()->getColor(), HeartTreeCell::kCooling);
+    const int hearts = myAccount->getHeart();
+    w->SendBtnCallBack();
+    EXPECT_EQ(myAccount->getHeart(), hearts + kHeartsReward);
+    EXPECT_EQ(flights(), (std::vector<std::string>{"+" + std::to_string(kChickenReward)}));
+    EXPECT_EQ(held[0]->getHeartstime(), now());
+    EXPECT_EQ(held[1]->getHeartstime(), std::numeric_limits<int>::max());
 }
 
 TEST_F(HeartTreeTest, TheSendToAllFunctionHidesGreysOrEnablesTheButton) {
