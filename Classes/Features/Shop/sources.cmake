@@ -7,6 +7,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShopViewCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUIMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GotoShopLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VipUi.cpp
