@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary reply bodies handed to the windows that hold their own requests, each through the request it waits on, over a fixture account: another player's profile (391981), achievements (391984), pets (391982) and battle teams (391985), one pet of that player (391983), and the gem tree's gift count (392205).
+// Fuzz target: arbitrary reply bodies handed to the windows that hold their own requests, each through the request it waits on, over a fixture account: another player's profile (391981), achievements (391984), pets (391982) and battle teams (391985), one pet of that player (391983), the gem tree's gift count (392205), and the heart tree's friend list (392195).
 #include "FuzzFrames.h"
 #include "QuietProtobuf.h"
 #include "Features/Profile/PartnerPet.h"
@@ -6,8 +6,10 @@
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Profile/PlayerInfo.h"
 #include "Features/Shop/GemTreeUI.h"
+#include "Features/Shop/HeartTreeUI.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
+#include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
@@ -23,6 +25,7 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 
+#include "user_function.pb.h"
 #include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
@@ -201,6 +204,56 @@ void petsReply(const std::vector<char>& frame) { petsAndTeams(frame, true); }
 void teamsReply(const std::vector<char>& frame) { petsAndTeams(frame, false); }
 void petReply(const std::vector<char>& frame) { onePet(frame); }
 
+constexpr int kHeldFriend = 4711;
+
+CMessage received(int id, const uint8_t* body, std::size_t size) {
+    const std::vector<char> bytes = fuzz::frame(id, body, size);
+    CMessage message;
+    message.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    return message;
+}
+
+/** Whether the body reads whole as [u32][u32][framed friend list], as the account requires. */
+bool readsWhole(const uint8_t* body, std::size_t size) {
+    CMessage message = received(HeartTreeUI::kListReply, body, size);
+    message.GetLong();
+    message.GetLong();
+    FUNCTION::mUserFriends list;
+    return !message.hasReadPastEnd() && message.GetProtoRows(list);
+}
+
+/**
+ * The heart tree's friend list (392195): the window shows exactly the manager's friends, a
+ * table only when there are some, and a body that does not read whole keeps the friend the
+ * account held.
+ */
+void heartTreeFriends(const uint8_t* body, std::size_t size) {
+    FriendManager* manager = myAccount->getPFriendManager();
+    auto* held = new ZQFriend();
+    held->setFuid(kHeldFriend);
+    manager->setFriendVector({held});
+    HeartTreeUI* window = HeartTreeUI::createHeartTreeUI(nullptr);
+    if (window == nullptr) std::abort();
+    window->retain();
+    window->onEnterTransitionDidFinish();  // builds the content and takes the held friend
+    CMessage message = received(HeartTreeUI::kListReply, body, size);
+    window->readFriendList(&message);
+    const std::vector<ZQFriend*> friends = manager->getFriendVector();
+    if (window->getFriends() != friends) std::abort();
+    if ((window->getTable() != nullptr) == friends.empty()) std::abort();
+    if ((window->getNoFriendsTip() != nullptr) != friends.empty()) std::abort();
+    if (!readsWhole(body, size) && (friends.size() != 1 || friends[0]->getFuid() != kHeldFriend)) std::abort();
+    for (ssize_t i = 0; i < static_cast<ssize_t>(friends.size()); ++i) {
+        const HeartTreeCell* row = window->rowAt(i);
+        if (row != nullptr && row->getFriend() != friends[static_cast<std::size_t>(i)]) std::abort();
+    }
+    window->release();
+}
+
+void heartTreeReply(const std::vector<char>& frame) {
+    heartTreeFriends(reinterpret_cast<const uint8_t*>(frame.data()) + 8, frame.size() - 8);
+}
+
 struct Entry {
     int replyId;
     void (*handler)(const std::vector<char>& frame);
@@ -213,6 +266,7 @@ const Entry kEntries[] = {
     {PetPartnerManeger::kTeamsReply, teamsReply},
     {PartnerPetInfo::kPetReply, petReply},
     {GemTreeUI::kCountReply, gemTreeCount},
+    {HeartTreeUI::kListReply, heartTreeReply},
 };
 constexpr std::size_t kEntryCount = sizeof kEntries / sizeof kEntries[0];
 

@@ -13,6 +13,7 @@
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -98,7 +99,8 @@ void OperationSceneServerLogic::requestPresentedChickenForAllFriend() {
     const bool rewarded = reward("GLOBAL_GIFT_CHICKEN_REWARDS", type, amount);
     const int t = now();
     for (ZQFriend* f : manager->getFriendVector()) {
-        if (!f || t - f->getChickentime() < cooldown) continue;
+        // In 64 bits: an energy time from the server may lie anywhere in the int range.
+        if (!f || static_cast<int64_t>(t) - f->getChickentime() < cooldown) continue;
         f->setChickentime(t);
         // Hearts, whatever the key's type names: the gift to all has always credited them.
         if (rewarded) myAccount->setChangeResourceValue(1004, amount);
@@ -134,7 +136,8 @@ void OperationSceneServerLogic::requestGiveFriendSheartForAllFriend() {
     const bool rewarded = reward("GLOBAL_GIFT_HEARTS_REWARDS", type, amount);
     const int t = now();
     for (ZQFriend* f : manager->getFriendVector()) {
-        if (!f || t - f->getHeartstime() <= cooldown) continue;
+        // In 64 bits: a heart time from the server may lie anywhere in the int range.
+        if (!f || static_cast<int64_t>(t) - f->getHeartstime() <= cooldown) continue;
         f->setHeartstime(t);
         if (rewarded) myAccount->setHeart(myAccount->getHeart() + amount);
         addCount(&ZQUserCount::setLDailysendhearts, &ZQUserCount::getLDailysendhearts);

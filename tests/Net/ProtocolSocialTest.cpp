@@ -23,6 +23,7 @@
 #include "user_guild.pb.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,18 @@ TEST_F(ProtocolTest, GiftsToAllFriendsTakeTheEnergyCooldownInclusiveAndTheHearts
     EXPECT_EQ(myAccount->getHeart(), 10 + 7);
     EXPECT_EQ(myAccount->getUserCount()->getLDailysendhearts(), 1);
     EXPECT_EQ(notes.take(), std::vector<Note>{Note{"UPDATE_ALL_GIFT_BUTTON"}});
+}
+
+TEST_F(ProtocolTest, GiftTimesAtTheEndsOfTheIntRangeNeitherOverflowNorBlockTheGiftsToAll) {
+    addFriend(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0);  // long ago: ready
+    addFriend(2, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0);  // far ahead: cooling
+    OSL::requestPresentedChickenForAllFriend();
+    OSL::requestGiveFriendSheartForAllFriend();
+    FriendManager* friends = myAccount->getPFriendManager();
+    EXPECT_EQ(friends->getFriendForFuid(1)->getChickentime(), serverNow());
+    EXPECT_EQ(friends->getFriendForFuid(1)->getHeartstime(), serverNow());
+    EXPECT_EQ(friends->getFriendForFuid(2)->getChickentime(), std::numeric_limits<int>::max());
+    EXPECT_EQ(friends->getFriendForFuid(2)->getHeartstime(), std::numeric_limits<int>::max());
 }
 
 TEST_F(ProtocolTest, ASingleGiftCreditsTheRewardKeyOnlyWhenItHoldsTwoNumbers) {

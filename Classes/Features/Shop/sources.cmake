@@ -6,6 +6,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayerTouch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopViewCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeartTreeCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUIMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GemTreeCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GotoShopLayer.cpp
