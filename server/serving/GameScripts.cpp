@@ -242,6 +242,11 @@ ChatScripts::ChatScripts(FakeServer& server, ChatValues values) : server_(server
     server_.on(kFetch, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         server_.replyWithLead(conn, 848900, this->values().fetchBody);
     }));
+    // A line said is answered by the room's push of a line; nothing when none is set.
+    server_.on(kSay, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
+        const std::vector<uint8_t> body = this->values().sayBody;
+        if (!body.empty()) server_.push(conn, 848899, body);
+    }));
     server_.on(kSend, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         server_.reply(conn, 848901, this->values().sendBody);
     }));

@@ -169,12 +169,14 @@ struct ChatValues {
     std::vector<uint32_t> loginStatuses;  // answers of 783361 in turn; 0 once used up
     std::vector<uint8_t> fetchBody;       // 783620 → 848900, after the leading word
     std::vector<uint8_t> sendBody;        // 783621 → 848901
+    std::vector<uint8_t> sayBody;         // 783619 → a 848899 push; none while empty
 };
 
 class ChatScripts {
 public:
     static constexpr uint32_t kLogin = 783361;
     static constexpr uint32_t kRoom = 783617;
+    static constexpr uint32_t kSay = 783619;
     static constexpr uint32_t kFetch = 783620;
     static constexpr uint32_t kSend = 783621;
 
