@@ -41,6 +41,9 @@ void addSocialAssets(Files& tables, std::string& texts, Writer& w) {
     }
     // VIP level 0 (the demo account's) feeds one friend's pet a day.
     if (std::string* vip = find(tables, "vipSetting.sc")) *vip = R"({"s_vipSetting":{"0":[{"gfid":6012,"value":1}]}})";
+    // The water can's own animation.
+    w.file("res/all/ccbi/farmland_watering.ccbi",
+           R"({"sceneFile": 1, "root": {"class": "Node", "size": [32, 32]}, "sequences": [{"name": "idle", "duration": 0.5}]})");
     // The friend's field: a plot of type 2029 drawn like the food factory.
     if (std::string* buildings = find(tables, "building.sc")) {
         appendRows(*buildings, R"({"buildingid":2901,"btid":2029,"level":1,"buildtime":0,"width":2,"height":2,"ripetime":3600,"rsbase":")" +
@@ -63,6 +66,10 @@ void addSocialAssets(Files& tables, std::string& texts, Writer& w) {
         // Feeding costs 10 coins and brings 5 hearts; watering costs nothing and brings 2 hearts.
         appendMembers(*globals, R"("GLOBAL_HELP_FEED_PET_PAY":"[\"1002,10\",\"1004,5\"]","GLOBAL_HELP_FEED_PET_TIME":3600,)"
                                 R"("GLOBAL_HELP_WATER_FIELD_PAY":"[\"1002,0\",\"1004,2\"]",)"
+                                R"("GLOBAL_HELP_WATER_INCREASE_PERCENTAGE":10,)"
+                                // A friend's energy gift once a day, bringing one energy.
+                                R"("GLOBAL_FRIEND_SEND_CHICKEN_COOLDOWN":86400,"GLOBAL_GIFT_CHICKEN_REWARDS":"[\"1005,1\"]",)"
+                                R"("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER":1,)"
                                 R"("USER_SAY_SIGNATURE":"SAY_SIGNATURE","USER_SAY_FEEDING_MY_PET":"SAY_FEEDING_MY_PET",)"
                                 R"("GLOBAL_CHAT_ROOM_DEFAULT_RMID":1,"GLOBAL_CHAT_ROOM_KINGDOM_RMID":2,"GLOBAL_CHAT_ROOM_PRIVATE_RMID":3,)"
                                 // A poll every few seconds; a ticker line stays a few seconds.

@@ -440,9 +440,12 @@ scripts::ChatValues demoChat() {
     scripts::ChatValues v;
     v.fetchBody = block(chatLines(1, {DemoData::kChatLines[0], DemoData::kChatLines[1], DemoData::kChatLines[2]}));
     v.sayBody = block(chatLines(4, {DemoData::kPushedLine}));
-    v.sendBody = block(chatLines(5, {DemoData::kTickerLine}));
+    // Nothing new in the room until a line has been said there.
+    v.sendBody = block(GUEST::mUserChat{});
     return v;
 }
+
+std::vector<uint8_t> tickerLines() { return block(chatLines(5, {DemoData::kTickerLine})); }
 
 LOADING::mUserPets hatchedPets() {
     LOADING::mUserPets pets;
@@ -728,12 +731,18 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
     const bool isLogin = &server == _login.get();
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
-        [this, kind, isLogin](const FakeServer::Conn& conn, const Frame& frame) {
+        [this, kind, isLogin, &server](const FakeServer::Conn& conn, const Frame& frame) {
             if (conn.mayLog()) {
                 const size_t left = conn.suppressedLogs();
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
                      std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
                      (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
+            }
+            if (&server == _chat.get() && frame.id == scripts::ChatScripts::kSay && _chatScripts) {
+                // Once a line is said, the room's polls bring the friend's new line.
+                scripts::ChatValues v = _chatScripts->values();
+                v.sendBody = tickerLines();
+                _chatScripts->set(v);
             }
             if (isLogin && frame.id == 65282) {
                 // The login answers with the account of the device; the script then reads these values.

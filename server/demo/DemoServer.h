@@ -51,7 +51,8 @@ struct DemoLimits {
  * line (kind, message id, body length; for the island's building, research, breeding and
  * fusion requests, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
  * servers' threads, at most a burst and then a few lines a second per connection (the lines
- * left out are counted in the next one); session, token and device ids never do.
+ * left out are counted in the next one); session, token and device ids never do. The chat server's
+ * polls bring nothing until a line has been said (783619); from then on the friend's new line.
  */
 class DemoServer {
 public:
@@ -193,8 +194,11 @@ FUNCTION::mUserPetLoveList loveOffers();
 std::vector<engine::test::scripts::ListMessage> friendIsland();
 /** The demo account's friend list: the second demo account. */
 FUNCTION::mUserFriends demoFriends();
-/** The chat server's answers: the room's three lines, the pushed line and the poll's line. */
+/** The chat server's first answers: the room's three lines, the line pushed when a line is said, and
+ *  polls answered with no line. */
 engine::test::scripts::ChatValues demoChat();
+/** What a poll brings once a line has been said in the room: the friend's new line. */
+std::vector<uint8_t> tickerLines();
 /** The pets a hatch brings: one of the offspring form. */
 LOADING::mUserPets hatchedPets();
 

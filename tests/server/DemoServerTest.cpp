@@ -656,6 +656,10 @@ TEST_F(DemoServerTest, TheChatServerEntersTheRoomSendsItsLinesAndAnswersALineSai
     EXPECT_EQ(chatRows(fetched, 1), (std::vector<Row>{{1, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kChatLines[0]},
                                                      {2, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kChatLines[1]},
                                                      {3, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kChatLines[2]}}));
+    const Frame quiet = ask(client, 783621, BodyWriter().u32(room).take());
+    ASSERT_EQ(quiet.id, 848901u);
+    EXPECT_TRUE(chatRows(quiet, 0).empty()) << "nothing new before a line is said";
+    EXPECT_TRUE(decodeBlock<GUEST::mUserChat>(quiet, 0).has_value());
     const std::string hello = "hello";
     const Frame pushed = ask(client, 783619, BodyWriter().u32(room).u32(0).block(std::vector<uint8_t>(hello.begin(), hello.end())).take());
     ASSERT_EQ(pushed.id, 848899u);

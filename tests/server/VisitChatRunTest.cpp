@@ -29,6 +29,8 @@
 #include "UI/TableViewPet.h"
 #include "UI/TameButton.h"
 #include "UI/WindowManager.h"
+#include "Message/MessageCodec.h"
+#include "user_guestbook.pb.h"
 #include "engine/text/EditBox.h"
 #include "engine/text/Label.h"
 
@@ -198,6 +200,7 @@ TEST_F(VisitChatRunTest, AFriendsPetIsFedAndItsFieldWateredOnItsIslandAndTheWayH
 
     // Home: the login again on the same connection, and the account as the server holds it.
     press(display->getHomeButton());
+    EXPECT_NE(inRunningScene<VisitGohomeLoadingScene>(), nullptr) << "the go-home screen";
     EXPECT_EQ(sent(326401, 2).size(), 2u);
     ASSERT_TRUE(untilTown(kNetworkFrames)) << ::testing::PrintToString(errorLines());
     const auto logins = server->game().received(326401);
@@ -211,6 +214,75 @@ TEST_F(VisitChatRunTest, AFriendsPetIsFedAndItsFieldWateredOnItsIslandAndTheWayH
     EXPECT_EQ(myAccount->getHeart(), hearts);
     EXPECT_EQ(myAccount->getFood(), food);
     EXPECT_EQ(myAccount->getGems(), gems);
+    expectNoFault();
+}
+
+TEST_F(VisitChatRunTest, TheChatShowsTheRoomsLinesSendsATypedLineTakesAPushedOneAndAfterItClosesTheTickerShowsTheNextLine) {
+    ASSERT_NE(town(), nullptr);
+    OperationUILayer* display = town()->getUILayer();
+    ASSERT_NE(display, nullptr);
+    press(display->getChatButton());
+    auto* chat = dynamic_cast<ChatLayer*>(top());
+    ASSERT_NE(chat, nullptr) << ::testing::PrintToString(errorLines());
+    engine::test::FakeServer& chatServer = server->chat();
+    ASSERT_TRUE(untilNetwork([&] { return chat->getRows().size() >= 3; })) << ::testing::PrintToString(errorLines());
+    ASSERT_FALSE(chatServer.received(783617).empty());
+    EXPECT_EQ(words(chatServer.received(783617)[0]).at(0), static_cast<uint32_t>(DemoData::kChatRoom));
+    ASSERT_FALSE(chatServer.received(783620).empty());
+    auto texts = [&] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const ChatData* line : chat->getRows()) out.emplace_back(line->getUsername(), line->getChattext());
+        return out;
+    };
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(texts(), (Rows{{DemoData::kFriendName, DemoData::kChatLines[0]},
+                             {DemoData::kFriendName, DemoData::kChatLines[1]},
+                             {DemoData::kFriendName, DemoData::kChatLines[2]}}));
+    ASSERT_TRUE(frames().runUntil([&] { return chat->getIsMoveOver(); }, 120));
+
+    // "hello" through the box's entries: a tap starts the editing, the typing, the editing's end.
+    engine::EditBox* box = chat->getInputBox();
+    ASSERT_NE(box, nullptr);
+    // The box's left part: the send button lies over the box's middle.
+    touches.tap(box->convertToWorldSpace(engine::Vec2(box->getContentSize().width / 4, box->getContentSize().height / 2)));
+    frames().run(5);
+    ASSERT_TRUE(box->isEditing());
+    box->typeText("hello");
+    box->endEditing();
+    frames().run(30);
+    press(chat->getSendButton());
+    ASSERT_TRUE(untilNetwork([&] { return !chatServer.received(ChatLayer::kSendId).empty(); }));
+    {
+        const auto said = chatServer.received(ChatLayer::kSendId).at(0);
+        engine::test::BodyReader in(said.body);
+        const auto bytes = in.block();
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_FALSE(in.u32().has_value()) << "nothing after the line";
+        GUEST::mSendUserChat line;
+        ASSERT_TRUE(MessageCodec::decode(bytes->data(), bytes->size(), line));
+        EXPECT_EQ(line.lrmid(), DemoData::kChatRoom);
+        EXPECT_EQ(line.lsendto(), 0);
+        EXPECT_EQ(line.chartext(), "hello");
+    }
+    ASSERT_TRUE(untilNetwork([&] { return chat->getRows().size() >= 5; })) << ::testing::PrintToString(texts());
+    EXPECT_EQ(texts(), (Rows{{DemoData::kFriendName, DemoData::kChatLines[0]},
+                             {DemoData::kFriendName, DemoData::kChatLines[1]},
+                             {DemoData::kFriendName, DemoData::kChatLines[2]},
+                             {demo::DemoServer::kName, "hello"},
+                             {DemoData::kFriendName, DemoData::kPushedLine}}));
+    press(chat->getCloseButton());
+    EXPECT_EQ(top(), nullptr);
+
+    // A poll within its interval brings the friend's next line as the ticker on the display.
+    const std::size_t polls = chatServer.received(783621).size();
+    auto ticker = [&] { return display->getChildByName(ChatClewFont::kTickerName); };
+    ASSERT_TRUE(frames().runUntil([&] { return ticker() != nullptr; }, 60 * 6, std::chrono::milliseconds(1)))
+        << "no ticker after " << chatServer.received(783621).size() - polls << " more polls";
+    EXPECT_EQ(words(chatServer.received(783621).back()), (std::vector<uint32_t>{static_cast<uint32_t>(DemoData::kChatRoom)}));
+    EXPECT_TRUE(showsText(ticker(), std::string(DemoData::kFriendName) + ":"));
+    EXPECT_TRUE(showsText(ticker(), DemoData::kTickerLine));
+    ASSERT_TRUE(frames().runUntil([&] { return ticker() == nullptr; }, 60 * 6)) << "the ticker goes after its time";
+    EXPECT_TRUE(townRuns());
     expectNoFault();
 }
 
