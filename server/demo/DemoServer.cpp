@@ -439,11 +439,12 @@ GUEST::mUserChat chatLines(int firstMsgid, std::initializer_list<const char*> te
 scripts::ChatValues demoChat() {
     scripts::ChatValues v;
     v.fetchBody = block(chatLines(1, {DemoData::kChatLines[0], DemoData::kChatLines[1], DemoData::kChatLines[2]}));
-    v.sayBody = block(chatLines(4, {DemoData::kPushedLine}));
     // Nothing new in the room until a line has been said there.
     v.sendBody = block(GUEST::mUserChat{});
     return v;
 }
+
+std::vector<uint8_t> pushedLines() { return block(chatLines(4, {DemoData::kPushedLine})); }
 
 std::vector<uint8_t> tickerLines() { return block(chatLines(5, {DemoData::kTickerLine})); }
 
@@ -503,6 +504,7 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     limit(DemoLimits{});
 
     _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, demoChat());
+    _chatScripts->setSayPush(pushedLines());
     _gameScripts = std::make_unique<scripts::GameScripts>(*_game, demoAccount());
     scripts::LoginValues v;
     v.uid = kUid;

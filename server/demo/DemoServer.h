@@ -194,9 +194,10 @@ FUNCTION::mUserPetLoveList loveOffers();
 std::vector<engine::test::scripts::ListMessage> friendIsland();
 /** The demo account's friend list: the second demo account. */
 FUNCTION::mUserFriends demoFriends();
-/** The chat server's first answers: the room's three lines, the line pushed when a line is said, and
- *  polls answered with no line. */
+/** The chat server's first answers: the room's three lines, and polls answered with no line. */
 engine::test::scripts::ChatValues demoChat();
+/** The room's push when a line is said: the friend's greeting. */
+std::vector<uint8_t> pushedLines();
 /** What a poll brings once a line has been said in the room: the friend's new line. */
 std::vector<uint8_t> tickerLines();
 /** The pets a hatch brings: one of the offspring form. */

@@ -169,7 +169,6 @@ struct ChatValues {
     std::vector<uint32_t> loginStatuses;  // answers of 783361 in turn; 0 once used up
     std::vector<uint8_t> fetchBody;       // 783620 → 848900, after the leading word
     std::vector<uint8_t> sendBody;        // 783621 → 848901
-    std::vector<uint8_t> sayBody;         // 783619 → a 848899 push; none while empty
 };
 
 class ChatScripts {
@@ -186,6 +185,8 @@ public:
     ChatScripts& operator=(const ChatScripts&) = delete;
     void set(ChatValues values);
     ChatValues values() const;
+    // A line said (783619) is answered by a 848899 push of this body; nothing while it is empty (at first).
+    void setSayPush(std::vector<uint8_t> body);
 
     // Pushes: a chat line (848899), a line echo (848901) and the login push (848642).
     void pushLine(FakeServer::Conn& conn, const std::vector<uint8_t>& body);
@@ -199,6 +200,7 @@ private:
     std::shared_ptr<ScriptGuard> guard_ = std::make_shared<ScriptGuard>();
     mutable std::mutex mutex_;
     ChatValues values_;
+    std::vector<uint8_t> sayPush_;
     std::size_t loginsAnswered_ = 0;
 };
 
