@@ -731,16 +731,17 @@ void DemoServer::serveFolder() {
 
 void DemoServer::wire(FakeServer& server, const char* kind) {
     const bool isLogin = &server == _login.get();
+    const bool isChat = &server == _chat.get();
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
-        [this, kind, isLogin, &server](const FakeServer::Conn& conn, const Frame& frame) {
+        [this, kind, isLogin, isChat](const FakeServer::Conn& conn, const Frame& frame) {
             if (conn.mayLog()) {
                 const size_t left = conn.suppressedLogs();
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
                      std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
                      (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
             }
-            if (&server == _chat.get() && frame.id == scripts::ChatScripts::kSay && _chatScripts) {
+            if (isChat && frame.id == scripts::ChatScripts::kSay && _chatScripts) {
                 // Once a line is said, the room's polls bring the friend's new line.
                 scripts::ChatValues v = _chatScripts->values();
                 v.sendBody = tickerLines();
