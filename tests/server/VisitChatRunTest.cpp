@@ -184,6 +184,9 @@ TEST_F(VisitChatRunTest, AFriendsPetIsFedAndItsFieldWateredOnItsIslandAndTheWayH
     press(feed->getFeedButton());
     EXPECT_EQ(sent(327439, 1), (std::vector<std::vector<uint32_t>>{request({0, DemoData::kFriendUid, DemoData::kFriendYoungPet})}));
     EXPECT_EQ(myAccount->getUserCount()->getLDailyfeedpets(), 1);
+    // The data set's price and reward: 10 coins for 5 hearts, taken and given at once.
+    EXPECT_EQ(myAccount->getGcoin(), coins - 10);
+    EXPECT_EQ(myAccount->getHeart(), hearts + 5);
     press(feed->getCloseButton());
     EXPECT_EQ(top(), nullptr);
 
@@ -197,6 +200,7 @@ TEST_F(VisitChatRunTest, AFriendsPetIsFedAndItsFieldWateredOnItsIslandAndTheWayH
     frames().run(20);
     EXPECT_EQ(sent(327444, 1), (std::vector<std::vector<uint32_t>>{request({0, DemoData::kFriendUid, DemoData::kFriendFieldBdid})}));
     EXPECT_EQ(field->getBuildSprite()->getWaterSprite(), nullptr);
+    EXPECT_EQ(myAccount->getUserCount()->getLDailywaterfield(), 1);
 
     // Home: the login again on the same connection, and the account as the server holds it.
     press(display->getHomeButton());
