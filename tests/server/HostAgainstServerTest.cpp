@@ -1188,18 +1188,30 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
     host.write("type hello\n");
     ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return !v.editing; }, view)) << view.road.town.text;
     ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return v.chatSend; }, at, view)) << view.road.town.text;
-    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.chatRows.size() >= 4; }, view)) << view.road.town.text;
-    ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.chatRows.size() >= 5; }, view)) << view.road.town.text;
+    // From the send on, a ticker any report shows counts: the poll that brings it may come before the window closes.
+    std::vector<Row> tickersSeen;
+    const auto noting = [&](std::function<bool(const SocialView&)> done) {
+        return [&tickersSeen, done](const SocialView& v) {
+            tickersSeen.insert(tickersSeen.end(), v.tickers.begin(), v.tickers.end());
+            return done(v);
+        };
+    };
+    ASSERT_TRUE(tapUntilSocial(host, at, noting([](const SocialView& v) { return v.chatRows.size() >= 4; }), view))
+        << view.road.town.text;
+    ASSERT_TRUE(untilSocial(host, noting([](const SocialView& v) { return v.chatRows.size() >= 5; }), view)) << view.road.town.text;
     EXPECT_EQ(view.chatRows.at(3), (Row{"Demo Keeper", "hello"}));
     EXPECT_EQ(view.chatRows.at(4), (Row{"Ash Willow", "Welcome back"}));
     EXPECT_TRUE(awaitLine(server, "request 783619 ")) << server.output();
 
     // Closed, the next poll brings the friend's line as the ticker, which goes after its time.
-    ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return v.closeButton; }, at, view)) << view.road.town.text;
-    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return !v.road.hasClass("ChatLayer"); }, view))
+    ASSERT_TRUE(settledSocial(host, [&](const SocialView& v) {
+        tickersSeen.insert(tickersSeen.end(), v.tickers.begin(), v.tickers.end());
+        return v.closeButton;
+    }, at, view)) << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, noting([](const SocialView& v) { return !v.road.hasClass("ChatLayer"); }), view))
         << view.road.town.text;
-    ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return !v.tickers.empty(); }, view)) << view.road.town.text;
-    EXPECT_EQ(view.tickers.at(0), (Row{"Ash Willow:", "My field needs water"}));
+    ASSERT_TRUE(untilSocial(host, noting([&](const SocialView&) { return !tickersSeen.empty(); }), view)) << view.road.town.text;
+    EXPECT_EQ(tickersSeen.front(), (Row{"Ash Willow:", "My field needs water"}));
     EXPECT_TRUE(awaitLine(server, "request 783621 ")) << server.output();
     ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.tickers.empty(); }, view)) << view.road.town.text;
 

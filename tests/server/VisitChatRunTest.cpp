@@ -254,7 +254,10 @@ TEST_F(VisitChatRunTest, TheChatShowsTheRoomsLinesSendsATypedLineTakesAPushedOne
     box->typeText("hello");
     box->endEditing();
     frames().run(30);
-    press(chat->getSendButton());
+    touches.tap(Touches::centreOf(chat->getSendButton()));
+    // Until the window closes the game's clock stands while the answers travel, so a ticker the
+    // next poll brings meanwhile is still up (it stays 4 s) when the window has gone.
+    frames().setDt(0.f);
     ASSERT_TRUE(untilNetwork([&] { return !chatServer.received(ChatLayer::kSendId).empty(); }));
     {
         const auto said = chatServer.received(ChatLayer::kSendId).at(0);
@@ -274,6 +277,7 @@ TEST_F(VisitChatRunTest, TheChatShowsTheRoomsLinesSendsATypedLineTakesAPushedOne
                              {DemoData::kFriendName, DemoData::kChatLines[2]},
                              {demo::DemoServer::kName, "hello"},
                              {DemoData::kFriendName, DemoData::kPushedLine}}));
+    frames().setDt(engine::test::FrameDriver::kDefaultDt);
     press(chat->getCloseButton());
     EXPECT_EQ(top(), nullptr);
 
