@@ -1216,8 +1216,9 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
     ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.tickers.empty(); }, view)) << view.road.town.text;
 
     quitWithoutMissingFiles(host, server);
-    EXPECT_FALSE(contains(host.output(), "ERROR")) << host.output();
-    EXPECT_FALSE(contains(host.output(), "no edit box is being edited")) << host.output();
+    for (const char* bad : {"ERROR", "runtime error", "no edit box is being edited"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
 }
 
 }  // namespace
