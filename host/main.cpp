@@ -10,6 +10,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/text/EditBox.h"
 #include "platform/Entries.h"
 #include "platform/FakeJavaSide.h"
 #include "platform/JavaSide.h"
@@ -121,6 +122,16 @@ const std::vector<HostCommand>& commandTable() {
                  return;
              }
              engine::Device::setKeyboardHeight(h);
+         }},
+        {"type", "type TEXT: TEXT typed into the edit box being edited, whose editing then ends",
+         [](const CommandLine& c) {
+             engine::EditBox* box = engine::EditBox::editingBox();
+             if (box == nullptr) {
+                 engine::log("engine-host: no edit box is being edited");
+                 return;
+             }
+             box->typeText(c.rest);
+             box->endEditing();
          }},
         {"pause", "send the app to the background", [](const CommandLine&) { engine::platform::onPause(); }},
         {"resume", "bring the app to the foreground", [](const CommandLine&) { engine::platform::onResume(); }},

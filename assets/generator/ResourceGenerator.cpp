@@ -15,6 +15,7 @@
 #include "BattleAssets.h"
 #include "GeneratorOutput.h"
 #include "HouseAssets.h"
+#include "SocialAssets.h"
 #include "TownAssets.h"
 #include "TutorialAssets.h"
 #include "WorldAssets.h"
@@ -457,6 +458,7 @@ int main(int argc, char** argv) {
     std::string text = texts();
     generator::addBattleAssets(tables, text, w);
     generator::addTutorialAssets(tables, text, w);
+    generator::addSocialAssets(tables, text, w);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -497,6 +499,12 @@ int main(int argc, char** argv) {
            {"item_evolve.png", 64, 64},
            // The demo potion, shown in the inventory and in battle alike.
            {"item_potion.png", 32, 32}});
+    // The social windows' frames, each name once.
+    for (const Frame& f : generator::socialFrames()) {
+        bool known = false;
+        for (const Frame& had : interface) known = known || had.name == f.name;
+        if (!known) interface.push_back(f);
+    }
     sheet(w, "res/ui/ui-all.plist", generator::withTownFrames("res/ui/ui-all.plist", interface));
     // The loading scene's pictures and the town's walk map.
     w.file("res/all/loading_backgroud.jpg", jpg(1136, 640));

@@ -24,6 +24,7 @@ std::string firstCodePoints(const std::string& utf8, int limit) {
 EditBox::EditBox() { _anchorPoint = Vec2(0.5f, 0.5f); }
 
 EditBox::~EditBox() {
+    if (s_editing == this) s_editing = nullptr;
     if (_background) _background->release();
 }
 
@@ -54,6 +55,7 @@ bool EditBox::initWithSize(const Size& size, Scale9Sprite* background) {
 void EditBox::beginEditing() {
     if (!_enabled) return;
     _editing = true;
+    s_editing = this;
     _keyboardHeight = Device::getKeyboardHeight();
     if (_delegate) _delegate->editBoxEditingDidBegin(this);
 }
@@ -67,6 +69,7 @@ void EditBox::typeText(const std::string& utf8) {
 void EditBox::endEditing() {
     if (!_enabled) return;
     _editing = false;
+    if (s_editing == this) s_editing = nullptr;
     if (_delegate) {
         _delegate->editBoxEditingDidEnd(this);
         _delegate->editBoxReturn(this);

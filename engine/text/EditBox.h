@@ -80,6 +80,8 @@ public:
     void typeText(const std::string& utf8);
     /** Tells editingDidEnd, then editBoxReturn. Ignored while disabled. */
     void endEditing();
+    /** The box whose editing began last and has not ended (nor the box gone); null when none. */
+    static EditBox* editingBox() { return s_editing; }
 
     ~EditBox() override;
 
@@ -107,6 +109,7 @@ private:
     bool _enabled = true;
     bool _editing = false;
     float _keyboardHeight = 0.f;
+    inline static EditBox* s_editing = nullptr;
 };
 
 }  // namespace engine

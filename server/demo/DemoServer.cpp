@@ -9,6 +9,8 @@
 
 #include "login_server.pb.h"
 #include "user_function.pb.h"
+#include "user_guestbook.pb.h"
+#include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
 #include <google/protobuf/message_lite.h>
@@ -67,13 +69,18 @@ std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 std::vector<uint8_t> word(uint32_t v) { return BodyWriter().u32(v).take(); }
 
-// The island's building requests, the adventure and task requests and the tutorial's choices and stages, whose bodies are the user id and whole numbers only (ids of
+std::string base64(const std::string& text) {
+    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
+// The island's building requests, the adventure and task requests, the tutorial's choices and stages and a
+// visit's requests (the visit, a friend's pet fed, a friend's field watered), whose bodies are the user id and whole numbers only (ids of
 // buildings, tiles, prices): the log shows them, as nothing in them is secret.
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
-                                        326699, 326700, 326701, 326660, 326671};
+                                        326699, 326700, 326701, 326660, 326671, 326697, 327439, 327444};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -238,6 +245,12 @@ scripts::GameValues demoAccount() {
         f->set_gfid(gfid);
         f->set_state(0);
     }
+    for (int gfid : {DemoData::kSnsFunction, DemoData::kVisitFunction, DemoData::kHelpFeedFunction, DemoData::kChatFunction}) {
+        auto* f = functions.add_funclist();
+        f->set_gfid(gfid);
+        f->set_state(0);
+        f->set_newflag(0);
+    }
     LOADING::mUserResearch research;
     auto* record = research.add_researchlist();
     record->set_riid(DemoData::kResearch);
@@ -258,7 +271,10 @@ scripts::GameValues demoAccount() {
         {391698, block(quests)},
         {391699, block(demoEvents())},
         {391700, block(functions)},
+        // The friend list comes with the login, so a visit asks for the island at once.
+        {392195, join({word(0), block(demoFriends())})},
     };
+    v.visitLists = friendIsland();
 
     // The battle's answers: a tamed pet, and the next quest's events.
     LOADING::mUserPets tamed;
@@ -312,6 +328,125 @@ FUNCTION::mUserPetLoveList loveOffers() {
     user->set_lovetime(1);  // long past: the friend's pet has rested
     return list;
 }
+
+FUNCTION::mUserFriends demoFriends() {
+    FUNCTION::mUserFriends list;
+    auto* row = list.add_friendslist();
+    row->set_fuid(DemoData::kFriendUid);
+    row->set_state(0);  // a friend, not an application
+    row->set_newflag(0);
+    row->set_addway(0);
+    row->set_userexp(300);
+    row->set_username(base64(DemoData::kFriendName));
+    return list;
+}
+
+std::vector<scripts::ListMessage> friendIsland() {
+    const int now = scripts::GameValues{}.serverTime;
+    LOADING::mUserInfo info;
+    info.set_uid(DemoData::kFriendUid);
+    info.set_username(base64(DemoData::kFriendName));
+    info.set_vip(0);
+    info.set_ppid(1);
+    info.set_exp(300);
+    GUILD::mPlayerGuildType guild;
+    guild.set_guid(0);
+    LOADING::mUserCount count;
+    count.set_loginday(1);
+    count.set_dailytaskendtime(now + 24 * 3600);
+    LOADING::mUserIsland islands;
+    auto* island = islands.add_landlist();
+    island->set_iid(DemoData::kIsland);
+    island->set_type(0);
+    LOADING::mUserBuilding buildings;
+    for (const auto& [bdid, buildingid, x, y] : {std::tuple{DemoData::kFriendFieldBdid, DemoData::kFriendField, 45, 100},
+                                                  std::tuple{DemoData::kFriendAcademyBdid, 1001, 37, 98}}) {
+        auto* b = buildings.add_buildlist();
+        b->set_bdid(bdid);
+        b->set_buildingid(buildingid);
+        b->set_iid(DemoData::kIsland);
+        b->set_x(x);
+        b->set_y(y);
+        b->set_state(0);
+        b->set_collecttime(now - 30);
+        b->set_ripetime(now + 3600);
+        b->set_resources(0);
+        b->set_help("[0,0,0]");  // no one has watered the field
+    }
+    LOADING::mUserPets pets;
+    for (const auto& [upid, piid, exp] : {std::tuple{DemoData::kFriendYoungPet, 1001, 0},
+                                          std::tuple{DemoData::kFriendGrownPet, 1002, 100}}) {
+        auto* pet = pets.add_petlist();
+        pet->set_upid(upid);
+        pet->set_piid(piid);
+        pet->set_state(0);
+        pet->set_exp(exp);
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+        pet->set_helps("[]");
+    }
+    LOADING::mUserPartner partners;
+    auto* team = partners.add_partnerlist();
+    team->set_ubpid(32);
+    team->set_type(0);
+    team->set_uid(DemoData::kFriendUid);
+    team->set_pets("[" + std::to_string(DemoData::kFriendYoungPet) + "," + std::to_string(DemoData::kFriendGrownPet) + ",0]");
+    LOADING::mUserAchievement achievements;
+    FUNCTION::mUserChapter chapters;
+    auto* chapter = chapters.add_chapterlist();
+    chapter->set_cpid(101);
+    chapter->set_state(1);
+    FUNCTION::mUserSay says;
+    for (const auto& [sayid, text] : {std::pair{DemoData::kSignatureSay, DemoData::kFriendSignature},
+                                      std::pair{DemoData::kFeedingSay, DemoData::kFriendFeedingLine}}) {
+        auto* say = says.add_saylist();
+        say->set_sayid(sayid);
+        say->set_say(base64(text));
+    }
+    return {
+        {391704, join({word(static_cast<uint32_t>(now)), block(info), block(guild)})},
+        {391705, block(count)},
+        {391706, join({block(islands), block(buildings)})},
+        {391707, block(pets)},
+        {391708, block(partners)},
+        {391709, block(achievements)},
+        {391710, block(chapters)},
+        {391711, block(says)},
+    };
+}
+
+namespace {
+
+GUEST::mUserChat chatLines(int firstMsgid, std::initializer_list<const char*> texts) {
+    GUEST::mUserChat chat;
+    int msgid = firstMsgid;
+    for (const char* text : texts) {
+        auto* row = chat.add_chatslist();
+        row->set_msgid(msgid++);
+        row->set_uid(DemoData::kFriendUid);
+        row->set_username(base64(DemoData::kFriendName));
+        row->set_userexp(300);
+        row->set_sendto(0);
+        row->set_chattext(base64(text));
+        row->set_sendtime(scripts::GameValues{}.serverTime);
+    }
+    return chat;
+}
+
+}  // namespace
+
+scripts::ChatValues demoChat() {
+    scripts::ChatValues v;
+    v.fetchBody = block(chatLines(1, {DemoData::kChatLines[0], DemoData::kChatLines[1], DemoData::kChatLines[2]}));
+    // Nothing new in the room until a line has been said there.
+    v.sendBody = block(GUEST::mUserChat{});
+    return v;
+}
+
+std::vector<uint8_t> pushedLines() { return block(chatLines(4, {DemoData::kPushedLine})); }
+
+std::vector<uint8_t> tickerLines() { return block(chatLines(5, {DemoData::kTickerLine})); }
 
 LOADING::mUserPets hatchedPets() {
     LOADING::mUserPets pets;
@@ -368,7 +503,8 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     wire(*_login, "login");
     limit(DemoLimits{});
 
-    _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, scripts::ChatValues{});
+    _chatScripts = std::make_unique<scripts::ChatScripts>(*_chat, demoChat());
+    _chatScripts->setSayPush(pushedLines());
     _gameScripts = std::make_unique<scripts::GameScripts>(*_game, demoAccount());
     scripts::LoginValues v;
     v.uid = kUid;
@@ -399,6 +535,9 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     });
     // Taken without an answer too: the tutorial's role choice and its stage reports, a feed and an evolution.
     for (uint32_t id : {326700u, 326699u, 326660u, 326671u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer too: a friend's field watered. The server keeps nothing of a visit's help:
+    // the next login sends the account as it was.
+    _game->on(327444, [](const Frame&, FakeServer::Conn&) {});
     serveAccounts();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
@@ -592,14 +731,21 @@ void DemoServer::serveFolder() {
 
 void DemoServer::wire(FakeServer& server, const char* kind) {
     const bool isLogin = &server == _login.get();
+    const bool isChat = &server == _chat.get();
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
-        [this, kind, isLogin](const FakeServer::Conn& conn, const Frame& frame) {
+        [this, kind, isLogin, isChat](const FakeServer::Conn& conn, const Frame& frame) {
             if (conn.mayLog()) {
                 const size_t left = conn.suppressedLogs();
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
                      std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
                      (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
+            }
+            if (isChat && frame.id == scripts::ChatScripts::kSay && _chatScripts) {
+                // Once a line is said, the room's polls bring the friend's new line.
+                scripts::ChatValues v = _chatScripts->values();
+                v.sendBody = tickerLines();
+                _chatScripts->set(v);
             }
             if (isLogin && frame.id == 65282) {
                 // The login answers with the account of the device; the script then reads these values.

@@ -51,7 +51,8 @@ struct DemoLimits {
  * line (kind, message id, body length; for the island's building, research, breeding and
  * fusion requests, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
  * servers' threads, at most a burst and then a few lines a second per connection (the lines
- * left out are counted in the next one); session, token and device ids never do.
+ * left out are counted in the next one); session, token and device ids never do. The chat server's
+ * polls bring nothing until a line has been said (783619); from then on the friend's new line.
  */
 class DemoServer {
 public:
@@ -153,6 +154,30 @@ struct DemoData {
     static constexpr const char* kLoveFriendName = "Rowan Reed";
     static constexpr int kHatchedUpid = 27;
     static constexpr int kHatchedForm = 1001;
+    // The social functions, open and seen: the display's friends button, visits, feeding a friend's pet, chat.
+    static constexpr int kSnsFunction = 6010;
+    static constexpr int kVisitFunction = 6011;
+    static constexpr int kHelpFeedFunction = 6012;
+    static constexpr int kChatFunction = 6013;
+    // The second demo account, the demo account's one friend: its island holds a field no one has
+    // watered yet and an academy; its team holds a pet below its top level and one at it.
+    static constexpr int kFriendUid = 1002;
+    static constexpr const char* kFriendName = "Ash Willow";
+    static constexpr const char* kFriendSignature = "Mind the reeds";
+    static constexpr const char* kFriendFeedingLine = "Thank you for feeding";
+    static constexpr int kFriendFieldBdid = 61;
+    static constexpr int kFriendField = 2901;  // type 2029
+    static constexpr int kFriendAcademyBdid = 62;
+    static constexpr int kFriendYoungPet = 63;  // form 1001 at level 1 of 2
+    static constexpr int kFriendGrownPet = 64;  // form 1002 at its top level
+    static constexpr int kSignatureSay = 2;     // the keys of "USER_SAY_SIGNATURE" and "USER_SAY_FEEDING_MY_PET"
+    static constexpr int kFeedingSay = 3;
+    // The chat: the language's room, the friend's lines the room holds (msgids 1-3), the line pushed
+    // after a line is sent (4) and the one the next poll brings (5).
+    static constexpr int kChatRoom = 1;
+    static constexpr const char* kChatLines[3] = {"Good morning", "Anyone for a battle?", "The reeds grew tall"};
+    static constexpr const char* kPushedLine = "Welcome back";
+    static constexpr const char* kTickerLine = "My field needs water";
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
@@ -165,6 +190,16 @@ FUNCTION::mUserEvent kingdomEvents();
 FUNCTION::mUserEvent questEvents(int qiid);
 /** The friends' offers for breeding: one friend's rested pet of the partner's form. */
 FUNCTION::mUserPetLoveList loveOffers();
+/** The second demo account's island as a visit sends it: 391704 to 391711. */
+std::vector<engine::test::scripts::ListMessage> friendIsland();
+/** The demo account's friend list: the second demo account. */
+FUNCTION::mUserFriends demoFriends();
+/** The chat server's first answers: the room's three lines, and polls answered with no line. */
+engine::test::scripts::ChatValues demoChat();
+/** The room's push when a line is said: the friend's greeting. */
+std::vector<uint8_t> pushedLines();
+/** What a poll brings once a line has been said in the room: the friend's new line. */
+std::vector<uint8_t> tickerLines();
 /** The pets a hatch brings: one of the offspring form. */
 LOADING::mUserPets hatchedPets();
 

@@ -242,6 +242,15 @@ ChatScripts::ChatScripts(FakeServer& server, ChatValues values) : server_(server
     server_.on(kFetch, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         server_.replyWithLead(conn, 848900, this->values().fetchBody);
     }));
+    // A line said is answered by the room's push of a line; nothing when none is set.
+    server_.on(kSay, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
+        std::vector<uint8_t> body;
+        {
+            std::lock_guard lock(mutex_);
+            body = sayPush_;
+        }
+        if (!body.empty()) server_.push(conn, 848899, body);
+    }));
     server_.on(kSend, guarded(guard_, [this](const Frame&, FakeServer::Conn& conn) {
         server_.reply(conn, 848901, this->values().sendBody);
     }));
@@ -254,6 +263,11 @@ void ChatScripts::set(ChatValues values) {
 }
 
 ChatScripts::~ChatScripts() { guard_->end(); }
+
+void ChatScripts::setSayPush(std::vector<uint8_t> body) {
+    std::lock_guard lock(mutex_);
+    sayPush_ = std::move(body);
+}
 
 ChatValues ChatScripts::values() const {
     std::lock_guard lock(mutex_);

@@ -175,6 +175,7 @@ class ChatScripts {
 public:
     static constexpr uint32_t kLogin = 783361;
     static constexpr uint32_t kRoom = 783617;
+    static constexpr uint32_t kSay = 783619;
     static constexpr uint32_t kFetch = 783620;
     static constexpr uint32_t kSend = 783621;
 
@@ -184,6 +185,8 @@ public:
     ChatScripts& operator=(const ChatScripts&) = delete;
     void set(ChatValues values);
     ChatValues values() const;
+    // A line said (783619) is answered by a 848899 push of this body; nothing while it is empty (at first).
+    void setSayPush(std::vector<uint8_t> body);
 
     // Pushes: a chat line (848899), a line echo (848901) and the login push (848642).
     void pushLine(FakeServer::Conn& conn, const std::vector<uint8_t>& body);
@@ -197,6 +200,7 @@ private:
     std::shared_ptr<ScriptGuard> guard_ = std::make_shared<ScriptGuard>();
     mutable std::mutex mutex_;
     ChatValues values_;
+    std::vector<uint8_t> sayPush_;
     std::size_t loginsAnswered_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "support/harness/Slurp.h"
 
 #include "login_server.pb.h"
+#include "user_guestbook.pb.h"
 #include "user_function.pb.h"
 #include "user_loading.pb.h"
 
@@ -24,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -501,3 +503,168 @@ TEST_F(DemoServerTest, TheFirstPetChoiceBringsAPetOfTheChosenSpeciesAndTheStages
 }
 
 }  // namespace
+
+namespace {
+
+/** Frames read until one of that id came (it included); what came before it when the stream ends first. */
+std::vector<Frame> readThrough(FrameClient& client, uint32_t last) {
+    std::vector<Frame> frames;
+    while (frames.empty() || frames.back().id != last) {
+        auto more = client.readFrames(1, kWait);
+        if (more.empty()) break;
+        for (Frame& f : more) frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+const Frame* findFrame(const std::vector<Frame>& frames, uint32_t id) {
+    for (const Frame& f : frames) {
+        if (f.id == id) return &f;
+    }
+    return nullptr;
+}
+
+std::vector<uint32_t> ids(const std::vector<Frame>& frames) {
+    std::vector<uint32_t> out;
+    for (const Frame& f : frames) out.push_back(f.id);
+    return out;
+}
+
+/** The chat rows of a block after `leadingWords` words: (msgid, uid, name, text). */
+std::vector<std::tuple<int, int, std::string, std::string>> chatRows(const Frame& frame, int leadingWords) {
+    std::vector<std::tuple<int, int, std::string, std::string>> out;
+    const auto chat = decodeBlock<GUEST::mUserChat>(frame, leadingWords);
+    if (!chat) return out;
+    for (const auto& row : chat->chatslist()) {
+        out.emplace_back(row.msgid(), row.uid(), ZBase64::DecodeText(row.username()), ZBase64::DecodeText(row.chattext()));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DemoServerTest, TheLoginCarriesTheFriendAndTheSocialFunctionsAndAVisitSendsTheFriendsIslandWithNothingKept) {
+    using demo::DemoData;
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    client.send(326401, BodyWriter().u32(0).take());
+    const std::vector<Frame> login = readThrough(client, 391684);
+    ASSERT_FALSE(login.empty());
+    ASSERT_EQ(login.back().id, 391684u);
+
+    const Frame* friendsFrame = findFrame(login, 392195);
+    ASSERT_NE(friendsFrame, nullptr);
+    const auto friends = decodeBlock<FUNCTION::mUserFriends>(*friendsFrame, 2);  // the lead, the add-friend energy
+    ASSERT_TRUE(friends);
+    ASSERT_EQ(friends->friendslist_size(), 1);
+    EXPECT_EQ(friends->friendslist(0).fuid(), DemoData::kFriendUid);
+    EXPECT_EQ(friends->friendslist(0).state(), 0);
+    EXPECT_EQ(friends->friendslist(0).newflag(), 0);
+    EXPECT_EQ(ZBase64::DecodeText(friends->friendslist(0).username()), DemoData::kFriendName);
+
+    const Frame* functionsFrame = findFrame(login, 391700);
+    ASSERT_NE(functionsFrame, nullptr);
+    const auto functions = decodeBlock<FUNCTION::mUserFunction>(*functionsFrame, 1);
+    ASSERT_TRUE(functions);
+    for (int gfid : {DemoData::kSnsFunction, DemoData::kVisitFunction, DemoData::kHelpFeedFunction, DemoData::kChatFunction}) {
+        const auto& list = functions->funclist();
+        const auto at = std::find_if(list.begin(), list.end(), [gfid](const auto& f) { return f.gfid() == gfid; });
+        ASSERT_NE(at, list.end()) << gfid;
+        EXPECT_EQ(at->state(), 0) << gfid;
+        EXPECT_EQ(at->newflag(), 0) << gfid;
+    }
+
+    const auto friendUid = static_cast<uint32_t>(DemoData::kFriendUid);
+    client.send(326697, BodyWriter().u32(uid).u32(friendUid).u32(0).take());
+    const std::vector<Frame> visit = readThrough(client, 391685);
+    EXPECT_EQ(ids(visit), (std::vector<uint32_t>{391704, 391705, 391706, 391707, 391708, 391709, 391710, 391711, 391685}));
+    ASSERT_EQ(visit.size(), 9u);
+    BodyReader infoIn(visit[0].body);
+    infoIn.u32();
+    infoIn.u32();  // the server time
+    const auto infoBytes = infoIn.block();
+    LOADING::mUserInfo info;
+    ASSERT_TRUE(infoBytes && MessageCodec::decode(infoBytes->data(), infoBytes->size(), info));
+    EXPECT_EQ(info.uid(), DemoData::kFriendUid);
+    EXPECT_EQ(ZBase64::DecodeText(info.username()), DemoData::kFriendName);
+    EXPECT_TRUE(infoIn.block().has_value()) << "the guild block";
+
+    BodyReader islandIn(visit[2].body);
+    islandIn.u32();
+    ASSERT_TRUE(islandIn.block().has_value());
+    const auto buildingBytes = islandIn.block();
+    LOADING::mUserBuilding buildings;
+    ASSERT_TRUE(buildingBytes && MessageCodec::decode(buildingBytes->data(), buildingBytes->size(), buildings));
+    const auto& built = buildings.buildlist();
+    const auto field = std::find_if(built.begin(), built.end(), [](const auto& b) { return b.bdid() == DemoData::kFriendFieldBdid; });
+    ASSERT_NE(field, built.end());
+    EXPECT_EQ(field->buildingid(), DemoData::kFriendField);
+    EXPECT_EQ(field->help(), "[0,0,0]") << "no helper yet";
+
+    const auto pets = decodeBlock<LOADING::mUserPets>(visit[3], 1);
+    ASSERT_TRUE(pets);
+    ASSERT_EQ(pets->petlist_size(), 2);
+    EXPECT_EQ(pets->petlist(0).upid(), DemoData::kFriendYoungPet);
+    EXPECT_EQ(pets->petlist(0).exp(), 0) << "below its top level";
+    const auto teams = decodeBlock<LOADING::mUserPartner>(visit[4], 1);
+    ASSERT_TRUE(teams);
+    ASSERT_EQ(teams->partnerlist_size(), 1);
+    EXPECT_EQ(teams->partnerlist(0).pets(), "[63,64,0]");
+    const auto says = decodeBlock<FUNCTION::mUserSay>(visit[7], 1);
+    ASSERT_TRUE(says);
+    ASSERT_EQ(says->saylist_size(), 2);
+    EXPECT_EQ(says->saylist(0).sayid(), DemoData::kSignatureSay);
+    EXPECT_EQ(ZBase64::DecodeText(says->saylist(0).say()), DemoData::kFriendSignature);
+    EXPECT_EQ(says->saylist(1).sayid(), DemoData::kFeedingSay);
+
+    // The feed is answered; the watering is not: the heartbeat is the next frame back.
+    const Frame fed = ask(client, 327439, BodyWriter().u32(uid).u32(0).u32(friendUid).u32(DemoData::kFriendYoungPet).take());
+    EXPECT_EQ(fed.id, 392719u);
+    client.send(327444, BodyWriter().u32(uid).u32(0).u32(friendUid).u32(DemoData::kFriendFieldBdid).take());
+    EXPECT_EQ(ask(client, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
+
+    // The next login sends the account exactly as the first.
+    client.send(326401, BodyWriter().u32(0).take());
+    const std::vector<Frame> again = readThrough(client, 391684);
+    ASSERT_EQ(ids(again), ids(login));
+    for (std::size_t i = 0; i < login.size(); ++i) EXPECT_EQ(again[i].body, login[i].body) << login[i].id;
+
+    const std::vector<std::string> logged = lines();
+    for (const char* line : {"request 326697 body 12 words 1001 1002 0", "request 327439 body 16 words 1001 0 1002 63",
+                             "request 327444 body 16 words 1001 0 1002 61"}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
+}
+
+TEST_F(DemoServerTest, TheChatServerEntersTheRoomSendsItsLinesAndAnswersALineSaidAndAPoll) {
+    using demo::DemoData;
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().chat));
+    const auto room = static_cast<uint32_t>(DemoData::kChatRoom);
+    const Frame login = ask(client, 783361, BodyWriter().u32(demo::DemoServer::kUid).take());
+    ASSERT_EQ(login.id, 848641u);
+    EXPECT_EQ(BodyReader(login.body).u32(), 0u);
+    const Frame entered = ask(client, 783617, BodyWriter().u32(room).u32(1).take());
+    ASSERT_EQ(entered.id, 848897u);
+    EXPECT_EQ(BodyReader(entered.body).u32(), room);
+
+    using Row = std::tuple<int, int, std::string, std::string>;
+    const Frame fetched = ask(client, 783620, BodyWriter().u32(room).u32(0).u32(20).take());
+    ASSERT_EQ(fetched.id, 848900u);
+    EXPECT_EQ(chatRows(fetched, 1), (std::vector<Row>{{1, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kChatLines[0]},
+                                                     {2, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kChatLines[1]},
+                                                     {3, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kChatLines[2]}}));
+    const Frame quiet = ask(client, 783621, BodyWriter().u32(room).take());
+    ASSERT_EQ(quiet.id, 848901u);
+    EXPECT_TRUE(chatRows(quiet, 0).empty()) << "nothing new before a line is said";
+    EXPECT_TRUE(decodeBlock<GUEST::mUserChat>(quiet, 0).has_value());
+    const std::string hello = "hello";
+    const Frame pushed = ask(client, 783619, BodyWriter().u32(room).u32(0).block(std::vector<uint8_t>(hello.begin(), hello.end())).take());
+    ASSERT_EQ(pushed.id, 848899u);
+    EXPECT_EQ(chatRows(pushed, 0), (std::vector<Row>{{4, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kPushedLine}}));
+    const Frame polled = ask(client, 783621, BodyWriter().u32(room).take());
+    ASSERT_EQ(polled.id, 848901u);
+    EXPECT_EQ(chatRows(polled, 0), (std::vector<Row>{{5, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kTickerLine}}));
+}

@@ -989,4 +989,236 @@ TEST(HostAgainstServerTest, AFreshPlayerTapsThroughTheCartoonAndBothChoicesToThe
     EXPECT_FALSE(contains(log, "demo-tutorial-fresh")) << "the device id is never logged";
 }
 
+/** What one "scene" command printed of the social side: the friends tab, a visited town, the help-feed window, the chat. */
+struct SocialView {
+    struct Row {
+        std::string name;
+        std::string text;
+        bool operator==(const Row& o) const { return name == o.name && text == o.text; }
+    };
+    RoadView road;
+    std::map<int, Point> friendRows;              // by user id
+    std::map<std::string, Point> menuEntries;     // the player menu's, by text key
+    int owner = 0;                                // the visited town's owner; 0 outside one
+    std::string ownerName;
+    std::map<int, Point> waterCans;               // by bdid
+    std::map<int, Point> feedCards;               // by upid
+    int chosenPet = 0;
+    std::optional<Point> feedButton;
+    std::optional<Point> closeButton;
+    std::optional<Point> chatBox;
+    bool editing = false;
+    std::optional<Point> chatSend;
+    std::vector<Row> chatRows;
+    std::vector<Row> tickers;
+    bool inTown = false;
+};
+
+/** The quoted fields of a line after `key`: `key "<a>" text "<b>"`. */
+SocialView::Row quotedPair(const std::string& line, const std::string& key) {
+    SocialView::Row row;
+    const std::size_t a = line.find(key + " \"");
+    if (a == std::string::npos) return row;
+    const std::size_t aEnd = line.find("\" text \"", a);
+    if (aEnd == std::string::npos) return row;
+    row.name = line.substr(a + key.size() + 2, aEnd - (a + key.size() + 2));
+    const std::size_t b = aEnd + 8;
+    row.text = line.substr(b, line.size() - 1 - b);
+    return row;
+}
+
+SocialView parseSocial(const TownView& town) {
+    SocialView v;
+    v.road = parseRoad(town);
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = town.text.substr(start, nl - start);
+        const char* l = line.c_str();
+        char word[128] = {0};
+        int number = 0;
+        Point p;
+        if (std::sscanf(l, "scene: friend row %d at %f %f", &number, &p.x, &p.y) == 3) {
+            v.friendRows[number] = p;
+        } else if (std::sscanf(l, "scene: player menu %d %127s at %f %f", &number, word, &p.x, &p.y) == 4) {
+            v.menuEntries[word] = p;
+        } else if (std::sscanf(l, "scene: visit owner %d name", &v.owner) == 1) {
+            const std::size_t q = line.find('"');
+            if (q != std::string::npos) v.ownerName = line.substr(q + 1, line.size() - q - 2);
+        } else if (std::sscanf(l, "scene: water bdid %d at %f %f", &number, &p.x, &p.y) == 3) {
+            v.waterCans[number] = p;
+        } else if (std::sscanf(l, "scene: window pet %d at %f %f", &number, &p.x, &p.y) == 3) {
+            v.feedCards[number] = p;
+            if (line.ends_with(" chosen")) v.chosenPet = number;
+        } else if (std::sscanf(l, "scene: feed button at %f %f", &p.x, &p.y) == 2) {
+            v.feedButton = p;
+        } else if (std::sscanf(l, "scene: window close at %f %f", &p.x, &p.y) == 2) {
+            v.closeButton = p;
+        } else if (std::sscanf(l, "scene: chat box at %f %f", &p.x, &p.y) == 2) {
+            v.chatBox = p;
+            v.editing = line.ends_with(" editing");
+        } else if (std::sscanf(l, "scene: chat send at %f %f", &p.x, &p.y) == 2) {
+            v.chatSend = p;
+        } else if (std::sscanf(l, "scene: chat row %d name", &number) == 1) {
+            v.chatRows.push_back(quotedPair(line, "name"));
+        } else if (line.rfind("scene: chat ticker ", 0) == 0) {
+            v.tickers.push_back(quotedPair(line, "name"));
+        } else if (line.rfind("scene: town buildings ", 0) == 0) {
+            v.inTown = true;
+        }
+    }
+    return v;
+}
+
+bool untilSocial(Child& host, const std::function<bool(const SocialView&)>& done, SocialView& last) {
+    for (int i = 0; i < kReports; ++i) {
+        last = parseSocial(askScene(host));
+        if (done(last)) return true;
+    }
+    return false;
+}
+
+/** The point `find` gives once two reports in a row show it at the same place (windows slide in). */
+bool settledSocial(Child& host, const std::function<std::optional<Point>(const SocialView&)>& find, Point& out, SocialView& last) {
+    std::optional<Point> before;
+    return untilSocial(host, [&](const SocialView& v) {
+        const std::optional<Point> now = find(v);
+        const bool still = now && before && *now == *before;
+        before = now;
+        if (now) out = *now;
+        return still;
+    }, last);
+}
+
+bool tapUntilSocial(Child& host, const Point& at, const std::function<bool(const SocialView&)>& done, SocialView& last) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(at));
+        last = parseSocial(askScene(host));
+        if (done(last)) return true;
+    }
+    return false;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHomeAndChatUpToTheTicker) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    const std::string uid = "1001";
+    constexpr int kFriend = 1002;
+    const std::string friendUid = "1002";
+    constexpr int kYoungPet = 63;
+    constexpr int kField = 61;
+    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
+        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
+        for (const std::string& w : words) line += " " + w;
+        return awaitLine(server, line);
+    };
+    SocialView view;
+    Point at;
+    const auto hud = [](const std::string& name) {
+        return [name](const SocialView& v) { return pointOf(v.road.hud, name); };
+    };
+
+    // The friends button, the friend's row, the menu's visit entry: the friend's town.
+    ASSERT_TRUE(settledSocial(host, hud("friends"), at, view)) << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.road.hasClass("SnsMainUI"); }, view)) << view.road.town.text;
+    ASSERT_TRUE(settledSocial(host, [&](const SocialView& v) { return pointOf(v.friendRows, kFriend); }, at, view))
+        << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.menuEntries.count("TXT_VISIT_ISLAND") > 0; }, view))
+        << view.road.town.text;
+    ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return pointOf(v.menuEntries, "TXT_VISIT_ISLAND"); }, at, view))
+        << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [&](const SocialView& v) { return v.owner == kFriend; }, view)) << view.road.town.text;
+    EXPECT_EQ(view.ownerName, "Ash Willow");
+    EXPECT_TRUE(serverGot("326697", {uid, friendUid, "0"})) << server.output();
+    EXPECT_FALSE(contains(server.output(), "request 326915 ")) << "the login brought the friend list";
+
+    // The feed window: the young pet's card, then the feed button.
+    ASSERT_TRUE(settledSocial(host, hud("feed"), at, view)) << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.road.hasClass("HelpFeedUI"); }, view)) << view.road.town.text;
+    ASSERT_TRUE(settledSocial(host, [&](const SocialView& v) { return pointOf(v.feedCards, kYoungPet); }, at, view))
+        << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [&](const SocialView& v) { return v.chosenPet == kYoungPet; }, view)) << view.road.town.text;
+    ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return v.feedButton; }, at, view)) << view.road.town.text;
+    EXPECT_TRUE(tapUntilServer(host, server, at, "request 327439 body 16 words " + uid + " 0 " + friendUid + " 63"))
+        << server.output();
+    ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return v.closeButton; }, at, view)) << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return !v.road.hasClass("HelpFeedUI"); }, view))
+        << view.road.town.text;
+
+    // The field's watering can goes with its tap.
+    ASSERT_TRUE(settledSocial(host, [&](const SocialView& v) { return pointOf(v.waterCans, kField); }, at, view))
+        << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [&](const SocialView& v) { return v.waterCans.count(kField) == 0; }, view))
+        << view.road.town.text;
+    EXPECT_TRUE(serverGot("327444", {uid, "0", friendUid, std::to_string(kField)})) << server.output();
+
+    // Home: the login again on the first connection.
+    ASSERT_TRUE(settledSocial(host, hud("home"), at, view)) << view.road.town.text;
+    // Tapped only until the visited town goes: the town's map button stands where the home button stood.
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.owner == 0; }, view)) << view.road.town.text;
+    ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.inTown && v.road.hud.count("chat") > 0; }, view))
+        << view.road.town.text;
+    EXPECT_TRUE(view.road.layerShown("OperationLayer")) << view.road.town.text;
+    EXPECT_TRUE(awaitLine(host, "stage: town shown, ")) << host.output();
+    server.readAvailable();
+    EXPECT_EQ(occurrences(server.output(), "game connection 0 request 326401 "), 2u) << server.output();
+    EXPECT_FALSE(contains(server.output(), "game connection 1")) << server.output();
+    EXPECT_EQ(view.road.town.bars["gcoin"], 5000) << view.road.town.text;
+
+    // The chat: the room's three lines, "hello" typed and sent, the pushed line.
+    ASSERT_TRUE(settledSocial(host, hud("chat"), at, view)) << view.road.town.text;
+    // Tapped only until the window comes: a tap on the display's button while it slides in opens it again.
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.road.hasClass("ChatLayer"); }, view))
+        << view.road.town.text;
+    ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.chatRows.size() >= 3; }, view))
+        << view.road.town.text << (server.readAvailable(), server.output());
+    using Row = SocialView::Row;
+    EXPECT_EQ(view.chatRows, (std::vector<Row>{{"Ash Willow", "Good morning"},
+                                               {"Ash Willow", "Anyone for a battle?"},
+                                               {"Ash Willow", "The reeds grew tall"}}));
+    ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return v.chatBox; }, at, view)) << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.editing; }, view)) << view.road.town.text;
+    host.write("type hello\n");
+    ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return !v.editing; }, view)) << view.road.town.text;
+    ASSERT_TRUE(settledSocial(host, [](const SocialView& v) { return v.chatSend; }, at, view)) << view.road.town.text;
+    // From the send on, a ticker any report shows counts: the poll that brings it may come before the window closes.
+    std::vector<Row> tickersSeen;
+    const auto noting = [&](std::function<bool(const SocialView&)> done) {
+        return [&tickersSeen, done](const SocialView& v) {
+            tickersSeen.insert(tickersSeen.end(), v.tickers.begin(), v.tickers.end());
+            return done(v);
+        };
+    };
+    ASSERT_TRUE(tapUntilSocial(host, at, noting([](const SocialView& v) { return v.chatRows.size() >= 4; }), view))
+        << view.road.town.text;
+    ASSERT_TRUE(untilSocial(host, noting([](const SocialView& v) { return v.chatRows.size() >= 5; }), view)) << view.road.town.text;
+    EXPECT_EQ(view.chatRows.at(3), (Row{"Demo Keeper", "hello"}));
+    EXPECT_EQ(view.chatRows.at(4), (Row{"Ash Willow", "Welcome back"}));
+    EXPECT_TRUE(awaitLine(server, "request 783619 ")) << server.output();
+
+    // Closed, the next poll brings the friend's line as the ticker, which goes after its time.
+    ASSERT_TRUE(settledSocial(host, [&](const SocialView& v) {
+        tickersSeen.insert(tickersSeen.end(), v.tickers.begin(), v.tickers.end());
+        return v.closeButton;
+    }, at, view)) << view.road.town.text;
+    ASSERT_TRUE(tapUntilSocial(host, at, noting([](const SocialView& v) { return !v.road.hasClass("ChatLayer"); }), view))
+        << view.road.town.text;
+    ASSERT_TRUE(untilSocial(host, noting([&](const SocialView&) { return !tickersSeen.empty(); }), view)) << view.road.town.text;
+    EXPECT_EQ(tickersSeen.front(), (Row{"Ash Willow:", "My field needs water"}));
+    EXPECT_TRUE(awaitLine(server, "request 783621 ")) << server.output();
+    ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.tickers.empty(); }, view)) << view.road.town.text;
+
+    quitWithoutMissingFiles(host, server);
+    for (const char* bad : {"ERROR", "runtime error", "no edit box is being edited"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+}
+
 }  // namespace

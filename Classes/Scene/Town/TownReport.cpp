@@ -9,6 +9,22 @@
 #include "Features/Building/PetLoveCell.h"
 #include "Features/Fusion/FousionSelect.h"
 #include "Features/Fusion/SelectPet.h"
+#include "Features/Social/ChatClewFont.h"
+#include "Features/Social/ChatData.h"
+#include "Features/Social/ChatLayer.h"
+#include "Features/Social/FriendCell.h"
+#include "Features/Social/HelpFeedUI.h"
+#include "Features/Social/SnsFriendUI.h"
+#include "Features/Social/SnsMainUI.h"
+#include "Features/Social/VisitPullMenu.h"
+#include "Features/Social/VisitScene.h"
+#include "Features/Social/VisitUI.h"
+#include "Model/FriendManager.h"
+#include "UI/ButtonWithRes.h"
+#include "UI/GreySprite.h"
+#include "UI/MenuList.h"
+#include "UI/ScrollViewPet.h"
+#include "engine/text/EditBox.h"
 #include "Guide/NoviceChoicePanel.h"
 #include "Guide/NoviceGuideCG.h"
 #include "Model/NoviceScriptManager.h"
@@ -185,6 +201,35 @@ void describeHatch(const engine::Scene& scene, std::string& out) {
     if (hatch->getCard() != nullptr) out += "scene: hatch card\n";
 }
 
+// The help-feed window's cards: "window pet <upid> at <x> <y>" (" chosen" added for the chosen
+// one), in the candidates' order, and its "feed button at <x> <y>".
+void describeFeed(const HelpFeedUI& window, std::string& out) {
+    const ScrollViewPet* row = window.getPetRow();
+    const engine::Node* cards = row != nullptr ? row->getContainer() : nullptr;
+    const auto& pets = window.getCandidates();
+    for (std::size_t i = 0; cards != nullptr && i < pets.size(); ++i) {
+        const engine::Node* card = cards->getChildByTag(static_cast<int>(i));
+        if (card != nullptr && shown(card)) {
+            out += "scene: window pet " + std::to_string(pets[i]->getUpid()) + " at " + point(middleOnScreen(card)) +
+                   (pets[i] == window.getChosenPet() ? " chosen" : "") + "\n";
+        }
+    }
+    if (const ButtonWithResTopright* feed = window.getFeedButton(); feed != nullptr && shown(feed)) {
+        out += "scene: feed button at " + point(middleOnScreen(feed)) + "\n";
+    }
+}
+
+void describeWindows(std::string& out) {
+    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        if (window == nullptr) continue;
+        out += "scene: window " + className(*window) + " name \"" + window->getName() + "\" tag " +
+               std::to_string(window->getTag()) + "\n";
+        buttonsBelow(window, out);
+        describeCards(*window, out);
+        if (const auto* feed = dynamic_cast<const HelpFeedUI*>(window)) describeFeed(*feed, out);
+    }
+}
+
 void describeTown(OperationScene& scene, std::string& out) {
     OperationLayer* town = scene.getOperationLayer();
     if (town == nullptr) return;
@@ -218,13 +263,7 @@ void describeTown(OperationScene& scene, std::string& out) {
             out += "scene: menu button " + std::to_string(button->getTag()) + " at " + point(middleOnScreen(button)) + "\n";
         }
     }
-    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
-        if (window == nullptr) continue;
-        out += "scene: window " + className(*window) + " name \"" + window->getName() + "\" tag " +
-               std::to_string(window->getTag()) + "\n";
-        buttonsBelow(window, out);
-        describeCards(*window, out);
-    }
+    describeWindows(out);
     describeHatch(scene, out);
 }
 
@@ -314,6 +353,8 @@ void describeRoad(OperationScene& scene, std::string& out) {
     if (const OperationUILayer* hud = scene.getUILayer()) {
         hudButton("map", hud->getMapButton(), out);
         hudButton("task", hud->getTaskButton(), out);
+        hudButton("friends", hud->getFriendButton(), out);
+        hudButton("chat", hud->getChatButton(), out);
     }
     if (const WorldLayer* map = scene.getWorldLayer()) describeMap(*map, out);
     for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
@@ -329,6 +370,121 @@ void describeRoad(OperationScene& scene, std::string& out) {
         }
     }
     describeBattle(scene, out);
+}
+
+// --- the social side: the friends tab and its player menu, the visited town, the chat ----------
+
+// The text keys whose text is `text`: a script finds a control by its key, not its language's word.
+std::set<std::string> keysOfText(const std::string& text) {
+    std::set<std::string> keys;
+    const rapidjson::Value& texts = ScDataManager::getInstance()->getTextSC();
+    if (text.empty() || !texts.IsObject()) return keys;
+    for (const auto& member : texts.GetObject()) {
+        if (member.value.IsString() && text == member.value.GetString()) keys.insert(member.name.GetString());
+    }
+    return keys;
+}
+
+// "friend row <uid> at <x> <y>" per friend row in sight, and the open player menu's entries as
+// "player menu <index> <key> at <x> <y>" (once per text key of the entry's words).
+void describeFriends(std::string& out) {
+    const SnsMainUI* social = SnsMainUI::instance;
+    const auto* tab = social != nullptr ? dynamic_cast<const SnsFriendUI*>(social->getTabNode()) : nullptr;
+    if (tab == nullptr || !shown(tab)) return;
+    if (TableViewPet* table = tab->getTable()) {
+        for (engine::TableViewCell* cell : table->getCellsUsed()) {
+            const auto* row = dynamic_cast<const FriendCell*>(cell->getChildByName(SnsFriendUI::kRowName));
+            if (row == nullptr || row->getFriend() == nullptr || row->getFriendPanel() == nullptr || !shown(row->getFriendPanel())) continue;
+            out += "scene: friend row " + std::to_string(row->getFriend()->getFuid()) + " at " +
+                   point(middleOnScreen(row->getFriendPanel())) + "\n";
+        }
+    }
+    const VisitPullMenu* menu = tab->getMenu();
+    const MenuList* list = menu != nullptr ? menu->getList() : nullptr;
+    if (list == nullptr || !shown(list)) return;
+    for (std::size_t i = 0; i < list->getLabels().size(); ++i) {
+        const engine::Node* entry = list->getMenuListFotIndex(static_cast<int>(i));
+        if (entry == nullptr) continue;
+        for (const std::string& key : keysOfText(list->getLabels()[i]->getString())) {
+            out += "scene: player menu " + std::to_string(i) + " " + key + " at " + point(middleOnScreen(entry)) + "\n";
+        }
+    }
+}
+
+const engine::Node* namedBelow(const engine::Node* node, const std::string& name) {
+    if (node == nullptr) return nullptr;
+    if (node->getName() == name) return node;
+    for (const engine::Node* child : node->getChildren()) {
+        if (const engine::Node* found = namedBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The chat ticker on a display: "chat ticker name "<name>" text "<text>"".
+void describeTicker(const engine::Node* display, std::string& out) {
+    if (display == nullptr) return;
+    for (const engine::Node* child : display->getChildren()) {
+        if (child->getName() != ChatClewFont::kTickerName) continue;
+        const engine::Node* content = namedBelow(child, ChatClewFont::kContentName);
+        const auto* name = content != nullptr ? dynamic_cast<const engine::Label*>(namedBelow(content, "name")) : nullptr;
+        const auto* text = content != nullptr ? dynamic_cast<const engine::Label*>(namedBelow(content, "text")) : nullptr;
+        out += "scene: chat ticker name \"" + (name != nullptr ? name->getString() : std::string()) + "\" text \"" +
+               (text != nullptr ? text->getString() : std::string()) + "\"\n";
+    }
+}
+
+// The open chat window: "chat box at <x> <y>" (a point whose tap starts the editing: the send
+// button lies over the box's middle), " editing" added while it edits, "chat send at <x> <y>" and
+// one "chat row <i> name "<name>" text "<text>"" per line shown.
+void describeChat(std::string& out) {
+    const auto* chat = dynamic_cast<const ChatLayer*>(WindowManager::getInstance()->getWindowByName(ChatLayer::kName));
+    if (chat == nullptr || !shown(chat)) return;
+    if (const engine::EditBox* box = chat->getInputBox(); box != nullptr && shown(box)) {
+        const engine::Size size = box->getContentSize();
+        out += "scene: chat box at " + point(box->convertToWorldSpace(engine::Vec2(size.width / 4, size.height / 2))) +
+               (box->isEditing() ? " editing" : "") + "\n";
+    }
+    if (const ButtonNormal* send = chat->getSendButton(); send != nullptr && shown(send)) {
+        out += "scene: chat send at " + point(middleOnScreen(send)) + "\n";
+    }
+    const auto& rows = chat->getRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += "scene: chat row " + std::to_string(i) + " name \"" + rows[i]->getUsername() + "\" text \"" +
+               rows[i]->getChattext() + "\"\n";
+    }
+}
+
+// The visited town: "visit owner <uid> name "<name>"", its buildings, its display's buttons as
+// "hud button feed|home|chat at <x> <y>", each field's watering can as "water bdid <b> at <x> <y>",
+// and the windows open over it.
+void describeVisit(engine::Scene& scene, std::string& out) {
+    const VisitScene* visit = nullptr;
+    for (const engine::Node* child : scene.getChildren()) {
+        if ((visit = dynamic_cast<const VisitScene*>(child)) != nullptr) break;
+    }
+    if (visit == nullptr || visitAccount == nullptr) return;
+    out += "scene: visit owner " + std::to_string(visitAccount->getUid()) + " name \"" + visitAccount->getUsername() + "\"\n";
+    for (BuildDisplayObject* building : visit->getBuildArr()) {
+        const BuildSprite* sprite = building->getBuildSprite();
+        const engine::Node* map = sprite != nullptr ? sprite->getParent() : nullptr;
+        if (map == nullptr) continue;
+        out += "scene: building bdid " + std::to_string(building->getBuildDisBdid()) + " at " +
+               point(map->convertToWorldSpace(sprite->getPosition())) + "\n";
+        if (const GreySprite* can = sprite->getWaterSprite(); can != nullptr && shown(can)) {
+            out += "scene: water bdid " + std::to_string(building->getBuildDisBdid()) + " at " + point(middleOnScreen(can)) +
+                   (can->isGray() ? " grey" : "") + "\n";
+        }
+    }
+    if (const VisitUI* display = visit->getVisitUI()) {
+        hudButton("feed", display->getFeedingButton(), out);
+        hudButton("home", display->getHomeButton(), out);
+        hudButton("chat", display->getChatButton(), out);
+        describeTicker(display, out);
+    }
+    describeWindows(out);
+    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        if (window != nullptr) captionsBelow(window, out);
+    }
 }
 
 // The intro cartoon's page, the choice panel's cards and OK button, and the tutorial's stage and step.
@@ -363,7 +519,13 @@ namespace TownReport {
 void install() {
     engine::setSceneReporter([](engine::Scene* scene, std::string& out) {
         if (auto* town = dynamic_cast<OperationScene*>(scene)) describeTown(*town, out);
-        if (auto* town = dynamic_cast<OperationScene*>(scene)) describeRoad(*town, out);
+        if (auto* town = dynamic_cast<OperationScene*>(scene)) {
+            describeRoad(*town, out);
+            describeTicker(town->getUILayer(), out);
+        }
+        if (scene != nullptr) describeVisit(*scene, out);
+        describeFriends(out);
+        describeChat(out);
         if (scene != nullptr) describeTutorial(*scene, out);
     });
 }

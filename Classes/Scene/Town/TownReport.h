@@ -17,8 +17,8 @@ namespace TownReport {
  * house's lists), the love house's partner forms as "window form <piid> at <x> <y>" and its partner
  * list's rows as "partner row pet <upid> at <x> <y>" or "partner row friend <name> at <x> <y>"; the
  * hatching layer's egg as "hatch egg at <x> <y>" and "hatch card" once the new pet's card shows.
- * Beyond the town it adds: "hud button map|task at <x> <y>" for the display's shown map
- * and task buttons; while the world map shows, "map island <tag> at <x> <y>" and "map cloud <tag>
+ * Beyond the town it adds: "hud button map|task|friends|chat at <x> <y>" for the display's shown map,
+ * task, friends and chat buttons; while the world map shows, "map island <tag> at <x> <y>" and "map cloud <tag>
  * at <x> <y>" per shown island and cloud (a cloud's point is the middle of its outline, where a tap
  * opens its chapter) and "map gift <cpid> at <x> <y>" for a cloud's gift box (" opened" added once
  * tapped); "caption <key> at <x> <y> text "<text>"" for each shown captioned button in an open
@@ -28,7 +28,16 @@ namespace TownReport {
  * on|off". Any scene also gets, when shown, the intro cartoon as "cartoon page <p> waiting|playing",
  * a choice panel's cards as "choice card <i> id <people or species id> at <x> <y>" (" selected"
  * added for a chosen one) and "choice ok at <x> <y>", and, for an account in the tutorial,
- * "tutorial stage <s> step <current step id, 0 for none>". Main thread.
+ * "tutorial stage <s> step <current step id, 0 for none>". The social side adds, when shown: the
+ * friends tab's rows as "friend row <uid> at <x> <y>" and the player menu's entries as "player menu
+ * <index> <text key> at <x> <y>"; in a visited town "visit owner <uid> name "<name>"", "building bdid
+ * <b> at <x> <y>" per building, "water bdid <b> at <x> <y>" per field's watering can (" grey" added
+ * when it may not be used), "hud button feed|home|chat at <x> <y>" and its open windows as in the
+ * town; the help-feed window's cards as "window pet <upid> at <x> <y>" (" chosen" added) and its
+ * "feed button at <x> <y>"; the chat window's "chat box at <x> <y>" (a point whose tap starts the
+ * editing; " editing" added while it edits), "chat send at <x> <y>" and one "chat row <i> name
+ * "<name>" text "<text>"" per line; a display's chat ticker as "chat ticker name "<name>" text
+ * "<text>"". Main thread.
  */
 void install();
 

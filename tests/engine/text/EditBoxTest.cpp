@@ -106,5 +106,32 @@ TEST_F(EditBoxTest, TypingIsCutToMaxLengthInCodePointsAndEndingTellsInOrder) {
     EXPECT_EQ(box->getText(), "no limit at all now");
 }
 
+TEST_F(EditBoxTest, TheEditingBoxIsTheOneWhoseEditingBeganUntilItEndsOrTheBoxGoes) {
+    box->setDelegate(nullptr);
+    EXPECT_EQ(EditBox::editingBox(), nullptr);
+    box->beginEditing();
+    EXPECT_EQ(EditBox::editingBox(), box);
+
+    // A second box taking over, then ending: the first one's end no longer clears it.
+    EditBox* other = EditBox::create(Size(100, 40), nullptr);
+    scene->addChild(other);
+    other->beginEditing();
+    EXPECT_EQ(EditBox::editingBox(), other);
+    box->endEditing();
+    EXPECT_EQ(EditBox::editingBox(), other);
+    other->endEditing();
+    EXPECT_EQ(EditBox::editingBox(), nullptr);
+
+    // A disabled box neither begins nor ends; a box that goes while editing leaves none behind.
+    other->setEnabled(false);
+    other->beginEditing();
+    EXPECT_EQ(EditBox::editingBox(), nullptr);
+    other->setEnabled(true);
+    other->beginEditing();
+    other->removeFromParent();
+    frames().step();
+    EXPECT_EQ(EditBox::editingBox(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::test
