@@ -19,4 +19,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MypetInfoCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangeUserNameDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoSelect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetsayLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetsayCell.cpp
 )
