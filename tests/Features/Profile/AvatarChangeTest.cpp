@@ -50,6 +50,19 @@ protected:
         std::string picked = path;
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ImagePickerEvent", picked.data());
     }
+    /** The upload waiting for its answer (the avatar sprites may have lookups of their own pending). */
+    static std::vector<std::size_t> pendingUploads() {
+        std::vector<std::size_t> out;
+        for (std::size_t i : engine::test::fakeHttp().pending()) {
+            if (engine::test::fakeHttp().requests()[i].url.rfind("http://up.example/", 0) == 0) out.push_back(i);
+        }
+        return out;
+    }
+    static std::size_t uploadsSent() {
+        std::size_t n = 0;
+        for (const auto& r : engine::test::fakeHttp().requests()) n += r.url.rfind("http://up.example/", 0) == 0 ? 1 : 0;
+        return n;
+    }
     static std::string uploadAddress() { return "http://up.example/photo?u=555&k=" + ScDataManager::getInstance()->getSession(); }
 };
 
@@ -85,7 +98,8 @@ TEST_F(AvatarChangeTest, ANewGenderAloneSendsTheUnchangedAvatarAndMarksOnlyTheGe
     EXPECT_EQ(posted.objects, std::vector<engine::Ref*>{window});
     EXPECT_TRUE(window->isGenderChanged());
     EXPECT_FALSE(window->isPhotoChanged());
-    EXPECT_FALSE(isOpen(PetInfoChange::kName));
+    EXPECT_TRUE(window->getIsClosing());
+    EXPECT_EQ(window->getParent(), nullptr);
     EXPECT_EQ(myAccount->getGender(), 2);
     EXPECT_EQ(bodiesAt(server, 326712, 1), std::vector<std::vector<uint8_t>>{body({7, 2})});
     window->release();
@@ -177,8 +191,9 @@ TEST_F(AvatarChangeTest, APickedPhotoGoesOutAsOneMultipartPostUnderTheWaitOverla
     EXPECT_EQ(picker->getTextPhotoPicker(), "Library");
     EXPECT_EQ(picker->getTextCancel(), "Cancel");
     frames().step();
-    const auto& sent = engine::test::fakeHttp().requests();
-    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<std::size_t> waiting = pendingUploads();
+    ASSERT_EQ(waiting.size(), 1u);
+    const auto sent = std::vector<engine::FakeHttpTransport::Recorded>{engine::test::fakeHttp().requests()[waiting[0]]};
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(sent[0].url, uploadAddress());
     ASSERT_EQ(sent[0].form.size(), 2u);
@@ -219,7 +234,7 @@ TEST_F(AvatarChangeTest, UploadAnswers) {
         ASSERT_NE(window, nullptr);
         pickPhoto(window, "/tmp/p.jpg");
         frames().step();
-        const std::vector<std::size_t> waiting = engine::test::fakeHttp().pending();
+        const std::vector<std::size_t> waiting = pendingUploads();
         ASSERT_EQ(waiting.size(), 1u);
         engine::test::fakeHttp().complete(waiting[0], 200, c.body);
         settleHttp();
@@ -244,7 +259,7 @@ TEST_F(AvatarChangeTest, AWindowClosedBeforeTheAnswerHearsNothing) {
     ASSERT_NE(window, nullptr);
     pickPhoto(window, "/tmp/p.jpg");
     frames().step();
-    const std::vector<std::size_t> waiting = engine::test::fakeHttp().pending();
+    const std::vector<std::size_t> waiting = pendingUploads();
     ASSERT_EQ(waiting.size(), 1u);
     LoadTouchDevour::getInstace()->deleteLoad();
     window->removeWindowFromParent();
@@ -257,7 +272,7 @@ TEST_F(AvatarChangeTest, AWindowClosedBeforeTheAnswerHearsNothing) {
     std::string late = "/tmp/late.jpg";
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ImagePickerEvent", late.data());
     frames().step();
-    EXPECT_EQ(engine::test::fakeHttp().requests().size(), 1u);
+    EXPECT_EQ(uploadsSent(), 1u);
 }
 
 }  // namespace

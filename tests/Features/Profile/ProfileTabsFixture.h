@@ -5,6 +5,7 @@
 
 #include "App/HttpRequestManager.h"
 #include "App/PhotoPicker.h"
+#include "Model/GameFunctionManager.h"
 #include "UI/LoadTouchDevour.h"
 #include "engine/notification/NotificationCenter.h"
 #include "support/fakes/HttpFakes.h"
