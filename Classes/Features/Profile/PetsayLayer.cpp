@@ -25,11 +25,14 @@ bool PetsayLayer::initWithlayer() {
     SayInfoManager* says = myAccount != nullptr ? myAccount->getPSayInfoManager() : nullptr;
     if (says != nullptr) _lines = says->getUserSayInfoVector();
     if (_lines.empty()) return true;
-    _list = TableViewPet::create(this, engine::Size(s(740), s(500)), ScrollViewPet::kDirectionVertical);
+    // The order is set before the rows are first made, so no row is made twice (a refill
+    // hides the row's price).
+    _list = TableViewPet::create(nullptr, engine::Size(s(740), s(500)), ScrollViewPet::kDirectionVertical);
     if (_list == nullptr) return false;
+    _list->setVerticalFillOrder(TableViewPet::kFillTopDown);
+    _list->setDataSource(this);
     _list->setTableDelegate(this);
     _list->setPosition(s(150), s(120));
-    _list->setVerticalFillOrder(TableViewPet::kFillTopDown);
     addChild(_list, 10);
     _list->reloadData();
     return true;
