@@ -23,4 +23,5 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoSelect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetsayLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetsayCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoAccount.cpp
 )
