@@ -114,7 +114,6 @@ PetInfoAccount::~PetInfoAccount() {
     FacebookMgr::GetInstance()->DelObserver(this);
     HttpRequestManager::getInstance()->removeHttpRequest(this);
     engine::platform::NDKHelper::RemoveSelectorsInGroup(JavaBridge::kGroupPetInfoAccount);
-    if (_dialog != nullptr) _dialog->release();
 }
 
 bool PetInfoAccount::initWithSay() {
@@ -315,14 +314,23 @@ void PetInfoAccount::clearTab() { removeAllChildrenWithCleanup(true); }
 // --- dialogs ----------------------------------------------------------------------------
 
 void PetInfoAccount::setDialog(CommonDialog* dialog) {
-    if (dialog != nullptr) dialog->retain();
-    if (_dialog != nullptr) _dialog->release();
     _dialog = dialog;
+    if (dialog == nullptr) return;
+    // A dialog closed by any way is forgotten; one closed by the player must not be used again.
+    std::weak_ptr<int> alive = _alive;
+    dialog->closeCallBack = [alive, this](BaseWindow* closing) {
+        if (!alive.expired() && _dialog == closing) _dialog = nullptr;
+    };
+}
+
+CommonDialog* PetInfoAccount::getDialog() const {
+    // The window list holds a window until it is destroyed: a listed dialog is alive.
+    return _dialog != nullptr && WindowManager::getInstance()->getWindowIndexBy(_dialog) >= 0 ? _dialog : nullptr;
 }
 
 void PetInfoAccount::closeDialog() {
-    if (_dialog != nullptr) _dialog->removeWindowFromParent();
-    setDialog(nullptr);
+    if (CommonDialog* open = getDialog()) open->removeWindowFromParent();
+    _dialog = nullptr;
 }
 
 // --- the social login and the binding ---------------------------------------------------------
@@ -377,8 +385,8 @@ void PetInfoAccount::bind() {
 }
 
 void PetInfoAccount::recBind(const std::string& body) {
-    if (_dialog != nullptr) {
-        if (engine::Node* spinner = _dialog->getContent()->getChildByName(kSpinnerName)) spinner->removeFromParent();
+    if (CommonDialog* wait = getDialog()) {
+        if (engine::Node* spinner = wait->getContent()->getChildByName(kSpinnerName)) spinner->removeFromParent();
     }
     if (body.empty()) {
         clearTab();
@@ -413,9 +421,9 @@ void PetInfoAccount::recBind(const std::string& body) {
         initHaveBlindWindow(username, social->getMyselfUserId(), social->IsLogin() ? "TXT_BASE_LOGOUT" : "TXT_BASE_LOGIN");
         initleftFaceBook();
         initrightNoticeBtn();
-        if (_dialog != nullptr) {
-            if (BaseButton* button = _dialog->getLeftButton()) button->setVisible(true);
-            if (engine::Label* shown = _dialog->getTextLabel()) shown->setString(text("TXT_BINDING_FACEBOOK_OK_TIPS"));
+        if (CommonDialog* wait = getDialog()) {
+            if (BaseButton* button = wait->getLeftButton()) button->setVisible(true);
+            if (engine::Label* shown = wait->getTextLabel()) shown->setString(text("TXT_BINDING_FACEBOOK_OK_TIPS"));
         }
     } else if (_bindState == 2) {
         clearTab();
@@ -462,14 +470,15 @@ void PetInfoAccount::recBind(const std::string& body) {
 // --- switching over -------------------------------------------------------------------------
 
 void PetInfoAccount::showWarningButtons(bool shown) {
-    if (_dialog == nullptr) return;
-    if (BaseButton* left = _dialog->getLeftButton()) left->setVisible(shown);
-    if (BaseButton* right = _dialog->getRightButton()) right->setVisible(shown);
-    engine::Node* content = _dialog->getContent();
+    CommonDialog* warning = getDialog();
+    if (warning == nullptr) return;
+    if (BaseButton* left = warning->getLeftButton()) left->setVisible(shown);
+    if (BaseButton* right = warning->getRightButton()) right->setVisible(shown);
+    engine::Node* content = warning->getContent();
     if (shown) {
         if (engine::Node* spinner = content->getChildByName(kSpinnerName)) spinner->removeFromParent();
     } else if (content->getChildByName(kSpinnerName) == nullptr) {
-        const float y = _dialog->getRightButton() != nullptr ? _dialog->getRightButton()->getPositionY() : 0.f;
+        const float y = warning->getRightButton() != nullptr ? warning->getRightButton()->getPositionY() : 0.f;
         if (LoadingSprite* spinner =
                 LoadingSprite::createLoading(static_cast<int>(s(40)), engine::Vec2(content->getContentSize().width / 2, y))) {
             spinner->setName(kSpinnerName);

@@ -64,7 +64,8 @@ public:
     /** The social avatar's address, the id percent-encoded. */
     static std::string avatarAddress(const std::string& id);
 
-    CommonDialog* getDialog() const { return _dialog; }
+    /** The dialog the tab has open, or null once it closed. */
+    CommonDialog* getDialog() const;
     int getBindState() const { return _bindState; }
     int getBoundAtOpen() const { return _boundAtOpen; }
 
@@ -88,7 +89,7 @@ private:
     void closeDialog();
     void showWarningButtons(bool shown);
 
-    CommonDialog* _dialog = nullptr;  // retained while known
+    CommonDialog* _dialog = nullptr;  // not owned; forgotten when it closes
     int _bindState = -1;
     int _boundAtOpen = -1;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with the tab
