@@ -63,7 +63,7 @@ protected:
         for (const auto& r : engine::test::fakeHttp().requests()) n += r.url.rfind("http://up.example/", 0) == 0 ? 1 : 0;
         return n;
     }
-    static std::string uploadAddress() { return "http://up.example/photo?u=555&k=" + ScDataManager::getInstance()->getSession(); }
+    static std::string uploadAddress() { return "http://up.example/photo?u=555&k=se55ion"; }
 };
 
 TEST_F(AvatarChangeTest, SavingWithoutAChangeClosesTheWindowWithNothingSent) {
@@ -180,6 +180,7 @@ TEST_F(AvatarChangeTest, ALockedUploadToastsItsTargetAndWithoutARecordNothingHap
 }
 
 TEST_F(AvatarChangeTest, APickedPhotoGoesOutAsOneMultipartPostUnderTheWaitOverlay) {
+    ScDataManager::getInstance()->setSession("se55ion");
     PetInfoChange* window = open();
     ASSERT_NE(window, nullptr);
     engine::test::fakeHttp().whenPrefix("http://up.example/").hold();
