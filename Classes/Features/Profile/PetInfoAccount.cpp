@@ -298,7 +298,10 @@ long long PetInfoAccount::avatarNumber(const std::string& id) {
 }
 
 std::string PetInfoAccount::avatarAddress(const std::string& id) {
-    std::string address = ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_CHANNEL_FACEBOOK_PHOTO_URL");
+    const char* key = "GLOBAL_CHANNEL_FACEBOOK_PHOTO_URL";
+    std::string address = ScDataManager::getInstance()->getGlobalValueByKey(key);
+    // Without the template (the keeper answers with the key) the avatar asks the lookup service.
+    if (address == key) return std::string();
     // The id comes from outside: escaped, it cannot add parameters or path parts to the address.
     std::string escaped;
     if (char* e = curl_easy_escape(nullptr, id.c_str(), static_cast<int>(id.size()))) {

@@ -211,6 +211,9 @@ TEST_F(AccountTabTest, TheQueryAnswerChoosesTheView) {
 }
 
 TEST_F(AccountTabTest, TheSocialIdGivesTheAvatarNumberAndGoesEncodedIntoTheAddress) {
+    EXPECT_EQ(PetInfoAccount::avatarAddress("5"), "") << "no template: the avatar is looked up, not downloaded";
+    globals(R"("GLOBAL_USER_DEFAULT_PHOTO":"[0]","GLOBAL_CHANNEL_FACEBOOK_PHOTO_URL":"http://pic.example/<$1>/p.jpg")");
+    ScDataManager::getInstance()->reLoadALLSC();
     const struct {
         const char* id;
         long long number;

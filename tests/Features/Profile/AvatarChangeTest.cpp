@@ -72,13 +72,15 @@ TEST_F(AvatarChangeTest, SavingWithoutAChangeClosesTheWindowWithNothingSent) {
     Posted posted("info_change_photo");
     PetInfoChange* window = open();
     ASSERT_NE(window, nullptr);
+    window->retain();
     EXPECT_EQ(window->getGenderButton(PetInfoChange::kFemaleTag)->getColor(), Color3B(126, 210, 34));
     EXPECT_EQ(window->getGenderButton(PetInfoChange::kMaleTag)->getColor(), Color3B(90, 170, 197));
     tap(window->getSaveButton());
-    EXPECT_FALSE(isOpen(PetInfoChange::kName));
+    EXPECT_EQ(window->getParent(), nullptr) << "closed";
     EXPECT_TRUE(posted.objects.empty());
     EXPECT_FALSE(window->isPhotoChanged());
     EXPECT_FALSE(window->isGenderChanged());
+    window->release();
     frames().runFor(0.5);
     EXPECT_TRUE(server.received(326712).empty());
 }

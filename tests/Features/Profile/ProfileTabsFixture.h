@@ -61,18 +61,26 @@ protected:
         PhotoPicker::destroyInstance();
     }
     void TearDown() override {
+        // Avatar downloads still waiting hold their jobs alive: failing them lets the jobs end.
+        for (int round = 0; round < 5 && !engine::test::fakeHttp().pending().empty(); ++round) {
+            for (std::size_t i : engine::test::fakeHttp().pending()) engine::test::fakeHttp().failPending(i);
+            frames().runFor(0.2);
+        }
         LoadTouchDevour::getInstace()->deleteLoad();
         PhotoPicker::destroyInstance();
         OwnProfileTest::TearDown();
     }
-    /** The globals of the own-profile fixture plus `more` (members of the JSON object). */
+    /**
+     * The globals of the own-profile fixture plus `more` (members of the JSON object). Without a
+     * social avatar address the avatars ask the lookup service (the scripted transport) rather
+     * than download a picture.
+     */
     void globals(const std::string& more) {
         fixtures().json("res/sc/globals.sc",
                         std::string(R"({"s_globals":{"GLOBAL_CHICKEN_ADDMODE":300,"GLOBAL_DAILY_RECEIVE_CHICKEN":3600,
                             "GLOBAL_CHANGE_USER_NICKNAME_ITEM":"3300","GLOBAL_PHOTO_UPLOAD_QUALITY":"80",
                             "GLOBAL_PHOTO_UPLOAD_WH":"320","GLOBAL_PHOTO_UPLOAD_URL":")") + kUploadUrl +
-                            R"(","GLOBAL_USER_ACCOUNT_URL":")" + kAccountUrl +
-                            R"(","GLOBAL_CHANNEL_FACEBOOK_PHOTO_URL":"http://pic.example/<$1>/p.jpg")" +
+                            R"(","GLOBAL_USER_ACCOUNT_URL":")" + kAccountUrl + R"(")" +
                             (more.empty() ? "" : "," + more) + "}}");
     }
     static ZQUserGameFunction* uploadFunction() {
