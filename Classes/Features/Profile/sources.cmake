@@ -22,4 +22,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetPartnerInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartnerPet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartnerPetInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoSelect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetsayLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetsayCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetInfoAccount.cpp
 )
