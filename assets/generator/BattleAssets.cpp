@@ -201,7 +201,6 @@ void art(Writer& w) {
                          {"battle_result_title_back_left.png", 40, 60},
                          {"battle_result_title_back_center.png", 8, 60},
                          {"icon_arrow_level_up.png", 40, 20},
-                         {"icon_rank_rise.png", 24, 24},
                          // The quality badge of the tamed pet's card (qualities 1, 1, 1).
                          {"icon_quality_back_3-4.png", 36, 26},
                          // The taming window's cards, stars and item tiles.
