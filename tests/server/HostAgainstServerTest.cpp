@@ -650,6 +650,9 @@ struct RoadView {
     std::string tame;                              // "on", "off", or "" without the switch
     Point tameAt;
     std::map<std::string, BattleButton> battle;    // "speed", "auto"
+    std::map<int, Caption> tasks;                  // the task window's row buttons, by task id
+    std::map<int, Point> kingdomRows;              // the kingdom list's rows, by index
+    std::optional<Point> resultButton;             // a battle result panel's button
 
     bool hasClass(const std::string& name) const {
         return std::find(windowClasses.begin(), windowClasses.end(), name) != windowClasses.end();
@@ -698,6 +701,12 @@ RoadView parseRoad(const TownView& town) {
                 std::sscanf(tame, " tame %7s at %f %f", state, &v.tameAt.x, &v.tameAt.y) == 3) {
                 v.tame = state;
             }
+        } else if (std::sscanf(l, "scene: task %d button at %f %f", &number, &p.x, &p.y) == 3) {
+            v.tasks[number] = RoadView::Caption{p, line.ends_with(" grey")};
+        } else if (std::sscanf(l, "scene: kingdom row %d at %f %f", &number, &p.x, &p.y) == 3) {
+            v.kingdomRows[number] = p;
+        } else if (std::sscanf(l, "scene: battle result button at %f %f", &p.x, &p.y) == 2) {
+            v.resultButton = p;
         } else if (std::sscanf(l, "scene: battle %15s at %f %f label \"%63[^\"]\"", word, &p.x, &p.y, label) == 4) {
             v.battle[word] = RoadView::BattleButton{p, label, line.ends_with(" on")};
         }
@@ -870,7 +879,11 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     // The task window's daily row collects the kingdom adventure.
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "task"); }, at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("PetTaskWindow"); }, view)) << view.town.text;
-    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_RECEIVE1"), at, view)) << view.town.text;
+    // Every row's button reads "Receive": the kingdom adventure's row is found by its task.
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) {
+        const auto row = v.tasks.find(std::stoi(task));
+        return row != v.tasks.end() && !row->second.grey ? std::optional<Point>(row->second.at) : std::nullopt;
+    }, at, view)) << view.town.text;
     // Its request changes nothing the report shows until the server tells the task's new state.
     EXPECT_TRUE(tapUntilServer(host, *server, at, "request 326714 body 8 words " + uid + " " + task)) << server->output();
 
@@ -883,6 +896,125 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     server->signal(SIGTERM);
     server->readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(server->wait(), 0);
+}
+
+/** The first shown, not greyed button with that caption key, as `settledAt` takes it. */
+std::function<std::optional<Point>(const RoadView&)> captionOf(const std::string& key) {
+    return [key](const RoadView& v) { return v.caption(key) ? std::optional<Point>(*v.caption(key)) : std::nullopt; };
+}
+
+/** Whether the report shows an open window of that class with that tag. */
+bool windowShown(const RoadView& v, const std::string& windowClass, int tag) {
+    std::size_t from = 0;
+    for (std::size_t at; (at = v.town.text.find("scene: window " + windowClass + " name ", from)) != std::string::npos; from = at + 1) {
+        const std::string line = v.town.text.substr(at, v.town.text.find('\n', at) - at);
+        if (line.ends_with(" tag " + std::to_string(tag))) return true;
+    }
+    return false;
+}
+
+/** Quits the host, which printed no line of a missing file or of an error, and stops the server. */
+void quitWithoutErrors(Child& host, Child& server) {
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "error",
+                            "ERROR", "json"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    server.signal(SIGTERM);
+    server.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server.wait(), 0);
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsland) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account, the open kingdom (the list's first row) and the kingdoms' island.
+    const std::string uid = "1001";
+    const std::string guid = "501";
+    constexpr int kKingdomsIsland = 20000;
+    constexpr int kNoKingdomTag = 201;
+    constexpr int kKingdomTag = 612;
+    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
+        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
+        for (const std::string& w : words) line += " " + w;
+        return awaitLine(server, line);
+    };
+    RoadView view;
+    Point at;
+
+    // The map button, then the kingdoms' island: the no-kingdom window.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.islands.count(kKingdomsIsland) > 0; }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.islands, kKingdomsIsland); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return windowShown(v, "GuildMainUi", kNoKingdomTag); }, view))
+        << view.town.text;
+
+    // Its join button lists the kingdoms; the open kingdom's row opens its preview.
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_JOIN"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.kingdomRows.count(0) > 0; }, view)) << view.town.text;
+    EXPECT_TRUE(serverGot("327432", {uid, "0"})) << server.output();
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.kingdomRows, 0); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.kingdomRows.empty() && v.caption("TXT_BASE_JOIN") != nullptr; },
+                         view))
+        << view.town.text;
+    EXPECT_TRUE(serverGot("327435", {uid, guid})) << server.output();
+    EXPECT_TRUE(serverGot("327443", {uid, guid})) << server.output();
+
+    // The preview's join button joins: the no-kingdom window goes and the kingdom's window comes.
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_JOIN"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return windowShown(v, "KingDomUi", kKingdomTag); }, view))
+        << view.town.text;
+    EXPECT_FALSE(windowShown(view, "GuildMainUi", kNoKingdomTag)) << view.town.text;
+    EXPECT_TRUE(serverGot("327429", {uid, guid})) << server.output();
+
+    quitWithoutErrors(host, server);
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackToANewArenaWindow) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account, its arena building and the arena window's tag.
+    const std::string uid = "1001";
+    constexpr int kArenaBdid = 16;
+    constexpr int kArenaEntry = 20;
+    constexpr int kArenaTag = 8006;
+    TownView town;
+    RoadView view;
+    Point at;
+
+    // The arena building's menu entry opens the arena window; its start button lists the opponents.
+    ASSERT_TRUE(openFromMenu(host, kArenaBdid, kArenaEntry, [](const TownView& v) { return contains(v.text, "scene: window ArenaLayer "); },
+                             town))
+        << town.text;
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_START"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.caption("TXT_BASE_ATTACK") != nullptr; }, view))
+        << view.town.text;
+    EXPECT_TRUE(awaitLine(server, "request 327681 body 4 words " + uid)) << server.output();
+
+    // The first opponent's attack button starts the battle, which goes to x3.
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_ATTACK"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("speed") > 0; }, view)) << view.town.text;
+    EXPECT_TRUE(awaitLine(server, "request 327686 body 12 words " + uid + " ")) << server.output();
+    const auto speedAt = [](const RoadView& v) { return v.battle.count("speed") ? std::optional<Point>(v.battle.at("speed").at) : std::nullopt; };
+    ASSERT_TRUE(settledAt(host, speedAt, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("speed") && v.battle.at("speed").label == "x3"; }, view))
+        << view.town.text;
+
+    // The battle ends by itself and tells the server; the result panel's button leads to a new arena window.
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.resultButton.has_value(); }, view)) << view.town.text;
+    EXPECT_TRUE(awaitLine(server, "request 327682 body 12 words " + uid + " ")) << server.output();
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.resultButton; }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) {
+        return v.battle.empty() && !v.resultButton && windowShown(v, "ArenaLayer", kArenaTag);
+    }, view)) << view.town.text;
+
+    quitWithoutErrors(host, server);
 }
 
 /** What one "scene" command printed of the tutorial: the cartoon, a choice panel, the stage and step. */
