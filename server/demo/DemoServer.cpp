@@ -476,7 +476,8 @@ GUILD::mArenaUserInfo arenaTeam(int auid) {
     GUILD::mArenaUserInfo info;
     info.set_uid(auid);
     info.set_partnerpet("[]");
-    for (int i = 0; i < 3; ++i) {
+    // Two pets: enough for a team, few enough that the battle ends well before the arena's time limit.
+    for (int i = 0; i < 2; ++i) {
         auto* pet = info.add_petslist();
         pet->set_upid(900 + i);
         pet->set_piid(1001 + i);

@@ -15,6 +15,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
@@ -55,6 +56,16 @@ TEST_F(ArenaRunTest, TheArenaButtonLeadsThroughTheOpponentListIntoABattleWhoseRe
     ArenaLayer* window = arena();
     ASSERT_NE(window->getRankNode(), nullptr);
     EXPECT_TRUE(showsText(window->getRankNode(), std::to_string(DemoData::kArenaRank)));
+    // The rise against yesterday: an upright arrow and the places gained.
+    bool risen = false;
+    bool gained = false;
+    for (engine::Node* part : window->getRankNode()->getChildren()) {
+        if (auto* arrow = dynamic_cast<engine::Sprite*>(part)) risen = !arrow->isFlippedY();
+        if (auto* label = dynamic_cast<engine::Label*>(part)) {
+            gained = gained || label->getString() == std::to_string(DemoData::kArenaYesterdayRank - DemoData::kArenaRank);
+        }
+    }
+    EXPECT_TRUE(risen && gained);
     EXPECT_EQ(window->getBattlesLeft(), 3);
     const int left = window->getBattlesLeft();
 
@@ -79,7 +90,13 @@ TEST_F(ArenaRunTest, TheArenaButtonLeadsThroughTheOpponentListIntoABattleWhoseRe
     EXPECT_EQ(top->getRow().rank, DemoData::kArenaRank - 3);
     const int opponent = top->getRow().auid;
     ASSERT_NE(top->getAttackButton(), nullptr);
-    tapSettled(top->getAttackButton());
+    // The wait overlay holds the touches until the opponent's team comes.
+    bool waiting = false;
+    tapSettled(top->getAttackButton(), [&] {
+        waiting = LoadTouchDevour::getInstace()->getOverlay() != nullptr &&
+                  LoadTouchDevour::getInstace()->getOverlay()->getParent() == engine::Director::getInstance()->getRunningScene();
+    });
+    EXPECT_TRUE(waiting);
     ASSERT_TRUE(untilReceived(327686));
     EXPECT_EQ(words(server->game().received(327686).front()), (std::vector<uint32_t>{kUid, static_cast<uint32_t>(opponent), 0u}));
 
@@ -90,6 +107,9 @@ TEST_F(ArenaRunTest, TheArenaButtonLeadsThroughTheOpponentListIntoABattleWhoseRe
     EXPECT_EQ(words(server->game().received(327181).front()), (std::vector<uint32_t>{kUid, static_cast<uint32_t>(opponent)}));
     EXPECT_EQ(myAccount->getUserCount()->getLDailyarena(), 1);
     EXPECT_TRUE(FightManager::getInstance()->getAutoFire()) << "a player battle starts with auto on";
+    EXPECT_TRUE(dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr) << "over the town";
+    ASSERT_NE(onTop<FightScene>()->getFightLayer()->getBottomBar(), nullptr);
+    EXPECT_EQ(onTop<FightScene>()->getFightLayer()->getBottomBar()->getSpeedButton(), nullptr) << "a player battle has no speed button";
     // The battle ends by itself; the result panel's button leads back to a new arena window.
     ASSERT_TRUE(frames().runUntil([&] { return !server->game().received(327682).empty(); }, 20000, std::chrono::milliseconds(0)));
     const std::vector<uint32_t> result = words(server->game().received(327682).front());
@@ -113,6 +133,7 @@ TEST_F(ArenaRunTest, TheArenaButtonLeadsThroughTheOpponentListIntoABattleWhoseRe
     EXPECT_TRUE(showsText(arena()->getRankNode(), std::to_string(rank)));
     EXPECT_EQ(arena()->getBattlesLeft(), left - 1);
 
+    EXPECT_FALSE(logs().contains("json 出错")) << "every table the result panel reads is in the data set";
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,8 +182,9 @@ protected:
                    : nullptr;
     }
 
-    /** Taps a node once it has come to rest (a window's buttons slide in). */
-    void tapSettled(engine::Node* node) {
+    /** Taps a node once it has come to rest (a window's buttons slide in); `onTap` sees the game
+     *  right after the touch, before the next frame may bring an answer. */
+    void tapSettled(engine::Node* node, const std::function<void()>& onTap = {}) {
         // At rest: the same screen point over ten frames (a slide may start a frame after the window opens).
         engine::Vec2 last = engine::test::Touches::centreOf(node);
         int still = 0;
@@ -195,6 +197,7 @@ protected:
             },
             600));
         touches.tap(last);
+        if (onTap) onTap();
         frames().step();
     }
 

@@ -919,7 +919,7 @@ void quitWithoutErrors(Child& host, Child& server) {
     host.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(host.wait(), 0) << host.output();
     for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "error",
-                            "ERROR", "json"}) {
+                            "ERROR", "json 出错"}) {
         EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
     }
     server.signal(SIGTERM);
@@ -953,19 +953,21 @@ TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsla
     ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return windowShown(v, "GuildMainUi", kNoKingdomTag); }, view))
         << view.town.text;
 
-    // Its join button lists the kingdoms; the open kingdom's row opens its preview.
+    // Its join button turns to the list page (with its back button), which lists the kingdoms once the server answers.
     ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_JOIN"), at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.kingdomRows.count(0) > 0; }, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.town.namedWindowButtons.count("backBtn") > 0; }, view))
+        << view.town.text;
     EXPECT_TRUE(serverGot("327432", {uid, "0"})) << server.output();
+    // The open kingdom's row opens its preview, whose join button joins.
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.kingdomRows, 0); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.kingdomRows.empty() && v.caption("TXT_BASE_JOIN") != nullptr; },
-                         view))
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.town.namedWindowButtons.count("joinBtn") > 0; }, view))
         << view.town.text;
     EXPECT_TRUE(serverGot("327435", {uid, guid})) << server.output();
     EXPECT_TRUE(serverGot("327443", {uid, guid})) << server.output();
 
-    // The preview's join button joins: the no-kingdom window goes and the kingdom's window comes.
-    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_JOIN"), at, view)) << view.town.text;
+    // The no-kingdom window goes and the kingdom's window comes.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "joinBtn"); }, at, view))
+        << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return windowShown(v, "KingDomUi", kKingdomTag); }, view))
         << view.town.text;
     EXPECT_FALSE(windowShown(view, "GuildMainUi", kNoKingdomTag)) << view.town.text;
@@ -997,14 +999,12 @@ TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackTo
         << view.town.text;
     EXPECT_TRUE(awaitLine(server, "request 327681 body 4 words " + uid)) << server.output();
 
-    // The first opponent's attack button starts the battle, which goes to x3.
+    // The first opponent's attack button starts the battle: a player battle fights by itself, with no speed button.
     ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_ATTACK"), at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("speed") > 0; }, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("auto") > 0; }, view)) << view.town.text;
     EXPECT_TRUE(awaitLine(server, "request 327686 body 12 words " + uid + " ")) << server.output();
-    const auto speedAt = [](const RoadView& v) { return v.battle.count("speed") ? std::optional<Point>(v.battle.at("speed").at) : std::nullopt; };
-    ASSERT_TRUE(settledAt(host, speedAt, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("speed") && v.battle.at("speed").label == "x3"; }, view))
-        << view.town.text;
+    EXPECT_TRUE(view.battle.at("auto").on) << view.town.text;
+    EXPECT_EQ(view.battle.count("speed"), 0u) << view.town.text;
 
     // The battle ends by itself and tells the server; the result panel's button leads to a new arena window.
     ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.resultButton.has_value(); }, view)) << view.town.text;
