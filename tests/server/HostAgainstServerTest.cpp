@@ -922,6 +922,7 @@ void quitWithoutErrors(Child& host, Child& server) {
                             "ERROR", "json 出错"}) {
         EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
     }
+    EXPECT_FALSE(contains(host.output(), "demo-session")) << "the session never shows";
     server.signal(SIGTERM);
     server.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(server.wait(), 0);
