@@ -966,13 +966,14 @@ TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsla
     EXPECT_TRUE(serverGot("327435", {uid, guid})) << server.output();
     EXPECT_TRUE(serverGot("327443", {uid, guid})) << server.output();
 
-    // The no-kingdom window goes and the kingdom's window comes.
+    // The join is asked once (a second tap would ask again while the answer is on its way); then the
+    // no-kingdom window goes and the kingdom's window comes.
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "joinBtn"); }, at, view))
         << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return windowShown(v, "KingDomUi", kKingdomTag); }, view))
+    ASSERT_TRUE(tapUntilServer(host, server, at, "request 327429 body 8 words " + uid + " " + guid)) << server.output();
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) { return windowShown(v, "KingDomUi", kKingdomTag); }, view))
         << view.town.text;
     EXPECT_FALSE(windowShown(view, "GuildMainUi", kNoKingdomTag)) << view.town.text;
-    EXPECT_TRUE(serverGot("327429", {uid, guid})) << server.output();
 
     quitWithoutErrors(host, server);
 }
@@ -996,9 +997,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackTo
                              town))
         << town.text;
     ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_START"), at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.caption("TXT_BASE_ATTACK") != nullptr; }, view))
-        << view.town.text;
-    EXPECT_TRUE(awaitLine(server, "request 327681 body 4 words " + uid)) << server.output();
+    ASSERT_TRUE(tapUntilServer(host, server, at, "request 327681 body 4 words " + uid)) << server.output();
 
     // The first opponent's attack button starts the battle: a player battle fights by itself, with no speed button.
     ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_ATTACK"), at, view)) << view.town.text;
@@ -1011,9 +1010,10 @@ TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackTo
     ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.resultButton.has_value(); }, view)) << view.town.text;
     EXPECT_TRUE(awaitLine(server, "request 327682 body 12 words " + uid + " ")) << server.output();
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.resultButton; }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) {
-        return v.battle.empty() && !v.resultButton && windowShown(v, "ArenaLayer", kArenaTag);
-    }, view)) << view.town.text;
+    // Tapped until the panel goes, so that no later tap meets the new window.
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.resultButton; }, view)) << view.town.text;
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) { return v.battle.empty() && windowShown(v, "ArenaLayer", kArenaTag); }, view))
+        << view.town.text;
 
     quitWithoutErrors(host, server);
 }
