@@ -428,6 +428,58 @@ TEST_F(DemoServerTest, TheKingdomsAnswerWhatWasAskedAndOnlyTheOpenOneTakesThePla
     }
 }
 
+TEST_F(DemoServerTest, TheArenaListsThreeOpponentsAboveThePlayerAndAResultGivesTheRankItWins) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    const int rank = demo::DemoData::kArenaRank;
+
+    const Frame opponents = ask(client, 327681, BodyWriter().u32(uid).take());
+    ASSERT_EQ(opponents.id, 392961u);
+    BodyReader head(opponents.body);
+    head.i32();
+    EXPECT_EQ(head.i32(), rank);
+    const auto list = decodeBlock<GUILD::mArenaRankList>(opponents, 2);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->userlist_size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->userlist(i).auid(), demo::DemoData::kOpponents[i]);
+        EXPECT_LT(list->userlist(i).userrank(), rank) << i;
+    }
+
+    // The attack answers with the team of the opponent asked.
+    const Frame team = ask(client, 327686, BodyWriter().u32(uid).u32(demo::DemoData::kOpponents[1]).u32(0).take());
+    ASSERT_EQ(team.id, 392966u);
+    const auto info = decodeBlock<GUILD::mArenaUserInfo>(team, 1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->uid(), demo::DemoData::kOpponents[1]);
+    EXPECT_GT(info->petslist_size(), 0);
+
+    // A win takes the opponent's rank; a loss, or a win over a player not on the list, keeps the player's.
+    struct Case {
+        int auid;
+        uint32_t result;
+        int rank;
+    };
+    for (const Case c : {Case{demo::DemoData::kOpponents[0], 1, list->userlist(0).userrank()},
+                         Case{demo::DemoData::kOpponents[2], 1, list->userlist(2).userrank()},
+                         Case{demo::DemoData::kOpponents[0], 0, rank}, Case{999, 1, rank}}) {
+        const Frame f = ask(client, 327682, BodyWriter().u32(uid).u32(static_cast<uint32_t>(c.auid)).u32(c.result).take());
+        ASSERT_EQ(f.id, 392962u);
+        BodyReader in(f.body);
+        in.i32();
+        EXPECT_EQ(in.i32(), 0);
+        EXPECT_EQ(in.i32(), c.rank) << c.auid << " " << c.result;
+    }
+
+    const std::vector<std::string> logged = lines();
+    for (const char* line : {"request 327681 body 4 words 1001", "request 327686 body 12 words 1001 802 0",
+                             "request 327682 body 12 words 1001 999 1"}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
+}
+
 TEST_F(DemoServerTest, HttpServesOnlyThePacksOfItsFolder) {
     const std::string pack = engine::test::slurp(dir + "/server/packs/tables.7z");
     ASSERT_FALSE(pack.empty());
