@@ -1002,13 +1002,18 @@ TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackTo
     // The first opponent's attack button starts the battle: a player battle fights by itself, with no speed button.
     ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_ATTACK"), at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("auto") > 0; }, view)) << view.town.text;
-    EXPECT_TRUE(awaitLine(server, "request 327686 body 12 words " + uid + " ")) << server.output();
+    const std::string attack = "request 327686 body 12 words " + uid + " ";
+    ASSERT_TRUE(awaitLine(server, attack)) << server.output();
+    // The opponent attacked, whom the result names too.
+    const std::size_t asked = server.output().find(attack) + attack.size();
+    const std::string opponent = server.output().substr(asked, server.output().find(' ', asked) - asked);
+    EXPECT_TRUE(contains(server.output(), attack + opponent + " 0\n")) << server.output();
     EXPECT_TRUE(view.battle.at("auto").on) << view.town.text;
     EXPECT_EQ(view.battle.count("speed"), 0u) << view.town.text;
 
     // The battle ends by itself and tells the server; the result panel's button leads to a new arena window.
     ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.resultButton.has_value(); }, view)) << view.town.text;
-    EXPECT_TRUE(awaitLine(server, "request 327682 body 12 words " + uid + " ")) << server.output();
+    EXPECT_TRUE(awaitLine(server, "request 327682 body 12 words " + uid + " " + opponent + " ")) << server.output();
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.resultButton; }, at, view)) << view.town.text;
     // Tapped until the panel goes, so that no later tap meets the new window.
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.resultButton; }, view)) << view.town.text;
