@@ -201,7 +201,6 @@ void art(Writer& w) {
                          {"battle_result_title_back_left.png", 40, 60},
                          {"battle_result_title_back_center.png", 8, 60},
                          {"icon_arrow_level_up.png", 40, 20},
-                         {"icon_rank_rise.png", 24, 24},
                          // The quality badge of the tamed pet's card (qualities 1, 1, 1).
                          {"icon_quality_back_3-4.png", 36, 26},
                          // The taming window's cards, stars and item tiles.
@@ -258,7 +257,9 @@ void addBattleAssets(Files& tables, std::string& texts, Writer& w) {
         appendMembers(*globals, R"("GLOBAL_DEFAULT_BATTLE_SPEED":100,"GLOBAL_BATTLE_ENDS_TIME":90,)"
                                 R"("GLOBAL_ARENA_BATTLE_ENDS_TIME":60,"GLOBAL_BATTLE_AUTO_FUNCTION_ID":6004,)"
                                 R"("GLOBAL_BATTLE_SUPPRESS_DAMAGE":150,"GLOBAL_BATTLE_BESUPPRESS_DAMAGE":50,)"
-                                R"("GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80)");
+                                R"("GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,)"
+                                // An arena win that betters the best rank pays gems by the places gained.
+                                R"("GLOBAL_RANKING_ARENA_EACH_BATTLE_REWARDS":"[\"1,1001,5\",\"10,1001,20\"]")");
     }
     // The battle's game functions, open in the demo account: item, auto fight, the two faster speeds.
     if (std::string* functions = find(tables, "gameFunction.sc")) {

@@ -113,10 +113,15 @@ void startupTables(Writer& w, int loginPort) {
     std::string sizes = R"({"s_windowSizeConf":{)";
     bool first = true;
     for (const char* name : {"smallNormalWindow", "bigNormalWindow", "normalDialog", "maxHeightDialog",
-                             "bigTabNormalWindow", "middleNormalWindow"}) {
+                             "bigTabNormalWindow"}) {
         sizes += (first ? "\"" : ",\"") + std::string(name) + "\":" + window;
         first = false;
     }
+    // The arena's window holds the opponent rows (749 points wide) and their list: it is wider and higher.
+    std::string middle = window;
+    middle.replace(middle.find("600,400"), 7, "840,600");
+    middle.replace(middle.find("560,320"), 7, "800,560");
+    sizes += ",\"middleNormalWindow\":" + middle;
     w.file("res/conf/windowSizeConf.sc", sizes + "}}");
 }
 
@@ -251,6 +256,66 @@ std::string texts() {
         {"CHAPTER_KINGDOM_1_INTRO", "A kingdom of reeds beyond the clouds."},
         {"QUEST_KINGDOM_1", "Through the reeds"},
         {"TASK_2", "Go on one kingdom adventure"},
+        // The kingdom windows of the guild join.
+        {"TXT_BASE_KINGDOM", "Kingdom"},
+        {"TXT_BASE_KINGDOMS", "Kingdoms"},
+        {"TXT_BASE_JOIN", "Join"},
+        {"TXT_BASE_CREATE", "Create"},
+        {"TXT_BASE_GLOBAL", "Global"},
+        {"TXT_BASE_LOCAL", "Local"},
+        {"TXT_BASE_SEARCH", "Search"},
+        {"TXT_BASE_LEVEL", "Level"},
+        {"TXT_BASE_POWER", "Power"},
+        {"TXT_BASE_ACTIVITY", "Activity"},
+        {"TXT_BASE_ANNOUNCE", "Announcement"},
+        {"TXT_BASE_DESCRIPTION", "Description"},
+        {"TXT_BASE_MEMBERS", "Members"},
+        {"TXT_BASE_LOGS", "Logs"},
+        {"TXT_BASE_DONATE", "Donate"},
+        {"TXT_BASE_EDIT", "Edit"},
+        {"TXT_BASE_LEAVE", "Leave"},
+        {"TXT_BASE_KING", "King"},
+        {"TXT_BASE_DUKE", "Duke"},
+        {"TXT_BASE_CIVILIAN", "Civilian"},
+        {"TXT_BASE_GUESTBOOK", "Guest book"},
+        {"TXT_HELP_POINTS", "Help points"},
+        {"TXT_JOIN_TYPE", "Join type"},
+        {"TXT_ANY_ONE_CAN_JOIN", "Anyone can join"},
+        {"TXT_KINGDOM_JOIN_NEED_VERIFY", "Approval needed"},
+        {"TXT_KINGDOM_CLOSED", "Closed"},
+        {"TXT_KINGDOM_NAME", "Kingdom name"},
+        {"TXT_JOIN_KINGDOM", "Join a kingdom"},
+        {"TXT_CREATE_KINGDOM", "Create a kingdom"},
+        {"TXT_GET_DATA_WAIT_TIPS", "Loading"},
+        {"TXT_GET_DATA_FAILED", "Loading failed"},
+        {"TXT_JOIN_KINGDOM_OK_TIPS", "You joined the kingdom"},
+        {"TXT_JOIN_KINGDOM_MEMBER_FULL_TIPS", "The kingdom is full"},
+        {"TXT_JOIN_KINGDOM_CLOSED_TIPS", "The kingdom is closed"},
+        {"TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", "Your level is too low"},
+        {"TXT_JOIN_KINGDOM_NEED_VERIFY_TIPS", "Your request was sent"},
+        {"TXT_KINGDOM_JOIN_REPEAT_TIPS", "Already asked"},
+        {"TXT_KINGDOM_JOIN_NONE_TIPS", "No kingdoms"},
+        {"TXT_KINGDOM_SEARCH_NONE_TIPS", "No kingdom found"},
+        {"TXT_KINGDOM_SEARCH_NO_KEYWORDS_TIPS", "Enter a name"},
+        {"TXT_KINGDOM_ANNOUNCE_DEFAULT", "No announcement"},
+        {"TXT_MEMBERS_LEVEL_RANKING", "Level ranking"},
+        {"TXT_GEMS_DONATE_RANKING", "Donation ranking"},
+        {"TXT_GEMS_DONATED", "Gems donated"},
+        {"TXT_THIS_WEEK", "This week"},
+        {"CHAPTER_KINGDOM_12", "The Kingdoms"},
+        // The arena window, its opponents and its result.
+        {"BUILDING_ARENA", "Arena"},
+        {"PEOPLE_61", "Arena keeper"},
+        {"TXT_ARENA_KEEPER_TIP", "Climb the ranks!"},
+        {"TXT_BASE_ARENA", "Arena"},
+        {"TXT_BASE_START", "Start"},
+        {"TXT_BASE_ATTACK", "Attack"},
+        {"TXT_BASE_LEFT1", "Left"},
+        {"TXT_BASE_TIMES", "times"},
+        {"TXT_YOUR_RANKING", "Your ranking"},
+        {"TXT_BASE_BATTLE_PARTNER", "Team"},
+        {"TXT_BASE_RANKING", "Ranking"},
+        {"CHAPTER_KINGDOM_12_INTRO", "Where the kingdoms meet."},
     };
     std::string out = R"({"s_text":{)";
     bool first = true;
@@ -295,13 +360,16 @@ Files dataTables(int httpPort, int timeout) {
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
                             R"({"buildingid":2302,"btid":2023,"level":2,"buildtime":0,"width":2,"height":2,"rsbase":")" +
                             generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                            R"({"buildingid":2601,"btid":2026,"level":1,"buildtime":0,"width":2,"height":2,"ppid":61,"rsbase":")" +
+                            generator::kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
                             R"({"buildingid":2183,"btid":2004,"level":1,"width":1,"height":1,"rsbase":")" +
                             generator::kFlagScene + R"(","lattice":")" + one + R"("})"));
     t.emplace_back("buildingType.sc",
                    rows("buildingType", "buildingType",
                         R"({"btid":2021,"prebtid":0,"name":"BUILDING_ACADEMY"},{"btid":2028,"prebtid":0,"name":"BUILDING_FOOD_FACTORY"},)"
                         R"({"btid":2004,"prebtid":0,"name":"BUILDING_FLAG"},{"btid":2036,"prebtid":0,"name":"BUILDING_PET_HOUSE"},)"
-                        R"({"btid":2022,"prebtid":0,"name":"BUILDING_LOVE_HOUSE"},{"btid":2023,"prebtid":0,"name":"BUILDING_FUSION_HOUSE"})"));
+                        R"({"btid":2022,"prebtid":0,"name":"BUILDING_LOVE_HOUSE"},{"btid":2023,"prebtid":0,"name":"BUILDING_FUSION_HOUSE"},)"
+                        R"({"btid":2026,"prebtid":0,"name":"BUILDING_ARENA"})"));
     t.emplace_back("researchType.sc", rows("researchType", "researchType", R"({"rtid":8001,"prertid":0,"sort":1,"name":"RESEARCH_TYPE_1"})"));
     t.emplace_back("researchInfo.sc", rows("researchInfo", "researchInfo", R"({"riid":8106,"rtid":8001,"upgrade":1,"sort":1,"name":"RESEARCH_1","icon":"icon_research_8106.png"})"));
     t.emplace_back("researchLevel.sc",
@@ -334,7 +402,9 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("petsInfo.sc", rows("petsInfo", "petsInfo", pets));
     t.emplace_back("petsMastery.sc", rows("petsMastery", "petsMastery", R"({"pmid":1,"star":2,"learnlevel":1,"price":10,"paymode":1,"icon":"mastery_1"})"));
     t.emplace_back("petsLove.sc", rows("petsLove", "petsLove", R"({"pbid":10,"target":[10],"hatch":[10],"rate":[30,40,30],"time":3,"price":10,"paymode":1002,"cooldown":60})"));
-    t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]})"));
+    t.emplace_back("peopleInfo.sc", rows("peopleInfo", "peopleInfo", R"({"ppid":1,"type":1,"name":"PEOPLE_1","rsbase":"people_1","say":[],"face":[],"nowalk":[]},)"
+                                                      R"({"ppid":61,"type":1,"name":"PEOPLE_61","rsbase":"arena_keeper","face":[],"nowalk":[],)"
+                                                      R"("say":[{"home":{"SELECT_MUSIC":"","NO_HOUSE":""},"buildingtips":[{"sort":1,"say":"TXT_ARENA_KEEPER_TIP","face":"smile"}]}]})"));
     t.emplace_back("sayInfo.sc", rows("sayInfo", "sayInfo", R"({"sayid":1,"unkey":"SAY_1","sort":1,"name":"SAY_NAME_1","say":"SAY_TEXT_1","price":0,"paymode":1,"vip":0})"));
     t.emplace_back("goodsClass.sc", rows("goodsClass", "goodsClass", R"({"gcid":1501,"sort":1,"name":"GOODS_CLASS_1"})"));
     t.emplace_back("goodsInfo.sc",
@@ -349,7 +419,8 @@ Files dataTables(int httpPort, int timeout) {
                         R"({"tkid":102,"everday":1,"state":0,"unkey":"TASK_DAILY_KINGDOM_ADVENTURE","targettype":0,"targetid":0,"targetvalue":1,"name":"TASK_2"})"));
     t.emplace_back("chapter.sc",
                    R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],)"
-                   R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
+                   R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]},)"
+                   R"({"cpid":30012,"type":0,"name":"CHAPTER_KINGDOM_12","intro":"CHAPTER_KINGDOM_12_INTRO","quest":[],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
     t.emplace_back("quest.sc",
                    rows("quest", "quest",
                         R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]},)"
@@ -361,15 +432,17 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("gameFunction.sc",
                    rows("gameFunction", "gameFunction",
                         R"({"gfid":6001,"unkey":"FUNCTION_SHOP","state":0,"show":1},{"gfid":6002,"unkey":"FUNCTION_LOTTERY","state":0,"show":1},)"
-                        R"({"gfid":6007,"unkey":"FUNCTION_KINGDOM","state":0,"show":1})"));
+                        R"({"gfid":6007,"unkey":"FUNCTION_KINGDOM","state":0,"show":1},)"
+                        R"({"gfid":6008,"unkey":"FUNCTION_ARENA","state":0,"show":1},{"gfid":6009,"unkey":"FUNCTION_ARENA_DALIY_NUMBER","state":0,"show":1})"));
     t.emplace_back("message.sc", rows("message", "message", R"({"msid":1,"state":0,"title":"MESSAGE_1_TITLE","content":"MESSAGE_1_CONTENT"})"));
     t.emplace_back("messageTemplate.sc",
                    rows("messageTemplate", "messageTemplate", R"({"mtid":1,"unkey":"TEMPLATE_1","title":"TEMPLATE_1_TITLE","content":"TEMPLATE_1_CONTENT"})"));
     t.emplace_back("giftInvite.sc", rows("giftInvite", "giftInvite", R"({"giid":1,"sort":1,"invite":1,"get1type":1000,"get1id":1001,"get1value":10})"));
     t.emplace_back("giftLogin.sc", rows("giftLogin", "giftLogin", R"({"glid":1,"day":1,"get1type":1000,"get1id":1002,"get1value":100})"));
     t.emplace_back("chatroom.sc", rows("chatroom", "chatroom", R"({"rmid":1,"justen":0,"interval":5,"charlimit":140,"name":"CHATROOM_1"})"));
-    t.emplace_back("guildSymbol.sc", rows("symbol", "symbol", R"({"symbol":1,"required":1,"icon":"[1,2]"})"));
-    t.emplace_back("guildLevel.sc", R"({"s_guildLevel":{"member":[10,20,30],"max":3}})");
+    t.emplace_back("guildSymbol.sc", rows("symbol", "symbol", R"({"symbol":1,"required":1,"icon":"[\"kingdom_badge_back_1.png\",\"kingdom_badge_front_1.png\"]"},)"
+                                                        R"({"symbol":2,"required":1,"icon":"[\"kingdom_badge_back_2.png\",\"kingdom_badge_front_2.png\"]"})"));
+    t.emplace_back("guildLevel.sc", R"({"s_guildLevel":{"exp":[0,100,300],"member":[10,20,30],"max":3}})");
     t.emplace_back("announce.sc",
                    rows("announce", "announce",
                         R"({"annid":5,"state":0,"sort":1,"starttime":1600000000,"endtime":1600000100,"type":2,"title":"ANNOUNCE_5"})"));
@@ -379,7 +452,7 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("activityGoals.sc", rows("activityGoals", "activityGoals", R"({"agid":11,"actid":4,"state":0,"requirecharge":100,"goodsid":100})"));
     t.emplace_back("cloud.sc", rows("cloud", "cloud", R"({"ciid":1,"rsbase":"cloud_1"})"));
     t.emplace_back("story.sc", rows("story", "story", R"({"stid":1,"type":1,"say":[]})"));
-    t.emplace_back("vipSetting.sc", R"({"s_vipSetting":{"vip":[]}})");
+    t.emplace_back("vipSetting.sc", R"({"s_vipSetting":{"0":[{"gfid":6009,"value":3,"sort":1,"viptips":""}]}})");
     t.emplace_back("materials.sc", R"({"s_materials":{"materials":[]}})");
     return t;
 }
@@ -498,7 +571,20 @@ int main(int argc, char** argv) {
            {"icon_changename.png", 32, 32},
            {"item_evolve.png", 64, 64},
            // The demo potion, shown in the inventory and in battle alike.
-           {"item_potion.png", 32, 32}});
+           {"item_potion.png", 32, 32},
+           // The demo kingdoms' badges: a back and a front each.
+           {"kingdom_badge_back_1.png", 80, 80},
+           {"kingdom_badge_front_1.png", 80, 80},
+           {"kingdom_badge_back_2.png", 80, 80},
+           {"kingdom_badge_front_2.png", 80, 80},
+           // The kingdom windows' picture, activity dots, sort arrow and friend mark.
+           {"guild_background.png", 400, 300},
+           {"guild_active_point_back.png", 16, 16},
+           {"icon_arrowup.png", 24, 16},
+           {"icon_my_friend.png", 32, 32},
+           // The arena's rank change arrows (the shared sheet only: a battle's sheet, unloaded after it, would take them along).
+           {"icon_rank_rise.png", 24, 24},
+           {"icon_rank_fall.png", 24, 24}});
     // The social windows' frames, each name once.
     for (const Frame& f : generator::socialFrames()) {
         bool known = false;

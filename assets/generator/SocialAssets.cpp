@@ -40,7 +40,15 @@ void addSocialAssets(Files& tables, std::string& texts, Writer& w) {
                                R"({"gfid":6013,"unkey":"FUNCTION_CHAT_SAY","state":0,"show":1})");
     }
     // VIP level 0 (the demo account's) feeds one friend's pet a day.
-    if (std::string* vip = find(tables, "vipSetting.sc")) *vip = R"({"s_vipSetting":{"0":[{"gfid":6012,"value":1}]}})";
+    if (std::string* vip = find(tables, "vipSetting.sc")) {
+        const std::string row = R"({"gfid":6012,"value":1})";
+        const std::string::size_type level = vip->find(R"("0":[)");
+        if (level == std::string::npos) {
+            *vip = R"({"s_vipSetting":{"0":[)" + row + "]}}";
+        } else {
+            vip->insert(level + 5, (*vip)[level + 5] == ']' ? row : row + ",");
+        }
+    }
     // The water can's own animation.
     w.file("res/all/ccbi/farmland_watering.ccbi",
            R"({"sceneFile": 1, "root": {"class": "Node", "size": [32, 32]}, "sequences": [{"name": "idle", "duration": 0.5}]})");

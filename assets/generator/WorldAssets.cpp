@@ -28,11 +28,13 @@ std::string worldMap() {
 }
 
 // Island scene: the home island (30000) with the anchor its avatar and tip stand by, and the kingdom
-// island (30001) under its cloud.
+// island (30001) under its cloud, and the kingdoms' island (20000).
 constexpr const char* kIslandScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
     {"class": "Node", "tag": 30000, "position": [-300, -100], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
         {"class": "Node", "tag": 9999, "position": [80, 60]}]},
     {"class": "Node", "tag": 30001, "position": [280, 0], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
+        {"class": "Node", "tag": 9999, "position": [80, 60]}]},
+    {"class": "Node", "tag": 20000, "position": [0, -100], "size": [160, 120], "anchor": [0.5, 0.5], "children": [
         {"class": "Node", "tag": 9999, "position": [80, 60]}]}]}}
 )";
 
@@ -79,6 +81,10 @@ void writeWorldAssets(Writer& w) {
     w.file("res/all/effect/particle_gift_box_explosion.plist", particles(0.5, "particleTexture00.png"));
     w.file("res/all/ccbi/adventure_event_meet.ccbi", kMeetScene);
     w.file("res/all/scene/people_1_adventure.ccbi", kHeroAdventureScene);
+    // The arena keeper's face, whose timeline the keeper's tip names.
+    w.file("res/all/scene/arena_keeper_face.ccbi", R"({"sceneFile": 1, "root": {"class": "Node", "size": [60, 90]},
+    "sequences": [{"name": "smile", "duration": 1}]}
+)");
     // The kingdom quest's landscape: far, middle and near layers.
     sheet(w, "res/all/adventure_landscape_1.plist",
           {{"adventure_landscape_1_longshot.png", 800, 400},

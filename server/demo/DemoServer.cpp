@@ -80,7 +80,8 @@ bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
-                                        326699, 326700, 326701, 326660, 326671, 326697, 327439, 327444};
+                                        326699, 326700, 326701, 326660, 326671, 326697, 327439, 327444,
+                                        327432, 327435, 327443, 327429, 327681, 327686, 327181, 327682};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -142,6 +143,9 @@ scripts::GameValues demoAccount() {
     // The day's counters run to the next midnight: with no end the game starts a new day on its first
     // tick and drops what was counted before it (a kingdom adventure started at once).
     count.set_dailytaskendtime(v.serverTime + 24 * 3600);
+    // No arena battle today; the best rank is today's.
+    count.set_dailyarena(0);
+    count.set_arenabestrank(DemoData::kArenaRank);
     LOADING::mUserIsland islands;
     auto* island = islands.add_landlist();
     island->set_iid(DemoData::kIsland);
@@ -165,6 +169,7 @@ scripts::GameValues demoAccount() {
     addBuilding(DemoData::kPetHouseBdid, 3601, 41, 104, 0);
     addBuilding(DemoData::kLoveHouseBdid, 2202, 45, 104, 0);
     addBuilding(DemoData::kFusionHouseBdid, 2302, 49, 104, 0);
+    addBuilding(DemoData::kArenaBdid, 2601, 49, 100, 0);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -205,6 +210,11 @@ scripts::GameValues demoAccount() {
     team->set_pets("[" + std::to_string(DemoData::kTeam[0]) + "," + std::to_string(DemoData::kTeam[1]) + "," +
                    std::to_string(DemoData::kTeam[2]) + "]");
     team->set_item1(DemoData::kBattleItem);
+    auto* arenaTeam = partners.add_partnerlist();
+    arenaTeam->set_ubpid(32);
+    arenaTeam->set_type(1);  // the arena team: the same pets
+    arenaTeam->set_uid(DemoServer::kUid);
+    arenaTeam->set_pets(team->pets());
     FUNCTION::mUserChapter chapters;
     auto* chapter = chapters.add_chapterlist();
     chapter->set_cpid(101);
@@ -224,6 +234,10 @@ scripts::GameValues demoAccount() {
     kingdomQuest->set_cpid(DemoData::kKingdomChapter);
     kingdomQuest->set_state(0);
     kingdomQuest->set_progress(0);
+    // The kingdoms' chapter, unlockable (state 0): the kingdom island opens the kingdom windows.
+    auto* kingdoms = chapters.add_chapterlist();
+    kingdoms->set_cpid(DemoData::kKingdomsChapter);
+    kingdoms->set_state(0);
     LOADING::mUserTask tasks;
     auto* task = tasks.add_tasklist();
     task->set_tkid(DemoData::kKingdomTask);
@@ -245,7 +259,10 @@ scripts::GameValues demoAccount() {
         f->set_gfid(gfid);
         f->set_state(0);
     }
-    for (int gfid : {DemoData::kSnsFunction, DemoData::kVisitFunction, DemoData::kHelpFeedFunction, DemoData::kChatFunction}) {
+    // The social functions and the arena: open, shown and seen, so no guide starts; the arena's daily
+    // number comes from the VIP setting.
+    for (int gfid : {DemoData::kSnsFunction, DemoData::kVisitFunction, DemoData::kHelpFeedFunction, DemoData::kChatFunction,
+                     DemoData::kArenaFunction, DemoData::kArenaDailyFunction}) {
         auto* f = functions.add_funclist();
         f->set_gfid(gfid);
         f->set_state(0);
@@ -273,6 +290,7 @@ scripts::GameValues demoAccount() {
         {391700, block(functions)},
         // The friend list comes with the login, so a visit asks for the island at once.
         {392195, join({word(0), block(demoFriends())})},
+        {392967, join({word(DemoData::kArenaRank), word(DemoData::kArenaYesterdayRank)})},
     };
     v.visitLists = friendIsland();
 
@@ -478,6 +496,137 @@ FUNCTION::mUserEvent demoEvents() {
                     R"([{"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
 }
 
+namespace {
+
+std::string base64(const std::string& text) {
+    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
+struct DemoKingdom {
+    int guid;
+    const char* name;
+    int jointype;  // 0 open to all, 2 closed
+    int symbol;
+    int exp;
+    const char* king;
+    const char* duke;
+};
+
+// Level 2 of the guild-level table (room for 20); the demo account meets the required level 1.
+constexpr DemoKingdom kKingdoms[] = {
+    {DemoData::kOpenKingdom, DemoData::kOpenKingdomName, 0, 1, 150, "Alder King", "Birch Duke"},
+    {DemoData::kClosedKingdom, DemoData::kClosedKingdomName, 2, 2, 150, "Flint King", "Slate Duke"},
+};
+constexpr int kKingdomMaxMembers = 20;
+constexpr int kKingdomRequiredLevel = 1;
+
+const DemoKingdom* findKingdom(int guid) {
+    for (const DemoKingdom& k : kKingdoms) {
+        if (k.guid == guid) return &k;
+    }
+    return nullptr;
+}
+
+int memberCount(const DemoKingdom& k, bool joined) {
+    return DemoData::kKingdomMembers + (joined && k.guid == DemoData::kOpenKingdom ? 1 : 0);
+}
+
+}  // namespace
+
+GUILD::mGuildInfoList kingdomList() {
+    GUILD::mGuildInfoList list;
+    for (const DemoKingdom& k : kKingdoms) {
+        auto* e = list.add_guildlist();
+        e->set_guid(k.guid);
+        e->set_name(base64(k.name));
+        e->set_jointype(k.jointype);
+        e->set_exp(k.exp);
+        e->set_required(kKingdomRequiredLevel);
+        e->set_symbol(k.symbol);
+        e->set_membernum(memberCount(k, false));
+        e->set_maxmember(kKingdomMaxMembers);
+        e->set_description(base64("Welcome"));
+    }
+    return list;
+}
+
+GUILD::mViewGuildInfo kingdomDetails(int guid, bool joined) {
+    GUILD::mViewGuildInfo view;
+    const DemoKingdom* k = findKingdom(guid);
+    view.set_guid(k != nullptr ? k->guid : 0);
+    if (k == nullptr) return view;
+    view.set_name(base64(k->name));
+    view.set_jointype(k->jointype);
+    view.set_exp(k->exp);
+    view.set_required(kKingdomRequiredLevel);
+    view.set_symbol(k->symbol);
+    view.set_membernum(memberCount(*k, joined));
+    view.set_maxmember(kKingdomMaxMembers);
+    view.set_gpower(1200);
+    view.set_helppoint(10);
+    view.set_activity(40);
+    view.set_description(base64("Welcome"));
+    view.set_announcement(base64("Hello"));
+    return view;
+}
+
+GUILD::mGuildMemberList kingdomMembers(int guid, bool joined) {
+    GUILD::mGuildMemberList list;
+    const DemoKingdom* k = findKingdom(guid);
+    if (k == nullptr) return list;
+    auto add = [&](int uid, const std::string& name, int usertype, int exp) {
+        auto* m = list.add_memberlist();
+        m->set_uid(uid);
+        m->set_username(base64(name));
+        m->set_usertype(usertype);  // 1 king, 2 duke, 0 civilian
+        m->set_userexp(exp);
+        m->set_imageid(1);
+    };
+    add(k->guid * 10 + 1, k->king, 1, 300);
+    add(k->guid * 10 + 2, k->duke, 2, 200);
+    if (joined && k->guid == DemoData::kOpenKingdom) add(DemoServer::kUid, DemoServer::kName, 0, 120);
+    return list;
+}
+
+GUILD::mArenaRankList arenaOpponents() {
+    GUILD::mArenaRankList list;
+    static constexpr const char* kNames[3] = {"Ivy Stone", "Moss Field", "Fern Hill"};
+    for (int i = 0; i < 3; ++i) {
+        auto* u = list.add_userlist();
+        u->set_auid(DemoData::kOpponents[i]);
+        u->set_username(base64(kNames[i]));
+        u->set_imageid(1);
+        u->set_userexp(100);
+        u->set_userrank(DemoData::kArenaRank - 3 + i);
+    }
+    return list;
+}
+
+GUILD::mArenaUserInfo arenaTeam(int auid) {
+    GUILD::mArenaUserInfo info;
+    info.set_uid(auid);
+    info.set_partnerpet("[]");
+    // Two pets: enough for a team, few enough that the battle ends well before the arena's time limit.
+    for (int i = 0; i < 2; ++i) {
+        auto* pet = info.add_petslist();
+        pet->set_upid(900 + i);
+        pet->set_piid(1001 + i);
+        pet->set_state(0);
+        pet->set_exp(0);  // level 1: the level-2 demo team outmatches it
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+    }
+    return info;
+}
+
+int arenaRankAfter(int auid, int result) {
+    for (int i = 0; i < 3; ++i) {
+        if (DemoData::kOpponents[i] == auid && result == 1) return DemoData::kArenaRank - 3 + i;
+    }
+    return DemoData::kArenaRank;
+}
+
 DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Prepare prepare)
     : _dataDir(dataDir), _log(std::move(log)) {
     _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
@@ -546,6 +695,56 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
         const auto uid = in.i32();
         const auto qiid = in.i32();
         _game->reply(conn, 392449, block(uid && qiid ? questEvents(*qiid) : FUNCTION::mUserEvent{}));
+    });
+    serveKingdoms();
+    serveArena();
+}
+
+void DemoServer::serveArena() {
+    // The opponents [uid], an attack [uid, auid, 0], a battle's start [uid, auid] (taken without an answer)
+    // and its result [uid, auid, result]: the rank that result gives.
+    _game->on(327681, [this](const Frame&, FakeServer::Conn& conn) {
+        _game->reply(conn, 392961, join({BodyWriter().i32(DemoData::kArenaRank).take(), block(arenaOpponents())}));
+    });
+    _game->on(327686, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        _game->reply(conn, 392966, block(arenaTeam(in.i32().value_or(0))));
+    });
+    _game->on(327181, [](const Frame&, FakeServer::Conn&) {});
+    _game->on(327682, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const int auid = in.i32().value_or(0);
+        const int result = in.i32().value_or(0);
+        _game->reply(conn, 392962, BodyWriter().i32(0).i32(arenaRankAfter(auid, result)).take());
+    });
+}
+
+void DemoServer::serveKingdoms() {
+    // The list [uid, kind] names the kind it answers; details and members [uid, guid, ...] the kingdom asked.
+    _game->on(327432, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const int kind = in.i32().value_or(0);
+        _game->reply(conn, 392712, join({BodyWriter().i32(kind).take(), block(kingdomList())}));
+    });
+    auto askedGuid = [](const Frame& frame) {
+        BodyReader in(frame.body);
+        in.i32();
+        return in.i32().value_or(0);
+    };
+    _game->on(327435, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
+        _game->reply(conn, 392715, block(kingdomDetails(askedGuid(frame), _joinedOpenKingdom)));
+    });
+    _game->on(327443, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
+        _game->reply(conn, 392723, block(kingdomMembers(askedGuid(frame), _joinedOpenKingdom)));
+    });
+    // Joining: the open kingdom takes the player at once (0); the closed one refuses (1).
+    _game->on(327429, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
+        const bool open = askedGuid(frame) == DemoData::kOpenKingdom;
+        if (open) _joinedOpenKingdom = true;
+        _game->reply(conn, 392709, BodyWriter().i32(open ? 0 : 1).take());
     });
 }
 

@@ -6,8 +6,10 @@
 #include "serving/LoopbackHttpServer.h"
 
 #include "user_function.pb.h"
+#include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +106,10 @@ private:
     Pack _scenes;
     // The tutorial accounts by user id; read by the servers' threads, never changed after the constructor.
     std::map<int, engine::test::scripts::GameValues> _tutorialAccounts;
+    // Set by the join of the open kingdom; read by the later answers about it (the game server's thread only writes it).
+    std::atomic<bool> _joinedOpenKingdom{false};
+    void serveKingdoms();
+    void serveArena();
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -178,6 +184,22 @@ struct DemoData {
     static constexpr const char* kChatLines[3] = {"Good morning", "Anyone for a battle?", "The reeds grew tall"};
     static constexpr const char* kPushedLine = "Welcome back";
     static constexpr const char* kTickerLine = "My field needs water";
+    // The two kingdoms of the list: one open to all with room, one closed; each with a king and a duke.
+    static constexpr int kOpenKingdom = 501;
+    static constexpr const char* kOpenKingdomName = "Oak Hollow";
+    static constexpr int kClosedKingdom = 502;
+    static constexpr const char* kClosedKingdomName = "Stone Gate";
+    static constexpr int kKingdomMembers = 2;
+    // The chapter whose unlockable state opens the kingdom island (20000) to a player without a kingdom.
+    static constexpr int kKingdomsChapter = 30012;
+    // The arena (type 2026) on the island and its functions; the account ranks 40 today, 42 yesterday,
+    // and fights three opponents ranked above it.
+    static constexpr int kArenaBdid = 16;
+    static constexpr int kArenaFunction = 6008;       // "FUNCTION_ARENA"
+    static constexpr int kArenaDailyFunction = 6009;  // "FUNCTION_ARENA_DALIY_NUMBER"
+    static constexpr int kArenaRank = 40;
+    static constexpr int kArenaYesterdayRank = 42;
+    static constexpr int kOpponents[3] = {801, 802, 803};  // ranked 37, 38 and 39
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
@@ -202,6 +224,18 @@ std::vector<uint8_t> pushedLines();
 std::vector<uint8_t> tickerLines();
 /** The pets a hatch brings: one of the offspring form. */
 LOADING::mUserPets hatchedPets();
+/** The kingdom list (either kind holds both kingdoms). */
+GUILD::mGuildInfoList kingdomList();
+/** The details of a kingdom, counting the demo player when `joined`; guid 0 for an unknown kingdom. */
+GUILD::mViewGuildInfo kingdomDetails(int guid, bool joined);
+/** The members of a kingdom, the demo player among them (a civilian) when `joined`; empty for an unknown kingdom. */
+GUILD::mGuildMemberList kingdomMembers(int guid, bool joined);
+/** The arena's opponents: three players ranked above the demo account. */
+GUILD::mArenaRankList arenaOpponents();
+/** An opponent's team: pets of the demo species at level 1, which the demo team outmatches. */
+GUILD::mArenaUserInfo arenaTeam(int auid);
+/** The rank an arena result gives: the opponent's after a win (result 1), else the account's own. */
+int arenaRankAfter(int auid, int result);
 
 /** The tutorial accounts (state 9), each served to the login whose device id names it. */
 struct TutorialData {

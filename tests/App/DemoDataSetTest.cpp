@@ -120,7 +120,7 @@ TEST_F(DemoDataSetTest, EveryTableDecodesEveryRowItHoldsAndTheFingerprintsVerify
         if constexpr (requires { t->field.size(); }) return static_cast<long>(t->field.size());         \
         else if constexpr (requires { t->island.size(); })                                           \
             return static_cast<long>(t->island.size() + t->kingdom.size());                           \
-        else return static_cast<long>(t->member.size()); /* the guild levels' own list */            \
+        else return static_cast<long>(t->member.size() + t->exp.size()); /* the guild levels' lists */ \
     });
     SCDATA_CATALOGUE(PI_CHECK_TABLE)
 #undef PI_CHECK_TABLE

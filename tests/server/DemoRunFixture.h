@@ -18,6 +18,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "UI/WindowManager.h"
+#include "engine/text/Label.h"
 #include "platform/Entries.h"
 #include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +51,20 @@ inline std::vector<uint32_t> words(const engine::test::FakeServer::Received& r) 
     std::vector<uint32_t> out(r.body.size() / 4);
     std::memcpy(out.data(), r.body.data(), out.size() * 4);
     return out;
+}
+
+/** Whether a label under the node shows that text. */
+inline bool showsText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::Label*>(node); label != nullptr && label->getString().find(text) != std::string::npos) return true;
+    for (engine::Node* child : node->getChildren()) {
+        if (showsText(child, text)) return true;
+    }
+    return false;
+}
+
+template <class T>
+T* topWindow() {
+    return dynamic_cast<T*>(WindowManager::getInstance()->getTopWindow());
 }
 
 class DemoRunEnv : public app_test::AppStartEnv {
@@ -163,6 +180,41 @@ protected:
         return layer->getBuildMenu() != nullptr && !layer->getBuildMenu()->getButtons().empty()
                    ? layer->getBuildMenu()->getBuilding()
                    : nullptr;
+    }
+
+    /** Taps a node once it has come to rest (a window's buttons slide in); `onTap` sees the game
+     *  right after the touch, before the next frame may bring an answer. */
+    void tapSettled(engine::Node* node, const std::function<void()>& onTap = {}) {
+        // At rest: the same screen point over ten frames (a slide may start a frame after the window opens).
+        engine::Vec2 last = engine::test::Touches::centreOf(node);
+        int still = 0;
+        ASSERT_TRUE(frames().runUntil(
+            [&] {
+                const engine::Vec2 now = engine::test::Touches::centreOf(node);
+                still = now == last ? still + 1 : 0;
+                last = now;
+                return still >= 10;
+            },
+            600));
+        touches.tap(last);
+        if (onTap) onTap();
+        frames().step();
+    }
+
+    /** Starts the game and steps to the town shown and settled; the town, or null (with a failure) when it is not reached. */
+    OperationScene* startInTown() {
+        const bool shown = engine::platform::start() && untilTown(3000) &&
+                           frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300);
+        EXPECT_TRUE(shown) << ::testing::PrintToString(logs().lines());
+        if (!shown) return nullptr;
+        frames().run(30);
+        return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene());
+    }
+
+    /** Steps frames until the demo server has the request that often (the game sends on its frames). */
+    bool untilReceived(uint32_t id, std::size_t count = 1) {
+        return frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,
+                                 std::chrono::milliseconds(1));
     }
 
     std::string data;

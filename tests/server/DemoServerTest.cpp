@@ -12,6 +12,7 @@
 #include "login_server.pb.h"
 #include "user_guestbook.pb.h"
 #include "user_function.pb.h"
+#include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
 #include <gtest/gtest-spi.h>
@@ -206,8 +207,12 @@ TEST_F(DemoServerTest, TheGameLoginSendsTheDemoAccountWithItsFactoryTeamAndFight
     ASSERT_NE(teamFrame, nullptr);
     const auto team = decodeBlock<LOADING::mUserPartner>(*teamFrame, 1);
     ASSERT_TRUE(team);
-    ASSERT_EQ(team->partnerlist_size(), 1);
-    EXPECT_EQ(team->partnerlist(0).pets(), "[21,22,23]");
+    // The adventure team and the arena team, of the same pets.
+    ASSERT_EQ(team->partnerlist_size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(team->partnerlist(i).type(), i);
+        EXPECT_EQ(team->partnerlist(i).pets(), "[21,22,23]");
+    }
     ASSERT_NE(find(391699), nullptr);
     const auto events = decodeBlock<FUNCTION::mUserEvent>(*find(391699), 1);
     ASSERT_TRUE(events);
@@ -351,6 +356,127 @@ TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndTheParentAskedFor
     const std::vector<std::string> logged = lines();
     for (const char* line : {"request 326692 body 8 words 1001 21", "request 326696 body 8 words 1001 21",
                              "request 326657 body 12 words 1001 8106 1", "request 326689 body 12 words 1001 8106 1"}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
+}
+
+TEST_F(DemoServerTest, TheKingdomsAnswerWhatWasAskedAndOnlyTheOpenOneTakesThePlayerWhoIsThenCounted) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    const auto open = static_cast<uint32_t>(demo::DemoData::kOpenKingdom);
+    const auto closed = static_cast<uint32_t>(demo::DemoData::kClosedKingdom);
+
+    // Either kind of list holds both kingdoms and names the kind asked.
+    for (uint32_t kind : {0u, 1u}) {
+        const Frame f = ask(client, 327432, BodyWriter().u32(uid).u32(kind).take());
+        ASSERT_EQ(f.id, 392712u);
+        BodyReader in(f.body);
+        in.i32();
+        EXPECT_EQ(in.i32(), static_cast<int32_t>(kind));
+        const auto list = decodeBlock<GUILD::mGuildInfoList>(f, 2);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->guildlist_size(), 2);
+        EXPECT_EQ(ZBase64::DecodeText(list->guildlist(0).name()), demo::DemoData::kOpenKingdomName);
+        EXPECT_EQ(list->guildlist(0).jointype(), 0);
+        EXPECT_EQ(list->guildlist(1).jointype(), 2);
+    }
+    // Members and details of a kingdom asked (the world map's three-word form too); nothing of an unknown one.
+    auto members = [&](const std::vector<uint8_t>& body) {
+        const Frame f = ask(client, 327443, body);
+        EXPECT_EQ(f.id, 392723u);
+        return decodeBlock<GUILD::mGuildMemberList>(f, 1).value_or(GUILD::mGuildMemberList{});
+    };
+    auto details = [&](uint32_t guid) {
+        const Frame f = ask(client, 327435, BodyWriter().u32(uid).u32(guid).take());
+        EXPECT_EQ(f.id, 392715u);
+        return decodeBlock<GUILD::mViewGuildInfo>(f, 1).value_or(GUILD::mViewGuildInfo{});
+    };
+    auto join = [&](uint32_t guid) {
+        const Frame f = ask(client, 327429, BodyWriter().u32(uid).u32(guid).take());
+        EXPECT_EQ(f.id, 392709u);
+        BodyReader in(f.body);
+        in.i32();
+        return in.i32().value_or(-1);
+    };
+    const auto king = members(BodyWriter().u32(uid).u32(open).take());
+    ASSERT_EQ(king.memberlist_size(), demo::DemoData::kKingdomMembers);
+    EXPECT_EQ(king.memberlist(0).usertype(), 1);
+    EXPECT_EQ(king.memberlist(1).usertype(), 2);
+    EXPECT_EQ(members(BodyWriter().u32(uid).u32(closed).u32(0).take()).memberlist_size(), demo::DemoData::kKingdomMembers);
+    EXPECT_EQ(members(BodyWriter().u32(uid).u32(9999).take()).memberlist_size(), 0);
+    EXPECT_EQ(members(BodyWriter().u32(uid).take()).memberlist_size(), 0);
+    EXPECT_EQ(details(9999).guid(), 0);
+
+    // The closed kingdom refuses and counts nobody more; the open one takes the player, as a civilian.
+    EXPECT_NE(join(closed), 0);
+    EXPECT_EQ(details(closed).membernum(), demo::DemoData::kKingdomMembers);
+    EXPECT_EQ(details(open).membernum(), demo::DemoData::kKingdomMembers);
+    EXPECT_EQ(join(open), 0);
+    EXPECT_EQ(details(open).membernum(), demo::DemoData::kKingdomMembers + 1);
+    EXPECT_EQ(details(closed).membernum(), demo::DemoData::kKingdomMembers);
+    const auto after = members(BodyWriter().u32(uid).u32(open).take());
+    ASSERT_EQ(after.memberlist_size(), demo::DemoData::kKingdomMembers + 1);
+    EXPECT_EQ(after.memberlist(2).uid(), demo::DemoServer::kUid);
+    EXPECT_EQ(after.memberlist(2).usertype(), 0);
+    EXPECT_EQ(members(BodyWriter().u32(uid).u32(closed).take()).memberlist_size(), demo::DemoData::kKingdomMembers);
+
+    const std::vector<std::string> logged = lines();
+    for (const char* line : {"request 327432 body 8 words 1001 0", "request 327435 body 8 words 1001 501",
+                             "request 327443 body 12 words 1001 502 0", "request 327429 body 8 words 1001 501"}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
+}
+
+TEST_F(DemoServerTest, TheArenaListsThreeOpponentsAboveThePlayerAndAResultGivesTheRankItWins) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    const int rank = demo::DemoData::kArenaRank;
+
+    const Frame opponents = ask(client, 327681, BodyWriter().u32(uid).take());
+    ASSERT_EQ(opponents.id, 392961u);
+    BodyReader head(opponents.body);
+    head.i32();
+    EXPECT_EQ(head.i32(), rank);
+    const auto list = decodeBlock<GUILD::mArenaRankList>(opponents, 2);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->userlist_size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->userlist(i).auid(), demo::DemoData::kOpponents[i]);
+        EXPECT_LT(list->userlist(i).userrank(), rank) << i;
+    }
+
+    // The attack answers with the team of the opponent asked.
+    const Frame team = ask(client, 327686, BodyWriter().u32(uid).u32(demo::DemoData::kOpponents[1]).u32(0).take());
+    ASSERT_EQ(team.id, 392966u);
+    const auto info = decodeBlock<GUILD::mArenaUserInfo>(team, 1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->uid(), demo::DemoData::kOpponents[1]);
+    EXPECT_GT(info->petslist_size(), 0);
+
+    // A win takes the opponent's rank; a loss, or a win over a player not on the list, keeps the player's.
+    struct Case {
+        int auid;
+        uint32_t result;
+        int rank;
+    };
+    for (const Case c : {Case{demo::DemoData::kOpponents[0], 1, list->userlist(0).userrank()},
+                         Case{demo::DemoData::kOpponents[2], 1, list->userlist(2).userrank()},
+                         Case{demo::DemoData::kOpponents[0], 0, rank}, Case{999, 1, rank}}) {
+        const Frame f = ask(client, 327682, BodyWriter().u32(uid).u32(static_cast<uint32_t>(c.auid)).u32(c.result).take());
+        ASSERT_EQ(f.id, 392962u);
+        BodyReader in(f.body);
+        in.i32();
+        EXPECT_EQ(in.i32(), 0);
+        EXPECT_EQ(in.i32(), c.rank) << c.auid << " " << c.result;
+    }
+
+    const std::vector<std::string> logged = lines();
+    for (const char* line : {"request 327681 body 4 words 1001", "request 327686 body 12 words 1001 802 0",
+                             "request 327682 body 12 words 1001 999 1"}) {
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
             << line;
     }

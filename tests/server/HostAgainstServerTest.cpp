@@ -210,7 +210,7 @@ TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) 
                     dir + "/server/expansion.zip", "--frames", "3000"});
         ASSERT_TRUE(host.started());
         const bool town =
-            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 6 buildings, 3 pets"); }, kBound);
+            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 7 buildings, 3 pets"); }, kBound);
         host.write("quit\n");
         host.readUntil([](const std::string&) { return false; }, kBound);
         EXPECT_EQ(host.wait(), 0) << host.output();
@@ -650,6 +650,9 @@ struct RoadView {
     std::string tame;                              // "on", "off", or "" without the switch
     Point tameAt;
     std::map<std::string, BattleButton> battle;    // "speed", "auto"
+    std::map<int, Caption> tasks;                  // the task window's row buttons, by task id
+    std::map<int, Point> kingdomRows;              // the kingdom list's rows, by index
+    std::optional<Point> resultButton;             // a battle result panel's button
 
     bool hasClass(const std::string& name) const {
         return std::find(windowClasses.begin(), windowClasses.end(), name) != windowClasses.end();
@@ -698,6 +701,12 @@ RoadView parseRoad(const TownView& town) {
                 std::sscanf(tame, " tame %7s at %f %f", state, &v.tameAt.x, &v.tameAt.y) == 3) {
                 v.tame = state;
             }
+        } else if (std::sscanf(l, "scene: task %d button at %f %f", &number, &p.x, &p.y) == 3) {
+            v.tasks[number] = RoadView::Caption{p, line.ends_with(" grey")};
+        } else if (std::sscanf(l, "scene: kingdom row %d at %f %f", &number, &p.x, &p.y) == 3) {
+            v.kingdomRows[number] = p;
+        } else if (std::sscanf(l, "scene: battle result button at %f %f", &p.x, &p.y) == 2) {
+            v.resultButton = p;
         } else if (std::sscanf(l, "scene: battle %15s at %f %f label \"%63[^\"]\"", word, &p.x, &p.y, label) == 4) {
             v.battle[word] = RoadView::BattleButton{p, label, line.ends_with(" on")};
         }
@@ -870,7 +879,11 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     // The task window's daily row collects the kingdom adventure.
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "task"); }, at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("PetTaskWindow"); }, view)) << view.town.text;
-    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_RECEIVE1"), at, view)) << view.town.text;
+    // Every row's button reads "Receive": the kingdom adventure's row is found by its task.
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) {
+        const auto row = v.tasks.find(std::stoi(task));
+        return row != v.tasks.end() && !row->second.grey ? std::optional<Point>(row->second.at) : std::nullopt;
+    }, at, view)) << view.town.text;
     // Its request changes nothing the report shows until the server tells the task's new state.
     EXPECT_TRUE(tapUntilServer(host, *server, at, "request 326714 body 8 words " + uid + " " + task)) << server->output();
 
@@ -883,6 +896,131 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     server->signal(SIGTERM);
     server->readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(server->wait(), 0);
+}
+
+/** The first shown, not greyed button with that caption key, as `settledAt` takes it. */
+std::function<std::optional<Point>(const RoadView&)> captionOf(const std::string& key) {
+    return [key](const RoadView& v) { return v.caption(key) ? std::optional<Point>(*v.caption(key)) : std::nullopt; };
+}
+
+/** Whether the report shows an open window of that class with that tag. */
+bool windowShown(const RoadView& v, const std::string& windowClass, int tag) {
+    std::size_t from = 0;
+    for (std::size_t at; (at = v.town.text.find("scene: window " + windowClass + " name ", from)) != std::string::npos; from = at + 1) {
+        const std::string line = v.town.text.substr(at, v.town.text.find('\n', at) - at);
+        if (line.ends_with(" tag " + std::to_string(tag))) return true;
+    }
+    return false;
+}
+
+/** Quits the host, which printed no line of a missing file or of an error, and stops the server. */
+void quitWithoutErrors(Child& host, Child& server) {
+    host.write("quit\n");
+    host.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(host.wait(), 0) << host.output();
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "error",
+                            "ERROR", "json 出错"}) {
+        EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
+    }
+    EXPECT_FALSE(contains(host.output(), "demo-session")) << "the session never shows";
+    server.signal(SIGTERM);
+    server.readUntil([](const std::string&) { return false; }, kBound);
+    EXPECT_EQ(server.wait(), 0);
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsland) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account, the open kingdom (the list's first row) and the kingdoms' island.
+    const std::string uid = "1001";
+    const std::string guid = "501";
+    constexpr int kKingdomsIsland = 20000;
+    constexpr int kNoKingdomTag = 201;
+    constexpr int kKingdomTag = 612;
+    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
+        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
+        for (const std::string& w : words) line += " " + w;
+        return awaitLine(server, line);
+    };
+    RoadView view;
+    Point at;
+
+    // The map button, then the kingdoms' island: the no-kingdom window.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.islands.count(kKingdomsIsland) > 0; }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.islands, kKingdomsIsland); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return windowShown(v, "GuildMainUi", kNoKingdomTag); }, view))
+        << view.town.text;
+
+    // Its join button turns to the list page (with its back button), which lists the kingdoms once the server answers.
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_JOIN"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.town.namedWindowButtons.count("backBtn") > 0; }, view))
+        << view.town.text;
+    EXPECT_TRUE(serverGot("327432", {uid, "0"})) << server.output();
+    // The open kingdom's row opens its preview, whose join button joins.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.kingdomRows, 0); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.town.namedWindowButtons.count("joinBtn") > 0; }, view))
+        << view.town.text;
+    EXPECT_TRUE(serverGot("327435", {uid, guid})) << server.output();
+    EXPECT_TRUE(serverGot("327443", {uid, guid})) << server.output();
+
+    // The join is asked once (a second tap would ask again while the answer is on its way); then the
+    // no-kingdom window goes and the kingdom's window comes.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "joinBtn"); }, at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntilServer(host, server, at, "request 327429 body 8 words " + uid + " " + guid)) << server.output();
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) { return windowShown(v, "KingDomUi", kKingdomTag); }, view))
+        << view.town.text;
+    EXPECT_FALSE(windowShown(view, "GuildMainUi", kNoKingdomTag)) << view.town.text;
+
+    quitWithoutErrors(host, server);
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackToANewArenaWindow) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account, its arena building and the arena window's tag.
+    const std::string uid = "1001";
+    constexpr int kArenaBdid = 16;
+    constexpr int kArenaEntry = 20;
+    constexpr int kArenaTag = 8006;
+    TownView town;
+    RoadView view;
+    Point at;
+
+    // The arena building's menu entry opens the arena window; its start button lists the opponents.
+    ASSERT_TRUE(openFromMenu(host, kArenaBdid, kArenaEntry, [](const TownView& v) { return contains(v.text, "scene: window ArenaLayer "); },
+                             town))
+        << town.text;
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_START"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntilServer(host, server, at, "request 327681 body 4 words " + uid)) << server.output();
+
+    // The first opponent's attack button starts the battle: a player battle fights by itself, with no speed button.
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_ATTACK"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.battle.count("auto") > 0; }, view)) << view.town.text;
+    const std::string attack = "request 327686 body 12 words " + uid + " ";
+    ASSERT_TRUE(awaitLine(server, attack)) << server.output();
+    // The opponent attacked, whom the result names too.
+    const std::size_t asked = server.output().find(attack) + attack.size();
+    const std::string opponent = server.output().substr(asked, server.output().find(' ', asked) - asked);
+    EXPECT_TRUE(contains(server.output(), attack + opponent + " 0\n")) << server.output();
+    EXPECT_TRUE(view.battle.at("auto").on) << view.town.text;
+    EXPECT_EQ(view.battle.count("speed"), 0u) << view.town.text;
+
+    // The battle ends by itself and tells the server; the result panel's button leads to a new arena window.
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.resultButton.has_value(); }, view)) << view.town.text;
+    EXPECT_TRUE(awaitLine(server, "request 327682 body 12 words " + uid + " " + opponent + " ")) << server.output();
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.resultButton; }, at, view)) << view.town.text;
+    // Tapped until the panel goes, so that no later tap meets the new window.
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.resultButton; }, view)) << view.town.text;
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) { return v.battle.empty() && windowShown(v, "ArenaLayer", kArenaTag); }, view))
+        << view.town.text;
+
+    quitWithoutErrors(host, server);
 }
 
 /** What one "scene" command printed of the tutorial: the cartoon, a choice panel, the stage and step. */

@@ -34,17 +34,10 @@
 namespace {
 
 using demo::DemoData;
+using demo_test::showsText;
+using demo_test::topWindow;
 using demo_test::words;
 using engine::test::Touches;
-
-// Whether a label under the node shows that text.
-bool showsText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::Label*>(node); label != nullptr && label->getString().find(text) != std::string::npos) return true;
-    for (engine::Node* child : node->getChildren()) {
-        if (showsText(child, text)) return true;
-    }
-    return false;
-}
 
 std::string labelOf(const ButtonNormal* button) {
     auto* label = button != nullptr ? dynamic_cast<engine::Label*>(button->getChildByTag(FightBottomLayer::kLabelTag)) : nullptr;
@@ -60,11 +53,6 @@ FightScene* battle() {
     return nullptr;
 }
 
-template <class T>
-T* topWindow() {
-    return dynamic_cast<T*>(WindowManager::getInstance()->getTopWindow());
-}
-
 class KingdomRunTest : public demo_test::DemoRunEnv {
 protected:
     static OperationScene* town() { return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()); }
@@ -77,23 +65,6 @@ protected:
         return map->getMapRoot()->convertToWorldSpace(sum * (1.f / static_cast<float>(outline.size())));
     }
 
-    /** Taps a button once it has come to rest (a window's buttons slide in). */
-    void tapSettled(engine::Node* button) {
-        // At rest: the same screen point over ten frames (a slide may start a frame after the window opens).
-        engine::Vec2 last = Touches::centreOf(button);
-        int still = 0;
-        ASSERT_TRUE(frames().runUntil(
-            [&] {
-                const engine::Vec2 now = Touches::centreOf(button);
-                still = now == last ? still + 1 : 0;
-                last = now;
-                return still >= 10;
-            },
-            600));
-        touches.tap(last);
-        frames().step();
-    }
-
     /** The top window and the running scene's children, for a failure's message. */
     static std::string openScenes() {
         std::string out;
@@ -102,14 +73,6 @@ protected:
         for (engine::Node* c : engine::Director::getInstance()->getRunningScene()->getChildren()) out += std::string(" ") + typeid(*c).name();
         return out;
     }
-    /** Steps frames until the demo server has the request (the game sends on its frames). */
-    bool untilReceived(uint32_t id, std::size_t count = 1) {
-        return frames().runUntil([&] { return server->game().received(id).size() >= count; }, 3000,
-                                 std::chrono::milliseconds(1));
-    }
-
-
-    Touches touches;
 };
 
 TEST_F(KingdomRunTest, TheMapLeadsOverTheKingdomsCloudIntoItsAdventureBattleAndBackToTheTownWhereTheTaskIsCollected) {

@@ -63,8 +63,9 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
     EXPECT_GE(factory->getProductResource(), 50);  // its row's cancollect
     ASSERT_NE(me.getPBuildManager()->getUserBuildingForBdid(demo::DemoData::kAcademyBdid), nullptr);
     const auto teams = me.getPetsManager()->getMyPetPartnerList();
-    ASSERT_EQ(teams.size(), 1u);
-    EXPECT_EQ(teams[0]->getPets(), (std::vector<int>{21, 22, 23}));
+    // The adventure team and the arena team, of the same pets.
+    ASSERT_EQ(teams.size(), 2u);
+    for (const auto* team : teams) EXPECT_EQ(team->getPets(), (std::vector<int>{21, 22, 23}));
     for (int upid : demo::DemoData::kTeam) EXPECT_NE(me.getPetsManager()->getMyPetBreedInfoForUpid(upid), nullptr) << upid;
     EXPECT_NE(me.getItemManager()->getUserItemForItemVector(demo::DemoData::kBattleItem), nullptr);
     EXPECT_NE(me.getPuserEventManager()->getUserEventByEiid(demo::DemoData::kFightEvent, false), nullptr);
@@ -93,7 +94,7 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
 
     for (const char* event : {"stage: version check answered, status 2", "stage: expansion file unpacked",
                               "stage: user lists loaded, ", "stage: town entry after ",
-                              "stage: town shown, 6 buildings, 3 pets"}) {
+                              "stage: town shown, 7 buildings, 3 pets"}) {
         EXPECT_TRUE(logs().contains(event)) << event;
     }
     const std::vector<std::string> start = startLines();

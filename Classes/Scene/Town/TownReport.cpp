@@ -53,7 +53,13 @@
 #include "engine/effects/Armature.h"
 #include "engine/scene/SceneReport.h"
 
+#include "Features/Kingdom/GuildJoinUi.h"
 #include "Features/WorldMap/AdventureData.h"
+#include "Features/WorldMap/BoundsCell.h"
+#include "Features/WorldMap/WorldMapCommon.h"
+#include "Scene/FightScene/BattleEndDefeat.h"
+#include "Scene/FightScene/BatttleEndWin.h"
+#include "engine/ui/TableViewCell.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Features/WorldMap/KingdomGoHomeTip.h"
 #include "Features/WorldMap/WorldLayer.h"
@@ -349,6 +355,42 @@ void describeBattle(const engine::Scene& running, std::string& out) {
     }
 }
 
+// Task rows by task id: their buttons share one caption, so a script tells them apart by the task.
+void taskRows(const engine::Node* node, std::string& out) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (const auto* row = dynamic_cast<const BoundsCell*>(child)) {
+            const ButtonNormal* button = row->getReceiveButton();
+            if (row->getMyData() != nullptr && button != nullptr && shown(button)) {
+                out += "scene: task " + std::to_string(worldmap::tkidOf(row->getMyData())) + " button at " +
+                       point(middleOnScreen(button)) + (button->getIsGray() || button->getIsGrayTouch() ? " grey" : "") + "\n";
+            }
+            continue;
+        }
+        taskRows(child, out);
+    }
+}
+
+// The kingdom list's rows by index: a row is no button, a tap on it opens its preview.
+void kingdomRows(engine::Node* window, std::string& out) {
+    const GuildJoinUi* list = NodeSearch::firstBelow<GuildJoinUi>(window);
+    if (list == nullptr || !shown(list) || list->getTable() == nullptr) return;
+    for (const engine::TableViewCell* cell : list->getTable()->getCellsUsed()) {
+        if (cell != nullptr && shown(cell)) {
+            out += "scene: kingdom row " + std::to_string(cell->getIdx()) + " at " + point(middleOnScreen(cell)) + "\n";
+        }
+    }
+}
+
+// A battle's result panel is no window: its button hands the battle back.
+void resultButton(engine::Scene& scene, std::string& out) {
+    const ButtonNormal* ok = nullptr;
+    if (const BatttleEndWin* win = NodeSearch::firstBelow<BatttleEndWin>(&scene)) ok = win->getOkButton();
+    if (const BattleEndDefeat* defeat = NodeSearch::firstBelow<BattleEndDefeat>(&scene); ok == nullptr && defeat != nullptr) {
+        ok = defeat->getOkButton();
+    }
+    if (ok != nullptr && shown(ok)) out += "scene: battle result button at " + point(middleOnScreen(ok)) + "\n";
+}
+
 void describeRoad(OperationScene& scene, std::string& out) {
     if (const OperationUILayer* hud = scene.getUILayer()) {
         hudButton("map", hud->getMapButton(), out);
@@ -357,9 +399,11 @@ void describeRoad(OperationScene& scene, std::string& out) {
         hudButton("chat", hud->getChatButton(), out);
     }
     if (const WorldLayer* map = scene.getWorldLayer()) describeMap(*map, out);
-    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+    for (BaseWindow* window : WindowManager::getInstance()->getWindows()) {
         if (window == nullptr) continue;
         captionsBelow(window, out);
+        taskRows(window, out);
+        kingdomRows(window, out);
         if (const auto* adventure = dynamic_cast<const ExploreWindow*>(window)) {
             out += "scene: adventure percent " + std::to_string(adventure->getPercent());
             if (const ButtonNormal* tame = adventure->getTameButton(); tame != nullptr && shown(tame)) {
@@ -370,6 +414,7 @@ void describeRoad(OperationScene& scene, std::string& out) {
         }
     }
     describeBattle(scene, out);
+    resultButton(scene, out);
 }
 
 // --- the social side: the friends tab and its player menu, the visited town, the chat ----------

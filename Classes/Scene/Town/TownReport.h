@@ -25,7 +25,9 @@ namespace TownReport {
  * window or the map's home tip, once per text key whose text the caption is (" grey" added for a
  * greyed one); "adventure percent <p>" for an open adventure window, with " tame on|off at <x> <y>" for its tame switch; in a
  * battle "battle speed at <x> <y> label "<label>"" and "battle auto at <x> <y> label "<label>"
- * on|off". Any scene also gets, when shown, the intro cartoon as "cartoon page <p> waiting|playing",
+ * on|off", and "battle result button at <x> <y>" for the result panel's button; "task <tkid>
+ * button at <x> <y>" per row of the task window's list (" grey" added for a greyed one); "kingdom
+ * row <index> at <x> <y>" per shown row of the kingdom list. Any scene also gets, when shown, the intro cartoon as "cartoon page <p> waiting|playing",
  * a choice panel's cards as "choice card <i> id <people or species id> at <x> <y>" (" selected"
  * added for a chosen one) and "choice ok at <x> <y>", and, for an account in the tutorial,
  * "tutorial stage <s> step <current step id, 0 for none>". The social side adds, when shown: the
