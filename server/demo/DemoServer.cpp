@@ -498,10 +498,6 @@ FUNCTION::mUserEvent demoEvents() {
 
 namespace {
 
-std::string base64(const std::string& text) {
-    return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-}
-
 struct DemoKingdom {
     int guid;
     const char* name;
