@@ -53,8 +53,9 @@ struct Result {
 /**
  * Lottery types: door 0 ltid 0 for 10 gems with a free draw every 3600 s; door 1 ltid 12 for
  * 2000 coins (the player holds 1000); door 2 ltid 13 for 30 gems, unlocked by function 6200.
- * The scale is 1 and the screen 1024 x 768, so the windows' content is 1024 x 440; the strip's
- * pieces are 300, 400 and 300 wide and 220 high (drawn twice as large). The runner is
+ * The scale is 1 and the screen 1024 x 768, so the windows' content is 1024 x 411; the strip's
+ * pieces are 600, 800 and 600 wide and 411 high (drawn at scale 1, so the view is 1024 units
+ * wide and the run starts at 256). The runner is
  * "people_main1_rsbase.ccbi" with the timelines "run_r" and "cheer_b", the chest has "open".
  * Species 1001 (petno 1) and 1002 (petno 2); items 3005 (a material), 3007 (name and intro)
  * and 3031 (a mastery book of a 3-star mastery). The player 555 holds 100 gems.
@@ -69,9 +70,9 @@ protected:
         fixtures().json("res/conf/controlConf.sc", R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64"}}})");
         std::vector<engine::test::FixtureTree::SheetFrame> frames = {
             {"mysterytree_choose_background.png", 1024, 440},
-            {"mysterytree_treasure_hunt_background_left.png", 300, 220},
-            {"mysterytree_treasure_hunt_background_center.png", 400, 220},
-            {"mysterytree_treasure_hunt_background_right.png", 300, 220},
+            {"mysterytree_treasure_hunt_background_left.png", 600, 411},
+            {"mysterytree_treasure_hunt_background_center.png", 800, 411},
+            {"mysterytree_treasure_hunt_background_right.png", 600, 411},
             {"mysterytree_treasure_hunt_background_left_top.png", 100, 50}};
         for (int door = 1; door <= 3; ++door) {
             for (int i = 0; i < 20; ++i) frames.push_back({"mysterytree_door" + std::to_string(door) + "_" + std::to_string(i) + ".png", 5, 10});
@@ -236,6 +237,8 @@ protected:
     }
     /** A treasure hunt shown on its own, as the tree shows it. */
     TreasureUI* hunt(int door, const std::vector<Result>& results, int ltid = 0) {
+        // The tree has loaded the sheet by the time it opens a hunt.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(MysteriousTree::kSheet);
         TreasureUI* w = TreasureUI::create(static_cast<int>(results.size()), "Hunt", door);
         EXPECT_NE(w, nullptr);
         if (w == nullptr) return nullptr;
