@@ -45,3 +45,4 @@ pi_fuzz_target(story_table ${CMAKE_CURRENT_SOURCE_DIR}/story_table.cpp game engi
 pi_fuzz_target(chat_lines ${CMAKE_CURRENT_SOURCE_DIR}/chat_lines.cpp game engine)
 pi_fuzz_target(social_replies ${CMAKE_CURRENT_SOURCE_DIR}/social_replies.cpp game engine)
 pi_fuzz_target(reward_lists ${CMAKE_CURRENT_SOURCE_DIR}/reward_lists.cpp game engine)
+pi_fuzz_target(window_replies ${CMAKE_CURRENT_SOURCE_DIR}/window_replies.cpp game engine)
