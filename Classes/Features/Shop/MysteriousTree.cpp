@@ -56,7 +56,6 @@ const engine::Color3B kTargetColor(173, 51, 51);
 constexpr float kTargetSize = 17.f;
 constexpr float kTargetInset = 24.f;
 constexpr float kTargetY = 50.f;
-constexpr int kLockedLotteryType = 2;
 // ---- the tutorial hand ----
 constexpr float kHandRise = 60.f;
 

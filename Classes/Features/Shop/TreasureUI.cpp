@@ -67,7 +67,7 @@ constexpr float kCounterDrop = 50.f;
 constexpr float kCountX = 75.f;
 constexpr float kCountDrop = 35.f;
 constexpr float kCountSize = 35.f;
-constexpr int kTitleZ = 997;
+constexpr int kHuntTitleZ = 997;
 constexpr int kDimZ = 998;
 constexpr int kCounterZ = 999;
 constexpr uint8_t kDimAlpha = 180;
@@ -102,7 +102,7 @@ TreasureUI* TreasureUI::create(int resultCount, const std::string& title, int do
         return nullptr;
     }
     window->setName(kName);
-    window->setTitleZorder(kTitleZ);
+    window->setTitleZorder(kHuntTitleZ);
     window->autorelease();
     return window;
 }

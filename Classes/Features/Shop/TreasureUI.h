@@ -92,7 +92,8 @@ private:
     void moved(int chestKey);
     void playAction(int key);
     void openChest();
-    void createItemButton(int position, const engine::Vec2& at);
+    /** Null (and no slot) when the button cannot be made. */
+    BaseButton* createItemButton(int position, const engine::Vec2& at);
     void openChestAction();
     void showChoiceButtons();
     void touchTryAgain();

@@ -116,8 +116,8 @@ void TreasureUI::openChest() {
     for (int position = 0; position < kSlots; ++position) {
         const int row = position / kColumns;
         const int column = position % kColumns;
-        createItemButton(position, engine::Vec2(top.x + static_cast<float>(column - 2) * s(kColumnStep), 0));
-        BaseButton* button = _items.back();
+        BaseButton* button = createItemButton(position, engine::Vec2(top.x + static_cast<float>(column - 2) * s(kColumnStep), 0));
+        if (button == nullptr) continue;
         const float half = button->getBoundingBox().size.height / 2;
         const float y = top.y - s(kGridGap) - titleHeight - half - static_cast<float>(row) * s(kRowStep);
         button->setPositionY(y);
@@ -148,7 +148,7 @@ void TreasureUI::openChest() {
     openChestAction();
 }
 
-void TreasureUI::createItemButton(int position, const engine::Vec2& at) {
+BaseButton* TreasureUI::createItemButton(int position, const engine::Vec2& at) {
     const bool filled = position < _results.lotterylist_size();
     BaseButton* button = nullptr;
     if (filled) {
@@ -189,6 +189,7 @@ void TreasureUI::createItemButton(int position, const engine::Vec2& at) {
             button = slot;
         }
     }
+    if (button == nullptr) return nullptr;
     _isPetCard.push_back(dynamic_cast<TameButton*>(button) != nullptr);
     ScaleFactor::setScaleNumber(button, s(kSlotSide));
     button->setSwallowTouchbutton(false);
@@ -197,6 +198,7 @@ void TreasureUI::createItemButton(int position, const engine::Vec2& at) {
     button->setVisible(false);
     _dim->addChild(button, 3);
     _items.push_back(button);
+    return button;
 }
 
 void TreasureUI::openChestAction() {
