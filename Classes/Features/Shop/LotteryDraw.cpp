@@ -27,7 +27,8 @@ constexpr int kLastResource = 1006;   // experience
 bool knownResult(const GUEST::mUserLottery_userLottery& row) {
     if (row.gettype() == kResourceResult) return row.getid() >= kFirstResource && row.getid() <= kLastResource;
     if (row.gettype() == kItemResult) {
-        return myAccount->getItemManager() != nullptr && myAccount->getItemManager()->getItemInfoForIiid(row.getid()) != nullptr;
+        const ItemManager* items = myAccount->getItemManager();
+        return items != nullptr && items->getItemInfoForIiid(row.getid()) != nullptr;
     }
     return true;
 }
@@ -80,7 +81,9 @@ bool applyAnswer(CMessage* answer, GUEST::mUserLottery& results) {
     for (const GUEST::mUserLottery_userLottery& row : drawn.lotterylist()) {
         if (!knownResult(row)) continue;
         if (row.gettype() == kResourceResult) myAccount->addResourceValue(row.getid(), row.getvalue());
-        if (row.gettype() == kItemResult) myAccount->getItemManager()->addUserItem(row.getid(), row.getvalue());
+        if (row.gettype() == kItemResult) {
+            if (ItemManager* items = myAccount->getItemManager()) items->addUserItem(row.getid(), row.getvalue());
+        }
         *results.add_lotterylist() = row;
     }
     return true;

@@ -62,7 +62,14 @@ constexpr float kHandRise = 60.f;
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 int now() { return TimeManager::getInstance()->getCurrentTime(); }
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
-int freeTime() { return counts() != nullptr ? counts()->getLotteryfreetime() : 0; }
+int freeTime() {
+    const ZQUserCount* c = counts();
+    return c != nullptr ? c->getLotteryfreetime() : 0;
+}
+int typeTwoDraws() {
+    const ZQUserCount* c = counts();
+    return c != nullptr ? c->getbuylottery2() : 0;
+}
 
 LabelEx* shadowLabel(const std::string& text) {
     return LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(), text, kFontSize,
@@ -71,11 +78,11 @@ LabelEx* shadowLabel(const std::string& text) {
 
 /** The game function row that still locks a door, or null when the door is open. */
 const ZQUserGameFunction* lockOf(const lottery::TypeRow& row) {
-    if (row.unlockgfid <= 0 || myAccount == nullptr || myAccount->getPGameFunctionManager() == nullptr) return nullptr;
-    const ZQUserGameFunction* record = myAccount->getPGameFunctionManager()->getUserGameFunctionForGfid(row.unlockgfid);
+    const GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
+    if (row.unlockgfid <= 0 || functions == nullptr) return nullptr;
+    const ZQUserGameFunction* record = functions->getUserGameFunctionForGfid(row.unlockgfid);
     if (record == nullptr || record->getState() == 0) return nullptr;
-    const int made = counts() != nullptr ? counts()->getbuylottery2() : 0;
-    return made < MysteriousTree::kUnlockDraws ? record : nullptr;
+    return typeTwoDraws() < MysteriousTree::kUnlockDraws ? record : nullptr;
 }
 
 }  // namespace
@@ -223,7 +230,7 @@ void MysteriousTree::createChest(int index, bool free) {
     _chestDialog = dialog;
     if (const ZQUserGameFunction* lock = lockOf(*row)) {
         const ZQGameFunction* function = lock->getGameFunction();
-        const int made = counts() != nullptr ? counts()->getbuylottery2() : 0;
+        const int made = typeTwoDraws();
         const std::string target = UiUtil::stringByReplacingOccurrencesOfString(
             lottery::text(function != nullptr ? function->getTarget() : ""), "<$1>", std::to_string(kUnlockDraws - made).c_str());
         if (engine::Node* box = dialog->getContent()) {
@@ -306,7 +313,8 @@ void MysteriousTree::dataOver(const GUEST::mUserLottery& results) {
         hunt->delegate = this;
         hunt->addAtSceneCenter(false, true);
     }
-    if (_chosenDoor == 0 && counts() != nullptr) counts()->setLotteryfreetime(now() + row->freetime);
+    ZQUserCount* c = counts();
+    if (_chosenDoor == 0 && c != nullptr) c->setLotteryfreetime(now() + row->freetime);
 }
 
 void MysteriousTree::windowClose(BaseWindow* window) {

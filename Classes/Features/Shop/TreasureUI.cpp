@@ -139,8 +139,9 @@ bool TreasureUI::initContent(int door) {
     _size = content->getContentSize();
     if (!buildStrip(door)) return false;
     std::string figure = kDefaultFigure;
-    if (myAccount != nullptr && myAccount->getPPeopleInfoManager() != nullptr) {
-        if (ZQPeopleInfo* person = myAccount->getPPeopleInfoManager()->getPeopleInfoForPpid(myAccount->getPpid())) {
+    const PeopleInfoManager* people = myAccount != nullptr ? myAccount->getPPeopleInfoManager() : nullptr;
+    if (people != nullptr) {
+        if (ZQPeopleInfo* person = people->getPeopleInfoForPpid(myAccount->getPpid())) {
             if (!person->getRsbase().empty()) figure = person->getRsbase();
         }
     }

@@ -66,16 +66,19 @@ std::string fontFile() { return ResourceManager::getInstance()->getBMFontFileNam
 
 /** The owned pet a pet result names: the first upid of its JSON list. */
 ZQMyPetBreedInfo* ownedPet(const GUEST::mUserLottery_userLottery& row) {
-    if (row.gettype() != lottery::kPetResult || myAccount == nullptr || myAccount->getPetsManager() == nullptr) return nullptr;
+    const PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+    if (row.gettype() != lottery::kPetResult || pets == nullptr) return nullptr;
     const std::vector<int> upids = UiUtil::getJsonForArray(row.upidstr());
-    return upids.empty() ? nullptr : myAccount->getPetsManager()->getMyPetBreedInfoForUpid(upids.front());
+    return upids.empty() ? nullptr : pets->getMyPetBreedInfoForUpid(upids.front());
 }
 
 int slotGrade(const GUEST::mUserLottery_userLottery& row) {
     if (row.gettype() != lottery::kItemResult || myAccount == nullptr) return kPlainGrade;
-    const ZQItemInfo* item = myAccount->getItemManager() != nullptr ? myAccount->getItemManager()->getItemInfoForIiid(row.getid()) : nullptr;
+    const ItemManager* items = myAccount->getItemManager();
+    const ZQItemInfo* item = items != nullptr ? items->getItemInfoForIiid(row.getid()) : nullptr;
     if (item == nullptr || item->getItid() < kMasteryFirstType || item->getItid() > kMasteryLastType) return kPlainGrade;
-    const ZQPetsMastery* mastery = myAccount->getPetsManager() != nullptr ? myAccount->getPetsManager()->getPetsMasteryForiiid(row.getid()) : nullptr;
+    const PetsManager* pets = myAccount->getPetsManager();
+    const ZQPetsMastery* mastery = pets != nullptr ? pets->getPetsMasteryForiiid(row.getid()) : nullptr;
     return mastery != nullptr ? mastery->getStar() : kPlainGrade;
 }
 
@@ -161,8 +164,9 @@ BaseButton* TreasureUI::createItemButton(int position, const engine::Vec2& at) {
                 card->createStart(info->getStar());
                 const int petno = info->getPetno();
                 card->addTouchEndedListener([petno](engine::Ref*, TouchType) {
-                    if (myAccount == nullptr || myAccount->getPetsManager() == nullptr) return;
-                    if (PetPageView* pager = PetPageView::createPage(myAccount->getPetsManager()->getZQPetBreedInfoForPcid(1, true), petno)) {
+                    const PetsManager* catalogue = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
+                    if (catalogue == nullptr) return;
+                    if (PetPageView* pager = PetPageView::createPage(catalogue->getZQPetBreedInfoForPcid(1, true), petno)) {
                         pager->addAtSceneCenter(true, true);
                     }
                 });
@@ -236,8 +240,8 @@ void TreasureUI::showPrompt(BaseButton* slot) {
     if (row.gettype() == lottery::kResourceResult) {
         title = UiUtil::getResourceName(row.getid());
     } else if (row.gettype() == lottery::kItemResult) {
-        const ZQItemInfo* item = myAccount != nullptr && myAccount->getItemManager() != nullptr
-            ? myAccount->getItemManager()->getItemInfoForIiid(row.getid()) : nullptr;
+        const ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
+        const ZQItemInfo* item = items != nullptr ? items->getItemInfoForIiid(row.getid()) : nullptr;
         if (item == nullptr) return;
         title = lottery::text(item->getName());
         body = lottery::text(item->getIntro());
@@ -289,9 +293,8 @@ void TreasureUI::tryAgainButton(CommonDialog* dialog) {
     }
     // Spent before the answer, as every optimistic request of the game does.
     myAccount->removeResourceValue(row->paymode, row->price);
-    if (getIndx() == 0 && myAccount->getUserCount() != nullptr) {
-        myAccount->getUserCount()->setLotteryfreetime(now() + row->freetime);
-    }
+    ZQUserCount* counts = myAccount->getUserCount();
+    if (getIndx() == 0 && counts != nullptr) counts->setLotteryfreetime(now() + row->freetime);
     holdTryAgainDialog(dialog);
     if (_request != nullptr) {
         _request->setDelegate(nullptr);
