@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary reply bodies handed to the windows that hold their own requests, each through the request it waits on, over a fixture account: another player's profile (391981), achievements (391984), pets (391982) and battle teams (391985), one pet of that player (391983), the gem tree's gift count (392205), and the heart tree's friend list (392195).
+// Fuzz target: arbitrary reply bodies handed to the windows that hold their own requests, each through the request it waits on, over a fixture account: another player's profile (391981), achievements (391984), pets (391982) and battle teams (391985), one pet of that player (391983), the gem tree's gift count (392205), the heart tree's friend list (392195), and the lottery draw (391987).
 #include "FuzzFrames.h"
 #include "QuietProtobuf.h"
 #include "Features/Profile/PartnerPet.h"
@@ -7,6 +7,7 @@
 #include "Features/Profile/PlayerInfo.h"
 #include "Features/Shop/GemTreeUI.h"
 #include "Features/Shop/HeartTreeUI.h"
+#include "Features/Shop/MysteriousTree.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
@@ -18,6 +19,7 @@
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MessageRequest.h"
+#include "UI/LoadTouchDevour.h"
 #include "UI/ButtonNormal.h"
 
 #include "engine/base/Log.h"
@@ -254,6 +256,35 @@ void heartTreeReply(const std::vector<char>& frame) {
     heartTreeFriends(reinterpret_cast<const uint8_t*>(frame.data()) + 8, frame.size() - 8);
 }
 
+/** A request holding the body as its stored reply of that id, as the connection leaves it. */
+MessageRequest* answered(int id, const uint8_t* body, std::size_t size) {
+    const std::vector<char> bytes = fuzz::frame(id, body, size);
+    auto* reply = new CMessage();
+    reply->SetMsg(bytes.data(), static_cast<int>(bytes.size()));
+    auto* request = new MessageRequest();
+    request->setReceiveMesType(id);
+    request->setReceiveMes(reply);
+    return request;
+}
+
+/** The lottery draw answer into the lottery tree: read, applied, and no pet without a species joins. */
+void lotteryDraw(const uint8_t* body, std::size_t size) {
+    MysteriousTree* tree = MysteriousTree::createWindow();
+    if (tree == nullptr) std::abort();
+    tree->retain();
+    MessageRequest* request = answered(391987, body, size);
+    tree->finishMessage(request);
+    for (ZQMyPetBreedInfo* pet : myAccount->getPetsManager()->getZQMyPetBreedInfoForPcid(0, true)) {
+        if (pet->getPetInfo() == nullptr) std::abort();
+    }
+    request->release();
+    tree->release();
+}
+
+void lotteryReply(const std::vector<char>& frame) {
+    lotteryDraw(reinterpret_cast<const uint8_t*>(frame.data()) + 8, frame.size() - 8);
+}
+
 struct Entry {
     int replyId;
     void (*handler)(const std::vector<char>& frame);
@@ -267,6 +298,7 @@ const Entry kEntries[] = {
     {PartnerPetInfo::kPetReply, petReply},
     {GemTreeUI::kCountReply, gemTreeCount},
     {HeartTreeUI::kListReply, heartTreeReply},
+    {391987, lotteryReply},
 };
 constexpr std::size_t kEntryCount = sizeof kEntries / sizeof kEntries[0];
 
@@ -281,6 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     myAccount->setUid(555);
     const Entry& entry = kEntries[data[0] % kEntryCount];
     entry.handler(fuzz::frame(entry.replyId, data + 1, size - 1));
+    LoadTouchDevour::getInstace()->deleteLoad();
     // The windows go with the pool, their requests with the next one.
     engine::Director::getInstance()->mainLoop(0.1f);
     engine::Director::getInstance()->mainLoop(0.1f);

@@ -1,6 +1,10 @@
 # Shop, trees, lottery and activities.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MysteriousTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LotteryDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TreasureUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TreasureUIResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuyResourceLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayerTouch.cpp
