@@ -208,6 +208,12 @@ scripts::GameValues demoAccount() {
     quest->set_cpid(101);
     quest->set_state(0);
     quest->set_progress(50);
+    // The tutorial's islands, long opened here: no cloud covers them on the demo island.
+    for (int cpid : {TutorialData::kFirstIsland, TutorialData::kSecondIsland}) {
+        auto* opened = chapters.add_chapterlist();
+        opened->set_cpid(cpid);
+        opened->set_state(1);
+    }
     // The kingdom chapter under its cloud (state 0) and its one quest, not started.
     auto* kingdom = chapters.add_chapterlist();
     kingdom->set_cpid(DemoData::kKingdomChapter);
@@ -280,6 +286,8 @@ scripts::GameValues demoAccount() {
 FUNCTION::mUserEvent questEvents(int qiid) {
     if (qiid == DemoData::kQuest) return demoEvents();
     if (qiid == DemoData::kKingdomQuest) return kingdomEvents();
+    if (qiid == TutorialData::kFirstQuest) return tutorialEvents(TutorialData::kFirstQuest);
+    if (qiid == TutorialData::kSecondQuest) return tutorialEvents(TutorialData::kSecondQuest);
     return {};
 }
 
@@ -336,6 +344,13 @@ FUNCTION::mUserEvent kingdomEvents() {
     e->set_get1id(RESOURCES_GCOIN);
     e->set_get1value(DemoData::kKingdomRewardCoins);
     return events;
+}
+
+FUNCTION::mUserEvent tutorialEvents(int qiid) {
+    const bool first = qiid == TutorialData::kFirstQuest;
+    return oneFight(first ? TutorialData::kFirstUserEvent : TutorialData::kSecondUserEvent,
+                    first ? TutorialData::kFirstFightEvent : TutorialData::kSecondFightEvent, qiid,
+                    R"([{"epid":1,"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
 }
 
 FUNCTION::mUserEvent demoEvents() {
@@ -510,6 +525,27 @@ scripts::GameValues petsTutorialAccount() {
     item->set_iiid(TutorialData::kEvolveItem);
     item->set_value(TutorialData::kEvolveCount);
     replaceList(v, 391693, block(items));
+    // Chapter 101 open; the first island's cloud can be opened (new, state 0), the second is still closed.
+    FUNCTION::mUserChapter chapters;
+    auto* home = chapters.add_chapterlist();
+    home->set_cpid(101);
+    home->set_state(1);
+    auto* next = chapters.add_chapterlist();
+    next->set_cpid(TutorialData::kFirstIsland);
+    next->set_state(0);
+    next->set_newflag(1);
+    replaceList(v, 391697, block(chapters));
+    FUNCTION::mUserQuest quests;
+    for (const auto& [qiid, cpid] : {std::pair{TutorialData::kFirstQuest, TutorialData::kFirstIsland},
+                                     std::pair{TutorialData::kSecondQuest, TutorialData::kSecondIsland}}) {
+        auto* quest = quests.add_questlist();
+        quest->set_qiid(qiid);
+        quest->set_cpid(cpid);
+        quest->set_state(0);
+        quest->set_progress(0);
+    }
+    replaceList(v, 391698, block(quests));
+    replaceList(v, 391699, block(FUNCTION::mUserEvent{}));
     return v;
 }
 

@@ -1,14 +1,20 @@
-// The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the cartoon to the pocket's hand.
+// The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
+// cartoon to the pocket's hand, the pets account through the first battle, the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
+#include "Guide/NoviceFightScene.h"
 #include "Guide/NoviceGuideCG.h"
+#include "Scene/FightScene/PetBattleVictory.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/NoviceGuideOperationScene.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
+#include "Model/ZQUserChapter.h"
 #include "Model/ZQAccount.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
+#include "Scene/Town/Hud/PetTipsWindow.h"
+#include "UI/ButtonWithRes.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "Scene/Town/SoldierSprite.h"
 #include "UI/ArrowsSprite.h"
@@ -86,11 +92,12 @@ protected:
         if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
         return Touches::centreOf(arrows->getShield());
     }
-    /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at. */
-    bool playTo(int step) {
+    /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at,
+     *  waiting at most `wait` frames for each (a battle fills a skill button, an adventure walks to its fight). */
+    bool playTo(int step, int wait = 600) {
         for (int i = 0; i < 120 && novice()->getScriptValue() != step; ++i) {
             if (!until([&] { return shown<SayDialog>() != nullptr || guarded().has_value() || novice()->getScriptValue() == step; },
-                       600)) {
+                       wait)) {
                 ADD_FAILURE() << "nothing to tap at step " << novice()->getScriptValue();
                 return false;
             }
@@ -218,7 +225,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsFeedTheStartingPetToItsTopAndEvolveIt) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsAndTheEvolutionThroughTheFirstBattleToTheOpenedIsland) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -243,6 +250,54 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsFeedTheStartingPetToItsTopAndEvol
     ASSERT_NE(pet, nullptr);
     ASSERT_NE(pet->getPetInfo(), nullptr);
     EXPECT_EQ(pet->getPetInfo()->getPiid(), 1012) << "the next form";
+
+    // Dialogue 13509, the hand on the first island's cloud, its tip window; the hand on its explore button.
+    ASSERT_TRUE(playTo(100420)) << novice()->getScriptValue();
+    auto* town = shown<NoviceGuideOperationScene>();
+    ASSERT_NE(town, nullptr);
+    PetTipsWindow* tip = town->getCloudTip();
+    ASSERT_NE(tip, nullptr) << "the cloud's tip window";
+    EXPECT_EQ(tip->getCpid(), TutorialData::kFirstIsland);
+    ASSERT_NE(tip->getExploreButton(), nullptr);
+    ASSERT_TRUE(until([] { return guarded().has_value(); }, 300));
+    EXPECT_EQ(*guarded(), Touches::centreOf(tip->getExploreButton())) << "the hand guards the explore button";
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(untilSent(327169));
+    EXPECT_EQ(sent(327169), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest, 1}}));
+
+    // The adventure's fight opens the tutorial battle, whose entry reports the explore step.
+    ASSERT_TRUE(until([] { return shown<NoviceFightScene>() != nullptr; }, 6000)) << novice()->getScriptValue();
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100430; }, 300)) << novice()->getScriptValue();
+    // Dialogue 13512 starts the battle; the filled skill button brings dialogue 13513 and the hand on the
+    // skill, whose tap fires it; the victory follows.
+    ASSERT_TRUE(playTo(100451, 6000)) << novice()->getScriptValue();
+    ASSERT_TRUE(playTo(100460, 6000)) << novice()->getScriptValue();
+    EXPECT_NE(shown<PetBattleVictory>(), nullptr) << "the victory's taming window";
+    // Dialogue 13514, the hands on the taming window's top button and its tame button, the tamed pet,
+    // dialogue 13515, the battle's closing window and the adventure's completed window.
+    ASSERT_TRUE(playTo(100490, 6000)) << novice()->getScriptValue();
+    NoviceFightScene* layer = shown<NoviceFightScene>();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(tapThrough(13515));
+    ASSERT_TRUE(until([&] { return layer->getEggShown(); }, 1200));
+    touches.tap(engine::Vec2(10, 10));
+    ASSERT_TRUE(playTo(100520, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 6);
+    EXPECT_EQ(server->game().received(327176).size(), 1u) << "one tame";
+    const ZQMyPetBreedInfo* tamed = myAccount->getPetsManager()->getMyPetBreedInfoForUpid(demo::DemoData::kTamedUpid);
+    ASSERT_NE(tamed, nullptr) << "the tamed pet";
+    EXPECT_EQ(sent(327175), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstFightEvent, 1}})) << "won";
+    ASSERT_TRUE(untilSent(327173));
+    EXPECT_EQ(sent(327173), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest}}));
+
+    // Dialogue 13516, the hand on the opened island's cloud, whose opening moves the tutorial on.
+    ASSERT_TRUE(playTo(100910, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 7);
+    const ZQUserChapter* opened = myAccount->getChapterByCpid(TutorialData::kFirstIsland);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getState(), 1);
+    EXPECT_EQ(opened->getNew(), 0) << "its cloud's gift box taken";
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
