@@ -142,7 +142,7 @@ std::vector<Frame> interfaceFrames() {
     add({"icon_building_info.png", "icon_building_upgrade.png", "icon_cancel.png", "icon_research.png",
          "icon_reskin.png", "icon_currentpet.png", "icon_fusion.png", "icon_love.png", "icon_receive.png",
          "icon_sale.png", "icon_mainscene_ripe.png", "icon_mainscene_reap.png", "icon_arena2.png", "icon_my_pets.png",
-         "icon_info.png", "icon_reap.png", "icon_ripping.png", "icon_battlepartner.png"},
+         "icon_info.png", "icon_reap.png", "icon_ripping.png", "icon_battlepartner.png", "icon_skill_locked.png"},
         64, 64);
     add({"icon_my_pocket.png", "icon_all_pets.png", "icon_quest.png", "icon_academy.png", "icon_setting.png",
          "icon_world.png", "icon_returnhome.png", "icon_arena.png", "icon_rank.png", "icon_sns.png", "icon_bulletin.png",

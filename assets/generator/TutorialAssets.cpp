@@ -124,9 +124,14 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                            R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,"rsbullet":"",)"
                            R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":["skill_strike.ccbi"]})");
     }
-    // Their breed feeds without a cool-down.
+    // Their breed feeds without a cool-down, by the demo forms' table with room for more feeds at the second
+    // level: a level's feeds are counted in the lower level's portions, so with seven the evolved form would
+    // stop short of the third level, and the feed of stage 9 must raise one.
     if (std::string* breeds = find(tables, "petsBreed.sc")) {
-        appendRows(*breeds, R"({"pbid":11,"pcid":1,"pfid":100,"pcdid":0,"cdlevel":1,"rsbase":"petbreed_11.ccbi"})");
+        appendRows(*breeds, R"({"pbid":11,"pcid":1,"pfid":101,"pcdid":0,"cdlevel":1,"rsbase":"petbreed_11.ccbi"})");
+    }
+    if (std::string* feeds = find(tables, "petsFeed.sc")) {
+        appendRows(*feeds, R"({"pfid":101,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,10]}})");
     }
     if (std::string* types = find(tables, "itemType.sc")) {
         appendRows(*types, R"({"itid":3010,"preitid":0,"sort":2,"name":"ITEM_TYPE_EVOLVE","unkey":"ITEM_TYPE_EVOLVE"})");

@@ -1,5 +1,6 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
-// cartoon to the pocket's hand, the pets account through the first battle, the academy account to the pocket's hand.
+// cartoon to the pocket's hand, the pets account through the first battle and the battle team, the academy account
+// to the pocket's hand.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
@@ -225,7 +226,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsAndTheEvolutionThroughTheFirstBattleToTheOpenedIsland) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionTheFirstBattleAndTheBattleTeamToTheSecondIslandsCloud) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -298,6 +299,26 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsAndTheEvolutionTh
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->getState(), 1);
     EXPECT_EQ(opened->getNew(), 0) << "its cloud's gift box taken";
+
+    // Dialogue 13520 naming the tamed pet, the hands through the my-pets window into the battle team
+    // window, the tamed pet placed beside the starting pet (stage 9) and the window closed: the team goes out.
+    ASSERT_TRUE(playTo(100941, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 9);
+    ASSERT_TRUE(untilSent(326679));
+    const std::string team = "[" + std::to_string(TutorialData::kStarterUpid) + "," + std::to_string(demo::DemoData::kTamedUpid) + ",0,-1,-1]";
+    const std::vector<uint8_t> body = server->game().received(326679).front().body;
+    ASSERT_GE(body.size(), 8u + team.size() + 1);
+    EXPECT_EQ(words(server->game().received(326679).front()).at(1), 0u) << "the adventure team";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.data()) + body.size() - team.size() - 1, team.size() + 1),
+              team + std::string(1, '\0'))
+        << "its pets' text, with its terminating zero";
+    // Dialogue 13601 and the feeds until one raises the starting pet's level (stage 10); the hand on the
+    // second island's cloud.
+    const std::size_t feedsBefore = server->game().received(326660).size();
+    ASSERT_TRUE(playTo(101010, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 10);
+    EXPECT_EQ(pet->getLevel(), 3) << "a level up from the feeds";
+    ASSERT_TRUE(untilSent(326660, feedsBefore + 1));
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
