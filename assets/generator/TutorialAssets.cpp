@@ -122,6 +122,12 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                            R"("attack":[1300,1500],"health":[6000,7000],"attackwait":[900,800],"maxlevel":4,"speed":100,)"
                            R"("cantame":0,"name":"PET_12","intro":"PET_INTRO_1012","rsicon":"pet_icon",)"
                            R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,"rsbullet":"",)"
+                           R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":["skill_strike.ccbi"]},)"
+                           // The second island's wild pets: weak, so the two pets of stage 10 beat a pair of them.
+                           R"({"piid":1005,"pbid":10,"petno":5,"prepiid":0,"nextpiid":0,"star":1,"trait":2,"psid":1,)"
+                           R"("attack":[300,300],"health":[2500,2500],"attackwait":[1200,1200],"maxlevel":1,"speed":100,)"
+                           R"("cantame":0,"heartmin":5,"heartmax":30,"tameiiid":0,"tamevalue":0,"name":"PET_5","rsicon":"pet_icon",)"
+                           R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,"rsbullet":"",)"
                            R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":["skill_strike.ccbi"]})");
     }
     // Their breed feeds without a cool-down, by the demo forms' table with room for more feeds at the second
@@ -222,7 +228,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("TXT_BATTLE_TRAIT_TIPS":"Water beats fire, fire beats wood, wood beats water.",)"
                          R"("TXT_TRAIT_WATER":"Water","TXT_TRAIT_FIRE":"Fire","TXT_TRAIT_WOOD":"Wood",)"
                          R"("CHAPTER_2":"Misty Isle","CHAPTER_3":"Windy Isle","QUEST_2":"Into the mist","QUEST_3":"Against the wind",)"
-                         R"("PET_11":"Sprout","PET_12":"Bloom","PET_INTRO_1011":"A seedling pet.","PET_INTRO_1012":"A pet in flower.",)"
+                         R"("PET_5":"Mistling","PET_11":"Sprout","PET_12":"Bloom","PET_INTRO_1011":"A seedling pet.","PET_INTRO_1012":"A pet in flower.",)"
                          R"("ITEM_EVOLVE":"Evolve stone",)"
                          R"("STORY_13527_1":"The academy teaches new things. Let us start a research.",)"
                          R"("STORY_13602_1":"Well done! Now open your pocket again.","RESEARCH_8102":"Sowing","RESEARCH_TYPE_11":"Fields")");

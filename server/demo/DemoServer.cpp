@@ -266,18 +266,7 @@ scripts::GameValues demoAccount() {
         {391700, block(functions)},
     };
 
-    // The battle's answers: a tamed pet, and the next quest's events.
-    LOADING::mUserPets tamed;
-    auto* pet = tamed.add_petlist();
-    pet->set_upid(DemoData::kTamedUpid);
-    pet->set_piid(DemoData::kEnemyPet);
-    pet->set_state(0);
-    // Filled like the team's rows: the new pet's card shows its quality badge.
-    pet->set_quality("[1,1,1]");
-    pet->set_masteryslots("[0,0,0]");
-    pet->set_learnmastery("[]");
-    // After the lead: a word the client does not use, the count of tamed pets, then their block.
-    v.bodies[327176] = join({word(0), word(1), block(tamed)});
+    // The next quest's events (a tame's answer comes from the server's own script, by the species asked for).
     // The island quest's start as the server answers it (the server's own script picks the list by the quest named).
     v.bodies[327169] = block(demoEvents());
     return v;
@@ -347,10 +336,14 @@ FUNCTION::mUserEvent kingdomEvents() {
 }
 
 FUNCTION::mUserEvent tutorialEvents(int qiid) {
+    // The first fight meets one enemy; the second two, the second of which the tutorial names after the victory.
     const bool first = qiid == TutorialData::kFirstQuest;
+    const std::string enemy = std::to_string(DemoData::kEnemyPet);
+    const std::string weak = std::to_string(TutorialData::kSecondEnemyPet);
     return oneFight(first ? TutorialData::kFirstUserEvent : TutorialData::kSecondUserEvent,
                     first ? TutorialData::kFirstFightEvent : TutorialData::kSecondFightEvent, qiid,
-                    R"([{"epid":1,"piid":)" + std::to_string(DemoData::kEnemyPet) + R"(,"level":1}])");
+                    first ? R"([{"epid":1,"piid":)" + enemy + R"(,"level":1}])"
+                          : R"([{"epid":1,"piid":)" + weak + R"(,"level":1},{"epid":2,"piid":)" + weak + R"(,"level":1}])");
 }
 
 FUNCTION::mUserEvent demoEvents() {
@@ -571,6 +564,26 @@ void DemoServer::serveAccounts() {
         const auto tutorial = _tutorialAccounts.find(requestedUid(frame));
         scripts::GameScripts::sendLogin(*_game, conn, tutorial != _tutorialAccounts.end() ? tutorial->second
                                                                                           : _gameScripts->values());
+    });
+    // A tame [uid, event, species, hearts] brings a pet of that species: a player's first is
+    // DemoData::kTamedUpid, later ones count on from TutorialData::kSecondTamedUpid.
+    _game->on(327176, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        const auto uid = in.i32();
+        in.i32();
+        const auto species = in.i32();
+        const int n = _tames[uid.value_or(0)]++;
+        LOADING::mUserPets tamed;
+        auto* pet = tamed.add_petlist();
+        pet->set_upid(n == 0 ? DemoData::kTamedUpid : TutorialData::kSecondTamedUpid + n - 1);
+        pet->set_piid(species.value_or(DemoData::kEnemyPet));
+        pet->set_state(0);
+        // Filled like the team's rows: the new pet's card shows its quality badge.
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+        // After the lead: a word the client does not use, the count of tamed pets, then their block.
+        _game->reply(conn, 392456, join({word(0), word(1), block(tamed)}));
     });
     // The first-pet choice [uid, species] brings a level-1 pet of that species.
     _game->on(326701, [this](const Frame& frame, FakeServer::Conn& conn) {

@@ -103,6 +103,8 @@ private:
     Pack _scenes;
     // The tutorial accounts by user id; read by the servers' threads, never changed after the constructor.
     std::map<int, engine::test::scripts::GameValues> _tutorialAccounts;
+    // Tames answered so far, by user id (the game server's thread only).
+    std::map<int, int> _tames;
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -198,6 +200,9 @@ struct TutorialData {
     static constexpr int kSecondFightEvent = 4004;
     static constexpr int kFirstUserEvent = 43;
     static constexpr int kSecondUserEvent = 44;
+    static constexpr int kSecondEnemyPet = 1005;  // the second island's weak wild pet
+    /** The pet a player's second tame brings (the first brings DemoData::kTamedUpid). */
+    static constexpr int kSecondTamedUpid = 52;
     /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"). */
     static constexpr int kFreeResearch = 8102;
     /** "FUNCTION_ACADEMY": the display's academy button. */

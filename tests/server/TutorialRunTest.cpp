@@ -1,10 +1,13 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
-// cartoon to the pocket's hand, the pets account through the first battle and the battle team, the academy account
+// cartoon to the pocket's hand, the pets account through the first battle and the battle team to the second battle's
+// tame, the academy account
 // to the pocket's hand.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
 #include "Guide/NoviceGuideCG.h"
+#include "Scene/FightScene/PetNode.h"
+#include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetBattleVictory.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
@@ -226,7 +229,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionTheFirstBattleAndTheBattleTeamToTheSecondIslandsCloud) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionTheFirstBattleAndTheBattleTeamIntoTheSecondBattlesTame) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -319,6 +322,38 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionTheFi
     EXPECT_EQ(myAccount->getNewuser(), 10);
     EXPECT_EQ(pet->getLevel(), 3) << "a level up from the feeds";
     ASSERT_TRUE(untilSent(326660, feedsBefore + 1));
+
+    // The second island's tip window and explore button, its quest's battle against two enemies: the hand on
+    // the starting pet, dialogue 13644, and the hand on the enemy it is to attack.
+    ASSERT_TRUE(playTo(101050, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(sent(327169), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest, 1},
+                                                                {uid, TutorialData::kSecondQuest, 1}}));
+    NoviceFightScene* second = shown<NoviceFightScene>();
+    ASSERT_NE(second, nullptr);
+    int enemies = 0;
+    for (PetNode* node : second->getPetNodes()) {
+        if (node->getFightPetObj() != nullptr && node->getFightPetObj()->getPetNodeType() == PetNodeTypeEnemy) ++enemies;
+    }
+    EXPECT_EQ(enemies, 2);
+    ASSERT_NE(second->getGuideTarget(), nullptr) << "the starting pet's target";
+    EXPECT_EQ(second->getGuideTarget()->getFightPetObj()->getPetNodeType(), PetNodeTypeEnemy);
+    EXPECT_TRUE(guarded().has_value()) << "the hand on the target";
+    // The hand on the target, the second pet's filled skill (dialogue 13650) and its use; the victory names
+    // the second enemy for dialogue 13523; the hands on the taming window's second card, its top button and
+    // its tame button, whose answer brings a second tamed pet.
+    ASSERT_TRUE(playTo(101090, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(novice()->getPetName(), "Mistling") << "the second enemy's species";
+    ASSERT_NE(shown<PetBattleVictory>(), nullptr);
+    ASSERT_TRUE(until([] { return guarded().has_value(); }, 300));
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(until([&] { return second->getTameReplied(); }, 3000));
+    EXPECT_EQ(server->game().received(327176).size(), 2u);
+    const ZQMyPetBreedInfo* secondTamed =
+        myAccount->getPetsManager()->getMyPetBreedInfoForUpid(TutorialData::kSecondTamedUpid);
+    ASSERT_NE(secondTamed, nullptr) << "the second tame's pet";
+    ASSERT_NE(secondTamed->getPetInfo(), nullptr);
+    EXPECT_EQ(secondTamed->getPetInfo()->getPiid(), TutorialData::kSecondEnemyPet);
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
