@@ -1,7 +1,6 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
 // cartoon to the pocket's hand, the pets account through the first battle and the battle team to the second battle's
-// tame, the academy account
-// to the pocket's hand.
+// tame, the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
