@@ -1,6 +1,6 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
-// cartoon to the pocket's hand, the pets account through the first battle and the battle team to the second battle's
-// tame, the academy account to the pocket's hand.
+// cartoon to the pocket's hand, the pets account through both battles and the battle team to the rename dialog,
+// the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
@@ -8,6 +8,7 @@
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "Features/Profile/ChangeUserNameDialog.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/NoviceGuideOperationScene.h"
@@ -228,7 +229,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionTheFirstBattleAndTheBattleTeamIntoTheSecondBattlesTame) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesAndTheBattleTeamToTheRenameDialog) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -353,6 +354,21 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionTheFi
     ASSERT_NE(secondTamed, nullptr) << "the second tame's pet";
     ASSERT_NE(secondTamed->getPetInfo(), nullptr);
     EXPECT_EQ(secondTamed->getPetInfo()->getPiid(), TutorialData::kSecondEnemyPet);
+
+    ASSERT_TRUE(until([&] { return second->getEggShown(); }, 1200));
+    touches.tap(engine::Vec2(10, 10));
+    // One touch leaves the battle; the adventure's completed window (stage 11) and its hand, dialogue 13525,
+    // and the rename dialog for the tutorial town.
+    ASSERT_TRUE(playTo(101110, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 11);
+    ASSERT_TRUE(untilSent(327173, 2));
+    EXPECT_EQ(sent(327175), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstFightEvent, 1},
+                                                                {uid, TutorialData::kSecondFightEvent, 1}}));
+    EXPECT_EQ(sent(327173), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest},
+                                                                {uid, TutorialData::kSecondQuest}}));
+    ChangeUserNameDialog* rename = ChangeUserNameDialog::getInstance();
+    ASSERT_NE(rename, nullptr) << "the rename dialog";
+    EXPECT_EQ(rename->getDelegate(), static_cast<ChangeUserNameDelegate*>(shown<NoviceGuideOperationScene>()));
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
