@@ -163,7 +163,8 @@ engine::test::scripts::GameValues demoAccount();
 FUNCTION::mUserEvent demoEvents();
 /** The kingdom quest's events: one fight against the enemy pet, paying gold coins. */
 FUNCTION::mUserEvent kingdomEvents();
-/** The events of a tutorial island's quest (TutorialData::kFirstQuest or kSecondQuest): one fight against the enemy pet. */
+/** The events of a tutorial island's quest (TutorialData::kFirstQuest or kSecondQuest): one fight, against the
+ *  enemy pet on the first island and two of the second island's weak wild pets on the second. */
 FUNCTION::mUserEvent tutorialEvents(int qiid);
 /** The events of a quest the demo or a tutorial account holds; an empty list for any other quest. */
 FUNCTION::mUserEvent questEvents(int qiid);
