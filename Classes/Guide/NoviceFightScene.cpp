@@ -1,6 +1,8 @@
 // NoviceFightScene: the tutorial's battle: creation by stage, the dialogue pauses and ends, the texts, the element panel, the hands and the skill reports.
 #include "Guide/NoviceFightScene.h"
 
+#include <cmath>
+
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
@@ -305,7 +307,10 @@ PetNode* NoviceFightScene::getMainPet() const {
 }
 
 void NoviceFightScene::handOnPet(PetNode* node, int mode) {
-    const engine::Size size = node->rect().size * node->getScale();
+    // By the size of the scale: an enemy faces left through a negative x scale, which must not turn the
+    // hand and its shield below the pet.
+    const engine::Size area = node->rect().size;
+    const engine::Size size(area.width * std::fabs(node->getScaleX()), area.height * std::fabs(node->getScaleY()));
     const engine::Vec2 origin = getPetNodePos(node);
     const engine::Vec2 lift = mode == 0 ? engine::Vec2(0, size.height + s(kHandLift))
                                         : engine::Vec2(s(kTargetHandShift), size.height / 2 + s(kHandLift) + s(kTargetHandShift));

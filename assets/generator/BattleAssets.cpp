@@ -10,7 +10,8 @@ namespace generator {
 namespace {
 
 // Every form of the demo set is of breed 10; the pet files are that breed's.
-constexpr int kBreed = 10;
+// The breeds that fight: the demo forms' and the tutorial's starting pet's.
+constexpr int kBreeds[] = {10, 11};
 constexpr const char* kUiSheet = "res/ui/battle-ui.plist";
 constexpr const char* kEffectSheet = "res/all/battle_effect.plist";
 
@@ -42,8 +43,8 @@ std::string effect(const std::string& sequence) {
 
 // The battle pet file: shadow, body, bullet point and touch area, and the fourteen sequences for both sides
 // ("shoot" fires a skill's missile).
-std::string petFile() {
-    const std::string id = std::to_string(kBreed);
+std::string petFile(int breed) {
+    const std::string id = std::to_string(breed);
     const std::string sheet = "res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist";
     std::string sequences;
     for (const char* side : {"_rt", "_rb"}) {
@@ -98,8 +99,10 @@ void replaceInRow(std::string& document, const std::string& key, const std::stri
 
 
 void sceneFiles(Writer& w) {
-    const std::string id = std::to_string(kBreed);
-    w.file("res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.ccbi", petFile());
+    for (int breed : kBreeds) {
+        const std::string id = std::to_string(breed);
+        w.file("res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.ccbi", petFile(breed));
+    }
     w.file("res/all/ccbi/battle_pet_info_layout.ccbi", infoLayout());
     w.file("res/all/ccbi/battle_pet_skill_button.ccbi",
                      scene(R"({ "class": "petSkillButton", "size": [100, 120], "children": [
@@ -162,9 +165,11 @@ void sceneFiles(Writer& w) {
 }
 
 void art(Writer& w) {
-    const std::string id = std::to_string(kBreed);
-    sheet(w, "res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist",
-              {{"pet10_body.png", 80, 100}, {"pet10_shadow.png", 60, 20}});
+    for (int breed : kBreeds) {
+        const std::string id = std::to_string(breed);
+        sheet(w, "res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist",
+              {{"pet" + id + "_body.png", 80, 100}, {"pet" + id + "_shadow.png", 60, 20}});
+    }
     sheet(w, kUiSheet, {{"battle_pet_info_health.png", 80, 10},
                          {"battle_pet_info_element_top_none.png", 24, 24},
                          {"battle_pet_info_element_top_water.png", 24, 24},

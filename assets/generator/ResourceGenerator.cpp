@@ -418,7 +418,10 @@ Files dataTables(int httpPort, int timeout) {
                         R"({"tkid":101,"everday":1,"state":0,"unkey":"TASK_DAILY_ARENA","targettype":2000,"targetid":2021,"targetvalue":2,"name":"TASK_1"},)"
                         R"({"tkid":102,"everday":1,"state":0,"unkey":"TASK_DAILY_KINGDOM_ADVENTURE","targettype":0,"targetid":0,"targetvalue":1,"name":"TASK_2"})"));
     t.emplace_back("chapter.sc",
-                   R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]}],)"
+                   R"({"s_chapter":{"island":[{"cpid":101,"type":0,"name":"CHAPTER_1","quest":[1001],"unlockchapter":[],"cloud":[]},)"
+                   // The tutorial's two islands beyond the clouds: opening the first uncovers the second.
+                   R"({"cpid":102,"type":0,"name":"CHAPTER_2","quest":[1002],"unlockchapter":[103],"cloud":[]},)"
+                   R"({"cpid":103,"type":0,"name":"CHAPTER_3","quest":[1003],"unlockchapter":[],"cloud":[]}],)"
                    R"("kingdom":[{"cpid":30001,"type":0,"name":"CHAPTER_KINGDOM_1","intro":"CHAPTER_KINGDOM_1_INTRO","quest":[2001],"academylevel":1,"unlockchapter":[],"cloud":[]},)"
                    R"({"cpid":30012,"type":0,"name":"CHAPTER_KINGDOM_12","intro":"CHAPTER_KINGDOM_12_INTRO","quest":[],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
     t.emplace_back("quest.sc",

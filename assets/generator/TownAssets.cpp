@@ -17,11 +17,19 @@ constexpr int kTileW = 64;
 constexpr int kTileH = 32;
 constexpr int kIslandGid = 101;
 
+// The clouds over the tutorial's islands, chapters 102 and 103: their tips on the map (tiles (22, 108)
+// and (30, 108)), left of the buildings and low enough for the tutorial's view, whose lower edge is the map's.
+struct CloudTip {
+    int cpid, x, y;
+};
+constexpr CloudTip kCloudTips[] = {{102, 1408, 368}, {103, 1920, 368}};
+constexpr int kCloudBoxW = 240, kCloudBoxH = 180;
+
 std::string islandMap() {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"staggered\" "
                       "renderorder=\"right-down\" width=\"" + std::to_string(kMapTilesX) + "\" height=\"" +
                       std::to_string(kMapTilesY) + "\" tilewidth=\"" + std::to_string(kTileW) + "\" tileheight=\"" +
-                      std::to_string(kTileH) + "\" staggeraxis=\"y\" staggerindex=\"odd\" nextobjectid=\"1\">\n"
+                      std::to_string(kTileH) + "\" staggeraxis=\"y\" staggerindex=\"odd\" nextobjectid=\"3\">\n"
                       " <tileset firstgid=\"1\" name=\"island\" tilewidth=\"" + std::to_string(kTileW) +
                       "\" tileheight=\"" + std::to_string(kTileH) + "\">\n  <image source=\"island_tiles.png\" width=\"" +
                       std::to_string(kTileW * 8) + "\" height=\"" + std::to_string(kTileH * 8) + "\"/>\n </tileset>\n"
@@ -35,7 +43,28 @@ std::string islandMap() {
         }
         xml += "\n";
     }
-    return xml + "  </data>\n </layer>\n</map>\n";
+    xml += "  </data>\n </layer>\n <objectgroup name=\"polygon\">\n";
+    // The touch outlines of the tutorial islands' clouds: a box around each cloud's tip. The game
+    // reads an outline point as (x + px - 33, 2113 - y - height - py) on the map.
+    int id = 1;
+    for (const CloudTip& cloud : kCloudTips) {
+        const int x0 = cloud.x - kCloudBoxW / 2;
+        const int y0 = cloud.y - kCloudBoxH / 2;
+        const std::string w = std::to_string(kCloudBoxW);
+        const std::string h = std::to_string(kCloudBoxH);
+        xml += "  <object id=\"" + std::to_string(id++) + "\" name=\"" + std::to_string(cloud.cpid) + "\" x=\"" +
+               std::to_string(x0 + 33) + "\" y=\"" + std::to_string(2113 - y0 - 2 * kCloudBoxH) + "\" width=\"" + w +
+               "\" height=\"" + h + "\">\n   <polygon points=\"0,0 " + w + ",0 " + w + "," + h + " 0," + h + "\"/>\n  </object>\n";
+    }
+    return xml + " </objectgroup>\n</map>\n";
+}
+
+// A chapter cloud's scene: the town places it at the map's middle, (1632, 2096); its anchor (tag
+// 9999) stands at the cloud's tip, where the tip window and the tutorial's hand go.
+std::string cloudScene(const CloudTip& cloud) {
+    return R"({"sceneFile": 1, "root": {"class": "Node", "size": [0, 0], "children": [
+    {"class": "Node", "tag": 9999, "position": [)" + std::to_string(cloud.x - 1632) + ", " + std::to_string(cloud.y - 2096) +
+           "]}]}}\n";
 }
 
 // A building's scene: the node of its size with the info point (tag 9999) over its top and the
@@ -113,7 +142,7 @@ std::vector<Frame> interfaceFrames() {
     add({"icon_building_info.png", "icon_building_upgrade.png", "icon_cancel.png", "icon_research.png",
          "icon_reskin.png", "icon_currentpet.png", "icon_fusion.png", "icon_love.png", "icon_receive.png",
          "icon_sale.png", "icon_mainscene_ripe.png", "icon_mainscene_reap.png", "icon_arena2.png", "icon_my_pets.png",
-         "icon_info.png", "icon_reap.png", "icon_ripping.png"},
+         "icon_info.png", "icon_reap.png", "icon_ripping.png", "icon_battlepartner.png", "icon_skill_locked.png"},
         64, 64);
     add({"icon_my_pocket.png", "icon_all_pets.png", "icon_quest.png", "icon_academy.png", "icon_setting.png",
          "icon_world.png", "icon_returnhome.png", "icon_arena.png", "icon_rank.png", "icon_sns.png", "icon_bulletin.png",
@@ -206,6 +235,10 @@ void writeTownAssets(Writer& w) {
     w.file("res/all/ccbi/gusetbook_newmessage.ccbi", overlayScene({"idle"}));
     w.file("res/all/ccbi/icon_new_message.ccbi", overlayScene({"idle"}));
     w.file("res/all/ccbi/farmland_watering.ccbi", overlayScene({"idle"}));
+
+    for (const CloudTip& cloud : kCloudTips) {
+        w.file(scenes + "map_cloud_coord_" + std::to_string(cloud.cpid) + ".ccbi", cloudScene(cloud));
+    }
 
     writePetFigure(w, kPetArtBase);
     writeHeroFigure(w, "people_1");

@@ -86,6 +86,13 @@ std::string roleFigure() {
            timeline("idle_b", 1.0, {}, "idle_b") + "," + timeline("select_b", 1.0, {}) + "]}";
 }
 
+// A role's figure on an adventure's route, with the timelines the route runs.
+std::string adventureFigure() {
+    return R"({"sceneFile":1,"root":{"class":"Node","size":[60,100]},"sequences":[)" +
+           timeline("adventure_walk", 0.5, {}, "adventure_walk") + "," + timeline("adventure_idle", 0.5, {}, "adventure_idle") +
+           "," + timeline("adventure_cheer", 0.5, {}) + "," + timeline("adventure_scare_big", 0.5, {}) + "]}";
+}
+
 }  // namespace
 
 void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
@@ -105,16 +112,32 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
             extendRow(*forms, "\"piid\":" + std::to_string(piid) + ",", R"("intro":"PET_INTRO_)" + std::to_string(piid) + "\"");
         }
         // The starting pet of the pets stretch: a top level of 2, then two evolve items make it form 1012.
+        // Both forms fight as the melee demo forms do: their hits land, their skill strikes every enemy.
         appendRows(*forms, R"({"piid":1011,"pbid":11,"petno":11,"prepiid":0,"nextpiid":1012,"star":2,"trait":1,"psid":1,)"
                            R"("attack":[1000,1200],"health":[5000,6000],"attackwait":[1000,900],"maxlevel":2,"speed":100,)"
-                           R"("cantame":0,"evolveiiid":3201,"evolvevalue":2,"name":"PET_11","intro":"PET_INTRO_1011","rsicon":"pet_icon"},)"
+                           R"("cantame":0,"evolveiiid":3201,"evolvevalue":2,"name":"PET_11","intro":"PET_INTRO_1011","rsicon":"pet_icon",)"
+                           R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,"rsbullet":"",)"
+                           R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":["skill_strike.ccbi"]},)"
                            R"({"piid":1012,"pbid":11,"petno":12,"prepiid":1011,"nextpiid":0,"star":3,"trait":1,"psid":1,)"
                            R"("attack":[1300,1500],"health":[6000,7000],"attackwait":[900,800],"maxlevel":4,"speed":100,)"
-                           R"("cantame":0,"name":"PET_12","intro":"PET_INTRO_1012","rsicon":"pet_icon"})");
+                           R"("cantame":0,"name":"PET_12","intro":"PET_INTRO_1012","rsicon":"pet_icon",)"
+                           R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,"rsbullet":"",)"
+                           R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":["skill_strike.ccbi"]},)"
+                           // The second island's wild pets: weak, so the two pets of stage 10 beat a pair of them.
+                           R"({"piid":1005,"pbid":10,"petno":5,"prepiid":0,"nextpiid":0,"star":1,"trait":2,"psid":1,)"
+                           R"("attack":[300,300],"health":[2500,2500],"attackwait":[1200,1200],"maxlevel":1,"speed":100,)"
+                           R"("cantame":0,"heartmin":5,"heartmax":30,"tameiiid":0,"tamevalue":0,"name":"PET_5","rsicon":"pet_icon",)"
+                           R"("rshit":"[\"hit_normal.ccbi\"]","psidlevel":1,"effectlocation":0,"skillpoint":4,"rsbullet":"",)"
+                           R"("skilllocation":["skill","","skill"],"rsskilltargeteffect":["skill_strike.ccbi"]})");
     }
-    // Their breed feeds without a cool-down.
+    // Their breed feeds without a cool-down, by the demo forms' table with room for more feeds at the second
+    // level: a level's feeds are counted in the lower level's portions, so with seven the evolved form would
+    // stop short of the third level, and the feed of stage 9 must raise one.
     if (std::string* breeds = find(tables, "petsBreed.sc")) {
-        appendRows(*breeds, R"({"pbid":11,"pcid":1,"pfid":100,"pcdid":0,"cdlevel":1,"rsbase":"petbreed_11.ccbi"})");
+        appendRows(*breeds, R"({"pbid":11,"pcid":1,"pfid":101,"pcdid":0,"cdlevel":1,"rsbase":"petbreed_11.ccbi"})");
+    }
+    if (std::string* feeds = find(tables, "petsFeed.sc")) {
+        appendRows(*feeds, R"({"pfid":101,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,10]}})");
     }
     if (std::string* types = find(tables, "itemType.sc")) {
         appendRows(*types, R"({"itid":3010,"preitid":0,"sort":2,"name":"ITEM_TYPE_EVOLVE","unkey":"ITEM_TYPE_EVOLVE"})");
@@ -132,8 +155,30 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                                   story(13507, {{kGuide, "STORY_13507_1"}}) + "," +
                                   story(13508, {{kGuide, "STORY_13508_1"}}) + "," +
                                   story(13509, {{kGuide, "STORY_13509_1"}}) + "," +
+                                  story(13512, {{kGuide, "STORY_13512_1"}, {kGuide, "STORY_13512_2"}}) + "," +
+                                  story(13513, {{kGuide, "STORY_13513_1"}}) + "," +
+                                  story(13514, {{kGuide, "STORY_13514_1"}}) + "," +
+                                  story(13515, {{kGuide, "STORY_13515_1"}}) + "," +
+                                  story(13516, {{kGuide, "STORY_13516_1"}}) + "," +
+                                  story(13520, {{kGuide, "STORY_13520_1"}}) + "," +
+                                  story(13601, {{kGuide, "STORY_13601_1"}}) + "," +
+                                  story(13642, {{kGuide, "STORY_13642_1"}}) + "," +
+                                  story(13643, {{kGuide, "STORY_13643_1"}}) + "," +
+                                  story(13644, {{kGuide, "STORY_13644_1"}, {kGuide, "STORY_13644_2"}}) + "," +
+                                  story(13650, {{kGuide, "STORY_13650_1"}}) + "," +
+                                  story(13523, {{kGuide, "STORY_13523_1"}}) + "," +
+                                  story(13525, {{kGuide, "STORY_13525_1"}}) + "," +
                                   story(13527, {{kGuide, "STORY_13527_1"}}) + "," +
                                   story(13602, {{kGuide, "STORY_13602_1"}}));
+    }
+    // The islands of chapters 102 and 103: one quest each, whose one fight meets a pet that can be tamed.
+    if (std::string* quests = find(tables, "quest.sc")) {
+        appendRows(*quests, R"({"qiid":1002,"cpid":102,"sort":1,"eventmode":0,"usetime":30,"level":1,"price":0,"paymode":1005,"name":"QUEST_2","rsbackgroud":["adventure_landscape_1.plist,300"],"founditems":[],"foundpets":[1004]},)"
+                            R"({"qiid":1003,"cpid":103,"sort":1,"eventmode":0,"usetime":30,"level":1,"price":0,"paymode":1005,"name":"QUEST_3","rsbackgroud":["adventure_landscape_1.plist,300"],"founditems":[],"foundpets":[1004]})");
+    }
+    if (std::string* events = find(tables, "event.sc")) {
+        appendRows(*events, R"({"eiid":4003,"qiid":1002,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0},)"
+                            R"({"eiid":4004,"qiid":1003,"etid":6509,"location":50,"stid":[],"gfid":[],"riid":[],"tkid":0})");
     }
     if (std::string* functions = find(tables, "gameFunction.sc")) {
         appendRows(*functions, R"({"gfid":6020,"unkey":"FUNCTION_ACADEMY","state":0,"show":1})");
@@ -171,7 +216,19 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("STORY_13507_1":"Feed your pet to make it grow.",)"
                          R"("STORY_13508_1":"It has grown up: now it can evolve.",)"
                          R"("STORY_13509_1":"Let us explore the island beyond the clouds.",)"
-                         R"("PET_11":"Sprout","PET_12":"Bloom","PET_INTRO_1011":"A seedling pet.","PET_INTRO_1012":"A pet in flower.",)"
+                         R"("STORY_13512_1":"A wild pet blocks the way!",)"
+                         R"("STORY_13512_2":"Your <$1> is of <$2>, the wild pet of <$3>: mind the elements.",)"
+                         R"("STORY_13513_1":"<$1> is ready for its skill.","STORY_13514_1":"You won! Now you can tame it.",)"
+                         R"("STORY_13515_1":"<$1> of <$2> joins you.","STORY_13516_1":"The mist lifts from the island.",)"
+                         R"("STORY_13520_1":"Let <$1> fight beside your pet: open the battle team.",)"
+                         R"("STORY_13601_1":"Feed your pet once more.","STORY_13642_1":"One more island lies beyond the clouds.",)"
+                         R"("STORY_13643_1":"Two wild pets this time!","STORY_13644_1":"<$1> faces <$2>.",)"
+                         R"("STORY_13644_2":"Tap <$2> to attack it.","STORY_13650_1":"Now <$3> can use its skill.",)"
+                         R"("STORY_13523_1":"You beat <$2>!","STORY_13525_1":"Now tell us your name.",)"
+                         R"("TXT_BATTLE_TRAIT_TIPS":"Water beats fire, fire beats wood, wood beats water.",)"
+                         R"("TXT_TRAIT_WATER":"Water","TXT_TRAIT_FIRE":"Fire","TXT_TRAIT_WOOD":"Wood",)"
+                         R"("CHAPTER_2":"Misty Isle","CHAPTER_3":"Windy Isle","QUEST_2":"Into the mist","QUEST_3":"Against the wind",)"
+                         R"("PET_5":"Mistling","PET_11":"Sprout","PET_12":"Bloom","PET_INTRO_1011":"A seedling pet.","PET_INTRO_1012":"A pet in flower.",)"
                          R"("ITEM_EVOLVE":"Evolve stone",)"
                          R"("STORY_13527_1":"The academy teaches new things. Let us start a research.",)"
                          R"("STORY_13602_1":"Well done! Now open your pocket again.","RESEARCH_8102":"Sowing","RESEARCH_TYPE_11":"Fields")");
@@ -181,6 +238,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
         writeHeroFigure(w, base);
         w.file("res/all/scene/" + base + "_rsbase.ccbi", roleFigure());
         w.file("res/all/scene/" + base + "_face.ccbi", face(100 + 10 * i));
+        w.file("res/all/scene/" + base + "_adventure.ccbi", adventureFigure());
     }
     writePetFigure(w, "petbreed_11");
     w.file("res/all/scene/pet_level_up_effect.ccbi",
@@ -193,6 +251,8 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
           {{"icon_my_pocket.png", 64, 64},
            {"icon_my_pets.png", 64, 64},
            {"icon_back_glow.png", 128, 128},
+           {"9sprites_element_relationship_frame.png", 48, 48},
+           {"icon_element_relationship_info.png", 182, 162},
            {"background_tutorial_people_main_unselect.png", 202, 253},
            {"background_tutorial_people_main_selected.png", 202, 253},
            {"background_tutorial_people_main_selected_light.png", 202, 253},

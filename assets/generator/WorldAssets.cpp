@@ -48,9 +48,10 @@ constexpr const char* kCloudScene = R"({"sceneFile": 1, "root": {"class": "Node"
 constexpr const char* kMarkerScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [40, 40]}}
 )";
 
-// The gift box a chapter's opened cloud leaves: it idles, and its opening fires the particles.
+// The gift box a chapter's opened cloud leaves: it idles, and its opening fires the particles. Its touch
+// area (8080) reaches past the box, as far as the point below a town cloud's tip the tutorial's hand guards.
 constexpr const char* kGiftScene = R"({"sceneFile": 1, "root": {"class": "Node", "size": [40, 40], "children": [
-    {"class": "Node", "tag": 2048, "size": [40, 40]}, {"class": "Node", "tag": 8080, "size": [40, 40]}]},
+    {"class": "Node", "tag": 2048, "size": [40, 40]}, {"class": "Node", "tag": 8080, "position": [-20, -20], "size": [80, 80]}]},
     "sequences": [{"name": "idle", "duration": 1, "next": "idle"},
                   {"name": "open", "duration": 0.8, "events": [{"time": 0.3, "name": "playParticle"}]}]}
 )";

@@ -225,6 +225,12 @@ scripts::GameValues demoAccount() {
     quest->set_cpid(101);
     quest->set_state(0);
     quest->set_progress(50);
+    // The tutorial's islands, long opened here: no cloud covers them on the demo island.
+    for (int cpid : {TutorialData::kFirstIsland, TutorialData::kSecondIsland}) {
+        auto* opened = chapters.add_chapterlist();
+        opened->set_cpid(cpid);
+        opened->set_state(1);
+    }
     // The kingdom chapter under its cloud (state 0) and its one quest, not started.
     auto* kingdom = chapters.add_chapterlist();
     kingdom->set_cpid(DemoData::kKingdomChapter);
@@ -294,18 +300,7 @@ scripts::GameValues demoAccount() {
     };
     v.visitLists = friendIsland();
 
-    // The battle's answers: a tamed pet, and the next quest's events.
-    LOADING::mUserPets tamed;
-    auto* pet = tamed.add_petlist();
-    pet->set_upid(DemoData::kTamedUpid);
-    pet->set_piid(DemoData::kEnemyPet);
-    pet->set_state(0);
-    // Filled like the team's rows: the new pet's card shows its quality badge.
-    pet->set_quality("[1,1,1]");
-    pet->set_masteryslots("[0,0,0]");
-    pet->set_learnmastery("[]");
-    // After the lead: a word the client does not use, the count of tamed pets, then their block.
-    v.bodies[327176] = join({word(0), word(1), block(tamed)});
+    // The next quest's events (a tame's answer comes from the server's own script, by the species asked for).
     // The island quest's start as the server answers it (the server's own script picks the list by the quest named).
     v.bodies[327169] = block(demoEvents());
     return v;
@@ -314,6 +309,8 @@ scripts::GameValues demoAccount() {
 FUNCTION::mUserEvent questEvents(int qiid) {
     if (qiid == DemoData::kQuest) return demoEvents();
     if (qiid == DemoData::kKingdomQuest) return kingdomEvents();
+    if (qiid == TutorialData::kFirstQuest) return tutorialEvents(TutorialData::kFirstQuest);
+    if (qiid == TutorialData::kSecondQuest) return tutorialEvents(TutorialData::kSecondQuest);
     return {};
 }
 
@@ -489,6 +486,17 @@ FUNCTION::mUserEvent kingdomEvents() {
     e->set_get1id(RESOURCES_GCOIN);
     e->set_get1value(DemoData::kKingdomRewardCoins);
     return events;
+}
+
+FUNCTION::mUserEvent tutorialEvents(int qiid) {
+    // The first fight meets one enemy; the second two, the second of which the tutorial names after the victory.
+    const bool first = qiid == TutorialData::kFirstQuest;
+    const std::string enemy = std::to_string(DemoData::kEnemyPet);
+    const std::string weak = std::to_string(TutorialData::kSecondEnemyPet);
+    return oneFight(first ? TutorialData::kFirstUserEvent : TutorialData::kSecondUserEvent,
+                    first ? TutorialData::kFirstFightEvent : TutorialData::kSecondFightEvent, qiid,
+                    first ? R"([{"epid":1,"piid":)" + enemy + R"(,"level":1}])"
+                          : R"([{"epid":1,"piid":)" + weak + R"(,"level":1},{"epid":2,"piid":)" + weak + R"(,"level":1}])");
 }
 
 FUNCTION::mUserEvent demoEvents() {
@@ -844,6 +852,27 @@ scripts::GameValues petsTutorialAccount() {
     item->set_iiid(TutorialData::kEvolveItem);
     item->set_value(TutorialData::kEvolveCount);
     replaceList(v, 391693, block(items));
+    // Chapter 101 open; the first island's cloud can be opened (new, state 0), the second is still closed.
+    FUNCTION::mUserChapter chapters;
+    auto* home = chapters.add_chapterlist();
+    home->set_cpid(101);
+    home->set_state(1);
+    auto* next = chapters.add_chapterlist();
+    next->set_cpid(TutorialData::kFirstIsland);
+    next->set_state(0);
+    next->set_newflag(1);
+    replaceList(v, 391697, block(chapters));
+    FUNCTION::mUserQuest quests;
+    for (const auto& [qiid, cpid] : {std::pair{TutorialData::kFirstQuest, TutorialData::kFirstIsland},
+                                     std::pair{TutorialData::kSecondQuest, TutorialData::kSecondIsland}}) {
+        auto* quest = quests.add_questlist();
+        quest->set_qiid(qiid);
+        quest->set_cpid(cpid);
+        quest->set_state(0);
+        quest->set_progress(0);
+    }
+    replaceList(v, 391698, block(quests));
+    replaceList(v, 391699, block(FUNCTION::mUserEvent{}));
     return v;
 }
 
@@ -869,6 +898,26 @@ void DemoServer::serveAccounts() {
         const auto tutorial = _tutorialAccounts.find(requestedUid(frame));
         scripts::GameScripts::sendLogin(*_game, conn, tutorial != _tutorialAccounts.end() ? tutorial->second
                                                                                           : _gameScripts->values());
+    });
+    // A tame [uid, event, species, hearts] brings a pet of that species: a player's first is
+    // DemoData::kTamedUpid, later ones count on from TutorialData::kSecondTamedUpid.
+    _game->on(327176, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        const auto uid = in.i32();
+        in.i32();
+        const auto species = in.i32();
+        const int n = _tames[uid.value_or(0)]++;
+        LOADING::mUserPets tamed;
+        auto* pet = tamed.add_petlist();
+        pet->set_upid(n == 0 ? DemoData::kTamedUpid : TutorialData::kSecondTamedUpid + n - 1);
+        pet->set_piid(species.value_or(DemoData::kEnemyPet));
+        pet->set_state(0);
+        // Filled like the team's rows: the new pet's card shows its quality badge.
+        pet->set_quality("[1,1,1]");
+        pet->set_masteryslots("[0,0,0]");
+        pet->set_learnmastery("[]");
+        // After the lead: a word the client does not use, the count of tamed pets, then their block.
+        _game->reply(conn, 392456, join({word(0), word(1), block(tamed)}));
     });
     // The first-pet choice [uid, species] brings a level-1 pet of that species.
     _game->on(326701, [this](const Frame& frame, FakeServer::Conn& conn) {

@@ -110,6 +110,8 @@ private:
     std::atomic<bool> _joinedOpenKingdom{false};
     void serveKingdoms();
     void serveArena();
+    // Tames answered so far, by user id (the game server's thread only).
+    std::map<int, int> _tames;
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -208,7 +210,10 @@ engine::test::scripts::GameValues demoAccount();
 FUNCTION::mUserEvent demoEvents();
 /** The kingdom quest's events: one fight against the enemy pet, paying gold coins. */
 FUNCTION::mUserEvent kingdomEvents();
-/** The events of a quest the demo account holds; an empty list for any other quest. */
+/** The events of a tutorial island's quest (TutorialData::kFirstQuest or kSecondQuest): one fight, against the
+ *  enemy pet on the first island and two of the second island's weak wild pets on the second. */
+FUNCTION::mUserEvent tutorialEvents(int qiid);
+/** The events of a quest the demo or a tutorial account holds; an empty list for any other quest. */
 FUNCTION::mUserEvent questEvents(int qiid);
 /** The friends' offers for breeding: one friend's rested pet of the partner's form. */
 FUNCTION::mUserPetLoveList loveOffers();
@@ -256,6 +261,18 @@ struct TutorialData {
     /** The role and the starting pet's species of the accounts past the choices. */
     static constexpr int kRole = 5001;
     static constexpr int kStarterSpecies = 1001;
+    /** The tutorial's islands beyond the clouds, each with one quest of one fight against a tameable pet. */
+    static constexpr int kFirstIsland = 102;
+    static constexpr int kSecondIsland = 103;
+    static constexpr int kFirstQuest = 1002;
+    static constexpr int kSecondQuest = 1003;
+    static constexpr int kFirstFightEvent = 4003;
+    static constexpr int kSecondFightEvent = 4004;
+    static constexpr int kFirstUserEvent = 43;
+    static constexpr int kSecondUserEvent = 44;
+    static constexpr int kSecondEnemyPet = 1005;  // the second island's weak wild pet
+    /** The pet a player's second tame brings (the first brings DemoData::kTamedUpid). */
+    static constexpr int kSecondTamedUpid = 52;
     /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"). */
     static constexpr int kFreeResearch = 8102;
     /** "FUNCTION_ACADEMY": the display's academy button. */

@@ -336,6 +336,14 @@ TEST_F(TutorialBattleTest, HandsOnTheMainPetAndItsTarget) {
     EXPECT_TRUE(handShown());
     EXPECT_EQ(ArrowsSprite::getInstance()->getType(), 1);
     EXPECT_TRUE(layer->getTouchEnabled());
+    // The enemy faces the other way through a negative x scale; the shield still lies over its body.
+    ASSERT_LT(target->getScaleX(), 0.f);
+    const engine::Size shield = ArrowsSprite::getInstance()->getShield()->getContentSize();
+    EXPECT_GT(shield.width, 0.f);
+    EXPECT_GT(shield.height, 0.f);
+    const engine::Vec2 guarded = engine::test::Touches::centreOf(ArrowsSprite::getInstance()->getShield());
+    EXPECT_TRUE(target->rect().containsPoint(target->convertToNodeSpace(guarded)))
+        << "a tap on the guarded point reaches the target";
     post("CHOOSE_ATTACK_TRAGET_NOTIFICATION", target);
     EXPECT_FALSE(handShown());
     EXPECT_FALSE(layer->getTouchEnabled());

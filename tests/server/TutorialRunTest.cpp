@@ -1,14 +1,24 @@
-// The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the cartoon to the pocket's hand.
+// The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
+// cartoon to the pocket's hand, the pets account through both battles and the battle team to the rename dialog,
+// the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
+#include "Guide/NoviceFightScene.h"
 #include "Guide/NoviceGuideCG.h"
+#include "Scene/FightScene/PetNode.h"
+#include "Scene/FightScene/FightPetObj.h"
+#include "Scene/FightScene/PetBattleVictory.h"
+#include "Features/Profile/ChangeUserNameDialog.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/NoviceGuideOperationScene.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
+#include "Model/ZQUserChapter.h"
 #include "Model/ZQAccount.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
+#include "Scene/Town/Hud/PetTipsWindow.h"
+#include "UI/ButtonWithRes.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "Scene/Town/SoldierSprite.h"
 #include "UI/ArrowsSprite.h"
@@ -86,11 +96,12 @@ protected:
         if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
         return Touches::centreOf(arrows->getShield());
     }
-    /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at. */
-    bool playTo(int step) {
+    /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at,
+     *  waiting at most `wait` frames for each (a battle fills a skill button, an adventure walks to its fight). */
+    bool playTo(int step, int wait = 600) {
         for (int i = 0; i < 120 && novice()->getScriptValue() != step; ++i) {
             if (!until([&] { return shown<SayDialog>() != nullptr || guarded().has_value() || novice()->getScriptValue() == step; },
-                       600)) {
+                       wait)) {
                 ADD_FAILURE() << "nothing to tap at step " << novice()->getScriptValue();
                 return false;
             }
@@ -218,7 +229,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsFeedTheStartingPetToItsTopAndEvolveIt) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesAndTheBattleTeamToTheRenameDialog) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -243,6 +254,121 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsFeedTheStartingPetToItsTopAndEvol
     ASSERT_NE(pet, nullptr);
     ASSERT_NE(pet->getPetInfo(), nullptr);
     EXPECT_EQ(pet->getPetInfo()->getPiid(), 1012) << "the next form";
+
+    // Dialogue 13509, the hand on the first island's cloud, its tip window; the hand on its explore button.
+    ASSERT_TRUE(playTo(100420)) << novice()->getScriptValue();
+    auto* town = shown<NoviceGuideOperationScene>();
+    ASSERT_NE(town, nullptr);
+    PetTipsWindow* tip = town->getCloudTip();
+    ASSERT_NE(tip, nullptr) << "the cloud's tip window";
+    EXPECT_EQ(tip->getCpid(), TutorialData::kFirstIsland);
+    ASSERT_NE(tip->getExploreButton(), nullptr);
+    ASSERT_TRUE(until([] { return guarded().has_value(); }, 300));
+    EXPECT_EQ(*guarded(), Touches::centreOf(tip->getExploreButton())) << "the hand guards the explore button";
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(untilSent(327169));
+    EXPECT_EQ(sent(327169), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest, 1}}));
+
+    // The adventure's fight opens the tutorial battle, whose entry reports the explore step.
+    ASSERT_TRUE(until([] { return shown<NoviceFightScene>() != nullptr; }, 6000)) << novice()->getScriptValue();
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100430; }, 300)) << novice()->getScriptValue();
+    // Dialogue 13512 starts the battle; the filled skill button brings dialogue 13513 and the hand on the
+    // skill, whose tap fires it; the victory follows.
+    ASSERT_TRUE(playTo(100451, 6000)) << novice()->getScriptValue();
+    ASSERT_TRUE(playTo(100460, 6000)) << novice()->getScriptValue();
+    EXPECT_NE(shown<PetBattleVictory>(), nullptr) << "the victory's taming window";
+    // Dialogue 13514, the hands on the taming window's top button and its tame button, the tamed pet,
+    // dialogue 13515, the battle's closing window and the adventure's completed window.
+    ASSERT_TRUE(playTo(100490, 6000)) << novice()->getScriptValue();
+    NoviceFightScene* layer = shown<NoviceFightScene>();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(tapThrough(13515));
+    ASSERT_TRUE(until([&] { return layer->getEggShown(); }, 1200));
+    touches.tap(engine::Vec2(10, 10));
+    ASSERT_TRUE(playTo(100520, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 6);
+    EXPECT_EQ(server->game().received(327176).size(), 1u) << "one tame";
+    const ZQMyPetBreedInfo* tamed = myAccount->getPetsManager()->getMyPetBreedInfoForUpid(demo::DemoData::kTamedUpid);
+    ASSERT_NE(tamed, nullptr) << "the tamed pet";
+    EXPECT_EQ(sent(327175), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstFightEvent, 1}})) << "won";
+    ASSERT_TRUE(untilSent(327173));
+    EXPECT_EQ(sent(327173), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest}}));
+
+    // Dialogue 13516, the hand on the opened island's cloud, whose opening moves the tutorial on.
+    ASSERT_TRUE(playTo(100910, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 7);
+    const ZQUserChapter* opened = myAccount->getChapterByCpid(TutorialData::kFirstIsland);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getState(), 1);
+    EXPECT_EQ(opened->getNew(), 0) << "its cloud's gift box taken";
+
+    // Dialogue 13520 naming the tamed pet, the hands through the my-pets window into the battle team
+    // window, the tamed pet placed beside the starting pet (stage 9) and the window closed: the team goes out.
+    ASSERT_TRUE(playTo(100941, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 9);
+    ASSERT_TRUE(untilSent(326679));
+    const std::string team = "[" + std::to_string(TutorialData::kStarterUpid) + "," + std::to_string(demo::DemoData::kTamedUpid) + ",0,-1,-1]";
+    const std::vector<uint8_t> body = server->game().received(326679).front().body;
+    ASSERT_GE(body.size(), 8u + team.size() + 1);
+    EXPECT_EQ(words(server->game().received(326679).front()).at(1), 0u) << "the adventure team";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(body.data()) + body.size() - team.size() - 1, team.size() + 1),
+              team + std::string(1, '\0'))
+        << "its pets' text, with its terminating zero";
+    // Dialogue 13601 and the feeds until one raises the starting pet's level (stage 10); the hand on the
+    // second island's cloud.
+    const std::size_t feedsBefore = server->game().received(326660).size();
+    ASSERT_TRUE(playTo(101010, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 10);
+    EXPECT_EQ(pet->getLevel(), 3) << "a level up from the feeds";
+    ASSERT_TRUE(untilSent(326660, feedsBefore + 1));
+
+    // The second island's tip window and explore button, its quest's battle against two enemies: the hand on
+    // the starting pet, dialogue 13644, and the hand on the enemy it is to attack.
+    ASSERT_TRUE(playTo(101050, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(sent(327169), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest, 1},
+                                                                {uid, TutorialData::kSecondQuest, 1}}));
+    NoviceFightScene* second = shown<NoviceFightScene>();
+    ASSERT_NE(second, nullptr);
+    int enemies = 0;
+    for (PetNode* node : second->getPetNodes()) {
+        if (node->getFightPetObj() != nullptr && node->getFightPetObj()->getPetNodeType() == PetNodeTypeEnemy) ++enemies;
+    }
+    EXPECT_EQ(enemies, 2);
+    ASSERT_NE(second->getGuideTarget(), nullptr) << "the starting pet's target";
+    EXPECT_EQ(second->getGuideTarget()->getFightPetObj()->getPetNodeType(), PetNodeTypeEnemy);
+    EXPECT_TRUE(guarded().has_value()) << "the hand on the target";
+    // The hand on the target, the second pet's filled skill (dialogue 13650) and its use; the victory names
+    // the second enemy for dialogue 13523; the hands on the taming window's second card, its top button and
+    // its tame button, whose answer brings a second tamed pet.
+    ASSERT_TRUE(playTo(101090, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(novice()->getPetName(), "Mistling") << "the second enemy's species";
+    ASSERT_NE(shown<PetBattleVictory>(), nullptr);
+    ASSERT_TRUE(until([] { return guarded().has_value(); }, 300));
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(until([&] { return second->getTameReplied(); }, 3000));
+    EXPECT_EQ(server->game().received(327176).size(), 2u);
+    const ZQMyPetBreedInfo* secondTamed =
+        myAccount->getPetsManager()->getMyPetBreedInfoForUpid(TutorialData::kSecondTamedUpid);
+    ASSERT_NE(secondTamed, nullptr) << "the second tame's pet";
+    ASSERT_NE(secondTamed->getPetInfo(), nullptr);
+    EXPECT_EQ(secondTamed->getPetInfo()->getPiid(), TutorialData::kSecondEnemyPet);
+
+    ASSERT_TRUE(until([&] { return second->getEggShown(); }, 1200));
+    touches.tap(engine::Vec2(10, 10));
+    // One touch leaves the battle; the adventure's completed window (stage 11) and its hand, dialogue 13525,
+    // and the rename dialog for the tutorial town.
+    ASSERT_TRUE(playTo(101110, 6000)) << novice()->getScriptValue();
+    EXPECT_EQ(myAccount->getNewuser(), 11);
+    ASSERT_TRUE(untilSent(327173, 2));
+    EXPECT_EQ(sent(327175), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstFightEvent, 1},
+                                                                {uid, TutorialData::kSecondFightEvent, 1}}));
+    EXPECT_EQ(sent(327173), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFirstQuest},
+                                                                {uid, TutorialData::kSecondQuest}}));
+    ChangeUserNameDialog* rename = ChangeUserNameDialog::getInstance();
+    ASSERT_NE(rename, nullptr) << "the rename dialog";
+    EXPECT_EQ(rename->getDelegate(), static_cast<ChangeUserNameDelegate*>(shown<NoviceGuideOperationScene>()));
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
