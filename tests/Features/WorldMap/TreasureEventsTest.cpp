@@ -246,8 +246,14 @@ TEST_F(TreasureTest, TheBagTellsItsEndAsItFallsAndTheGroundBoxAsItOpens) {
     ExploreWindow* w = playAt({1, 605, 0, {1000, 1001, 7}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(eventAt(605)->getState(), 2) << "327171 goes out as the bag starts to fall";
-    // Waited for without frames: the hero must not have been stopped yet when it arrives.
-    ASSERT_TRUE(server.waitFor(EventBase::kEndEventRequest, std::chrono::seconds(60)));
+    // Waited for without moving the game's clock, so the hero cannot have been stopped yet when it
+    // arrives: the request goes out in turn after the earlier answers, which frames of no time let in.
+    bool ended = false;
+    for (int i = 0; i < 1200 && !ended; ++i) {
+        ended = server.waitFor(EventBase::kEndEventRequest, std::chrono::milliseconds(50));
+        if (!ended) frames().step(0.0f);
+    }
+    ASSERT_TRUE(ended);
     EXPECT_EQ(server.received(EventBase::kEndEventRequest).back().body, body({605}));
     EXPECT_FALSE(w->getIsEventing());
     frames().runFor(0.3);

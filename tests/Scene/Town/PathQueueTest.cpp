@@ -295,8 +295,8 @@ TEST_F(PathQueueTest, ARouteOverThreeIslandsIsJoinedFromItsSections) {
         EXPECT_TRUE(near) << i << ": " << a.x << "," << a.y << " -> " << b.x << "," << b.y;
     }
     finder->destroy();
-    frames().step();
-    EXPECT_EQ(deleted.load(), 1);
+    // The worker may still be leaving the finder it marked finished: the deletion follows it.
+    EXPECT_TRUE(runUntil([&] { return deleted.load() == 1; }));
 }
 
 TEST_F(PathQueueTest, OfTwoFrontierPathsReachingTheEndIslandTheLaterWins) {
