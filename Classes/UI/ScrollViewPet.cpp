@@ -193,6 +193,12 @@ void ScrollViewPet::stopScroll() {
     _dragging = true;
 }
 
+void ScrollViewPet::scrollToTop() {
+    stopScroll();
+    const float container = _container != nullptr ? _container->getContentSize().height : 0.f;
+    setContentOffset(engine::Vec2(0, _viewSize.height - container), false);
+}
+
 engine::Rect ScrollViewPet::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
 
 void ScrollViewPet::addChild(engine::Node* child, int localZOrder, int tag) {

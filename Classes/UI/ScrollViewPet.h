@@ -98,6 +98,8 @@ public:
     bool getIsMove() const { return _isMove; }
     /** Puts the content at its start and holds it there (no glide) until the next release. */
     void stopScroll();
+    /** Holds the content as stopScroll does, with its top edge at the view's top whatever the direction. */
+    void scrollToTop();
 
     /** The visible rectangle in world space (see ScrollClip::viewRect). */
     engine::Rect getViewRect() const;

@@ -270,10 +270,7 @@ void PartnerPet::createList() {
 }
 
 void PartnerPet::scrollToTop() {
-    if (_list == nullptr) return;
-    _list->stopScroll();
-    const float container = _list->getContainer() != nullptr ? _list->getContainer()->getContentSize().height : 0.f;
-    _list->setContentOffset(engine::Vec2(0, _list->getViewSize().height - container), false);
+    if (_list != nullptr) _list->scrollToTop();
 }
 
 engine::Size PartnerPet::tableCellSizeForIndex(TableViewPet*, ssize_t index) {

@@ -359,10 +359,7 @@ void PetInfoLayer::createList() {
 }
 
 void PetInfoLayer::scrollToTop() {
-    if (_list == nullptr) return;
-    _list->stopScroll();
-    const float container = _list->getContainer() != nullptr ? _list->getContainer()->getContentSize().height : 0.f;
-    _list->setContentOffset(engine::Vec2(0, _list->getViewSize().height - container), false);
+    if (_list != nullptr) _list->scrollToTop();
 }
 
 engine::Size PetInfoLayer::tableCellSizeForIndex(TableViewPet*, ssize_t) { return engine::Size(s(729), s(142)); }

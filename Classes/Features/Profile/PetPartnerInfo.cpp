@@ -374,10 +374,7 @@ void PetPartnerInfo::updata(PlayerInfo* info, std::vector<ZQUserAchievement*> ac
 }
 
 void PetPartnerInfo::scrollToTop() {
-    if (_list == nullptr) return;
-    _list->stopScroll();
-    const float container = _list->getContainer() != nullptr ? _list->getContainer()->getContentSize().height : 0.f;
-    _list->setContentOffset(engine::Vec2(0, _list->getViewSize().height - container), false);
+    if (_list != nullptr) _list->scrollToTop();
 }
 
 engine::Size PetPartnerInfo::tableCellSizeForIndex(TableViewPet*, ssize_t) { return engine::Size(s(729), s(142)); }
