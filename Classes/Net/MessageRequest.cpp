@@ -73,6 +73,23 @@ void MessageRequest::finishReceiveMes() {
     if (m_delegate != nullptr) m_delegate->finishMessage(this);
 }
 
+MessageRequest* MessageRequest::sendQueued(MessageRequestDelegate* delegate, CMessage* frame, long replyId) {
+    auto* request = new MessageRequest();
+    request->setSendMsgType(frame->getMsgId());
+    request->setReceiveMesType(replyId);
+    request->setDelegate(delegate);
+    request->sendMessage(frame, true);
+    return request;
+}
+
+void MessageRequest::drop(MessageRequest*& request) {
+    if (request == nullptr) return;
+    request->setDelegate(nullptr);
+    request->stopUpdateTime();
+    request->autorelease();
+    request = nullptr;
+}
+
 void MessageRequest::stopUpdateTime() {
     m_waiting = false;
     scheduler()->unschedule(kWatchKey, this);

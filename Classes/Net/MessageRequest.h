@@ -70,6 +70,11 @@ public:
     void cancelSendMessage() {}
     void stopUpdateTime();
 
+    /** A request for `frame`, sent in turn, whose reply `replyId` goes to `delegate`; the caller holds it. */
+    static MessageRequest* sendQueued(MessageRequestDelegate* delegate, CMessage* frame, long replyId);
+    /** Silences a held request and lets it go once a call it may be inside has returned; nulls the pointer. */
+    static void drop(MessageRequest*& request);
+
 private:
     void watch(float dt);
 

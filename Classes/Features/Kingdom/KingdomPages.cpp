@@ -62,22 +62,10 @@ CMessage* frame(int id, const std::vector<int>& words, const std::string& block)
 
 MessageRequest* sendRequest(MessageRequestDelegate* delegate, int id, int replyId, const std::vector<int>& words,
                             const std::string& block) {
-    CMessage* message = frame(id, words, block);
-    auto* request = new MessageRequest();
-    request->setSendMsgType(id);
-    request->setReceiveMesType(replyId);
-    request->setDelegate(delegate);
-    request->sendMessage(message, true);
-    return request;
+    return MessageRequest::sendQueued(delegate, frame(id, words, block), replyId);
 }
 
-void dropRequest(MessageRequest*& request) {
-    if (!request) return;
-    request->setDelegate(nullptr);
-    request->stopUpdateTime();
-    request->autorelease();
-    request = nullptr;
-}
+void dropRequest(MessageRequest*& request) { MessageRequest::drop(request); }
 
 void releaseRequest(MessageRequest*& request) {
     if (!request) return;

@@ -38,21 +38,7 @@ MessageRequest* send(MessageRequestDelegate* delegate, int requestId, int replyI
     auto* frame = new CMessage(requestId);
     frame->Add(ownUid());
     frame->Add(target);
-    auto* request = new MessageRequest();
-    request->setSendMsgType(requestId);
-    request->setReceiveMesType(replyId);
-    request->setDelegate(delegate);
-    request->sendMessage(frame, true);
-    return request;
-}
-
-void drop(MessageRequest*& request) {
-    if (request == nullptr) return;
-    request->setDelegate(nullptr);
-    request->stopUpdateTime();
-    // Possibly inside its own reply: it goes once the call has returned.
-    request->autorelease();
-    request = nullptr;
+    return MessageRequest::sendQueued(delegate, frame, replyId);
 }
 
 }  // namespace
@@ -60,10 +46,10 @@ void drop(MessageRequest*& request) {
 PetPartnerManeger::PetPartnerManeger() = default;
 
 PetPartnerManeger::~PetPartnerManeger() {
-    drop(_infoRequest);
-    drop(_achievementsRequest);
-    drop(_petsRequest);
-    drop(_teamsRequest);
+    MessageRequest::drop(_infoRequest);
+    MessageRequest::drop(_achievementsRequest);
+    MessageRequest::drop(_petsRequest);
+    MessageRequest::drop(_teamsRequest);
     // The pages only point into the managers and read nothing of them when they go.
     if (_achievements != nullptr) _achievements->release();
     if (_pets != nullptr) _pets->release();
@@ -270,7 +256,7 @@ void PetPartnerManeger::readInfo(CMessage& reply) {
     _gotInfo = true;
     ++_infoReplies;
     _info->setAllpets(fillPlayerInfo(reply, *_info));
-    drop(_infoRequest);
+    MessageRequest::drop(_infoRequest);
     removeWait(kInfoTab);
     showInfoWhenComplete();
 }
@@ -290,7 +276,7 @@ void PetPartnerManeger::readAchievements(CMessage& reply) {
             record->setIsShowOther(true);
         }
     }
-    drop(_achievementsRequest);
+    MessageRequest::drop(_achievementsRequest);
     showInfoWhenComplete();
 }
 
@@ -326,7 +312,7 @@ void PetPartnerManeger::readTeams(CMessage& reply) {
             }
         }
     }
-    drop(_teamsRequest);
+    MessageRequest::drop(_teamsRequest);
     showPetsWhenComplete();
 }
 

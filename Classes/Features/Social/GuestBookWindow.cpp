@@ -77,22 +77,10 @@ void showCentred(BaseWindow* window) {
 namespace guest_book {
 
 MessageRequest* send(MessageRequestDelegate* delegate, CMessage* frame, int replyId) {
-    auto* request = new MessageRequest();
-    request->setSendMsgType(frame->getMsgId());
-    request->setReceiveMesType(replyId);
-    request->setDelegate(delegate);
-    request->sendMessage(frame, true);
-    return request;
+    return MessageRequest::sendQueued(delegate, frame, replyId);
 }
 
-void drop(MessageRequest*& request) {
-    if (request == nullptr) return;
-    request->setDelegate(nullptr);
-    request->stopUpdateTime();
-    // Possibly inside its own reply: it goes once the call has returned.
-    request->autorelease();
-    request = nullptr;
-}
+void drop(MessageRequest*& request) { MessageRequest::drop(request); }
 
 }  // namespace guest_book
 
