@@ -714,21 +714,23 @@ RoadView parseRoad(const TownView& town) {
     return v;
 }
 
-RoadView askRoad(Child& host) { return parseRoad(askScene(host)); }
 
-/** Asks again until `done` holds for a report (true) or kReports have not shown it (false). */
-bool untilRoad(Child& host, const std::function<bool(const RoadView&)>& done, RoadView& last) {
+/** Asks again until `done` holds for a report read by `read` (true) or kReports have not shown it (false). */
+template <class View>
+bool untilReport(Child& host, View (*read)(const TownView&), const std::function<bool(const View&)>& done, View& last) {
     for (int i = 0; i < kReports; ++i) {
-        last = askRoad(host);
+        last = read(askScene(host));
         if (done(last)) return true;
     }
     return false;
 }
 
 /** The point `find` gives once two reports in a row show it at the same place (things slide in). */
-bool settledAt(Child& host, const std::function<std::optional<Point>(const RoadView&)>& find, Point& out, RoadView& last) {
+template <class View>
+bool settledReport(Child& host, View (*read)(const TownView&), const std::function<std::optional<Point>(const View&)>& find,
+                   Point& out, View& last) {
     std::optional<Point> before;
-    return untilRoad(host, [&](const RoadView& v) {
+    return untilReport<View>(host, read, [&](const View& v) {
         const std::optional<Point> now = find(v);
         const bool still = now && before && *now == *before;
         before = now;
@@ -738,13 +740,27 @@ bool settledAt(Child& host, const std::function<std::optional<Point>(const RoadV
 }
 
 /** Taps the point until a report shows `done`: a tap while a window still slides in is ignored by the game. */
-bool tapUntil(Child& host, const Point& at, const std::function<bool(const RoadView&)>& done, RoadView& last) {
+template <class View>
+bool tapUntilReport(Child& host, View (*read)(const TownView&), const Point& at, const std::function<bool(const View&)>& done,
+                    View& last) {
     for (int i = 0; i < kTries; ++i) {
         host.write(tapAt(at));
-        last = askRoad(host);
+        last = read(askScene(host));
         if (done(last)) return true;
     }
     return false;
+}
+
+bool untilRoad(Child& host, const std::function<bool(const RoadView&)>& done, RoadView& last) {
+    return untilReport(host, parseRoad, done, last);
+}
+
+bool settledAt(Child& host, const std::function<std::optional<Point>(const RoadView&)>& find, Point& out, RoadView& last) {
+    return settledReport(host, parseRoad, find, out, last);
+}
+
+bool tapUntil(Child& host, const Point& at, const std::function<bool(const RoadView&)>& done, RoadView& last) {
+    return tapUntilReport(host, parseRoad, at, done, last);
 }
 
 // Reports a tap's request may take to reach the demo server before the tap counts as lost.
@@ -1208,32 +1224,15 @@ SocialView parseSocial(const TownView& town) {
 }
 
 bool untilSocial(Child& host, const std::function<bool(const SocialView&)>& done, SocialView& last) {
-    for (int i = 0; i < kReports; ++i) {
-        last = parseSocial(askScene(host));
-        if (done(last)) return true;
-    }
-    return false;
+    return untilReport(host, parseSocial, done, last);
 }
 
-/** The point `find` gives once two reports in a row show it at the same place (windows slide in). */
 bool settledSocial(Child& host, const std::function<std::optional<Point>(const SocialView&)>& find, Point& out, SocialView& last) {
-    std::optional<Point> before;
-    return untilSocial(host, [&](const SocialView& v) {
-        const std::optional<Point> now = find(v);
-        const bool still = now && before && *now == *before;
-        before = now;
-        if (now) out = *now;
-        return still;
-    }, last);
+    return settledReport(host, parseSocial, find, out, last);
 }
 
 bool tapUntilSocial(Child& host, const Point& at, const std::function<bool(const SocialView&)>& done, SocialView& last) {
-    for (int i = 0; i < kTries; ++i) {
-        host.write(tapAt(at));
-        last = parseSocial(askScene(host));
-        if (done(last)) return true;
-    }
-    return false;
+    return tapUntilReport(host, parseSocial, at, done, last);
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
