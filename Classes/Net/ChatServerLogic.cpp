@@ -48,13 +48,27 @@ void ChatServerLogic::requestChatServer() {
     DispatchTalkManager::getInstance()->sendMsg(m, kLoginReplyId, this);
 }
 
+void ChatServerLogic::connectSuccess() {
+    // Each connection logs in afresh before it may enter a room.
+    m_loggedIn = false;
+    requestChatServer();
+}
+
 void ChatServerLogic::ConentChatRoom(int roomId) {
+    m_changeRoomPending = true;
+    m_changeRoomTime = 0;
+    if (!m_loggedIn) {
+        m_roomAfterLogin = roomId;
+        return;
+    }
+    sendRoom(roomId);
+}
+
+void ChatServerLogic::sendRoom(int roomId) {
     auto* m = new CMessage(kRoomId);
     m->Add(roomId);
     m->Add(1);
     DispatchTalkManager::getInstance()->sendMsg(m, kRoomReplyId, this);
-    m_changeRoomPending = true;
-    m_changeRoomTime = 0;
 }
 
 void ChatServerLogic::retryLoginLater() {
@@ -69,6 +83,11 @@ void ChatServerLogic::dispatchMsg(CMessage* m) {
         // A body without its status is no login; the retry is set before the delegate, which may end us.
         const bool ok = status == 0 && !m->hasReadPastEnd();
         if (!ok) retryLoginLater();
+        m_loggedIn = ok;
+        std::optional<int> waiting;
+        if (ok) waiting.swap(m_roomAfterLogin);
+        // Before the delegate, which may end us.
+        if (waiting) sendRoom(*waiting);
         if (m_delegate != nullptr) m_delegate->ContentChatSever(this, ok);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <optional>
 #include <string>
 
 class ChatServerLogic;
@@ -23,8 +24,9 @@ public:
 
 /**
  * A listener of DispatchTalkManager. A refused or unanswered chat login is sent again 3 s
- * later; a chat message that could not be written also reconnects the chat connection. The
- * delegate is not owned and may be null. Main thread only.
+ * later; a room asked before the connection's login is accepted is sent once it is; a chat
+ * message that could not be written also reconnects the chat connection. The delegate is not
+ * owned and may be null. Main thread only.
  */
 class ChatServerLogic : public engine::Ref, public MsgManagerListener {
 public:
@@ -47,7 +49,7 @@ public:
     virtual void setUid(int uid) { m_uid = uid; }
     void dispatchMsg(CMessage* m) override;
     void sendMessageFailed(long requestId, SendMessageFailedType why) override;
-    void connectSuccess() override { requestChatServer(); }
+    void connectSuccess() override;
     void connectFailure() override {}
     virtual int getOnceTime() const { return m_onceTime; }
     virtual void setOnceTime(int t) { m_onceTime = t; }
@@ -65,13 +67,14 @@ public:
     void init();
     /** Sends the chat login with the keeper's realm and session and myAccount's uid. */
     void requestChatServer();
-    /** Asks to enter a room. */
+    /** Asks to enter a room; before the login on this connection is answered, the latest room asked waits for it. */
     void ConentChatRoom(int roomId);
     /** Cancels its timers and unregisters (also done on destruction). */
     void clearData();
 
 private:
     void retryLoginLater();
+    void sendRoom(int roomId);
 
     std::string m_serverIp;
     int m_port = -1;
@@ -81,5 +84,8 @@ private:
     int m_changeRoomTime = 0;
     bool m_onceContent = false;
     bool m_changeRoomPending = false;
+    // The chat server takes a room only from a logged-in connection.
+    bool m_loggedIn = false;
+    std::optional<int> m_roomAfterLogin;
     ChatServerLogicDelegate* m_delegate = nullptr;
 };

@@ -123,6 +123,25 @@ TEST_F(ChatConnectionTest, EachRefusedLoginIsSentAgainThreeSecondsLaterAndARoomR
     EXPECT_EQ(roomBody.u32(), 1u);
 }
 
+TEST_F(ChatConnectionTest, ARoomAskedBeforeTheLoginIsAcceptedWaitsForItAndOnlyTheLatestIsSent) {
+    FakeServer server(Kind::Chat);
+    ChatScripts chat(server, ChatValues{{7, 0}, {}, {}});
+    start(server.port());
+    // Asked while the connection is still being made: neither a failure nor a reconnect.
+    logic->ConentChatRoom(11);
+    logic->ConentChatRoom(12);
+    EXPECT_TRUE(data.log.empty());
+    EXPECT_TRUE(logic->getIschangeRoomState());
+    ASSERT_TRUE(until([&] { return data.log.size() == 1; }));
+    EXPECT_EQ(data.log, Log{"login:refused"});
+    ASSERT_TRUE(until([&] { return data.log.size() == 3; }));
+    EXPECT_EQ(data.log, (Log{"login:refused", "login:ok", "room:12"}));
+    EXPECT_EQ(DispatchTalkManager::getInstance()->connectAttempts(), 1);
+    const auto rooms = server.received(ChatScripts::kRoom);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(BodyReader(rooms[0].body).u32(), 12u);
+}
+
 TEST_F(ChatConnectionTest, AnAwaitedLoginPastItsDeadlineFailsAndIsRetriedAndALateReplyStillArrives) {
     FakeServer server(Kind::Chat);
     ChatScripts chat(server, {});

@@ -356,6 +356,34 @@ TEST_F(ChatWindowTest, OpeningEntersTheRoomAndTheFirstLinesBuildTheHeaderTheInpu
     EXPECT_EQ(window->rowAt(1)->getTextLabel()->getString(), "%s%n%x") << "shown as text";
 }
 
+TEST_F(ChatWindowTest, AWindowOpenedBeforeTheChatLoginEntersTheRoomOnceTheLoginIsAnswered) {
+    // The town creates the model as it shows, so a quick tap opens the window while the chat
+    // connection is still connecting or logging in: the room must follow the login.
+    ScDataManager::getInstance()->setChatLastrmid(kDefaultRoom);
+    chat.set(ChatValues{{}, chatBlock(lines(1, 3)), {}});
+    // The login is held back until the test answers it.
+    server.on(ChatScripts::kLogin, [](const Frame&, FakeServer::Conn&) {});
+    ChatDataInfo::getInstance();
+    DispatchTalkManager::getInstance()->addDispatchTalkListener(&seen);
+    window = ChatLayer::createChat();
+    ASSERT_NE(window, nullptr);
+    window->retain();
+    window->addAtSceneCenter(false, false);
+    EXPECT_FALSE(DispatchTalkManager::getInstance()->isConnect()) << "the window opened before the connection";
+    ASSERT_TRUE(until([&] { return server.received(ChatScripts::kLogin).size() == 1; }));
+    frames().run(10);
+    EXPECT_TRUE(roomsEntered().empty()) << "no room before the login is answered";
+    EXPECT_EQ(window->getFailureLabel(), nullptr);
+    ASSERT_NE(window->getEnteringLabel(), nullptr);
+
+    server.reply(server.connection(server.connections() - 1), 848641, BodyWriter().u32(0).take());
+    ASSERT_TRUE(until([&] { return window->getRows().size() == 3; }));
+    EXPECT_EQ(msgids(window->getRows()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(roomsEntered(), std::vector<uint32_t>{kDefaultRoom});
+    EXPECT_EQ(server.received(ChatScripts::kFetch).size(), 1u);
+    EXPECT_EQ(window->getFailureLabel(), nullptr);
+}
+
 TEST_F(ChatWindowTest, TheListIsAsHighAsTheSpaceTheBannerLeaves) {
     auto& java = engine::platform::JavaSide::getInstance();
     java.registerStatic("com/fennmoor/ads/AdsNdk", "adsBannerHeight", "()Ljava/lang/String;",
