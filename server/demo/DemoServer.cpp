@@ -928,6 +928,18 @@ void DemoServer::serveAccounts() {
         if (species) addStarter(pets, *species);
         _game->reply(conn, 391979, block(pets));
     });
+    // A rename [uid, base64 name] is taken as asked: 0, the user id and the name back. A body without
+    // a name is refused as the length rule (1), so the dialog never stays waiting.
+    _game->on(326684, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        const auto uid = in.i32();
+        const auto name = in.text();
+        if (!uid || !name || name->empty()) {
+            _game->reply(conn, 391963, BodyWriter().i32(1).take());
+            return;
+        }
+        _game->reply(conn, 391963, BodyWriter().i32(0).i32(*uid).text(*name).take());
+    });
 }
 
 DemoServer::~DemoServer() {

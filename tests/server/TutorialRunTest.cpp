@@ -1,5 +1,5 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
-// cartoon to the pocket's hand, the pets account through both battles and the battle team to the rename dialog,
+// cartoon to the pocket's hand, the pets account through both battles, the battle team and the rename to the pocket's hand,
 // the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
@@ -9,6 +9,7 @@
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetBattleVictory.h"
 #include "Features/Profile/ChangeUserNameDialog.h"
+#include "Foundation/ZBase64.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/NoviceGuideOperationScene.h"
@@ -24,9 +25,12 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
+#include "UI/InputDialog.h"
 #include "UI/NodeSearch.h"
 #include "UI/SayDialog.h"
+#include "engine/text/EditBox.h"
 #include "platform/FakeJavaSide.h"
+#include "serving/Frame.h"
 #include "support/harness/Touches.h"
 
 #include <functional>
@@ -36,6 +40,7 @@ namespace {
 
 using demo::TutorialData;
 using demo_test::words;
+using engine::test::BodyReader;
 using engine::test::Touches;
 
 template <class T>
@@ -229,7 +234,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesAndTheBattleTeamToTheRenameDialog) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesTheBattleTeamAndTheRenameToThePocket) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -369,6 +374,44 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     ChangeUserNameDialog* rename = ChangeUserNameDialog::getInstance();
     ASSERT_NE(rename, nullptr) << "the rename dialog";
     EXPECT_EQ(rename->getDelegate(), static_cast<ChangeUserNameDelegate*>(shown<NoviceGuideOperationScene>()));
+
+    // A name typed into the dialog and confirmed: the server takes it (its request carries the name in
+    // base64), the account is renamed, stage 12 starts with dialogue 13526 and the hand on the pocket button.
+    InputDialog* input = rename->getInputDialog();
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->rightButton, nullptr);
+    EXPECT_FALSE(input->leftButton->isVisible()) << "the tutorial's naming cannot be cancelled";
+    engine::EditBox* box = input->getpEditBox();
+    ASSERT_NE(box, nullptr);
+    const std::string chosen = "Keeper";
+    box->beginEditing();
+    box->typeText(chosen);
+    box->endEditing();
+    frames().runFor(0.5);  // the keyboard's blocker goes and the button's debounce passes
+    touches.tap(Touches::centreOf(input->rightButton));
+    ASSERT_TRUE(untilSent(326684, 1));
+    {
+        const auto renames = server->game().received(326684);
+        BodyReader in(renames.front().body);
+        EXPECT_EQ(in.i32(), std::optional<int32_t>(static_cast<int32_t>(uid)));
+        EXPECT_EQ(in.text(), std::optional<std::string>(
+                                 ZBase64().Encode(reinterpret_cast<const unsigned char*>(chosen.data()),
+                                                  static_cast<int>(chosen.size()))));
+    }
+    ASSERT_TRUE(until([] { return myAccount->getNewuser() == 12; }, 600)) << myAccount->getNewuser();
+    EXPECT_EQ(myAccount->getUsername(), chosen);
+    EXPECT_EQ(ChangeUserNameDialog::getInstance(), nullptr) << "the dialog closes with the answer";
+    ASSERT_TRUE(playTo(101210)) << novice()->getScriptValue();
+    ASSERT_EQ(shown<NoviceGuideOperationScene>(), town);
+    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
+    ASSERT_NE(pocket, nullptr);
+    EXPECT_TRUE(pocket->isVisible());
+    ASSERT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
+    const engine::Vec2 button = Touches::centreOf(pocket);
+    const engine::Vec2 hand = ArrowsSprite::getInstance()->getHand()->getParent()->convertToWorldSpace(
+        ArrowsSprite::getInstance()->getHand()->getPosition());
+    EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
+    EXPECT_GT(hand.y, button.y);
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
