@@ -1,6 +1,6 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
-// cartoon over the pocket's building to stage 4, the pets account through both battles, the battle team and the rename to the pocket's hand,
-// the academy account to the pocket's hand.
+// cartoon over the pocket's building to stage 4, the pets account through both battles, the battle team, the rename
+// and the pocket's second building to stage 13, the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
@@ -143,12 +143,12 @@ protected:
     }
 
     /** From the hand on a building card of the open pocket: taps the card, waits for the town's placement
-     *  and the dialogue `say` of step `sayStep`, taps it through, then taps the confirm the hand points at. */
-    void placeHandedBuilding(int sayStep, int say) {
+     *  at step `step` and taps its dialogue `say` through, if any, then taps the confirm the hand points at. */
+    void placeHandedBuilding(int step, std::optional<int> say) {
         ASSERT_TRUE(until([] { return guarded().has_value(); }, 300)) << "the hand on the card";
         frames().runFor(0.5);  // the card's debounce passes
         touches.tap(*guarded());
-        ASSERT_TRUE(until([=] { return novice()->getScriptValue() == sayStep; }, 600)) << novice()->getScriptValue();
+        ASSERT_TRUE(until([=] { return novice()->getScriptValue() == step; }, 600)) << novice()->getScriptValue();
         auto* town = shown<NoviceGuideOperationScene>();
         ASSERT_NE(town, nullptr);
         BuildDisplayObject* held = town->getCurrentSelectBuild();
@@ -156,7 +156,9 @@ protected:
         ASSERT_TRUE(held->getIsNew());
         placing = held->getUserBuilding()->getBdid();
         placedAt = held->getLeftTopTile();
-        ASSERT_TRUE(tapThrough(say));
+        if (say) {
+            ASSERT_TRUE(tapThrough(*say));
+        }
         // The hand stands over the confirm button of the building being placed.
         ASSERT_TRUE(until([] { return ArrowsSprite::getInstance()->getHand() != nullptr; }, 300));
         ASSERT_NE(held->getBuildSprite(), nullptr);
@@ -303,7 +305,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesTheBattleTeamAndTheRenameToThePocket) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesTheBattleTeamTheRenameAndThePocketsBuildingToStageThirteen) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -470,6 +472,7 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     ASSERT_TRUE(until([] { return myAccount->getNewuser() == 12; }, 600)) << myAccount->getNewuser();
     EXPECT_EQ(myAccount->getUsername(), chosen);
     EXPECT_EQ(ChangeUserNameDialog::getInstance(), nullptr) << "the dialog closes with the answer";
+    ASSERT_TRUE(tapThrough(13526));
     ASSERT_TRUE(playTo(101210)) << novice()->getScriptValue();
     ASSERT_EQ(shown<NoviceGuideOperationScene>(), town);
     ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
@@ -481,6 +484,26 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
         ArrowsSprite::getInstance()->getHand()->getPosition());
     EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
     EXPECT_GT(hand.y, button.y);
+
+    // The pocket reports; the hand on the fountain's card, whose tap hands it to the town and whose confirm
+    // places it: stage 13, with the academy's dialogue next.
+    ASSERT_TRUE(guarded().has_value());
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101220; }, 600)) << novice()->getScriptValue();
+    ASSERT_NE(shown<PetPocket>(), nullptr);
+    placeHandedBuilding(101230, std::nullopt);
+    ASSERT_TRUE(until([] { return myAccount->getNewuser() == 13; }, 600)) << novice()->getScriptValue();
+    ASSERT_TRUE(untilSent(326673));
+    EXPECT_EQ(novice()->getScriptValue(), 101300) << "101230 reported: dialogue 13527 is next";
+    const std::vector<std::vector<uint32_t>> placed = sent(326673);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0].size(), 5u);
+    EXPECT_EQ(placed[0][0], uid);
+    EXPECT_EQ(placed[0][1], static_cast<uint32_t>(TutorialData::kSecondBuildingItem));
+    expectNamedByServer(placed[0], TutorialData::kFirstPlacedBdid);
+    ASSERT_TRUE(until([] { return shown<SayDialog>() != nullptr; }, 600));
+    EXPECT_EQ(shown<SayDialog>()->getSayId(), 13527);
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
