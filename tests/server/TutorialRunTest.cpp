@@ -8,6 +8,7 @@
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "Features/Profile/BuildButton.h"
 #include "Features/Profile/ChangeUserNameDialog.h"
 #include "Features/Profile/PetPocket.h"
 #include "Model/BuildingManager.h"
@@ -142,10 +143,17 @@ protected:
         return novice()->getScriptValue() == step;
     }
 
-    /** From the hand on a building card of the open pocket: taps the card, waits for the town's placement
+    /** From the hand on the card of building item `iiid` in the open pocket: taps the card, waits for the town's placement
      *  at step `step` and taps its dialogue `say` through, if any, then taps the confirm the hand points at. */
-    void placeHandedBuilding(int step, std::optional<int> say) {
+    void placeHandedBuilding(int iiid, int step, std::optional<int> say) {
         ASSERT_TRUE(until([] { return guarded().has_value(); }, 300)) << "the hand on the card";
+        BuildButton* card = NodeSearch::firstBelow<BuildButton>(shown<PetPocket>());
+        ASSERT_NE(card, nullptr) << "the building card";
+        EXPECT_EQ(card->getItem()->getIiid(), iiid);
+        const engine::Vec2 inCard = card->convertToNodeSpace(*guarded());
+        EXPECT_TRUE(inCard.x >= 0 && inCard.y >= 0 && inCard.x <= card->getContentSize().width &&
+                    inCard.y <= card->getContentSize().height)
+            << "the hand guards the card: " << inCard.x << " " << inCard.y;
         frames().runFor(0.5);  // the card's debounce passes
         touches.tap(*guarded());
         ASSERT_TRUE(until([=] { return novice()->getScriptValue() == step; }, 600)) << novice()->getScriptValue();
@@ -259,11 +267,12 @@ TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesAndThePocke
     ASSERT_NE(opened->getObject(), nullptr);
     ASSERT_FALSE(opened->getObject()->getItems().empty());
     EXPECT_EQ(opened->getObject()->getItems().at(0)->getIiid(), TutorialData::kFirstBuildingItem);
-    placeHandedBuilding(100070, 13505);
+    placeHandedBuilding(TutorialData::kFirstBuildingItem, 100070, 13505);
     ASSERT_TRUE(until([] { return myAccount->getNewuser() == 4; }, 600)) << novice()->getScriptValue();
     ASSERT_TRUE(untilSent(326673));
     EXPECT_EQ(myAccount->getNewuser(), 4);
     EXPECT_EQ(novice()->getScriptValue(), 100100) << "100060 reported: dialogue 13506 is next";
+    EXPECT_EQ(sent(326699), (std::vector<std::vector<uint32_t>>{{uid, 1}, {uid, 3}})) << "stage 4 is not sent";
     const std::vector<std::vector<uint32_t>> placed = sent(326673);
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_EQ(placed[0].size(), 5u);
@@ -492,7 +501,7 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     touches.tap(*guarded());
     ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101220; }, 600)) << novice()->getScriptValue();
     ASSERT_NE(shown<PetPocket>(), nullptr);
-    placeHandedBuilding(101230, std::nullopt);
+    placeHandedBuilding(TutorialData::kSecondBuildingItem, 101230, std::nullopt);
     ASSERT_TRUE(until([] { return myAccount->getNewuser() == 13; }, 600)) << novice()->getScriptValue();
     ASSERT_TRUE(untilSent(326673));
     EXPECT_EQ(novice()->getScriptValue(), 101300) << "101230 reported: dialogue 13527 is next";
