@@ -336,9 +336,9 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 // the food factory 2001 (type 2028), the pet house 3601 (room for seven pets: two places free, so a
 // tame or a hatch finds one and an adventure asks first), the love house 2202, the fusion house 2302
 // (both level 2, the pets' star) and the fixed decoration 2183 the game places itself; the team is
-// pets 1001-1003 with skills 1-3; item 3150 is the battle item (3101 is the tutorial's second building), item 3300 breed 10's fusion item;
-// research 8106's first level costs 100 coins and runs 60 s; quest 1001 runs event 4001, a fight
-// against pet 1004. The kingdom chapter 30001 (under the world map's cloud) holds quest 2001, whose
+// pets 1001-1003 with skills 1-3; item 3150 is the battle item (3101 is the tutorial's second building),
+// item 3300 breed 10's fusion item; research 8106's first level costs 100 coins and runs 60 s; quest 1001
+// runs event 4001, a fight against pet 1004. The kingdom chapter 30001 (under the world map's cloud) holds quest 2001, whose
 // event 4002 is the same fight. Start-of-town windows stay shut: announcements and activities lie in the past.
 Files dataTables(int httpPort, int timeout) {
     Files t;

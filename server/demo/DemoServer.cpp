@@ -809,7 +809,7 @@ void replaceList(scripts::GameValues& v, uint32_t id, std::vector<uint8_t> body)
     v.lists.emplace_back(id, std::move(body));
 }
 
-// The account's items with `count` of one more.
+// Adds `count` of item `iiid` to the account's items.
 void addItem(scripts::GameValues& v, int iiid, int count) {
     for (scripts::ListMessage& list : v.lists) {
         if (list.first != 391693) continue;

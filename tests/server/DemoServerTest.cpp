@@ -306,9 +306,8 @@ TEST_F(DemoServerTest, APlacedBuildingGetsItsOwnIdBackWithTheNextServerIdAndASho
         EXPECT_EQ(rest, c.answer);
     }
     const std::vector<std::string> logged = lines();
-    EXPECT_NE(std::find(logged.begin(), logged.end(), "game connection 0 request 326673 body 20 words " + std::to_string(uid) +
-                                                          " 3116 1704067227 40 96"),
-              logged.end());
+    const std::string line = "game connection 0 request 326673 body 20 words " + std::to_string(uid) + " 3116 1704067227 40 96";
+    EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << "the body's numbers are logged";
 }
 
 TEST_F(DemoServerTest, AQuestStartGetsTheEventsOfTheQuestItNamesAndAnEmptyListForAnyOther) {

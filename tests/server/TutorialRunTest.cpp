@@ -143,8 +143,9 @@ protected:
         return novice()->getScriptValue() == step;
     }
 
-    /** From the hand on the card of building item `iiid` in the open pocket: taps the card, waits for the town's placement
-     *  at step `step` and taps its dialogue `say` through, if any, then taps the confirm the hand points at. */
+    /** From the hand on the card of building item `iiid` in the open pocket: taps the card, waits for the
+     *  town's placement at step `step`, taps its dialogue `say` through, if any, then taps the confirm the
+     *  hand points at. */
     void placeHandedBuilding(int iiid, int step, std::optional<int> say) {
         ASSERT_TRUE(until([] { return guarded().has_value(); }, 300)) << "the hand on the card";
         BuildButton* card = NodeSearch::firstBelow<BuildButton>(shown<PetPocket>());
@@ -183,7 +184,8 @@ protected:
         EXPECT_EQ(body[3], static_cast<uint32_t>(placedAt.x));
         EXPECT_EQ(body[4], static_cast<uint32_t>(placedAt.y));
         BuildingManager* buildings = myAccount->getPBuildManager();
-        ASSERT_TRUE(until([&] { return buildings->getUserBuildingForBdid(named) != nullptr; }, 600)) << "the server's id";
+        ASSERT_TRUE(until([&] { return buildings->getUserBuildingForBdid(named) != nullptr; }, 600))
+            << "the server's id";
         EXPECT_EQ(buildings->getUserBuildingForBdid(placing), nullptr) << "the building's own id is gone";
     }
 
