@@ -336,9 +336,9 @@ std::string rows(const std::string& schema, const std::string& key, const std::s
 // the food factory 2001 (type 2028), the pet house 3601 (room for seven pets: two places free, so a
 // tame or a hatch finds one and an adventure asks first), the love house 2202, the fusion house 2302
 // (both level 2, the pets' star) and the fixed decoration 2183 the game places itself; the team is
-// pets 1001-1003 with skills 1-3; item 3101 is the battle item, item 3300 breed 10's fusion item;
-// research 8106's first level costs 100 coins and runs 60 s; quest 1001 runs event 4001, a fight
-// against pet 1004. The kingdom chapter 30001 (under the world map's cloud) holds quest 2001, whose
+// pets 1001-1003 with skills 1-3; item 3150 is the battle item (3101 is the tutorial's second building),
+// item 3300 breed 10's fusion item; research 8106's first level costs 100 coins and runs 60 s; quest 1001
+// runs event 4001, a fight against pet 1004. The kingdom chapter 30001 (under the world map's cloud) holds quest 2001, whose
 // event 4002 is the same fight. Start-of-town windows stay shut: announcements and activities lie in the past.
 Files dataTables(int httpPort, int timeout) {
     Files t;
@@ -379,9 +379,9 @@ Files dataTables(int httpPort, int timeout) {
     t.emplace_back("itemType.sc", rows("itemType", "itemType", R"({"itid":3006,"preitid":0,"sort":1,"name":"ITEM_TYPE_BATTLE","unkey":"ITEM_TYPE_BATTLE"})"));
     t.emplace_back("itemInfo.sc",
                    rows("itemInfo", "itemInfo",
-                        R"({"iiid":3101,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion.png","name":"ITEM_POTION"},)"
+                        R"({"iiid":3150,"itid":3006,"sort":1,"battle":1,"battletarget":1,"cooldown":5000,"value1type":1,"value1":100,"icon":"item_potion.png","name":"ITEM_POTION"},)"
                         R"({"iiid":3300,"itid":3006,"sort":2,"icon":"item_3300.png","name":"ITEM_FUSION"})"));
-    t.emplace_back("itemEffect.sc", rows("itemsEffect", "itemsEffect", R"({"iiid":3101,"effecttype":1,"rsskilltargeteffect":[]})"));
+    t.emplace_back("itemEffect.sc", rows("itemsEffect", "itemsEffect", R"({"iiid":3150,"effecttype":1,"rsskilltargeteffect":[]})"));
     t.emplace_back("petsClass.sc", rows("petsClass", "petsClass", R"({"pcid":1,"sort":1,"name":"PET_CLASS_1","intro":"PET_CLASS_1_INTRO"})"));
     t.emplace_back("petsFeed.sc", rows("petsFeed", "petsFeed", R"({"pfid":100,"rules":{"exp":[0,100,300],"food":[10,20,30],"num":[5,6,7]}})"));
     t.emplace_back("petsFeedcd.sc", rows("petsFeedcd", "petsFeedcd", R"({"pcdid":200,"type":1,"rules":[60,120,180]})"));
@@ -426,7 +426,7 @@ Files dataTables(int httpPort, int timeout) {
                    R"({"cpid":30012,"type":0,"name":"CHAPTER_KINGDOM_12","intro":"CHAPTER_KINGDOM_12_INTRO","quest":[],"academylevel":1,"unlockchapter":[],"cloud":[]}]}})");
     t.emplace_back("quest.sc",
                    rows("quest", "quest",
-                        R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3101],"foundpets":[1004]},)"
+                        R"({"qiid":1001,"cpid":101,"sort":1,"eventmode":0,"usetime":60,"level":1,"name":"QUEST_1","rsbackgroud":[],"founditems":[3150],"foundpets":[1004]},)"
                         R"({"qiid":2001,"cpid":30001,"sort":1,"eventmode":0,"usetime":20,"level":1,"price":5,"paymode":1005,"name":"QUEST_KINGDOM_1","rsbackgroud":["adventure_landscape_1.plist,300"],"founditems":[],"foundpets":[1004]})"));
     t.emplace_back("eventType.sc", rows("eventType", "eventType", R"({"etid":6509,"rsbase":"adventure_event_meet.ccbi","unkey":"ADVENTURE_BATTLE_PET_MEET","trigger":0})"));
     t.emplace_back("event.sc",

@@ -67,22 +67,6 @@ std::string cloudScene(const CloudTip& cloud) {
            "]}]}}\n";
 }
 
-// A building's scene: the node of its size with the info point (tag 9999) over its top and the
-// touch area (tag 8080) covering it, and every timeline the building states run.
-std::string buildingScene(int w, int h) {
-    std::string sequences;
-    for (const char* name : {"idle", "idle_free", "produce", "building", "destroy", "update", "need_ripping", "seeding",
-                             "cropstatus_1", "cropstatus_2", "cropstatus_3", "cropstatus_4"}) {
-        if (!sequences.empty()) sequences += ", ";
-        sequences += std::string(R"({"name": ")") + name + R"(", "duration": 1})";
-    }
-    const std::string size = "[" + std::to_string(w) + ", " + std::to_string(h) + "]";
-    return R"({"sceneFile": 1, "root": {"class": "Node", "size": )" + size + R"(, "children": [
-    {"class": "Node", "tag": 9999, "position": [)" + std::to_string(w / 2) + ", " + std::to_string(h) + R"(]},
-    {"class": "Node", "tag": 8080, "position": [0, 0], "size": )" + size + R"(}]},
-  "sequences": [)" + sequences + "]}\n";
-}
-
 // A small scene with the named timelines and nothing drawn.
 std::string overlayScene(std::initializer_list<const char*> timelines, const std::string& children = "") {
     std::string sequences;
@@ -136,6 +120,7 @@ std::vector<Frame> interfaceFrames() {
         for (const char* name : names) frames.push_back({name, w, h});
     };
     add({"itembutton_small.png", "button_circle_for_farmland.png", "button_style_revtrape_small.png"}, 40, 40);
+    add({"itembutton_big.png"}, 220, 302);  // a building card in the pocket
     add({"icon_foods.png", "icon_gcoin.png", "icon_heart.png", "icon_energy.png", "icon_gems.png", "icon_exp.png",
          "icon_work_queue.png", "icon_add.png", "icon_clock.png", "icon_workpet.png"},
         32, 32);
@@ -183,6 +168,22 @@ std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> f
     else if (plist == "res/all/particle_rescollect.plist") more = particleFrames();
     frames.insert(frames.end(), more.begin(), more.end());
     return frames;
+}
+
+// A building's scene: the node of its size with the info point (tag 9999) over its top and the
+// touch area (tag 8080) covering it, and every timeline the building states run.
+std::string buildingScene(int w, int h) {
+    std::string sequences;
+    for (const char* name : {"idle", "idle_free", "produce", "building", "destroy", "update", "need_ripping", "seeding",
+                             "cropstatus_1", "cropstatus_2", "cropstatus_3", "cropstatus_4"}) {
+        if (!sequences.empty()) sequences += ", ";
+        sequences += std::string(R"({"name": ")") + name + R"(", "duration": 1})";
+    }
+    const std::string size = "[" + std::to_string(w) + ", " + std::to_string(h) + "]";
+    return R"({"sceneFile": 1, "root": {"class": "Node", "size": )" + size + R"(, "children": [
+    {"class": "Node", "tag": 9999, "position": [)" + std::to_string(w / 2) + ", " + std::to_string(h) + R"(]},
+    {"class": "Node", "tag": 8080, "position": [0, 0], "size": )" + size + R"(}]},
+  "sequences": [)" + sequences + "]}\n";
 }
 
 std::string townSounds() {

@@ -21,6 +21,9 @@ std::vector<Frame> withTownFrames(const std::string& plist, std::vector<Frame> f
 /** The entries of the sound table's "base" list for the town's sounds: "key,file" texts joined by ",". */
 std::string townSounds();
 
+/** A building's scene file of that size, with every timeline the town runs on a building. */
+std::string buildingScene(int w, int h);
+
 /** A footprint lattice of n × n tiles, every cell blocked: 3n rows of 3n values. */
 std::string blockedLattice(int n);
 

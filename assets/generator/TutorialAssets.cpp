@@ -93,6 +93,44 @@ std::string adventureFigure() {
            "," + timeline("adventure_cheer", 0.5, {}) + "," + timeline("adventure_scare_big", 0.5, {}) + "]}";
 }
 
+// The buildings the tutorial hands from the pocket to the town: item 3116 at stage 3, item 3101 at stage 12.
+// Two-tile decorations (type 2004), each with its own scene file, which place on any free tiles of the island.
+struct TutorialBuilding {
+    int iiid;
+    int buildingid;
+    const char* scene;
+    const char* name;
+};
+constexpr TutorialBuilding kTutorialBuildings[] = {
+    {3116, 2511, "building_tutorial_statue.ccbi", "Keeper's statue"},
+    {3101, 2512, "building_tutorial_fountain.ccbi", "Cloud fountain"},
+};
+
+void addTutorialBuildings(Files& tables, std::string& texts, Writer& w) {
+    std::string items;
+    std::string buildings;
+    for (const TutorialBuilding& b : kTutorialBuildings) {
+        const std::string iiid = std::to_string(b.iiid);
+        if (!items.empty()) items += ",";
+        items += R"({"iiid":)" + iiid + R"(,"itid":3001,"sort":1,"buildingid":)" + std::to_string(b.buildingid) +
+                 R"(,"icon":")" + b.scene + R"(","name":"ITEM_)" + iiid + R"(","intro":"ITEM_INTRO_)" + iiid + "\"}";
+        if (!buildings.empty()) buildings += ",";
+        buildings += R"({"buildingid":)" + std::to_string(b.buildingid) +
+                     R"(,"btid":2004,"level":1,"buildtime":0,"width":2,"height":2,"exp":5,"rsbase":")" + b.scene +
+                     R"(","lattice":")" + blockedLattice(2) + "\"}";
+        appendMembers(texts, R"("ITEM_)" + iiid + R"(":")" + b.name + R"(","ITEM_INTRO_)" + iiid +
+                                 R"(":"A gift for your island.")");
+        w.file(std::string("res/all/scene/") + b.scene, buildingScene(128, 110));
+    }
+    // The pocket's first tab is the one the tutorial's hand points into.
+    if (std::string* types = find(tables, "itemType.sc")) {
+        prependRows(*types, R"({"itid":3001,"preitid":0,"sort":0,"name":"ITEM_TYPE_BUILDING","unkey":"ITEM_TYPE_BUILDING"})");
+    }
+    if (std::string* rows = find(tables, "itemInfo.sc")) appendRows(*rows, items);
+    if (std::string* rows = find(tables, "building.sc")) appendRows(*rows, buildings);
+    appendMembers(texts, R"("ITEM_TYPE_BUILDING":"Buildings")");
+}
+
 }  // namespace
 
 void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
@@ -151,6 +189,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                                   story(13502, {{kKeeper, "STORY_13502_1"}}) + "," +
                                   story(13503, {{kKeeper, "STORY_13503_1"}}) + "," +
                                   story(13504, {{kGuide, "STORY_13504_1"}}) + "," +
+                                  story(13505, {{kGuide, "STORY_13505_1"}}) + "," +
                                   story(13506, {{kGuide, "STORY_13506_1"}}) + "," +
                                   story(13507, {{kGuide, "STORY_13507_1"}}) + "," +
                                   story(13508, {{kGuide, "STORY_13508_1"}}) + "," +
@@ -168,6 +207,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                                   story(13650, {{kGuide, "STORY_13650_1"}}) + "," +
                                   story(13523, {{kGuide, "STORY_13523_1"}}) + "," +
                                   story(13525, {{kGuide, "STORY_13525_1"}}) + "," +
+                                  story(13526, {{kGuide, "STORY_13526_1"}}) + "," +
                                   story(13527, {{kGuide, "STORY_13527_1"}}) + "," +
                                   story(13602, {{kGuide, "STORY_13602_1"}}));
     }
@@ -212,6 +252,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("STORY_13502_1":"Your pet will follow you everywhere.",)"
                          R"("STORY_13503_1":"Here is your pocket: it keeps what you buy.",)"
                          R"("STORY_13504_1":"The airship is off. Open your pocket.",)"
+                         R"("STORY_13505_1":"Now put it down on your island and confirm.",)"
                          R"("STORY_13506_1":"Your pets live here: tap the pets button.",)"
                          R"("STORY_13507_1":"Feed your pet to make it grow.",)"
                          R"("STORY_13508_1":"It has grown up: now it can evolve.",)"
@@ -225,6 +266,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("STORY_13643_1":"Two wild pets this time!","STORY_13644_1":"<$1> faces <$2>.",)"
                          R"("STORY_13644_2":"Tap <$2> to attack it.","STORY_13650_1":"Now <$3> can use its skill.",)"
                          R"("STORY_13523_1":"You beat <$2>!","STORY_13525_1":"Now tell us your name.",)"
+                         R"("STORY_13526_1":"Welcome, <$1>! Your pocket holds one more gift.",)"
                          R"("TXT_BATTLE_TRAIT_TIPS":"Water beats fire, fire beats wood, wood beats water.",)"
                          R"("TXT_TRAIT_WATER":"Water","TXT_TRAIT_FIRE":"Fire","TXT_TRAIT_WOOD":"Wood",)"
                          R"("CHAPTER_2":"Misty Isle","CHAPTER_3":"Windy Isle","QUEST_2":"Into the mist","QUEST_3":"Against the wind",)"
@@ -232,6 +274,7 @@ void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
                          R"("ITEM_EVOLVE":"Evolve stone",)"
                          R"("STORY_13527_1":"The academy teaches new things. Let us start a research.",)"
                          R"("STORY_13602_1":"Well done! Now open your pocket again.","RESEARCH_8102":"Sowing","RESEARCH_TYPE_11":"Fields")");
+    addTutorialBuildings(tables, texts, w);
     pages(w);
     for (int i = 1; i <= 4; ++i) {
         const std::string base = "people_main" + std::to_string(i);

@@ -692,6 +692,7 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     // the next login sends the account as it was.
     _game->on(327444, [](const Frame&, FakeServer::Conn&) {});
     serveAccounts();
+    servePlacements();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
     _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {
@@ -808,6 +809,21 @@ void replaceList(scripts::GameValues& v, uint32_t id, std::vector<uint8_t> body)
     v.lists.emplace_back(id, std::move(body));
 }
 
+// Adds `count` of item `iiid` to the account's items.
+void addItem(scripts::GameValues& v, int iiid, int count) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first != 391693) continue;
+        BodyReader in(list.second);
+        const auto bytes = in.block();
+        LOADING::mUserItem items;
+        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), items);
+        auto* item = items.add_itemlist();
+        item->set_iiid(iiid);
+        item->set_value(count);
+        list.second = block(items);
+    }
+}
+
 // The account's game functions with one more, open and seen.
 void openFunction(scripts::GameValues& v, int gfid) {
     for (scripts::ListMessage& list : v.lists) {
@@ -837,10 +853,11 @@ scripts::GameValues resumingAccount(int uid, int stage, int species) {
 }  // namespace
 
 scripts::GameValues freshTutorialAccount() {
-    // No role, no pet, no team yet.
+    // No role, no pet, no team yet; the building the pocket hands to the town at stage 3.
     scripts::GameValues v = tutorialAccount(TutorialData::kFreshUid, 0, "[0,0,0]");
     v.userInfo.set_ppid(0);
     replaceList(v, 391691, block(LOADING::mUserPets{}));
+    addItem(v, TutorialData::kFirstBuildingItem, 1);
     return v;
 }
 
@@ -852,6 +869,8 @@ scripts::GameValues petsTutorialAccount() {
     item->set_iiid(TutorialData::kEvolveItem);
     item->set_value(TutorialData::kEvolveCount);
     replaceList(v, 391693, block(items));
+    // The building the pocket hands to the town at stage 12.
+    addItem(v, TutorialData::kSecondBuildingItem, 1);
     // Chapter 101 open; the first island's cloud can be opened (new, state 0), the second is still closed.
     FUNCTION::mUserChapter chapters;
     auto* home = chapters.add_chapterlist();
@@ -939,6 +958,25 @@ void DemoServer::serveAccounts() {
             return;
         }
         _game->reply(conn, 391963, BodyWriter().i32(0).i32(*uid).text(*name).take());
+    });
+}
+
+void DemoServer::servePlacements() {
+    // A building put down [uid, item, bdid, x, y] is taken where it was put: after the lead, the request's
+    // building id and the server's own id for it. A short body is refused with the lead alone, so the
+    // building keeps the id it has.
+    _game->on(326673, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        in.i32();
+        const auto bdid = in.i32();
+        in.i32();
+        const auto y = in.i32();
+        if (!bdid || !y) {
+            _game->reply(conn, 391952);
+            return;
+        }
+        _game->reply(conn, 391952, BodyWriter().i32(*bdid).i32(TutorialData::kFirstPlacedBdid + _placed++).take());
     });
 }
 

@@ -91,6 +91,7 @@ private:
     void serveFolder();
     void wire(engine::test::FakeServer& server, const char* kind);
     void serveAccounts();
+    void servePlacements();
 
     std::string _dataDir;
     Log _log;
@@ -112,6 +113,8 @@ private:
     void serveArena();
     // Tames answered so far, by user id (the game server's thread only).
     std::map<int, int> _tames;
+    // Buildings placed so far, all accounts together (the game server's thread only).
+    int _placed = 0;
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -123,7 +126,7 @@ struct DemoData {
     static constexpr int kPetHouseBdid = 13;  // pet house 3601, room for seven
     static constexpr int kTamedUpid = 24;     // the pet a tame brings
     static constexpr int kTeam[3] = {21, 22, 23};  // pets 1001-1003, walking in the town
-    static constexpr int kBattleItem = 3101;
+    static constexpr int kBattleItem = 3150;
     static constexpr int kQuest = 1001;
     static constexpr int kFightEvent = 4001;  // event type 6509, a fight
     static constexpr int kUserEvent = 41;
@@ -277,6 +280,11 @@ struct TutorialData {
     static constexpr int kFreeResearch = 8102;
     /** "FUNCTION_ACADEMY": the display's academy button. */
     static constexpr int kAcademyFunction = 6020;
+    /** The building items the tutorial hands from the pocket to the town: A's at stage 3, B's at stage 12. */
+    static constexpr int kFirstBuildingItem = 3116;
+    static constexpr int kSecondBuildingItem = 3101;
+    /** The server ids a placed building is given, counting on from this one. */
+    static constexpr int kFirstPlacedBdid = 201;
 };
 
 /** Account A as the game server sends it at login. */

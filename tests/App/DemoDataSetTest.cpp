@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -205,6 +206,36 @@ TEST_F(DemoDataSetTest, EverySceneFileSheetMapArmatureAndParticleFileOfTheRootRe
         EXPECT_NE(egg->movement(movement), nullptr) << movement;
     }
     engine::ArmatureDataManager::destroyInstance();
+}
+
+TEST_F(DemoDataSetTest, TheTutorialsBuildingItemsFillThePocketsFirstTabAndNameABuildingWithItsSceneFile) {
+    generate("a");
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(base + "a/root/");
+    GameApplication::setSearchPaths();
+    ScDataManager* keeper = ScDataManager::getInstance();
+    keeper->reLoadALLSC();
+    // The pocket opens on the first root type, and the tutorial's hand points only into that tab.
+    const auto& types = keeper->getItemType().itemType;
+    const auto root = std::find_if(types.begin(), types.end(), [](const auto& t) { return t.preitid == 0; });
+    ASSERT_NE(root, types.end());
+    EXPECT_EQ(root->itid, 3001) << "the building items' type";
+    for (const int iiid : {3116, 3101}) {
+        SCOPED_TRACE(iiid);
+        const auto& items = keeper->getItemInfo().itemInfo;
+        const auto item = std::find_if(items.begin(), items.end(), [iiid](const auto& i) { return i.iiid == iiid; });
+        ASSERT_NE(item, items.end());
+        EXPECT_EQ(item->itid, 3001);
+        const auto& buildings = keeper->getBuilding().building;
+        const auto building = std::find_if(buildings.begin(), buildings.end(),
+                                           [&](const auto& b) { return b.buildingid == item->buildingid; });
+        ASSERT_NE(building, buildings.end()) << "the item's building row";
+        EXPECT_GT(building->width, 0);
+        EXPECT_FALSE(building->lattice.empty());
+        for (const std::string& scene : {building->rsbase, item->icon}) {
+            ASSERT_FALSE(scene.empty());
+            EXPECT_NE(SceneFileFactory::createNode(scene), nullptr) << scene;
+        }
+    }
 }
 
 }  // namespace

@@ -278,6 +278,38 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
     }
 }
 
+TEST_F(DemoServerTest, APlacedBuildingGetsItsOwnIdBackWithTheNextServerIdAndAShortBodyIsRefused) {
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const uint32_t uid = demo::TutorialData::kFreshUid;
+    const uint32_t first = demo::TutorialData::kFirstPlacedBdid;
+    const struct {
+        std::vector<uint32_t> body;
+        std::vector<uint32_t> answer;  // after the lead
+    } cases[] = {
+        {{uid, 3116, 1704067227, 40, 96}, {1704067227, first}},
+        {{uid, 3101, 1704067300, 44, 90}, {1704067300, first + 1}},
+        {{uid, 3101, 1704067301, 44}, {}},  // no row: refused, and no id is used up
+        {{uid}, {}},
+        {{uid, 3109, 1704067302, 48, 92}, {1704067302, first + 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.body));
+        BodyWriter request;
+        for (uint32_t v : c.body) request.u32(v);
+        const Frame f = ask(client, 326673, request.take());
+        ASSERT_EQ(f.id, 391952u);
+        BodyReader in(f.body);
+        EXPECT_EQ(in.u32(), std::optional<uint32_t>(0u)) << "the lead";
+        std::vector<uint32_t> rest;
+        while (const auto v = in.u32()) rest.push_back(*v);
+        EXPECT_EQ(rest, c.answer);
+    }
+    const std::vector<std::string> logged = lines();
+    const std::string line = "game connection 0 request 326673 body 20 words " + std::to_string(uid) + " 3116 1704067227 40 96";
+    EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << "the body's numbers are logged";
+}
+
 TEST_F(DemoServerTest, AQuestStartGetsTheEventsOfTheQuestItNamesAndAnEmptyListForAnyOther) {
     FrameClient client;
     ASSERT_TRUE(client.connect(server->ports().game));

@@ -1,6 +1,6 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
-// cartoon to the pocket's hand, the pets account through both battles, the battle team and the rename to the pocket's hand,
-// the academy account to the pocket's hand.
+// cartoon over the pocket's building to stage 4, the pets account through both battles, the battle team, the rename
+// and the pocket's second building to stage 13, the academy account to the pocket's hand.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
@@ -8,7 +8,14 @@
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "Features/Profile/BuildButton.h"
 #include "Features/Profile/ChangeUserNameDialog.h"
+#include "Features/Profile/PetPocket.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQUserBuilding.h"
+#include "Model/ItemManager.h"
+#include "Scene/Town/BuildDisplayObject.h"
+#include "Scene/Town/BuildSprite.h"
 #include "Foundation/ZBase64.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
@@ -136,10 +143,58 @@ protected:
         return novice()->getScriptValue() == step;
     }
 
+    /** From the hand on the card of building item `iiid` in the open pocket: taps the card, waits for the
+     *  town's placement at step `step`, taps its dialogue `say` through, if any, then taps the confirm the
+     *  hand points at. */
+    void placeHandedBuilding(int iiid, int step, std::optional<int> say) {
+        ASSERT_TRUE(until([] { return guarded().has_value(); }, 300)) << "the hand on the card";
+        BuildButton* card = NodeSearch::firstBelow<BuildButton>(shown<PetPocket>());
+        ASSERT_NE(card, nullptr) << "the building card";
+        EXPECT_EQ(card->getItem()->getIiid(), iiid);
+        const engine::Vec2 inCard = card->convertToNodeSpace(*guarded());
+        EXPECT_TRUE(inCard.x >= 0 && inCard.y >= 0 && inCard.x <= card->getContentSize().width &&
+                    inCard.y <= card->getContentSize().height)
+            << "the hand guards the card: " << inCard.x << " " << inCard.y;
+        frames().runFor(0.5);  // the card's debounce passes
+        touches.tap(*guarded());
+        ASSERT_TRUE(until([=] { return novice()->getScriptValue() == step; }, 600)) << novice()->getScriptValue();
+        auto* town = shown<NoviceGuideOperationScene>();
+        ASSERT_NE(town, nullptr);
+        BuildDisplayObject* held = town->getCurrentSelectBuild();
+        ASSERT_NE(held, nullptr) << "the town holds the handed building";
+        ASSERT_TRUE(held->getIsNew());
+        placing = held->getUserBuilding()->getBdid();
+        placedAt = held->getLeftTopTile();
+        if (say) {
+            ASSERT_TRUE(tapThrough(*say));
+        }
+        // The hand stands over the confirm button of the building being placed.
+        ASSERT_TRUE(until([] { return ArrowsSprite::getInstance()->getHand() != nullptr; }, 300));
+        ASSERT_NE(held->getBuildSprite(), nullptr);
+        ButtonNormal* ok = held->getBuildSprite()->getBuildOkButton();
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ArrowsSprite::getInstance()->getHand()->getParent(), ok);
+        frames().runFor(0.5);
+        touches.tap(Touches::centreOf(ok));
+    }
+    /** A placement's body [uid, item, bdid, x, y] names the building and the tile it was put on; the
+     *  answer gives it the server's id `named`. */
+    void expectNamedByServer(const std::vector<uint32_t>& body, int named) {
+        EXPECT_EQ(body[2], static_cast<uint32_t>(placing));
+        EXPECT_EQ(body[3], static_cast<uint32_t>(placedAt.x));
+        EXPECT_EQ(body[4], static_cast<uint32_t>(placedAt.y));
+        BuildingManager* buildings = myAccount->getPBuildManager();
+        ASSERT_TRUE(until([&] { return buildings->getUserBuildingForBdid(named) != nullptr; }, 600))
+            << "the server's id";
+        EXPECT_EQ(buildings->getUserBuildingForBdid(placing), nullptr) << "the building's own id is gone";
+    }
+
     Touches touches;
+    int placing = 0;
+    engine::Vec2 placedAt;
 };
 
-TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesToThePocketsHand) {
+TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesAndThePocketsBuildingToStageFour) {
     const uint32_t uid = TutorialData::kFreshUid;
     startAs(TutorialData::kFreshDevice);
 
@@ -203,6 +258,33 @@ TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesToThePocket
     EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
     EXPECT_GT(hand.y, button.y);
 
+    // The pocket opens on its building tab and reports; the hand moves to the statue's card, whose tap
+    // hands the building to the town.
+    ASSERT_TRUE(guarded().has_value());
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100050; }, 600)) << novice()->getScriptValue();
+    PetPocket* opened = shown<PetPocket>();
+    ASSERT_NE(opened, nullptr) << "the pocket window";
+    ASSERT_NE(opened->getObject(), nullptr);
+    ASSERT_FALSE(opened->getObject()->getItems().empty());
+    EXPECT_EQ(opened->getObject()->getItems().at(0)->getIiid(), TutorialData::kFirstBuildingItem);
+    placeHandedBuilding(TutorialData::kFirstBuildingItem, 100070, 13505);
+    ASSERT_TRUE(until([] { return myAccount->getNewuser() == 4; }, 600)) << novice()->getScriptValue();
+    ASSERT_TRUE(untilSent(326673));
+    EXPECT_EQ(myAccount->getNewuser(), 4);
+    EXPECT_EQ(novice()->getScriptValue(), 100100) << "100060 reported: dialogue 13506 is next";
+    EXPECT_EQ(sent(326699), (std::vector<std::vector<uint32_t>>{{uid, 1}, {uid, 3}})) << "stage 4 is not sent";
+    const std::vector<std::vector<uint32_t>> placed = sent(326673);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0].size(), 5u);
+    EXPECT_EQ(placed[0][0], uid);
+    EXPECT_EQ(placed[0][1], static_cast<uint32_t>(TutorialData::kFirstBuildingItem));
+    expectNamedByServer(placed[0], TutorialData::kFirstPlacedBdid);
+    EXPECT_EQ(shown<PetPocket>(), nullptr) << "the pocket closed with the hand-over";
+    ASSERT_TRUE(until([] { return shown<SayDialog>() != nullptr; }, 600));
+    EXPECT_EQ(shown<SayDialog>()->getSayId(), 13506);
+
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
@@ -234,7 +316,7 @@ TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeRese
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesTheBattleTeamAndTheRenameToThePocket) {
+TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesTheBattleTeamTheRenameAndThePocketsBuildingToStageThirteen) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
@@ -401,6 +483,7 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     ASSERT_TRUE(until([] { return myAccount->getNewuser() == 12; }, 600)) << myAccount->getNewuser();
     EXPECT_EQ(myAccount->getUsername(), chosen);
     EXPECT_EQ(ChangeUserNameDialog::getInstance(), nullptr) << "the dialog closes with the answer";
+    ASSERT_TRUE(tapThrough(13526));
     ASSERT_TRUE(playTo(101210)) << novice()->getScriptValue();
     ASSERT_EQ(shown<NoviceGuideOperationScene>(), town);
     ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
@@ -412,6 +495,26 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
         ArrowsSprite::getInstance()->getHand()->getPosition());
     EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
     EXPECT_GT(hand.y, button.y);
+
+    // The pocket reports; the hand on the fountain's card, whose tap hands it to the town and whose confirm
+    // places it: stage 13, with the academy's dialogue next.
+    ASSERT_TRUE(guarded().has_value());
+    frames().runFor(0.5);
+    touches.tap(*guarded());
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101220; }, 600)) << novice()->getScriptValue();
+    ASSERT_NE(shown<PetPocket>(), nullptr);
+    placeHandedBuilding(TutorialData::kSecondBuildingItem, 101230, std::nullopt);
+    ASSERT_TRUE(until([] { return myAccount->getNewuser() == 13; }, 600)) << novice()->getScriptValue();
+    ASSERT_TRUE(untilSent(326673));
+    EXPECT_EQ(novice()->getScriptValue(), 101300) << "101230 reported: dialogue 13527 is next";
+    const std::vector<std::vector<uint32_t>> placed = sent(326673);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0].size(), 5u);
+    EXPECT_EQ(placed[0][0], uid);
+    EXPECT_EQ(placed[0][1], static_cast<uint32_t>(TutorialData::kSecondBuildingItem));
+    expectNamedByServer(placed[0], TutorialData::kFirstPlacedBdid);
+    ASSERT_TRUE(until([] { return shown<SayDialog>() != nullptr; }, 600));
+    EXPECT_EQ(shown<SayDialog>()->getSayId(), 13527);
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
