@@ -465,6 +465,7 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     EXPECT_FALSE(input->leftButton->isVisible()) << "the tutorial's naming cannot be cancelled";
     engine::EditBox* box = input->getpEditBox();
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getText(), "vorn" + std::to_string(uid) + "_0") << "the name offered first";
     const std::string chosen = "Keeper";
     box->beginEditing();
     box->typeText(chosen);
