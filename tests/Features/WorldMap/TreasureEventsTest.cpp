@@ -2,6 +2,7 @@
 #include "EventHandlersFixture.h"
 
 #include "Features/Shop/BuyResourceLayer.h"
+#include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonWithRes.h"
@@ -246,14 +247,18 @@ TEST_F(TreasureTest, TheBagTellsItsEndAsItFallsAndTheGroundBoxAsItOpens) {
     ExploreWindow* w = playAt({1, 605, 0, {1000, 1001, 7}});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(eventAt(605)->getState(), 2) << "327171 goes out as the bag starts to fall";
-    // Waited for without moving the game's clock, so the hero cannot have been stopped yet when it
-    // arrives: the request goes out in turn after the earlier answers, which frames of no time let in.
-    bool ended = false;
-    for (int i = 0; i < 1200 && !ended; ++i) {
-        ended = server.waitFor(EventBase::kEndEventRequest, std::chrono::milliseconds(50));
-        if (!ended) frames().step(0.0f);
-    }
-    ASSERT_TRUE(ended);
+    // The request waits its turn in the connection's send queue, which writes one frame per 0.1 s of the
+    // game's clock; the hero stops only 0.2 s into the fall, so it is still walking once it is written.
+    const auto queued = [&] {
+        for (std::size_t i = 0; i < connection->queuedFrames(); ++i) {
+            if (connection->queuedFrame(i)->getMsgId() == EventBase::kEndEventRequest) return true;
+        }
+        return connection->hasParkedFrame();
+    };
+    for (int i = 0; i < 600 && queued(); ++i) frames().step(1.f / 60);
+    ASSERT_FALSE(queued());
+    EXPECT_FALSE(w->getIsEventing());
+    ASSERT_TRUE(server.waitFor(EventBase::kEndEventRequest, std::chrono::seconds(60)));
     EXPECT_EQ(server.received(EventBase::kEndEventRequest).back().body, body({605}));
     EXPECT_FALSE(w->getIsEventing());
     frames().runFor(0.3);
