@@ -210,7 +210,7 @@ TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) 
                     dir + "/server/expansion.zip", "--frames", "3000"});
         ASSERT_TRUE(host.started());
         const bool town =
-            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 7 buildings, 3 pets"); }, kBound);
+            host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 8 buildings, 3 pets"); }, kBound);
         host.write("quit\n");
         host.readUntil([](const std::string&) { return false; }, kBound);
         EXPECT_EQ(host.wait(), 0) << host.output();
