@@ -111,7 +111,8 @@ TEST_F(GemTreeRunTest, TheRipeTreeCountsTheFriendsGiftsThenACollectionCreditsBot
     EXPECT_EQ(tree->getRipetime(), collectedAt + 3600);
     auto* countdown = dynamic_cast<TimerLabel*>(named(window, "timeLB"));
     ASSERT_NE(countdown, nullptr);
-    EXPECT_GT(countdown->getTimes(), 3600 - 60);
+    // It counts to the new ripe time (the device clock and the game's time differ by the server's offset only).
+    EXPECT_NEAR(countdown->getTimes(), tree->getRipetime() - now(), 1);
     EXPECT_LE(countdown->getTimes(), 3600);
     EXPECT_EQ(named(window, "countLabel"), nullptr);
 
