@@ -1,9 +1,8 @@
-// The demo island's gem tree: its catalogue rows, its words and the pictures of its window.
+// The demo island's gem tree: its catalogue rows and the words of its window (its scene file is one of the town's).
 #include "GemTreeAssets.h"
 
 #include "TownAssets.h"
 
-#include <initializer_list>
 #include <string>
 #include <utility>
 

@@ -1,11 +1,9 @@
-// The demo island's gem tree: its catalogue rows, its words and the pictures of its window.
+// The demo island's gem tree: its catalogue rows and the words of its window (its scene file is one of the town's).
 #pragma once
 
-#include "GeneratorOutput.h"
 #include "TableEdits.h"
 
 #include <string>
-#include <vector>
 
 namespace generator {
 
