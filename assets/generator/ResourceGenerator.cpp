@@ -13,6 +13,7 @@
 // nothing it writes is ever committed. The pictures are transparent placeholders of fixed sizes:
 // the engine only reads an image's size. Exit status 0 on success, 1 when a file cannot be written.
 #include "BattleAssets.h"
+#include "GemTreeAssets.h"
 #include "GeneratorOutput.h"
 #include "HouseAssets.h"
 #include "SocialAssets.h"
@@ -535,6 +536,7 @@ int main(int argc, char** argv) {
     generator::addBattleAssets(tables, text, w);
     generator::addTutorialAssets(tables, text, w);
     generator::addSocialAssets(tables, text, w);
+    generator::addGemTreeAssets(tables, text);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);

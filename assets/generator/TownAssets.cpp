@@ -224,6 +224,7 @@ void writeTownAssets(Writer& w) {
     w.file(scenes + kAcademyScene, buildingScene(256, 200));
     w.file(scenes + kFoodFactoryScene, buildingScene(128, 110));
     w.file(scenes + kFlagScene, buildingScene(64, 80));
+    w.file(scenes + kGemTreeScene, buildingScene(128, 140));
     w.file(scenes + "turf_arrow.ccbi", overlayScene({"turf_1", "turf_2", "turf_3", "turf_4"}));
     w.file(scenes + "farmland_shovel.ccbi", overlayScene({"idle"}));
     w.file(scenes + "humanhouse_zzz.ccbi", overlayScene({"none"}));

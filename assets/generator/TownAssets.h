@@ -12,6 +12,7 @@ namespace generator {
 inline constexpr const char* kAcademyScene = "building_academy.ccbi";
 inline constexpr const char* kFoodFactoryScene = "building_food_factory.ccbi";
 inline constexpr const char* kFlagScene = "building_flag.ccbi";
+inline constexpr const char* kGemTreeScene = "building_gem_tree.ccbi";
 /** The art base of the demo pets' breed ("rsbase" without its ".ccbi"). */
 inline constexpr const char* kPetArtBase = "petbreed_10";
 

@@ -82,7 +82,10 @@ bool isNumbersOnly(uint32_t id) {
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
                                         326699, 326700, 326701, 326660, 326671, 326697, 327439, 327444,
                                         327432, 327435, 327443, 327429, 327681, 327686, 327181, 327682};
-    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+    // The gem tree's count [uid, resource] and its collection [uid].
+    static constexpr uint32_t kGemTreeIds[] = {326925, 326930};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds) ||
+           std::find(std::begin(kGemTreeIds), std::end(kGemTreeIds), id) != std::end(kGemTreeIds);
 }
 
 // The device id a UserLogin request names; "" when its body does not decode.
@@ -170,6 +173,9 @@ scripts::GameValues demoAccount() {
     addBuilding(DemoData::kLoveHouseBdid, 2202, 45, 104, 0);
     addBuilding(DemoData::kFusionHouseBdid, 2302, 49, 104, 0);
     addBuilding(DemoData::kArenaBdid, 2601, 49, 100, 0);
+    // The gem tree ripened a minute before the login: its window offers the gems at once.
+    addBuilding(DemoData::kGemTreeBdid, DemoData::kGemTree, 41, 100, 0);
+    buildings.mutable_buildlist(buildings.buildlist_size() - 1)->set_ripetime(v.serverTime - 60);
     LOADING::mUserPets pets;
     for (int i = 0; i < 3; ++i) {
         auto* pet = pets.add_petlist();
@@ -703,6 +709,16 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     });
     serveKingdoms();
     serveArena();
+    serveGemTree();
+}
+
+void DemoServer::serveGemTree() {
+    // The friends' gifts [uid, resource]: their count after the answer's leading word. A collection [uid] is
+    // taken without an answer: the game credits the tree's yield and the gifts itself.
+    _game->on(326925, [this](const Frame&, FakeServer::Conn& conn) {
+        _game->reply(conn, 392205, BodyWriter().i32(DemoData::kGemTreeGifts).take());
+    });
+    _game->on(326930, [](const Frame&, FakeServer::Conn&) {});
 }
 
 void DemoServer::serveArena() {

@@ -51,8 +51,8 @@ struct DemoLimits {
  * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
  * line (kind, message id, body length; for the island's building, research, breeding and
- * fusion requests, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
- * servers' threads, at most a burst and then a few lines a second per connection (the lines
+ * fusion requests and the gem tree's, whose bodies are numbers only, also " words" and the
+ * body's numbers; an HTTP target escaped and cut), from the servers' threads, at most a burst and then a few lines a second per connection (the lines
  * left out are counted in the next one); session, token and device ids never do. The chat server's
  * polls bring nothing until a line has been said (783619); from then on the friend's new line.
  */
@@ -111,6 +111,7 @@ private:
     std::atomic<bool> _joinedOpenKingdom{false};
     void serveKingdoms();
     void serveArena();
+    void serveGemTree();
     // Tames answered so far, by user id (the game server's thread only).
     std::map<int, int> _tames;
     // Buildings placed so far, all accounts together (the game server's thread only).
@@ -205,6 +206,10 @@ struct DemoData {
     static constexpr int kArenaRank = 40;
     static constexpr int kArenaYesterdayRank = 42;
     static constexpr int kOpponents[3] = {801, 802, 803};  // ranked 37, 38 and 39
+    // The gem tree (type 2034, yield 25 every 3600 s), ripe since before the login; its friends' gifts hold 7 gems.
+    static constexpr int kGemTreeBdid = 17;
+    static constexpr int kGemTree = 3401;
+    static constexpr int kGemTreeGifts = 7;
 };
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */

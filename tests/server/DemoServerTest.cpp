@@ -9,6 +9,8 @@
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Slurp.h"
 
+#include <rapidjson/document.h>
+
 #include "login_server.pb.h"
 #include "user_guestbook.pb.h"
 #include "user_function.pb.h"
@@ -825,4 +827,77 @@ TEST_F(DemoServerTest, TheChatServerEntersTheRoomSendsItsLinesAndAnswersALineSai
     const Frame polled = ask(client, 783621, BodyWriter().u32(room).take());
     ASSERT_EQ(polled.id, 848901u);
     EXPECT_EQ(chatRows(polled, 0), (std::vector<Row>{{5, DemoData::kFriendUid, DemoData::kFriendName, DemoData::kTickerLine}}));
+}
+
+TEST_F(DemoServerTest, TheGemTreeIsRipeAtLoginWithItsRowsAndWordsItsCountIsAnsweredAndItsCollectionTakenSilently) {
+    // The data set: the level row, the type row, its scene file and the words of its window.
+    rapidjson::Document table;
+    table.Parse(engine::test::slurp(dir + "/root/res/sc/building.sc").c_str());
+    ASSERT_FALSE(table.HasParseError());
+    const rapidjson::Value* row = nullptr;
+    for (const auto& r : table["s_building"]["building"].GetArray()) {
+        if (r["buildingid"].GetInt() == demo::DemoData::kGemTree) row = &r;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ((*row)["btid"].GetInt(), 2034);
+    EXPECT_EQ((*row)["yield"].GetInt(), 25);
+    EXPECT_EQ((*row)["ripetime"].GetInt(), 3600);
+    EXPECT_TRUE(fs::exists(dir + "/root/res/all/scene/" + std::string((*row)["rsbase"].GetString())));
+    EXPECT_NE(engine::test::slurp(dir + "/root/res/sc/buildingType.sc").find(R"({"btid":2034,"prebtid":0,"name":"BUILDING_GEM_TREE"})"),
+              std::string::npos);
+    rapidjson::Document words;
+    words.Parse(engine::test::slurp(dir + "/root/res/language/en.lproj/text.sc").c_str());
+    ASSERT_FALSE(words.HasParseError());
+    for (const char* key : {"BUILDING_GEM_TREE", "TXT_FRIENDS_GIFT", "TXT_YOU_CAN_GET", "TXT_GEMS_NOT_YET_RIPE", "TXT_BASE_COLLECT",
+                            "TXT_TREE_GEMS_FACEBOOK_TIPS", "TXT_BASE_CONNECTION"}) {
+        EXPECT_TRUE(words["s_text"].HasMember(key)) << key;
+    }
+
+    // The login: the tree on the demo island, ripe before the server's time.
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    client.send(326401, BodyWriter().u32(0).take());
+    std::vector<Frame> frames;
+    while (frames.empty() || frames.back().id != 391684u) {
+        auto more = client.readFrames(1, kWait);
+        ASSERT_FALSE(more.empty());
+        for (Frame& f : more) frames.push_back(std::move(f));
+    }
+    BodyReader info(frames.front().body);
+    info.u32();
+    const auto now = info.i32();
+    ASSERT_TRUE(now);
+    const auto islands = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.id == 391690u; });
+    ASSERT_NE(islands, frames.end());
+    BodyReader in(islands->body);
+    in.u32();
+    ASSERT_TRUE(in.block().has_value());
+    const auto bytes = in.block();
+    LOADING::mUserBuilding buildings;
+    ASSERT_TRUE(bytes && MessageCodec::decode(bytes->data(), bytes->size(), buildings));
+    const auto tree = std::find_if(buildings.buildlist().begin(), buildings.buildlist().end(),
+                                   [](const auto& b) { return b.bdid() == demo::DemoData::kGemTreeBdid; });
+    ASSERT_NE(tree, buildings.buildlist().end());
+    EXPECT_EQ(tree->buildingid(), demo::DemoData::kGemTree);
+    EXPECT_EQ(tree->iid(), demo::DemoData::kIsland);
+    EXPECT_GT(tree->ripetime(), 0) << "a tree with no ripe time is one to plant";
+    EXPECT_LT(tree->ripetime(), *now);
+
+    // The count is the friends' gifts after the leading word; the collection has no answer.
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    const Frame count = ask(client, 326925, BodyWriter().u32(uid).u32(1001).take());
+    ASSERT_EQ(count.id, 392205u);
+    BodyReader answer(count.body);
+    answer.i32();
+    EXPECT_EQ(answer.i32(), demo::DemoData::kGemTreeGifts);
+    EXPECT_FALSE(answer.i32().has_value());
+    client.send(326930, BodyWriter().u32(uid).take());
+    const Frame beat = ask(client, engine::test::FakeServer::kHeartbeatRequest, {});
+    EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply);
+
+    const std::vector<std::string> logged = lines();
+    for (const char* line : {"request 326925 body 8 words 1001 1001", "request 326930 body 4 words 1001"}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
 }

@@ -94,7 +94,7 @@ TEST_F(MainJobTest, TheStartReachesTheTownWithTheDemoAccountAndEveryDownload) {
 
     for (const char* event : {"stage: version check answered, status 2", "stage: expansion file unpacked",
                               "stage: user lists loaded, ", "stage: town entry after ",
-                              "stage: town shown, 7 buildings, 3 pets"}) {
+                              "stage: town shown, 8 buildings, 3 pets"}) {
         EXPECT_TRUE(logs().contains(event)) << event;
     }
     const std::vector<std::string> start = startLines();

@@ -48,6 +48,7 @@
 #include "UI/NodeSearch.h"
 #include "UI/TableViewPet.h"
 #include "UI/TameButton.h"
+#include "UI/TimerLabel.h"
 #include "UI/WindowManager.h"
 
 #include "engine/effects/Armature.h"
@@ -225,12 +226,24 @@ void describeFeed(const HelpFeedUI& window, std::string& out) {
     }
 }
 
+// "countdown <class> <seconds>" per shown countdown of an open window: the seconds it has left, so a
+// script can tell which moment it counts to.
+void countdownsBelow(const std::string& windowClass, const engine::Node* node, std::string& out) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (const auto* timer = dynamic_cast<const TimerLabel*>(child); timer != nullptr && shown(timer)) {
+            out += "scene: countdown " + windowClass + " " + std::to_string(timer->getTimes()) + "\n";
+        }
+        countdownsBelow(windowClass, child, out);
+    }
+}
+
 void describeWindows(std::string& out) {
     for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
         if (window == nullptr) continue;
         out += "scene: window " + className(*window) + " name \"" + window->getName() + "\" tag " +
                std::to_string(window->getTag()) + "\n";
         buttonsBelow(window, out);
+        countdownsBelow(className(*window), window, out);
         describeCards(*window, out);
         if (const auto* feed = dynamic_cast<const HelpFeedUI*>(window)) describeFeed(*feed, out);
     }

@@ -12,7 +12,8 @@ namespace TownReport {
  * display's bars shown as "bar <name> <value>" (food, gcoin, heart, energy, gems, workqueue); one
  * "menu button <type> at <x> <y>" per button of the building row shown; the open windows as
  * "window <class> name "<name>" tag <t>" with "window button tag <t> at <x> <y>" for each of their shown
- * buttons and "window close at <x> <y>" for its close button; the fusion window's "fusion main at <x> <y>",
+ * buttons, "window close at <x> <y>" for its close button and "countdown <class> <seconds>" for each shown
+ * countdown in it (the seconds it has left); the fusion window's "fusion main at <x> <y>",
  * "fusion slot <i> at <x> <y>" and "fusion button at <x> <y>"; the pets a window's cards show as "window pet <upid> at <x> <y>" (a pet chooser's and the love
  * house's lists), the love house's partner forms as "window form <piid> at <x> <y>" and its partner
  * list's rows as "partner row pet <upid> at <x> <y>" or "partner row friend <name> at <x> <y>"; the
