@@ -166,6 +166,8 @@ std::vector<Frame> interfaceFrames() {
     add({"town_operation_tips.png", "pet_egg_effect_piece_whole.png", "icon_farmland_water.png"}, 40, 40);
     // The pocket's building cards.
     add({"itembutton_big.png"}, 110, 151);
+    // The shop's goods cards.
+    add({"itembutton_medium.png"}, 297, 197);
     return frames;
 }
 

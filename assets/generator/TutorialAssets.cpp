@@ -136,8 +136,9 @@ void addFarmStretch(Files& tables, std::string& texts, Writer& w) {
         appendRows(*classes, R"({"gcid":1502,"sort":2,"name":"GOODS_CLASS_2"})");
     }
     if (std::string* goods = find(tables, "goodsInfo.sc")) {
+        extendRow(*goods, "\"goodsid\":100,", R"("icon":"icon_foods.png")");
         appendRows(*goods, R"({"goodsid":101,"gcid":1502,"state":0,"sort":1,"cooldown":0,"price":20,"paymode":1001,)"
-                           R"("get1type":1000,"get1id":1004,"get1value":50,"name":"GOODS_HEARTS"})");
+                           R"("get1type":1000,"get1id":1004,"get1value":50,"icon":"icon_heart.png","name":"GOODS_HEARTS"})");
     }
     if (std::string* stories = find(tables, "story.sc")) {
         prependRows(*stories, story(13528, {{kGuide, "STORY_13528_1"}}) + "," + story(13645, {{kGuide, "STORY_13645_1"}}) + "," +
