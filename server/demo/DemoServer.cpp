@@ -971,7 +971,7 @@ scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBui
     task->set_newflag(0);
     replaceList(v, 391696, block(tasks));
     std::vector<LOADING::mUserBuilding::userBuilding> extra = placed;
-    extra.push_back(standing(TutorialData::kShopBdid, TutorialData::kShopBuilding, 53, 104));
+    extra.push_back(standing(TutorialData::kShopBdid, TutorialData::kShopBuilding, 41, 100));
     addBuildings(v, extra);
     openFunction(v, TutorialData::kShopGuideFunction);
     for (scripts::ListMessage& list : v.lists) {

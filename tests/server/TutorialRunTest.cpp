@@ -7,6 +7,8 @@
 #include "Guide/NoviceGuideCG.h"
 #include "Guide/FarmlandWindows.h"
 #include "Guide/DownLoadUi.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Features/Social/VisitGohomeLoadingScene.h"
 #include "Features/Social/VisitScene.h"
 #include "Features/Social/VisitUI.h"
 #include "Scene/Town/OperationBuildMenu.h"
@@ -109,6 +111,16 @@ protected:
         if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
         return Touches::centreOf(arrows->getShield());
     }
+    /** A tap where the hand points; with `handsOnScreen` set, a point off the screen (which a player cannot reach) fails. */
+    void tapOnScreen(const engine::Vec2& at) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        if (handsOnScreen) {
+            EXPECT_TRUE(engine::Rect(0, 0, win.width, win.height).containsPoint(at))
+                << "the hand points off the screen at " << at.x << " " << at.y << ", step " << novice()->getScriptValue();
+        }
+        touches.tap(at);
+    }
+    bool handsOnScreen = false;
     /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at,
      *  waiting at most `wait` frames for each (a battle fills a skill button, an adventure walks to its fight). */
     bool playTo(int step, int wait = 600) {
@@ -124,7 +136,7 @@ protected:
                 continue;
             }
             frames().runFor(0.5);
-            if (const auto at = guarded()) touches.tap(*at);
+            if (const auto at = guarded()) tapOnScreen(*at);
             frames().step();
         }
         return novice()->getScriptValue() == step;
@@ -138,7 +150,7 @@ protected:
             }
             if (novice()->getScriptValue() == step) break;
             frames().runFor(0.5);  // a window slides in, a card's debounce passes
-            if (const auto at = guarded()) touches.tap(*at);
+            if (const auto at = guarded()) tapOnScreen(*at);
             frames().step();
         }
         return novice()->getScriptValue() == step;
@@ -427,6 +439,7 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
 
 TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndTheTasksToTheFirstVisitAndTheShopsGift) {
     const uint32_t uid = TutorialData::kFarmUid;
+    handsOnScreen = true;
     startAs(TutorialData::kFarmDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
     EXPECT_EQ(myAccount->getNewuser(), 15);
@@ -495,6 +508,9 @@ TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndThe
     ButtonNormal* home = shown<VisitScene>()->getVisitUI()->getHomeButton();
     ASSERT_NE(home, nullptr);
     touches.tap(Touches::centreOf(home));
+    EXPECT_TRUE(until([] { return dynamic_cast<VisitGohomeLoadingScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; },
+                      600))
+        << "the go-home screen";
     ASSERT_TRUE(untilSent(326401, 2));
     ASSERT_TRUE(until([] { return shown<OperationLayer>() != nullptr && shown<NoviceGuideOperationScene>() == nullptr &&
                                   myAccount->getState() == 1; }, 6000));
@@ -504,7 +520,18 @@ TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndThe
     // The after-tutorial guide: dialogue 13639, the map at the shop and the hand on it; in the shop the hands on the
     // first-free goods' class, its card and the buy's confirm: bought for nothing, stage 102, then the close and 13640.
     const int gems = myAccount->getGems();
+    ASSERT_TRUE(playTo(1010010)) << novice()->getScriptValue();
+    OperationLayer* homeTown = shown<OperationLayer>();
+    ASSERT_NE(homeTown, nullptr);
+    BuildDisplayObject* shop = homeTown->getBuildByBtid(2024);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getBuildDisBdid(), TutorialData::kShopBdid);
+    // The map moved so that the hand on the shop stands on the screen (every hand of this run is tapped there).
+    ASSERT_TRUE(until([] { return guarded().has_value(); }, 600)) << "the hand on the shop";
+    ASSERT_TRUE(playTo(1010020)) << novice()->getScriptValue();
+    EXPECT_NE(shown<ShopLayer>(), nullptr) << "the shop opened";
     ASSERT_TRUE(playTo(1010060)) << novice()->getScriptValue();
+    EXPECT_EQ(shown<ShopLayer>(), nullptr) << "the shop closed";
     ASSERT_TRUE(untilSent(326683));
     EXPECT_EQ(sent(326683), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeGoods}}));
     EXPECT_EQ(myAccount->getGems(), gems) << "no gem spent";
