@@ -480,7 +480,7 @@ TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndThe
     ButtonNormal* dig = town->getBuildMenu()->getButtonForMenu(OperationBuildSeed);
     ASSERT_NE(dig, nullptr) << "the field is still to be dug";
     frames().runFor(0.5);
-    touches.tap(Touches::centreOf(dig));
+    tapOnScreen(Touches::centreOf(dig));
     ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101550; }, 300)) << novice()->getScriptValue();
     EXPECT_EQ(town->getCurrentSelectBuild(), nullptr) << "put down again";
 
