@@ -1002,11 +1002,10 @@ scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBui
 
 void DemoServer::serveAccounts() {
     // The game login sends the account its request names; the demo account for any other.
-    // The farm account's later logins (coming home from its first visit) find it past the tutorial.
+    // The farm account's logins after its first visit (the one that ends the tutorial) find it past the tutorial.
     _game->on(scripts::GameScripts::kLogin, [this](const Frame& frame, FakeServer::Conn& conn) {
         const int uid = requestedUid(frame);
-        const int logins = _gameLogins[uid]++;
-        if (uid == TutorialData::kFarmUid && logins > 0) {
+        if (uid == TutorialData::kFarmUid && _visited.count(uid) != 0) {
             scripts::GameScripts::sendLogin(*_game, conn, farmAccountAfterTutorial(_placed[uid]));
             return;
         }
@@ -1136,9 +1135,10 @@ void DemoServer::serveFolder() {
 void DemoServer::wire(FakeServer& server, const char* kind) {
     const bool isLogin = &server == _login.get();
     const bool isChat = &server == _chat.get();
+    const bool isGame = &server == _game.get();
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
-        [this, kind, isLogin, isChat](const FakeServer::Conn& conn, const Frame& frame) {
+        [this, kind, isLogin, isChat, isGame](const FakeServer::Conn& conn, const Frame& frame) {
             if (conn.mayLog()) {
                 const size_t left = conn.suppressedLogs();
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
@@ -1150,6 +1150,11 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
                 scripts::ChatValues v = _chatScripts->values();
                 v.sendBody = tickerLines();
                 _chatScripts->set(v);
+            }
+            if (isGame && frame.id == 326697) {
+                // A visit [uid, partner, kind]: the tutorial's last step, for a tutorial account.
+                BodyReader in(frame.body);
+                if (const auto uid = in.i32()) _visited.insert(*uid);
             }
             if (isLogin && frame.id == 65282) {
                 // The login answers with the account of the device; the script then reads these values.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace demo {
@@ -113,10 +114,10 @@ private:
     // Tames answered so far, by user id (the game server's thread only).
     std::map<int, int> _tames;
     void servePlacements();
-    // The buildings put down from the pocket, by user id, and the game logins answered, by user id; the next
+    // The buildings put down from the pocket, by user id, the users who have gone visiting, and the next
     // server id a building gets (the game server's thread only).
     std::map<int, std::vector<LOADING::mUserBuilding::userBuilding>> _placed;
-    std::map<int, int> _gameLogins;
+    std::set<int> _visited;
     int _nextBdid = 0;
 };
 
@@ -285,7 +286,7 @@ struct TutorialData {
     static constexpr int kAcademyFunction = 6020;
 
     /** D: at stage 15, the free research done, a building card in the pocket and a field still to be dug. Its
-     *  second login (coming home from the first visit) finds it at stage 101, past the tutorial. */
+     *  logins after its first visit (coming home) find it at stage 101, past the tutorial. */
     static constexpr const char* kFarmDevice = "demo-tutorial-farm";
     static constexpr int kFarmUid = 1104;
     /** The pocket's building card (item 3109) and the building it puts down. */

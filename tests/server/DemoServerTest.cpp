@@ -745,7 +745,14 @@ TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKe
     EXPECT_EQ(bought.id, 391962u);
     EXPECT_EQ(bought.body, BodyWriter().u32(0).u32(0).take());
 
-    // The next login: past the tutorial, the card spent, the card's building kept where it was put down (the
+    // A login before any visit still finds the tutorial's stage; the visit ends the tutorial.
+    const auto again = decodeBlock<LOADING::mUserInfo>(loginLists().front(), 2);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->newuser(), 15);
+    client.send(326697, BodyWriter().u32(uid).u32(TutorialData::kVisitUid).u32(0).take());
+    ASSERT_EQ(readThrough(client, 391685).back().id, 391685u);
+
+    // The login after the visit: past the tutorial, the card spent, the card's building kept where it was put down (the
     // unknown card's is not), the shop standing, the shop and its guide open, every chapter seen.
     const std::vector<Frame> next = loginLists();
     ASSERT_FALSE(next.empty());
