@@ -149,6 +149,8 @@ std::vector<Frame> interfaceFrames() {
     add({"item_background01_center.png"}, 8, 34);
     for (int vip = 0; vip <= 10; ++vip) frames.push_back({"icon_vip_" + std::to_string(vip) + ".png", 40, 24});
     add({"town_operation_tips.png", "pet_egg_effect_piece_whole.png", "icon_farmland_water.png"}, 40, 40);
+    // The shop's goods cards.
+    add({"itembutton_medium.png"}, 297, 197);
     return frames;
 }
 

@@ -131,9 +131,75 @@ void addTutorialBuildings(Files& tables, std::string& texts, Writer& w) {
     appendMembers(texts, R"("ITEM_TYPE_BUILDING":"Buildings")");
 }
 
+// The farm account's stretch, from the pocket's third card to the first visit, and the after-tutorial guide's shop
+// step: the building card 3109 with its catalogue row and building (placeable on the island's free tiles), the
+// guide's task, the farmland window's scene, the invitation window's person and rewards, the shop's first-free goods.
+void addFarmStretch(Files& tables, std::string& texts, Writer& w) {
+    if (std::string* globals = find(tables, "globals.sc")) {
+        appendMembers(*globals, R"("GLOBAL_GUIDE_RECEIVE_TASK_ID":103,"GLOBAL_NEWUSER_VISIT_UID":1002,)"
+                                R"("GLOBAL_FIRST_DOWNLOAD_ALL_PETS_REWARDS":"[\"1001,50\",\"1002,2000\"]",)"
+                                R"("GLOBAL_GUIDE_BYE_HEART_GOODSID":101,"GLOBAL_GOODS_FIRST_FREE_ID":"[101]")");
+    }
+    // The building category, first among the item types, comes with the tutorial's other buildings.
+    if (std::string* items = find(tables, "itemInfo.sc")) {
+        appendRows(*items, R"({"iiid":3109,"itid":3001,"sort":1,"buildingid":3901,"icon":")" + std::string(kFoodFactoryScene) +
+                               R"(,idle","name":"ITEM_3109"})");
+    }
+    // The card's building; 2101 the invitation window's person; 2401 the shop.
+    if (std::string* buildings = find(tables, "building.sc")) {
+        const std::string two = blockedLattice(2);
+        appendRows(*buildings, R"({"buildingid":3901,"btid":2040,"level":1,"buildtime":0,"width":2,"height":2,"rsbase":")" +
+                                   std::string(kFoodFactoryScene) + R"(","lattice":")" + two + R"("},)"
+                                   R"({"buildingid":2101,"btid":2041,"level":1,"buildtime":0,"width":2,"height":2,"ppid":5022,"rsbase":")" +
+                                   kFoodFactoryScene + R"(","lattice":")" + two + R"("},)"
+                                   R"({"buildingid":2401,"btid":2024,"level":1,"buildtime":0,"width":2,"height":2,"rsbase":")" +
+                                   kFoodFactoryScene + R"(","lattice":")" + two + R"("})");
+    }
+    if (std::string* types = find(tables, "buildingType.sc")) {
+        appendRows(*types, R"({"btid":2040,"prebtid":0,"name":"BUILDING_WINDMILL"},{"btid":2041,"prebtid":0,"name":"BUILDING_GUIDE_HOUSE"},)"
+                           R"({"btid":2024,"prebtid":0,"name":"BUILDING_SHOP"})");
+    }
+    // The guide's person at the shop, whose opening starts the after-tutorial guide once chapter 103 is seen.
+    if (std::string* functions = find(tables, "gameFunction.sc")) {
+        appendRows(*functions, R"({"gfid":6030,"unkey":"FUNCTION_NPC_SHOW_JAMES","state":0,"show":1})");
+    }
+    if (std::string* tasks = find(tables, "task.sc")) {
+        appendRows(*tasks, R"({"tkid":103,"everday":1,"state":0,"unkey":"TASK_DAILY_FEED_MY_PETS","targettype":0,"targetid":0,)"
+                           R"("targetvalue":1,"get1type":1000,"get1id":1002,"get1value":100,"name":"TASK_3","target":"TASK_3_TARGET"})");
+    }
+    if (std::string* classes = find(tables, "goodsClass.sc")) {
+        appendRows(*classes, R"({"gcid":1502,"sort":2,"name":"GOODS_CLASS_2"})");
+    }
+    if (std::string* goods = find(tables, "goodsInfo.sc")) {
+        extendRow(*goods, "\"goodsid\":100,", R"("icon":"icon_foods.png")");
+        appendRows(*goods, R"({"goodsid":101,"gcid":1502,"state":0,"sort":1,"cooldown":0,"price":20,"paymode":1001,)"
+                           R"("get1type":1000,"get1id":1004,"get1value":50,"icon":"icon_heart.png","name":"GOODS_HEARTS"})");
+    }
+    if (std::string* stories = find(tables, "story.sc")) {
+        prependRows(*stories, story(13528, {{kGuide, "STORY_13528_1"}}) + "," + story(13645, {{kGuide, "STORY_13645_1"}}) + "," +
+                                  story(13529, {{kGuide, "STORY_13529_1"}}) + "," + story(13639, {{kGuide, "STORY_13639_1"}}) +
+                                  "," + story(13640, {{kGuide, "STORY_13640_1"}}));
+    }
+    appendMembers(texts, R"("ITEM_3109":"Windmill","TASK_3":"Feed your pets","TASK_3_TARGET":"Feed your pets <$1> time",)"
+                         R"("GOODS_CLASS_2":"Hearts","GOODS_HEARTS":"A handful of hearts",)"
+                         R"("STORY_13528_1":"Fields ripen while you are away.",)"
+                         R"("STORY_13645_1":"Tasks bring rewards: open your tasks.",)"
+                         R"("STORY_13529_1":"Now go and see a friend's island.",)"
+                         R"("STORY_13639_1":"Welcome home! The shop has a gift for you.",)"
+                         R"("STORY_13640_1":"Come back to the shop whenever you like.",)"
+                         R"("TXT_NEWUSER_VISIT_TITLE":"A first visit","TXT_NEWUSER_VISIT_REWARDS":"Rewards",)"
+                         R"("TXT_NEWUSER_VISIT_CONTENT1":"Your island is ready.","TXT_NEWUSER_VISIT_CONTENT2":"A friend is waiting.",)"
+                         R"("TXT_NEWUSER_VISIT_CONTENT3":"Visit to collect your rewards.")");
+    // The farmland window's ripening, one timeline for each starting breed.
+    w.file("res/all/scene/farmland_ripping_tutorial.ccbi",
+           R"({"sceneFile":1,"root":{"class":"Node","size":[300,200]},"sequences":[)" + timeline("10", 1.0, {}) + "," +
+               timeline("11", 1.0, {}) + "]}");
+}
+
 }  // namespace
 
 void addTutorialAssets(Files& tables, std::string& texts, Writer& w) {
+    addFarmStretch(tables, texts, w);
     if (std::string* globals = find(tables, "globals.sc")) {
         appendMembers(*globals, R"("GLOBAL_NEWUSER_DEFAULT_PEOPLE_CHOOSE":"[5001,5002,5003]",)"
                                 R"("GLOBAL_NEWUSER_DEFAULT_PETS_CHOOSE":"[1001,1002]","GLOBAL_NEWUSER_BATTLE_BLOOD_MIN":30,)"

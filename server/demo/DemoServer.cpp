@@ -73,15 +73,16 @@ std::string base64(const std::string& text) {
     return ZBase64().Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
 }
 
-// The island's building requests, the adventure and task requests, the tutorial's choices and stages and a
-// visit's requests (the visit, a friend's pet fed, a friend's field watered), whose bodies are the user id and whole numbers only (ids of
+// The island's building requests, the adventure and task requests, the tutorial's choices and stages, a goods
+// bought and a visit's requests (the visit, a friend's pet fed, a friend's field watered), whose bodies are the user id and whole numbers only (ids of
 // buildings, tiles, prices): the log shows them, as nothing in them is secret.
 bool isNumbersOnly(uint32_t id) {
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
                                         326699, 326700, 326701, 326660, 326671, 326697, 327439, 327444,
-                                        327432, 327435, 327443, 327429, 327681, 327686, 327181, 327682};
+                                        327432, 327435, 327443, 327429, 327681, 327686, 327181, 327682,
+                                        326683};
     // The gem tree's count [uid, resource] and its collection [uid].
     static constexpr uint32_t kGemTreeIds[] = {326925, 326930};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds) ||
@@ -642,6 +643,8 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
     _tutorialAccounts[TutorialData::kPetsUid] = petsTutorialAccount();
     _tutorialAccounts[TutorialData::kAcademyUid] = academyTutorialAccount();
+    _tutorialAccounts[TutorialData::kFarmUid] = farmTutorialAccount();
+    _nextBdid = TutorialData::kFirstPlacedBdid;
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
     _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
@@ -773,6 +776,7 @@ int uidForDevice(const std::string& udid) {
     if (udid == TutorialData::kFreshDevice) return TutorialData::kFreshUid;
     if (udid == TutorialData::kPetsDevice) return TutorialData::kPetsUid;
     if (udid == TutorialData::kAcademyDevice) return TutorialData::kAcademyUid;
+    if (udid == TutorialData::kFarmDevice) return TutorialData::kFarmUid;
     return DemoServer::kUid;
 }
 
@@ -927,10 +931,119 @@ scripts::GameValues academyTutorialAccount() {
     return v;
 }
 
+namespace {
+
+// The account's island buildings with `extra` standing among them.
+void addBuildings(scripts::GameValues& v, const std::vector<LOADING::mUserBuilding::userBuilding>& extra) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first != 391690) continue;
+        BodyReader in(list.second);
+        const auto islandBytes = in.block();
+        const auto buildingBytes = in.block();
+        LOADING::mUserIsland islands;
+        LOADING::mUserBuilding buildings;
+        if (islandBytes) MessageCodec::decode(islandBytes->data(), islandBytes->size(), islands);
+        if (buildingBytes) MessageCodec::decode(buildingBytes->data(), buildingBytes->size(), buildings);
+        for (const auto& b : extra) *buildings.add_buildlist() = b;
+        list.second = join({block(islands), block(buildings)});
+    }
+}
+
+LOADING::mUserBuilding::userBuilding standing(int bdid, int buildingid, int x, int y) {
+    LOADING::mUserBuilding::userBuilding b;
+    b.set_bdid(bdid);
+    b.set_buildingid(buildingid);
+    b.set_iid(DemoData::kIsland);
+    b.set_x(x);
+    b.set_y(y);
+    b.set_state(0);
+    b.set_ripetime(0);  // a field never dug
+    b.set_help("[]");
+    return b;
+}
+
+}  // namespace
+
+scripts::GameValues farmTutorialAccount() {
+    // Past the free research: the academy, the building card in the pocket, a field to dig, today's feed of
+    // its own pets done (the guide's task ready to collect).
+    scripts::GameValues v = resumingAccount(TutorialData::kFarmUid, 15, TutorialData::kStarterSpecies);
+    openFunction(v, TutorialData::kAcademyFunction);
+    LOADING::mUserItem items;
+    auto* card = items.add_itemlist();
+    card->set_iiid(TutorialData::kFarmCard);
+    card->set_value(1);
+    replaceList(v, 391693, block(items));
+    addBuildings(v, {standing(TutorialData::kFieldBdid, TutorialData::kFieldBuilding, 53, 100)});
+    LOADING::mUserTask tasks;
+    auto* task = tasks.add_tasklist();
+    task->set_tkid(TutorialData::kGuideTask);
+    task->set_state(0);
+    task->set_newflag(0);
+    replaceList(v, 391696, block(tasks));
+    LOADING::mUserCount count;
+    count.set_loginday(1);
+    count.set_logindaymonth(1);
+    count.set_logindaymonthdata("[1]");
+    count.set_chickentime(v.serverTime);
+    count.set_dailytaskendtime(v.serverTime + 24 * 3600);
+    count.set_dailyfeedmypets(1);
+    replaceList(v, 391689, block(count));
+    return v;
+}
+
+scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBuilding::userBuilding>& placed) {
+    // The card spent, the task collected; the shop open and standing, the chapters seen.
+    scripts::GameValues v = farmTutorialAccount();
+    v.userInfo.set_state(1);
+    v.userInfo.set_newuser(101);
+    replaceList(v, 391693, block(LOADING::mUserItem{}));
+    LOADING::mUserTask tasks;
+    auto* task = tasks.add_tasklist();
+    task->set_tkid(TutorialData::kGuideTask);
+    task->set_state(2);
+    task->set_newflag(0);
+    replaceList(v, 391696, block(tasks));
+    std::vector<LOADING::mUserBuilding::userBuilding> extra = placed;
+    extra.push_back(standing(TutorialData::kShopBdid, TutorialData::kShopBuilding, 41, 100));
+    addBuildings(v, extra);
+    openFunction(v, TutorialData::kShopGuideFunction);
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first == 391700) {
+            BodyReader in(list.second);
+            const auto bytes = in.block();
+            FUNCTION::mUserFunction functions;
+            if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), functions);
+            for (auto& f : *functions.mutable_funclist()) {
+                if (f.gfid() == TutorialData::kShopFunction) {
+                    f.set_state(0);
+                    f.set_newflag(0);
+                }
+            }
+            list.second = block(functions);
+        }
+        if (list.first == 391697) {
+            BodyReader in(list.second);
+            const auto bytes = in.block();
+            FUNCTION::mUserChapter chapters;
+            if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), chapters);
+            for (auto& c : *chapters.mutable_chapterlist()) c.set_newflag(0);
+            list.second = block(chapters);
+        }
+    }
+    return v;
+}
+
 void DemoServer::serveAccounts() {
     // The game login sends the account its request names; the demo account for any other.
+    // The farm account's logins after its first visit (the one that ends the tutorial) find it past the tutorial.
     _game->on(scripts::GameScripts::kLogin, [this](const Frame& frame, FakeServer::Conn& conn) {
-        const auto tutorial = _tutorialAccounts.find(requestedUid(frame));
+        const int uid = requestedUid(frame);
+        if (uid == TutorialData::kFarmUid && _visited.count(uid) != 0) {
+            scripts::GameScripts::sendLogin(*_game, conn, farmAccountAfterTutorial(_placed[uid]));
+            return;
+        }
+        const auto tutorial = _tutorialAccounts.find(uid);
         scripts::GameScripts::sendLogin(*_game, conn, tutorial != _tutorialAccounts.end() ? tutorial->second
                                                                                           : _gameScripts->values());
     });
@@ -977,22 +1090,37 @@ void DemoServer::serveAccounts() {
     });
 }
 
+// The building a pocket card puts down; 0 for a card the server knows nothing of.
+int placedBuildingOf(int iiid) { return iiid == TutorialData::kFarmCard ? TutorialData::kFarmCardBuilding : 0; }
+
 void DemoServer::servePlacements() {
-    // A building put down [uid, item, bdid, x, y] is taken where it was put: after the lead, the request's
-    // building id and the server's own id for it. A short body is refused with the lead alone, so the
-    // building keeps the id it has.
+    // A building put down from the pocket [uid, item, bdid, x, y] gets a new server id: [bdid, new id]. The
+    // server keeps it for the account's next login; a short body is refused
+    // with the lead alone, so the building keeps the id it has.
     _game->on(326673, [this](const Frame& frame, FakeServer::Conn& conn) {
         BodyReader in(frame.body);
-        in.i32();
-        in.i32();
+        const auto uid = in.i32();
+        const auto iiid = in.i32();
         const auto bdid = in.i32();
-        in.i32();
+        const auto x = in.i32();
         const auto y = in.i32();
-        if (!bdid || !y) {
+        if (!uid || !iiid || !bdid || !x || !y) {
             _game->reply(conn, 391952);
             return;
         }
-        _game->reply(conn, 391952, BodyWriter().i32(*bdid).i32(TutorialData::kFirstPlacedBdid + _placed++).take());
+        const int id = _nextBdid++;
+        if (const int building = placedBuildingOf(*iiid)) {
+            LOADING::mUserBuilding::userBuilding placed;
+            placed.set_bdid(id);
+            placed.set_buildingid(building);
+            placed.set_iid(DemoData::kIsland);
+            placed.set_x(*x);
+            placed.set_y(*y);
+            placed.set_state(0);
+            placed.set_help("[]");
+            _placed[*uid].push_back(placed);
+        }
+        _game->reply(conn, 391952, BodyWriter().i32(*bdid).i32(id).take());
     });
 }
 
@@ -1042,9 +1170,10 @@ void DemoServer::serveFolder() {
 void DemoServer::wire(FakeServer& server, const char* kind) {
     const bool isLogin = &server == _login.get();
     const bool isChat = &server == _chat.get();
+    const bool isGame = &server == _game.get();
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
-        [this, kind, isLogin, isChat](const FakeServer::Conn& conn, const Frame& frame) {
+        [this, kind, isLogin, isChat, isGame](const FakeServer::Conn& conn, const Frame& frame) {
             if (conn.mayLog()) {
                 const size_t left = conn.suppressedLogs();
                 _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
@@ -1056,6 +1185,11 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
                 scripts::ChatValues v = _chatScripts->values();
                 v.sendBody = tickerLines();
                 _chatScripts->set(v);
+            }
+            if (isGame && frame.id == 326697) {
+                // A visit [uid, partner, kind]: the tutorial's last step, for a tutorial account.
+                BodyReader in(frame.body);
+                if (const auto uid = in.i32()) _visited.insert(*uid);
             }
             if (isLogin && frame.id == 65282) {
                 // The login answers with the account of the device; the script then reads these values.

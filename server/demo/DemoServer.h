@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace demo {
@@ -114,8 +115,11 @@ private:
     void serveGemTree();
     // Tames answered so far, by user id (the game server's thread only).
     std::map<int, int> _tames;
-    // Buildings placed so far, all accounts together (the game server's thread only).
-    int _placed = 0;
+    // The buildings put down from the pocket, by user id, the users who have gone visiting, and the next
+    // server id a building gets (the game server's thread only).
+    std::map<int, std::vector<LOADING::mUserBuilding::userBuilding>> _placed;
+    std::set<int> _visited;
+    int _nextBdid = 0;
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -288,8 +292,32 @@ struct TutorialData {
     /** The building items the tutorial hands from the pocket to the town: A's at stage 3, B's at stage 12. */
     static constexpr int kFirstBuildingItem = 3116;
     static constexpr int kSecondBuildingItem = 3101;
-    /** The server ids a placed building is given, counting on from this one. */
-    static constexpr int kFirstPlacedBdid = 201;
+
+    /** D: at stage 15, the free research done, a building card in the pocket and a field still to be dug. Its
+     *  logins after its first visit (coming home) find it at stage 101, past the tutorial. */
+    static constexpr const char* kFarmDevice = "demo-tutorial-farm";
+    static constexpr int kFarmUid = 1104;
+    /** The pocket's building card (item 3109) and the building it puts down. */
+    static constexpr int kFarmCard = 3109;
+    static constexpr int kFarmCardBuilding = 3901;
+    /** The field of type 2029 on the island, never dug. */
+    static constexpr int kFieldBdid = 71;
+    static constexpr int kFieldBuilding = 2901;
+    /** The first server id the demo server gives a building put down from the pocket. */
+    static constexpr int kFirstPlacedBdid = 500;
+    /** "GLOBAL_GUIDE_RECEIVE_TASK_ID": the daily feed of one's own pets, done once already today. */
+    static constexpr int kGuideTask = 103;
+    /** "GLOBAL_NEWUSER_VISIT_UID": the first visit goes to the second demo account. */
+    static constexpr int kVisitUid = 1002;
+    /** The shop building (type 2024) on the island once the tutorial is over, and "FUNCTION_SHOP". */
+    static constexpr int kShopBdid = 72;
+    static constexpr int kShopBuilding = 2401;
+    static constexpr int kShopFunction = 6001;
+    /** "FUNCTION_NPC_SHOW_JAMES": open after the tutorial, it lets the shop's guide start. */
+    static constexpr int kShopGuideFunction = 6030;
+    /** "GLOBAL_GUIDE_BYE_HEART_GOODSID": a goods of the first-free list ("GLOBAL_GOODS_FIRST_FREE_ID"), in its class. */
+    static constexpr int kFreeGoods = 101;
+    static constexpr int kFreeGoodsClass = 1502;
 };
 
 /** Account A as the game server sends it at login. */
@@ -298,6 +326,10 @@ engine::test::scripts::GameValues freshTutorialAccount();
 engine::test::scripts::GameValues petsTutorialAccount();
 /** Account C as the game server sends it at login. */
 engine::test::scripts::GameValues academyTutorialAccount();
+/** Account D as the game server sends it at its first login. */
+engine::test::scripts::GameValues farmTutorialAccount();
+/** Account D at its next login, past the tutorial (state 1, stage 101), with the buildings `placed` put down on its island. */
+engine::test::scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBuilding::userBuilding>& placed);
 /** The user id the login answers a device id with: a tutorial account's, else the demo account's. */
 int uidForDevice(const std::string& udid);
 

@@ -166,6 +166,127 @@ TEST_F(DemoDataSetTest, EveryTableDecodesEveryRowItHoldsAndTheFingerprintsVerify
     }
 }
 
+namespace {
+
+/** A generated table's document, owned; its rows are the elements of the schema's first list. */
+struct Table {
+    explicit Table(const std::string& text) {
+        json_error_t error;
+        doc = json_loads(text.c_str(), 0, &error);
+    }
+    ~Table() { json_decref(doc); }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    /** The schema object's member `key` (for the globals). */
+    json_t* member(const char* key) const {
+        const char* name;
+        json_t* schema;
+        json_object_foreach(doc, name, schema) return json_object_get(schema, key);
+        return nullptr;
+    }
+    /** The first row whose `key` is `id`; null when none is. */
+    json_t* row(const char* key, long id) const {
+        const char* name;
+        json_t* schema;
+        json_object_foreach(doc, name, schema) {
+            const char* inner;
+            json_t* list;
+            json_object_foreach(schema, inner, list) {
+                if (!json_is_array(list)) continue;
+                std::size_t i;
+                json_t* r;
+                json_array_foreach(list, i, r) {
+                    if (json_integer_value(json_object_get(r, key)) == id) return r;
+                }
+            }
+        }
+        return nullptr;
+    }
+    json_t* doc = nullptr;
+};
+
+long integerOf(json_t* row, const char* key) { return row != nullptr ? static_cast<long>(json_integer_value(json_object_get(row, key))) : 0; }
+std::string textOf(json_t* row, const char* key) {
+    const char* text = row != nullptr ? json_string_value(json_object_get(row, key)) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+TEST_F(DemoDataSetTest, TheTutorialsLastStretchFindsEveryRowAndFileItsStepsName) {
+    generate("a");
+    const std::string root = base + "a/root/";
+    auto table = [&](const std::string& name) { return std::make_unique<Table>(engine::test::slurp(root + "res/sc/" + name)); };
+    const auto globals = table("globals.sc");
+    auto global = [&](const char* key) {
+        json_t* v = globals->member(key);
+        return json_is_integer(v) ? static_cast<long>(json_integer_value(v)) : json_is_string(v) ? std::atol(json_string_value(v)) : 0;
+    };
+    auto file = [&](const std::string& path) { return fs::is_regular_file(root + path); };
+
+    // The pocket's card: the building category is the first item type, and the card puts down a drawn building.
+    const auto types = table("itemType.sc");
+    json_t* firstType = json_array_get(json_object_get(json_object_get(types->doc, "s_itemType"), "itemType"), 0);
+    EXPECT_EQ(integerOf(firstType, "itid"), 3001);
+    const auto items = table("itemInfo.sc");
+    const auto buildings = table("building.sc");
+    json_t* card = items->row("iiid", 3109);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(integerOf(card, "itid"), 3001);
+    json_t* cardBuilding = buildings->row("buildingid", integerOf(card, "buildingid"));
+    ASSERT_NE(cardBuilding, nullptr);
+    EXPECT_TRUE(file("res/all/scene/" + textOf(cardBuilding, "rsbase")));
+
+    // The field to dig, the shop, and the invitation's person with its face.
+    EXPECT_NE(buildings->row("btid", 2029), nullptr);
+    EXPECT_NE(buildings->row("btid", 2024), nullptr);
+    const auto people = table("peopleInfo.sc");
+    json_t* person = people->row("ppid", integerOf(buildings->row("buildingid", 2101), "ppid"));
+    ASSERT_NE(person, nullptr);
+    EXPECT_TRUE(file("res/all/scene/" + textOf(person, "rsbase") + "_face.ccbi"));
+
+    // The guide's task, the visit's partner, the shop guide's person and its first-free goods in their class.
+    EXPECT_NE(table("task.sc")->row("tkid", global("GLOBAL_GUIDE_RECEIVE_TASK_ID")), nullptr);
+    EXPECT_EQ(global("GLOBAL_NEWUSER_VISIT_UID"), 1002);
+    const auto functions = table("gameFunction.sc");
+    bool guidePerson = false;
+    std::size_t i;
+    json_t* f;
+    json_array_foreach(json_object_get(json_object_get(functions->doc, "s_gameFunction"), "gameFunction"), i, f) {
+        guidePerson = guidePerson || textOf(f, "unkey") == "FUNCTION_NPC_SHOW_JAMES";
+    }
+    EXPECT_TRUE(guidePerson);
+    const long goodsid = global("GLOBAL_GUIDE_BYE_HEART_GOODSID");
+    const auto goodsRows = table("goodsInfo.sc");
+    json_t* goods = goodsRows->row("goodsid", goodsid);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_NE(table("goodsClass.sc")->row("gcid", integerOf(goods, "gcid")), nullptr);
+    // The JSON arrays that globals hold as text.
+    auto listOf = [&](const char* key) {
+        const char* text = json_string_value(globals->member(key));
+        return std::make_unique<Table>(std::string("{\"s\":{\"l\":") + (text != nullptr ? text : "null") + "}}");
+    };
+    const auto freeGoods = listOf("GLOBAL_GOODS_FIRST_FREE_ID");
+    bool listed = false;
+    json_t* id;
+    json_array_foreach(freeGoods->member("l"), i, id) listed = listed || json_integer_value(id) == goodsid;
+    EXPECT_TRUE(listed) << goodsid;
+    const auto rewards = listOf("GLOBAL_FIRST_DOWNLOAD_ALL_PETS_REWARDS");
+    EXPECT_EQ(json_array_size(rewards->member("l")), 2u);
+
+    // Every dialogue of the stretch, and the farmland window's timeline for the starting pet's breed.
+    const auto stories = table("story.sc");
+    for (int stid : {13602, 13528, 13645, 13529, 13639, 13640}) EXPECT_NE(stories->row("stid", stid), nullptr) << stid;
+    const auto forms = table("petsInfo.sc");
+    const long breed = integerOf(forms->row("piid", 1001), "pbid");
+    const Table farmland(engine::test::slurp(root + "res/all/scene/farmland_ripping_tutorial.ccbi"));
+    bool timeline = false;
+    json_array_foreach(json_object_get(farmland.doc, "sequences"), i, f) {
+        timeline = timeline || textOf(f, "name") == std::to_string(breed);
+    }
+    EXPECT_TRUE(timeline) << breed;
+}
+
 TEST_F(DemoDataSetTest, EverySceneFileSheetMapArmatureAndParticleFileOfTheRootReadsWithoutALogLine) {
     generate("a");
     const std::string root = base + "a/root/";

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -609,6 +610,7 @@ TEST_F(DemoServerTest, TheLoginsDeviceIdChoosesTheAccountThatTheGameLoginThenSen
         int state;
     } cases[] = {
         {demo::TutorialData::kFreshDevice, demo::TutorialData::kFreshUid, 0, 9},
+        {demo::TutorialData::kFarmDevice, demo::TutorialData::kFarmUid, 15, 9},
         {"an-unknown-device", demo::DemoServer::kUid, 116, 1},
         {"", demo::DemoServer::kUid, 116, 1},
     };
@@ -702,6 +704,130 @@ std::vector<std::tuple<int, int, std::string, std::string>> chatRows(const Frame
 }
 
 }  // namespace
+
+TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKeepsPastTheTutorial) {
+    using demo::TutorialData;
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(TutorialData::kFarmUid);
+    LOGIN::LoginGateServer gate;
+    gate.set_uid(TutorialData::kFarmUid);
+    auto loginLists = [&] {
+        client.send(326401, requestBlock(gate));
+        return readThrough(client, 391684);
+    };
+    auto buildingsOf = [](const std::vector<Frame>& login) {
+        LOADING::mUserBuilding buildings;
+        if (const Frame* f = findFrame(login, 391690)) {
+            BodyReader in(f->body);
+            in.u32();
+            in.block();
+            const auto bytes = in.block();
+            if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), buildings);
+        }
+        std::map<int, std::tuple<int, int, int>> out;  // bdid: building, x, y
+        for (const auto& b : buildings.buildlist()) out[b.bdid()] = {b.buildingid(), b.x(), b.y()};
+        return out;
+    };
+
+    // At stage 15 in the tutorial: the card in the pocket, the field on the island, the guide's task.
+    const std::vector<Frame> first = loginLists();
+    ASSERT_FALSE(first.empty());
+    const auto info = decodeBlock<LOADING::mUserInfo>(first.front(), 2);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->state(), 9);
+    EXPECT_EQ(info->newuser(), 15);
+    const Frame* itemsFrame = findFrame(first, 391693);
+    ASSERT_NE(itemsFrame, nullptr);
+    const auto items = decodeBlock<LOADING::mUserItem>(*itemsFrame, 1);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->itemlist_size(), 1);
+    EXPECT_EQ(items->itemlist(0).iiid(), TutorialData::kFarmCard);
+    const auto before = buildingsOf(first);
+    ASSERT_EQ(before.count(TutorialData::kFieldBdid), 1u);
+    EXPECT_EQ(std::get<0>(before.at(TutorialData::kFieldBdid)), TutorialData::kFieldBuilding);
+    EXPECT_EQ(before.count(TutorialData::kShopBdid), 0u);
+    const Frame* tasksFrame = findFrame(first, 391696);
+    ASSERT_NE(tasksFrame, nullptr);
+    const auto tasks = decodeBlock<LOADING::mUserTask>(*tasksFrame, 1);
+    ASSERT_TRUE(tasks);
+    ASSERT_EQ(tasks->tasklist_size(), 1);
+    EXPECT_EQ(tasks->tasklist(0).tkid(), TutorialData::kGuideTask);
+
+    // Put down [uid, item, bdid, x, y]: [bdid, a new server id], one more each time; a short body is refused.
+    const struct {
+        std::vector<uint32_t> body;
+        std::vector<uint32_t> answer;  // after the lead
+    } placements[] = {
+        {{uid, static_cast<uint32_t>(TutorialData::kFarmCard), 1700000000, 44, 96}, {1700000000, static_cast<uint32_t>(TutorialData::kFirstPlacedBdid)}},
+        {{uid, 3116, 1700000001, 30, 90}, {1700000001, static_cast<uint32_t>(TutorialData::kFirstPlacedBdid + 1)}},
+        {{uid, static_cast<uint32_t>(TutorialData::kFarmCard), 1700000002}, {}},
+    };
+    for (const auto& p : placements) {
+        BodyWriter body;
+        for (uint32_t v : p.body) body.u32(v);
+        const Frame answer = ask(client, 326673, body.take());
+        ASSERT_EQ(answer.id, 391952u);
+        BodyReader in(answer.body);
+        in.u32();
+        std::vector<uint32_t> got;
+        while (const auto v = in.u32()) got.push_back(*v);
+        EXPECT_EQ(got, p.answer);
+    }
+    // A goods bought [uid, goods] gets the default answer: 0.
+    const Frame bought = ask(client, 326683, BodyWriter().u32(uid).u32(TutorialData::kFreeGoods).take());
+    EXPECT_EQ(bought.id, 391962u);
+    EXPECT_EQ(bought.body, BodyWriter().u32(0).u32(0).take());
+
+    // A login before any visit still finds the tutorial's stage; the visit ends the tutorial.
+    const auto again = decodeBlock<LOADING::mUserInfo>(loginLists().front(), 2);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->newuser(), 15);
+    client.send(326697, BodyWriter().u32(uid).u32(TutorialData::kVisitUid).u32(0).take());
+    ASSERT_EQ(readThrough(client, 391685).back().id, 391685u);
+
+    // The login after the visit: past the tutorial, the card spent, the card's building kept where it was put down (the
+    // unknown card's is not), the shop standing, the shop and its guide open, every chapter seen.
+    const std::vector<Frame> next = loginLists();
+    ASSERT_FALSE(next.empty());
+    const auto after = decodeBlock<LOADING::mUserInfo>(next.front(), 2);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->state(), 1);
+    EXPECT_EQ(after->newuser(), 101);
+    const auto pocket = decodeBlock<LOADING::mUserItem>(*findFrame(next, 391693), 1);
+    ASSERT_TRUE(pocket);
+    EXPECT_EQ(pocket->itemlist_size(), 0);
+    const auto standing = buildingsOf(next);
+    ASSERT_EQ(standing.count(TutorialData::kFirstPlacedBdid), 1u);
+    EXPECT_EQ(standing.at(TutorialData::kFirstPlacedBdid), std::make_tuple(TutorialData::kFarmCardBuilding, 44, 96));
+    EXPECT_EQ(standing.count(TutorialData::kFirstPlacedBdid + 1), 0u);
+    ASSERT_EQ(standing.count(TutorialData::kShopBdid), 1u);
+    EXPECT_EQ(std::get<0>(standing.at(TutorialData::kShopBdid)), TutorialData::kShopBuilding);
+    EXPECT_EQ(standing.count(TutorialData::kFieldBdid), 1u);
+    const auto functions = decodeBlock<FUNCTION::mUserFunction>(*findFrame(next, 391700), 1);
+    ASSERT_TRUE(functions);
+    for (int gfid : {TutorialData::kShopFunction, TutorialData::kShopGuideFunction}) {
+        const auto& list = functions->funclist();
+        const auto at = std::find_if(list.begin(), list.end(), [gfid](const auto& f) { return f.gfid() == gfid; });
+        ASSERT_NE(at, list.end()) << gfid;
+        EXPECT_EQ(at->state(), 0) << gfid;
+        EXPECT_EQ(at->newflag(), 0) << gfid;
+    }
+    const auto chapters = decodeBlock<FUNCTION::mUserChapter>(*findFrame(next, 391697), 1);
+    ASSERT_TRUE(chapters);
+    const auto& opened = chapters->chapterlist();
+    const auto third = std::find_if(opened.begin(), opened.end(), [](const auto& c) { return c.cpid() == TutorialData::kSecondIsland; });
+    ASSERT_NE(third, opened.end());
+    EXPECT_EQ(third->state(), 1);
+    EXPECT_EQ(third->newflag(), 0);
+
+    const std::vector<std::string> logged = lines();
+    for (const std::string& line : {"request 326673 body 20 words " + std::to_string(uid) + " 3109 1700000000 44 96",
+                                   "request 326683 body 8 words " + std::to_string(uid) + " " + std::to_string(TutorialData::kFreeGoods)}) {
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+            << line;
+    }
+}
 
 TEST_F(DemoServerTest, TheLoginCarriesTheFriendAndTheSocialFunctionsAndAVisitSendsTheFriendsIslandWithNothingKept) {
     using demo::DemoData;

@@ -1143,6 +1143,111 @@ TEST(HostAgainstServerTest, AFreshPlayerTapsThroughTheCartoonAndBothChoicesToThe
     EXPECT_FALSE(contains(log, "demo-tutorial-fresh")) << "the device id is never logged";
 }
 
+/** What one "scene" command printed for the farm account's stretch: the hand, the dialogue, the windows without a
+ *  hand (the farmland window, the invitation), a visited town's home button and the tutorial's stage and step. */
+struct FarmView {
+    std::optional<Point> hand;
+    int dialogue = 0;
+    Point dialogueAt;
+    std::vector<std::string> windowClasses;
+    std::optional<Point> home;
+    int visitOwner = 0;
+    int stage = -1;
+    int step = -1;
+    bool hasWindowClass(const std::string& name) const {
+        return std::find(windowClasses.begin(), windowClasses.end(), name) != windowClasses.end();
+    }
+};
+
+FarmView parseFarm(const TownView& town) {
+    FarmView v;
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', from)) != std::string::npos; from = nl + 1) {
+        const std::string line = town.text.substr(from, nl - from);
+        const char* l = line.c_str();
+        char word[64] = {0};
+        Point p;
+        if (std::sscanf(l, "scene: hand at %f %f", &p.x, &p.y) == 2) {
+            v.hand = p;
+        } else if (std::sscanf(l, "scene: dialogue %d at %f %f", &v.dialogue, &p.x, &p.y) == 3) {
+            v.dialogueAt = p;
+        } else if (std::sscanf(l, "scene: hud button %15s at %f %f", word, &p.x, &p.y) == 3) {
+            if (std::strcmp(word, "home") == 0) v.home = p;
+        } else if (std::sscanf(l, "scene: visit owner %d", &v.visitOwner) == 1) {
+        } else if (std::sscanf(l, "scene: tutorial stage %d step %d", &v.stage, &v.step) == 2) {
+        } else if (std::sscanf(l, "scene: window %63s name ", word) == 1) {
+            v.windowClasses.push_back(word);
+        }
+    }
+    return v;
+}
+
+TEST(HostAgainstServerTest, TheFarmAccountTapsFromThePocketsThirdCardOverTheFirstVisitToTheShopsGift) {
+    const RunFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
+    std::unique_ptr<Child> server = startServer(dir);
+    ASSERT_TRUE(server);
+    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
+                dir + "/server/expansion.zip", "--device", "UniqueID=demo-tutorial-farm"});
+    ASSERT_TRUE(host.started());
+    ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
+
+    // Each report is a frame later. A dialogue is tapped at once; any other point once two reports in a row show it
+    // at the same place (a window slides in), and then not again until two more do.
+    std::optional<Point> last;
+    auto settled = [&](const Point& p) {
+        const bool same = last && *last == p;
+        last = same ? std::nullopt : std::optional<Point>(p);
+        return same;
+    };
+    TownView view;
+    FarmView farm;
+    std::vector<int> dialogues;
+    bool visited = false;
+    for (int i = 0; i < kReports * 4 && !(farm.stage == 102 && !dialogues.empty() && dialogues.back() == 13640 && farm.dialogue == 0);
+         ++i) {
+        view = askScene(host);
+        farm = parseFarm(view);
+        visited = visited || farm.visitOwner == 1002;
+        if (farm.dialogue != 0) {
+            if (dialogues.empty() || dialogues.back() != farm.dialogue) dialogues.push_back(farm.dialogue);
+            host.write(tapAt(farm.dialogueAt));
+            last.reset();
+        } else if (farm.hand) {
+            if (settled(*farm.hand)) host.write(tapAt(*farm.hand));
+        } else if (farm.step == 101510 && view.menuButtons.count(16) != 0) {
+            // The drag hint over the field guards nothing: its ring menu's dig button is what it shows.
+            if (settled(view.menuButtons.at(16))) host.write(tapAt(view.menuButtons.at(16)));
+        } else if ((farm.hasWindowClass("FarmlandWindows") || farm.hasWindowClass("DownLoadUi")) && !view.windowButtons.empty()) {
+            if (settled(view.windowButtons.begin()->second)) host.write(tapAt(view.windowButtons.begin()->second));
+        } else if (farm.visitOwner != 0 && farm.home) {
+            if (settled(*farm.home)) host.write(tapAt(*farm.home));
+        }
+    }
+    EXPECT_EQ(farm.stage, 102) << view.text;
+    EXPECT_TRUE(visited) << "the first visit went to the second demo account";
+    EXPECT_EQ(dialogues, (std::vector<int>{13602, 13528, 13645, 13529, 13639, 13640})) << view.text;
+
+    quitWithoutErrors(host, *server);
+    // The card put down, the visit, the login coming home and the free goods, in that order.
+    const std::string uid = "1104";
+    const std::string& log = server->output();
+    const std::size_t placed = log.find("request 326673 body 20 words " + uid + " 3109 ");
+    const std::size_t visit = log.find("request 326697 body 12 words " + uid + " 1002 0\n");
+    const std::size_t firstLogin = log.find("request 326401 ");
+    const std::size_t home = firstLogin == std::string::npos ? std::string::npos : log.find("request 326401 ", firstLogin + 1);
+    const std::size_t bought = log.find("request 326683 body 8 words " + uid + " 101\n");
+    ASSERT_NE(placed, std::string::npos) << log;
+    ASSERT_NE(visit, std::string::npos) << log;
+    ASSERT_NE(home, std::string::npos) << log;
+    ASSERT_NE(bought, std::string::npos) << log;
+    EXPECT_LT(placed, visit);
+    EXPECT_LT(visit, home);
+    EXPECT_LT(home, bought);
+    EXPECT_FALSE(contains(log, "demo-tutorial-farm")) << "the device id is never logged";
+}
+
 /** What one "scene" command printed of the social side: the friends tab, a visited town, the help-feed window, the chat. */
 struct SocialView {
     struct Row {

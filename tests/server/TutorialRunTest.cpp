@@ -5,6 +5,16 @@
 
 #include "Guide/NoviceFightScene.h"
 #include "Guide/NoviceGuideCG.h"
+#include "Guide/FarmlandWindows.h"
+#include "Guide/DownLoadUi.h"
+#include "Features/Shop/ShopLayer.h"
+#include "Features/Social/VisitGohomeLoadingScene.h"
+#include "Features/Social/VisitScene.h"
+#include "Features/Social/VisitUI.h"
+#include "Scene/Town/OperationBuildMenu.h"
+#include "Scene/Town/BuildDisplayObject.h"
+#include "Model/BuildingManager.h"
+#include "Model/ZQUserBuilding.h"
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetBattleVictory.h"
@@ -108,6 +118,16 @@ protected:
         if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
         return Touches::centreOf(arrows->getShield());
     }
+    /** A tap where the hand points; with `handsOnScreen` set, a point off the screen (which a player cannot reach) fails. */
+    void tapOnScreen(const engine::Vec2& at) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        if (handsOnScreen) {
+            EXPECT_TRUE(engine::Rect(0, 0, win.width, win.height).containsPoint(at))
+                << "the hand points off the screen at " << at.x << " " << at.y << ", step " << novice()->getScriptValue();
+        }
+        touches.tap(at);
+    }
+    bool handsOnScreen = false;
     /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at,
      *  waiting at most `wait` frames for each (a battle fills a skill button, an adventure walks to its fight). */
     bool playTo(int step, int wait = 600) {
@@ -123,7 +143,7 @@ protected:
                 continue;
             }
             frames().runFor(0.5);
-            if (const auto at = guarded()) touches.tap(*at);
+            if (const auto at = guarded()) tapOnScreen(*at);
             frames().step();
         }
         return novice()->getScriptValue() == step;
@@ -137,7 +157,7 @@ protected:
             }
             if (novice()->getScriptValue() == step) break;
             frames().runFor(0.5);  // a window slides in, a card's debounce passes
-            if (const auto at = guarded()) touches.tap(*at);
+            if (const auto at = guarded()) tapOnScreen(*at);
             frames().step();
         }
         return novice()->getScriptValue() == step;
@@ -516,6 +536,111 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     expectNamedByServer(placed[0], TutorialData::kFirstPlacedBdid);
     ASSERT_TRUE(until([] { return shown<SayDialog>() != nullptr; }, 600));
     EXPECT_EQ(shown<SayDialog>()->getSayId(), 13527);
+
+    const std::vector<std::string> bad = errorLines();
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndTheTasksToTheFirstVisitAndTheShopsGift) {
+    const uint32_t uid = TutorialData::kFarmUid;
+    handsOnScreen = true;
+    startAs(TutorialData::kFarmDevice);
+    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(myAccount->getNewuser(), 15);
+    ASSERT_TRUE(tapThrough(13602));
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101410; }, 300));
+
+    // The pocket, its card 3109 handed to the town, the placement's hand and the confirm: the server names the building.
+    ASSERT_TRUE(followHandTo(101500)) << novice()->getScriptValue();
+    ASSERT_TRUE(untilSent(326673));
+    const std::vector<std::vector<uint32_t>> placed = sent(326673);
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed[0].size(), 5u);
+    EXPECT_EQ(placed[0][0], uid);
+    EXPECT_EQ(placed[0][1], static_cast<uint32_t>(TutorialData::kFarmCard));
+    ASSERT_TRUE(until([] {
+        return myAccount->getPBuildManager()->getUserBuildingForBdid(TutorialData::kFirstPlacedBdid) != nullptr;
+    }, 600)) << "the building under the server's id";
+    const ZQUserBuilding* card = myAccount->getPBuildManager()->getUserBuildingForBdid(TutorialData::kFirstPlacedBdid);
+    EXPECT_EQ(card->getX(), static_cast<int>(placed[0][3]));
+    EXPECT_EQ(card->getY(), static_cast<int>(placed[0][4]));
+
+    // Dialogue 13528 opens the farmland window; its OK shows when the ripening has played.
+    ASSERT_TRUE(tapThrough(13528));
+    ASSERT_TRUE(until([] { return shown<FarmlandWindows>() != nullptr && shown<FarmlandWindows>()->getOkButton() != nullptr &&
+                                  shown<FarmlandWindows>()->getOkButton()->isVisible(); }, 600));
+    frames().runFor(0.5);
+    touches.tap(Touches::centreOf(shown<FarmlandWindows>()->getOkButton()));
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101510; }, 300)) << novice()->getScriptValue();
+
+    // The field of type 2029 picked up, the drag hand from its ring menu's dig button: the dig, then the cancel
+    // that reports itself puts it down again, and dialogue 13645 follows.
+    auto* town = shown<NoviceGuideOperationScene>();
+    ASSERT_NE(town, nullptr);
+    ASSERT_NE(town->getCurrentSelectBuild(), nullptr);
+    EXPECT_EQ(town->getCurrentSelectBuild()->getBuildDisBdid(), TutorialData::kFieldBdid);
+    EXPECT_NE(ArrowsSprite::getInstance()->getHand(), nullptr) << "the drag hand";
+    ASSERT_NE(town->getBuildMenu(), nullptr);
+    ButtonNormal* dig = town->getBuildMenu()->getButtonForMenu(OperationBuildSeed);
+    ASSERT_NE(dig, nullptr) << "the field is still to be dug";
+    frames().runFor(0.5);
+    tapOnScreen(Touches::centreOf(dig));
+    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101550; }, 300)) << novice()->getScriptValue();
+    EXPECT_EQ(town->getCurrentSelectBuild(), nullptr) << "put down again";
+
+    // Dialogue 13645, the hands on the task button, on the guide's task and on the window's close button; dialogue 13529.
+    ASSERT_TRUE(playTo(101590)) << novice()->getScriptValue();
+    ASSERT_TRUE(untilSent(326714));
+    EXPECT_EQ(sent(326714), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kGuideTask}}));
+    ASSERT_TRUE(tapThrough(13529));
+    ASSERT_TRUE(until([] { return shown<DownLoadUi>() != nullptr; }, 300));
+
+    // The invitation's visit button ends the tutorial (stage 101) and goes to the second demo account's island.
+    DownLoadUi* invitation = shown<DownLoadUi>();
+    ASSERT_NE(invitation->getVisitButton(), nullptr);
+    frames().runFor(0.5);
+    touches.tap(Touches::centreOf(invitation->getVisitButton()));
+    EXPECT_EQ(myAccount->getNewuser(), 101);
+    ASSERT_TRUE(untilSent(326697));
+    EXPECT_EQ(sent(326697), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kVisitUid, 0}}));
+    ASSERT_TRUE(until([] { return shown<VisitScene>() != nullptr && shown<VisitScene>()->getVisitUI() != nullptr; }, 6000));
+    ASSERT_NE(visitAccount, nullptr);
+    EXPECT_EQ(visitAccount->getUid(), TutorialData::kVisitUid);
+
+    // Home: the login again, answered with the account past the tutorial, the card's building under its server id.
+    frames().run(30);
+    ButtonNormal* home = shown<VisitScene>()->getVisitUI()->getHomeButton();
+    ASSERT_NE(home, nullptr);
+    touches.tap(Touches::centreOf(home));
+    EXPECT_TRUE(until([] { return dynamic_cast<VisitGohomeLoadingScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr; },
+                      600))
+        << "the go-home screen";
+    ASSERT_TRUE(untilSent(326401, 2));
+    ASSERT_TRUE(until([] { return shown<OperationLayer>() != nullptr && shown<NoviceGuideOperationScene>() == nullptr &&
+                                  myAccount->getState() == 1; }, 6000));
+    EXPECT_EQ(myAccount->getNewuser(), 101);
+    EXPECT_NE(myAccount->getPBuildManager()->getUserBuildingForBdid(TutorialData::kFirstPlacedBdid), nullptr);
+
+    // The after-tutorial guide: dialogue 13639, the map at the shop and the hand on it; in the shop the hands on the
+    // first-free goods' class, its card and the buy's confirm: bought for nothing, stage 102, then the close and 13640.
+    const int gems = myAccount->getGems();
+    ASSERT_TRUE(playTo(1010010)) << novice()->getScriptValue();
+    OperationLayer* homeTown = shown<OperationLayer>();
+    ASSERT_NE(homeTown, nullptr);
+    BuildDisplayObject* shop = homeTown->getBuildByBtid(2024);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getBuildDisBdid(), TutorialData::kShopBdid);
+    // The map moved so that the hand on the shop stands on the screen (every hand of this run is tapped there).
+    ASSERT_TRUE(until([] { return guarded().has_value(); }, 600)) << "the hand on the shop";
+    ASSERT_TRUE(playTo(1010020)) << novice()->getScriptValue();
+    EXPECT_NE(shown<ShopLayer>(), nullptr) << "the shop opened";
+    ASSERT_TRUE(playTo(1010060)) << novice()->getScriptValue();
+    EXPECT_EQ(shown<ShopLayer>(), nullptr) << "the shop closed";
+    ASSERT_TRUE(untilSent(326683));
+    EXPECT_EQ(sent(326683), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeGoods}}));
+    EXPECT_EQ(myAccount->getGems(), gems) << "no gem spent";
+    EXPECT_EQ(myAccount->getNewuser(), 102);
+    ASSERT_TRUE(tapThrough(13640));
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);

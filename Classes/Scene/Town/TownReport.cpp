@@ -44,7 +44,9 @@
 #include "UI/BaseButton.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ChooseHeroButton.h"
+#include "UI/SayDialog.h"
 #include "UI/NodeSearch.h"
 #include "UI/TableViewPet.h"
 #include "UI/TameButton.h"
@@ -52,6 +54,7 @@
 #include "UI/WindowManager.h"
 
 #include "engine/effects/Armature.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/SceneReport.h"
 
 #include "Features/Kingdom/GuildJoinUi.h"
@@ -545,7 +548,11 @@ void describeVisit(engine::Scene& scene, std::string& out) {
     }
 }
 
-// The intro cartoon's page, the choice panel's cards and OK button, and the tutorial's stage and step.
+// From this stage on no tutorial or after-tutorial guide step runs.
+constexpr int kPastGuideStage = 116;
+
+// The intro cartoon's page, the choice panel's cards and OK button, the tutorial hand's point, the open story
+// dialogue, and the tutorial's (or the after-tutorial guide's) stage and step.
 void describeTutorial(engine::Scene& scene, std::string& out) {
     if (const NoviceGuideCG* cartoon = NodeSearch::firstBelow<NoviceGuideCG>(&scene)) {
         out += "scene: cartoon page " + std::to_string(cartoon->getPage()) + (cartoon->isWaiting() ? " waiting" : " playing") +
@@ -563,7 +570,18 @@ void describeTutorial(engine::Scene& scene, std::string& out) {
         }
         if (const ButtonNormal* ok = panel->getOkButton()) out += "scene: choice ok at " + point(middleOnScreen(ok)) + "\n";
     }
-    if (myAccount != nullptr && myAccount->getState() == 9) {
+    // The hand's guarded point, where a tap does what the step asks; a drag hint guards nothing.
+    const ArrowsSprite* arrows = ArrowsSprite::getInstance();
+    if (arrows->getHand() != nullptr && arrows->getShield() != nullptr && arrows->getHand()->getParent() != nullptr) {
+        out += "scene: hand at " + point(middleOnScreen(arrows->getShield())) + "\n";
+    }
+    // A story dialogue moves on with a tap anywhere: the window's middle is named.
+    if (const SayDialog* dialog = NodeSearch::firstBelow<SayDialog>(&scene)) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        out += "scene: dialogue " + std::to_string(dialog->getSayId()) + " at " +
+               point(engine::Vec2(win.width / 2, win.height / 2)) + "\n";
+    }
+    if (myAccount != nullptr && (myAccount->getState() == 9 || myAccount->getNewuser() < kPastGuideStage)) {
         const NoviceScriptManager* novice = myAccount->getPNoviceScriptManager();
         out += "scene: tutorial stage " + std::to_string(myAccount->getNewuser()) + " step " +
                std::to_string(novice != nullptr ? novice->getScriptValue() : 0) + "\n";

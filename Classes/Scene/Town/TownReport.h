@@ -30,8 +30,10 @@ namespace TownReport {
  * button at <x> <y>" per row of the task window's list (" grey" added for a greyed one); "kingdom
  * row <index> at <x> <y>" per shown row of the kingdom list. Any scene also gets, when shown, the intro cartoon as "cartoon page <p> waiting|playing",
  * a choice panel's cards as "choice card <i> id <people or species id> at <x> <y>" (" selected"
- * added for a chosen one) and "choice ok at <x> <y>", and, for an account in the tutorial,
- * "tutorial stage <s> step <current step id, 0 for none>". The social side adds, when shown: the
+ * added for a chosen one) and "choice ok at <x> <y>", the tutorial hand's guarded point as "hand at <x> <y>"
+ * (where a tap does what the step asks; a drag hint guards none), the open story dialogue as "dialogue <id> at
+ * <x> <y>" (a tap there moves it on), and, for an account in the tutorial or the after-tutorial guide
+ * (stage below 116), "tutorial stage <s> step <current step id, 0 for none>". The social side adds, when shown: the
  * friends tab's rows as "friend row <uid> at <x> <y>" and the player menu's entries as "player menu
  * <index> <text key> at <x> <y>"; in a visited town "visit owner <uid> name "<name>"", "building bdid
  * <b> at <x> <y>" per building, "water bdid <b> at <x> <y>" per field's watering can (" grey" added
