@@ -782,6 +782,23 @@ int uidForDevice(const std::string& udid) {
 
 namespace {
 
+// Changes the island's building list of v's lists in place.
+template <class Edit>
+void editBuildings(scripts::GameValues& v, Edit edit) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first != 391690) continue;
+        BodyReader in(list.second);
+        const auto islandBytes = in.block();
+        const auto buildingBytes = in.block();
+        LOADING::mUserIsland islands;
+        LOADING::mUserBuilding buildings;
+        if (islandBytes) MessageCodec::decode(islandBytes->data(), islandBytes->size(), islands);
+        if (buildingBytes) MessageCodec::decode(buildingBytes->data(), buildingBytes->size(), buildings);
+        edit(buildings);
+        list.second = join({block(islands), block(buildings)});
+    }
+}
+
 // The demo account's island, lists and answers held by a player in the tutorial at `stage`, with
 // the team of `pets` (user pet ids, 0 for an empty place).
 scripts::GameValues tutorialAccount(int uid, int stage, const std::string& pets) {
@@ -802,6 +819,13 @@ scripts::GameValues tutorialAccount(int uid, int stage, const std::string& pets)
     for (scripts::ListMessage& list : v.lists) {
         if (list.first == 391694) list.second = block(partners);
     }
+    // A new player has no gem tree yet: it comes with the first purchase.
+    editBuildings(v, [](LOADING::mUserBuilding& buildings) {
+        auto* list = buildings.mutable_buildlist();
+        for (int i = list->size() - 1; i >= 0; --i) {
+            if (list->Get(i).bdid() == DemoData::kGemTreeBdid) list->DeleteSubrange(i, 1);
+        }
+    });
     return v;
 }
 
@@ -935,18 +959,9 @@ namespace {
 
 // The account's island buildings with `extra` standing among them.
 void addBuildings(scripts::GameValues& v, const std::vector<LOADING::mUserBuilding::userBuilding>& extra) {
-    for (scripts::ListMessage& list : v.lists) {
-        if (list.first != 391690) continue;
-        BodyReader in(list.second);
-        const auto islandBytes = in.block();
-        const auto buildingBytes = in.block();
-        LOADING::mUserIsland islands;
-        LOADING::mUserBuilding buildings;
-        if (islandBytes) MessageCodec::decode(islandBytes->data(), islandBytes->size(), islands);
-        if (buildingBytes) MessageCodec::decode(buildingBytes->data(), buildingBytes->size(), buildings);
+    editBuildings(v, [&](LOADING::mUserBuilding& buildings) {
         for (const auto& b : extra) *buildings.add_buildlist() = b;
-        list.second = join({block(islands), block(buildings)});
-    }
+    });
 }
 
 LOADING::mUserBuilding::userBuilding standing(int bdid, int buildingid, int x, int y) {
