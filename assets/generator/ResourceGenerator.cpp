@@ -15,6 +15,7 @@
 #include "BattleAssets.h"
 #include "GeneratorOutput.h"
 #include "HouseAssets.h"
+#include "ShopAssets.h"
 #include "SocialAssets.h"
 #include "TownAssets.h"
 #include "TutorialAssets.h"
@@ -535,6 +536,7 @@ int main(int argc, char** argv) {
     generator::addBattleAssets(tables, text, w);
     generator::addTutorialAssets(tables, text, w);
     generator::addSocialAssets(tables, text, w);
+    generator::addShopAssets(tables, text, httpPort);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -588,8 +590,10 @@ int main(int argc, char** argv) {
            // The arena's rank change arrows (the shared sheet only: a battle's sheet, unloaded after it, would take them along).
            {"icon_rank_rise.png", 24, 24},
            {"icon_rank_fall.png", 24, 24}});
-    // The social windows' frames, each name once.
-    for (const Frame& f : generator::socialFrames()) {
+    // The social windows' and the shop's frames, each name once.
+    std::vector<Frame> more = generator::socialFrames();
+    for (const Frame& f : generator::shopFrames()) more.push_back(f);
+    for (const Frame& f : more) {
         bool known = false;
         for (const Frame& had : interface) known = known || had.name == f.name;
         if (!known) interface.push_back(f);

@@ -77,6 +77,8 @@ std::string base64(const std::string& text) {
 // visit's requests (the visit, a friend's pet fed, a friend's field watered), whose bodies are the user id and whole numbers only (ids of
 // buildings, tiles, prices): the log shows them, as nothing in them is secret.
 bool isNumbersOnly(uint32_t id) {
+    // The shop's purchase with gems [uid, goods] and a store order's claim [uid, order].
+    if (id == 326683 || id == 326711) return true;
     static constexpr uint32_t kIds[] = {326673, 326674, 326675, 326677, 326680, 326681, 326682, 326685,
                                         326686, 326687, 326688, 326690, 326714, 327169, 327173, 327174,
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
@@ -702,6 +704,28 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     });
     serveKingdoms();
     serveArena();
+    serveStore();
+}
+
+std::string storeVerification() {
+    return base64(R"({"state":1,"goodsid":)" + std::to_string(DemoData::kStoreGoods) + R"(,"poid":)" +
+                  std::to_string(DemoData::kStoreOrder) + "}");
+}
+
+void DemoServer::serveStore() {
+    // The receipt is opaque: every POST to the verification path verifies the store goods with the one
+    // demo order. Any other path answers 404, which the game takes as a verification to retry.
+    _http->serve(DemoData::kVerifyPath, 200, storeVerification());
+    // The claim [uid, order] of the demo order credits the store goods (result 0); an order the
+    // verification never named is refused (1). A purchase with gems is taken without an answer.
+    _game->on(326711, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const bool known = in.i32().value_or(0) == DemoData::kStoreOrder;
+        _game->reply(conn, 391989,
+                     BodyWriter().i32(known ? 0 : 1).i32(known ? DemoData::kStoreGoods : 0).take());
+    });
+    _game->on(326683, [](const Frame&, FakeServer::Conn&) {});
 }
 
 void DemoServer::serveArena() {

@@ -110,6 +110,7 @@ private:
     std::atomic<bool> _joinedOpenKingdom{false};
     void serveKingdoms();
     void serveArena();
+    void serveStore();
     // Tames answered so far, by user id (the game server's thread only).
     std::map<int, int> _tames;
 };
@@ -202,7 +203,20 @@ struct DemoData {
     static constexpr int kArenaRank = 40;
     static constexpr int kArenaYesterdayRank = 42;
     static constexpr int kOpponents[3] = {801, 802, 803};  // ranked 37, 38 and 39
+    // The shop: the store goods of class 1501 (100 gems for real money, its store product), the
+    // order the verification names, and the energy goods of class 1502 (10 energy for 30 gems).
+    static constexpr int kStoreGoods = 1511;
+    static constexpr const char* kStoreProduct = "demo.gems.100";
+    static constexpr int kStoreGems = 100;
+    static constexpr int kStoreOrder = 7001;
+    static constexpr const char* kVerifyPath = "/store/verify";
+    static constexpr int kEnergyGoods = 1521;
+    static constexpr int kEnergyPrice = 30;
+    static constexpr int kEnergyAmount = 10;
 };
+
+/** The verification answer for the store goods: Base64 of {"state":1,"goodsid":G,"poid":P}. */
+std::string storeVerification();
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
 engine::test::scripts::GameValues demoAccount();
