@@ -48,10 +48,11 @@ struct DemoLimits {
 /**
  * The data folder (written by the resource generator) holds "packs/" — the content packs and
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
- * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
+ * "/packs/<name>", a store receipt POSTed to DemoData::kVerifyPath is answered with
+ * storeVerification(), and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
  * line (kind, message id, body length; for the island's building, research, breeding and
- * fusion requests, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
+ * fusion requests and the shop's purchase and order claim, whose bodies are numbers only, also " words" and the body's numbers; an HTTP target escaped and cut), from the
  * servers' threads, at most a burst and then a few lines a second per connection (the lines
  * left out are counted in the next one); session, token and device ids never do. The chat server's
  * polls bring nothing until a line has been said (783619); from then on the friend's new line.
