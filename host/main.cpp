@@ -13,6 +13,7 @@
 #include "engine/text/EditBox.h"
 #include "platform/Entries.h"
 #include "platform/FakeJavaSide.h"
+#include "platform/FakeStore.h"
 #include "platform/JavaSide.h"
 #include "platform/TouchEntries.h"
 
@@ -193,6 +194,9 @@ void registerJavaDefaults(const engine::host::HostOptions& options, bool gameLin
                         [xapk](const std::vector<JArg>&) { return JResult(xapk); });
     java.registerStatic("com/fennmoor/ads/AdsNdk", "adsBannerHeight", "()Ljava/lang/String;",
                         [](const std::vector<JArg>&) { return JResult(std::string("0")); });
+    // The store answers products, purchases and consumptions; each call is one line, never its receipt.
+    engine::platform::FakeStore::install(
+        [](const std::string& line) { std::fprintf(stderr, "engine-host: store %s\n", line.c_str()); });
     if (xapk.empty() && gameLinked) {
         engine::logLine("engine-host: no --xapk given; loading stops at the expansion-file step unless it was unpacked before");
     }

@@ -8,3 +8,5 @@ list(APPEND PI_ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/Entries.cpp)
 # Touch entries: active touches and the touch events made from them.
 list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/platform/TouchEntries.cpp)
+# The store stand-in: product details, purchases and consumptions.
+list(APPEND PI_ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/platform/FakeStore.cpp)

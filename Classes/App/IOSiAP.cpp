@@ -13,6 +13,7 @@
 #include "App/JniToAndroid.h"
 #include "App/NDKHelper.h"
 #include "App/OSInfo.h"
+#include "App/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/GoodsManager.h"
@@ -191,6 +192,8 @@ std::vector<std::pair<std::string, std::string>> IOSiAP::unconsumedOrders(const 
 void IOSiAP::callBuyState(engine::Node* /*sender*/, engine::Ref* params) {
     if (!dynamic_cast<engine::Dictionary*>(params)) return;
     const std::string* state = textOf(params, "State");
+    // The result only: the receipt and the store's texts stay out of the log.
+    StageReporter::report(std::string("store result ") + (state && *state == "Y" ? "purchased" : "failed"));
     if (!state || *state != "Y") {
         _delegate->onRequestProductsError(-1);
         return;
@@ -203,6 +206,7 @@ void IOSiAP::callBuyState(engine::Node* /*sender*/, engine::Ref* params) {
 void IOSiAP::callProductInfo(engine::Node* /*sender*/, engine::Ref* params) {
     auto* dict = dynamic_cast<engine::Dictionary*>(params);
     if (!dict) return;
+    const std::size_t known = _products.size();
     for (ZQUserGoods* goods : firstClassGoods()) {
         const ZQGoodsInfo* row = goods ? goods->getGoodsInfo() : nullptr;
         if (!row) continue;
@@ -212,6 +216,7 @@ void IOSiAP::callProductInfo(engine::Node* /*sender*/, engine::Ref* params) {
         const IOSProduct product = productFromInfo(row->getProductid(), text ? text->str() : std::string());
         _products.push_back(product);
     }
+    StageReporter::report("store products received " + std::to_string(_products.size() - known));
     publish();
 }
 

@@ -8,6 +8,7 @@
 #include "App/HttpRequestManager.h"
 #include "App/IOSPayManager.h"
 #include "App/PluginFlurryManager.h"
+#include "App/StageReporter.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -146,6 +147,9 @@ IOSiAP_Bridge::Verification IOSiAP_Bridge::readVerification(const std::string& b
 
 void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
     const Verification answer = readVerification(body);
+    StageReporter::report(answer.readable ? "store verification state " + std::to_string(answer.state) + " goods " +
+                                                std::to_string(answer.goodsId)
+                                          : std::string("store verification unreadable"));
     if (!answer.readable) {
         retryOrGiveUp(kMaxRetries);
         return;

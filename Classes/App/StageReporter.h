@@ -5,7 +5,11 @@
 
 /**
  * The lines read "stage: <event>", so a headless run can be followed on standard error. Callers
- * pass only what may be shown: never a session, device id, hash or token. Any thread.
+ * pass only what may be shown: never a session, device id, hash or token. Any thread. Beyond
+ * the start, a store purchase reports its steps: "store products received <n>", "store result
+ * purchased|failed", "store verification state <s> goods <g>" (or "store verification
+ * unreadable") and "store order credited goods <g>", "store order of unknown goods <g>" or
+ * "store order refused result <r> goods <g>"; never the receipt, the order text or the session.
  */
 namespace StageReporter {
 

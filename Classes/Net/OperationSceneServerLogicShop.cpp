@@ -3,6 +3,7 @@
 
 #include "App/IOSPayManager.h"
 #include "App/PluginFlurryManager.h"
+#include "App/StageReporter.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
@@ -194,12 +195,15 @@ void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
     if (message->hasReadPastEnd()) return;
     PluginFlurryManager* analytics = PluginFlurryManager::getInstance();
     if (result != 0) {
+        StageReporter::report("store order refused result " + std::to_string(result) + " goods " + std::to_string(goodsid));
         toast("TXT_SHOP_IAP_GENERAL_ERROR", 170, 249, 255);
         analytics->logEvent("IAPFailed", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)},
                                                                             {"status", std::to_string(result)}});
         return;
     }
     ZQUserGoods* goods = knownGoods(goodsid);
+    StageReporter::report((goods ? "store order credited goods " : "store order of unknown goods ") +
+                          std::to_string(goodsid));
     if (goods) {
         const ZQGoodsInfo& row = *goods->getGoodsInfo();
         ZQUserCount* counts = myAccount->getUserCount();

@@ -16,6 +16,7 @@
 #include "GemTreeAssets.h"
 #include "GeneratorOutput.h"
 #include "HouseAssets.h"
+#include "ShopAssets.h"
 #include "SocialAssets.h"
 #include "TownAssets.h"
 #include "TutorialAssets.h"
@@ -537,6 +538,7 @@ int main(int argc, char** argv) {
     generator::addTutorialAssets(tables, text, w);
     generator::addSocialAssets(tables, text, w);
     generator::addGemTreeAssets(tables, text);
+    generator::addShopAssets(tables, text, httpPort);
     tables.emplace_back("language.sc", languages);
     tables.emplace_back("loadingTips.sc", tips);
     for (const auto& [name, bytes] : tables) w.file("res/sc/" + name, bytes);
@@ -590,8 +592,10 @@ int main(int argc, char** argv) {
            // The arena's rank change arrows (the shared sheet only: a battle's sheet, unloaded after it, would take them along).
            {"icon_rank_rise.png", 24, 24},
            {"icon_rank_fall.png", 24, 24}});
-    // The social windows' frames, each name once.
-    for (const Frame& f : generator::socialFrames()) {
+    // The social windows' and the shop's frames, each name once.
+    std::vector<Frame> more = generator::socialFrames();
+    for (const Frame& f : generator::shopFrames()) more.push_back(f);
+    for (const Frame& f : more) {
         bool known = false;
         for (const Frame& had : interface) known = known || had.name == f.name;
         if (!known) interface.push_back(f);

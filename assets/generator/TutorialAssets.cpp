@@ -167,9 +167,7 @@ void addFarmStretch(Files& tables, std::string& texts, Writer& w) {
         appendRows(*tasks, R"({"tkid":103,"everday":1,"state":0,"unkey":"TASK_DAILY_FEED_MY_PETS","targettype":0,"targetid":0,)"
                            R"("targetvalue":1,"get1type":1000,"get1id":1002,"get1value":100,"name":"TASK_3","target":"TASK_3_TARGET"})");
     }
-    if (std::string* classes = find(tables, "goodsClass.sc")) {
-        appendRows(*classes, R"({"gcid":1502,"sort":2,"name":"GOODS_CLASS_2"})");
-    }
+    // Goods class 1502 comes with the shop's assets.
     if (std::string* goods = find(tables, "goodsInfo.sc")) {
         extendRow(*goods, "\"goodsid\":100,", R"("icon":"icon_foods.png")");
         appendRows(*goods, R"({"goodsid":101,"gcid":1502,"state":0,"sort":1,"cooldown":0,"price":20,"paymode":1001,)"
@@ -181,7 +179,7 @@ void addFarmStretch(Files& tables, std::string& texts, Writer& w) {
                                   "," + story(13640, {{kGuide, "STORY_13640_1"}}));
     }
     appendMembers(texts, R"("ITEM_3109":"Windmill","TASK_3":"Feed your pets","TASK_3_TARGET":"Feed your pets <$1> time",)"
-                         R"("GOODS_CLASS_2":"Hearts","GOODS_HEARTS":"A handful of hearts",)"
+                         R"("GOODS_HEARTS":"A handful of hearts",)"
                          R"("STORY_13528_1":"Fields ripen while you are away.",)"
                          R"("STORY_13645_1":"Tasks bring rewards: open your tasks.",)"
                          R"("STORY_13529_1":"Now go and see a friend's island.",)"

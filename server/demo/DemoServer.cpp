@@ -82,11 +82,11 @@ bool isNumbersOnly(uint32_t id) {
                                         327175, 327177, 326657, 326658, 326692, 326696, 326702, 326689,
                                         326699, 326700, 326701, 326660, 326671, 326697, 327439, 327444,
                                         327432, 327435, 327443, 327429, 327681, 327686, 327181, 327682,
-                                        326683};
-    // The gem tree's count [uid, resource] and its collection [uid].
-    static constexpr uint32_t kGemTreeIds[] = {326925, 326930};
-    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds) ||
-           std::find(std::begin(kGemTreeIds), std::end(kGemTreeIds), id) != std::end(kGemTreeIds);
+                                        // the shop's purchase with gems [uid, goods], a store order's claim [uid, order]
+                                        326683, 326711,
+                                        // the gem tree's count [uid, resource] and its collection [uid]
+                                        326925, 326930};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
 // The device id a UserLogin request names; "" when its body does not decode.
@@ -713,6 +713,7 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     serveKingdoms();
     serveArena();
     serveGemTree();
+    serveStore();
 }
 
 void DemoServer::serveGemTree() {
@@ -722,6 +723,27 @@ void DemoServer::serveGemTree() {
         _game->reply(conn, 392205, BodyWriter().i32(DemoData::kGemTreeGifts).take());
     });
     _game->on(326930, [](const Frame&, FakeServer::Conn&) {});
+}
+
+std::string storeVerification() {
+    return base64(R"({"state":1,"goodsid":)" + std::to_string(DemoData::kStoreGoods) + R"(,"poid":)" +
+                  std::to_string(DemoData::kStoreOrder) + "}");
+}
+
+void DemoServer::serveStore() {
+    // The receipt is opaque: every POST to the verification path verifies the store goods with the one
+    // demo order. Any other path answers 404, which the game takes as a verification to retry.
+    _http->serve(DemoData::kVerifyPath, 200, storeVerification());
+    // The claim [uid, order] of the demo order credits the store goods (result 0); an order the
+    // verification never named is refused (1). A purchase with gems is taken without an answer.
+    _game->on(326711, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        in.i32();
+        const bool known = in.i32().value_or(0) == DemoData::kStoreOrder;
+        _game->reply(conn, 391989,
+                     BodyWriter().i32(known ? 0 : 1).i32(known ? DemoData::kStoreGoods : 0).take());
+    });
+    _game->on(326683, [](const Frame&, FakeServer::Conn&) {});
 }
 
 void DemoServer::serveArena() {

@@ -49,10 +49,11 @@ struct DemoLimits {
 /**
  * The data folder (written by the resource generator) holds "packs/" — the content packs and
  * their fingerprints — which is all the server reads: the packs are served over HTTP at
- * "/packs/<name>" and nothing else is. A missing or unreadable fingerprint makes the
+ * "/packs/<name>", a store receipt POSTed to DemoData::kVerifyPath is answered with
+ * storeVerification(), and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
  * line (kind, message id, body length; for the island's building, research, breeding and
- * fusion requests and the gem tree's, whose bodies are numbers only, also " words" and the
+ * fusion requests, the shop's purchase and order claim and the gem tree's, whose bodies are numbers only, also " words" and the
  * body's numbers; an HTTP target escaped and cut), from the servers' threads, at most a burst and then a few lines a second per connection (the lines
  * left out are counted in the next one); session, token and device ids never do. The chat server's
  * polls bring nothing until a line has been said (783619); from then on the friend's new line.
@@ -113,6 +114,7 @@ private:
     void serveKingdoms();
     void serveArena();
     void serveGemTree();
+    void serveStore();
     // Tames answered so far, by user id (the game server's thread only).
     std::map<int, int> _tames;
     // The buildings put down from the pocket, by user id, the users who have gone visiting, and the next
@@ -214,7 +216,20 @@ struct DemoData {
     static constexpr int kGemTreeBdid = 17;
     static constexpr int kGemTree = 3401;
     static constexpr int kGemTreeGifts = 7;
+    // The shop: the store goods of class 1501 (100 gems for real money, its store product), the
+    // order the verification names, and the energy goods of class 1502 (10 energy for 30 gems).
+    static constexpr int kStoreGoods = 1511;
+    static constexpr const char* kStoreProduct = "demo.gems.100";
+    static constexpr int kStoreGems = 100;
+    static constexpr int kStoreOrder = 7001;
+    static constexpr const char* kVerifyPath = "/store/verify";
+    static constexpr int kEnergyGoods = 1521;
+    static constexpr int kEnergyPrice = 30;
+    static constexpr int kEnergyAmount = 10;
 };
+
+/** The verification answer for the store goods: Base64 of {"state":1,"goodsid":G,"poid":P}. */
+std::string storeVerification();
 
 /** The demo account as the game server sends it at login, with the bodies of its other answers. */
 engine::test::scripts::GameValues demoAccount();

@@ -22,6 +22,7 @@
 #include "engine/base/Containers.h"
 #include "platform/JavaSide.h"
 #include "platform/MessageBridge.h"
+#include "support/fakes/Frame.h"
 #include "support/fakes/HttpFakes.h"
 
 namespace {
@@ -422,6 +423,61 @@ TEST_F(InAppPurchaseTest, UnreadableAnswersAreSentAgainUntilTheSharedRetriesRunO
     answerVerification(R"({"state":1,"goodsid":100,"poid":5})");
     EXPECT_EQ(claimed(), std::vector<int>{5});
     EXPECT_EQ(bridge->getRetries(), 0);
+}
+
+TEST_F(InAppPurchaseTest, EachPurchaseStepReportsOneStageLineAndNeverItsReceipt) {
+    const auto stageLines = [this] {
+        std::vector<std::string> out;
+        for (const std::string& line : logs().lines()) {
+            if (line.rfind("stage: store ", 0) == 0) out.push_back(line);
+        }
+        logs().clear();
+        return out;
+    };
+    confirm(R"({"p.gems":"{\"price\":\"$1\"}","p.act":"{}"})");
+    EXPECT_EQ(stageLines(), std::vector<std::string>{"stage: store products received 2"});
+
+    engine::test::fakeHttp().whenPrefix("https://v.example/").hold();
+    const struct {
+        const char* state;
+        const char* line;
+    } results[] = {{R"({"State":"N","info":"secret-receipt","sku":"p.gems"})", "stage: store result failed"},
+                   {R"({"State":"Y","info":"secret-receipt","sku":"p.gems"})", "stage: store result purchased"},
+                   {R"({"info":"secret-receipt","sku":"p.gems"})", "stage: store result failed"}};
+    for (const auto& r : results) {
+        FakeJavaSide::getInstance().sendToNative("callBuyState", r.state);
+        settle();
+        EXPECT_EQ(stageLines(), std::vector<std::string>{r.line}) << r.state;
+    }
+
+    const struct {
+        std::string answer;
+        const char* line;
+    } answers[] = {{base64(R"({"state":1,"goodsid":100,"poid":77})"), "stage: store verification state 1 goods 100"},
+                   {base64(R"({"state":-11})"), "stage: store verification state -11 goods 0"},
+                   {"not base64 at all", "stage: store verification unreadable"}};
+    for (const auto& a : answers) {
+        bridge->payCallBack(a.answer, HttpRequestManager::kSucceed);
+        settle();
+        EXPECT_EQ(stageLines(), std::vector<std::string>{a.line}) << a.answer;
+    }
+
+    const struct {
+        int result;
+        int goodsid;
+        const char* line;
+    } orders[] = {{0, 100, "stage: store order credited goods 100"},
+                  {0, 9, "stage: store order of unknown goods 9"},
+                  {3, 100, "stage: store order refused result 3 goods 100"}};
+    for (const auto& o : orders) {
+        deliver(391989, engine::test::BodyWriter().i32(o.result).i32(o.goodsid).take());
+        settle();
+        EXPECT_EQ(stageLines(), std::vector<std::string>{o.line}) << o.goodsid;
+    }
+    for (const std::string& line : logs().lines()) {
+        EXPECT_EQ(line.find("secret-receipt"), std::string::npos) << line;
+        EXPECT_EQ(line.find("sess-1"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -2,4 +2,5 @@
 pi_engine_test_executable(platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/JavaSideTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageBridgeTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EntriesTests.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/EntriesTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FakeStoreTests.cpp)

@@ -21,6 +21,7 @@
 #include "UI/WindowManager.h"
 #include "engine/text/Label.h"
 #include "platform/Entries.h"
+#include "platform/FakeStore.h"
 #include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/HttpFakes.h"
@@ -76,6 +77,8 @@ protected:
 
     void SetUp() override {
         AppStartEnv::SetUp();
+        // The store answers as the app's Java side does; the harness reset removes it again.
+        engine::platform::FakeStore::install();
         engine::test::useCurlTransport();
         data = fixtures().root() + "demo/";
         // The data set is written for the ports the server bound, so every check of the start passes.

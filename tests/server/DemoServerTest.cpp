@@ -17,6 +17,8 @@
 #include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
+#include <rapidjson/document.h>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -1026,4 +1028,128 @@ TEST_F(DemoServerTest, TheGemTreeIsRipeAtLoginWithItsRowsAndWordsItsCountIsAnswe
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
             << line;
     }
+}
+
+// --- the shop and the store ----------------------------------------------------------------------
+
+namespace {
+
+/** The row of a generated table's first list whose first member is `id`; null when there is none. */
+const rapidjson::Value* tableRow(const rapidjson::Document& table, int id) {
+    if (!table.IsObject() || table.MemberCount() != 1 || !table.MemberBegin()->value.IsObject()) return nullptr;
+    for (const auto& list : table.MemberBegin()->value.GetObject()) {
+        if (!list.value.IsArray()) continue;
+        for (const rapidjson::Value& row : list.value.GetArray()) {
+            const bool first = row.IsObject() && row.MemberCount() > 0 && row.MemberBegin()->value.IsInt();
+            if (first && row.MemberBegin()->value.GetInt() == id) return &row;
+        }
+    }
+    return nullptr;
+}
+
+rapidjson::Document parsed(const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    return doc;
+}
+
+int intOf(const rapidjson::Value& row, const char* key) {
+    return row.HasMember(key) && row[key].IsInt() ? row[key].GetInt() : -1;
+}
+
+}  // namespace
+
+TEST_F(DemoServerTest, TheDataSetHoldsTheStoreGoodsTheEnergyGoodsAndTheVerificationAddress) {
+    using demo::DemoData;
+    const std::string sc = dir + "/root/res/sc/";
+    const rapidjson::Document classes = parsed(engine::test::slurp(sc + "goodsClass.sc"));
+    EXPECT_TRUE(tableRow(classes, 1501) && tableRow(classes, 1502));
+
+    const rapidjson::Document goods = parsed(engine::test::slurp(sc + "goodsInfo.sc"));
+    const rapidjson::Value* store = tableRow(goods, DemoData::kStoreGoods);
+    const rapidjson::Value* energy = tableRow(goods, DemoData::kEnergyGoods);
+    ASSERT_TRUE(store && energy);
+    const struct {
+        const rapidjson::Value* row;
+        const char* key;
+        int value;
+    } members[] = {
+        {store, "gcid", 1501},   {store, "paymode", 1008}, {store, "get1type", 1000},
+        {store, "get1id", 1001}, {store, "get1value", DemoData::kStoreGems},
+        {energy, "gcid", 1502},  {energy, "paymode", 1001}, {energy, "price", DemoData::kEnergyPrice},
+        {energy, "get1type", 1000}, {energy, "get1id", 1005}, {energy, "get1value", DemoData::kEnergyAmount},
+    };
+    for (const auto& m : members) EXPECT_EQ(intOf(*m.row, m.key), m.value) << m.key;
+    ASSERT_TRUE((*store)["productid"].IsString());
+    EXPECT_STREQ((*store)["productid"].GetString(), DemoData::kStoreProduct);
+    // The demo account's 50 gems and the purchase's 100 pay for the energy.
+    EXPECT_LE(DemoData::kEnergyPrice, demo::demoAccount().userInfo.gems() + DemoData::kStoreGems);
+    // No VIP limit on buying energy applies.
+    EXPECT_EQ(engine::test::slurp(sc + "gameFunction.sc").find("FUNCTION_SHOP_BUY_CHICKEN"), std::string::npos);
+
+    const rapidjson::Document globals = parsed(engine::test::slurp(sc + "globals.sc"));
+    ASSERT_TRUE(globals.IsObject() && globals["s_globals"].HasMember("GLOBAL_GOOGLE_IAP_VERIFY_RECEIPT_URL"));
+    const std::string url = globals["s_globals"]["GLOBAL_GOOGLE_IAP_VERIFY_RECEIPT_URL"].GetString();
+    EXPECT_EQ(url.rfind("http://127.0.0.1:" + std::to_string(demo::kHttpPort) + DemoData::kVerifyPath + "?", 0), 0u) << url;
+    for (const char* field : {"<$1>", "<$2>", "<$3>", "<$4>", "<$5>"}) EXPECT_NE(url.find(field), std::string::npos) << field;
+
+    const std::string text = engine::test::slurp(dir + "/root/res/language/en.lproj/text.sc");
+    for (const char* key : {"\"GOODS_GEMS_100\"", "\"GOODS_ENERGY_10\"", "\"GOODS_CLASS_2\"", "\"TXT_BUY_SUCCESS\""}) {
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    }
+}
+
+TEST_F(DemoServerTest, TheVerificationPostNamesTheDemoOrderWhoseClaimCreditsTheStoreGoods) {
+    using demo::DemoData;
+    // POST by method, path and body length only: the query's session and the receipt never show.
+    const auto post = [this](const std::string& target, const std::string& body) {
+        FrameClient client;
+        if (!client.connect(server->ports().http)) return std::string();
+        const std::string request = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body;
+        client.write(std::vector<uint8_t>(request.begin(), request.end()));
+        const auto bytes = client.readRaw(kWait);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string answer =
+        post(std::string(DemoData::kVerifyPath) + "?chid=1&rid=1&uid=1001&goodsid=1511&session=secret-session",
+             "data=c2VjcmV0LXJlY2VpcHQ=");
+    ASSERT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    const std::string body = answer.substr(answer.find("\r\n\r\n") + 4);
+    EXPECT_EQ(body, demo::storeVerification());
+    int length = 0;
+    const std::string decoded = ZBase64().Decode(body.data(), static_cast<int>(body.size()), length);
+    EXPECT_EQ(decoded, R"({"state":1,"goodsid":1511,"poid":7001})");
+    EXPECT_EQ(post("/store/other", "data=x").rfind("HTTP/1.1 404", 0), 0u);
+
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    // The demo order credits the store goods; an order the verification never named is refused.
+    const struct {
+        uint32_t order;
+        int result;
+        int goods;
+    } claims[] = {{DemoData::kStoreOrder, 0, DemoData::kStoreGoods}, {5, 1, 0}};
+    for (const auto& c : claims) {
+        const Frame f = ask(client, 326711, BodyWriter().u32(uid).u32(c.order).take());
+        ASSERT_EQ(f.id, 391989u) << c.order;
+        BodyReader in(f.body);
+        in.u32();
+        EXPECT_EQ(in.i32(), c.result) << c.order;
+        EXPECT_EQ(in.i32(), c.goods) << c.order;
+    }
+    // A purchase with gems is taken silently: the heartbeat after it is what comes back.
+    client.send(326683, BodyWriter().u32(uid).u32(DemoData::kEnergyGoods).take());
+    EXPECT_EQ(ask(client, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
+
+    const std::vector<std::string> logged = lines();
+    auto has = [&logged](const std::string& part) {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("http POST /store/verify body 25"));
+    EXPECT_TRUE(has("request 326711 body 8 words 1001 7001"));
+    EXPECT_TRUE(has("request 326683 body 8 words 1001 1521"));
+    EXPECT_FALSE(has("secret")) << "neither the session nor the receipt is logged";
 }

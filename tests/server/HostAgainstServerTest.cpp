@@ -1463,6 +1463,147 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
     }
 }
 
+// --- the store purchase in the shop ---------------------------------------------------------------
+
+/** What a report shows of the display's bars, an open shop's cards and the open windows' named buttons. */
+struct StoreView {
+    struct Bar {
+        int value = -1;
+        Point at;
+    };
+    std::map<std::string, Bar> bars;     // by name
+    std::map<int, Point> goods;          // by goods id
+    std::map<std::string, Point> named;  // "window button name" lines, by name
+    std::optional<Point> close;          // the last window's close button
+    TownView town;
+
+    int bar(const std::string& name) const { return bars.count(name) ? bars.at(name).value : -1; }
+};
+
+StoreView parseStore(const TownView& town) {
+    StoreView v;
+    v.town = town;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = town.text.substr(start, nl - start);
+        const char* l = line.c_str();
+        char name[64] = {0};
+        StoreView::Bar bar;
+        int id = 0;
+        Point p;
+        if (std::sscanf(l, "scene: bar %63s %d at %f %f", name, &bar.value, &bar.at.x, &bar.at.y) == 4) {
+            v.bars[name] = bar;
+        } else if (std::sscanf(l, "scene: goods %d at %f %f", &id, &p.x, &p.y) == 3) {
+            v.goods[id] = p;
+        } else if (std::sscanf(l, "scene: window button name %63s at %f %f", name, &p.x, &p.y) == 3) {
+            v.named[name] = p;
+        } else if (std::sscanf(l, "scene: window close at %f %f", &p.x, &p.y) == 2) {
+            v.close = p;
+        }
+    }
+    return v;
+}
+
+/** Taps the point until the host has printed `line` (a store call or a stage the report cannot show). */
+bool tapUntilHost(Child& host, const Point& at, const std::string& line) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(at));
+        for (int r = 0; r < kReportsPerRequest; ++r) {
+            askScene(host);
+            if (contains(host.output(), line)) return true;
+        }
+    }
+    return false;
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreAndThenEnergyWithThem) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account's gems, the store goods and its product, the demo order, the energy goods.
+    const std::string uid = "1001";
+    constexpr int kStoreGoods = 1511;
+    const std::string product = "demo.gems.100";
+    const std::string order = "7001";
+    constexpr int kEnergyGoods = 1521;
+    constexpr int kEnergyPrice = 30;
+    constexpr int kEnergyAmount = 10;
+    StoreView view;
+    Point at;
+    const auto barPoint = [](const std::string& name) {
+        return [name](const StoreView& v) { return v.bars.count(name) ? std::optional<Point>(v.bars.at(name).at) : std::nullopt; };
+    };
+    const auto goodsPoint = [](int id) { return [id](const StoreView& v) { return pointOf(v.goods, id); }; };
+    const auto closePoint = [](const StoreView& v) { return v.close; };
+    const auto confirmPoint = [](const StoreView& v) { return pointOf(v.named, "leftBtn"); };
+    const auto shopOpen = [](const StoreView& v) { return v.town.hasWindow("ShopLayer"); };
+
+    // The login's goods asked the store for its products, which it priced.
+    ASSERT_TRUE(awaitLine(host, "engine-host: store products asked ")) << host.output();
+    ASSERT_TRUE(awaitLine(host, "stage: store products received ")) << host.output();
+    ASSERT_TRUE(untilReport<StoreView>(host, parseStore, [](const StoreView& v) { return v.bar("gems") >= 0; }, view))
+        << view.town.text;
+    ASSERT_EQ(view.bar("gems"), 50) << view.town.text;
+    const int energy = view.bar("energy");
+
+    // The gems bar opens the shop's real-money goods: the store goods' card, not the energy's.
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, barPoint("gems"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntilReport<StoreView>(host, parseStore, at, shopOpen, view)) << view.town.text;
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, goodsPoint(kStoreGoods), at, view)) << view.town.text;
+    EXPECT_EQ(view.goods.count(kEnergyGoods), 0u) << view.town.text;
+    // Its card reaches the store's purchase, whose receipt the demo server verifies; then the order is claimed.
+    ASSERT_TRUE(tapUntilHost(host, at, "engine-host: store purchase " + product)) << host.output();
+    EXPECT_TRUE(awaitLine(server, "http POST /store/verify body ")) << server.output();
+    EXPECT_TRUE(awaitLine(server, "request 326711 body 8 words " + uid + " " + order)) << server.output();
+    ASSERT_TRUE(untilReport<StoreView>(host, parseStore, [](const StoreView& v) { return v.bar("gems") == 150; }, view))
+        << view.town.text;
+    EXPECT_TRUE(awaitLine(host, "engine-host: store consumption " + product + " google")) << host.output();
+    for (const std::string line : {"stage: store result purchased", "stage: store verification state 1 goods 1511",
+                                   "stage: store order credited goods 1511"}) {
+        EXPECT_TRUE(contains(host.output(), line)) << line << "\n" << host.output();
+    }
+
+    // Closed, the shop opens again from the energy bar on the energy goods, bought through the confirmation.
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, closePoint, at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntilReport<StoreView>(host, parseStore, at, [&](const StoreView& v) { return !shopOpen(v); }, view))
+        << view.town.text;
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, barPoint("energy"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntilReport<StoreView>(host, parseStore, at, shopOpen, view)) << view.town.text;
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, goodsPoint(kEnergyGoods), at, view)) << view.town.text;
+    EXPECT_EQ(view.goods.count(kStoreGoods), 0u) << view.town.text;
+    ASSERT_TRUE(tapUntilReport<StoreView>(host, parseStore, at, [](const StoreView& v) { return v.named.count("leftBtn") > 0; },
+                                          view))
+        << view.town.text;
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, confirmPoint,
+                                         at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntilServer(host, server, at, "request 326683 body 8 words " + uid + " " + std::to_string(kEnergyGoods)))
+        << server.output();
+    ASSERT_TRUE(untilReport<StoreView>(host, parseStore,
+                                       [&](const StoreView& v) {
+                                           return v.bar("gems") == 150 - kEnergyPrice && v.bar("energy") == energy + kEnergyAmount;
+                                       },
+                                       view))
+        << view.town.text;
+
+    // Closing the shop claims no order again.
+    ASSERT_TRUE(settledReport<StoreView>(host, parseStore, closePoint, at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntilReport<StoreView>(host, parseStore, at, [&](const StoreView& v) { return !shopOpen(v); }, view))
+        << view.town.text;
+    for (int r = 0; r < kReportsPerRequest; ++r) askScene(host);
+    server.readAvailable();
+    EXPECT_EQ(occurrences(server.output(), "request 326711 "), 1u) << server.output();
+    EXPECT_EQ(occurrences(host.output(), "engine-host: store purchase "), 1u) << host.output();
+    for (const char* secret : {"purchaseToken", "DEMO.ORDER", "data="}) {
+        EXPECT_FALSE(contains(host.output(), secret)) << secret;
+        EXPECT_FALSE(contains(server.output(), secret)) << secret;
+    }
+    quitWithoutErrors(host, server);
+}
+
 }  // namespace
 
 /** What a report shows of the gem tree's window: its collect button (by its tag) and its close button. */

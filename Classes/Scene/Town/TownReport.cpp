@@ -9,6 +9,7 @@
 #include "Features/Building/PetLoveCell.h"
 #include "Features/Fusion/FousionSelect.h"
 #include "Features/Fusion/SelectPet.h"
+#include "Features/Shop/ShopLayer.h"
 #include "Features/Social/ChatClewFont.h"
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatLayer.h"
@@ -21,6 +22,8 @@
 #include "Features/Social/VisitUI.h"
 #include "Model/FriendManager.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/LabelProgressLayer.h"
+#include "UI/ShopItemButton.h"
 #include "UI/GreySprite.h"
 #include "UI/MenuList.h"
 #include "UI/ScrollViewPet.h"
@@ -35,6 +38,7 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserBuilding.h"
+#include "Model/ZQUserGoods.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "Scene/Town/BuildSprite.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
@@ -79,6 +83,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -117,9 +122,12 @@ bool shown(const engine::Node* node) {
 void buttonsBelow(const engine::Node* node, std::string& out) {
     for (const engine::Node* child : node->getChildren()) {
         if (const auto* button = dynamic_cast<const BaseButton*>(child); button != nullptr && shown(button)) {
-            out += "scene: window button tag " + std::to_string(button->getTag()) + " at " + point(middleOnScreen(button));
+            const std::string at = point(middleOnScreen(button));
+            out += "scene: window button tag " + std::to_string(button->getTag()) + " at " + at;
             if (!button->getName().empty()) out += " name " + button->getName();
             out += "\n";
+            // A named button is found by its name alone, whatever tag its window gave it.
+            if (!button->getName().empty()) out += "scene: window button name " + button->getName() + " at " + at + "\n";
         }
         buttonsBelow(child, out);
     }
@@ -240,6 +248,16 @@ void countdownsBelow(const std::string& windowClass, const engine::Node* node, s
     }
 }
 
+// An open shop's cards: "goods <goodsid> at <x> <y>" for each card shown, where a tap buys it.
+void describeShop(const ShopLayer& shop, std::string& out) {
+    for (const ZQUserGoods* goods : shop.getGoods()) {
+        const ShopItemButton* card = goods != nullptr ? shop.getShopItemForGoodsId(goods->getGoodsid()) : nullptr;
+        if (card != nullptr && shown(card)) {
+            out += "scene: goods " + std::to_string(goods->getGoodsid()) + " at " + point(middleOnScreen(card)) + "\n";
+        }
+    }
+}
+
 void describeWindows(std::string& out) {
     for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
         if (window == nullptr) continue;
@@ -249,6 +267,7 @@ void describeWindows(std::string& out) {
         countdownsBelow(className(*window), window, out);
         describeCards(*window, out);
         if (const auto* feed = dynamic_cast<const HelpFeedUI*>(window)) describeFeed(*feed, out);
+        if (const auto* shop = dynamic_cast<const ShopLayer*>(window)) describeShop(*shop, out);
     }
 }
 
@@ -276,8 +295,13 @@ void describeTown(OperationScene& scene, std::string& out) {
         const HudBarValues bars = hud->getBarValues();
         const std::pair<const char*, int> values[] = {{"food", bars.food},     {"gcoin", bars.gcoin}, {"heart", bars.heart},
                                                       {"energy", bars.energy}, {"gems", bars.gems},   {"workqueue", bars.workQueue}};
-        for (const auto& [name, value] : values) {
-            if (value >= 0) out += std::string("scene: bar ") + name + " " + std::to_string(value) + "\n";
+        // In the display's bar order; a bar's point is where a tap opens what it leads to.
+        for (int i = 0; i < static_cast<int>(std::size(values)); ++i) {
+            const auto& [name, value] = values[i];
+            if (value < 0) continue;
+            out += std::string("scene: bar ") + name + " " + std::to_string(value);
+            if (const LabelProgressLayer* bar = hud->getBar(i)) out += " at " + point(middleOnScreen(bar));
+            out += "\n";
         }
     }
     if (const OperationBuildMenu* menu = town->getBuildMenu()) {

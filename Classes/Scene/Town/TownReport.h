@@ -9,11 +9,14 @@ namespace TownReport {
  * level <l> at <x> <y>" (its catalogue row's id and level; " stock <n>" added for a factory:
  * what a collect takes now)
  * per building (the screen point of its footprint's centre, a point a tap there selects); the
- * display's bars shown as "bar <name> <value>" (food, gcoin, heart, energy, gems, workqueue); one
+ * display's bars shown as "bar <name> <value> at <x> <y>" (food, gcoin, heart, energy, gems,
+ * workqueue; the point is where a tap opens the bar's window); one
  * "menu button <type> at <x> <y>" per button of the building row shown; the open windows as
  * "window <class> name "<name>" tag <t>" with "window button tag <t> at <x> <y>" for each of their shown
- * buttons, "window close at <x> <y>" for its close button and "countdown <class> <seconds>" for each shown
- * countdown in it (the seconds it has left); the fusion window's "fusion main at <x> <y>",
+ * buttons (" name <name>" added for a named one, which also gets "window button name <name> at <x> <y>"),
+ * "window close at <x> <y>" for its close button and "countdown <class> <seconds>" for each shown
+ * countdown in it (the seconds it has left); an open shop's shown cards as "goods <goodsid>
+ * at <x> <y>"; the fusion window's "fusion main at <x> <y>",
  * "fusion slot <i> at <x> <y>" and "fusion button at <x> <y>"; the pets a window's cards show as "window pet <upid> at <x> <y>" (a pet chooser's and the love
  * house's lists), the love house's partner forms as "window form <piid> at <x> <y>" and its partner
  * list's rows as "partner row pet <upid> at <x> <y>" or "partner row friend <name> at <x> <y>"; the
