@@ -1,8 +1,10 @@
 // Benchmark of the demo data set's battle, with its art, stepped as fast as it goes on the manual clock with auto fight on: simulated battle seconds per real second, at speeds 1 and 1.5 (the argument is the speed in hundredths).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "DemoStart.h"
 #include "App/GameApplication.h"
@@ -61,6 +63,8 @@ void BM_DemoBattle(benchmark::State& state) {
     int framesTaken = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        engine::Scene* townScene = engine::Director::getInstance()->getRunningScene();
+        const std::vector<engine::Node*> before = townScene->getChildren().data();
         FightScene* scene = openBattle();
         if (scene == nullptr) {
             state.SkipWithError("the demo battle could not be built");
@@ -82,8 +86,13 @@ void BM_DemoBattle(benchmark::State& state) {
         real += std::chrono::duration<double>(end - begin).count();
         simulated += static_cast<double>(f) * t.frames.dt() * speed;
         framesTaken = f;
-        // Back to the town for the next battle, as leaving it does.
+        // Back to the town for the next battle, as leaving it does: the battle and the result
+        // window it opened over the town go (left standing, every later battle would run
+        // under all the earlier ones' windows).
         scene->removeFromParent();
+        const std::vector<engine::Node*> after = townScene->getChildren().data();
+        for (engine::Node* child : after)
+            if (std::find(before.begin(), before.end(), child) == before.end()) child->removeFromParent();
         scheduler->setTimeScale(1.f);
         t.frames.run(2);
         state.ResumeTiming();

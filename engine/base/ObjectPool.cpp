@@ -2,7 +2,12 @@
 #include "engine/base/ObjectPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine::pool {
 
@@ -22,12 +27,22 @@ void* pop(FreeBlock*& head) {
 
 std::size_t blockBytes(std::size_t cls) { return (cls + 1) * kGrain; }
 
+void* newArena() {
+    void* arena = std::aligned_alloc(kArenaBytes, kArenaBytes);
+    if (!arena) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only advice: where huge pages are off or scarce the arena stays in small pages.
+    (void)madvise(arena, kArenaBytes, MADV_HUGEPAGE);
+#endif
+    return arena;
+}
+
 } // namespace
 
 // ---- depot ----
 
 Depot::~Depot() {
-    for (void* chunk : _chunks) ::operator delete(chunk);
+    for (void* arena : _arenas) std::free(arena);
 }
 
 FreeBlock* Depot::takeAll(std::size_t cls) {
@@ -53,8 +68,14 @@ std::pair<char*, char*> Depot::roomLocked() {
         _rooms.pop_back();
         return room;
     }
-    char* chunk = static_cast<char*>(::operator new(kChunkBytes));
-    _chunks.push_back(chunk);
+    if (_arenaEnd - _arenaNext < static_cast<std::ptrdiff_t>(kChunkBytes)) {
+        _arenas.reserve(_arenas.size() + 1);
+        _arenaNext = static_cast<char*>(newArena());
+        _arenas.push_back(_arenaNext);
+        _arenaEnd = _arenaNext + kArenaBytes;
+    }
+    char* chunk = _arenaNext;
+    _arenaNext += kChunkBytes;
     return {chunk, chunk + kChunkBytes};
 }
 

@@ -38,6 +38,10 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kMaxBlock = 1024;
 constexpr std::size_t kClasses = kMaxBlock / kGrain;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+/** Chunks are cut from arenas of this size, aligned to it and backed by huge pages where the
+ *  system offers them: a scene of many thousands of nodes spread over 4 KB pages misses the
+ *  address translation cache on nearly every node a touch or a frame walks. */
+constexpr std::size_t kArenaBytes = 2 * 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -48,7 +52,7 @@ struct FreeBlock {
 class Depot {
 public:
     Depot() = default;
-    /** Frees its chunks: only for a depot whose blocks are all free (tests). */
+    /** Frees its arenas: only for a depot whose blocks are all free (tests). */
     ~Depot();
     Depot(const Depot&) = delete;
     Depot& operator=(const Depot&) = delete;
@@ -72,7 +76,9 @@ private:
     FreeBlock* _free[kClasses] = {};
     std::atomic<bool> _has[kClasses] = {};
     std::vector<std::pair<char*, char*>> _rooms;
-    std::vector<void*> _chunks;
+    std::vector<void*> _arenas;
+    char* _arenaNext = nullptr;
+    char* _arenaEnd = nullptr;
     char* _carve = nullptr;
     char* _carveEnd = nullptr;
 };

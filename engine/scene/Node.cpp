@@ -117,6 +117,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_parent = this;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrival;
+    if (child->_coversWindow) _mayHaveCoveringChild = true;
     _childrenDirty = true;
     ++g_graphVersion;
 }
@@ -412,14 +413,37 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     sortAllChildren();
     // By index with a bound check each step: a draw that changes the tree must not crash.
     ssize_t i = 0;
+    bool selfCovered = false;
+    if (_mayHaveCoveringChild) {
+        // Drawing starts at the last child that covers the window: all before it lies under it.
+        if (const ssize_t k = lastCoveringChild(); k >= 0) {
+            i = k;
+            selfCovered = _children.at(k)->_localZOrder >= 0;
+        }
+    }
     for (; i < _children.size(); ++i) {
         Node* child = _children.at(i);
         if (child->_localZOrder >= 0) break;
         child->visit(renderer, toWorld);
     }
-    draw(renderer, toWorld);
-    renderer.recordDraw(this);
+    if (!selfCovered) {
+        draw(renderer, toWorld);
+        renderer.recordDraw(this);
+    }
     for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, toWorld);
+}
+
+ssize_t Node::lastCoveringChild() const {
+    for (ssize_t k = _children.size(); k-- > 0;) {
+        const Node* child = _children.at(k);
+        if (child->_coversWindow && child->_visible) return k;
+    }
+    return -1;
+}
+
+void Node::setCoversWindow(bool covers) {
+    _coversWindow = covers;
+    if (covers && _parent) _parent->_mayHaveCoveringChild = true;
 }
 
 void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}

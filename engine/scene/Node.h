@@ -160,6 +160,12 @@ public:
     // ---- look ----
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
+    /** Marks the node as filling the window with opaque content while it is visible: what its
+     *  parent would draw before it (the children drawn earlier, and the parent itself when the
+     *  node's z order is not negative) lies hidden under it and is not visited. Only drawing is
+     *  skipped; those nodes keep running. Off by default. */
+    void setCoversWindow(bool covers);
+    bool coversWindow() const { return _coversWindow; }
     virtual void setOpacity(uint8_t opacity) { _opacity = opacity; }
     /** Exactly the value set. */
     uint8_t getOpacity() const { return _opacity; }
@@ -240,6 +246,8 @@ protected:
      *  false it stays in _children, parentless, for the caller's sweep. */
     void detachChild(Node* child, bool eraseNow, bool cleanup);
     void insertChild(Node* child, int localZOrder);
+    /** The index of the last visible child that covers the window; -1 when none. */
+    ssize_t lastCoveringChild() const;
 
     Vector<Node*> _children;
     Node* _parent = nullptr;
@@ -263,6 +271,8 @@ protected:
     float _rotation = 0.f;
 
     bool _visible = true;
+    bool _coversWindow = false;
+    bool _mayHaveCoveringChild = false; // set once such a child joined: only then does visit look
     uint8_t _opacity = 255;
     Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = false;

@@ -171,6 +171,8 @@ bool FightLayer::initCreate(const std::string& background) {
     _mapScale = backSize.height > 0.f ? win.height / backSize.height : 1.f;
     _mapNode->setScale(_mapScale);
     if (_background != nullptr) _background->setScale(_mapScale);
+    // Only a background that fills the window hides what the battle is laid over.
+    setCoversWindow(_background != nullptr && backSize.height > 0.f && backSize.width * _mapScale >= win.width);
     addChild(_mapNode, 2);
     _hudNode = engine::Node::create();
     addChild(_hudNode, 3);

@@ -36,6 +36,8 @@ bool FightScene::initScene(int eventId, const std::string& background, FightType
     FightLayer* layer = FightLayer::create(eventId, background, type);
     if (layer == nullptr) return false;
     addChild(layer, 0, kLayerTag);
+    // The scene under the battle keeps running but, hidden by it, is not drawn.
+    setCoversWindow(layer->coversWindow());
     return true;
 }
 

@@ -1,4 +1,5 @@
 // Battle screen tests: the scene and its set-up, the stations, the item button, the bottom and top bars and the escape.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"
 #include "engine/effects/ProgressTimer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -706,6 +708,38 @@ TEST_F(FightSceneTest, ATapOnTheBattleNeverReachesTheSceneBelow) {
     endBattle();
     touches.tap(engine::Vec2(300, 200));
     EXPECT_EQ(reached, 2);
+}
+
+TEST_F(FightSceneTest, ABattleWhoseBackgroundFillsTheWindowHidesTheSceneBelowFromDrawingOnly) {
+    // Backgrounds are scaled to the window height, so the width decides whether one fills it.
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const int filling = static_cast<int>(std::ceil(win.width * 320.f / win.height));
+    fixtures().sheet("res/all/wide.plist", {{"wide_back.png", filling, 320}}, engine::Size(2048, 512));
+    fixtures().sheet("res/all/narrow.plist", {{"narrow_back.png", filling - 2, 320}}, engine::Size(2048, 512));
+    struct Case {
+        const char* background;
+        bool covers;
+    };
+    const Case cases[] = {{"wide.plist", true}, {"narrow.plist", false}, {"nosuch.plist", false}};
+    engine::Node* town = engine::Node::create();
+    scene()->addChild(town);
+    int townTicks = 0;
+    town->schedule([&townTicks](float) { ++townTicks; }, "tick");
+    const auto& drawn = engine::Director::getInstance()->getRenderer().drawnNodes();
+    auto townDrawn = [&] { return std::find(drawn.begin(), drawn.end(), town) != drawn.end(); };
+    team(0, {1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background);
+        debugEnemies({1101});
+        ASSERT_NE(startBattle(c.background), nullptr);
+        const int ticksBefore = townTicks;
+        frames().step();
+        EXPECT_EQ(battle()->coversWindow(), c.covers);
+        EXPECT_EQ(townDrawn(), !c.covers);
+        EXPECT_GT(townTicks, ticksBefore) << "the scene below keeps running";
+        endBattle();
+        EXPECT_TRUE(townDrawn());
+    }
 }
 
 TEST_F(FightSceneTest, AMissingBattleFileFallsBackToThePetsGeneralFile) {

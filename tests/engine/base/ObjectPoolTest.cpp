@@ -89,6 +89,27 @@ TEST(ObjectPoolTest, AnEndingCacheLeavesItsBlocksAndRoomToTheNextOne) {
 
 // Blocks made on one thread and freed on another, by several threads at once: no block is
 // handed out twice while in use (each keeps the stamp its owner wrote).
+TEST(ObjectPoolTest, RoomsAreCutInOrderFromAlignedArenas) {
+    // A big scene's objects then share few, large pages: each arena is aligned to its size,
+    // so the system can back it with huge pages, and fills before the next one is taken.
+    constexpr std::size_t perArena = pool::kArenaBytes / pool::kChunkBytes;
+    Depot depot;
+    std::vector<std::pair<char*, char*>> rooms;
+    for (std::size_t i = 0; i < 2 * perArena; ++i) rooms.push_back(depot.room());
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(static_cast<std::size_t>(rooms[i].second - rooms[i].first), pool::kChunkBytes);
+        if (i % perArena == 0) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rooms[i].first) % pool::kArenaBytes, 0u);
+        } else {
+            EXPECT_EQ(rooms[i].first, rooms[i - 1].second);
+        }
+        // Writable to the last byte.
+        rooms[i].first[0] = 1;
+        rooms[i].second[-1] = 1;
+    }
+}
+
 TEST(ObjectPoolTest, BlocksCrossThreadsAndAreNeverHandedOutTwice) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 20000;

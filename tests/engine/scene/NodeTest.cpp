@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -409,6 +411,76 @@ TEST_F(NodeTest, RenderPassSkipsHiddenSubtreesAndDrawsBetweenNegativeAndPositive
     EXPECT_EQ(drawn[1], neg);
     EXPECT_EQ(drawn[2], root);
     EXPECT_EQ(drawn[3], pos);
+}
+
+TEST_F(NodeTest, AChildThatCoversTheWindowHidesWhatIsDrawnBeforeItButNotWhatRuns) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> covering; // marked as covering the window
+        bool markBeforeAdding;
+        std::string hidden;                // made invisible, if any
+        std::vector<std::string> drawn;    // the root's subtree, in drawing order
+    };
+    const std::vector<std::string> all = {"under", "low", "root", "mid", "cover", "kid", "top"};
+    const Case cases[] = {
+        {"none", {}, false, "", all},
+        {"positive z hides the parent too", {"cover"}, false, "", {"cover", "kid", "top"}},
+        {"marked before it joined", {"cover"}, true, "", {"cover", "kid", "top"}},
+        {"negative z leaves the parent drawn over it", {"low"}, false, "", {"low", "root", "mid", "cover", "kid", "top"}},
+        {"a hidden one covers nothing", {"cover"}, false, "cover", {"under", "low", "root", "mid", "top"}},
+        {"the last of two counts", {"low", "cover"}, false, "", {"cover", "kid", "top"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, Node*> nodes;
+        for (const std::string& name : all) {
+            nodes[name] = Node::create();
+            nodes[name]->setName(name);
+        }
+        auto marked = [&](const std::string& name) {
+            return std::find(c.covering.begin(), c.covering.end(), name) != c.covering.end();
+        };
+        if (c.markBeforeAdding)
+            for (const std::string& name : c.covering) nodes[name]->setCoversWindow(true);
+        Node* root = nodes["root"];
+        root->addChild(nodes["top"], 1);
+        root->addChild(nodes["under"], -2);
+        root->addChild(nodes["low"], -1);
+        root->addChild(nodes["mid"], 0);
+        root->addChild(nodes["cover"], 0);
+        nodes["cover"]->addChild(nodes["kid"]);
+        for (const std::string& name : all) {
+            if (!c.markBeforeAdding && marked(name)) nodes[name]->setCoversWindow(true);
+        }
+        if (!c.hidden.empty()) nodes[c.hidden]->setVisible(false);
+        int underTicks = 0;
+        nodes["under"]->schedule([&underTicks](float) { ++underTicks; }, "tick");
+        scene->addChild(root);
+        frames().step();
+        std::vector<std::string> drawn;
+        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
+            if (node != scene) drawn.push_back(node->getName());
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_GT(underTicks, 0);
+        root->removeFromParent();
+    }
+}
+
+TEST_F(NodeTest, ACoveringChildUnmarkedIsDrawnOverItsSiblingsAgain) {
+    auto* root = Node::create();
+    auto* under = Node::create();
+    auto* cover = Node::create();
+    root->addChild(under);
+    root->addChild(cover);
+    cover->setCoversWindow(true);
+    scene->addChild(root);
+    frames().step();
+    const auto& drawn = Director::getInstance()->getRenderer().drawnNodes();
+    EXPECT_EQ(std::vector<const Node*>(drawn.begin(), drawn.end()), (std::vector<const Node*>{scene, cover}));
+    cover->setCoversWindow(false);
+    frames().step();
+    EXPECT_EQ(std::vector<const Node*>(drawn.begin(), drawn.end()),
+              (std::vector<const Node*>{scene, root, under, cover}));
 }
 
 TEST_F(NodeTest, LayerDefaultsAndLayerColour) {
