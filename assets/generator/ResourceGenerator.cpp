@@ -114,8 +114,7 @@ void startupTables(Writer& w, int loginPort) {
                                R"("closeButtonSize":"60,60","titleMeterialName":"res/all/meterial_title_background_01.png","titleSize":"300,60"})";
     std::string sizes = R"({"s_windowSizeConf":{)";
     bool first = true;
-    for (const char* name : {"smallNormalWindow", "bigNormalWindow", "normalDialog", "maxHeightDialog",
-                             "bigTabNormalWindow"}) {
+    for (const char* name : {"smallNormalWindow", "normalDialog", "maxHeightDialog", "bigTabNormalWindow"}) {
         sizes += (first ? "\"" : ",\"") + std::string(name) + "\":" + window;
         first = false;
     }
@@ -124,6 +123,11 @@ void startupTables(Writer& w, int loginPort) {
     middle.replace(middle.find("600,400"), 7, "840,600");
     middle.replace(middle.find("560,320"), 7, "800,560");
     sizes += ",\"middleNormalWindow\":" + middle;
+    // The shop's window holds two rows of goods cards (197 points high each) under its tabs.
+    std::string big = window;
+    big.replace(big.find("600,400"), 7, "1000,720");
+    big.replace(big.find("560,320"), 7, "960,640");
+    sizes += ",\"bigNormalWindow\":" + big;
     w.file("res/conf/windowSizeConf.sc", sizes + "}}");
 }
 

@@ -11,8 +11,7 @@ std::vector<Frame> shopFrames() {
     auto add = [&frames](std::initializer_list<const char*> names, int w, int h) {
         for (const char* name : names) frames.push_back({name, w, h});
     };
-    // A card's face, its price strip and its reward icons.
-    add({"itembutton_medium.png"}, 60, 40);
+    // A card's price strip and its reward icons (the card's face comes with the town's frames).
     add({"item_background01_left.png", "item_background01_right.png"}, 10, 34);
     add({"item_background01_center.png"}, 4, 34);
     add({"icon_gems.png", "icon_energy.png"}, 40, 40);
@@ -29,7 +28,7 @@ void addShopAssets(Files& tables, std::string& texts, int httpPort) {
                                kStoreProduct + R"(","get1type":1000,"get1id":1001,"get1value":)" +
                                std::to_string(kStoreGems) + R"(,"name":"GOODS_GEMS_100","icon":"icon_gems.png"},)"
                                R"({"goodsid":)" + std::to_string(kEnergyGoods) +
-                               R"(,"gcid":1502,"state":0,"sort":1,"cooldown":0,"price":)" + std::to_string(kEnergyPrice) +
+                               R"(,"gcid":1502,"state":0,"sort":2,"cooldown":0,"price":)" + std::to_string(kEnergyPrice) +
                                R"(,"paymode":1001,"get1type":1000,"get1id":1005,"get1value":)" +
                                std::to_string(kEnergyAmount) + R"(,"name":"GOODS_ENERGY_10","icon":"icon_energy.png"})");
     }

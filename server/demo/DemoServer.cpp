@@ -735,7 +735,8 @@ void DemoServer::serveStore() {
     // demo order. Any other path answers 404, which the game takes as a verification to retry.
     _http->serve(DemoData::kVerifyPath, 200, storeVerification());
     // The claim [uid, order] of the demo order credits the store goods (result 0); an order the
-    // verification never named is refused (1). A purchase with gems is taken without an answer.
+    // verification never named is refused (1). A purchase with gems [uid, goods] gets the default
+    // answer, which the game does not wait for.
     _game->on(326711, [this](const Frame& frame, FakeServer::Conn& conn) {
         BodyReader in(frame.body);
         in.i32();
@@ -743,7 +744,6 @@ void DemoServer::serveStore() {
         _game->reply(conn, 391989,
                      BodyWriter().i32(known ? 0 : 1).i32(known ? DemoData::kStoreGoods : 0).take());
     });
-    _game->on(326683, [](const Frame&, FakeServer::Conn&) {});
 }
 
 void DemoServer::serveArena() {

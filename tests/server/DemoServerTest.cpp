@@ -1140,9 +1140,8 @@ TEST_F(DemoServerTest, TheVerificationPostNamesTheDemoOrderWhoseClaimCreditsTheS
         EXPECT_EQ(in.i32(), c.result) << c.order;
         EXPECT_EQ(in.i32(), c.goods) << c.order;
     }
-    // A purchase with gems is taken silently: the heartbeat after it is what comes back.
-    client.send(326683, BodyWriter().u32(uid).u32(DemoData::kEnergyGoods).take());
-    EXPECT_EQ(ask(client, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
+    // A purchase with gems gets the default answer, which the game does not wait for.
+    EXPECT_EQ(ask(client, 326683, BodyWriter().u32(uid).u32(DemoData::kEnergyGoods).take()).id, 391962u);
 
     const std::vector<std::string> logged = lines();
     auto has = [&logged](const std::string& part) {
