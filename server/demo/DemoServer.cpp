@@ -804,6 +804,20 @@ int uidForDevice(const std::string& udid) {
 
 namespace {
 
+// Changes in place the message of the one-block list `id` of v's lists.
+template <class Message, class Edit>
+void editList(scripts::GameValues& v, uint32_t id, Edit edit) {
+    for (scripts::ListMessage& list : v.lists) {
+        if (list.first != id) continue;
+        BodyReader in(list.second);
+        const auto bytes = in.block();
+        Message message;
+        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), message);
+        edit(message);
+        list.second = block(message);
+    }
+}
+
 // Changes the island's building list of v's lists in place.
 template <class Edit>
 void editBuildings(scripts::GameValues& v, Edit edit) {
@@ -877,33 +891,21 @@ void replaceList(scripts::GameValues& v, uint32_t id, std::vector<uint8_t> body)
 
 // Adds `count` of item `iiid` to the account's items.
 void addItem(scripts::GameValues& v, int iiid, int count) {
-    for (scripts::ListMessage& list : v.lists) {
-        if (list.first != 391693) continue;
-        BodyReader in(list.second);
-        const auto bytes = in.block();
-        LOADING::mUserItem items;
-        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), items);
+    editList<LOADING::mUserItem>(v, 391693, [&](LOADING::mUserItem& items) {
         auto* item = items.add_itemlist();
         item->set_iiid(iiid);
         item->set_value(count);
-        list.second = block(items);
-    }
+    });
 }
 
 // The account's game functions with one more, open and seen.
 void openFunction(scripts::GameValues& v, int gfid) {
-    for (scripts::ListMessage& list : v.lists) {
-        if (list.first != 391700) continue;
-        BodyReader in(list.second);
-        const auto bytes = in.block();
-        FUNCTION::mUserFunction functions;
-        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), functions);
+    editList<FUNCTION::mUserFunction>(v, 391700, [&](FUNCTION::mUserFunction& functions) {
         auto* f = functions.add_funclist();
         f->set_gfid(gfid);
         f->set_state(0);
         f->set_newflag(0);
-        list.second = block(functions);
-    }
+    });
 }
 
 // A player past the choices, resuming at `stage`: the role, and the starting pet of that species alone in the team.
@@ -1045,29 +1047,17 @@ scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBui
     extra.push_back(standing(TutorialData::kShopBdid, TutorialData::kShopBuilding, 41, 100));
     addBuildings(v, extra);
     openFunction(v, TutorialData::kShopGuideFunction);
-    for (scripts::ListMessage& list : v.lists) {
-        if (list.first == 391700) {
-            BodyReader in(list.second);
-            const auto bytes = in.block();
-            FUNCTION::mUserFunction functions;
-            if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), functions);
-            for (auto& f : *functions.mutable_funclist()) {
-                if (f.gfid() == TutorialData::kShopFunction) {
-                    f.set_state(0);
-                    f.set_newflag(0);
-                }
+    editList<FUNCTION::mUserFunction>(v, 391700, [](FUNCTION::mUserFunction& functions) {
+        for (auto& f : *functions.mutable_funclist()) {
+            if (f.gfid() == TutorialData::kShopFunction) {
+                f.set_state(0);
+                f.set_newflag(0);
             }
-            list.second = block(functions);
         }
-        if (list.first == 391697) {
-            BodyReader in(list.second);
-            const auto bytes = in.block();
-            FUNCTION::mUserChapter chapters;
-            if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), chapters);
-            for (auto& c : *chapters.mutable_chapterlist()) c.set_newflag(0);
-            list.second = block(chapters);
-        }
-    }
+    });
+    editList<FUNCTION::mUserChapter>(v, 391697, [](FUNCTION::mUserChapter& chapters) {
+        for (auto& c : *chapters.mutable_chapterlist()) c.set_newflag(0);
+    });
     return v;
 }
 
