@@ -1463,6 +1463,100 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
     }
 }
 
+// --- the gem tree's harvest -----------------------------------------------------------------------
+
+/** What a report shows of the gem tree's window: its collect button (by its tag) and its close button. */
+struct GemTreeView {
+    TownView town;
+    int collectTag = -1;  // -1: no collect button shown
+    std::optional<Point> collect;
+    std::optional<Point> close;
+    std::optional<int> countdown;  // the seconds the window's countdown has left
+};
+
+GemTreeView parseGemTree(const TownView& town) {
+    GemTreeView v;
+    v.town = town;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = town.text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = town.text.substr(start, nl - start);
+        int tag = 0;
+        Point p;
+        if (line.ends_with(" name collectBtn") && std::sscanf(line.c_str(), "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
+            v.collectTag = tag;
+            v.collect = p;
+        } else if (std::sscanf(line.c_str(), "scene: window close at %f %f", &p.x, &p.y) == 2) {
+            v.close = p;
+        } else if (std::sscanf(line.c_str(), "scene: countdown GemTreeUI %d", &tag) == 1) {
+            v.countdown = tag;
+        }
+    }
+    return v;
+}
+
+/** From the town showing `gems` on its gems bar: the host's taps harvest the ripe gem tree, which is not ripe
+ *  when opened again. */
+void harvestRipeGemTree(Child& host, Child& server, int gems) {
+    // The demo account, its gem tree and the tree's menu entry; the collect button's ripe and grey tags.
+    const std::string uid = "1001";
+    constexpr int kTreeBdid = 17;
+    constexpr int kCollectGems = 19;
+    constexpr int kRipe = 5;
+    constexpr int kGrey = 10;
+    const std::string count = "request 326925 body 8 words " + uid + " 1001";
+    TownView town = askScene(host);
+    ASSERT_NE(town.building(kTreeBdid), nullptr) << town.text;
+    EXPECT_EQ(town.building(kTreeBdid)->type, 2034);
+    ASSERT_EQ(town.bars["gems"], gems) << town.text;
+    GemTreeView view;
+    Point at;
+    const auto settled = [&](const std::function<std::optional<Point>(const GemTreeView&)>& find) {
+        return settledReport<GemTreeView>(host, parseGemTree, find, at, view);
+    };
+
+    // The tree's menu entry opens its window, which asks for the friends' gifts; once answered the ripe
+    // tree's collect button is ready and, with no social sign-in, the connect tip's button shows.
+    ASSERT_TRUE(openFromMenu(host, kTreeBdid, kCollectGems, [](const TownView& v) { return v.hasWindow("GemTreeUI"); }, town))
+        << town.text;
+    EXPECT_TRUE(awaitLine(server, count)) << server.output();
+    ASSERT_TRUE(untilReport<GemTreeView>(host, parseGemTree, [](const GemTreeView& v) { return v.collectTag == kRipe; }, view))
+        << view.town.text;
+    EXPECT_EQ(view.town.namedWindowButtons.count("connectBtn"), 1u) << view.town.text;
+
+    EXPECT_FALSE(view.countdown) << view.town.text;
+
+    // The collection: the server is told, the yield and the gifts (25 + 7) reach the gems bar, and the button
+    // greys beside the countdown to the tree's next ripening, an hour after the collection.
+    ASSERT_TRUE(settled([](const GemTreeView& v) { return v.collect; })) << view.town.text;
+    // The host runs on the system clock: the countdown has lost at most the seconds the test saw pass since the tap.
+    const auto tapped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(tapUntilServer(host, server, at, "request 326930 body 4 words " + uid)) << server.output();
+    ASSERT_TRUE(untilReport<GemTreeView>(host, parseGemTree, [&](const GemTreeView& v) {
+        return v.town.bars.count("gems") && v.town.bars.at("gems") == gems + 32 && v.collectTag == kGrey;
+    }, view)) << view.town.text;
+    const auto passed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tapped).count();
+    ASSERT_TRUE(view.countdown) << view.town.text;
+    EXPECT_LE(*view.countdown, 3600) << view.town.text;
+    EXPECT_GE(*view.countdown, 3600 - passed - 2) << view.town.text;
+
+    // Closed and opened again: a second count, and the tree not ripe.
+    ASSERT_TRUE(settled([](const GemTreeView& v) { return v.close; })) << view.town.text;
+    ASSERT_TRUE(tapUntilReport<GemTreeView>(host, parseGemTree, at, [](const GemTreeView& v) { return !v.town.hasWindow("GemTreeUI"); },
+                                            view))
+        << view.town.text;
+    ASSERT_TRUE(openFromMenu(host, kTreeBdid, kCollectGems, [](const TownView& v) { return v.hasWindow("GemTreeUI"); }, town))
+        << town.text;
+    EXPECT_TRUE(occurrences(server.output(), count) >= 2 ||
+                server.readUntil([&](const std::string&) { return occurrences(server.output(), count) >= 2; }, kBound))
+        << server.output();
+    ASSERT_TRUE(untilReport<GemTreeView>(host, parseGemTree, [](const GemTreeView& v) { return v.collectTag != -1; }, view))
+        << view.town.text;
+    EXPECT_EQ(view.collectTag, kGrey) << view.town.text;
+    EXPECT_TRUE(view.countdown) << view.town.text;
+    EXPECT_EQ(view.town.bars["gems"], gems + 32) << view.town.text;
+    EXPECT_EQ(occurrences(server.output(), "request 326930 "), 1u) << server.output();
+}
+
 // --- the store purchase in the shop ---------------------------------------------------------------
 
 /** What a report shows of the display's bars, an open shop's cards and the open windows' named buttons. */
@@ -1516,7 +1610,7 @@ bool tapUntilHost(Child& host, const Point& at, const std::string& line) {
     return false;
 }
 
-TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreAndThenEnergyWithThem) {
+TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreThenEnergyWithThemThenHarvestTheGemTree) {
     TownRun run;
     ASSERT_TRUE(run.start());
     Child& host = *run.host;
@@ -1597,6 +1691,11 @@ TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreAndTh
     server.readAvailable();
     EXPECT_EQ(occurrences(server.output(), "request 326711 "), 1u) << server.output();
     EXPECT_EQ(occurrences(host.output(), "engine-host: store purchase "), 1u) << host.output();
+
+    // The same session goes on to the gem tree, whose harvest adds to the gems the purchases left (150 - 30).
+    ASSERT_NO_FATAL_FAILURE(harvestRipeGemTree(host, server, 150 - kEnergyPrice));
+
+    server.readAvailable();
     for (const char* secret : {"purchaseToken", "DEMO.ORDER", "data="}) {
         EXPECT_FALSE(contains(host.output(), secret)) << secret;
         EXPECT_FALSE(contains(server.output(), secret)) << secret;
@@ -1605,100 +1704,3 @@ TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreAndTh
 }
 
 }  // namespace
-
-/** What a report shows of the gem tree's window: its collect button (by its tag) and its close button. */
-struct GemTreeView {
-    TownView town;
-    int collectTag = -1;  // -1: no collect button shown
-    std::optional<Point> collect;
-    std::optional<Point> close;
-    std::optional<int> countdown;  // the seconds the window's countdown has left
-};
-
-GemTreeView parseGemTree(const TownView& town) {
-    GemTreeView v;
-    v.town = town;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = town.text.find('\n', start)) != std::string::npos; start = nl + 1) {
-        const std::string line = town.text.substr(start, nl - start);
-        int tag = 0;
-        Point p;
-        if (line.ends_with(" name collectBtn") && std::sscanf(line.c_str(), "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
-            v.collectTag = tag;
-            v.collect = p;
-        } else if (std::sscanf(line.c_str(), "scene: window close at %f %f", &p.x, &p.y) == 2) {
-            v.close = p;
-        } else if (std::sscanf(line.c_str(), "scene: countdown GemTreeUI %d", &tag) == 1) {
-            v.countdown = tag;
-        }
-    }
-    return v;
-}
-
-TEST(HostAgainstServerTest, TheHostsCommandsHarvestTheRipeGemTreeWhichIsNotRipeWhenOpenedAgain) {
-    TownRun run;
-    ASSERT_TRUE(run.start());
-    Child& host = *run.host;
-    Child& server = *run.server;
-    // The demo account, its gem tree and the tree's menu entry; the collect button's ripe and grey tags.
-    const std::string uid = "1001";
-    constexpr int kTreeBdid = 17;
-    constexpr int kCollectGems = 19;
-    constexpr int kRipe = 5;
-    constexpr int kGrey = 10;
-    const std::string count = "request 326925 body 8 words " + uid + " 1001";
-    TownView town = askScene(host);
-    ASSERT_NE(town.building(kTreeBdid), nullptr) << town.text;
-    EXPECT_EQ(town.building(kTreeBdid)->type, 2034);
-    const int gems = town.bars["gems"];
-    EXPECT_EQ(gems, 50);
-    GemTreeView view;
-    Point at;
-    const auto settled = [&](const std::function<std::optional<Point>(const GemTreeView&)>& find) {
-        return settledReport<GemTreeView>(host, parseGemTree, find, at, view);
-    };
-
-    // The tree's menu entry opens its window, which asks for the friends' gifts; once answered the ripe
-    // tree's collect button is ready and, with no social sign-in, the connect tip's button shows.
-    ASSERT_TRUE(openFromMenu(host, kTreeBdid, kCollectGems, [](const TownView& v) { return v.hasWindow("GemTreeUI"); }, town))
-        << town.text;
-    EXPECT_TRUE(awaitLine(server, count)) << server.output();
-    ASSERT_TRUE(untilReport<GemTreeView>(host, parseGemTree, [](const GemTreeView& v) { return v.collectTag == kRipe; }, view))
-        << view.town.text;
-    EXPECT_EQ(view.town.namedWindowButtons.count("connectBtn"), 1u) << view.town.text;
-
-    EXPECT_FALSE(view.countdown) << view.town.text;
-
-    // The collection: the server is told, the yield and the gifts (25 + 7) reach the gems bar, and the button
-    // greys beside the countdown to the tree's next ripening, an hour after the collection.
-    ASSERT_TRUE(settled([](const GemTreeView& v) { return v.collect; })) << view.town.text;
-    // The host runs on the system clock: the countdown has lost at most the seconds the test saw pass since the tap.
-    const auto tapped = std::chrono::steady_clock::now();
-    ASSERT_TRUE(tapUntilServer(host, server, at, "request 326930 body 4 words " + uid)) << server.output();
-    ASSERT_TRUE(untilReport<GemTreeView>(host, parseGemTree, [&](const GemTreeView& v) {
-        return v.town.bars.count("gems") && v.town.bars.at("gems") == gems + 32 && v.collectTag == kGrey;
-    }, view)) << view.town.text;
-    const auto passed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tapped).count();
-    ASSERT_TRUE(view.countdown) << view.town.text;
-    EXPECT_LE(*view.countdown, 3600) << view.town.text;
-    EXPECT_GE(*view.countdown, 3600 - passed - 2) << view.town.text;
-
-    // Closed and opened again: a second count, and the tree not ripe.
-    ASSERT_TRUE(settled([](const GemTreeView& v) { return v.close; })) << view.town.text;
-    ASSERT_TRUE(tapUntilReport<GemTreeView>(host, parseGemTree, at, [](const GemTreeView& v) { return !v.town.hasWindow("GemTreeUI"); },
-                                            view))
-        << view.town.text;
-    ASSERT_TRUE(openFromMenu(host, kTreeBdid, kCollectGems, [](const TownView& v) { return v.hasWindow("GemTreeUI"); }, town))
-        << town.text;
-    EXPECT_TRUE(occurrences(server.output(), count) >= 2 ||
-                server.readUntil([&](const std::string&) { return occurrences(server.output(), count) >= 2; }, kBound))
-        << server.output();
-    ASSERT_TRUE(untilReport<GemTreeView>(host, parseGemTree, [](const GemTreeView& v) { return v.collectTag != -1; }, view))
-        << view.town.text;
-    EXPECT_EQ(view.collectTag, kGrey) << view.town.text;
-    EXPECT_TRUE(view.countdown) << view.town.text;
-    EXPECT_EQ(view.town.bars["gems"], gems + 32) << view.town.text;
-    EXPECT_EQ(occurrences(server.output(), "request 326930 "), 1u) << server.output();
-
-    quitWithoutErrors(host, server);
-}

@@ -1,5 +1,6 @@
-// Gems bought in the shop through the store stand-in, the demo server's verification and its game server, then energy bought with them, in process.
-#include "DemoRunFixture.h"
+// Gems bought in the shop through the store stand-in, the demo server's verification and its game server, then energy
+// bought with them and the gem tree harvested, in process.
+#include "GemTreeRun.h"
 
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
@@ -37,7 +38,7 @@ std::vector<std::string> textsOf(const engine::platform::JCall& call) {
     return out;
 }
 
-class StorePurchaseRunTest : public demo_test::DemoRunEnv {
+class StorePurchaseRunTest : public demo_test::GemTreeRunEnv {
 protected:
     static std::vector<engine::platform::JCall> calls(const char* method) {
         return engine::platform::JavaSide::getInstance().callsOf(method);
@@ -69,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(StorePurchaseRunTest, GemsBoughtInTheStoreAreVerifiedCreditedAndThenPayForEnergy) {
+TEST_F(StorePurchaseRunTest, GemsBoughtInTheStoreAreVerifiedCreditedAndPayForEnergyThenTheGemTreesHarvestAddsToWhatIsLeft) {
     OperationScene* town = startInTown();
     ASSERT_NE(town, nullptr);
     OperationUILayer* hud = town->getUILayer();
@@ -132,6 +133,13 @@ TEST_F(StorePurchaseRunTest, GemsBoughtInTheStoreAreVerifiedCreditedAndThenPayFo
     frames().run(30);
     EXPECT_EQ(server->game().received(326711).size(), 1u);
     EXPECT_EQ(verifications().size(), 1u);
+
+    // The same session goes on to the gem tree, whose harvest adds to the gems the purchases left.
+    const int left = credited - DemoData::kEnergyPrice;
+    EXPECT_EQ(left, 120);
+    ASSERT_NO_FATAL_FAILURE(harvestRipeGemTree(left));
+
+    EXPECT_TRUE(townRuns());
     EXPECT_TRUE(errorLines().empty()) << ::testing::PrintToString(errorLines());
     // Neither the receipt, the order text nor the session shows in the log.
     for (const std::string& line : logs().lines()) {
