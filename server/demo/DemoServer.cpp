@@ -643,7 +643,6 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _tutorialAccounts[TutorialData::kFreshUid] = freshTutorialAccount();
     _tutorialAccounts[TutorialData::kPetsUid] = petsTutorialAccount();
     _tutorialAccounts[TutorialData::kAcademyUid] = academyTutorialAccount();
-    _tutorialAccounts[TutorialData::kFarmUid] = farmTutorialAccount();
     _nextBdid = TutorialData::kFirstPlacedBdid;
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
@@ -798,7 +797,6 @@ int uidForDevice(const std::string& udid) {
     if (udid == TutorialData::kFreshDevice) return TutorialData::kFreshUid;
     if (udid == TutorialData::kPetsDevice) return TutorialData::kPetsUid;
     if (udid == TutorialData::kAcademyDevice) return TutorialData::kAcademyUid;
-    if (udid == TutorialData::kFarmDevice) return TutorialData::kFarmUid;
     return DemoServer::kUid;
 }
 
@@ -963,22 +961,6 @@ scripts::GameValues petsTutorialAccount() {
     return v;
 }
 
-scripts::GameValues academyTutorialAccount() {
-    // Past both battles and the rename: the role, the starting pet in the team, the academy standing.
-    scripts::GameValues v = resumingAccount(TutorialData::kAcademyUid, 13, TutorialData::kStarterSpecies);
-    LOADING::mUserResearch research;
-    auto* row = research.add_researchlist();
-    row->set_riid(TutorialData::kFreeResearch);
-    row->set_rlid(0);
-    row->set_state(0);
-    row->set_newflag(0);
-    row->set_finishtime(0);
-    row->set_number(1);
-    replaceList(v, 391692, block(research));
-    openFunction(v, TutorialData::kAcademyFunction);
-    return v;
-}
-
 namespace {
 
 // The account's island buildings with `extra` standing among them.
@@ -1003,14 +985,24 @@ LOADING::mUserBuilding::userBuilding standing(int bdid, int buildingid, int x, i
 
 }  // namespace
 
-scripts::GameValues farmTutorialAccount() {
-    // Past the free research: the academy, the building card in the pocket, a field to dig, today's feed of
-    // its own pets done (the guide's task ready to collect).
-    scripts::GameValues v = resumingAccount(TutorialData::kFarmUid, 15, TutorialData::kStarterSpecies);
+scripts::GameValues academyTutorialAccount() {
+    // Past both battles and the rename: the role, the starting pet in the team, the academy standing with its free
+    // research not started; for the stretch after it the building card in the pocket, a field to dig and today's feed
+    // of its own pets done (the guide's task ready to collect).
+    scripts::GameValues v = resumingAccount(TutorialData::kAcademyUid, 13, TutorialData::kStarterSpecies);
+    LOADING::mUserResearch research;
+    auto* row = research.add_researchlist();
+    row->set_riid(TutorialData::kFreeResearch);
+    row->set_rlid(0);
+    row->set_state(0);
+    row->set_newflag(0);
+    row->set_finishtime(0);
+    row->set_number(1);
+    replaceList(v, 391692, block(research));
     openFunction(v, TutorialData::kAcademyFunction);
     LOADING::mUserItem items;
     auto* card = items.add_itemlist();
-    card->set_iiid(TutorialData::kFarmCard);
+    card->set_iiid(TutorialData::kThirdBuildingItem);
     card->set_value(1);
     replaceList(v, 391693, block(items));
     addBuildings(v, {standing(TutorialData::kFieldBdid, TutorialData::kFieldBuilding, 53, 100)});
@@ -1031,11 +1023,17 @@ scripts::GameValues farmTutorialAccount() {
     return v;
 }
 
-scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBuilding::userBuilding>& placed) {
-    // The card spent, the task collected; the shop open and standing, the chapters seen.
-    scripts::GameValues v = farmTutorialAccount();
+scripts::GameValues academyAccountAfterTutorial(const std::vector<LOADING::mUserBuilding::userBuilding>& placed) {
+    // The free research at its first level, the card spent, the task collected; the shop open and standing, the
+    // chapters seen.
+    scripts::GameValues v = academyTutorialAccount();
     v.userInfo.set_state(1);
     v.userInfo.set_newuser(101);
+    editList<LOADING::mUserResearch>(v, 391692, [](LOADING::mUserResearch& research) {
+        for (auto& r : *research.mutable_researchlist()) {
+            if (r.riid() == TutorialData::kFreeResearch) r.set_rlid(TutorialData::kFreeResearchFirstLevel);
+        }
+    });
     replaceList(v, 391693, block(LOADING::mUserItem{}));
     LOADING::mUserTask tasks;
     auto* task = tasks.add_tasklist();
@@ -1063,11 +1061,11 @@ scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBui
 
 void DemoServer::serveAccounts() {
     // The game login sends the account its request names; the demo account for any other.
-    // The farm account's logins after its first visit (the one that ends the tutorial) find it past the tutorial.
+    // The academy account's logins after its first visit (the one that ends the tutorial) find it past the tutorial.
     _game->on(scripts::GameScripts::kLogin, [this](const Frame& frame, FakeServer::Conn& conn) {
         const int uid = requestedUid(frame);
-        if (uid == TutorialData::kFarmUid && _visited.count(uid) != 0) {
-            scripts::GameScripts::sendLogin(*_game, conn, farmAccountAfterTutorial(_placed[uid]));
+        if (uid == TutorialData::kAcademyUid && _visited.count(uid) != 0) {
+            scripts::GameScripts::sendLogin(*_game, conn, academyAccountAfterTutorial(_placed[uid]));
             return;
         }
         const auto tutorial = _tutorialAccounts.find(uid);
@@ -1118,7 +1116,7 @@ void DemoServer::serveAccounts() {
 }
 
 // The building a pocket card puts down; 0 for a card the server knows nothing of.
-int placedBuildingOf(int iiid) { return iiid == TutorialData::kFarmCard ? TutorialData::kFarmCardBuilding : 0; }
+int placedBuildingOf(int iiid) { return iiid == TutorialData::kThirdBuildingItem ? TutorialData::kThirdItemsBuilding : 0; }
 
 void DemoServer::servePlacements() {
     // A building put down from the pocket [uid, item, bdid, x, y] gets a new server id: [bdid, new id]. The

@@ -282,7 +282,9 @@ struct TutorialData {
     static constexpr int kEvolvingSpecies = 1011;  // top level 2, next form 1012
     static constexpr int kEvolveItem = 3201;
     static constexpr int kEvolveCount = 2;
-    /** C: at stage 13, past the rename, with the academy and its free research not started. */
+    /** C: at stage 13, past the rename, with the academy and its free research not started, a building card in the
+     *  pocket and a field still to be dug. Its logins after its first visit (coming home) find it at stage 101, past
+     *  the tutorial. */
     static constexpr const char* kAcademyDevice = "demo-tutorial-academy";
     static constexpr int kAcademyUid = 1103;
     /** The role and the starting pet's species of the accounts past the choices. */
@@ -300,21 +302,17 @@ struct TutorialData {
     static constexpr int kSecondEnemyPet = 1005;  // the second island's weak wild pet
     /** The pet a player's second tame brings (the first brings DemoData::kTamedUpid). */
     static constexpr int kSecondTamedUpid = 52;
-    /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"). */
+    /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"), and its first level. */
     static constexpr int kFreeResearch = 8102;
+    static constexpr int kFreeResearchFirstLevel = 81021;
     /** "FUNCTION_ACADEMY": the display's academy button. */
     static constexpr int kAcademyFunction = 6020;
-    /** The building items the tutorial hands from the pocket to the town: A's at stage 3, B's at stage 12. */
+    /** The building items the tutorial hands from the pocket to the town: A's at stage 3, B's at stage 12, C's at
+     *  stage 15, with the building C's puts down. */
     static constexpr int kFirstBuildingItem = 3116;
     static constexpr int kSecondBuildingItem = 3101;
-
-    /** D: at stage 15, the free research done, a building card in the pocket and a field still to be dug. Its
-     *  logins after its first visit (coming home) find it at stage 101, past the tutorial. */
-    static constexpr const char* kFarmDevice = "demo-tutorial-farm";
-    static constexpr int kFarmUid = 1104;
-    /** The pocket's building card (item 3109) and the building it puts down. */
-    static constexpr int kFarmCard = 3109;
-    static constexpr int kFarmCardBuilding = 3901;
+    static constexpr int kThirdBuildingItem = 3109;
+    static constexpr int kThirdItemsBuilding = 3901;
     /** The field of type 2029 on the island, never dug. */
     static constexpr int kFieldBdid = 71;
     static constexpr int kFieldBuilding = 2901;
@@ -339,12 +337,10 @@ struct TutorialData {
 engine::test::scripts::GameValues freshTutorialAccount();
 /** Account B as the game server sends it at login. */
 engine::test::scripts::GameValues petsTutorialAccount();
-/** Account C as the game server sends it at login. */
+/** Account C as the game server sends it at its first login. */
 engine::test::scripts::GameValues academyTutorialAccount();
-/** Account D as the game server sends it at its first login. */
-engine::test::scripts::GameValues farmTutorialAccount();
-/** Account D at its next login, past the tutorial (state 1, stage 101), with the buildings `placed` put down on its island. */
-engine::test::scripts::GameValues farmAccountAfterTutorial(const std::vector<LOADING::mUserBuilding::userBuilding>& placed);
+/** Account C at its next login, past the tutorial (state 1, stage 101), with the buildings `placed` put down on its island. */
+engine::test::scripts::GameValues academyAccountAfterTutorial(const std::vector<LOADING::mUserBuilding::userBuilding>& placed);
 /** The user id the login answers a device id with: a tutorial account's, else the demo account's. */
 int uidForDevice(const std::string& udid);
 

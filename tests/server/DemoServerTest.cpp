@@ -612,7 +612,7 @@ TEST_F(DemoServerTest, TheLoginsDeviceIdChoosesTheAccountThatTheGameLoginThenSen
         int state;
     } cases[] = {
         {demo::TutorialData::kFreshDevice, demo::TutorialData::kFreshUid, 0, 9},
-        {demo::TutorialData::kFarmDevice, demo::TutorialData::kFarmUid, 15, 9},
+        {demo::TutorialData::kAcademyDevice, demo::TutorialData::kAcademyUid, 13, 9},
         {"an-unknown-device", demo::DemoServer::kUid, 116, 1},
         {"", demo::DemoServer::kUid, 116, 1},
     };
@@ -707,13 +707,13 @@ std::vector<std::tuple<int, int, std::string, std::string>> chatRows(const Frame
 
 }  // namespace
 
-TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKeepsPastTheTutorial) {
+TEST_F(DemoServerTest, TheAcademyAccountsPutDownCardGetsAServerIdThatItsNextLoginKeepsPastTheTutorial) {
     using demo::TutorialData;
     FrameClient client;
     ASSERT_TRUE(client.connect(server->ports().game));
-    const auto uid = static_cast<uint32_t>(TutorialData::kFarmUid);
+    const auto uid = static_cast<uint32_t>(TutorialData::kAcademyUid);
     LOGIN::LoginGateServer gate;
-    gate.set_uid(TutorialData::kFarmUid);
+    gate.set_uid(TutorialData::kAcademyUid);
     auto loginLists = [&] {
         client.send(326401, requestBlock(gate));
         return readThrough(client, 391684);
@@ -731,20 +731,32 @@ TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKe
         for (const auto& b : buildings.buildlist()) out[b.bdid()] = {b.buildingid(), b.x(), b.y()};
         return out;
     };
+    auto freeResearchLevel = [](const std::vector<Frame>& login) {
+        const Frame* f = findFrame(login, 391692);
+        const auto research = f != nullptr ? decodeBlock<LOADING::mUserResearch>(*f, 1) : std::nullopt;
+        if (research) {
+            for (const auto& r : research->researchlist()) {
+                if (r.riid() == TutorialData::kFreeResearch) return static_cast<int>(r.rlid());
+            }
+        }
+        return -1;
+    };
 
-    // At stage 15 in the tutorial: the card in the pocket, the field on the island, the guide's task.
+    // At stage 13 in the tutorial: the free research not started, the card in the pocket, the field on the island,
+    // the guide's task.
     const std::vector<Frame> first = loginLists();
     ASSERT_FALSE(first.empty());
     const auto info = decodeBlock<LOADING::mUserInfo>(first.front(), 2);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->state(), 9);
-    EXPECT_EQ(info->newuser(), 15);
+    EXPECT_EQ(info->newuser(), 13);
+    EXPECT_EQ(freeResearchLevel(first), 0);
     const Frame* itemsFrame = findFrame(first, 391693);
     ASSERT_NE(itemsFrame, nullptr);
     const auto items = decodeBlock<LOADING::mUserItem>(*itemsFrame, 1);
     ASSERT_TRUE(items);
     ASSERT_EQ(items->itemlist_size(), 1);
-    EXPECT_EQ(items->itemlist(0).iiid(), TutorialData::kFarmCard);
+    EXPECT_EQ(items->itemlist(0).iiid(), TutorialData::kThirdBuildingItem);
     const auto before = buildingsOf(first);
     ASSERT_EQ(before.count(TutorialData::kFieldBdid), 1u);
     EXPECT_EQ(std::get<0>(before.at(TutorialData::kFieldBdid)), TutorialData::kFieldBuilding);
@@ -761,9 +773,9 @@ TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKe
         std::vector<uint32_t> body;
         std::vector<uint32_t> answer;  // after the lead
     } placements[] = {
-        {{uid, static_cast<uint32_t>(TutorialData::kFarmCard), 1700000000, 44, 96}, {1700000000, static_cast<uint32_t>(TutorialData::kFirstPlacedBdid)}},
+        {{uid, static_cast<uint32_t>(TutorialData::kThirdBuildingItem), 1700000000, 44, 96}, {1700000000, static_cast<uint32_t>(TutorialData::kFirstPlacedBdid)}},
         {{uid, 3116, 1700000001, 30, 90}, {1700000001, static_cast<uint32_t>(TutorialData::kFirstPlacedBdid + 1)}},
-        {{uid, static_cast<uint32_t>(TutorialData::kFarmCard), 1700000002}, {}},
+        {{uid, static_cast<uint32_t>(TutorialData::kThirdBuildingItem), 1700000002}, {}},
     };
     for (const auto& p : placements) {
         BodyWriter body;
@@ -784,11 +796,11 @@ TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKe
     // A login before any visit still finds the tutorial's stage; the visit ends the tutorial.
     const auto again = decodeBlock<LOADING::mUserInfo>(loginLists().front(), 2);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->newuser(), 15);
+    EXPECT_EQ(again->newuser(), 13);
     client.send(326697, BodyWriter().u32(uid).u32(TutorialData::kVisitUid).u32(0).take());
     ASSERT_EQ(readThrough(client, 391685).back().id, 391685u);
 
-    // The login after the visit: past the tutorial, the card spent, the card's building kept where it was put down (the
+    // The login after the visit: past the tutorial, the free research at its first level, the card spent, the card's building kept where it was put down (the
     // unknown card's is not), the shop standing, the shop and its guide open, every chapter seen.
     const std::vector<Frame> next = loginLists();
     ASSERT_FALSE(next.empty());
@@ -796,12 +808,13 @@ TEST_F(DemoServerTest, TheFarmAccountsPutDownCardGetsAServerIdThatItsNextLoginKe
     ASSERT_TRUE(after);
     EXPECT_EQ(after->state(), 1);
     EXPECT_EQ(after->newuser(), 101);
+    EXPECT_EQ(freeResearchLevel(next), TutorialData::kFreeResearchFirstLevel);
     const auto pocket = decodeBlock<LOADING::mUserItem>(*findFrame(next, 391693), 1);
     ASSERT_TRUE(pocket);
     EXPECT_EQ(pocket->itemlist_size(), 0);
     const auto standing = buildingsOf(next);
     ASSERT_EQ(standing.count(TutorialData::kFirstPlacedBdid), 1u);
-    EXPECT_EQ(standing.at(TutorialData::kFirstPlacedBdid), std::make_tuple(TutorialData::kFarmCardBuilding, 44, 96));
+    EXPECT_EQ(standing.at(TutorialData::kFirstPlacedBdid), std::make_tuple(TutorialData::kThirdItemsBuilding, 44, 96));
     EXPECT_EQ(standing.count(TutorialData::kFirstPlacedBdid + 1), 0u);
     ASSERT_EQ(standing.count(TutorialData::kShopBdid), 1u);
     EXPECT_EQ(std::get<0>(standing.at(TutorialData::kShopBdid)), TutorialData::kShopBuilding);

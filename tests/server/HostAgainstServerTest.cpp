@@ -1143,7 +1143,7 @@ TEST(HostAgainstServerTest, AFreshPlayerTapsThroughTheCartoonAndBothChoicesToThe
     EXPECT_FALSE(contains(log, "demo-tutorial-fresh")) << "the device id is never logged";
 }
 
-/** What one "scene" command printed for the farm account's stretch: the hand, the dialogue, the windows without a
+/** What one "scene" command printed for the academy account's stretch: the hand, the dialogue, the windows without a
  *  hand (the farmland window, the invitation), a visited town's home button and the tutorial's stage and step. */
 struct FarmView {
     std::optional<Point> hand;
@@ -1182,14 +1182,14 @@ FarmView parseFarm(const TownView& town) {
     return v;
 }
 
-TEST(HostAgainstServerTest, TheFarmAccountTapsFromThePocketsThirdCardOverTheFirstVisitToTheShopsGift) {
+TEST(HostAgainstServerTest, TheAcademyAccountTapsFromTheFreeResearchOverThePocketsThirdCardAndTheFirstVisitToTheShopsGift) {
     const RunFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::string& dir = folder.path();
     std::unique_ptr<Child> server = startServer(dir);
     ASSERT_TRUE(server);
     Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
-                dir + "/server/expansion.zip", "--device", "UniqueID=demo-tutorial-farm"});
+                dir + "/server/expansion.zip", "--device", "UniqueID=demo-tutorial-academy"});
     ASSERT_TRUE(host.started());
     ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
 
@@ -1227,25 +1227,32 @@ TEST(HostAgainstServerTest, TheFarmAccountTapsFromThePocketsThirdCardOverTheFirs
     }
     EXPECT_EQ(farm.stage, 102) << view.text;
     EXPECT_TRUE(visited) << "the first visit went to the second demo account";
-    EXPECT_EQ(dialogues, (std::vector<int>{13602, 13528, 13645, 13529, 13639, 13640})) << view.text;
+    EXPECT_EQ(dialogues, (std::vector<int>{13527, 13602, 13528, 13645, 13529, 13639, 13640})) << view.text;
 
     quitWithoutErrors(host, *server);
-    // The card put down, the visit, the login coming home and the free goods, in that order.
-    const std::string uid = "1104";
+    // The free research started and finished, the card put down, the visit, the login coming home and the free goods,
+    // in that order.
+    const std::string uid = "1103";
     const std::string& log = server->output();
+    const std::size_t research = log.find("request 326657 body 12 words " + uid + " 8102 1\n");
+    const std::size_t finished = log.find("request 326658 body 16 words " + uid + " 8102 1 0\n");
     const std::size_t placed = log.find("request 326673 body 20 words " + uid + " 3109 ");
     const std::size_t visit = log.find("request 326697 body 12 words " + uid + " 1002 0\n");
     const std::size_t firstLogin = log.find("request 326401 ");
     const std::size_t home = firstLogin == std::string::npos ? std::string::npos : log.find("request 326401 ", firstLogin + 1);
     const std::size_t bought = log.find("request 326683 body 8 words " + uid + " 101\n");
+    ASSERT_NE(research, std::string::npos) << log;
+    ASSERT_NE(finished, std::string::npos) << log;
     ASSERT_NE(placed, std::string::npos) << log;
     ASSERT_NE(visit, std::string::npos) << log;
     ASSERT_NE(home, std::string::npos) << log;
     ASSERT_NE(bought, std::string::npos) << log;
+    EXPECT_LT(research, finished);
+    EXPECT_LT(finished, placed);
     EXPECT_LT(placed, visit);
     EXPECT_LT(visit, home);
     EXPECT_LT(home, bought);
-    EXPECT_FALSE(contains(log, "demo-tutorial-farm")) << "the device id is never logged";
+    EXPECT_FALSE(contains(log, "demo-tutorial-academy")) << "the device id is never logged";
 }
 
 /** What one "scene" command printed of the social side: the friends tab, a visited town, the help-feed window, the chat. */

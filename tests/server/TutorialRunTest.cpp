@@ -1,6 +1,7 @@
 // The new-player tutorial in process against the demo server, driven by touches only: the fresh account from the
 // cartoon over the pocket's building to stage 4, the pets account through both battles, the battle team, the rename
-// and the pocket's second building to stage 13, the academy account to the pocket's hand.
+// and the pocket's second building to stage 13, the academy account over the free research, the pocket's third
+// building, the field, the tasks and the first visit to the shop's gift.
 #include "DemoRunFixture.h"
 
 #include "Guide/NoviceFightScene.h"
@@ -309,33 +310,6 @@ TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesAndThePocke
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsStartAndFinishTheFreeResearch) {
-    const uint32_t uid = TutorialData::kAcademyUid;
-    startAs(TutorialData::kAcademyDevice);
-    ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
-    EXPECT_EQ(myAccount->getNewuser(), 13);
-
-    ASSERT_TRUE(tapThrough(13527));
-    // The academy button, the research's category and card, its start, its finish and the window's close.
-    ASSERT_TRUE(followHandTo(101400)) << novice()->getScriptValue();
-    EXPECT_EQ(myAccount->getNewuser(), 15);
-    ASSERT_TRUE(untilSent(326658));
-    EXPECT_EQ(sent(326657), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1}}));
-    EXPECT_EQ(sent(326658), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1, 0}}));
-
-    ASSERT_TRUE(tapThrough(13602));
-    ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101410; }, 300));
-    auto* town = shown<NoviceGuideOperationScene>();
-    ASSERT_NE(town, nullptr);
-    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
-    ASSERT_NE(pocket, nullptr);
-    ASSERT_TRUE(guarded().has_value());
-    EXPECT_EQ(*guarded(), Touches::centreOf(pocket)) << "the hand guards the pocket button";
-
-    const std::vector<std::string> bad = errorLines();
-    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
-}
-
 TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothBattlesTheBattleTeamTheRenameAndThePocketsBuildingToStageThirteen) {
     const uint32_t uid = TutorialData::kPetsUid;
     startAs(TutorialData::kPetsDevice);
@@ -541,14 +515,31 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
-TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndTheTasksToTheFirstVisitAndTheShopsGift) {
-    const uint32_t uid = TutorialData::kFarmUid;
+TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsLeadOverTheFreeResearchTheCardTheFieldAndTheTasksToTheFirstVisitAndTheShopsGift) {
+    const uint32_t uid = TutorialData::kAcademyUid;
     handsOnScreen = true;
-    startAs(TutorialData::kFarmDevice);
+    startAs(TutorialData::kAcademyDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
+    EXPECT_EQ(myAccount->getNewuser(), 13);
+
+    ASSERT_TRUE(tapThrough(13527));
+    // The academy button, the research's category and card, its start, its finish and the window's close.
+    ASSERT_TRUE(followHandTo(101400)) << novice()->getScriptValue();
     EXPECT_EQ(myAccount->getNewuser(), 15);
+    ASSERT_TRUE(untilSent(326658));
+    EXPECT_EQ(sent(326657), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1}}));
+    EXPECT_EQ(sent(326658), (std::vector<std::vector<uint32_t>>{{uid, TutorialData::kFreeResearch, 1, 0}}));
+
     ASSERT_TRUE(tapThrough(13602));
     ASSERT_TRUE(until([] { return novice()->getScriptValue() == 101410; }, 300));
+    {
+        auto* town = shown<NoviceGuideOperationScene>();
+        ASSERT_NE(town, nullptr);
+        ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
+        ASSERT_NE(pocket, nullptr);
+        ASSERT_TRUE(guarded().has_value());
+        EXPECT_EQ(*guarded(), Touches::centreOf(pocket)) << "the hand guards the pocket button";
+    }
 
     // The pocket, its card 3109 handed to the town, the placement's hand and the confirm: the server names the building.
     ASSERT_TRUE(followHandTo(101500)) << novice()->getScriptValue();
@@ -557,7 +548,7 @@ TEST_F(TutorialRunTest, AtStageFifteenTheFarmsHandsLeadOverTheCardTheFieldAndThe
     ASSERT_EQ(placed.size(), 1u);
     ASSERT_EQ(placed[0].size(), 5u);
     EXPECT_EQ(placed[0][0], uid);
-    EXPECT_EQ(placed[0][1], static_cast<uint32_t>(TutorialData::kFarmCard));
+    EXPECT_EQ(placed[0][1], static_cast<uint32_t>(TutorialData::kThirdBuildingItem));
     ASSERT_TRUE(until([] {
         return myAccount->getPBuildManager()->getUserBuildingForBdid(TutorialData::kFirstPlacedBdid) != nullptr;
     }, 600)) << "the building under the server's id";
