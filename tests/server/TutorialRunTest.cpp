@@ -119,16 +119,13 @@ protected:
         if (arrows->getHand() == nullptr || arrows->getShield() == nullptr) return std::nullopt;
         return Touches::centreOf(arrows->getShield());
     }
-    /** A tap where the hand points; with `handsOnScreen` set, a point off the screen (which a player cannot reach) fails. */
+    /** A tap where the hand points; a point off the screen (which a player cannot reach) fails. */
     void tapOnScreen(const engine::Vec2& at) {
         const engine::Size win = engine::Director::getInstance()->getWinSize();
-        if (handsOnScreen) {
-            EXPECT_TRUE(engine::Rect(0, 0, win.width, win.height).containsPoint(at))
-                << "the hand points off the screen at " << at.x << " " << at.y << ", step " << novice()->getScriptValue();
-        }
+        EXPECT_TRUE(engine::Rect(0, 0, win.width, win.height).containsPoint(at))
+            << "the hand points off the screen at " << at.x << " " << at.y << ", step " << novice()->getScriptValue();
         touches.tap(at);
     }
-    bool handsOnScreen = false;
     /** Until the tutorial stands at `step`: taps each dialogue through and what the hand points at,
      *  waiting at most `wait` frames for each (a battle fills a skill button, an adventure walks to its fight). */
     bool playTo(int step, int wait = 600) {
@@ -517,7 +514,6 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
 
 TEST_F(TutorialRunTest, AtStageThirteenTheAcademysHandsLeadOverTheFreeResearchTheCardTheFieldAndTheTasksToTheFirstVisitAndTheShopsGift) {
     const uint32_t uid = TutorialData::kAcademyUid;
-    handsOnScreen = true;
     startAs(TutorialData::kAcademyDevice);
     ASSERT_TRUE(until([] { return shown<NoviceGuideOperationScene>() != nullptr; }, 3000)) << ::testing::PrintToString(logs().lines());
     EXPECT_EQ(myAccount->getNewuser(), 13);

@@ -283,7 +283,10 @@ void FightLayer::openBattleResult(int result) {
                         self->victoryLayerTameButtonCallback(heartCost, piid, upid);
                     }
                 };
+                // Centred by its middle: placed by its corner, the screen-sized window stood half off the screen.
                 const engine::Size win = engine::Director::getInstance()->getWinSize();
+                window->ignoreAnchorPointForPosition(false);
+                window->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
                 window->setPosition(win.width / 2, win.height / 2);
                 addToRunningScene(window);
             }

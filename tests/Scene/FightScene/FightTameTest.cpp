@@ -21,6 +21,7 @@
 #include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "Scene/FightScene/BattleEndAction.h"
+#include "Scene/FightScene/PetBattleVictory.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightTopInfoLayer.h"
 #include "Scene/FightScene/PetNodeInfo.h"
@@ -204,7 +205,16 @@ protected:
     }
 
     /** The taming window pays: the callback it was handed. */
-    static void pay(FightLayer* layer, int hearts) { layer->victoryLayerTameButtonCallback(hearts, kTamed, 0); }
+    /** The victory window's tame: its callback, then the window closes. */
+    static void pay(FightLayer* layer, int hearts) {
+        layer->victoryLayerTameButtonCallback(hearts, kTamed, 0);
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* victory = dynamic_cast<PetBattleVictory*>(child)) {
+                victory->removeWindowFromParent();
+                break;
+            }
+        }
+    }
 
     static PetNode* chosen(FightLayer* layer) { return layer->getPetNodes().empty() ? nullptr : layer->getPetNodes()[0]; }
     static PetNode* carrier(FightLayer* layer) {
@@ -270,6 +280,26 @@ TEST_F(FightTameTest, TheRequestCarriesThePlayerTheEventTheSpeciesAndTheHearts) 
         EXPECT_EQ(server.received(kRequest).size(), before + 1);
         endScene();
     }
+}
+
+TEST_F(FightTameTest, TheVictoryWindowOpensOnTheScreenWithItsPanelInside) {
+    ASSERT_NE(wonBattle(), nullptr);
+    PetBattleVictory* victory = nullptr;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (auto* w = dynamic_cast<PetBattleVictory*>(child)) victory = w;
+    }
+    ASSERT_NE(victory, nullptr);
+    ASSERT_NE(victory->getContent(), nullptr);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Rect screen(0, 0, win.width, win.height);
+    engine::Node* content = victory->getContent();
+    const engine::Vec2 low = content->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 high =
+        content->convertToWorldSpace(engine::Vec2(content->getContentSize().width, content->getContentSize().height));
+    EXPECT_TRUE(screen.containsPoint(low) && screen.containsPoint(high))
+        << low.x << " " << low.y << " - " << high.x << " " << high.y;
+    EXPECT_NEAR((low.x + high.x) / 2, win.width / 2, 1.f) << "centred";
+    endScene();
 }
 
 TEST_F(FightTameTest, TheCandySceneRunsItsTimingsAndALaterReplyShowsTheNewPetAtOnce) {
