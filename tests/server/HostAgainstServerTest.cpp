@@ -193,6 +193,14 @@ std::unique_ptr<Child> startServer(const std::string& dir) {
     return nullptr;
 }
 
+/** The host's command line on the run folder `dir`'s data, sandbox and expansion file, with `extra` after it. */
+std::vector<std::string> hostCommand(const std::string& dir, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> command{ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
+                                     dir + "/server/expansion.zip"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    return command;
+}
+
 TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) {
     const RunFolder folder;
     ASSERT_FALSE(folder.path().empty());
@@ -206,8 +214,7 @@ TEST(HostAgainstServerTest, TheHostReachesTheTownAndASecondRunDownloadsNothing) 
     };
     for (const Run run : {Run{"stage: version check answered, status 2", "status 3"},
                           Run{"stage: version check answered, status 3", "download started"}}) {
-        Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
-                    dir + "/server/expansion.zip", "--frames", "3000"});
+        Child host(hostCommand(dir, {"--frames", "3000"}));
         ASSERT_TRUE(host.started());
         const bool town =
             host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, 8 buildings, 3 pets"); }, kBound);
@@ -352,8 +359,7 @@ struct TownRun {
         if (dir.empty()) return false;
         server = startServer(dir);
         if (!server) return false;
-        host = std::make_unique<Child>(std::vector<std::string>{ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox",
-                                                                dir + "/sandbox", "--xapk", dir + "/server/expansion.zip"});
+        host = std::make_unique<Child>(hostCommand(dir));
         if (!host->started()) return false;
         const bool town = host->readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound);
         EXPECT_TRUE(town) << host->output();
@@ -1082,8 +1088,7 @@ TEST(HostAgainstServerTest, AFreshPlayerTapsThroughTheCartoonAndBothChoicesToThe
     const std::string& dir = folder.path();
     std::unique_ptr<Child> server = startServer(dir);
     ASSERT_TRUE(server);
-    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
-                dir + "/server/expansion.zip", "--device", "UniqueID=demo-tutorial-fresh"});
+    Child host(hostCommand(dir, {"--device", "UniqueID=demo-tutorial-fresh"}));
     ASSERT_TRUE(host.started());
     ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: player New Keeper"); }, kBound))
         << host.output();
@@ -1188,8 +1193,7 @@ TEST(HostAgainstServerTest, TheAcademyAccountTapsFromTheFreeResearchOverThePocke
     const std::string& dir = folder.path();
     std::unique_ptr<Child> server = startServer(dir);
     ASSERT_TRUE(server);
-    Child host({ENGINE_HOST_BINARY, "--res", dir + "/root", "--sandbox", dir + "/sandbox", "--xapk",
-                dir + "/server/expansion.zip", "--device", "UniqueID=demo-tutorial-academy"});
+    Child host(hostCommand(dir, {"--device", "UniqueID=demo-tutorial-academy"}));
     ASSERT_TRUE(host.started());
     ASSERT_TRUE(host.readUntil([](const std::string& l) { return contains(l, "stage: town shown, "); }, kBound)) << host.output();
 
