@@ -1012,14 +1012,8 @@ scripts::GameValues academyTutorialAccount() {
     task->set_state(0);
     task->set_newflag(0);
     replaceList(v, 391696, block(tasks));
-    LOADING::mUserCount count;
-    count.set_loginday(1);
-    count.set_logindaymonth(1);
-    count.set_logindaymonthdata("[1]");
-    count.set_chickentime(v.serverTime);
-    count.set_dailytaskendtime(v.serverTime + 24 * 3600);
-    count.set_dailyfeedmypets(1);
-    replaceList(v, 391689, block(count));
+    // The demo account's day, with the guide's task (feeding one's own pets) already done once today.
+    editList<LOADING::mUserCount>(v, 391689, [](LOADING::mUserCount& count) { count.set_dailyfeedmypets(1); });
     return v;
 }
 
