@@ -251,7 +251,9 @@ private:
         archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                        ARCHIVE_EXTRACT_SECURE_NODOTDOT);
         const char* password = _options.password ? _options.password->c_str() : nullptr;
-        std::vector<uint8_t> buf(256 * 1024);
+        // Left unfilled: a small entry touches only the pages it is read into.
+        constexpr size_t kBufferBytes = 256 * 1024;
+        const std::unique_ptr<uint8_t[]> buf = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
         ExtractResult r;
         ArchiveReader::Status status = reader.goToFirstEntry();
         for (; status == ArchiveReader::OK; status = reader.goToNextEntry()) {
@@ -278,12 +280,12 @@ private:
             }
             if (!info.isDirectory) {
                 for (;;) {
-                    const long long n = reader.readCurrentEntry(buf.data(), buf.size());
+                    const long long n = reader.readCurrentEntry(buf.get(), kBufferBytes);
                     if (n < 0) return fail("the entry's data is corrupt", info.name);
                     if (n == 0) break;
                     r.bytes += static_cast<uint64_t>(n);
                     if (r.bytes > _options.maxTotalBytes) return fail("the archive holds too much data", info.name);
-                    if (archive_write_data(disk.get(), buf.data(), static_cast<size_t>(n)) != n) {
+                    if (archive_write_data(disk.get(), buf.get(), static_cast<size_t>(n)) != n) {
                         return fail("the entry cannot be written", info.name);
                     }
                 }
