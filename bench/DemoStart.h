@@ -1,6 +1,9 @@
 // Shared by the benchmarks that run the whole game against the demo server: a data set generated for the server's ports, the market stubs and the step to the town.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -35,6 +38,12 @@ public:
                       if (std::system(command.c_str()) != 0) throw std::runtime_error("the generator failed");
                   }) {
         const std::string& dir = _folder.path();
+        // The generator leaves its files unwritten in the page cache; the game's first fsync may
+        // then wait for the file system's commit of them, a cost of making the data set, not of
+        // the start.
+        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::syncfs(folder) != 0) throw std::runtime_error("the data set cannot be flushed");
+        ::close(folder);
         engine::setLogToStderr(false);
         engine::clock::useManual(engine::clock::kManualStart);
         engine::Director::getInstance();

@@ -28,13 +28,13 @@ void CSHA1::Final() {
 bool CSHA1::HashFile(const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return false;
-    _chunk.resize(kFileChunk);
+    if (!_chunk) _chunk = std::make_unique_for_overwrite<uint8_t[]>(kFileChunk);
     // The chunk is our own buffer; stdio's would only add a copy.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     for (;;) {
-        const std::size_t n = std::fread(_chunk.data(), 1, _chunk.size(), file.get());
-        Update(_chunk.data(), n);
-        if (n < _chunk.size()) break;
+        const std::size_t n = std::fread(_chunk.get(), 1, kFileChunk, file.get());
+        Update(_chunk.get(), n);
+        if (n < kFileChunk) break;
     }
     return std::feof(file.get()) != 0 && std::ferror(file.get()) == 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,5 @@ public:
 private:
     evp_md_ctx_st* _ctx;
     std::array<uint8_t, kDigestSize> _digest{};
-    std::vector<uint8_t> _chunk;
+    std::unique_ptr<uint8_t[]> _chunk;  // left unfilled: a small file touches only the pages it reads into
 };

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -69,6 +70,29 @@ const char* nameRefusal(const std::string& name, std::string& rel) {
 const char* targetRefusal(const std::string& destNorm, const std::string& rel, std::string& out) {
     const std::string target = destNorm + "/" + rel;
     if (!FileUtils::getInstance()->isInsideSandbox(target)) return "it would leave the sandbox";
+    // With no link on the way below the destination (up to the first missing component), the
+    // target resolves to the resolved destination followed by `rel`, which lies below it.
+    std::string step = destNorm;
+    bool plain = true;
+    for (size_t at = 0; at < rel.size();) {
+        size_t slash = rel.find('/', at);
+        if (slash == std::string::npos) slash = rel.size();
+        step.append("/").append(rel, at, slash - at);
+        struct stat st {};
+        if (::lstat(step.c_str(), &st) != 0) {
+            plain = errno == ENOENT;
+            break;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            plain = false;
+            break;
+        }
+        at = slash + 1;
+    }
+    if (plain) {
+        out = target;
+        return nullptr;
+    }
     std::error_code ec;
     const std::string realDest = lexical(fs::weakly_canonical(destNorm, ec).string());
     if (ec) return "the destination cannot be resolved";
@@ -142,6 +166,7 @@ public:
         // The reader and the file service log their own line for these two.
         if (!reader.open(_archivePath)) return quietFailure("the archive cannot be opened");
         if (!prepareDestination()) return quietFailure("the destination cannot be created");
+        noteWhetherDestinationIsPlain();
         if (!prepareStaging()) return fail("no staging folder can be made");
         ExtractResult r = walk(reader);
         if (r.ok) r = moveIntoPlace(r);
@@ -176,6 +201,48 @@ private:
         return true;
     }
 
+    // A destination that is its own resolved form, in a sandbox that is too, has no link on the
+    // way; then an entry whose components below it hold no link resolves to itself, and the
+    // full check (a resolution of the sandbox, the destination and the target per entry) can
+    // be spared. Anything else takes the full check.
+    void noteWhetherDestinationIsPlain() {
+        std::error_code ec;
+        const std::string root = lexical(FileUtils::getInstance()->getSandboxRoot());
+        if (root.empty() || fs::canonical(root, ec).string() != root || ec) return;
+        _destPlain = fs::canonical(_dest, ec).string() == _dest && !ec;
+    }
+
+    // True with `out` set when no component of `rel` below the plain destination is a link;
+    // false sends the entry to the full check. What one lstat found is remembered for the
+    // extraction: the entries are written to the staging folder, so the destination's tree
+    // does not change under it through us, and the final move never follows a link.
+    bool plainTarget(const std::string& rel, std::string& out) {
+        if (!_destPlain) return false;
+        size_t at = 0;
+        while (at < rel.size()) {
+            size_t slash = rel.find('/', at);
+            if (slash == std::string::npos) slash = rel.size();
+            const std::string prefix = rel.substr(0, slash);
+            auto seen = _seen.find(prefix);
+            if (seen == _seen.end()) {
+                struct stat st {};
+                Seen found = Seen::Present;
+                if (::lstat((_dest + "/" + prefix).c_str(), &st) != 0) {
+                    if (errno != ENOENT) return false;
+                    found = Seen::Missing;
+                } else if (S_ISLNK(st.st_mode)) {
+                    found = Seen::Link;
+                }
+                seen = _seen.emplace(prefix, found).first;
+            }
+            if (seen->second == Seen::Link) return false;
+            if (seen->second == Seen::Missing) break;  // nothing below a missing component exists
+            at = slash + 1;
+        }
+        out = _dest + "/" + rel;
+        return true;
+    }
+
     ExtractResult walk(ArchiveReader& reader) {
         std::unique_ptr<archive, WriterDeleter> disk(archive_write_disk_new());
         if (!disk) return fail("out of memory");
@@ -184,7 +251,9 @@ private:
         archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                        ARCHIVE_EXTRACT_SECURE_NODOTDOT);
         const char* password = _options.password ? _options.password->c_str() : nullptr;
-        std::vector<uint8_t> buf(256 * 1024);
+        // Left unfilled: a small entry touches only the pages it is read into.
+        constexpr size_t kBufferBytes = 256 * 1024;
+        const std::unique_ptr<uint8_t[]> buf = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
         ExtractResult r;
         ArchiveReader::Status status = reader.goToFirstEntry();
         for (; status == ArchiveReader::OK; status = reader.goToNextEntry()) {
@@ -195,7 +264,9 @@ private:
             }
             std::string rel, target;
             if (const char* why = nameRefusal(info.name, rel)) return fail(why, info.name);
-            if (const char* why = targetRefusal(_dest, rel, target)) return fail(why, info.name);
+            if (!plainTarget(rel, target)) {
+                if (const char* why = targetRefusal(_dest, rel, target)) return fail(why, info.name);
+            }
             if (!reader.openCurrentEntry(password)) {
                 return fail(info.encrypted ? "the entry cannot be decrypted" : "the entry cannot be read", info.name);
             }
@@ -209,12 +280,12 @@ private:
             }
             if (!info.isDirectory) {
                 for (;;) {
-                    const long long n = reader.readCurrentEntry(buf.data(), buf.size());
+                    const long long n = reader.readCurrentEntry(buf.get(), kBufferBytes);
                     if (n < 0) return fail("the entry's data is corrupt", info.name);
                     if (n == 0) break;
                     r.bytes += static_cast<uint64_t>(n);
                     if (r.bytes > _options.maxTotalBytes) return fail("the archive holds too much data", info.name);
-                    if (archive_write_data(disk.get(), buf.data(), static_cast<size_t>(n)) != n) {
+                    if (archive_write_data(disk.get(), buf.get(), static_cast<size_t>(n)) != n) {
                         return fail("the entry cannot be written", info.name);
                     }
                 }
@@ -265,6 +336,9 @@ private:
     std::string _dest;
     std::string _staging;
     bool _destExisted = true;
+    enum class Seen { Missing, Present, Link };
+    bool _destPlain = false;
+    std::unordered_map<std::string, Seen> _seen;  // relative component prefix → what lstat found
 };
 
 } // namespace

@@ -243,6 +243,28 @@ const char* FileUtils::sandboxRefusal(const std::string& path) const {
     if (norm == root || norm == root + "/files") return "it is the sandbox or the writable folder itself";
     if (!isStrictlyBelow(norm, root)) return "it lies outside the sandbox";
 
+    // The common case costs one lstat per component: with no link from the sandbox to the
+    // path (up to its first missing component), the path resolves to itself below the
+    // resolved sandbox, and the checks below could only accept it.
+    struct stat rootStat {};
+    if (::stat(root.c_str(), &rootStat) == 0 && S_ISDIR(rootStat.st_mode)) {
+        fs::path step = root;
+        bool plain = true;
+        for (const fs::path& part : fs::path(norm).lexically_relative(root)) {
+            step /= part;
+            struct stat st {};
+            if (::lstat(step.c_str(), &st) != 0) {
+                plain = errno == ENOENT;  // anything odder takes the full check
+                break;
+            }
+            if (S_ISLNK(st.st_mode)) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) return nullptr;
+    }
+
     std::error_code ec;
     const std::string realRoot = fs::canonical(root, ec).string();
     if (ec) return "the sandbox cannot be resolved";

@@ -324,6 +324,36 @@ TEST_F(ArchiveTest, DestinationLinkedInsideTheSandboxIsUsedAndKept) {
     EXPECT_EQ(slurp(real + "/x.txt"), "x");
 }
 
+// What one extraction found on disk is not trusted by the next: a link planted since, at
+// any depth and leading anywhere, is refused and nothing reaches its target.
+TEST_F(ArchiveTest, LinkPlantedAfterAnExtractionIsRefusedByTheNext) {
+    const std::string archive =
+        fixtures().zip("a.zip", {{"top.txt", "t", false, ""}, {"dir/sub/b.txt", "b", false, ""}});
+    const std::string outside = fixtures().root() + "outside";
+    const std::string elsewhere = fixtures().writablePath() + "elsewhere";
+    fs::create_directories(outside);
+    fs::create_directories(elsewhere);
+    for (const std::string& planted : {std::string("dir"), std::string("dir/sub")}) {
+        for (const std::string& to : {outside, elsewhere}) {
+            fs::remove_all(dest());
+            ASSERT_TRUE(extractAll(archive, dest()).ok);
+            fs::remove_all(dest() + "/" + planted);
+            fs::create_directory_symlink(to, dest() + "/" + planted);
+            const Tree before = treeOf(fixtures().root());
+            logs().clear();
+            const ExtractResult r = extractAll(archive, dest());
+            EXPECT_FALSE(r.ok) << planted << " -> " << to;
+            EXPECT_EQ(r.entry, "dir/sub/b.txt") << planted << " -> " << to;
+            EXPECT_EQ(logs().count("archive:"), 1) << planted << " -> " << to;
+            EXPECT_EQ(treeOf(fixtures().root()), before) << planted << " -> " << to;
+            std::string out;
+            EXPECT_FALSE(safeEntryPath(dest(), "dir/sub/c.txt", out)) << planted << " -> " << to;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 // --- damaged input ---------------------------------------------------------------------------
 
 // Flips bytes in the middle of the first entry's data, leaving the directory readable.

@@ -219,6 +219,31 @@ TEST_F(FileUtilsTest, WritesInsideTheSandboxWork) {
     EXPECT_FALSE(files().removeDirectory(w + "x"));
 }
 
+// Folders written through before are looked at again on every write: a link planted in
+// their place later, or a sandbox gone from under the files, is refused.
+TEST_F(FileUtilsTest, LinkPlantedWhereAFolderWasWrittenIsRefused) {
+    const std::string w = writable();
+    const std::string outside = fixtures().root() + "outside";
+    fs::create_directories(outside);
+    for (const std::string& planted : {w + "d", w + "d/e"}) {
+        fs::remove_all(w + "d");
+        fs::create_directories(w + "d/e");
+        ASSERT_TRUE(files().writeStringToFile("1", w + "d/e/x.txt"));
+        fs::remove_all(planted);
+        fs::create_directory_symlink(outside, planted);
+        EXPECT_FALSE(files().writeStringToFile("evil", w + "d/e/y.txt")) << planted;
+        EXPECT_FALSE(files().createDirectory(w + "d/e/sub")) << planted;
+        EXPECT_FALSE(files().isInsideSandbox(planted + "/z")) << planted;
+        EXPECT_TRUE(fs::is_empty(outside)) << planted;
+    }
+
+    const std::string moved = fixtures().root() + "moved-sandbox";
+    fs::rename(fixtures().sandboxRoot(), moved);
+    EXPECT_FALSE(files().writeStringToFile("lost", w + "lost.txt"));
+    fs::rename(moved, fixtures().sandboxRoot());
+    EXPECT_FALSE(fs::exists(w + "lost.txt"));
+}
+
 TEST_F(FileUtilsTest, WithoutASandboxEveryWriteFails) {
     files().reset();
     files().setDefaultResourceRootPath(fixtures().packagedRoot());
