@@ -1144,10 +1144,13 @@ void DemoServer::servePlacements() {
 }
 
 DemoServer::~DemoServer() {
-    // The servers' threads run the scripts: they stop first.
-    _login.reset();
-    _game.reset();
-    _chat.reset();
+    // The servers' threads run the scripts, which answer through these pointers: each server is
+    // destroyed, joining its thread, before its pointer is cleared (reset clears it first). The
+    // login server's scripts read the chat server, so it goes before it.
+    for (std::unique_ptr<FakeServer>* server : {&_login, &_game, &_chat}) {
+        delete server->get();
+        static_cast<void>(server->release());
+    }
     _http.reset();
 }
 
