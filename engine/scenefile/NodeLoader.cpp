@@ -104,6 +104,7 @@ void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoa
         return;
     }
     loader->retain();
+    ++_revision;
     auto it = _loaders.find(className);
     if (it != _loaders.end()) {
         it->second->release();
@@ -119,6 +120,7 @@ void NodeLoaderLibrary::unregisterNodeLoader(const std::string& className) {
     if (it == _loaders.end()) return;
     NodeLoader* loader = it->second;
     _loaders.erase(it);
+    ++_revision;
     loader->release();
 }
 
@@ -130,6 +132,7 @@ NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& className) const
 void NodeLoaderLibrary::clear() {
     auto loaders = std::move(_loaders);
     _loaders.clear();
+    ++_revision;
     for (auto& [name, loader] : loaders) loader->release();
 }
 

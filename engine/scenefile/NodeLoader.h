@@ -69,6 +69,10 @@ public:
     static bool isStandardClass(const std::string& className);
     static const std::vector<std::string>& standardClasses();
 
+    /** Changes whenever a loader is registered, replaced or removed: what a reader checked
+     *  against the library before still holds while this stays the same. */
+    unsigned long revision() const { return _revision; }
+
     NodeLoaderLibrary(const NodeLoaderLibrary&) = delete;
     NodeLoaderLibrary& operator=(const NodeLoaderLibrary&) = delete;
 
@@ -79,6 +83,7 @@ private:
     void registerStandard();
 
     std::map<std::string, NodeLoader*> _loaders;
+    unsigned long _revision = 0;
 };
 
 } // namespace engine

@@ -16,11 +16,13 @@
 #include "engine/text/Label.h"
 
 #include <jansson.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -132,6 +134,65 @@ struct SceneReader::Document {
 
 namespace {
 
+// ---------------------------------------------------------------- checked documents kept
+
+/** One file a document was read from: the name as written, where it resolved, and what the
+ *  file was then. A download renames a new file over the old one, so the inode changes even
+ *  when size and time do not. */
+struct FileStamp {
+    std::string name;
+    std::string full;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    long long mtimeNs = 0;
+
+    bool take() {
+        struct stat st {};
+        if (::stat(full.c_str(), &st) != 0) return false;
+        device = st.st_dev;
+        inode = st.st_ino;
+        size = st.st_size;
+        mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        return true;
+    }
+    bool sameAs(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && mtimeNs == o.mtimeNs;
+    }
+};
+
+/** A checked document with the files it came from (the file, then its sub-files in the order
+ *  they were read) and the loader library it was checked against. */
+struct KeptDocument {
+    std::shared_ptr<const SceneReader::Document> document;
+    const NodeLoaderLibrary* library = nullptr;
+    unsigned long libraryRevision = 0;
+    std::vector<FileStamp> files;
+};
+
+// Effects and figures read the same few files again and again during play; checking a file
+// costs far more than building its nodes. Keyed by the resolved path and the name as written
+// (the name appears in log lines). Bounded so that odd uses cannot grow it without end.
+constexpr size_t kMaxKeptDocuments = 512;
+
+std::map<std::string, KeptDocument>& keptDocuments() {
+    static std::map<std::string, KeptDocument> kept;
+    return kept;
+}
+
+/** Still valid when the library is unchanged and every file resolves as before and is the
+ *  same file (a file that appears earlier in the search paths, or is replaced, is read anew). */
+bool stillValid(const KeptDocument& kept, const NodeLoaderLibrary* library, const FileStamp& top) {
+    if (kept.library != library || kept.libraryRevision != library->revision()) return false;
+    if (kept.files.empty() || !kept.files.front().sameAs(top)) return false;
+    auto* files = FileUtils::getInstance();
+    for (size_t i = 1; i < kept.files.size(); ++i) {
+        FileStamp now{kept.files[i].name, files->fullPathForFilename(kept.files[i].name)};
+        if (now.full != kept.files[i].full || !now.take() || !now.sameAs(kept.files[i])) return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- reading values
 
 bool number(const json_t* v, float& out) {
@@ -208,8 +269,10 @@ bool contains(const std::vector<std::string>& list, const std::string& key) {
 
 class DocumentChecker {
 public:
-    DocumentChecker(NodeLoaderLibrary* library, std::vector<std::string>& openFiles)
-        : _library(library), _openFiles(openFiles) {}
+    /** `stamps`, when given, gets a stamp of every sub-file taken before it is read. */
+    DocumentChecker(NodeLoaderLibrary* library, std::vector<std::string>& openFiles,
+                    std::vector<FileStamp>* stamps = nullptr)
+        : _library(library), _openFiles(openFiles), _stamps(stamps) {}
 
     /** Null with `error` set when the file cannot be used. */
     std::unique_ptr<SceneReader::Document> check(std::string_view data, const std::string& file) {
@@ -436,8 +499,13 @@ private:
         if (static_cast<int>(_openFiles.size()) >= kMaxSubFileDepth)
             return bad(path, "sub-files nested deeper than " + std::to_string(kMaxSubFileDepth));
         if (contains(_openFiles, full)) return bad(path, "sub-file " + quoted(name) + " includes itself");
+        if (_stamps) {
+            FileStamp stamp{name, full};
+            stamp.take();
+            _stamps->push_back(std::move(stamp));
+        }
         _openFiles.push_back(full);
-        DocumentChecker inner(_library, _openFiles);
+        DocumentChecker inner(_library, _openFiles, _stamps);
         spec.subFile = inner.check(FileUtils::getInstance()->getStringFromFile(full), name);
         _openFiles.pop_back();
         if (!spec.subFile) return bad(path, "in sub-file " + inner.error().file + ": " + inner.error().path + ": " +
@@ -547,6 +615,7 @@ private:
 
     NodeLoaderLibrary* _library;
     std::vector<std::string>& _openFiles;
+    std::vector<FileStamp>* _stamps;
     std::string _file;
     ReadError _error;
     bool _failed = false;
@@ -772,13 +841,37 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
         log("%s", ReadError{path, "(file)", "not found"}.line().c_str());
         return nullptr;
     }
+    FileStamp top{path, full};
+    const bool stamped = top.take();
+    const std::string key = full + '\n' + path;
+    auto& kept = keptDocuments();
+    if (stamped) {
+        auto it = kept.find(key);
+        if (it != kept.end()) {
+            if (stillValid(it->second, _library, top)) {
+                // Held here too: a build that reads this file again may replace the entry.
+                std::shared_ptr<const Document> document = it->second.document;
+                return finishRead(std::move(document), owner);
+            }
+            kept.erase(it);
+        }
+    }
     std::vector<std::string> open{full};
-    DocumentChecker checker(_library, open);
-    auto document = checker.check(files->getStringFromFile(full), path);
+    KeptDocument fresh;
+    fresh.files.push_back(top);
+    DocumentChecker checker(_library, open, &fresh.files);
+    std::shared_ptr<const Document> document = checker.check(files->getStringFromFile(full), path);
     if (!document) {
         finishRead(nullptr, owner);
         log("%s", checker.error().line().c_str());
         return nullptr;
+    }
+    if (stamped) {
+        if (kept.size() >= kMaxKeptDocuments) kept.clear();
+        fresh.document = document;
+        fresh.library = _library;
+        fresh.libraryRevision = _library->revision();
+        kept[key] = std::move(fresh);
     }
     return finishRead(std::move(document), owner);
 }
@@ -797,7 +890,7 @@ Node* SceneReader::readNodeGraphFromData(std::string_view bytes, const std::stri
     return finishRead(std::move(document), owner);
 }
 
-Node* SceneReader::finishRead(std::unique_ptr<Document> document, Ref* owner) {
+Node* SceneReader::finishRead(std::shared_ptr<const Document> document, Ref* owner) {
     _sheets.clear();
     if (_animationManager) _animationManager->release();
     _animationManager = nullptr;

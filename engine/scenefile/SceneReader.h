@@ -48,7 +48,9 @@ public:
     /** The file named last, by setFileName or a read. */
     const std::string& getFileName() const { return _fileName; }
 
-    /** Resolves `path` through the search paths; the root autoreleased, or null. */
+    /** Resolves `path` through the search paths; the root autoreleased, or null. A file read
+     *  before is not checked again while it, its sub-files and the loader library stay the
+     *  same (a replaced file, or one newly found earlier in the search paths, is read anew). */
     Node* readNodeGraphFromFile(const std::string& path, Ref* owner = nullptr);
     /** The same for bytes already read; `fileName` names them in log lines and anchors nothing
      *  (sub-files still resolve through the search paths). */
@@ -65,7 +67,7 @@ public:
     struct Document;
 
 private:
-    Node* finishRead(std::unique_ptr<Document> document, Ref* owner);
+    Node* finishRead(std::shared_ptr<const Document> document, Ref* owner);
 
     NodeLoaderLibrary* _library;
     SceneMemberAssigner* _assigner;

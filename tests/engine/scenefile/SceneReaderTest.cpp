@@ -1,6 +1,7 @@
 // Scene-file reading: a full fixture played through its timelines, build order, properties, sub-files and bad files.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/effects/ParticleSystemQuad.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -443,6 +444,54 @@ TEST_F(SceneReaderTest, ParticleNodesReadTheirListAndAMissingListOnlyLogs) {
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->isActive());
     EXPECT_EQ(logs().count("particle list \"res/all/effect/none.plist\" cannot be read"), 1);
+}
+
+// A file read before is not checked again, so each way its answer could change must show.
+TEST_F(SceneReaderTest, ReadsAgainWhatChangedSinceTheLastRead) {
+    const auto oneNode = [](const char* name) {
+        return std::string(R"({ "sceneFile": 1, "root": { "class": "Node", "name": ")") + name + R"(" } })";
+    };
+    auto* files = FileUtils::getInstance();
+    fixtures().installWritableFirst();
+    const std::string top = fixtures().scene("res/all/ccbi/kept.ccbi", oneNode("aaaa"), Where::Writable);
+    ASSERT_EQ(read("res/all/ccbi/kept.ccbi")->getName(), "aaaa");
+    // Replaced as a download lands a file (renamed over it), with the same size.
+    ASSERT_TRUE(files->writeStringToFile(oneNode("bbbb"), top));
+    ASSERT_EQ(read("res/all/ccbi/kept.ccbi")->getName(), "bbbb");
+    // Rewritten in place, longer.
+    fixtures().scene("res/all/ccbi/kept.ccbi", oneNode("cccccc"), Where::Writable);
+    EXPECT_EQ(read("res/all/ccbi/kept.ccbi")->getName(), "cccccc");
+    // Removed: missing, not served from memory.
+    ASSERT_TRUE(files->removeFile(top));
+    EXPECT_EQ(read("res/all/ccbi/kept.ccbi"), nullptr);
+    EXPECT_EQ(logs().count("res/all/ccbi/kept.ccbi: (file): not found"), 1);
+
+    // The sub-file changes under an unchanged outer file: rewritten, then a copy appears
+    // earlier in the search paths, then that copy is replaced by a rename.
+    fixtures().scene("res/all/ccbi/inner.ccbi", oneNode("in-1"));
+    fixtures().scene("res/all/ccbi/outer.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "children": [
+        { "class": "SceneFile", "file": "res/all/ccbi/inner.ccbi", "tag": 4 } ] } })");
+    const auto innerName = [&] { return read("res/all/ccbi/outer.ccbi")->getChildByTag(4)->getName(); };
+    ASSERT_EQ(innerName(), "in-1");
+    fixtures().scene("res/all/ccbi/inner.ccbi", oneNode("in-22"));
+    EXPECT_EQ(innerName(), "in-22");
+    const std::string copy = fixtures().scene("res/all/ccbi/inner.ccbi", oneNode("in-3"), Where::Writable);
+    EXPECT_EQ(innerName(), "in-3");
+    ASSERT_TRUE(files->writeStringToFile(oneNode("in-4"), copy));
+    EXPECT_EQ(innerName(), "in-4");
+}
+
+TEST_F(SceneReaderTest, ALoaderChangedSinceTheLastReadIsTheOneUsed) {
+    fixtures().scene("res/all/ccbi/pet.ccbi", R"({ "sceneFile": 1, "root": { "class": "petNode" } })");
+    ASSERT_NE(dynamic_cast<PetNode*>(read("res/all/ccbi/pet.ccbi")), nullptr);
+    auto* library = NodeLoaderLibrary::getInstance();
+    library->registerNodeLoader("petNode", SimpleNodeLoader<Node>::loader());
+    Node* plain = read("res/all/ccbi/pet.ccbi");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<PetNode*>(plain), nullptr);
+    library->unregisterNodeLoader("petNode");
+    EXPECT_EQ(read("res/all/ccbi/pet.ccbi"), nullptr);
+    EXPECT_EQ(logs().count("res/all/ccbi/pet.ccbi: root: unknown class \"petNode\""), 1);
 }
 
 TEST_F(SceneReaderTest, LibraryRegistersReplacesAndResets) {
