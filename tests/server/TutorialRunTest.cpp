@@ -113,6 +113,19 @@ protected:
         frames().step();
     }
     static NoviceScriptManager* novice() { return myAccount->getPNoviceScriptManager(); }
+    /** The town's pocket button shown, with the tutorial's hand standing above it. */
+    static void expectHandAbovePocket(NoviceGuideOperationScene* town) {
+        ASSERT_NE(town, nullptr);
+        ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
+        ASSERT_NE(pocket, nullptr);
+        EXPECT_TRUE(pocket->isVisible());
+        ASSERT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
+        const engine::Vec2 button = Touches::centreOf(pocket);
+        const engine::Vec2 hand = ArrowsSprite::getInstance()->getHand()->getParent()->convertToWorldSpace(
+            ArrowsSprite::getInstance()->getHand()->getPosition());
+        EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
+        EXPECT_GT(hand.y, button.y);
+    }
     /** The screen point the tutorial's hand guards (its touch shield's middle); none while no hand is up. */
     static std::optional<engine::Vec2> guarded() {
         ArrowsSprite* arrows = ArrowsSprite::getInstance();
@@ -266,15 +279,7 @@ TEST_F(TutorialRunTest, AFreshPlayerGoesFromTheCartoonOverBothChoicesAndThePocke
     ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100032; }, 600)) << novice()->getScriptValue();
     ASSERT_TRUE(tapThrough(13504));
     ASSERT_TRUE(until([] { return novice()->getScriptValue() == 100040; }, 300));
-    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
-    ASSERT_NE(pocket, nullptr);
-    EXPECT_TRUE(pocket->isVisible());
-    ASSERT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
-    const engine::Vec2 button = Touches::centreOf(pocket);
-    const engine::Vec2 hand = ArrowsSprite::getInstance()->getHand()->getParent()->convertToWorldSpace(
-        ArrowsSprite::getInstance()->getHand()->getPosition());
-    EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
-    EXPECT_GT(hand.y, button.y);
+    ASSERT_NO_FATAL_FAILURE(expectHandAbovePocket(town));
 
     // The pocket opens on its building tab and reports; the hand moves to the statue's card, whose tap
     // hands the building to the town.
@@ -478,15 +483,7 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     ASSERT_TRUE(tapThrough(13526));
     ASSERT_TRUE(playTo(101210)) << novice()->getScriptValue();
     ASSERT_EQ(shown<NoviceGuideOperationScene>(), town);
-    ButtonNormal* pocket = town->getOperationUILayer() != nullptr ? town->getOperationUILayer()->getPocketButton() : nullptr;
-    ASSERT_NE(pocket, nullptr);
-    EXPECT_TRUE(pocket->isVisible());
-    ASSERT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
-    const engine::Vec2 button = Touches::centreOf(pocket);
-    const engine::Vec2 hand = ArrowsSprite::getInstance()->getHand()->getParent()->convertToWorldSpace(
-        ArrowsSprite::getInstance()->getHand()->getPosition());
-    EXPECT_NEAR(hand.x, button.x, 1.f) << "the hand stands above the pocket button";
-    EXPECT_GT(hand.y, button.y);
+    ASSERT_NO_FATAL_FAILURE(expectHandAbovePocket(town));
 
     // The pocket reports; the hand on the fountain's card, whose tap hands it to the town and whose confirm
     // places it: stage 13, with the academy's dialogue next.
