@@ -25,6 +25,12 @@ using namespace chat_layer;
 // --- life -------------------------------------------------------------------------------------
 
 ChatLayer* ChatLayer::createChat() {
+    // A second window would enter the room again and become the model's delegate, while the
+    // open-check (the first listed window with tag 2001) keeps every answer from it: no window
+    // would show lines. So a tap on a chat button while one slides in opens none.
+    for (BaseWindow* open : WindowManager::getInstance()->getWindows()) {
+        if (dynamic_cast<ChatLayer*>(open) != nullptr && !open->getIsClosing()) return nullptr;
+    }
     auto* window = new (std::nothrow) ChatLayer();
     if (window == nullptr) return nullptr;
     if (!window->initWithChat()) {

@@ -48,7 +48,8 @@ public:
     static constexpr int kGuestDialogTag = 842;
     static constexpr int kSendId = 783619;
 
-    /** A new autoreleased window, not yet shown; null when the window cannot be set up. */
+    /** A new autoreleased window, not yet shown; null when the window cannot be set up or a chat
+     *  window is already listed (sliding in included) and not closing. */
     static ChatLayer* createChat();
     virtual bool initWithChat();
 

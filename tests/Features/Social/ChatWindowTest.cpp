@@ -384,6 +384,48 @@ TEST_F(ChatWindowTest, AWindowOpenedBeforeTheChatLoginEntersTheRoomOnceTheLoginI
     EXPECT_EQ(window->getFailureLabel(), nullptr);
 }
 
+TEST_F(ChatWindowTest, ASecondOpeningWhileTheWindowSlidesInLeavesOneWindowWhoseLinesLoad) {
+    ScDataManager::getInstance()->setChatLastrmid(kDefaultRoom);
+    chat.set(ChatValues{{}, chatBlock(lines(1, 3)), {}});
+    model();
+    // What a chat button does: the window created and, when there is one, slid in dimmed.
+    const auto tapChat = [] {
+        ChatLayer* opened = ChatLayer::createChat();
+        if (opened == nullptr) return opened;
+        opened->retain();
+        opened->addAtSceneCenter(true, true);
+        return opened;
+    };
+    struct Extra {  // a second window, should one open, goes with the test
+        ChatLayer* window = nullptr;
+        ~Extra() {
+            if (window == nullptr) return;
+            window->removeWindowFromParent();
+            window->release();
+        }
+    };
+    window = tapChat();
+    ASSERT_NE(window, nullptr);
+    frames().step();
+    ASSERT_FALSE(window->getIsMoveOver()) << "still sliding in";
+    Extra second{tapChat()};
+    EXPECT_EQ(second.window, nullptr) << "a second tap opens no second window";
+
+    ASSERT_TRUE(until([&] { return window->getRows().size() == 3; }));
+    EXPECT_EQ(msgids(window->getRows()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(roomsEntered(), std::vector<uint32_t>{kDefaultRoom}) << "the room asked once";
+    EXPECT_EQ(server.received(ChatScripts::kFetch).size(), 1u);
+    Extra third{tapChat()};
+    EXPECT_EQ(third.window, nullptr) << "nor once it is open";
+
+    // Once closed, the button opens the window again, and its lines load.
+    closeWindow();
+    window = tapChat();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(until([&] { return window->getRows().size() == 3; }));
+    EXPECT_EQ(roomsEntered(), (std::vector<uint32_t>{kDefaultRoom, kDefaultRoom}));
+}
+
 TEST_F(ChatWindowTest, TheListIsAsHighAsTheSpaceTheBannerLeaves) {
     auto& java = engine::platform::JavaSide::getInstance();
     java.registerStatic("com/fennmoor/ads/AdsNdk", "adsBannerHeight", "()Ljava/lang/String;",
