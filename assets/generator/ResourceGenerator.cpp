@@ -123,7 +123,9 @@ void startupTables(Writer& w, int loginPort) {
     middle.replace(middle.find("600,400"), 7, "840,600");
     middle.replace(middle.find("560,320"), 7, "800,560");
     sizes += ",\"middleNormalWindow\":" + middle;
-    // The shop's window holds two rows of goods cards (197 points high each) under its tabs.
+    // The shop's window holds two rows of goods cards (197 points high each) under its tabs; the
+    // chat window its 895-wide list and its input row, whose send button is placed from the right
+    // edge and so lay over the input box in a window 560 wide.
     std::string big = window;
     big.replace(big.find("600,400"), 7, "1000,720");
     big.replace(big.find("560,320"), 7, "960,640");

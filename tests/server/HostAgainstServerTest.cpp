@@ -1427,7 +1427,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
 
     // The chat: the room's three lines, "hello" typed and sent, the pushed line.
     ASSERT_TRUE(settledSocial(host, hud("chat"), at, view)) << view.road.town.text;
-    // Tapped only until the window comes: a tap on the display's button while it slides in opens it again.
+    // Tapped only until the window comes: a later tap lands on the open window.
     ASSERT_TRUE(tapUntilSocial(host, at, [](const SocialView& v) { return v.road.hasClass("ChatLayer"); }, view))
         << view.road.town.text;
     ASSERT_TRUE(untilSocial(host, [](const SocialView& v) { return v.chatRows.size() >= 3; }, view))

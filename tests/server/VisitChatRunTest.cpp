@@ -247,10 +247,14 @@ TEST_F(VisitChatRunTest, TheChatShowsTheRoomsLinesSendsATypedLineTakesAPushedOne
     // "hello" through the box's entries: a tap starts the editing, the typing, the editing's end.
     engine::EditBox* box = chat->getInputBox();
     ASSERT_NE(box, nullptr);
-    // The box's left part: the send button lies over the box's middle.
-    touches.tap(box->convertToWorldSpace(engine::Vec2(box->getContentSize().width / 4, box->getContentSize().height / 2)));
+    // The data set's window holds the input row: the send button lies right of the whole box.
+    ASSERT_NE(chat->getSendButton(), nullptr);
+    const engine::Vec2 boxRight = box->convertToWorldSpace(engine::Vec2(box->getContentSize().width, 0.f));
+    const engine::Vec2 sendLeft = chat->getSendButton()->convertToWorldSpace(engine::Vec2::ZERO);
+    EXPECT_LT(boxRight.x, sendLeft.x);
+    touches.tap(Touches::centreOf(box));
     frames().run(5);
-    ASSERT_TRUE(box->isEditing());
+    ASSERT_TRUE(box->isEditing()) << "a tap on the box's middle edits";
     box->typeText("hello");
     box->endEditing();
     frames().run(30);

@@ -518,16 +518,13 @@ void describeTicker(const engine::Node* display, std::string& out) {
     }
 }
 
-// The open chat window: "chat box at <x> <y>" (a point whose tap starts the editing: the send
-// button lies over the box's middle), " editing" added while it edits, "chat send at <x> <y>" and
-// one "chat row <i> name "<name>" text "<text>"" per line shown.
+// The open chat window: "chat box at <x> <y>" (the input box's middle), " editing" added while it
+// edits, "chat send at <x> <y>" and one "chat row <i> name "<name>" text "<text>"" per line shown.
 void describeChat(std::string& out) {
     const auto* chat = dynamic_cast<const ChatLayer*>(WindowManager::getInstance()->getWindowByName(ChatLayer::kName));
     if (chat == nullptr || !shown(chat)) return;
     if (const engine::EditBox* box = chat->getInputBox(); box != nullptr && shown(box)) {
-        const engine::Size size = box->getContentSize();
-        out += "scene: chat box at " + point(box->convertToWorldSpace(engine::Vec2(size.width / 4, size.height / 2))) +
-               (box->isEditing() ? " editing" : "") + "\n";
+        out += "scene: chat box at " + point(middleOnScreen(box)) + (box->isEditing() ? " editing" : "") + "\n";
     }
     if (const ButtonNormal* send = chat->getSendButton(); send != nullptr && shown(send)) {
         out += "scene: chat send at " + point(middleOnScreen(send)) + "\n";

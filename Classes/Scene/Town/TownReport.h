@@ -42,8 +42,8 @@ namespace TownReport {
  * <b> at <x> <y>" per building, "water bdid <b> at <x> <y>" per field's watering can (" grey" added
  * when it may not be used), "hud button feed|home|chat at <x> <y>" and its open windows as in the
  * town; the help-feed window's cards as "window pet <upid> at <x> <y>" (" chosen" added) and its
- * "feed button at <x> <y>"; the chat window's "chat box at <x> <y>" (a point whose tap starts the
- * editing; " editing" added while it edits), "chat send at <x> <y>" and one "chat row <i> name
+ * "feed button at <x> <y>"; the chat window's "chat box at <x> <y>" (the input box's middle;
+ * " editing" added while it edits), "chat send at <x> <y>" and one "chat row <i> name
  * "<name>" text "<text>"" per line; a display's chat ticker as "chat ticker name "<name>" text
  * "<text>"". Main thread.
  */

@@ -646,6 +646,45 @@ TEST_F(ChatWindowTest, SendingChecksInOrderAndSendsTheLineWithALocalEcho) {
     }
 }
 
+TEST_F(ChatWindowTest, InAWindowAsWideAsTheListATapOnTheBoxsMiddleEditsAndATapOnTheSendButtonSends) {
+    // The window preset of the demo data set: 960 x 640 inside, room for the 895-wide list and
+    // for the input row, whose send button is placed from the content's right edge.
+    std::string sizes = ui_test::kWindowSizes;
+    sizes.replace(sizes.find("900,600"), 7, "1000,720");
+    sizes.replace(sizes.find("860,560"), 7, "960,640");
+    fixtures().json("res/conf/windowSizeConf.sc", sizes);
+    ScDataManager::getInstance()->loadLogoSC();
+    ScDataManager::getInstance()->setChatLastrmid(kDefaultRoom);
+    ASSERT_NE(open(lines(1, 2)), nullptr);
+    ASSERT_FLOAT_EQ(window->getContent()->getContentSize().width, s(960));
+    engine::EditBox* box = window->getInputBox();
+    ButtonNormal* send = window->getSendButton();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(send, nullptr);
+    EXPECT_LT(box->convertToWorldSpace(engine::Vec2(box->getContentSize().width, 0.f)).x,
+              send->convertToWorldSpace(engine::Vec2::ZERO).x)
+        << "the send button lies right of the whole box";
+
+    tap(box);
+    frames().step();
+    ASSERT_TRUE(box->isEditing()) << "a tap on the box's middle edits";
+    box->typeText("hello");
+    box->endEditing();
+    // The scene's shield of the editing goes shortly after it ends.
+    ASSERT_TRUE(frames().runUntil([&] { return scene()->getChildByTag(ChatLayer::kShieldTag) == nullptr; }, 60));
+    EXPECT_FALSE(box->isEditing());
+
+    tap(send);
+    frames().step();
+    ASSERT_EQ(window->getRows().size(), 3u);
+    EXPECT_EQ(window->getRows().back()->getChattext(), "hello");
+    const auto said = sentLines();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].chartext(), "hello");
+    EXPECT_EQ(said[0].lrmid(), kDefaultRoom);
+    EXPECT_FALSE(box->isEditing()) << "the send button's tap does not edit the box";
+}
+
 TEST_F(ChatWindowTest, APrivateLineNeedsItsAddresseeWhoIsPickedByTheNameAndDroppedWithTheLeadingSpace) {
     ScDataManager::getInstance()->setChatLastrmid(kPrivateRoom);
     ASSERT_NE(open({{1, kOther, "Bob", "hi"}, {2, 902, "Al", "yo"}}), nullptr);
