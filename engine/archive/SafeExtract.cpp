@@ -161,7 +161,11 @@ public:
         noteWhetherDestinationIsPlain();
         if (!prepareStaging()) return fail("no staging folder can be made");
         ExtractResult r = walk(reader);
-        if (r.ok) r = moveIntoPlace(r);
+        if (r.ok) {
+            r = moveIntoPlace(r);
+            // Files moved in may shadow what a search found before (even when a later move failed).
+            FileUtils::getInstance()->filesChanged();
+        }
         std::error_code ec;
         if (!_staging.empty()) fs::remove_all(_staging, ec);
         if (!r.ok && !_destExisted) fs::remove(_dest, ec);  // only while still empty
