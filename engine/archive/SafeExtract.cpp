@@ -344,8 +344,26 @@ private:
 
 } // namespace
 
+// The common case of safeEntryPath in one walk: a destination strictly below the sandbox root
+// and a target with no link on the way from the root. Then the destination passes its own
+// check (its folders are a prefix of the target's), and the target resolves to itself below
+// it, so the full sequence below would accept it too; anything else takes that sequence,
+// which alone refuses (and says why).
+bool plainEntryPath(const std::string& dest, const std::string& entryName, std::string& out) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string root = lexical(files->getSandboxRoot());
+    if (root.empty() || dest.empty() || dest[0] != '/' || !isStrictlyBelow(dest, root)) return false;
+    std::string rel;
+    if (nameRefusal(entryName, rel) != nullptr) return false;
+    std::string target = dest + "/" + rel;
+    if (!files->isPlainlyInsideSandbox(target)) return false;
+    out = std::move(target);
+    return true;
+}
+
 bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out) {
     const std::string dest = lexical(destDir);
+    if (plainEntryPath(dest, entryName, out)) return true;
     if (dest.empty() || dest[0] != '/' || !destinationAllowed(dest)) {
         log("archive: destination \"%s\" lies outside the sandbox", destDir.c_str());
         return false;

@@ -273,7 +273,8 @@ long FileUtils::getFileSize(const std::string& filename) const {
 
 // --- sandbox -----------------------------------------------------------------------------
 
-const char* FileUtils::sandboxRefusal(const std::string& path) const {
+const char* FileUtils::sandboxRefusal(const std::string& path, bool* plainOut) const {
+    if (plainOut != nullptr) *plainOut = false;
     const std::string sandbox = getSandboxRoot();
     if (sandbox.empty()) return "no sandbox is set";
     if (!isAbsolutePath(path) || path.find('\0') != std::string::npos) return "the path is not absolute";
@@ -301,7 +302,10 @@ const char* FileUtils::sandboxRefusal(const std::string& path) const {
                 break;
             }
         }
-        if (plain) return nullptr;
+        if (plain) {
+            if (plainOut != nullptr) *plainOut = true;
+            return nullptr;
+        }
     }
 
     std::error_code ec;
@@ -334,6 +338,11 @@ bool FileUtils::checkWrite(const char* operation, const std::string& path) const
 }
 
 bool FileUtils::isInsideSandbox(const std::string& path) const { return sandboxRefusal(path) == nullptr; }
+
+bool FileUtils::isPlainlyInsideSandbox(const std::string& path) const {
+    bool plain = false;
+    return sandboxRefusal(path, &plain) == nullptr && plain;
+}
 
 // --- writing -----------------------------------------------------------------------------
 

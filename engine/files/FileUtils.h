@@ -108,6 +108,10 @@ public:
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
     /** Whether a write to `path` would pass the sandbox checks above (logs nothing). */
     bool isInsideSandbox(const std::string& path) const;
+    /** Whether it would pass them with no link on the way from the sandbox root to `path`
+     *  (up to its first missing component): then `path` and each folder above it up to the
+     *  root resolve to themselves. False says nothing either way (logs nothing). */
+    bool isPlainlyInsideSandbox(const std::string& path) const;
 
     // --- property lists ----------------------------------------------------------------
     /**
@@ -131,8 +135,9 @@ private:
     };
     Roots snapshot() const;
     std::string resolve(const std::string& filename, int kind) const;
-    /** Null on success; otherwise why the path may not be written. */
-    const char* sandboxRefusal(const std::string& path) const;
+    /** Null on success; otherwise why the path may not be written. `plain`, when given, is
+     *  set when success came with no link on the way. */
+    const char* sandboxRefusal(const std::string& path, bool* plain = nullptr) const;
     bool checkWrite(const char* operation, const std::string& path) const;
     std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
 

@@ -116,6 +116,36 @@ TEST_F(FileUtilsTest, RememberedAnswersGiveWayToEveryChangeOfTheSearchedFolders)
     EXPECT_FALSE(files().isFileExist("res/t.sc"));
 }
 
+// "Plainly inside" is the sandbox check with no link on the way: a link that stays inside
+// passes the check but not this, and nothing the check refuses passes.
+TEST_F(FileUtilsTest, PlainlyInsideMeansInsideWithNoLinkOnTheWay) {
+    const std::string w = writable();
+    fs::create_directories(w + "real/sub");
+    fs::create_directories(fixtures().root() + "outside");
+    fs::create_directory_symlink(w + "real", w + "alias");
+    fs::create_directory_symlink(fixtures().root() + "outside", w + "out");
+    struct Row {
+        std::string path;
+        bool inside;
+        bool plainly;
+    };
+    const Row rows[] = {
+        {w + "real/sub/x.txt", true, true},
+        {w + "missing/deeper/x.txt", true, true},
+        {w + "alias/x.txt", true, false},
+        {w + "alias", true, false},
+        {w + "out/x.txt", false, false},
+        {fixtures().sandboxRoot(), false, false},
+        {w, false, false},
+        {fixtures().root() + "outside/x.txt", false, false},
+        {"relative/x.txt", false, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(files().isInsideSandbox(row.path), row.inside) << row.path;
+        EXPECT_EQ(files().isPlainlyInsideSandbox(row.path), row.plainly) << row.path;
+    }
+}
+
 TEST_F(FileUtilsTest, SearchPathListKeepsThePackagedRootLast) {
     const std::string root = fixtures().packagedRoot();
     EXPECT_EQ(files().getSearchPaths(), std::vector<std::string>{root});
