@@ -7,6 +7,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/RunOwner.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,6 +302,7 @@ private:
     }
 
     ExtractResult moveIntoPlace(const ExtractResult& done) {
+        if (replaceEmptyDestination()) return done;
         std::vector<Move> plan;
         std::string conflict;
         if (!planMoves(_staging, _dest, plan, conflict)) return fail("a file and a folder clash at " + conflict);
@@ -311,6 +313,24 @@ private:
             }
         }
         return done;
+    }
+
+    // Into an empty real folder the whole staging folder moves with one rename, which
+    // replaces the empty folder and then takes its mode; rename fails on a folder with
+    // anything in it, which is merged entry by entry instead. A link is never replaced.
+    bool replaceEmptyDestination() {
+        struct stat st {};
+        if (::lstat(_dest.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        // The mode is set through a descriptor, so nothing put at the name since is touched.
+        const int staged = ::open(_staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (staged < 0) return false;
+        const bool moved = ::rename(_staging.c_str(), _dest.c_str()) == 0;
+        if (moved) {
+            _staging.clear();
+            ::fchmod(staged, st.st_mode & 07777);
+        }
+        ::close(staged);
+        return moved;
     }
 
     static ExtractResult quietFailure(const char* why) {

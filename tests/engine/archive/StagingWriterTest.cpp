@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -201,6 +202,32 @@ TEST_F(StagingWriterTest, FileReplacedBetweenTwoUnpacks) {
             EXPECT_EQ(slurp(dest + "/other.txt"), "other") << row.label;
         }
     }
+}
+
+// An empty destination is replaced by the staged folder in one move: the content arrives, the
+// folder keeps its mode, nothing is left next to it; one with files in it is merged.
+TEST_F(StagingWriterTest, EmptyDestinationIsTakenOverWholeAndKeepsItsMode) {
+    const std::string parent = fixtures().writablePath() + "res";
+    const std::string dest = parent + "/pets";
+    const std::string archive = fixtures().zip("a.zip", {{"top.txt", "t", false, ""}, {"dir/sub/b.txt", "b", false, ""}});
+    fs::create_directories(dest);
+    ASSERT_EQ(::chmod(dest.c_str(), 0750), 0);
+    const ExtractResult r = extractAll(archive, dest);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.entries, 2u);
+    EXPECT_EQ(modeOf(dest), 0750u);
+    EXPECT_EQ(modeOf(dest + "/dir/sub"), 0755u);
+    EXPECT_EQ(slurp(dest + "/top.txt"), "t");
+    EXPECT_EQ(slurp(dest + "/dir/sub/b.txt"), "b");
+    std::vector<std::string> besides;
+    for (const auto& entry : fs::directory_iterator(parent)) besides.push_back(entry.path().filename().string());
+    EXPECT_EQ(besides, std::vector<std::string>{"pets"});
+
+    spit(dest + "/dir/keep.txt", "kept");
+    ASSERT_TRUE(extractAll(fixtures().zip("b.zip", {{"dir/new.txt", "n", false, ""}}), dest).ok);
+    EXPECT_EQ(slurp(dest + "/dir/keep.txt"), "kept");
+    EXPECT_EQ(slurp(dest + "/dir/new.txt"), "n");
+    EXPECT_EQ(slurp(dest + "/top.txt"), "t");
 }
 
 } // namespace
