@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TemporaryFolder.h"
@@ -66,12 +67,16 @@ public:
         return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
     }
     /** Steps frames back to back until the town runs; the frames stepped. Only a bound on a
-     *  start that never ends: cheap frames reach a small one while the network is still busy. */
+     *  start that never ends: cheap frames reach a small one while the network is still busy.
+     *  The processor is offered to other threads after each frame, as the host's paced frames
+     *  leave it free: a worker thread started or woken on the main thread's processor would
+     *  otherwise wait for the scheduler's next tick (4 ms) behind a frame loop that never blocks. */
     static int stepToTown(engine::test::FrameDriver& frames) {
         int stepped = 0;
         while (!inTown() && stepped < 2000000) {
             frames.step();
             ++stepped;
+            std::this_thread::yield();
         }
         return stepped;
     }

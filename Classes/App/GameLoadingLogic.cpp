@@ -646,6 +646,8 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
         fs::create_directories(fs::path(to).parent_path(), ec);
         fs::rename(pack.staging + name, to, ec);
     }
+    // The live copies shadow the packaged ones from now on.
+    engine::FileUtils::getInstance()->filesChanged();
     dropStaged(pack);
 }
 

@@ -1,13 +1,13 @@
-// Safe extraction: name checks, a staging folder written through libarchive, then a checked move.
+// Safe extraction: name checks, a staging folder written through held folder descriptors, then a checked move.
 #include "engine/archive/SafeExtract.h"
 
 #include "engine/archive/ArchiveReader.h"
+#include "engine/archive/StagingWriter.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/RunOwner.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,13 +102,6 @@ const char* targetRefusal(const std::string& destNorm, const std::string& rel, s
     return nullptr;
 }
 
-struct WriterDeleter {
-    void operator()(archive* a) const { archive_write_free(a); }
-};
-struct EntryDeleter {
-    void operator()(archive_entry* e) const { archive_entry_free(e); }
-};
-
 bool isRealDirectory(const fs::path& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -169,7 +162,11 @@ public:
         noteWhetherDestinationIsPlain();
         if (!prepareStaging()) return fail("no staging folder can be made");
         ExtractResult r = walk(reader);
-        if (r.ok) r = moveIntoPlace(r);
+        if (r.ok) {
+            r = moveIntoPlace(r);
+            // Files moved in may shadow what a search found before (even when a later move failed).
+            FileUtils::getInstance()->filesChanged();
+        }
         std::error_code ec;
         if (!_staging.empty()) fs::remove_all(_staging, ec);
         if (!r.ok && !_destExisted) fs::remove(_dest, ec);  // only while still empty
@@ -188,7 +185,7 @@ private:
 
     bool prepareStaging() {
         // Next to the destination, so the final move is a rename on the same file system;
-        // resolved, so libarchive's link checks see no link on the way.
+        // resolved, so the moves name it without a link on the way.
         // The run's tag lets a later start remove the folder of a run that was killed.
         std::string pattern = fs::path(_dest).parent_path().string() + "/.extract-" + runOwnerTag() + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return false;
@@ -244,12 +241,10 @@ private:
     }
 
     ExtractResult walk(ArchiveReader& reader) {
-        std::unique_ptr<archive, WriterDeleter> disk(archive_write_disk_new());
-        if (!disk) return fail("out of memory");
-        // The paths handed over are our own absolute staging paths, already checked, so the
-        // absolute-path refusal stays off; the link and ".." refusals guard the rest.
-        archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                       ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+        // The staging folder is held open and every entry made relative to it, no link
+        // followed; the names are checked against the destination above as well.
+        StagingWriter staging(_staging);
+        if (!staging.ok()) return fail("the staging folder cannot be opened");
         const char* password = _options.password ? _options.password->c_str() : nullptr;
         // Left unfilled: a small entry touches only the pages it is read into.
         constexpr size_t kBufferBytes = 256 * 1024;
@@ -270,28 +265,17 @@ private:
             if (!reader.openCurrentEntry(password)) {
                 return fail(info.encrypted ? "the entry cannot be decrypted" : "the entry cannot be read", info.name);
             }
-            std::unique_ptr<archive_entry, EntryDeleter> out(archive_entry_new());
-            const std::string staged = _staging + "/" + rel;
-            archive_entry_set_pathname(out.get(), staged.c_str());
-            archive_entry_set_filetype(out.get(), info.isDirectory ? AE_IFDIR : AE_IFREG);
-            archive_entry_set_perm(out.get(), info.isDirectory ? 0755 : 0644);
-            if (archive_write_header(disk.get(), out.get()) < ARCHIVE_WARN) {
-                return fail(std::string("cannot write: ") + archive_error_string(disk.get()), info.name);
-            }
-            if (!info.isDirectory) {
-                for (;;) {
-                    const long long n = reader.readCurrentEntry(buf.get(), kBufferBytes);
-                    if (n < 0) return fail("the entry's data is corrupt", info.name);
-                    if (n == 0) break;
-                    r.bytes += static_cast<uint64_t>(n);
-                    if (r.bytes > _options.maxTotalBytes) return fail("the archive holds too much data", info.name);
-                    if (archive_write_data(disk.get(), buf.get(), static_cast<size_t>(n)) != n) {
-                        return fail("the entry cannot be written", info.name);
-                    }
-                }
+            std::string error;
+            if (info.isDirectory) {
+                if (!staging.makeFolder(rel, error)) return fail("cannot write: " + error, info.name);
+            } else {
+                const int fd = staging.createFile(rel, error);
+                if (fd < 0) return fail("cannot write: " + error, info.name);
+                const char* why = copyEntry(reader, fd, buf.get(), kBufferBytes, r.bytes);
+                if (::close(fd) != 0 && why == nullptr) why = "the entry cannot be written";
+                if (why != nullptr) return fail(why, info.name);
             }
             reader.closeCurrentEntry();
-            if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN) return fail("the entry cannot be written", info.name);
             ++r.entries;
         }
         if (status != ArchiveReader::END_OF_LIST) return fail("the archive is damaged");
@@ -299,7 +283,26 @@ private:
         return r;
     }
 
+    // Copies the open entry into `fd`; null, or why it failed. Stops before anything past
+    // the size limit is written.
+    const char* copyEntry(ArchiveReader& reader, int fd, uint8_t* buf, size_t size, uint64_t& total) const {
+        for (;;) {
+            const long long n = reader.readCurrentEntry(buf, size);
+            if (n < 0) return "the entry's data is corrupt";
+            if (n == 0) return nullptr;
+            total += static_cast<uint64_t>(n);
+            if (total > _options.maxTotalBytes) return "the archive holds too much data";
+            for (const uint8_t* p = buf; p < buf + n;) {
+                const ssize_t w = ::write(fd, p, static_cast<size_t>(buf + n - p));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) return "the entry cannot be written";
+                p += w;
+            }
+        }
+    }
+
     ExtractResult moveIntoPlace(const ExtractResult& done) {
+        if (replaceEmptyDestination()) return done;
         std::vector<Move> plan;
         std::string conflict;
         if (!planMoves(_staging, _dest, plan, conflict)) return fail("a file and a folder clash at " + conflict);
@@ -310,6 +313,24 @@ private:
             }
         }
         return done;
+    }
+
+    // Into an empty real folder the whole staging folder moves with one rename, which
+    // replaces the empty folder and then takes its mode; rename fails on a folder with
+    // anything in it, which is merged entry by entry instead. A link is never replaced.
+    bool replaceEmptyDestination() {
+        struct stat st {};
+        if (::lstat(_dest.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        // The mode is set through a descriptor, so nothing put at the name since is touched.
+        const int staged = ::open(_staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (staged < 0) return false;
+        const bool moved = ::rename(_staging.c_str(), _dest.c_str()) == 0;
+        if (moved) {
+            _staging.clear();
+            ::fchmod(staged, st.st_mode & 07777);
+        }
+        ::close(staged);
+        return moved;
     }
 
     static ExtractResult quietFailure(const char* why) {
@@ -343,8 +364,26 @@ private:
 
 } // namespace
 
+// The common case of safeEntryPath in one walk: a destination strictly below the sandbox root
+// and a target with no link on the way from the root. Then the destination passes its own
+// check (its folders are a prefix of the target's), and the target resolves to itself below
+// it, so the full sequence below would accept it too; anything else takes that sequence,
+// which alone refuses (and says why).
+bool plainEntryPath(const std::string& dest, const std::string& entryName, std::string& out) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string root = lexical(files->getSandboxRoot());
+    if (root.empty() || dest.empty() || dest[0] != '/' || !isStrictlyBelow(dest, root)) return false;
+    std::string rel;
+    if (nameRefusal(entryName, rel) != nullptr) return false;
+    std::string target = dest + "/" + rel;
+    if (!files->isPlainlyInsideSandbox(target)) return false;
+    out = std::move(target);
+    return true;
+}
+
 bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out) {
     const std::string dest = lexical(destDir);
+    if (plainEntryPath(dest, entryName, out)) return true;
     if (dest.empty() || dest[0] != '/' || !destinationAllowed(dest)) {
         log("archive: destination \"%s\" lies outside the sandbox", destDir.c_str());
         return false;

@@ -1,4 +1,4 @@
-// FileUtils: search-path resolution, whole-file reads, sandbox checks and atomic writes.
+// FileUtils: search-path resolution (found paths remembered), whole-file reads, sandbox checks and atomic writes.
 #include "engine/files/FileUtils.h"
 
 #include "engine/base/Log.h"
@@ -87,8 +87,19 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
+void FileUtils::forgetFoundLocked() const {
+    ++_foundGeneration;
+    for (auto& found : _found) found.clear();
+}
+
+void FileUtils::filesChanged() {
+    std::lock_guard lock(_mutex);
+    forgetFoundLocked();
+}
+
 void FileUtils::reset() {
     std::lock_guard lock(_mutex);
+    forgetFoundLocked();
     _packagedRoot.clear();
     _sandboxRoot.clear();
     _searchPaths.clear();
@@ -100,6 +111,7 @@ void FileUtils::reset() {
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard lock(_mutex);
     const std::string root = withSlash(path);
+    forgetFoundLocked();
     if (_searchPathsSet) {
         std::replace(_searchPaths.begin(), _searchPaths.end(), _packagedRoot, root);
     }
@@ -115,6 +127,7 @@ void FileUtils::setSandboxRoot(const std::string& path) {
     if (!path.empty() && !isAbsolutePath(path)) {
         log("FileUtils: the sandbox root must be absolute: %s", path.c_str());
         std::lock_guard lock(_mutex);
+        forgetFoundLocked();
         _sandboxRoot.clear();
         return;
     }
@@ -125,6 +138,7 @@ void FileUtils::setSandboxRoot(const std::string& path) {
         if (ec) log("FileUtils: cannot create the sandbox %s: %s", root.c_str(), ec.message().c_str());
     }
     std::lock_guard lock(_mutex);
+    forgetFoundLocked();
     _sandboxRoot = root;
 }
 
@@ -146,6 +160,7 @@ std::string FileUtils::normalisedEntry(const std::string& path, const std::strin
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard lock(_mutex);
+    forgetFoundLocked();
     _searchPaths.clear();
     for (const std::string& p : paths) {
         if (!p.empty()) _searchPaths.push_back(normalisedEntry(p, _packagedRoot));
@@ -160,6 +175,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard lock(_mutex);
     if (path.empty()) return;
+    forgetFoundLocked();
     if (!_searchPathsSet) {
         _searchPaths.clear();
         if (!_packagedRoot.empty()) _searchPaths.push_back(_packagedRoot);
@@ -188,9 +204,32 @@ std::vector<std::string> FileUtils::getSearchPaths() const { return snapshot().s
 std::string FileUtils::resolve(const std::string& filename, int kind) const {
     if (filename.empty() || filename.find('\0') != std::string::npos) return {};
     if (isAbsolutePath(filename)) return exists(filename, kind) ? filename : std::string();
+    // A search costs a stat per search path before the one that holds the name; a
+    // remembered answer costs one.
+    std::string remembered;
+    uint64_t generation;
+    {
+        std::lock_guard lock(_mutex);
+        const auto it = _found[kind].find(filename);
+        if (it != _found[kind].end()) remembered = it->second;
+        generation = _foundGeneration;
+    }
+    if (!remembered.empty() && exists(remembered, kind)) return remembered;
     for (const std::string& dir : snapshot().searchPaths) {
         std::string candidate = dir + filename;
-        if (exists(candidate, kind)) return candidate;
+        if (!exists(candidate, kind)) continue;
+        std::lock_guard lock(_mutex);
+        if (generation == _foundGeneration) {
+            // A bound on a flood of distinct names: start again rather than grow.
+            constexpr size_t kMaxRemembered = 8192;
+            if (_found[kind].size() >= kMaxRemembered) _found[kind].clear();
+            _found[kind][filename] = candidate;
+        }
+        return candidate;
+    }
+    if (!remembered.empty()) {
+        std::lock_guard lock(_mutex);
+        if (generation == _foundGeneration) _found[kind].erase(filename);
     }
     return {};
 }
@@ -234,7 +273,8 @@ long FileUtils::getFileSize(const std::string& filename) const {
 
 // --- sandbox -----------------------------------------------------------------------------
 
-const char* FileUtils::sandboxRefusal(const std::string& path) const {
+const char* FileUtils::sandboxRefusal(const std::string& path, bool* plainOut) const {
+    if (plainOut != nullptr) *plainOut = false;
     const std::string sandbox = getSandboxRoot();
     if (sandbox.empty()) return "no sandbox is set";
     if (!isAbsolutePath(path) || path.find('\0') != std::string::npos) return "the path is not absolute";
@@ -262,7 +302,10 @@ const char* FileUtils::sandboxRefusal(const std::string& path) const {
                 break;
             }
         }
-        if (plain) return nullptr;
+        if (plain) {
+            if (plainOut != nullptr) *plainOut = true;
+            return nullptr;
+        }
     }
 
     std::error_code ec;
@@ -295,6 +338,11 @@ bool FileUtils::checkWrite(const char* operation, const std::string& path) const
 }
 
 bool FileUtils::isInsideSandbox(const std::string& path) const { return sandboxRefusal(path) == nullptr; }
+
+bool FileUtils::isPlainlyInsideSandbox(const std::string& path) const {
+    bool plain = false;
+    return sandboxRefusal(path, &plain) == nullptr && plain;
+}
 
 // --- writing -----------------------------------------------------------------------------
 
@@ -330,6 +378,7 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
         return false;
     }
     // The rename is durable only once the folder itself is flushed.
+    filesChanged();
     const int dirFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -346,6 +395,7 @@ bool FileUtils::createDirectory(const std::string& dirPath) {
         walk /= part;
         if (::mkdir(walk.c_str(), 0755) == 0) {
             ::chmod(walk.c_str(), 0755);  // the mode must not depend on the umask
+            filesChanged();
             continue;
         }
         if (errno == EEXIST && exists(walk.string(), kDir)) continue;
@@ -366,6 +416,7 @@ bool FileUtils::removeDirectory(const std::string& dirPath) {
     }
     std::error_code ec;
     fs::remove_all(target, ec);
+    filesChanged();
     if (ec) {
         log("FileUtils: cannot remove folder \"%s\": %s", dirPath.c_str(), ec.message().c_str());
         return false;
@@ -386,6 +437,7 @@ bool FileUtils::removeFile(const std::string& filePath) {
         log("FileUtils: cannot remove \"%s\": %s", filePath.c_str(), std::strerror(errno));
         return false;
     }
+    filesChanged();
     return true;
 }
 
@@ -395,6 +447,7 @@ bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& ne
         log("FileUtils: cannot rename \"%s\": %s", oldFullPath.c_str(), std::strerror(errno));
         return false;
     }
+    filesChanged();
     return true;
 }
 

@@ -4,8 +4,10 @@
 #include "engine/base/Value.h"
 #include "engine/files/Data.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -58,10 +60,19 @@ public:
 
     /**
      * An absolute name is returned when it exists; a relative one gives the first
-     * searchPath + name that exists (file or folder); otherwise "". Nothing is cached, so a
-     * file that appears in an earlier search path wins at once.
+     * searchPath + name that exists (file or folder); otherwise "".
+     *
+     * Where a relative name was found is remembered (misses are not), and a remembered path
+     * is checked with one stat before it is given: a file removed since is searched for
+     * again. What is remembered is dropped whenever the answer could change otherwise: a
+     * change of the packaged root, the sandbox or the search paths, every write of this
+     * service (files written, folders made, removed or renamed), every extraction
+     * (`extractAll`), and filesChanged(). Code that adds files to a searched folder by other
+     * means must call filesChanged(), or a copy shadowing an earlier answer goes unseen.
      */
     std::string fullPathForFilename(const std::string& filename) const;
+    /** Forgets every remembered search answer; for files added or moved past this service. */
+    void filesChanged();
     /** Resolved like fullPathForFilename, but only regular files count. */
     bool isFileExist(const std::string& filename) const;
     /** Resolved like fullPathForFilename, but only folders count. */
@@ -97,6 +108,10 @@ public:
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
     /** Whether a write to `path` would pass the sandbox checks above (logs nothing). */
     bool isInsideSandbox(const std::string& path) const;
+    /** Whether it would pass them with no link on the way from the sandbox root to `path`
+     *  (up to its first missing component): then `path` and each folder above it up to the
+     *  root resolve to themselves. False says nothing either way (logs nothing). */
+    bool isPlainlyInsideSandbox(const std::string& path) const;
 
     // --- property lists ----------------------------------------------------------------
     /**
@@ -120,12 +135,20 @@ private:
     };
     Roots snapshot() const;
     std::string resolve(const std::string& filename, int kind) const;
-    /** Null on success; otherwise why the path may not be written. */
-    const char* sandboxRefusal(const std::string& path) const;
+    /** Null on success; otherwise why the path may not be written. `plain`, when given, is
+     *  set when success came with no link on the way. */
+    const char* sandboxRefusal(const std::string& path, bool* plain = nullptr) const;
     bool checkWrite(const char* operation, const std::string& path) const;
     std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
 
+    // Drops what resolve() remembered; under the lock.
+    void forgetFoundLocked() const;
+
     mutable std::mutex _mutex;
+    // Per kind of lookup (any, file, folder): relative name → the path it was found at.
+    mutable std::unordered_map<std::string, std::string> _found[3];
+    mutable uint64_t _foundGeneration = 0;  // moves on at every drop, so a search that
+                                            // raced with a change does not store its answer
     std::string _packagedRoot;
     std::string _sandboxRoot;
     std::vector<std::string> _searchPaths;

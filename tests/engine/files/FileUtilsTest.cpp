@@ -1,7 +1,8 @@
-// FileUtils: search-path order without caching, reading, and the sandbox rules for every write.
+// FileUtils: search-path order and remembered answers, reading, and the sandbox rules for every write.
 #include "support/harness/Slurp.h"
 #include "support/harness/ScopedFileSizeLimit.h"
 #include "engine/files/FileUtils.h"
+#include "engine/archive/SafeExtract.h"
 
 #include "support/harness/EngineEnv.h"
 
@@ -58,6 +59,91 @@ TEST_F(FileUtilsTest, WritableCopyWinsAtOnceWhenItsFolderComesFirst) {
     EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "packaged");
     files().addSearchPath(writable(), true);
     EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "downloaded");
+}
+
+// Where a name was found is remembered; every way the game adds files to a searched folder
+// makes the next lookup search again, so a new copy in an earlier folder wins at once.
+TEST_F(FileUtilsTest, RememberedAnswersGiveWayToEveryChangeOfTheSearchedFolders) {
+    const std::string w = writable();
+    const std::string packaged = fixtures().packagedRoot() + "res/t.sc";
+    struct Row {
+        const char* label;
+        std::function<void()> addCopy;  // puts res/t.sc into the writable folder
+    };
+    const Row rows[] = {
+        {"Write", [&] { ASSERT_TRUE(files().writeStringToFile("new", w + "res/t.sc")); }},
+        {"Rename",
+         [&] {
+             std::ofstream(w + "res/elsewhere.sc") << "new";
+             ASSERT_TRUE(files().renameFile(w + "res/elsewhere.sc", w + "res/t.sc"));
+         }},
+        {"Extraction", [&] { ASSERT_TRUE(extractAll(fixtures().zip("t.zip", {{"t.sc", "new", false, ""}}), w + "res").ok); }},
+        {"AnnouncedByHand",
+         [&] {
+             std::ofstream(w + "res/t.sc") << "new";
+             files().filesChanged();
+         }},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all(w + "res");
+        fs::create_directories(w + "res");
+        fixtures().file("res/t.sc", "old");
+        files().setSearchPaths({w});
+        EXPECT_EQ(files().fullPathForFilename("res/t.sc"), packaged) << row.label;
+        EXPECT_TRUE(files().isFileExist("res/t.sc")) << row.label;
+        row.addCopy();
+        EXPECT_EQ(files().fullPathForFilename("res/t.sc"), w + "res/t.sc") << row.label;
+        EXPECT_EQ(files().getStringFromFile("res/t.sc"), "new") << row.label;
+    }
+
+    // A copy that arrives past the service and unannounced stays hidden behind the
+    // remembered answer: that is what the remembering saves, and why filesChanged() exists.
+    fs::remove_all(w + "res");
+    fs::create_directories(w + "res");
+    EXPECT_EQ(files().fullPathForFilename("res/t.sc"), packaged);
+    std::ofstream(w + "res/t.sc") << "new";
+    EXPECT_EQ(files().fullPathForFilename("res/t.sc"), packaged);
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/t.sc"), w + "res/t.sc");
+
+    // A remembered path is checked for its kind: a file turned into a folder is no file.
+    fs::remove(w + "res/t.sc");
+    fs::create_directories(w + "res/t.sc");
+    EXPECT_EQ(files().fullPathForFilename("res/t.sc"), w + "res/t.sc");
+    EXPECT_TRUE(files().isFileExist("res/t.sc"));  // the packaged file, found by a new search
+    EXPECT_EQ(files().getStringFromFile("res/t.sc"), "old");
+    fs::remove(fixtures().packagedRoot() + "res/t.sc");
+    EXPECT_FALSE(files().isFileExist("res/t.sc"));
+}
+
+// "Plainly inside" is the sandbox check with no link on the way: a link that stays inside
+// passes the check but not this, and nothing the check refuses passes.
+TEST_F(FileUtilsTest, PlainlyInsideMeansInsideWithNoLinkOnTheWay) {
+    const std::string w = writable();
+    fs::create_directories(w + "real/sub");
+    fs::create_directories(fixtures().root() + "outside");
+    fs::create_directory_symlink(w + "real", w + "alias");
+    fs::create_directory_symlink(fixtures().root() + "outside", w + "out");
+    struct Row {
+        std::string path;
+        bool inside;
+        bool plainly;
+    };
+    const Row rows[] = {
+        {w + "real/sub/x.txt", true, true},
+        {w + "missing/deeper/x.txt", true, true},
+        {w + "alias/x.txt", true, false},
+        {w + "alias", true, false},
+        {w + "out/x.txt", false, false},
+        {fixtures().sandboxRoot(), false, false},
+        {w, false, false},
+        {fixtures().root() + "outside/x.txt", false, false},
+        {"relative/x.txt", false, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(files().isInsideSandbox(row.path), row.inside) << row.path;
+        EXPECT_EQ(files().isPlainlyInsideSandbox(row.path), row.plainly) << row.path;
+    }
 }
 
 TEST_F(FileUtilsTest, SearchPathListKeepsThePackagedRootLast) {

@@ -2,6 +2,8 @@
 #include "support/harness/XmlText.h"
 #include "support/harness/FixtureTree.h"
 
+#include "engine/files/FileUtils.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -104,6 +106,7 @@ std::string FixtureTree::zip(const std::string& relative, const std::vector<Arch
         check(a.get(), archive_write_set_passphrase(a.get(), password->c_str()), "zip password");
     }
     writeArchive(a.get(), full, entries);
+    FileUtils::getInstance()->filesChanged();  // as FixtureTree::file
     return full;
 }
 
@@ -116,6 +119,7 @@ std::string FixtureTree::sevenZip(const std::string& relative, const std::vector
           archive_write_set_options(a.get(), method == SevenZipMethod::LZMA ? "7zip:compression=lzma1" : "7zip:compression=lzma2"),
           "7z method");
     writeArchive(a.get(), full, entries);
+    FileUtils::getInstance()->filesChanged();  // as FixtureTree::file
     return full;
 }
 

@@ -170,6 +170,8 @@ std::string FixtureTree::file(const std::string& relative, std::string_view byte
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("fixture: cannot write " + full);
+    // A fixture file lands as a download would: past the file service, so it is told.
+    FileUtils::getInstance()->filesChanged();
     return full;
 }
 
