@@ -66,7 +66,10 @@ std::string ScDataManager::getGlobalValueByKey(const std::string& key) const {
 }
 
 int ScDataManager::getGlobalValueByKeyForInt(const std::string& key) {
-    const std::string text = getInstance()->getGlobalValueByKey(key);
+    // A number is taken as it is, not written out and read back (asked every frame per building).
+    ScDataManager* keeper = getInstance();
+    if (const rapidjson::Value& v = member(member(keeper->_data->globals, "s_globals"), key); v.IsInt()) return v.GetInt();
+    const std::string text = keeper->getGlobalValueByKey(key);
     // strtol, not atoi: a text of digits beyond the int range is clamped, never undefined.
     const long v = std::strtol(text.c_str(), nullptr, 10);
     if (v > INT32_MAX) return INT32_MAX;
