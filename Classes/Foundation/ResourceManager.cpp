@@ -30,7 +30,11 @@ std::string formatPath(const char* templ, const std::string& key) {
 
 /** The template in the current language when that file exists, else in "en" (untested). */
 std::string languageFile(const char* templ) {
-    const std::string path = formatPath(templ, ResourceManager::languageKey());
+    const std::string key = ResourceManager::languageKey();
+    const std::string path = formatPath(templ, key);
+    // In the fallback language both answers are the same path: no need to look for the file
+    // (every label asks for its font).
+    if (key == kFallbackLanguage) return path;
     if (engine::FileUtils::getInstance()->isFileExist(path)) return path;
     return formatPath(templ, kFallbackLanguage);
 }

@@ -44,8 +44,11 @@ const rapidjson::Value& ScDataManager::getGlobalSc() const {
     return member(_data->globals, "s_globals");
 }
 
-std::string ScDataManager::getGlobalValueByKey(const std::string& key) const {
-    const rapidjson::Value& v = member(member(_data->globals, "s_globals"), key);
+namespace {
+
+/** A global value as text: an integer written out, a text as it is, a list as "[a,b]" of its
+ *  integers and texts; anything else, or no value, is the key itself. */
+std::string globalAsText(const rapidjson::Value& v, const std::string& key) {
     if (v.IsInt()) return std::to_string(v.GetInt());
     if (v.IsString()) return asText(v);
     if (v.IsArray()) {
@@ -65,13 +68,22 @@ std::string ScDataManager::getGlobalValueByKey(const std::string& key) const {
     return key;
 }
 
+}  // namespace
+
+std::string ScDataManager::getGlobalValueByKey(const std::string& key) const {
+    return globalAsText(member(member(_data->globals, "s_globals"), key), key);
+}
+
 int ScDataManager::getGlobalValueByKeyForInt(const std::string& key) {
-    const std::string text = getInstance()->getGlobalValueByKey(key);
+    // One look-up, and a number taken as it is: every building asks for one every frame.
+    const rapidjson::Value& v = member(member(getInstance()->_data->globals, "s_globals"), key);
+    if (v.IsInt()) return v.GetInt();
+    const std::string text = globalAsText(v, key);
     // strtol, not atoi: a text of digits beyond the int range is clamped, never undefined.
-    const long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(v);
+    const long n = std::strtol(text.c_str(), nullptr, 10);
+    if (n > INT32_MAX) return INT32_MAX;
+    if (n < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(n);
 }
 
 std::vector<int> ScDataManager::getGlobalValueByKeyForVector(const std::string& key) const {

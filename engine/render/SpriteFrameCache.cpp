@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 SpriteFrameCache* g_instance = nullptr;
+// Process-wide, not per instance: a cache made after a destroyed one must not repeat its values.
+unsigned long long g_revision = 0;
 
 const Value& field(const ValueMap& map, const std::string& key) {
     const auto it = map.find(key);
@@ -72,41 +74,48 @@ std::string withPngExtension(const std::string& path) {
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!g_instance) g_instance = new SpriteFrameCache();
+    if (!g_instance) {
+        g_instance = new SpriteFrameCache();
+        ++g_revision;
+    }
     return g_instance;
 }
 
 void SpriteFrameCache::destroyInstance() {
     delete g_instance;
     g_instance = nullptr;
+    ++g_revision;
 }
+
+unsigned long long SpriteFrameCache::revision() { return g_revision; }
 
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     assertMainThread("SpriteFrameCache::addSpriteFramesWithFile");
     FileUtils* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
         log("SpriteFrameCache: sheet not found: %s", plist.c_str());
-        return;
+        return false;
     }
-    if (_loads.count(full)) return;
+    if (_loads.count(full)) return true;
     const ValueMap root = files->getValueMapFromFile(full);
     const Value& frames = field(root, "frames");
     if (frames.getType() != Value::Type::MAP) {
         log("SpriteFrameCache: not a sprite sheet: %s", full.c_str());
-        return;
+        return false;
     }
     const ValueMap& metadata = field(root, "metadata").asValueMap();
     const int format = field(metadata, "format").asInt();
     if (format < 0 || format > 3) {
         log("SpriteFrameCache: unsupported sheet format %d: %s", format, full.c_str());
-        return;
+        return false;
     }
     Texture2D* texture = sheetTexture(full, metadata, textureFile);
     _loads[full];  // a sheet without frames still counts as loaded
     addFrames(full, frames.asValueMap(), format, texture);
+    return true;
 }
 
 Texture2D* SpriteFrameCache::sheetTexture(const std::string& fullPlist, const ValueMap& metadata,
@@ -149,6 +158,7 @@ void SpriteFrameCache::addFrames(const std::string& fullPlist, const ValueMap& f
 }
 
 void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const std::string& sheet) {
+    ++g_revision;
     frame->retain();
     auto [it, inserted] = _frames.try_emplace(name);
     if (!inserted && it->second.frame) it->second.frame->release();
@@ -157,6 +167,7 @@ void SpriteFrameCache::put(const std::string& name, SpriteFrame* frame, const st
 }
 
 void SpriteFrameCache::erase(std::map<std::string, Entry>::iterator it) {
+    ++g_revision;
     SpriteFrame* frame = it->second.frame;
     _frames.erase(it);
     if (frame) frame->release();
@@ -208,6 +219,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    ++g_revision;
     auto frames = std::move(_frames);
     _frames.clear();
     _loads.clear();

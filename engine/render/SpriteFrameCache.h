@@ -20,8 +20,10 @@ public:
     /** Loads a sheet (formats 0 to 3) once per resolved full path. The texture is `textureFile`
      *  when given, else metadata.textureFileName next to the plist, else the plist's name with
      *  ".png"; a missing image gives a placeholder of metadata.size. A frame of the same name
-     *  from an earlier sheet is replaced. A missing or malformed plist adds nothing and logs. */
-    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile = "");
+     *  from an earlier sheet is replaced. A missing or malformed plist adds nothing and logs.
+     *  True when the sheet is loaded afterwards (by this call or an earlier one): the answer
+     *  isSpriteFramesWithFileLoaded would give, from the same resolution of the name. */
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile = "");
     /** Removes the frames this sheet added that still belong to it, and forgets the load.
      *  An unresolvable or never-loaded name removes nothing. */
     void removeSpriteFramesFromFile(const std::string& plist);
@@ -37,6 +39,10 @@ public:
     void removeSpriteFrames();
 
     size_t getSpriteFrameCount() const { return _frames.size(); }
+    /** Changes whenever a frame is added, replaced or removed, or a cache is made or destroyed;
+     *  never repeats in a process, so a value remembered with a result derived from the frames
+     *  tells whether that result still holds. */
+    static unsigned long long revision();
 
     SpriteFrameCache(const SpriteFrameCache&) = delete;
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;

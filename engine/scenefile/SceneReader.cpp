@@ -146,10 +146,12 @@ struct FileStamp {
     ino_t inode = 0;
     off_t size = -1;
     long long mtimeNs = 0;
+    bool regular = false;
 
     bool take() {
         struct stat st {};
         if (::stat(full.c_str(), &st) != 0) return false;
+        regular = S_ISREG(st.st_mode);
         device = st.st_dev;
         inode = st.st_ino;
         size = st.st_size;
@@ -742,8 +744,8 @@ private:
         const FrameRef& ref = *spec.frame;
         auto* cache = SpriteFrameCache::getInstance();
         if (!ref.sheet.empty()) {
-            cache->addSpriteFramesWithFile(ref.sheet);
-            if (cache->isSpriteFramesWithFileLoaded(ref.sheet)) _sheets.insert(ref.sheet);
+            // One resolution of the name: effects are read many times a second in battle.
+            if (cache->addSpriteFramesWithFile(ref.sheet)) _sheets.insert(ref.sheet);
         }
         SpriteFrame* frame = cache->getSpriteFrameByName(ref.name);
         if (!frame) note(document, spec, "sprite frame " + quoted(ref.name) + " not found; the sprite has no frame");
@@ -834,27 +836,24 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     _fileName = path;
     auto* files = FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
-    if (full.empty() || !files->isFileExist(full)) {
+    // The stamp's look at the file also tells whether it is one (a folder of that name is not).
+    FileStamp top{path, full};
+    if (full.empty() || !top.take() || !top.regular) {
         _sheets.clear();
         if (_animationManager) _animationManager->release();
         _animationManager = nullptr;
         log("%s", ReadError{path, "(file)", "not found"}.line().c_str());
         return nullptr;
     }
-    FileStamp top{path, full};
-    const bool stamped = top.take();
     const std::string key = full + '\n' + path;
     auto& kept = keptDocuments();
-    if (stamped) {
-        auto it = kept.find(key);
-        if (it != kept.end()) {
-            if (stillValid(it->second, _library, top)) {
-                // Held here too: a build that reads this file again may replace the entry.
-                std::shared_ptr<const Document> document = it->second.document;
-                return finishRead(std::move(document), owner);
-            }
-            kept.erase(it);
+    if (auto it = kept.find(key); it != kept.end()) {
+        if (stillValid(it->second, _library, top)) {
+            // Held here too: a build that reads this file again may replace the entry.
+            std::shared_ptr<const Document> document = it->second.document;
+            return finishRead(std::move(document), owner);
         }
+        kept.erase(it);
     }
     std::vector<std::string> open{full};
     KeptDocument fresh;
@@ -866,13 +865,11 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
         log("%s", checker.error().line().c_str());
         return nullptr;
     }
-    if (stamped) {
-        if (kept.size() >= kMaxKeptDocuments) kept.clear();
-        fresh.document = document;
-        fresh.library = _library;
-        fresh.libraryRevision = _library->revision();
-        kept[key] = std::move(fresh);
-    }
+    if (kept.size() >= kMaxKeptDocuments) kept.clear();
+    fresh.document = document;
+    fresh.library = _library;
+    fresh.libraryRevision = _library->revision();
+    kept[key] = std::move(fresh);
     return finishRead(std::move(document), owner);
 }
 

@@ -55,7 +55,9 @@ TEST_F(Globals, ConvertToIntegersAndLists) {
     const struct {
         const char* key;
         int value;
-    } ints[] = {{"G_INT", 25}, {"G_NUMTEXT", 12}, {"G_NEG", -7}, {"G_STR", 0}, {"G_ABSENT", 0}, {"G_HUGE", INT_MAX}};
+    } ints[] = {{"G_INT", 25}, {"G_NUMTEXT", 12}, {"G_NEG", -7}, {"G_STR", 0}, {"G_ABSENT", 0}, {"G_HUGE", INT_MAX},
+                // No value, or one of another kind, reads as its key: a key of digits gives them.
+                {"G_REAL", 0}, {"4096", 4096}, {"G_ONE", 0}};
     for (const auto& c : ints) EXPECT_EQ(ScDataManager::getGlobalValueByKeyForInt(c.key), c.value) << c.key;
 
     const struct {

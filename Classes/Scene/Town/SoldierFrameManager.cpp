@@ -106,14 +106,25 @@ engine::SpriteFrame* SoldierFrameObj::getFaceFrame(const std::string& animationN
 }
 
 int SoldierFrameObj::getCountFrame(int type, int face) const {
-    return static_cast<int>(
-        SoldierFrameManager::shareInstance()->getSoldierAnimationFrames(_rsbase, soliderAnimationName(type, face)).size());
+    SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
+    const unsigned long long names = manager->namesRevision();
+    const unsigned long long frames = engine::SpriteFrameCache::revision();
+    KnownCount& known = _counts[{type, face}];
+    if (!known.counted || known.names != names || known.frames != frames) {
+        known.count =
+            static_cast<int>(manager->getSoldierAnimationFrames(_rsbase, soliderAnimationName(type, face)).size());
+        known.counted = true;
+        known.names = names;
+        known.frames = frames;
+    }
+    return known.count;
 }
 
 void SoldierFrameObj::setAllValueByFrameObj(const SoldierFrameObj* other) {
     if (!other || other == this) return;
     clearBoxes();
     _rsbase = other->_rsbase;
+    _counts.clear();
     for (const auto& [key, box] : other->_boxes) {
         auto* copy = new ShadowDisplayObject();
         copy->scaleX = box->scaleX;
@@ -152,6 +163,7 @@ bool SoldierFrameManager::registerSheets(const std::string& rsbase, const std::v
         cache->addSpriteFramesWithFile(sheet);
         const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(sheet);
         std::vector<std::string>& names = _frameNames[rsbase];
+        ++_namesRevision;
         const auto frames = plist.find("frames");
         if (frames != plist.end()) {
             for (const auto& [name, value] : frames->second.asValueMap()) names.push_back(name);
@@ -220,12 +232,14 @@ void SoldierFrameManager::removeSoldierFrameObj(const std::string& rsbase) {
         _frameObjs.erase(it);
     }
     _frameNames.erase(rsbase);
+    ++_namesRevision;
 }
 
 void SoldierFrameManager::clearAllCache() {
     for (auto& [key, obj] : _frameObjs) obj->release();
     _frameObjs.clear();
     _frameNames.clear();
+    ++_namesRevision;
     for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
     _loadedSheets.clear();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ public:
     ~SoldierFrameObj() override;
 
     virtual const std::string& getRsbase() const { return _rsbase; }
-    virtual void setRsbase(const std::string& rsbase) { _rsbase = rsbase; }
+    virtual void setRsbase(const std::string& rsbase) {
+        _rsbase = rsbase;
+        _counts.clear();
+    }
 
     /** "%d-%d" of the parent tag and the tag: 0 for a root's parent, -1 for an untagged parent. */
     static std::string keyForTag(int tag, int parentTag);
@@ -75,8 +79,18 @@ private:
     void record(engine::Node* node, const engine::Vec2& ancestors, int parentTag);
     void clearBoxes();
 
+    /** A frame count with the registry's and the frame cache's revisions it was counted at. */
+    struct KnownCount {
+        bool counted = false;
+        unsigned long long names = 0;
+        unsigned long long frames = 0;
+        int count = 0;
+    };
+
     std::string _rsbase;
     std::map<std::string, ShadowDisplayObject*> _boxes;
+    // Walking figures ask for a count at every step; counting scans every frame name of the base.
+    mutable std::map<std::pair<int, int>, KnownCount> _counts;
 };
 
 /** The process-wide registry of figure art; never destroyed. Main thread only. */
@@ -95,6 +109,8 @@ public:
     static void splitString(const std::string& text, const std::string& separator, std::vector<std::string>& out);
 
     const std::vector<std::string>& getLoadedSheets() const { return _loadedSheets; }
+    /** Changes whenever the frame names of any base change. */
+    unsigned long long namesRevision() const { return _namesRevision; }
 
 private:
     SoldierFrameManager() = default;
@@ -103,4 +119,5 @@ private:
     std::vector<std::string> _loadedSheets;
     std::map<std::string, std::vector<std::string>> _frameNames;
     std::map<std::string, SoldierFrameObj*> _frameObjs;
+    unsigned long long _namesRevision = 0;
 };

@@ -187,6 +187,38 @@ TEST_F(FigureTest, SharedBreedArtStaysUntilTheLastFigureOfTheBreedGoes) {
     b->release();
 }
 
+TEST_F(FigureTest, FrameCountsFollowTheRegisteredNamesTheFrameCacheAndTheArtBase) {
+    writePetArt(fixtures(), kBase, {{"idle_rb", 2}, {"walk_rb", 3}, {"walk_rt", 1}});
+    const std::string base = kBase;
+    SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
+    ResourceManager::getInstance()->addSearchPath("res/pets/" + base);
+    ASSERT_TRUE(manager->addPlistForCache("res/pets/" + base + "/" + base, base));
+    SoldierFrameObj* art = hold(manager->getSoldierFrameObj(base));
+    const auto walk = [&] { return art->getCountFrame(SoldierAnimationWalk, FaceDown); };
+    ASSERT_EQ(walk(), 3);
+    EXPECT_EQ(walk(), 3) << "asked again";
+    EXPECT_EQ(art->getCountFrame(SoldierAnimationWalk, FaceUp), 1) << "each direction counts its own frames";
+
+    // A frame leaves the frame cache, then comes back.
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    const std::string last = base + "_walk_rb_2.png";
+    engine::SpriteFrame* frame = hold(cache->getSpriteFrameByName(last));
+    cache->removeSpriteFrameByName(last);
+    EXPECT_EQ(walk(), 2);
+    cache->addSpriteFrame(frame, last);
+    EXPECT_EQ(walk(), 3);
+
+    // The frames stay in the cache, but the registry forgets the base's names.
+    manager->removeSoldierFrameObj(base);
+    EXPECT_EQ(walk(), 0);
+    ASSERT_TRUE(manager->addPlistForCache("res/pets/" + base + "/" + base, base));
+    EXPECT_EQ(walk(), 3);
+
+    // Another base: its names, not the first one's.
+    art->setRsbase("petbreed_unknown");
+    EXPECT_EQ(walk(), 0);
+}
+
 TEST_F(FigureTest, SplitStringKeepsEmptyPieces) {
     struct Case {
         const char* text;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 namespace engine::test {
 namespace {
 
@@ -46,7 +49,7 @@ TEST_F(SpriteFrameCacheTest, RealImageIsProbedAndLoadingTwiceDoesNothing) {
     EXPECT_FALSE(x->getTexture()->isPlaceholder());
     EXPECT_EQ(x->getTexture()->getPixelsHigh(), 16);
     const unsigned count = x->getReferenceCount();
-    sheets()->addSpriteFramesWithFile("res/ui/ui.plist");
+    EXPECT_TRUE(sheets()->addSpriteFramesWithFile("res/ui/ui.plist")) << "loaded before still answers loaded";
     EXPECT_EQ(sheets()->getSpriteFrameByName("x.png"), x);
     EXPECT_EQ(x->getReferenceCount(), count);
 }
@@ -139,7 +142,7 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAndUnknownNamesChangeNothing) {
     const size_t before = sheets()->getSpriteFrameCount();
 
     for (const char* sheet : {"missing.plist", "broken.plist", "list.plist", "format9.plist"}) {
-        sheets()->addSpriteFramesWithFile(sheet);
+        EXPECT_FALSE(sheets()->addSpriteFramesWithFile(sheet)) << sheet;
         EXPECT_FALSE(sheets()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
     }
     EXPECT_EQ(sheets()->getSpriteFrameCount(), before);
@@ -163,6 +166,40 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAndUnknownNamesChangeNothing) {
     sheets()->removeSpriteFramesFromFile("broken.plist");
     EXPECT_NE(sheets()->getSpriteFrameByName("g.png"), nullptr);
     EXPECT_EQ(logs().count("sheet not found: missing.plist"), 1);
+}
+
+TEST_F(SpriteFrameCacheTest, RevisionMovesWithEveryChangeOfTheFramesAndOnlyThen) {
+    fixtures().sheet("r.plist", {{"r1.png", 2, 2}, {"r2.png", 2, 2}}, Size(4, 2));
+    std::set<unsigned long long> seen{SpriteFrameCache::revision()};
+    SpriteFrame* loose = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool changes;
+    } steps[] = {
+        {"a sheet loads", [&] { EXPECT_TRUE(sheets()->addSpriteFramesWithFile("r.plist")); }, true},
+        {"the same sheet again", [&] { EXPECT_TRUE(sheets()->addSpriteFramesWithFile("r.plist")); }, false},
+        {"look-ups", [&] { loose = sheets()->getSpriteFrameByName("r1.png"); sheets()->getSpriteFrameByName("none.png"); }, false},
+        {"a missing sheet", [&] { EXPECT_FALSE(sheets()->addSpriteFramesWithFile("none.plist")); }, false},
+        {"a frame added by name", [&] { sheets()->addSpriteFrame(loose, "alias.png"); }, true},
+        {"a frame removed by name", [&] { sheets()->removeSpriteFrameByName("alias.png"); }, true},
+        {"the sheet removed", [&] { sheets()->removeSpriteFramesFromFile("r.plist"); }, true},
+        {"the sheet back", [&] { sheets()->addSpriteFramesWithFile("r.plist"); }, true},
+        {"every frame removed", [&] { sheets()->removeSpriteFrames(); }, true},
+        // A new cache starts empty: what was counted from the old one must not look current.
+        {"the cache destroyed and made again", [&] { SpriteFrameCache::destroyInstance(); sheets(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const unsigned long long before = SpriteFrameCache::revision();
+        step.run();
+        const unsigned long long after = SpriteFrameCache::revision();
+        if (step.changes) {
+            EXPECT_TRUE(seen.insert(after).second) << "a new value, never one seen before";
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
 }
 
 TEST_F(SpriteFrameCacheTest, UnusedFramesAndExplicitFrames) {

@@ -465,6 +465,14 @@ TEST_F(SceneReaderTest, ReadsAgainWhatChangedSinceTheLastRead) {
     ASSERT_TRUE(files->removeFile(top));
     EXPECT_EQ(read("res/all/ccbi/kept.ccbi"), nullptr);
     EXPECT_EQ(logs().count("res/all/ccbi/kept.ccbi: (file): not found"), 1);
+    // A folder in the file's place is no scene file either, and a packaged copy further down
+    // the search paths is not reached through it.
+    fixtures().scene("res/all/ccbi/kept.ccbi", oneNode("packaged"));
+    ASSERT_TRUE(files->createDirectory(top));
+    EXPECT_EQ(read("res/all/ccbi/kept.ccbi"), nullptr);
+    EXPECT_EQ(logs().count("res/all/ccbi/kept.ccbi: (file): not found"), 2);
+    ASSERT_TRUE(files->removeDirectory(top));
+    EXPECT_EQ(read("res/all/ccbi/kept.ccbi")->getName(), "packaged");
 
     // The sub-file changes under an unchanged outer file: rewritten, then a copy appears
     // earlier in the search paths, then that copy is replaced by a rename.
