@@ -16,6 +16,7 @@
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
 #include "support/scripts/GameScripts.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ namespace profile_test {
 
 using engine::test::FakeServer;
 using engine::test::Kind;
+using ui_test::lastToastColour;
+using ui_test::toastTexts;
 namespace scripts = engine::test::scripts;
 
 /** The rename card's item id ("GLOBAL_CHANGE_USER_NICKNAME_ITEM"). */
@@ -83,19 +86,6 @@ protected:
     static std::string labelText(const engine::Node* node) {
         auto* label = dynamic_cast<const engine::Label*>(node);
         return label != nullptr ? label->getString() : std::string();
-    }
-    static std::vector<std::string> toastTexts() {
-        std::vector<std::string> out;
-        for (engine::Node* n : ClewFont::getInstance()->getShownNotices()) {
-            out.push_back(labelText(n->getChildByName(ClewFont::kTextName)));
-        }
-        return out;
-    }
-    static engine::Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return engine::Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
     }
 
     FakeServer server{Kind::Game};

@@ -42,6 +42,7 @@ namespace {
 using engine::Color3B;
 using engine::test::FakeServer;
 using engine::test::Kind;
+using ui_test::lastToastColour;
 namespace scripts = engine::test::scripts;
 
 constexpr int kTree = 77;
@@ -209,12 +210,6 @@ protected:
             }
         }
         return out;
-    }
-    static Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : Color3B::BLACK;
     }
     static engine::TableViewCell* cellOf(HeartTreeUI* w, int index) {
         return w->getTable() != nullptr ? w->getTable()->cellAtIndex(index) : nullptr;

@@ -27,6 +27,7 @@
 #include "support/town/FigureFixtures.h"
 #include "support/town/TownMaps.h"
 #include "support/ui/AccountRows.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ namespace visit_test {
 
 using engine::test::FakeServer;
 using engine::test::Kind;
+using ui_test::lastToastColour;
 namespace scripts = engine::test::scripts;
 
 /** The visited player of most tests; the value of "GLOBAL_NEWUSER_VISIT_UID" is kNewUserIsland. */
@@ -252,12 +254,6 @@ protected:
             if (!text.empty()) return text;
         }
         return {};
-    }
-    static engine::Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return engine::Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
     }
     static std::vector<std::string> toastTexts() {
         std::vector<std::string> out;
