@@ -98,12 +98,7 @@ protected:
         freshAccount();
         myAccount->setNewuser(200, false, false);
         for (const char* key : {"FUNCTION_VISIT_TOWN", "FUNCTION_PETS_DETAILS"}) functionState(key, 0);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         closeAllWindows();

@@ -65,12 +65,7 @@ protected:
         freshAccount();
         myAccount->setNewuser(200, false, false);
         myAccount->setUsername("Ann");
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         if (ChangeUserNameDialog* left = ChangeUserNameDialog::getInstance()) left->inputDlgLeftBtnCallBack(nullptr);

@@ -121,12 +121,7 @@ protected:
         functions({{kSendAllGfid, "FUNCTION_SEND_HEARTS_ALL", 0, 1, 0}});
         values.bodies[HeartTreeUI::kCountRequest] = count(0);
         game.set(values);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         closeAllWindows();

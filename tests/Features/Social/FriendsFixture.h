@@ -74,12 +74,7 @@ protected:
                         R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
         ScDataManager::getInstance()->loadLogoSC();
         writeTables(kCooldown);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
         MsgError::clearRecords();
         ClewFont::getInstance()->reset();
     }

@@ -90,12 +90,7 @@ protected:
         fixtures().scene("res/all/ccbi/visit_loading_scene.ccbi", kLoadingScene);
         writeTables();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/water.plist");
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
