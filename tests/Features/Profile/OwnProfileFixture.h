@@ -58,10 +58,7 @@ protected:
             "TXT_CHANGE_NICKNAME_LENGTH_NOTE":"3 to 18 letters","TXT_CHANGE_NICKNAME_NOTE_USED":"Name taken",
             "TXT_HAS_BEEN_COMPLETED":"Completed","ACH_NAME":"Builder","ACH_INTRO":"Pay <$1> times (<$1>)"}})j");
         ScDataManager::getInstance()->reLoadALLSC();
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
         freshAccount();
         myAccount->setNewuser(200, false, false);
         myAccount->setUsername("Ann");

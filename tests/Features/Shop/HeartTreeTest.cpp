@@ -107,10 +107,7 @@ protected:
             "TXT_BASE_GUESTBOOK":"Guest book","TARGET_SEND_ALL":"Reach level 9","TARGET_BOOK":"Reach level 7",
             "TXT_YOU_CAN_GET":"You can get","TXT_HEARTS_NOT_YET_RIPE":"Ripening"}})");
         ScDataManager::getInstance()->reLoadALLSC();
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
         freshAccount();
         myAccount->setNewuser(200, false, false);
         myAccount->setPScriptManager(new ScriptManager());

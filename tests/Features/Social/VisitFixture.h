@@ -130,10 +130,7 @@ protected:
     }
     /** The window size presets and button sizes the feature windows lay out by, loaded at once. */
     void windowTables() {
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
     }
     /** A fresh account past the tutorial, with its friend list and every function open and old. */
     void freshPlayer() {
