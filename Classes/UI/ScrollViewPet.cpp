@@ -70,7 +70,7 @@ ScrollViewPet* ScrollViewPet::create() {
 }
 
 // The listener is held, so it is still there to remove even after the dispatcher let go of it.
-ScrollViewPet::~ScrollViewPet() { ScrollClip::dropListener(_touchListener); }
+ScrollViewPet::~ScrollViewPet() { TouchListener::drop(_touchListener); }
 
 bool ScrollViewPet::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
@@ -168,8 +168,7 @@ void ScrollViewPet::reportScroll() {
 }
 
 void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
-    ScrollClip::dropListener(_touchListener);
-    _touchListener = nullptr;
+    TouchListener::drop(_touchListener);
     _dragging = false;
     _touchMoved = false;
     _touches.clear();

@@ -1,4 +1,4 @@
-// TouchListener: the one-by-one touch listener a node sets up for its own touch methods, and its removal.
+// TouchListener: the one-by-one touch listener a node sets up for its own touch methods, and the removal of a kept listener.
 #pragma once
 
 #include <functional>
@@ -40,7 +40,8 @@ engine::EventListenerTouchOneByOne* listen(Owner* owner, bool swallow, Began beg
 }
 
 /** Takes a kept, retained listener off the dispatcher, gives back the reference and clears the pointer; null is fine. */
-inline void drop(engine::EventListenerTouchOneByOne*& listener) {
+template <class Listener>
+void drop(Listener*& listener) {
     if (listener == nullptr) return;
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
     listener->release();
