@@ -64,3 +64,9 @@ void ScaleFactor::setScaleNumber(engine::Node* node, float width, float height) 
     const engine::Size& content = node->getContentSize();
     node->setScale(width / content.width, height / content.height);
 }
+
+void ScaleFactor::stretchTo(engine::Node* node, float width, float height) {
+    const engine::Size content = node->getContentSize();
+    if (content.width > 0.f) node->setScaleX(width / content.width);
+    if (content.height > 0.f) node->setScaleY(height / content.height);
+}

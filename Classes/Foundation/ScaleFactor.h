@@ -44,6 +44,11 @@ public:
     static void setScaleNumber(engine::Node* node, float side);
     /** Scales the node to cover exactly width x height; same guards as above. */
     static void setScaleNumber(engine::Node* node, float width, float height);
+    /**
+     * Scales each side of the node that has content to its length, width and height apart: a
+     * side of 0 keeps its scale while the other is still fitted. Not for a null node.
+     */
+    static void stretchTo(engine::Node* node, float width, float height);
 
 private:
     ScaleFactor() = default;

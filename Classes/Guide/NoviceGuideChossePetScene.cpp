@@ -12,6 +12,7 @@
 #include "UI/ChooseHeroButton.h"
 #include "UI/DialogBox.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/TouchListener.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -34,10 +35,7 @@ NoviceGuideChossePetScene* NoviceGuideChossePetScene::createNoviceGuideChossePet
 
 NoviceGuideChossePetScene::~NoviceGuideChossePetScene() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
-    if (_listener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
-    }
+    TouchListener::drop(_listener);
 }
 
 bool NoviceGuideChossePetScene::initPanel() {
@@ -77,11 +75,7 @@ void NoviceGuideChossePetScene::onEnter() {
 }
 
 void NoviceGuideChossePetScene::onExit() {
-    if (_listener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
-        _listener = nullptr;
-    }
+    TouchListener::drop(_listener);
     NoviceChoicePanel::onExit();
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
+#include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -63,24 +64,14 @@ ArrowShieldNode* ArrowShieldNode::createArrowShieldNode(const engine::Size& size
 
 ArrowShieldNode::~ArrowShieldNode() { dropListener(); }
 
-void ArrowShieldNode::dropListener() {
-    if (_listener == nullptr) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-    _listener->release();
-    _listener = nullptr;
-}
+void ArrowShieldNode::dropListener() { TouchListener::drop(_listener); }
 
 void ArrowShieldNode::onEnter() {
     engine::LayerColor::onEnter();
     if (_listener != nullptr) return;
-    _listener = engine::EventListenerTouchOneByOne::create();
+    _listener = TouchListener::listen(this, true, &ArrowShieldNode::onTouchBegan, &ArrowShieldNode::onTouchMoved,
+                                      &ArrowShieldNode::onTouchEnded, &ArrowShieldNode::onTouchCancelled);
     _listener->retain();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
 void ArrowShieldNode::onExit() {

@@ -13,6 +13,7 @@
 #include "UI/BaseWindow.h"
 #include "UI/GreySprite.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/TouchListener.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Clock.h"
 #include "engine/events/EventDispatcher.h"
@@ -178,15 +179,9 @@ void BaseButton::setFlippedX(bool flipped) {
 void BaseButton::onEnter() {
     Node::onEnter();
     dropTouchListener();
-    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener = TouchListener::listen(this, _swallowTouch, &BaseButton::onTouchBegan, &BaseButton::onTouchMoved,
+                                           &BaseButton::onTouchEnded, &BaseButton::onTouchCancelled);
     _touchListener->retain();
-    _touchListener->setSwallowTouches(_swallowTouch);
-    _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
-                                                                                                  this);
     _baseScale = getScale();
 }
 
@@ -198,12 +193,7 @@ void BaseButton::onExit() {
     Node::onExit();
 }
 
-void BaseButton::dropTouchListener() {
-    if (_touchListener == nullptr) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-    _touchListener->release();
-    _touchListener = nullptr;
-}
+void BaseButton::dropTouchListener() { TouchListener::drop(_touchListener); }
 
 // --- touch tests ----------------------------------------------------------------------
 

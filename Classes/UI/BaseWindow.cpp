@@ -16,6 +16,7 @@
 #include "UI/MaterialUtil.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/TitleNode.h"
+#include "UI/TouchListener.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -145,11 +146,7 @@ BaseWindow::~BaseWindow() {
         centre->postNotification(kRemoveNotification, this);
         centre->removeAllObservers(this);
     }
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener->release();
-        _touchListener = nullptr;
-    }
+    TouchListener::drop(_touchListener);
     WindowManager::getInstance()->removeWindow(this);
     touchLock() = 0;
     if (BaseWindow* top = WindowManager::getInstance()->getTopWindow()) {
@@ -354,10 +351,7 @@ void BaseWindow::addTouch(bool swallow) {
                                                                kRemoveNotification, nullptr);
         _observing = true;
     }
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener->release();
-    }
+    TouchListener::drop(_touchListener);
     _touchListener = engine::EventListenerTouchOneByOne::create();
     _touchListener->retain();
     _touchListener->setSwallowTouches(swallow);

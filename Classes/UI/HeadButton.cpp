@@ -5,7 +5,7 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "UI/HeadSprite.h"
-
+#include "UI/TouchListener.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -39,10 +39,7 @@ HeadButton* HeadButton::createHead(const engine::Size& size, int uid, int level)
 
 HeadButton::~HeadButton() {
     if (touchLock() == 1) touchLock() = 0;
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener->release();
-    }
+    TouchListener::drop(_touchListener);
 }
 
 bool HeadButton::initWithHaed(const engine::Size& size, int uid, int level) {
@@ -74,14 +71,10 @@ bool HeadButton::initWithHaed(const engine::Size& size, int uid, int level) {
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(panel);
 
-    _touchListener = engine::EventListenerTouchOneByOne::create();
+    // A cancelled touch ends like a lifted one.
+    _touchListener = TouchListener::listen(this, true, &HeadButton::onTouchBegan, &HeadButton::onTouchMoved,
+                                           &HeadButton::onTouchEnded, &HeadButton::onTouchEnded);
     _touchListener->retain();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "UI/ProgressSprite.h"
+#include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -183,12 +184,7 @@ void LabelProgressLayer::onExit() {
     engine::Node::onExit();
 }
 
-void LabelProgressLayer::dropTouchListener() {
-    if (_touchListener == nullptr) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-    _touchListener->release();
-    _touchListener = nullptr;
-}
+void LabelProgressLayer::dropTouchListener() { TouchListener::drop(_touchListener); }
 
 bool LabelProgressLayer::onBarTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     // A bar inside a hidden display must not take the touch from what lies beneath it.

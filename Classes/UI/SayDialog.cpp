@@ -12,6 +12,7 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/TouchListener.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -133,11 +134,7 @@ SayDialog* SayDialog::create(int sayId, bool removeOnClose, bool dim) {
 SayDialog::~SayDialog() {
     removeAllChildren();
     for (const std::string& sheet : _loadedSheets) ResourceManager::getInstance()->removeTexture2DByPlist(sheet);
-    if (_listener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
-        _listener = nullptr;
-    }
+    TouchListener::drop(_listener);
 }
 
 bool SayDialog::initCount(int sayId, bool dim) {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -130,12 +128,6 @@ engine::Vec2 midpointOfTwo(const engine::Node* space, const engine::Vector<engin
 float distanceOfTwo(const engine::Node* space, const engine::Vector<engine::Touch*>& touches) {
     return space->convertToNodeSpace(touches.at(0)->getLocation())
         .distance(space->convertToNodeSpace(touches.at(1)->getLocation()));
-}
-
-void dropListener(engine::EventListener* listener) {
-    if (listener == nullptr) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    listener->release();
 }
 
 }  // namespace ScrollClip

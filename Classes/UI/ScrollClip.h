@@ -6,7 +6,6 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
-class EventListener;
 class Renderer;
 class Touch;
 }
@@ -61,9 +60,6 @@ engine::Vec2 dampPastEdges(engine::Vec2 move, const engine::Vec2& position, cons
 engine::Vec2 midpointOfTwo(const engine::Node* space, const engine::Vector<engine::Touch*>& touches);
 /** The distance between the first two touches, in `space`'s coordinates. At least two touches. */
 float distanceOfTwo(const engine::Node* space, const engine::Vector<engine::Touch*>& touches);
-
-/** Takes a listener the view holds out of the dispatcher and releases it; null does nothing. */
-void dropListener(engine::EventListener* listener);
 
 /** A scroll view's addChild: into the container, except the container itself (or with none). */
 template <typename Key>

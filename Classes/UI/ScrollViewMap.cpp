@@ -7,6 +7,7 @@
 
 #include "Foundation/ScaleFactor.h"
 #include "UI/ScrollClip.h"
+#include "UI/TouchListener.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
@@ -39,7 +40,7 @@ ScrollViewMap* ScrollViewMap::create(const engine::Size& viewSize, engine::Node*
 }
 
 // The listener is held, so it is still there to remove even after the dispatcher let go of it.
-ScrollViewMap::~ScrollViewMap() { ScrollClip::dropListener(_touchListener); }
+ScrollViewMap::~ScrollViewMap() { TouchListener::drop(_touchListener); }
 
 bool ScrollViewMap::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
@@ -137,8 +138,7 @@ void ScrollViewMap::setZoomScaleInDuration(float scale, float duration) {
 }
 
 void ScrollViewMap::setTouchEnabled(bool enabled) {
-    ScrollClip::dropListener(_touchListener);
-    _touchListener = nullptr;
+    TouchListener::drop(_touchListener);
     if (!enabled) {
         _dragging = false;
         _touchMoved = false;

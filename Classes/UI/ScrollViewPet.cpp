@@ -6,6 +6,7 @@
 
 #include "Foundation/ScaleFactor.h"
 #include "UI/ScrollClip.h"
+#include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -69,7 +70,7 @@ ScrollViewPet* ScrollViewPet::create() {
 }
 
 // The listener is held, so it is still there to remove even after the dispatcher let go of it.
-ScrollViewPet::~ScrollViewPet() { ScrollClip::dropListener(_touchListener); }
+ScrollViewPet::~ScrollViewPet() { TouchListener::drop(_touchListener); }
 
 bool ScrollViewPet::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
@@ -167,21 +168,15 @@ void ScrollViewPet::reportScroll() {
 }
 
 void ScrollViewPet::setTouchEnabled(bool enabled, bool swallow) {
-    ScrollClip::dropListener(_touchListener);
-    _touchListener = nullptr;
+    TouchListener::drop(_touchListener);
     _dragging = false;
     _touchMoved = false;
     _touches.clear();
     _enabled = enabled;
     if (!enabled) return;
-    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener = TouchListener::listen(this, swallow, &ScrollViewPet::onTouchBegan, &ScrollViewPet::onTouchMoved,
+                                           &ScrollViewPet::onTouchEnded, &ScrollViewPet::onTouchCancelled);
     _touchListener->retain();
-    _touchListener->setSwallowTouches(swallow);
-    _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
 void ScrollViewPet::stopScroll() {

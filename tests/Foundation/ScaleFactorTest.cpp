@@ -65,4 +65,22 @@ TEST_F(Scale, NodesAreScaledToFontSizesAndBoxes) {
     EXPECT_EQ(ScaleFactor::getInstance()->touchLock, 0);
 }
 
+TEST_F(Scale, StretchingFitsEachSideWithContentApart) {
+    engine::Node* node = engine::Node::create();
+    node->setContentSize(engine::Size(100, 50));
+    ScaleFactor::stretchTo(node, 40, 40);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 0.8f);
+
+    // A side without content keeps its scale; the other is still fitted.
+    node->setContentSize(engine::Size(0, 20));
+    ScaleFactor::stretchTo(node, 10, 10);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 0.5f);
+    node->setContentSize(engine::Size(20, 0));
+    ScaleFactor::stretchTo(node, 10, 30);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 0.5f);
+}
+
 }  // namespace

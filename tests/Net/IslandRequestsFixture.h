@@ -13,6 +13,7 @@
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/ConnectionFixture.h"
+#include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/Map/FindPathManager.h"
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
@@ -73,6 +74,21 @@ protected:
         PetSoundManager::destroyInstance();
         ConnectionTest::TearDown();
         ScDataManager::destroy();
+    }
+
+    /**
+     * Connects the game connection to `server` and starts an island-requests protocol that
+     * receives on it: both kept in the caller's `connection` and `protocol`, the protocol the
+     * caller's to release. A connection that does not come up fails the test.
+     */
+    void connectGame(const engine::test::FakeServer& server, DispatchMessageManager*& connection,
+                     OperationSceneServerLogic*& protocol) {
+        connection = DispatchMessageManager::getInstance();
+        connection->startConnect("127.0.0.1", server.port());
+        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+        protocol = new OperationSceneServerLogic();
+        protocol->init([](const std::string&) {});
+        protocol->startReceiveData();
     }
 
     /** Writes "res/sc/<file>" holding the rows of the table `name`. */

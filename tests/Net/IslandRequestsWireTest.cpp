@@ -58,12 +58,7 @@ public:
 protected:
     void SetUp() override {
         IslandRequestsTest::SetUp();
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        logic = new OperationSceneServerLogic();
-        logic->init([](const std::string&) {});
-        logic->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, logic));
         connection->addDispatchListener(&probe);
         frames().setDt(0.1f);
     }

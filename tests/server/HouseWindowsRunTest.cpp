@@ -66,10 +66,7 @@ protected:
 
     void SetUp() override {
         DemoRunEnv::SetUp();
-        ASSERT_TRUE(engine::platform::start());
-        ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
-        ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
-        frames().run(30);
+        ASSERT_NE(startInTown(), nullptr);
     }
     /** Taps the node's centre and lets what it opens slide in. */
     void press(const engine::Node* node) {

@@ -76,10 +76,7 @@ protected:
 };
 
 TEST_F(KingdomRunTest, TheMapLeadsOverTheKingdomsCloudIntoItsAdventureBattleAndBackToTheTownWhereTheTaskIsCollected) {
-    ASSERT_TRUE(engine::platform::start());
-    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
-    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
-    frames().run(30);
+    ASSERT_NE(startInTown(), nullptr);
 
     OperationScene* scene = town();
     ASSERT_NE(scene, nullptr);

@@ -110,10 +110,7 @@ protected:
 };
 
 TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunningTown) {
-    ASSERT_TRUE(engine::platform::start());
-    ASSERT_TRUE(untilTown(3000)) << ::testing::PrintToString(logs().lines());
-    ASSERT_TRUE(frames().runUntil([&] { return logs().contains("stage: town shown, "); }, 300));
-    frames().run(30);
+    ASSERT_NE(startInTown(), nullptr);
 
     // The first battle: faster, automatic, a target chosen by hand, then the escape.
     FightLayer* layer = openTestBattle();

@@ -36,19 +36,13 @@ bool isFriend(int uid) {
     return friends != nullptr && friends->isFriend(uid);
 }
 
-void fitTo(engine::Node* node, float width, float height) {
-    const engine::Size size = node->getContentSize();
-    if (size.width > 0) node->setScaleX(s(width) / size.width);
-    if (size.height > 0) node->setScaleY(s(height) / size.height);
-}
-
 /** Medal and place number, made or redrawn. */
 void drawMedal(engine::Node* row, int place) {
     auto* medal = dynamic_cast<engine::Sprite*>(row->getChildByTag(rankrow::kMedalTag));
     if (medal == nullptr) {
         medal = engine::Sprite::createWithSpriteFrameName(rankrow::medalFrame(place));
         if (medal == nullptr) return;
-        fitTo(medal, 48, 48);
+        ScaleFactor::stretchTo(medal, s(48), s(48));
         medal->setAnchorPoint(engine::Vec2(1.f, 0.f));
         medal->setColor(kMedalTint);
         medal->setPosition(row->getContentSize().width - s(15), s(16));
@@ -151,7 +145,7 @@ bool RankBaseCell::initWithbasecell(int uid, int gender, int exp, const std::str
     nameLabel->setPosition(levelBox.getMaxX() + s(6), levelBox.getMidY());
     addChild(nameLabel, kTextZ, rankrow::kNameTag);
     if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_user_info.png")) {
-        fitTo(icon, 24, 24);
+        ScaleFactor::stretchTo(icon, s(24), s(24));
         icon->setName(rankrow::kMenuIconName);
         icon->setOpacity(85);
         addChild(icon, 0, rankrow::kMenuIconTag);
@@ -198,7 +192,7 @@ bool QualifyCell::initWithquaCell(const QualifyData& data) {
     if (_badge != nullptr) {
         _badge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         _badge->setName(rankrow::kBadgeName);
-        fitTo(_badge, 32, 32);
+        ScaleFactor::stretchTo(_badge, s(32), s(32));
         _badge->setPosition(badgeX, vipBox.getMidY());
         addChild(_badge);
     }
@@ -209,7 +203,7 @@ bool QualifyCell::initWithquaCell(const QualifyData& data) {
     if (_badge != nullptr) _badge->setVisible(!data.guidname.empty());
     kingdom->setVisible(!data.guidname.empty());
     if (engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("icon_my_friend.png")) {
-        fitTo(mark, 24, 24);
+        ScaleFactor::stretchTo(mark, s(24), s(24));
         mark->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         addChild(mark);
         _friendMark = mark;

@@ -6,6 +6,7 @@
 #include "Features/Profile/PetInfoWindowObject.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -36,10 +37,7 @@ PageUpdataView* PageUpdataView::createPage(const std::vector<engine::Node*>& pag
 }
 
 PageUpdataView::~PageUpdataView() {
-    if (_listener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-        _listener->release();
-    }
+    TouchListener::drop(_listener);
 }
 
 bool PageUpdataView::initWithPage(const std::vector<engine::Node*>& pages) {
@@ -63,11 +61,7 @@ bool PageUpdataView::initWithPage(const std::vector<engine::Node*>& pages) {
 
 void PageUpdataView::setTouchEnabledPageUpdata(bool enable, bool /*unused*/) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (_listener != nullptr) {
-        dispatcher->removeEventListener(_listener);
-        _listener->release();
-        _listener = nullptr;
-    }
+    TouchListener::drop(_listener);
     if (!enable || _layer == nullptr) return;
     _listener = engine::EventListenerTouchOneByOne::create();
     _listener->retain();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Features/Profile/PetInfoChange.h"
+#include "Features/Profile/ProfileTabParts.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/VipUi.h"
@@ -45,12 +46,6 @@ const engine::Color3B kLockedColor(242, 146, 40);
 using tujian::text;
 
 engine::Label* label(const std::string& caption, const engine::Color3B& color) { return tujian::label(caption, 17, color); }
-
-const char* genderIcon(int gender) {
-    if (gender == 2) return "icon_female.png";
-    if (gender == 1) return "icon_male.png";
-    return nullptr;
-}
 
 std::string uidText() { return std::to_string(myAccount != nullptr ? myAccount->getUid() : 0); }
 
@@ -97,18 +92,9 @@ SelectButton* PetInfoLayer::getAvatar() const { return getChildByName<SelectButt
 // --- avatar --------------------------------------------------------------------------------
 
 void PetInfoLayer::createIcon(int gender) {
-    SelectButton* avatar = SelectButton::createButton("");
+    SelectButton* avatar = profile_tab::addAvatar(this, uidText(), s(10));
     if (avatar == nullptr) return;
-    avatar->setColor(kBlue);
-    avatar->setName(kAvatarName);
     const engine::Size size = avatar->getContentSize();
-    avatar->setPosition(s(288) - size.width / 2, s(483) + size.height / 2 + s(14));
-    addChild(avatar);
-    if (HeadSprite* head = HeadSprite::createUid(uidText(), size.width - s(10))) {
-        head->setName(kHeadName);
-        head->setPosition(size.width / 2, size.height / 2);
-        avatar->addChild(head);
-    }
 
     GameFunctionManager* functions = myAccount->getPGameFunctionManager();
     ZQUserGameFunction* record = functions != nullptr ? functions->getUserGameFunctionForUnkey(kPhotoFunction) : nullptr;
@@ -153,7 +139,7 @@ void PetInfoLayer::createIcon(int gender) {
 }
 
 void PetInfoLayer::setGender(SelectButton* avatar, int gender) {
-    const char* icon = genderIcon(gender);
+    const char* icon = profile_tab::genderIcon(gender);
     auto* shown = avatar->getChildByName<engine::Sprite*>(kGenderName);
     if (shown != nullptr) {
         if (icon == nullptr) {
@@ -165,14 +151,7 @@ void PetInfoLayer::setGender(SelectButton* avatar, int gender) {
         shown->setVisible(true);
         return;
     }
-    if (icon == nullptr) return;
-    engine::Sprite* sex = engine::Sprite::createWithSpriteFrameName(icon);
-    if (sex == nullptr) return;
-    ScaleFactor::setScaleNumber(sex, s(32), s(32));
-    sex->setAnchorPoint(engine::Vec2(0, 1));
-    sex->setPosition(s(6), avatar->getContentSize().height - s(12));
-    sex->setName(kGenderName);
-    avatar->addChild(sex, 2);
+    if (icon != nullptr) profile_tab::addGenderMark(avatar, icon);
 }
 
 void PetInfoLayer::leftIconClick() {
@@ -227,13 +206,7 @@ std::string PetInfoLayer::getExpText() const {
 }
 
 void PetInfoLayer::createLeft(int exp, const std::string& name) {
-    if (engine::Node* level = UiUtil::createLevelNode(exp, true, engine::Color3B(0, 168, 230), engine::Color3B(24, 227, 255))) {
-        level->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        const float w = level->getContentSize().width;
-        if (w > 0) level->setScale(s(48) / w);
-        level->setPosition(s(322), s(604));
-        addChild(level, 3);
-    }
+    profile_tab::addLevelBadge(this, exp);
     _expBar = ProgressSprite::createProgressSprite(engine::Rect(s(297), s(519), s(230), s(34)), ProgressOriginLeft, kBlue, false);
     if (_expBar != nullptr) {
         const Progress p = progressFor(exp);
@@ -362,26 +335,17 @@ void PetInfoLayer::scrollToTop() {
     if (_list != nullptr) _list->scrollToTop();
 }
 
-engine::Size PetInfoLayer::tableCellSizeForIndex(TableViewPet*, ssize_t) { return engine::Size(s(729), s(142)); }
+engine::Size PetInfoLayer::tableCellSizeForIndex(TableViewPet*, ssize_t) { return profile_tab::rowSize(); }
 
 ssize_t PetInfoLayer::numberOfCellsInTableView(TableViewPet*) { return static_cast<ssize_t>(_rows.size()); }
 
 engine::TableViewCell* PetInfoLayer::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     if (index < 0 || index >= static_cast<ssize_t>(_rows.size())) return nullptr;
     ZQUserAchievement* record = _rows[static_cast<size_t>(index)];
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell == nullptr) cell = engine::TableViewCell::create();
-    auto* row = cell->getChildByTag<MypetInfoCell*>(kRowTag);
-    if (row != nullptr) {
-        row->updateCellByData(record, false);
-    } else {
-        row = MypetInfoCell::createCell(record);
-        if (row == nullptr) return cell;
-        row->setPosition(s(368), s(78));
-        row->setTag(kRowTag);
-        cell->addChild(row);
-    }
-    row->setDelegate(this);
+    auto [cell, row] = profile_tab::rowCell<MypetInfoCell>(
+        table, kRowTag, [record] { return MypetInfoCell::createCell(record); },
+        [record](MypetInfoCell* shown) { shown->updateCellByData(record, false); });
+    if (row != nullptr) row->setDelegate(this);
     return cell;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Features/Profile/ChangeUserNameDialog.h"
 #include "Features/Profile/MypetInfoCell.h"
+#include "Features/Profile/ProfileTabParts.h"
 #include "UI/TableViewPet.h"
 #include "engine/scene/Layer.h"
 
@@ -26,10 +27,10 @@ class PetInfoLayer : public engine::Layer,
 public:
     static constexpr int kRowTag = 1000;
     static constexpr int kNewBadgeTag = 1002;
-    static constexpr const char* kAvatarName = "myBtn";
-    static constexpr const char* kHeadName = "headIcon";
-    static constexpr const char* kGenderName = "sexShow";
-    static constexpr const char* kNameName = "nameLabel";
+    static constexpr const char* kAvatarName = profile_tab::kAvatarName;
+    static constexpr const char* kHeadName = profile_tab::kHeadName;
+    static constexpr const char* kGenderName = profile_tab::kGenderName;
+    static constexpr const char* kNameName = profile_tab::kNameName;
     static constexpr const char* kRenameName = "changeNameBtn";
 
     /** Null when the tab cannot be set up. */

@@ -3,6 +3,7 @@
 
 #include "Features/Profile/MypetInfoCell.h"
 #include "Features/Profile/PlayerInfo.h"
+#include "Features/Profile/ProfileTabParts.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/VipUi.h"
@@ -51,12 +52,6 @@ std::string rankText(int role) {
     if (role == 1) return text("TXT_BASE_KING");
     if (role == 2) return text("TXT_BASE_DUKE");
     return {};
-}
-
-const char* genderIcon(int gender) {
-    if (gender == 2) return "icon_female.png";
-    if (gender == 1) return "icon_male.png";
-    return nullptr;
 }
 
 }  // namespace
@@ -224,37 +219,13 @@ void PetPartnerInfo::initUserLayer(PlayerInfo* info, std::vector<ZQUserAchieveme
 }
 
 void PetPartnerInfo::createIcon(int uid, int gender) {
-    SelectButton* avatar = SelectButton::createButton("");
+    SelectButton* avatar = profile_tab::addAvatar(this, std::to_string(uid), s(12));
     if (avatar == nullptr) return;
-    avatar->setColor(kBlue);
-    avatar->setName(kAvatarName);
-    const engine::Size size = avatar->getContentSize();
-    avatar->setPosition(s(288) - size.width / 2, s(483) + size.height / 2 + s(14));
-    addChild(avatar);
-    if (HeadSprite* head = HeadSprite::createUid(std::to_string(uid), size.width - s(12))) {
-        head->setName(kHeadName);
-        head->setPosition(size.width / 2, size.height / 2);
-        avatar->addChild(head);
-    }
-    const char* icon = genderIcon(gender);
-    if (icon == nullptr) return;
-    if (engine::Sprite* sex = engine::Sprite::createWithSpriteFrameName(icon)) {
-        ScaleFactor::setScaleNumber(sex, s(32), s(32));
-        sex->setAnchorPoint(engine::Vec2(0, 1));
-        sex->setPosition(s(6), size.height - s(12));
-        sex->setName(kGenderName);
-        avatar->addChild(sex, 2);
-    }
+    if (const char* icon = profile_tab::genderIcon(gender)) profile_tab::addGenderMark(avatar, icon);
 }
 
 void PetPartnerInfo::createLeft(int exp, const std::string& name) {
-    if (engine::Node* level = UiUtil::createLevelNode(exp, true, engine::Color3B(0, 168, 230), engine::Color3B(24, 227, 255))) {
-        level->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        const float w = level->getContentSize().width;
-        if (w > 0) level->setScale(s(48) / w);
-        level->setPosition(s(322), s(604));
-        addChild(level, 3);
-    }
+    profile_tab::addLevelBadge(this, exp);
     if (_other) createVisitButton();
     if (engine::Label* nameLabel = UiUtil::createTTF(name, s(20), engine::Color3B::WHITE, engine::Size::ZERO)) {
         nameLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -377,21 +348,18 @@ void PetPartnerInfo::scrollToTop() {
     if (_list != nullptr) _list->scrollToTop();
 }
 
-engine::Size PetPartnerInfo::tableCellSizeForIndex(TableViewPet*, ssize_t) { return engine::Size(s(729), s(142)); }
+engine::Size PetPartnerInfo::tableCellSizeForIndex(TableViewPet*, ssize_t) { return profile_tab::rowSize(); }
 
 ssize_t PetPartnerInfo::numberOfCellsInTableView(TableViewPet*) { return static_cast<ssize_t>(_rows.size()); }
 
 engine::TableViewCell* PetPartnerInfo::tableCellAtIndex(TableViewPet* table, ssize_t index) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell == nullptr) cell = engine::TableViewCell::create();
-    if (index < 0 || index >= static_cast<ssize_t>(_rows.size())) return cell;
-    ZQUserAchievement* record = _rows[static_cast<size_t>(index)];
-    if (auto* row = dynamic_cast<ParterInfocell*>(cell->getChildByTag(kRowTag))) {
-        row->updateCellByData(record, false);
-    } else if (ParterInfocell* fresh = ParterInfocell::createCell(record)) {
-        fresh->setPosition(s(368), s(78));
-        fresh->setTag(kRowTag);
-        cell->addChild(fresh);
+    if (index < 0 || index >= static_cast<ssize_t>(_rows.size())) {
+        engine::TableViewCell* cell = table->dequeueCell();
+        return cell != nullptr ? cell : engine::TableViewCell::create();
     }
-    return cell;
+    ZQUserAchievement* record = _rows[static_cast<size_t>(index)];
+    return profile_tab::rowCell<ParterInfocell>(
+               table, kRowTag, [record] { return ParterInfocell::createCell(record); },
+               [record](ParterInfocell* shown) { shown->updateCellByData(record, false); })
+        .first;
 }

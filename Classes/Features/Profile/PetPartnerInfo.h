@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/Profile/ProfileTabParts.h"
 #include "UI/TableViewPet.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/TableViewCell.h"
@@ -55,10 +56,10 @@ class PetPartnerInfo : public engine::Layer, public TableViewPetDelegate, public
 public:
     static constexpr int kRowTag = 1000;
     static constexpr int kNewBadgeTag = 1002;
-    static constexpr const char* kAvatarName = "myBtn";
-    static constexpr const char* kHeadName = "headIcon";
-    static constexpr const char* kGenderName = "sexShow";
-    static constexpr const char* kNameName = "nameLabel";
+    static constexpr const char* kAvatarName = profile_tab::kAvatarName;
+    static constexpr const char* kHeadName = profile_tab::kHeadName;
+    static constexpr const char* kGenderName = profile_tab::kGenderName;
+    static constexpr const char* kNameName = profile_tab::kNameName;
     static constexpr const char* kVisitFunction = "FUNCTION_VISIT_TOWN";
     static constexpr const char* kVisitNotification = "Visit_Parnert_Home";
 

@@ -1,6 +1,7 @@
 // PetsayLayer: the list of say lines and its rows.
 #include "Features/Profile/PetsayLayer.h"
 
+#include "Features/Profile/ProfileTabParts.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
@@ -38,26 +39,17 @@ bool PetsayLayer::initWithlayer() {
     return true;
 }
 
-engine::Size PetsayLayer::tableCellSizeForIndex(TableViewPet*, ssize_t) { return engine::Size(s(729), s(142)); }
+engine::Size PetsayLayer::tableCellSizeForIndex(TableViewPet*, ssize_t) { return profile_tab::rowSize(); }
 
 ssize_t PetsayLayer::numberOfCellsInTableView(TableViewPet*) { return static_cast<ssize_t>(_lines.size()); }
 
 engine::TableViewCell* PetsayLayer::tableCellAtIndex(TableViewPet* table, ssize_t index) {
     if (index < 0 || index >= static_cast<ssize_t>(_lines.size())) return nullptr;
     ZQUserSayInfo* line = _lines[static_cast<std::size_t>(index)];
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (cell == nullptr) cell = engine::TableViewCell::create();
-    auto* row = cell->getChildByTag<PetsayCell*>(kRowTag);
-    if (row != nullptr) {
-        row->updateCellByData(line);
-    } else {
-        row = PetsayCell::createCellByData(line);
-        if (row == nullptr) return cell;
-        row->setPosition(s(368), s(78));
-        row->setTag(kRowTag);
-        cell->addChild(row);
-    }
-    row->setDelegate(this);
+    auto [cell, row] = profile_tab::rowCell<PetsayCell>(
+        table, kRowTag, [line] { return PetsayCell::createCellByData(line); },
+        [line](PetsayCell* shown) { shown->updateCellByData(line); });
+    if (row != nullptr) row->setDelegate(this);
     return cell;
 }
 

@@ -18,6 +18,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SelectButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MypetInfoCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangeUserNameDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileTabParts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetPartnerInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PartnerPet.cpp

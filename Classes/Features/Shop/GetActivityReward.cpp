@@ -14,6 +14,7 @@
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/TameButton.h"
+#include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -71,13 +72,8 @@ void GetActivityReward::onEnter() {
     engine::LayerColor::onEnter();
     if (_opened) return;
     _opened = true;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    TouchListener::listen(this, true, &GetActivityReward::onTouchBegan, &GetActivityReward::onTouchMoved,
+                          &GetActivityReward::onTouchEnded, &GetActivityReward::onTouchCancelled);
     openChest();
 }
 

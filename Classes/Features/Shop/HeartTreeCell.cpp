@@ -49,12 +49,6 @@ float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
-void fitTo(engine::Node* node, float w, float h) {
-    const engine::Size size = node->getContentSize();
-    if (size.width > 0.f) node->setScaleX(w / size.width);
-    if (size.height > 0.f) node->setScaleY(h / size.height);
-}
-
 float shownWidth(const engine::Node* node) { return node->getContentSize().width * node->getScaleX(); }
 float shownHeight(const engine::Node* node) { return node->getContentSize().height * node->getScaleY(); }
 
@@ -125,7 +119,7 @@ void HeartTreeCell::Update(ZQFriend* who) {
         }
         _panel->addChild(name, kNameZ);
         if (auto* icon = engine::Sprite::createWithSpriteFrameName("icon_user_info.png")) {
-            fitTo(icon, s(kInfoSide), s(kInfoSide));
+            ScaleFactor::stretchTo(icon, s(kInfoSide), s(kInfoSide));
             icon->setOpacity(kInfoOpacity);
             icon->setName(kInfoName);
             _panel->addChild(icon, kInfoZ, kInfoTag);
@@ -188,7 +182,7 @@ void HeartTreeCell::CreateRightBtn(bool ready, int remaining) {
         const float buttonLeft = _gift->getPositionX() - button.width / 2;
         const float buttonBottom = _gift->getPositionY() - button.height / 2;
         if ((clock = engine::Sprite::createWithSpriteFrameName("icon_clock.png")) != nullptr) {
-            fitTo(clock, s(kClockSide), s(kClockSide));
+            ScaleFactor::stretchTo(clock, s(kClockSide), s(kClockSide));
             clock->setName(kClockName);
             clock->setPosition(buttonLeft - s(kClockGap) - s(kClockSide) / 2, buttonBottom + s(kClockSide) / 2);
             _panel->addChild(clock);

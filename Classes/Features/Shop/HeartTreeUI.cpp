@@ -132,12 +132,6 @@ void flyReward(const char* key, int times, const engine::Vec2& from) {
     ResAction::createAction({{reward[0], reward[1] * times}}, from);
 }
 
-void fitTo(engine::Node* node, float w, float h) {
-    const engine::Size size = node->getContentSize();
-    if (size.width > 0.f) node->setScaleX(w / size.width);
-    if (size.height > 0.f) node->setScaleY(h / size.height);
-}
-
 /** A text followed by the heart icon, the icon's centre `gap` after the text. */
 engine::Node* textWithHeart(const std::string& line, float gap, float labelY, int labelTag) {
     auto* node = engine::Node::create();
@@ -148,7 +142,7 @@ engine::Node* textWithHeart(const std::string& line, float gap, float labelY, in
     label->setPosition(0.f, labelY < 0.f ? size.height / 2 : labelY);
     node->addChild(label);
     if (auto* heart = engine::Sprite::createWithSpriteFrameName(UiUtil::getResourceIconForId(HeartTreeUI::kHearts))) {
-        fitTo(heart, s(kIconSide), s(kIconSide));
+        ScaleFactor::stretchTo(heart, s(kIconSide), s(kIconSide));
         heart->setPosition(size.width + gap, label->getPositionY());
         node->addChild(heart);
     }
@@ -302,7 +296,7 @@ void HeartTreeUI::InitRightUp() {
     }
     if (record->getNew() == 1) {
         if (auto* badge = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png")) {
-            fitTo(badge, s(kBadgeSide), s(kBadgeSide));
+            ScaleFactor::stretchTo(badge, s(kBadgeSide), s(kBadgeSide));
             badge->setPosition(buttonSize.width - s(kBadgeInset), buttonSize.height - s(kBadgeInset));
             _sendAll->addChild(badge, kBadgeZ, kNewBadgeTag);
         }
@@ -359,7 +353,7 @@ void HeartTreeUI::InitRightDownBtn(int seconds) {
     _countdown->addChild(_countdownLabel);
     if (auto* clock = engine::Sprite::createWithSpriteFrameName("icon_clock.png")) {
         clock->setAnchorPoint(engine::Vec2::ZERO);
-        fitTo(clock, s(kClockSide), s(kClockSide));
+        ScaleFactor::stretchTo(clock, s(kClockSide), s(kClockSide));
         clock->setName("clock");
         _countdown->addChild(clock);
     }

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "UI/TouchListener.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/events/EventDispatcher.h"
@@ -47,14 +48,9 @@ bool ParticleButton::initWithPrefix(const std::string& prefix, const engine::Siz
 void ParticleButton::onEnter() {
     engine::Node::onEnter();
     if (_listener != nullptr) return;
-    _listener = engine::EventListenerTouchOneByOne::create();
+    _listener = TouchListener::listen(this, true, &ParticleButton::onTouchBegan, &ParticleButton::onTouchMoved,
+                                      &ParticleButton::onTouchEnded, &ParticleButton::onTouchCancelled);
     _listener->retain();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    _listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    _listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    _listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
 void ParticleButton::onExit() {
@@ -62,12 +58,7 @@ void ParticleButton::onExit() {
     engine::Node::onExit();
 }
 
-void ParticleButton::dropListener() {
-    if (_listener == nullptr) return;
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
-    _listener->release();
-    _listener = nullptr;
-}
+void ParticleButton::dropListener() { TouchListener::drop(_listener); }
 
 bool ParticleButton::takes(const engine::Touch* touch) const {
     if (touch == nullptr) return false;

@@ -6,6 +6,7 @@
 
 #include "Features/Social/FriendsKit.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilPanels.h"
 #include "Model/FriendManager.h"
@@ -66,12 +67,6 @@ const engine::Color3B kRefuseColour(242, 146, 41);
 
 int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
-void fitTo(engine::Node* node, float w, float h) {
-    const engine::Size size = node->getContentSize();
-    if (size.width > 0.f) node->setScaleX(w / size.width);
-    if (size.height > 0.f) node->setScaleY(h / size.height);
-}
-
 engine::Node* makePanel() {
     return UiUtil::createShadowBg(kPanelColour, engine::Size(scaled(kPanelWidth), scaled(kPanelHeight)), 0, 8.f, 10.f, 8.f,
                                   10.f, 4.f, false);
@@ -101,7 +96,7 @@ void buildPlayerPart(engine::Node* panel, const ZQFriend* who) {
     if (engine::Node* level = UiUtil::createLevelNode(who->getUserexp(), true, engine::Color3B(0, 168, 230),
                                                       engine::Color3B(24, 227, 255))) {
         level->setName(kLevelName);
-        fitTo(level, scaled(kLevelSide), scaled(kLevelSide));
+        ScaleFactor::stretchTo(level, scaled(kLevelSide), scaled(kLevelSide));
         level->setPosition(scaled(kLevelX), size.height - scaled(kLevelFromTop) + scaled(kLevelSide) / 2);
         panel->addChild(level);
     }
@@ -110,7 +105,7 @@ void buildPlayerPart(engine::Node* panel, const ZQFriend* who) {
     name->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     panel->addChild(name);
     if (auto* info = engine::Sprite::createWithSpriteFrameName("icon_user_info.png")) {
-        fitTo(info, scaled(kInfoSide), scaled(kInfoSide));
+        ScaleFactor::stretchTo(info, scaled(kInfoSide), scaled(kInfoSide));
         info->setOpacity(kInfoOpacity);
         panel->addChild(info, 0, kInfoTag);
         info->setName(FriendCell::kInfoName);
@@ -136,7 +131,7 @@ void showNewMark(engine::Node* panel, bool show) {
     if (mark == nullptr && show) {
         mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
         if (mark == nullptr) return;
-        fitTo(mark, scaled(kMarkSide), scaled(kMarkSide));
+        ScaleFactor::stretchTo(mark, scaled(kMarkSide), scaled(kMarkSide));
         mark->setName(FriendCell::kNewMarkName);
         const engine::Size size = panel->getContentSize();
         mark->setPosition(size.width - scaled(kMarkInset), size.height - scaled(kMarkInset));
@@ -255,7 +250,7 @@ void FriendCell::UpdateRightBtn(bool ready) {
     if (clock == nullptr) {
         clock = engine::Sprite::createWithSpriteFrameName("icon_clock.png");
         if (clock != nullptr) {
-            fitTo(clock, scaled(kClockSide), scaled(kClockSide));
+            ScaleFactor::stretchTo(clock, scaled(kClockSide), scaled(kClockSide));
             clock->setName(kClockName);
             clock->setPosition(buttonLeft - scaled(kClockGap) - scaled(kClockSide) / 2, buttonBottom + scaled(kClockAboveButtonBottom));
             _panel->addChild(clock);

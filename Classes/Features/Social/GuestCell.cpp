@@ -72,11 +72,6 @@ engine::Label* systemLabel(const std::string& value, const engine::Color3B& colo
     return UiUtil::createTTF(value, static_cast<float>(UiUtil::getSystemSize(kFont)), colour, box);
 }
 
-void fitTo(engine::Node* node, float side) {
-    const engine::Size size = node->getContentSize();
-    if (size.width > 0 && size.height > 0) node->setScale(side / size.width, side / size.height);
-}
-
 }  // namespace
 
 GuestCell* GuestCell::createGuestCell(int index, GuestBookInfoData* entry, const engine::Size& size) {
@@ -122,7 +117,7 @@ void GuestCell::showLoading(bool loading) {
     if (loading && _windmill == nullptr) {
         _windmill = engine::Sprite::createWithSpriteFrameName(kWindmillFrame);
         if (_windmill != nullptr) {
-            fitTo(_windmill, s(kWindmillSide));
+            ScaleFactor::setScaleNumber(_windmill, s(kWindmillSide), s(kWindmillSide));
             addChild(_windmill, kWindmillZ);
         }
     }
@@ -141,7 +136,7 @@ void GuestCell::fillEntry(const GuestBookInfoData& entry) {
     if (level == nullptr) {
         level = UiUtil::createLevelNode(entry.getUserexp(), true, kLevelBase, kLevelFill);
         if (level != nullptr) {
-            fitTo(level, s(kLevelSide));
+            ScaleFactor::setScaleNumber(level, s(kLevelSide), s(kLevelSide));
             level->setAnchorPoint(engine::Vec2(0.f, 0.5f));
             _background->addChild(level, kBadgeZ, kLevelTag);
         }
@@ -181,7 +176,7 @@ void GuestCell::fillEntry(const GuestBookInfoData& entry) {
     engine::Node* mark = vip->getChildByTag(kFriendTag);
     if (mark == nullptr) {
         if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(kFriendFrame)) {
-            fitTo(icon, s(kFriendSide));
+            ScaleFactor::setScaleNumber(icon, s(kFriendSide), s(kFriendSide));
             vip->addChild(icon, kFriendZ, kFriendTag);
             mark = icon;
         }
@@ -259,7 +254,7 @@ void GuestCell::addEyes(bool show) {
     if (_eye == nullptr) {
         _eye = engine::Sprite::createWithSpriteFrameName(kEyeFrame);
         if (_eye == nullptr) return;
-        fitTo(_eye, s(kEyeSide));
+        ScaleFactor::setScaleNumber(_eye, s(kEyeSide), s(kEyeSide));
         _eyeScale = engine::Vec2(_eye->getScaleX(), _eye->getScaleY());
         _eye->setAnchorPoint(engine::Vec2(1.f, 1.f));
         _background->addChild(_eye, kEyeZ, _index);

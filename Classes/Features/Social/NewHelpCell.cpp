@@ -8,6 +8,7 @@
 #include "Features/Social/FriendsKit.h"
 #include "Features/Social/VisitPullMenu.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilPanels.h"
 #include "Model/FriendManager.h"
@@ -56,12 +57,6 @@ constexpr float kRowX = 5.f;
 constexpr float kRowY = 2.f;
 constexpr float kMenuRight = 24.f;
 constexpr float kMenuShortDrop = 30.f;
-
-void fitTo(engine::Node* node, float side) {
-    const engine::Size size = node->getContentSize();
-    if (size.width > 0.f) node->setScaleX(side / size.width);
-    if (size.height > 0.f) node->setScaleY(side / size.height);
-}
 
 engine::Label* bitmapLabel(const std::string& value, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), kFont, colour);
@@ -127,18 +122,18 @@ bool NewHelpCell::Init(const engine::Size& size, ZQHelpLog* log) {
         _panel->addChild(vip);
     }
     if (auto* info = engine::Sprite::createWithSpriteFrameName("icon_user_info.png")) {
-        fitTo(info, scaled(kIconSide));
+        ScaleFactor::stretchTo(info, scaled(kIconSide), scaled(kIconSide));
         info->setOpacity(kInfoOpacity);
         _panel->addChild(info, 0, "smallImage");
     }
     if (auto* mark = engine::Sprite::createWithSpriteFrameName("icon_my_friend.png")) {
-        fitTo(mark, scaled(kIconSide));
+        ScaleFactor::stretchTo(mark, scaled(kIconSide), scaled(kIconSide));
         mark->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         addChild(mark, 1, kFriendMarkName);
         _friendMark = mark;
     }
     if (auto* medal = engine::Sprite::createWithSpriteFrameName(medalFrame(log->getRsort()))) {
-        fitTo(medal, scaled(kMedalSide));
+        ScaleFactor::stretchTo(medal, scaled(kMedalSide), scaled(kMedalSide));
         medal->setPosition(size.width - scaled(kMedalFromRight), size.height / 2 - scaled(kMedalBelowMiddle));
         _panel->addChild(medal, 0, "rankSp");
     }
@@ -171,7 +166,7 @@ void NewHelpCell::UpdateData(ZQHelpLog* log) {
     UiUtil::UpdateVipNode(_panel, log->getViplevel());
     if (auto* medal = _panel->getChildByName<engine::Sprite*>("rankSp")) {
         medal->setSpriteFrame(medalFrame(log->getRsort()));
-        fitTo(medal, scaled(kMedalSide));
+        ScaleFactor::stretchTo(medal, scaled(kMedalSide), scaled(kMedalSide));
     }
     if (auto* rank = _panel->getChildByName<engine::Label*>("rankLB")) rank->setString(UiUtil::IntToSting(log->getRsort()));
     layout();

@@ -39,6 +39,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/TouchListener.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
@@ -633,11 +634,7 @@ void BaseLayer::addTouchAllAtOnce() {
 }
 
 void BaseLayer::removeTouchAllAtOnce() {
-    if (_touchListener != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
-        _touchListener->release();
-        _touchListener = nullptr;
-    }
+    TouchListener::drop(_touchListener);
     if (_scrollView != nullptr) _scrollView->setMoveBuild(true);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include "support/ui/ToastText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@ namespace {
 
 using building_test::Heard;
 using engine::test::Touches;
+using ui_test::toastTexts;
 
 class ItemWidgetsTest : public AcademyTest {
 protected:
@@ -59,14 +62,6 @@ protected:
         touches.tap(Touches::centreOf(n));
         frames().runFor(0.2);
         return tileOnScene();
-    }
-    static std::vector<std::string> toastTexts() {
-        std::vector<std::string> out;
-        for (engine::Node* notice : ClewFont::getInstance()->getShownNotices()) {
-            auto* label = dynamic_cast<engine::Label*>(notice->getChildByName(ClewFont::kTextName));
-            out.push_back(label != nullptr ? label->getString() : "");
-        }
-        return out;
     }
 };
 

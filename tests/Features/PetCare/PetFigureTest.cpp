@@ -9,6 +9,7 @@
 #include "UI/LabelEx.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "support/town/PetFigureChecks.h"
 
 namespace {
 
@@ -21,19 +22,15 @@ protected:
         PetCareTest::SetUp();
         writeFigure(10);
     }
-    static engine::AnimationManager* timeline(const engine::Node* node) {
-        return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
+    static std::string running(const PetMypetInfo* p) {
+        return town_test::timelineOf(p->getPetAnimation())->getRunningSequenceName();
     }
-    static std::string running(const PetMypetInfo* p) { return timeline(p->getPetAnimation())->getRunningSequenceName(); }
     /** Steps until `name` has completed and the next sequence runs. */
     void completes(const PetMypetInfo* p, const std::string& name) {
-        engine::AnimationManager* m = timeline(p->getPetAnimation());
-        ASSERT_TRUE(frames().runUntil([&] { return m->getLastCompletedSequenceName() == name; }, 60)) << name;
+        ASSERT_TRUE(town_test::runUntilCompleted(frames(), p->getPetAnimation(), name)) << name;
     }
     void tapPet(const PetMypetInfo* p) {
-        const PetNode* figure = p->getPetAnimation();
-        const engine::Rect body = figure->getMSprite()->getBoundingBox();
-        touches.tap(figure->convertToWorldSpace(engine::Vec2(body.getMidX(), body.getMidY())));
+        touches.tap(town_test::bodyCentre(p->getPetAnimation()));
         frames().step();
     }
 };

@@ -20,6 +20,8 @@
 
 namespace encyclopaedia_test {
 
+using ui_test::lastToastColour;
+
 /** A species of the catalogue: petno n is piid 1000 + n. */
 struct Species {
     int petno;
@@ -141,12 +143,6 @@ protected:
         tapAt(button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height - 3)));
     }
 
-    static engine::Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return engine::Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
-    }
 };
 
 }  // namespace encyclopaedia_test

@@ -18,6 +18,7 @@
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
 #include "support/scripts/GameScripts.h"
+#include "support/ui/WindowFixture.h"
 
 #include "user_guild.pb.h"
 #include "user_loading.pb.h"
@@ -91,19 +92,11 @@ protected:
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"PET_1003":"Mossy","TXT_VISIT_LOCKED":"Visits later",
             "TXT_BASE_KING":"King","TXT_BASE_DUKE":"Duke","ACH_A":"Climber"}})");
         ScDataManager::getInstance()->reLoadALLSC();
-        fixtures().json("res/conf/windowSizeConf.sc", kSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures(), kSizes);
         freshAccount();
         myAccount->setNewuser(200, false, false);
         for (const char* key : {"FUNCTION_VISIT_TOWN", "FUNCTION_PETS_DETAILS"}) functionState(key, 0);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         closeAllWindows();

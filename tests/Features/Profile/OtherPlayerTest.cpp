@@ -27,6 +27,8 @@
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/ui/TableViewCell.h"
 
+#include "support/town/PetFigureChecks.h"
+
 namespace other_player_test {
 namespace {
 
@@ -659,18 +661,14 @@ protected:
         }
         return w;
     }
-    static engine::AnimationManager* timeline(const engine::Node* node) {
-        return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
+    static std::string running(const PartnerPetInfo* w) {
+        return town_test::timelineOf(w->getFigure())->getRunningSequenceName();
     }
-    static std::string running(const PartnerPetInfo* w) { return timeline(w->getFigure())->getRunningSequenceName(); }
     void completes(const PartnerPetInfo* w, const std::string& name) {
-        engine::AnimationManager* m = timeline(w->getFigure());
-        ASSERT_TRUE(frames().runUntil([&] { return m->getLastCompletedSequenceName() == name; }, 60)) << name;
+        ASSERT_TRUE(town_test::runUntilCompleted(frames(), w->getFigure(), name)) << name;
     }
     void tapFigure(const PartnerPetInfo* w) {
-        const PetNode* figure = w->getFigure();
-        const engine::Rect body = figure->getMSprite()->getBoundingBox();
-        touches.tap(figure->convertToWorldSpace(engine::Vec2(body.getMidX(), body.getMidY())));
+        touches.tap(town_test::bodyCentre(w->getFigure()));
         frames().step();
     }
     PlayerInfo owner;

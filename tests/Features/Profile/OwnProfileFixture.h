@@ -16,6 +16,7 @@
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
 #include "support/scripts/GameScripts.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ namespace profile_test {
 
 using engine::test::FakeServer;
 using engine::test::Kind;
+using ui_test::lastToastColour;
+using ui_test::toastTexts;
 namespace scripts = engine::test::scripts;
 
 /** The rename card's item id ("GLOBAL_CHANGE_USER_NICKNAME_ITEM"). */
@@ -55,19 +58,11 @@ protected:
             "TXT_CHANGE_NICKNAME_LENGTH_NOTE":"3 to 18 letters","TXT_CHANGE_NICKNAME_NOTE_USED":"Name taken",
             "TXT_HAS_BEEN_COMPLETED":"Completed","ACH_NAME":"Builder","ACH_INTRO":"Pay <$1> times (<$1>)"}})j");
         ScDataManager::getInstance()->reLoadALLSC();
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
         freshAccount();
         myAccount->setNewuser(200, false, false);
         myAccount->setUsername("Ann");
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         if (ChangeUserNameDialog* left = ChangeUserNameDialog::getInstance()) left->inputDlgLeftBtnCallBack(nullptr);
@@ -83,19 +78,6 @@ protected:
     static std::string labelText(const engine::Node* node) {
         auto* label = dynamic_cast<const engine::Label*>(node);
         return label != nullptr ? label->getString() : std::string();
-    }
-    static std::vector<std::string> toastTexts() {
-        std::vector<std::string> out;
-        for (engine::Node* n : ClewFont::getInstance()->getShownNotices()) {
-            out.push_back(labelText(n->getChildByName(ClewFont::kTextName)));
-        }
-        return out;
-    }
-    static engine::Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return engine::Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
     }
 
     FakeServer server{Kind::Game};

@@ -42,6 +42,7 @@ namespace {
 using engine::Color3B;
 using engine::test::FakeServer;
 using engine::test::Kind;
+using ui_test::lastToastColour;
 namespace scripts = engine::test::scripts;
 
 constexpr int kTree = 77;
@@ -106,10 +107,7 @@ protected:
             "TXT_BASE_GUESTBOOK":"Guest book","TARGET_SEND_ALL":"Reach level 9","TARGET_BOOK":"Reach level 7",
             "TXT_YOU_CAN_GET":"You can get","TXT_HEARTS_NOT_YET_RIPE":"Ripening"}})");
         ScDataManager::getInstance()->reLoadALLSC();
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
         freshAccount();
         myAccount->setNewuser(200, false, false);
         myAccount->setPScriptManager(new ScriptManager());
@@ -120,12 +118,7 @@ protected:
         functions({{kSendAllGfid, "FUNCTION_SEND_HEARTS_ALL", 0, 1, 0}});
         values.bodies[HeartTreeUI::kCountRequest] = count(0);
         game.set(values);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         closeAllWindows();
@@ -209,12 +202,6 @@ protected:
             }
         }
         return out;
-    }
-    static Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : Color3B::BLACK;
     }
     static engine::TableViewCell* cellOf(HeartTreeUI* w, int index) {
         return w->getTable() != nullptr ? w->getTable()->cellAtIndex(index) : nullptr;

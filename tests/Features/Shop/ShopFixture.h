@@ -22,6 +22,8 @@
 
 namespace shop_test {
 
+using ui_test::lastToastColour;
+
 constexpr int kUid = 4242;
 
 /**
@@ -142,12 +144,6 @@ protected:
             if (all) return true;
         }
         return false;
-    }
-    static engine::Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return engine::Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
     }
 
     /** Taps a world point, past the buttons' debounce. */

@@ -69,17 +69,9 @@ protected:
             {"icon_check_mark.png", 24, 24}, {"icon_loading_windmill.png", 40, 40}, {"icon_vip_0.png", 40, 20}};
         fixtures().sheet("res/ui/friends.plist", art, engine::Size(512, 64));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/friends.plist");
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
         writeTables(kCooldown);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
         MsgError::clearRecords();
         ClewFont::getInstance()->reset();
     }

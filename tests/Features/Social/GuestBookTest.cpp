@@ -301,10 +301,7 @@ protected:
         sizes.replace(sizes.find(small), small.size(),
                       R"("smallNormalWindow":{"spriteBGSize":"660,460","contentBGSize":"620,420","closeButtonSize":"60,54",)"
                       R"("closeButtonPosition":"0,0","titleSize":"300,50","titleBGFrameName":"title_bg.png","x":"")");
-        fixtures().json("res/conf/windowSizeConf.sc", sizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures(), sizes);
         engine::Device::setKeyboardHeight(0);
     }
     void TearDown() override {

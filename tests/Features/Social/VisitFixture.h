@@ -27,6 +27,7 @@
 #include "support/town/FigureFixtures.h"
 #include "support/town/TownMaps.h"
 #include "support/ui/AccountRows.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ namespace visit_test {
 
 using engine::test::FakeServer;
 using engine::test::Kind;
+using ui_test::lastToastColour;
 namespace scripts = engine::test::scripts;
 
 /** The visited player of most tests; the value of "GLOBAL_NEWUSER_VISIT_UID" is kNewUserIsland. */
@@ -88,12 +90,7 @@ protected:
         fixtures().scene("res/all/ccbi/visit_loading_scene.ccbi", kLoadingScene);
         writeTables();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/water.plist");
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        protocol = new OperationSceneServerLogic();
-        protocol->init([](const std::string&) {});
-        protocol->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, protocol));
     }
     void TearDown() override {
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
@@ -133,10 +130,7 @@ protected:
     }
     /** The window size presets and button sizes the feature windows lay out by, loaded at once. */
     void windowTables() {
-        fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
-        fixtures().json("res/conf/controlConf.sc",
-                        R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})");
-        ScDataManager::getInstance()->loadLogoSC();
+        ui_test::loadWindowConf(fixtures());
     }
     /** A fresh account past the tutorial, with its friend list and every function open and old. */
     void freshPlayer() {
@@ -252,12 +246,6 @@ protected:
             if (!text.empty()) return text;
         }
         return {};
-    }
-    static engine::Color3B lastToastColour() {
-        const auto& shown = ClewFont::getInstance()->getShownNotices();
-        if (shown.empty()) return engine::Color3B::BLACK;
-        const engine::Node* text = shown.back()->getChildByName(ClewFont::kTextName);
-        return text != nullptr ? text->getColor() : engine::Color3B::BLACK;
     }
     static std::vector<std::string> toastTexts() {
         std::vector<std::string> out;

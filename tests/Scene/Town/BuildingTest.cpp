@@ -112,12 +112,7 @@ protected:
         MapManager::getInstance()->initWithTMX(map);
         PathInfo::getInstance()->setCpidVec({101});
 
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        logic = new OperationSceneServerLogic();
-        logic->init([](const std::string&) {});
-        logic->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, logic));
         frames().setDt(0.1f);
     }
     void TearDown() override {

@@ -43,12 +43,7 @@ protected:
         ASSERT_NE(map, nullptr);
         scene()->addChild(map);
         MapManager::getInstance()->initWithTMX(map);
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        logic = new OperationSceneServerLogic();
-        logic->init([](const std::string&) {});
-        logic->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, logic));
     }
     void TearDown() override {
         if (logic) logic->release();

@@ -92,12 +92,7 @@ protected:
                               {"character_shadow.png", 8, 4}},
                              engine::Size(64, 16));
         }
-        connection = DispatchMessageManager::getInstance();
-        connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
-        logic = new OperationSceneServerLogic();
-        logic->init([](const std::string&) {});
-        logic->startReceiveData();
+        ASSERT_NO_FATAL_FAILURE(connectGame(server, connection, logic));
         myAccount->setPpid(9001);
         engine::rand48::srand48(5);
     }

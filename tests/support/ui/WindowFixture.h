@@ -56,6 +56,17 @@ inline constexpr const char* kWindowSizes = R"({"s_windowSizeConf":{
     "titleSize":"1,1","titlePosY":"0","titleBGFrameName":"","titleBGShadowName":"","titleMeterialName":"",
     "closeButtonSize":"1,1","closeButtonPosition":"0,0","spriteBGFrameName":""}}})";
 
+/** The control table with the kit's two button sizes, 166 x 64 and 138 x 47. */
+inline constexpr const char* kButtonSizes =
+    R"({"s_controlConf":{"btnSize":{"BUTTON_SIZE_166X64":"166,64","BUTTON_SIZE_138X47":"138,47"}}})";
+
+/** Writes the window-size rows `sizes` and the kit's button sizes into `tree`, then loads both. */
+inline void loadWindowConf(engine::test::FixtureTree& tree, const std::string& sizes = kWindowSizes) {
+    tree.json("res/conf/windowSizeConf.sc", sizes);
+    tree.json("res/conf/controlConf.sc", kButtonSizes);
+    ScDataManager::getInstance()->loadLogoSC();
+}
+
 /**
  * Which of the account's three real machines took a report of one step, in order: each waits
  * at that step with a step behind it whose cue is logged, so the order of the advances shows;
