@@ -607,10 +607,11 @@ bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
     const std::string live = writable();
     const std::string stagingDir = withoutSlash(pack.staging);
     pack.delivered.clear();
+    engine::EntryPaths inPack(stagingDir);
     for (const auto& row : keeper()->getFingerPrintSc().files) {
         std::string staged;
         // The listed names are the ones committed later: each must stay inside the pack.
-        if (!engine::safeEntryPath(stagingDir, row.file, staged)) {
+        if (!inPack.check(row.file, staged)) {
             listed = false;
             continue;
         }
@@ -640,9 +641,11 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
     const std::string live = writable() + pack.target;
     std::error_code ec;
     fs::create_directories(live, ec);
+    // The pass only makes real folders and moves staged files in.
+    engine::EntryPaths inLive(live);
     for (const std::string& name : names) {
         std::string to;
-        if (!engine::safeEntryPath(live, name, to)) continue;
+        if (!inLive.check(name, to)) continue;
         fs::create_directories(fs::path(to).parent_path(), ec);
         fs::rename(pack.staging + name, to, ec);
     }

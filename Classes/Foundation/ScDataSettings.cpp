@@ -1,4 +1,6 @@
 // The keeper's global values, the stored settings table with its atomic save, the language checks and the button sizes.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include "Foundation/JsonAccess.h"
 #include <string_view>
@@ -157,14 +159,51 @@ void ScDataManager::setSettingScLanguageKey(const std::string& key, const char* 
 
 void ScDataManager::copySettingSC(const char* path) { setSettingScLanguageKey(std::string(), path); }
 
+namespace {
+
+// What the last save wrote; the path is empty when it failed or none was made. Kept beside the
+// keeper, not in it: a keeper made again checks the same file on disk.
+struct LastSave {
+    std::string path;
+    std::string text;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+};
+LastSave g_lastSave;
+
+// Whether `path` still holds the file the last save wrote there, holding `text`: that one is
+// on disk and flushed already.
+bool holdsLastSave(const std::string& text, const std::string& path) {
+    const LastSave& last = g_lastSave;
+    if (last.path.empty() || last.path != path || last.text != text) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // The same file (one our save flushed) and the same bytes: a rename over it or a write
+    // into it since would show as another file or other bytes.
+    if (st.st_dev != last.device || st.st_ino != last.inode) return false;
+    if (static_cast<unsigned long long>(st.st_size) != text.size()) return false;
+    return engine::FileUtils::getInstance()->getStringFromFile(path) == text;
+}
+
+}  // namespace
+
 bool ScDataManager::saveJson(const std::string& text, const std::string& path) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? path : path.substr(0, slash);
-    files->createDirectory(folder);
-    // FileUtils writes a temporary file in the same folder, flushes it and renames it over the
-    // table, so a crash or a full disk never leaves a truncated table that the next start prefers.
-    const bool written = files->writeStringToFile(text, path);
+    // The start saves the unchanged table again after the language download; a save costs two
+    // flushes to disk.
+    bool written = holdsLastSave(text, path);
+    if (!written) {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? path : path.substr(0, slash);
+        files->createDirectory(folder);
+        // FileUtils writes a temporary file in the same folder, flushes it and renames it over
+        // the table, so a crash or a full disk never leaves a truncated table that the next
+        // start prefers.
+        written = files->writeStringToFile(text, path);
+        g_lastSave = {};
+        struct stat st {};
+        if (written && ::stat(path.c_str(), &st) == 0) g_lastSave = {path, text, st.st_dev, st.st_ino};
+    }
     if (files->isFileExist(writableSettingPath())) loadSettingSc();
     return written;
 }

@@ -398,6 +398,41 @@ bool safeEntryPath(const std::string& destDir, const std::string& entryName, std
     return true;
 }
 
+EntryPaths::EntryPaths(const std::string& destDir) : _destDir(destDir), _dest(lexical(destDir)) {
+    const std::string root = lexical(FileUtils::getInstance()->getSandboxRoot());
+    if (root.empty() || _dest.empty() || _dest[0] != '/' || !isStrictlyBelow(_dest, root)) return;
+    std::error_code ec;
+    if (fs::canonical(root, ec).string() != root || ec) return;
+    _plain = fs::canonical(_dest, ec).string() == _dest && !ec;
+}
+
+// True when no component of `rel` below the plain destination is a link (up to the first
+// missing one); then the target resolves to itself below the destination.
+bool EntryPaths::plainBelow(const std::string& rel) {
+    for (size_t at = 0; at < rel.size();) {
+        size_t slash = rel.find('/', at);
+        if (slash == std::string::npos) slash = rel.size();
+        std::string prefix = rel.substr(0, slash);
+        at = slash + 1;
+        if (_folders.count(prefix) != 0) continue;
+        struct stat st {};
+        if (::lstat((_dest + "/" + prefix).c_str(), &st) != 0) return errno == ENOENT;
+        if (S_ISLNK(st.st_mode)) return false;
+        // A missing component or a file is looked at again next time: either may change.
+        if (S_ISDIR(st.st_mode)) _folders.insert(std::move(prefix));
+    }
+    return true;
+}
+
+bool EntryPaths::check(const std::string& entryName, std::string& out) {
+    std::string rel;
+    if (_plain && nameRefusal(entryName, rel) == nullptr && plainBelow(rel)) {
+        out = _dest + "/" + rel;
+        return true;
+    }
+    return safeEntryPath(_destDir, entryName, out);
+}
+
 ExtractResult extractAll(const std::string& archivePath, const std::string& destDir, const ExtractOptions& options) {
     return Extraction(archivePath, destDir, options).run();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace engine {
 
@@ -17,6 +18,28 @@ namespace engine {
  * build a target path.
  */
 bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out);
+
+/**
+ * safeEntryPath for many names below one destination, with the same answers and log lines.
+ * When the sandbox and the destination are their own resolved forms, a folder below the
+ * destination that one lstat found real is remembered, so a batch of names looks at each
+ * folder once instead of once per name; everything else (and every name the short way does
+ * not accept) takes safeEntryPath itself. Meant for one pass of reads, or of real folders made
+ * and checked files moved in: nothing the pass does turns a remembered folder into a link.
+ */
+class EntryPaths {
+public:
+    explicit EntryPaths(const std::string& destDir);
+    bool check(const std::string& entryName, std::string& out);
+
+private:
+    bool plainBelow(const std::string& rel);
+
+    std::string _destDir;
+    std::string _dest;  // lexical form
+    bool _plain = false;
+    std::unordered_set<std::string> _folders;  // relative prefixes seen as real folders
+};
 
 struct ExtractOptions {
     std::optional<std::string> password;

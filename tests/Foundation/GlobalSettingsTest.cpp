@@ -4,11 +4,13 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,57 @@ TEST_F(KeeperTest, AFailedSaveLeavesThePreviousTableWholeOnDiskAndInMemory) {
         names.push_back(e.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"setting.sc"});
+}
+
+unsigned long long inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A save of an unchanged table leaves the file the last save flushed; any other file or other
+// bytes at the path since (removed, replaced by a rename, rewritten in place) get the table
+// written again.
+TEST_F(KeeperTest, SavingAnUnchangedTableAgainWritesOnlyWhenTheFileIsNotTheOneSaved) {
+    json("res/conf/setting.sc", kPackagedSetting);
+    keeper().loadSettingSc();
+    const std::string path = fixtures().writablePath() + "res/conf/setting.sc";
+    const std::string expected = R"({"s_setting":{"sound":{"music":"true","effect":"false"},"language":{"lgkey":"en"}}})";
+    keeper().setSettingScLanguageKey("en");
+    ASSERT_EQ(slurp(path), expected);
+    const unsigned long long saved = inodeOf(path);
+    keeper().setSettingScLanguageKey("en");
+    EXPECT_EQ(inodeOf(path), saved);
+    EXPECT_EQ(slurp(path), expected);
+
+    const struct {
+        const char* label;
+        std::function<void()> disturb;
+    } cases[] = {
+        {"removed", [&] { std::filesystem::remove(path); }},
+        {"replaced by the same bytes",
+         [&] {
+             FILE* f = std::fopen((path + ".other").c_str(), "wb");
+             ASSERT_NE(f, nullptr);
+             std::fputs(expected.c_str(), f);
+             std::fclose(f);
+             std::filesystem::rename(path + ".other", path);
+         }},
+        {"rewritten in place",
+         [&] {
+             FILE* f = std::fopen(path.c_str(), "r+b");
+             ASSERT_NE(f, nullptr);
+             std::fputs("{\"s_setting\":{}}", f);
+             std::fclose(f);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.disturb();
+        const unsigned long long before = inodeOf(path);
+        keeper().setSettingScLanguageKey("en");
+        EXPECT_EQ(slurp(path), expected) << c.label;
+        EXPECT_NE(inodeOf(path), before) << c.label;
+        EXPECT_EQ(keeper().getSettingScLanguageKey(), "en") << c.label;
+    }
 }
 
 TEST_F(KeeperTest, FirstStartWritesATableWithoutALanguageAndReadsEnglish) {

@@ -298,6 +298,72 @@ TEST_F(ArchiveTest, SafeEntryPathNormalisesOrRefuses) {
     EXPECT_FALSE(safeEntryPath(fixtures().sandboxRoot(), "x", out));
 }
 
+// The batch form gives the single check's answers and log lines, for every kind of
+// destination (plain, a link inside the sandbox, outside it, the sandbox itself) and names
+// through links, files and missing folders, asked twice so the second asks what was remembered.
+TEST_F(ArchiveTest, EntryPathsAnswerAsSafeEntryPathDoes) {
+    const std::string outside = fixtures().root() + "outside";
+    const std::string elsewhere = fixtures().writablePath() + "elsewhere";
+    fs::create_directories(outside);
+    fs::create_directories(elsewhere);
+    fs::create_directories(dest() + "/sub/deep");
+    spit(dest() + "/file.txt", "f");
+    fs::create_directory_symlink(elsewhere, dest() + "/l");
+    fs::create_directory_symlink(outside, dest() + "/out");
+    fs::create_directory_symlink(outside, dest() + "/sub/ln");
+    fs::create_symlink(outside + "/target", dest() + "/sub/deep/last");
+    const std::string alias = fixtures().writablePath() + "alias";
+    fs::create_directory_symlink(dest(), alias);
+
+    const std::vector<std::string> names = {
+        "a.txt", "./sub//deep/x", "sub/deep/y", "sub/x", "dir/", "missing/x/y", "l/x", "out", "out/x",
+        "sub/ln/x", "sub/deep/last", "file.txt", "file.txt/x", "", "..", "sub/../x", "/x", "a\\b", "C:x",
+    };
+    const std::vector<std::string> destinations = {dest(), dest() + "/", dest() + "/sub", alias, outside,
+                                                   fixtures().sandboxRoot(), fixtures().writablePath()};
+    for (const std::string& where : destinations) {
+        EntryPaths batch(where);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string& name : names) {
+                std::string single = "untouched";
+                std::string batched = "untouched";
+                logs().clear();
+                const bool expected = safeEntryPath(where, name, single);
+                const int expectedLogs = logs().count("archive:");
+                logs().clear();
+                EXPECT_EQ(batch.check(name, batched), expected) << where << " " << name;
+                EXPECT_EQ(batched, single) << where << " " << name;
+                EXPECT_EQ(logs().count("archive:"), expectedLogs) << where << " " << name;
+            }
+        }
+    }
+}
+
+// A remembered folder vouches only for itself: a link put below it or at a name seen missing
+// while the batch lasts is still refused, and a real folder made meanwhile is used.
+TEST_F(ArchiveTest, EntryPathsLookAgainBelowWhatTheyRemember) {
+    const std::string outside = fixtures().root() + "outside";
+    fs::create_directories(outside);
+    fs::create_directories(dest() + "/sub");
+    EntryPaths batch(dest());
+    std::string out;
+    ASSERT_TRUE(batch.check("sub/a", out));
+    ASSERT_TRUE(batch.check("made/x", out));
+    EXPECT_EQ(out, dest() + "/made/x");
+
+    fs::create_directory_symlink(outside, dest() + "/sub/b");
+    fs::create_directory_symlink(outside, dest() + "/made");
+    for (const char* name : {"sub/b", "sub/b/x", "made/x", "made"}) {
+        out = "untouched";
+        EXPECT_FALSE(batch.check(name, out)) << name;
+        EXPECT_EQ(out, "untouched") << name;
+    }
+    fs::remove(dest() + "/made");
+    fs::create_directories(dest() + "/made/real");
+    EXPECT_TRUE(batch.check("made/real/x", out));
+    EXPECT_EQ(out, dest() + "/made/real/x");
+}
+
 TEST_F(ArchiveTest, DestinationOutsideTheSandboxIsRefused) {
     const std::string archive = fixtures().zip("a.zip", sampleEntries());
     const Tree before = treeOf(fixtures().root());
