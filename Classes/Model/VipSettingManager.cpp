@@ -84,7 +84,9 @@ std::vector<ZQVipSetting*> VipSettingManager::getVipSettingForVip(int level) {
 }
 
 ZQVipSetting* VipSettingManager::getVipSettingForGfid(int level, int gfid) {
-    for (ZQVipSetting* setting : getVipSettingForVip(level)) {
+    // The held list itself, not a copy: the town asks this for its buildings every frame.
+    if (_settings.empty()) updateVipSettingForVip(level);
+    for (ZQVipSetting* setting : _settings) {
         if (setting->getGfid() == gfid) return setting;
     }
     return nullptr;

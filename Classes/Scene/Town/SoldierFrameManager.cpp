@@ -105,6 +105,17 @@ engine::SpriteFrame* SoldierFrameObj::getFaceFrame(const std::string& animationN
     return SoldierFrameManager::shareInstance()->getSoldierFaceFrame(_rsbase, animationName, index);
 }
 
+engine::SpriteFrame* SoldierFrameObj::getFaceFrame(int type, int face, int index) const {
+    const unsigned long long frames = engine::SpriteFrameCache::revision();
+    const auto [it, added] = _faceFrames.try_emplace({type, face, index});
+    KnownFrame& known = it->second;
+    if (added || known.frames != frames) {
+        known.frame = getFaceFrame(soliderAnimationName(type, face), index);
+        known.frames = frames;
+    }
+    return known.frame;
+}
+
 int SoldierFrameObj::getCountFrame(int type, int face) const {
     SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
     const unsigned long long names = manager->namesRevision();
@@ -125,6 +136,7 @@ void SoldierFrameObj::setAllValueByFrameObj(const SoldierFrameObj* other) {
     clearBoxes();
     _rsbase = other->_rsbase;
     _counts.clear();
+    _faceFrames.clear();
     for (const auto& [key, box] : other->_boxes) {
         auto* copy = new ShadowDisplayObject();
         copy->scaleX = box->scaleX;

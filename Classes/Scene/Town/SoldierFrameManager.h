@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -54,6 +55,7 @@ public:
     virtual void setRsbase(const std::string& rsbase) {
         _rsbase = rsbase;
         _counts.clear();
+        _faceFrames.clear();
     }
 
     /** "%d-%d" of the parent tag and the tag: 0 for a root's parent, -1 for an untagged parent. */
@@ -71,6 +73,9 @@ public:
     engine::Size getContentSizeForTag(int tag, int parentTag) const;
     ShadowDisplayObject* getShadowDisplayObjectForTag(int tag, int parentTag) const;
     engine::SpriteFrame* getFaceFrame(const std::string& animationName, int index) const;
+    /** The picture of an action and direction (soliderAnimationName) at a frame index; kept while
+     *  the frame cache is unchanged, so a figure stepping its frames builds no name. */
+    engine::SpriteFrame* getFaceFrame(int type, int face, int index) const;
     int getCountFrame(int type, int face) const;
     void setAllValueByFrameObj(const SoldierFrameObj* other);
     size_t boxCount() const { return _boxes.size(); }
@@ -91,6 +96,13 @@ private:
     std::map<std::string, ShadowDisplayObject*> _boxes;
     // Walking figures ask for a count at every step; counting scans every frame name of the base.
     mutable std::map<std::pair<int, int>, KnownCount> _counts;
+    /** A looked-up picture (null when the cache has none) with the frame cache's revision it was
+     *  found at: the cache holds a reference to every frame it lists and any change raises it. */
+    struct KnownFrame {
+        unsigned long long frames = 0;
+        engine::SpriteFrame* frame = nullptr;
+    };
+    mutable std::map<std::tuple<int, int, int>, KnownFrame> _faceFrames;
 };
 
 /** The process-wide registry of figure art; never destroyed. Main thread only. */

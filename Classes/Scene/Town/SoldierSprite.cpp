@@ -296,8 +296,7 @@ void SoldierSprite::startTurnFace(int face) {
 
 void SoldierSprite::refreshSprite() {
     if (!_frameObj || !_body) return;
-    engine::SpriteFrame* frame =
-        _frameObj->getFaceFrame(SoldierFrameObj::soliderAnimationName(_animationType, _face), _frameIndex);
+    engine::SpriteFrame* frame = _frameObj->getFaceFrame(_animationType, _face, _frameIndex);
     if (frame) _body->setSpriteFrame(frame);
 }
 

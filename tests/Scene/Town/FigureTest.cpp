@@ -219,6 +219,51 @@ TEST_F(FigureTest, FrameCountsFollowTheRegisteredNamesTheFrameCacheAndTheArtBase
     EXPECT_EQ(walk(), 0);
 }
 
+TEST_F(FigureTest, FacePicturesFollowTheFrameCacheAndTheArtBase) {
+    writePetArt(fixtures(), kBase, {{"walk_rb", 2}, {"walk_rt", 1}});
+    const std::string base = kBase;
+    SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
+    ResourceManager::getInstance()->addSearchPath("res/pets/" + base);
+    ASSERT_TRUE(manager->addPlistForCache("res/pets/" + base + "/" + base, base));
+    SoldierFrameObj* art = hold(manager->getSoldierFrameObj(base));
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    const auto byName = [&](const std::string& name) { return cache->getSpriteFrameByName(base + "_" + name); };
+    const auto picture = [&](int face, int index) { return art->getFaceFrame(SoldierAnimationWalk, face, index); };
+
+    struct Case {
+        int face;
+        int index;
+        const char* name;  // null: the sheet has no such picture
+    };
+    for (const Case& c : {Case{FaceDown, 0, "walk_rb_0.png"}, Case{FaceDown, 1, "walk_rb_1.png"},
+                          Case{FaceUp, 0, "walk_rt_0.png"}, Case{FaceDown, 2, nullptr}, Case{FaceSelect, 0, nullptr}}) {
+        for (int ask = 0; ask < 2; ++ask) {  // the second answer is the kept one
+            SCOPED_TRACE(std::to_string(c.face) + "/" + std::to_string(c.index) + " ask " + std::to_string(ask));
+            if (c.name) {
+                ASSERT_NE(byName(c.name), nullptr);
+                EXPECT_EQ(picture(c.face, c.index), byName(c.name));
+            } else {
+                EXPECT_EQ(picture(c.face, c.index), nullptr);
+            }
+        }
+    }
+
+    // Another frame under a kept name, then the name gone, then a picture added where none was.
+    const std::string first = base + "_walk_rb_0.png";
+    engine::SpriteFrame* other = hold(byName("walk_rt_0.png"));
+    cache->addSpriteFrame(other, first);
+    EXPECT_EQ(picture(FaceDown, 0), other);
+    cache->removeSpriteFrameByName(first);
+    EXPECT_EQ(picture(FaceDown, 0), nullptr);
+    cache->addSpriteFrame(other, base + "_walk_rb_2.png");
+    EXPECT_EQ(picture(FaceDown, 2), other);
+
+    // Another base: its pictures, not the kept ones of the first.
+    art->setRsbase("petbreed_unknown");
+    EXPECT_EQ(picture(FaceDown, 1), nullptr);
+    EXPECT_EQ(picture(FaceDown, 2), nullptr);
+}
+
 TEST_F(FigureTest, SplitStringKeepsEmptyPieces) {
     struct Case {
         const char* text;
