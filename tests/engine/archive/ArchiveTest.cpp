@@ -1,5 +1,6 @@
 // Archives: walkers and extraction round trips, hostile names, corrupt data, passwords, CLI-made archives.
 #include "support/harness/Slurp.h"
+#include "SpitFile.h"
 #include "engine/archive/ArchiveReader.h"
 #include "engine/archive/SafeExtract.h"
 
@@ -22,14 +23,6 @@ namespace fs = std::filesystem;
 using Entry = FixtureTree::ArchiveEntry;
 using Tree = std::map<std::string, std::string>;  // relative path → bytes, folders as "dir/" → "<dir>"
 
-
-void spit(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 Tree treeOf(const std::string& dir) {
     Tree out;

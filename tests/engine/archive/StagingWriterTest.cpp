@@ -1,5 +1,6 @@
 // StagingWriter: names it refuses, links it never follows, modes, clashes and the descriptors it holds.
 #include "support/harness/Slurp.h"
+#include "SpitFile.h"
 #include "engine/archive/SafeExtract.h"
 #include "engine/archive/StagingWriter.h"
 
@@ -19,14 +20,6 @@ namespace engine::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void spit(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 int openDescriptors() {
     int n = 0;
