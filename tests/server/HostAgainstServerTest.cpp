@@ -790,6 +790,14 @@ bool awaitLine(Child& child, const std::string& part) {
     return contains(child.output(), part) || child.readUntil([&](const std::string& l) { return contains(l, part); }, kBound);
 }
 
+/** Whether the demo server printed the request with these 32-bit words as its body (it prints each
+ *  request's number and its words). */
+bool serverGot(Child& server, const std::string& request, const std::vector<std::string>& words) {
+    std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
+    for (const std::string& w : words) line += " " + w;
+    return awaitLine(server, line);
+}
+
 template <class Key>
 std::optional<Point> pointOf(const std::map<Key, Point>& points, const std::type_identity_t<Key>& key) {
     const auto it = points.find(key);
@@ -809,12 +817,6 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     const std::string quest = "2001";
     const std::string event = "4002";
     const std::string task = "102";
-    // The demo server prints each request's number and its body's 32-bit words.
-    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
-        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
-        for (const std::string& w : words) line += " " + w;
-        return awaitLine(*server, line);
-    };
     RoadView view;
     Point at;
 
@@ -835,7 +837,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "rightBtn"); }, at, view))
         << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !petRoomDialog(v); }, view)) << view.town.text;
-    EXPECT_TRUE(serverGot("327169", {uid, quest, "1"})) << server->output();
+    EXPECT_TRUE(serverGot(*server, "327169", {uid, quest, "1"})) << server->output();
 
     // The adventure walks; its tame switch turns taming off.
     EXPECT_TRUE(awaitLine(host, "stage: adventure started, quest " + quest)) << host.output();
@@ -847,7 +849,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     const int coinsBefore = view.town.bars["gcoin"];
 
     // Half way the pet meeting asks for its fight; the battle goes to x3 and auto.
-    EXPECT_TRUE(serverGot("327174", {uid, event})) << server->output();
+    EXPECT_TRUE(serverGot(*server, "327174", {uid, event})) << server->output();
     EXPECT_TRUE(awaitLine(host, "stage: adventure battle started, event " + event)) << host.output();
     for (const char* button : {"speed", "auto"}) {
         const auto done = [button](const RoadView& v) {
@@ -873,9 +875,9 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
         return v.battle.empty() && v.town.bars.count("gcoin") && v.town.bars.at("gcoin") > coinsBefore;
     }, view)) << view.town.text;
     EXPECT_FALSE(tamingShown);
-    EXPECT_TRUE(serverGot("327175", {uid, event, "1"})) << server->output();
+    EXPECT_TRUE(serverGot(*server, "327175", {uid, event, "1"})) << server->output();
     EXPECT_TRUE(awaitLine(host, "stage: adventure completed, quest " + quest)) << host.output();
-    EXPECT_TRUE(serverGot("327173", {uid, quest})) << server->output();
+    EXPECT_TRUE(serverGot(*server, "327173", {uid, quest})) << server->output();
     ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleCompleted"); }, view)) << view.town.text;
     ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_OK"), at, view)) << view.town.text;
     EXPECT_EQ(view.percent, 100);
@@ -889,7 +891,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.gifts, kChapter); }, at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !v.gifts.count(kChapter) || v.giftOpened.at(kChapter); }, view))
         << view.town.text;
-    EXPECT_TRUE(serverGot("327177", {uid, std::to_string(kChapter)})) << server->output();
+    EXPECT_TRUE(serverGot(*server, "327177", {uid, std::to_string(kChapter)})) << server->output();
 
     // The home island's tip leads back to the town.
     ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.islands, kHomeIsland); }, at, view)) << view.town.text;
@@ -961,11 +963,6 @@ TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsla
     constexpr int kKingdomsIsland = 20000;
     constexpr int kNoKingdomTag = 201;
     constexpr int kKingdomTag = 612;
-    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
-        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
-        for (const std::string& w : words) line += " " + w;
-        return awaitLine(server, line);
-    };
     RoadView view;
     Point at;
 
@@ -980,13 +977,13 @@ TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsla
     ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_JOIN"), at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.town.namedWindowButtons.count("backBtn") > 0; }, view))
         << view.town.text;
-    EXPECT_TRUE(serverGot("327432", {uid, "0"})) << server.output();
+    EXPECT_TRUE(serverGot(server, "327432", {uid, "0"})) << server.output();
     // The open kingdom's row opens its preview, whose join button joins.
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.kingdomRows, 0); }, at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.town.namedWindowButtons.count("joinBtn") > 0; }, view))
         << view.town.text;
-    EXPECT_TRUE(serverGot("327435", {uid, guid})) << server.output();
-    EXPECT_TRUE(serverGot("327443", {uid, guid})) << server.output();
+    EXPECT_TRUE(serverGot(server, "327435", {uid, guid})) << server.output();
+    EXPECT_TRUE(serverGot(server, "327443", {uid, guid})) << server.output();
 
     // The join is asked once (a second tap would ask again while the answer is on its way); then the
     // no-kingdom window goes and the kingdom's window comes.
@@ -1367,11 +1364,6 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
     const std::string friendUid = "1002";
     constexpr int kYoungPet = 63;
     constexpr int kField = 61;
-    const auto serverGot = [&](const std::string& request, const std::vector<std::string>& words) {
-        std::string line = "request " + request + " body " + std::to_string(4 * words.size()) + " words";
-        for (const std::string& w : words) line += " " + w;
-        return awaitLine(server, line);
-    };
     SocialView view;
     Point at;
     const auto hud = [](const std::string& name) {
@@ -1389,7 +1381,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
         << view.road.town.text;
     ASSERT_TRUE(tapUntilSocial(host, at, [&](const SocialView& v) { return v.owner == kFriend; }, view)) << view.road.town.text;
     EXPECT_EQ(view.ownerName, "Ash Willow");
-    EXPECT_TRUE(serverGot("326697", {uid, friendUid, "0"})) << server.output();
+    EXPECT_TRUE(serverGot(server, "326697", {uid, friendUid, "0"})) << server.output();
     EXPECT_FALSE(contains(server.output(), "request 326915 ")) << "the login brought the friend list";
 
     // The feed window: the young pet's card, then the feed button.
@@ -1410,7 +1402,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsVisitTheFriendFeedAndWaterThereGoHom
         << view.road.town.text;
     ASSERT_TRUE(tapUntilSocial(host, at, [&](const SocialView& v) { return v.waterCans.count(kField) == 0; }, view))
         << view.road.town.text;
-    EXPECT_TRUE(serverGot("327444", {uid, "0", friendUid, std::to_string(kField)})) << server.output();
+    EXPECT_TRUE(serverGot(server, "327444", {uid, "0", friendUid, std::to_string(kField)})) << server.output();
 
     // Home: the login again on the first connection.
     ASSERT_TRUE(settledSocial(host, hud("home"), at, view)) << view.road.town.text;
