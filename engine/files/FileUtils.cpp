@@ -88,7 +88,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::forgetFoundLocked() const {
-    ++_foundGeneration;
+    _foundGeneration.fetch_add(1, std::memory_order_release);
     for (auto& found : _found) found.clear();
 }
 

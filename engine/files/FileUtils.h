@@ -5,6 +5,8 @@
 #include "engine/files/Data.h"
 
 #include <cstdint>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -73,6 +75,10 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     /** Forgets every remembered search answer; for files added or moved past this service. */
     void filesChanged();
+    /** Moves on whenever the remembered answers are dropped (see fullPathForFilename), and
+     *  never repeats: a cache that keeps what it loaded for a name may skip resolving that
+     *  name again while the value it saw holds. Any thread. */
+    uint64_t searchGeneration() const { return _foundGeneration.load(std::memory_order_acquire); }
     /** Resolved like fullPathForFilename, but only regular files count. */
     bool isFileExist(const std::string& filename) const;
     /** Resolved like fullPathForFilename, but only folders count. */
@@ -147,8 +153,9 @@ private:
     mutable std::mutex _mutex;
     // Per kind of lookup (any, file, folder): relative name → the path it was found at.
     mutable std::unordered_map<std::string, std::string> _found[3];
-    mutable uint64_t _foundGeneration = 0;  // moves on at every drop, so a search that
-                                            // raced with a change does not store its answer
+    // Moves on at every drop (under the lock), so a search that raced with a change does not
+    // store its answer.
+    mutable std::atomic<uint64_t> _foundGeneration{0};
     std::string _packagedRoot;
     std::string _sandboxRoot;
     std::vector<std::string> _searchPaths;

@@ -94,12 +94,19 @@ SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     assertMainThread("SpriteFrameCache::addSpriteFramesWithFile");
     FileUtils* files = FileUtils::getInstance();
+    const uint64_t generation = files->searchGeneration();
+    if (const auto seen = _resolvedSheets.find(plist);
+        seen != _resolvedSheets.end() && seen->second.generation == generation && _loads.count(seen->second.full))
+        return true;
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
         log("SpriteFrameCache: sheet not found: %s", plist.c_str());
         return false;
     }
-    if (_loads.count(full)) return true;
+    if (_loads.count(full)) {
+        _resolvedSheets[plist] = {generation, full};
+        return true;
+    }
     const ValueMap root = files->getValueMapFromFile(full);
     const Value& frames = field(root, "frames");
     if (frames.getType() != Value::Type::MAP) {
@@ -115,6 +122,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     Texture2D* texture = sheetTexture(full, metadata, textureFile);
     _loads[full];  // a sheet without frames still counts as loaded
     addFrames(full, frames.asValueMap(), format, texture);
+    _resolvedSheets[plist] = {generation, full};
     return true;
 }
 
@@ -223,6 +231,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     auto frames = std::move(_frames);
     _frames.clear();
     _loads.clear();
+    _resolvedSheets.clear();
     for (auto& entry : frames) entry.second.frame->release();
 }
 

@@ -4,9 +4,11 @@
 #include "engine/base/Value.h"
 #include "engine/render/SpriteFrame.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -22,7 +24,9 @@ public:
      *  ".png"; a missing image gives a placeholder of metadata.size. A frame of the same name
      *  from an earlier sheet is replaced. A missing or malformed plist adds nothing and logs.
      *  True when the sheet is loaded afterwards (by this call or an earlier one): the answer
-     *  isSpriteFramesWithFileLoaded would give, from the same resolution of the name. */
+     *  isSpriteFramesWithFileLoaded would give, from the same resolution of the name. A name
+     *  whose sheet is loaded is not resolved again while the file service's search generation
+     *  holds (files removed or added past it count once it is told). */
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile = "");
     /** Removes the frames this sheet added that still belong to it, and forgets the load.
      *  An unresolvable or never-loaded name removes nothing. */
@@ -58,6 +62,13 @@ private:
     void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
     void erase(std::map<std::string, Entry>::iterator it);
     Texture2D* sheetTexture(const std::string& fullPlist, const ValueMap& metadata, const std::string& textureFile);
+    // Where a loaded sheet's name resolved, and at which search generation: a scene file names
+    // its sheet once per sprite, and resolving costs a stat each time.
+    struct Resolved {
+        uint64_t generation = 0;
+        std::string full;
+    };
+    std::unordered_map<std::string, Resolved> _resolvedSheets;
     void addFrames(const std::string& fullPlist, const ValueMap& frames, int format, Texture2D* texture);
 
     std::map<std::string, Entry> _frames;

@@ -55,7 +55,9 @@ private:
 class FontCache {
 public:
     /** The font of `fntFile`, parsed once per full path. A missing or malformed file gives
-     *  the shared fallback font and logs one line per file until the next purge. Never null. */
+     *  the shared fallback font and logs one line per file until the next purge. Never null.
+     *  A name whose file was found is not resolved again while the file service's search
+     *  generation holds. */
     static std::shared_ptr<const BMFont> getBMFont(const std::string& fntFile);
     static std::shared_ptr<const BMFont> fallbackFont();
     /** Drops every parsed font (labels keep theirs) and forgets the files already reported. */

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
 namespace engine::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string plistOf(const std::string& frames, const std::string& metadata) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -200,6 +204,23 @@ TEST_F(SpriteFrameCacheTest, RevisionMovesWithEveryChangeOfTheFramesAndOnlyThen)
             EXPECT_EQ(after, before);
         }
     }
+}
+
+TEST_F(SpriteFrameCacheTest, ALoadedSheetsNameIsResolvedAgainOnceTheFilesAreSaidToChange) {
+    fixtures().installWritableFirst();
+    const std::string packaged = fixtures().sheet("s.plist", {{"packaged.png", 2, 2}}, Size(2, 2));
+    ASSERT_TRUE(sheets()->addSpriteFramesWithFile("s.plist"));
+    ASSERT_NE(sheets()->getSpriteFrameByName("packaged.png"), nullptr);
+    // A copy in the writable folder, searched first, written past the file service untold.
+    std::string text = FileUtils::getInstance()->getStringFromFile(packaged);
+    text.replace(text.find("packaged.png"), 12, "update.png");
+    fs::create_directories(fixtures().writablePath());
+    std::ofstream(fixtures().path("s.plist", Where::Writable)) << text;
+    EXPECT_TRUE(sheets()->addSpriteFramesWithFile("s.plist"));
+    EXPECT_EQ(sheets()->getSpriteFrameByName("update.png"), nullptr) << "unseen until the files are said to change";
+    FileUtils::getInstance()->filesChanged();
+    EXPECT_TRUE(sheets()->addSpriteFramesWithFile("s.plist"));
+    EXPECT_NE(sheets()->getSpriteFrameByName("update.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, UnusedFramesAndExplicitFrames) {

@@ -1,9 +1,13 @@
 // Missing and malformed bitmap fonts: the fallback font, and one log line per file.
+#include "engine/files/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/Label.h"
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace engine::test {
 namespace {
@@ -34,6 +38,24 @@ TEST_F(FontFallbackTest, MissingFileMeasuresWithTheFallbackAndLogsOncePerFile) {
     EXPECT_EQ(c->getContentSize(), Size(40, 40));
     EXPECT_TRUE(a->isUsingFallbackFont());  // labels keep the font they measured with
     EXPECT_EQ(logs().count("normalFonts.fnt"), 1);
+}
+
+TEST_F(FontFallbackTest, AFontsNameIsResolvedAgainOnceTheSearchAnswersMayHaveChanged) {
+    fixtures().installWritableFirst();
+    const std::string packaged = fixtures().fnt("res/fonts/f.fnt", 40, 20);
+    EXPECT_EQ(FontCache::getBMFont("res/fonts/f.fnt")->lineHeight(), 40.f);
+    // A copy in the writable folder, searched first, written past the file service untold.
+    std::string text = FileUtils::getInstance()->getStringFromFile(packaged);
+    text.replace(text.find("lineHeight=40"), 13, "lineHeight=30");
+    const std::string copy = fixtures().path("res/fonts/f.fnt", Where::Writable);
+    std::filesystem::create_directories(std::filesystem::path(copy).parent_path());
+    std::ofstream(copy) << text;
+    EXPECT_EQ(FontCache::getBMFont("res/fonts/f.fnt")->lineHeight(), 40.f) << "unseen until the files are said to change";
+    FileUtils::getInstance()->filesChanged();
+    EXPECT_EQ(FontCache::getBMFont("res/fonts/f.fnt")->lineHeight(), 30.f);
+    // The search paths set again without the writable folder: the packaged font, parsed before.
+    fixtures().install();
+    EXPECT_EQ(FontCache::getBMFont("res/fonts/f.fnt")->lineHeight(), 40.f);
 }
 
 TEST_F(FontFallbackTest, MalformedFileFallsBackWithOneLine) {
