@@ -153,6 +153,10 @@ bool StringHelper::unzip(const std::string& archive, const std::string& folder, 
     engine::ZipReader zip;
     uint64_t total = 0;
     if (!zip.open(archive)) return false;
+    // Written past the file service: it is told, so no remembered answer hides the new files.
+    struct Told {
+        ~Told() { engine::FileUtils::getInstance()->filesChanged(); }
+    } told;
     bool result = true;
     std::vector<char> buffer(kUnzipChunk);
     engine::ArchiveReader::Status status = zip.goToFirstEntry();

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,10 @@ struct KeptDocument {
     const NodeLoaderLibrary* library = nullptr;
     unsigned long libraryRevision = 0;
     std::vector<FileStamp> files;
+    // The file service's search generation at the last check of the stamps: while it holds,
+    // every file of the document was neither written by the service nor said to change, and
+    // still resolves where it did, so the stamps need no new look.
+    uint64_t checkedAt = 0;
 };
 
 // Effects and figures read the same few files again and again during play; checking a file
@@ -180,6 +185,16 @@ constexpr size_t kMaxKeptDocuments = 512;
 std::map<std::string, KeptDocument>& keptDocuments() {
     static std::map<std::string, KeptDocument> kept;
     return kept;
+}
+
+// A name as written → its kept document's key, at the search generation it was resolved at.
+struct KeptName {
+    uint64_t generation = 0;
+    std::string key;
+};
+std::unordered_map<std::string, KeptName>& keptNames() {
+    static std::unordered_map<std::string, KeptName> names;
+    return names;
 }
 
 /** Still valid when the library is unchanged and every file resolves as before and is the
@@ -835,6 +850,17 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     assertMainThread("SceneReader::readNodeGraphFromFile");
     _fileName = path;
     auto* files = FileUtils::getInstance();
+    const uint64_t generation = files->searchGeneration();
+    auto& kept = keptDocuments();
+    auto& names = keptNames();
+    if (const auto named = names.find(path); named != names.end() && named->second.generation == generation) {
+        if (const auto it = kept.find(named->second.key); it != kept.end() && it->second.checkedAt == generation &&
+                                                          it->second.library == _library &&
+                                                          it->second.libraryRevision == _library->revision()) {
+            std::shared_ptr<const Document> document = it->second.document;
+            return finishRead(std::move(document), owner);
+        }
+    }
     const std::string full = files->fullPathForFilename(path);
     // The stamp's look at the file also tells whether it is one (a folder of that name is not).
     FileStamp top{path, full};
@@ -846,9 +872,11 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
         return nullptr;
     }
     const std::string key = full + '\n' + path;
-    auto& kept = keptDocuments();
+    if (names.size() >= kMaxKeptDocuments) names.clear();
     if (auto it = kept.find(key); it != kept.end()) {
         if (stillValid(it->second, _library, top)) {
+            it->second.checkedAt = generation;
+            names[path] = {generation, key};
             // Held here too: a build that reads this file again may replace the entry.
             std::shared_ptr<const Document> document = it->second.document;
             return finishRead(std::move(document), owner);
@@ -869,7 +897,9 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     fresh.document = document;
     fresh.library = _library;
     fresh.libraryRevision = _library->revision();
+    fresh.checkedAt = generation;
     kept[key] = std::move(fresh);
+    names[path] = {generation, key};
     return finishRead(std::move(document), owner);
 }
 

@@ -50,7 +50,9 @@ public:
 
     /** Resolves `path` through the search paths; the root autoreleased, or null. A file read
      *  before is not checked again while it, its sub-files and the loader library stay the
-     *  same (a replaced file, or one newly found earlier in the search paths, is read anew). */
+     *  same (a replaced file, or one newly found earlier in the search paths, is read anew).
+     *  Whether they stayed the same is looked at again only once the file service's search
+     *  generation moved (its writes, extractions, search-path changes, filesChanged()). */
     Node* readNodeGraphFromFile(const std::string& path, Ref* owner = nullptr);
     /** The same for bytes already read; `fileName` names them in log lines and anchors nothing
      *  (sub-files still resolve through the search paths). */

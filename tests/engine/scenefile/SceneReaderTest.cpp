@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace engine::test {
 namespace {
 
@@ -487,6 +489,15 @@ TEST_F(SceneReaderTest, ReadsAgainWhatChangedSinceTheLastRead) {
     EXPECT_EQ(innerName(), "in-3");
     ASSERT_TRUE(files->writeStringToFile(oneNode("in-4"), copy));
     EXPECT_EQ(innerName(), "in-4");
+}
+
+TEST_F(SceneReaderTest, AFileRewrittenPastTheFileServiceIsReadAnewOnceTheServiceIsTold) {
+    const std::string full = fixtures().scene("res/all/ccbi/told.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "name": "old" } })");
+    ASSERT_EQ(read("res/all/ccbi/told.ccbi")->getName(), "old");
+    std::ofstream(full, std::ios::trunc) << R"({ "sceneFile": 1, "root": { "class": "Node", "name": "newer" } })";
+    EXPECT_EQ(read("res/all/ccbi/told.ccbi")->getName(), "old") << "not looked at again untold";
+    FileUtils::getInstance()->filesChanged();
+    EXPECT_EQ(read("res/all/ccbi/told.ccbi")->getName(), "newer");
 }
 
 TEST_F(SceneReaderTest, ALoaderChangedSinceTheLastReadIsTheOneUsed) {
