@@ -220,8 +220,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     ++g_graphVersion;
 }
 
-void Node::sortAllChildren() {
-    if (!_childrenDirty) return;
+void Node::sortChildrenNow() {
     _children.stableSort(childBefore);
     _childrenDirty = false;
 }

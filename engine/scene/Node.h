@@ -87,7 +87,9 @@ public:
     /** Gives the child z and a new arrival number (it goes after the others of its z). */
     virtual void reorderChild(Node* child, int localZOrder);
     /** Orders the children by (z, arrival). */
-    virtual void sortAllChildren();
+    void sortAllChildren() {
+        if (_childrenDirty) sortChildrenNow();
+    }
 
     // ---- identity ----
     virtual void setTag(int tag) { _tag = tag; }
@@ -140,7 +142,7 @@ public:
     // ---- transforms ----
     /** translate(position) · rotate(−rotation) · scale · translate(−anchor in points), the
      *  last factor dropped when the anchor is ignored for positioning. */
-    virtual AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
@@ -248,6 +250,7 @@ protected:
     void insertChild(Node* child, int localZOrder);
     /** The index of the last visible child that covers the window; -1 when none. */
     ssize_t lastCoveringChild() const;
+    void sortChildrenNow();
 
     Vector<Node*> _children;
     Node* _parent = nullptr;

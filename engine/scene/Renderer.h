@@ -24,8 +24,8 @@ public:
     /** Marks the node being visited; overrides of Node::visit that set scissors open one first. */
     class VisitScope {
     public:
-        VisitScope(Renderer& r, const Node* node);
-        ~VisitScope();
+        VisitScope(Renderer& r, const Node* node) : _renderer(r) { r._visiting.push_back(node); }
+        ~VisitScope() { _renderer._visiting.pop_back(); }
         VisitScope(const VisitScope&) = delete;
         VisitScope& operator=(const VisitScope&) = delete;
     private:
@@ -35,7 +35,7 @@ public:
     /** Starts a frame's pass: the log and the draw count start empty. */
     void beginFrame();
     void recordScissor(const std::string& op, const Rect& rect);
-    void recordDraw(const Node* node);
+    void recordDraw(const Node* node) { _drawn.push_back(node); }
 
     /** The scissor changes of the current (or last) frame, in order. */
     const std::vector<ScissorEntry>& scissorLog() const { return _scissorLog; }
