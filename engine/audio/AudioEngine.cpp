@@ -24,6 +24,7 @@ AudioEngine* AudioEngine::getInstance() {
 void AudioEngine::reset() {
     AudioEngine* a = getInstance();
     a->_calls.clear();
+    a->_resolved.clear();
     a->_music.clear();
     a->_musicPlaying = false;
     a->_musicVolume = 1.f;
@@ -36,7 +37,19 @@ AudioEngine::Call& AudioEngine::record(const char* op, const std::string& file) 
     Call call;
     call.op = op;
     call.file = file;
-    call.resolved = !file.empty() && !FileUtils::getInstance()->fullPathForFilename(file).empty();
+    if (!file.empty()) {
+        FileUtils* files = FileUtils::getInstance();
+        const uint64_t generation = files->searchGeneration();
+        const auto known = _resolved.find(file);
+        if (known != _resolved.end() && known->second.generation == generation) {
+            call.resolved = known->second.found;
+        } else {
+            call.resolved = !files->fullPathForFilename(file).empty();
+            if (_resolved.size() >= kMaxCalls) _resolved.clear();  // a bound on odd uses
+            _resolved[file] = {generation, call.resolved};
+        }
+    }
+    if (_calls.size() >= 2 * kMaxCalls) _calls.erase(_calls.begin(), _calls.begin() + static_cast<std::ptrdiff_t>(kMaxCalls));
     _calls.push_back(std::move(call));
     return _calls.back();
 }

@@ -1,7 +1,9 @@
 // AudioEngine: the headless audio engine, which plays nothing and records every request.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -67,7 +69,10 @@ public:
     void unloadEffect(const std::string& file);
 
     // ---- recording ----
+    /** The calls in order; a long run keeps its latest kMaxCalls or more (the older half goes
+     *  whenever the record reaches twice that). */
     const std::vector<Call>& calls() const { return _calls; }
+    static constexpr std::size_t kMaxCalls = 2048;
     /** The calls of one operation, in order. */
     std::vector<Call> callsOf(const std::string& op) const;
     /** The music file loaded, or "" (none yet, or released by stopBackgroundMusic(true)). */
@@ -78,6 +83,13 @@ private:
     Call& record(const char* op, const std::string& file = std::string());
 
     std::vector<Call> _calls;
+    // Whether a name resolves, at the file service's search generation it was asked at:
+    // effects sound many times a second, and resolving costs a stat.
+    struct Resolved {
+        uint64_t generation = 0;
+        bool found = false;
+    };
+    std::unordered_map<std::string, Resolved> _resolved;
     std::string _music;
     bool _musicPlaying = false;
     float _musicVolume = 1.f;

@@ -259,9 +259,7 @@ protected:
     bool _childrenDirty = false;
     bool _sweepPending = false; // detached by removeAllChildren, awaiting its one sweep
 
-    int _tag = INVALID_TAG;
-    std::string _name;
-    Ref* _userObject = nullptr;
+    // What every frame's walk reads comes first, so that it shares as few cache lines as it can.
     int _localZOrder = 0;
     unsigned long long _orderOfArrival = 0;
 
@@ -280,6 +278,10 @@ protected:
     Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = false;
     bool _cascadeColor = false;
+
+    int _tag = INVALID_TAG;
+    std::string _name;
+    Ref* _userObject = nullptr;
 };
 
 } // namespace engine

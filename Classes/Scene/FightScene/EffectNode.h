@@ -46,7 +46,7 @@ enum ItemEffectKind {
  * lazily from `chain`. Registered with the battle manager's notices from construction until
  * destruction; caster and targets are retained. Main thread only.
  */
-class EffectNode : public engine::Node, public engine::SceneMemberAssigner {
+class EffectNode final : public engine::Node, public engine::SceneMemberAssigner {
 public:
     using Callback = std::function<void(engine::Ref* effect)>;
 

@@ -149,6 +149,7 @@ bool FightLayer::initCreate(const std::string& background) {
     _mapNode->ignoreAnchorPointForPosition(false);
     if (engine::TMXTiledMap* map = engine::TMXTiledMap::create(kMapFile)) {
         _mapNode->addChild(map, 0);
+        _groundMap = map;
         _tileSize = map->getTileSize();
         _battleLayer = map->getLayer(kMapLayerName);
     }

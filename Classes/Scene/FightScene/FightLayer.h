@@ -317,6 +317,7 @@ protected:
     std::map<int, std::vector<int>> _stepTargets;  // target code -> upids hit in this animation step
     PetNode* _touchedPet = nullptr;
     engine::Node* _targetOverlay = nullptr;
+    engine::Node* _groundMap = nullptr;  // the tile map under everything on the map node
     int _choosingPetId = -1;
     PetNode* _guideTarget = nullptr;
     bool _targetChosen = false;

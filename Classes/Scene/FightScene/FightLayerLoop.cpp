@@ -1,6 +1,7 @@
 // FightLayer's loop: one action at a time, the release and its watchdog, the map's depths, the targets, the player's target choice and the target hint.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "Scene/FightScene/BattleSupport.h"
 #include "Features/WorldMap/EventInfo.h"
@@ -205,9 +206,10 @@ void FightLayer::updateZorder(float /*dt*/) {
     if (_mapNode == nullptr || (manager != nullptr && manager->getPauseGame()) || _tameBusy) return;
     for (engine::Node* child : _mapNode->getChildren()) {
         // The ground and the choice's dark layer stay beneath everything standing on the map.
-        if (dynamic_cast<engine::TMXTiledMap*>(child) != nullptr || child == _targetOverlay) continue;
-        if (auto* effect = dynamic_cast<EffectNode*>(child)) {
-            if (!effect->getBelowCharacter()) child->setLocalZOrder(kEffectDepth);
+        if (child == _groundMap || child == _targetOverlay) continue;
+        // EffectNode is final: its type alone tells, without the cast's walk of the figures' bases.
+        if (typeid(*child) == typeid(EffectNode)) {
+            if (!static_cast<EffectNode*>(child)->getBelowCharacter()) child->setLocalZOrder(kEffectDepth);
             continue;
         }
         const int step = std::max(0, static_cast<int>(std::floor(child->getPositionY() / 15.f)));

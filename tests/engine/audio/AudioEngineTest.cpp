@@ -1,5 +1,6 @@
 // Audio engine: recorded requests, file resolution, music state and volume clamping.
 #include "engine/audio/AudioEngine.h"
+#include "engine/files/FileUtils.h"
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ TEST_F(AudioEngineTest, EffectsRecordArgumentsResolutionAndSequentialIds) {
     EXPECT_EQ(calls[4].op, "resumeAllEffects");
     EXPECT_EQ(calls[5].op, "stopAllEffects");
     EXPECT_EQ(audio()->callsOf("playEffect").size(), 2u);
+}
+
+TEST_F(AudioEngineTest, AFileThatArrivesOrGoesIsSeenOnceTheFileServiceIsTold) {
+    fixtures().installWritableFirst();
+    audio()->playEffect("res/sound/late.ogg");
+    const std::string full = fixtures().file("res/sound/late.ogg", "x", Where::Writable);  // the fixture tells it
+    audio()->playEffect("res/sound/late.ogg");
+    ASSERT_TRUE(FileUtils::getInstance()->removeFile(full));
+    audio()->playEffect("res/sound/late.ogg");
+    const auto& calls = audio()->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_FALSE(calls[0].resolved);
+    EXPECT_TRUE(calls[1].resolved);
+    EXPECT_FALSE(calls[2].resolved);
+}
+
+TEST_F(AudioEngineTest, ALongRunKeepsTheLatestCallsAndNoMore) {
+    for (unsigned i = 1; i <= 5 * AudioEngine::kMaxCalls; ++i) audio()->playEffect("res/sound/click.ogg");
+    const auto& calls = audio()->calls();
+    EXPECT_GE(calls.size(), AudioEngine::kMaxCalls);
+    EXPECT_LE(calls.size(), 2 * AudioEngine::kMaxCalls);
+    for (size_t i = 1; i < calls.size(); ++i) ASSERT_EQ(calls[i].id, calls[i - 1].id + 1) << "in order, none lost between";
+    EXPECT_EQ(calls.back().id, 5 * AudioEngine::kMaxCalls);
 }
 
 TEST_F(AudioEngineTest, MusicPlayingFlagFollowsPauseResumeStopAndRewind) {
