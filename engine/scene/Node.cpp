@@ -408,7 +408,20 @@ AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
     Renderer::VisitScope scope(renderer, this);
-    const AffineTransform toWorld = composed(getNodeToParentTransform(), parentToWorld);
+    AffineTransform toWorld;
+    if (_rotation == 0.f) {
+        // getNodeToParentTransform's unrotated form composed in place: a call returning the
+        // matrix through memory costs the walk more than the arithmetic.
+        const float ax = _ignoreAnchor ? 0.f : _anchorPoint.x * _contentSize.width;
+        const float ay = _ignoreAnchor ? 0.f : _anchorPoint.y * _contentSize.height;
+        const AffineTransform& p = parentToWorld;
+        const float tx = _position.x - ax * _scaleX;
+        const float ty = _position.y - ay * _scaleY;
+        toWorld = {_scaleX * p.a, _scaleX * p.b, _scaleY * p.c, _scaleY * p.d, tx * p.a + ty * p.c + p.tx,
+                   tx * p.b + ty * p.d + p.ty};
+    } else {
+        toWorld = composed(getNodeToParentTransform(), parentToWorld);
+    }
     sortAllChildren();
     // By index with a bound check each step: a draw that changes the tree must not crash.
     ssize_t i = 0;
