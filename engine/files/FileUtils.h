@@ -64,11 +64,14 @@ public:
      *
      * Where a relative name was found is remembered (misses are not), and a remembered path
      * is checked with one stat before it is given: a file removed since is searched for
-     * again. What is remembered is dropped whenever the answer could change otherwise: a
-     * change of the packaged root, the sandbox or the search paths, every write of this
-     * service (files written, folders made, removed or renamed), every extraction
-     * (`extractAll`), and filesChanged(). Code that adds files to a searched folder by other
-     * means must call filesChanged(), or a copy shadowing an earlier answer goes unseen.
+     * again. A search also remembers which folders of the names it looked for are missing
+     * under each search path, and skips those paths for later names in the same folder; a
+     * name found nowhere is searched for again in full. What is remembered is dropped
+     * whenever the answer could change otherwise: a change of the packaged root, the sandbox
+     * or the search paths, every write of this service (files written, folders made, removed
+     * or renamed), every extraction (`extractAll`), and filesChanged(). Code that adds files
+     * or folders to a searched folder by other means must call filesChanged(), or a copy
+     * shadowing one found later on the search path goes unseen.
      */
     std::string fullPathForFilename(const std::string& filename) const;
     /** Forgets every remembered search answer; for files added or moved past this service. */
@@ -141,12 +144,20 @@ private:
     bool checkWrite(const char* operation, const std::string& path) const;
     std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
 
+    /** Whether the folder is known to be missing (nothing is looked at). */
+    bool folderKnownMissing(const std::string& folder) const;
+    /** Whether the folder is missing (a stat, or a missing folder above it below the search
+     *  path's own folder of `searchDirLength` bytes); the answer is remembered. */
+    bool folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const;
     // Drops what resolve() remembered; under the lock.
     void forgetFoundLocked() const;
 
     mutable std::mutex _mutex;
     // Per kind of lookup (any, file, folder): relative name → the path it was found at.
     mutable std::unordered_map<std::string, std::string> _found[3];
+    // Folders of searched names below a search path → whether they exist, so that a search
+    // skips the paths where the name's folder is missing.
+    mutable std::unordered_map<std::string, bool> _folders;
     mutable uint64_t _foundGeneration = 0;  // moves on at every drop, so a search that
                                             // raced with a change does not store its answer
     std::string _packagedRoot;

@@ -116,6 +116,78 @@ TEST_F(FileUtilsTest, RememberedAnswersGiveWayToEveryChangeOfTheSearchedFolders)
     EXPECT_FALSE(files().isFileExist("res/t.sc"));
 }
 
+// A search skips the search paths where the name's folder was found missing; every way the
+// game makes that folder must end the skipping, so a copy in it wins at once.
+TEST_F(FileUtilsTest, FoldersFoundMissingAreSearchedAgainOnceTheyCanExist) {
+    const std::string w = writable();
+    const std::string packaged = fixtures().packagedRoot();
+    struct Row {
+        const char* label;
+        std::function<void()> addCopy;  // puts res/a/two.sc into the writable folder, making res/a
+    };
+    const Row rows[] = {
+        {"Write",
+         [&] {
+             ASSERT_TRUE(files().createDirectory(w + "res/a"));
+             ASSERT_TRUE(files().writeStringToFile("new", w + "res/a/two.sc"));
+         }},
+        {"Extraction", [&] { ASSERT_TRUE(extractAll(fixtures().zip("a.zip", {{"two.sc", "new", false, ""}}), w + "res/a").ok); }},
+        {"AnnouncedByHand",
+         [&] {
+             fs::create_directories(w + "res/a");
+             std::ofstream(w + "res/a/two.sc") << "new";
+             files().filesChanged();
+         }},
+    };
+    fixtures().file("res/a/one.sc", "old");
+    fixtures().file("res/a/two.sc", "old");
+    for (const Row& row : rows) {
+        fs::remove_all(w + "res");
+        files().setSearchPaths({w});
+        // Two names of the folder: the second is answered with the folder known missing.
+        EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), packaged + "res/a/one.sc") << row.label;
+        EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), packaged + "res/a/two.sc") << row.label;
+        row.addCopy();
+        EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), w + "res/a/two.sc") << row.label;
+        EXPECT_EQ(files().getStringFromFile("res/a/two.sc"), "new") << row.label;
+    }
+
+    fs::remove_all(w + "res");
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), packaged + "res/a/one.sc");
+    // Made past the service and unannounced: a name found nowhere else is still found, since
+    // misses are searched in full...
+    fs::create_directories(w + "res/a/deeper");
+    std::ofstream(w + "res/a/only.sc") << "only";
+    std::ofstream(w + "res/a/deeper/only.sc") << "only";
+    EXPECT_EQ(files().fullPathForFilename("res/a/only.sc"), w + "res/a/only.sc");
+    EXPECT_TRUE(files().isFileExist("res/a/deeper/only.sc"));
+    // ...while a copy shadowing a packaged one stays hidden until the change is announced.
+    files().fullPathForFilename("res/a/two.sc");
+    fs::remove_all(w + "res");
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), packaged + "res/a/one.sc");
+    fs::create_directories(w + "res/a");
+    std::ofstream(w + "res/a/two.sc") << "new";
+    EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), packaged + "res/a/two.sc");
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), w + "res/a/two.sc");
+
+    // A folder below a missing one, a file where a folder is looked for, and names with steps
+    // back are no folders found missing to skip.
+    fs::remove_all(w + "res");
+    std::ofstream(w + "res") << "a file";
+    files().filesChanged();
+    fixtures().file("res/a/b/c.sc", "old");
+    EXPECT_EQ(files().fullPathForFilename("res/a/b/c.sc"), packaged + "res/a/b/c.sc");
+    EXPECT_EQ(files().fullPathForFilename("res/a/b/../one.sc"), packaged + "res/a/b/../one.sc");
+    fs::remove(w + "res");
+    fs::create_directories(w + "res/a/b");
+    std::ofstream(w + "res/a/b/c.sc") << "new";
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/b/c.sc"), w + "res/a/b/c.sc");
+}
+
 // "Plainly inside" is the sandbox check with no link on the way: a link that stays inside
 // passes the check but not this, and nothing the check refuses passes.
 TEST_F(FileUtilsTest, PlainlyInsideMeansInsideWithNoLinkOnTheWay) {
