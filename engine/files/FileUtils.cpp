@@ -176,7 +176,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard lock(_mutex);
     if (path.empty()) return;
-    forgetFoundLocked();
+    // A folder searched last changes no answer found before it (and misses are not
+    // remembered): only one put in front drops what was remembered.
+    if (front) forgetFoundLocked();
     if (!_searchPathsSet) {
         _searchPaths.clear();
         if (!_packagedRoot.empty()) _searchPaths.push_back(_packagedRoot);

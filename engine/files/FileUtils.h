@@ -68,7 +68,7 @@ public:
      * under each search path, and skips those paths for later names in the same folder; a
      * name found nowhere is searched for again in full. What is remembered is dropped
      * whenever the answer could change otherwise: a change of the packaged root, the sandbox
-     * or the search paths, every write of this service (files written, folders made, removed
+     * or the search paths (but for a folder added at the end), every write of this service (files written, folders made, removed
      * or renamed), every extraction (`extractAll`), and filesChanged(). Code that adds files
      * or folders to a searched folder by other means must call filesChanged(), or a copy
      * shadowing one found later on the search path goes unseen.

@@ -61,6 +61,28 @@ TEST_F(FileUtilsTest, WritableCopyWinsAtOnceWhenItsFolderComesFirst) {
     EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "downloaded");
 }
 
+// A folder added at the end keeps every earlier answer and adds its own names at once, also
+// those that were looked for in vain before, in folders found missing then.
+TEST_F(FileUtilsTest, FolderAddedLastAnswersItsOwnNamesAndShadowsNothing) {
+    const std::string extra = writable() + "pets/one/";
+    fixtures().file("res/a.sc", "packaged");
+    fixtures().file("pets/one/res/a.sc", "extra", Where::Writable);
+    fixtures().file("pets/one/res/b.sc", "extra", Where::Writable);
+    fixtures().file("pets/one/sub/c.sc", "extra", Where::Writable);
+    files().setSearchPaths({writable()});
+    EXPECT_EQ(files().fullPathForFilename("res/a.sc"), fixtures().packagedRoot() + "res/a.sc");
+    EXPECT_EQ(files().fullPathForFilename("res/b.sc"), "");
+    EXPECT_FALSE(files().isFileExist("sub/c.sc"));
+
+    for (int round = 0; round < 2; ++round) {  // the second adds the same folder again
+        files().addSearchPath(extra);
+        EXPECT_EQ(files().fullPathForFilename("res/a.sc"), fixtures().packagedRoot() + "res/a.sc") << round;
+        EXPECT_EQ(files().fullPathForFilename("res/b.sc"), extra + "res/b.sc") << round;
+        EXPECT_TRUE(files().isFileExist("sub/c.sc")) << round;
+    }
+    EXPECT_EQ(files().getSearchPaths().back(), extra);
+}
+
 // Where a name was found is remembered; every way the game adds files to a searched folder
 // makes the next lookup search again, so a new copy in an earlier folder wins at once.
 TEST_F(FileUtilsTest, RememberedAnswersGiveWayToEveryChangeOfTheSearchedFolders) {
