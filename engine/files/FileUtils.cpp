@@ -222,7 +222,8 @@ bool FileUtils::folderMissing(const std::string& folder, size_t searchDirLength,
     // A folder below a missing one is missing too, with no stat of its own.
     const size_t slash = folder.rfind('/');
     bool missing;
-    if (slash != std::string::npos && slash >= searchDirLength && folderMissing(folder.substr(0, slash), searchDirLength, generation)) {
+    if (slash != std::string::npos && slash >= searchDirLength &&
+        folderMissing(folder.substr(0, slash), searchDirLength, generation)) {
         missing = true;
     } else {
         struct stat st {};
@@ -464,7 +465,9 @@ bool FileUtils::createDirectory(const std::string& dirPath) {
             struct stat st {};
             // The mode must not depend on the umask; changed only where the umask took bits
             // away, since a change of mode costs a metadata write.
-            if (::stat(walk.c_str(), &st) != 0 || (st.st_mode & 07777) != 0755) ::chmod(walk.c_str(), 0755);
+            if (::stat(walk.c_str(), &st) != 0 || (st.st_mode & 07777) != 0755) {
+                ::chmod(walk.c_str(), 0755);
+            }
             filesChanged();
             continue;
         }

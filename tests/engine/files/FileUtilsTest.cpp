@@ -153,7 +153,8 @@ TEST_F(FileUtilsTest, FoldersFoundMissingAreSearchedAgainOnceTheyCanExist) {
              ASSERT_TRUE(files().createDirectory(w + "res/a"));
              ASSERT_TRUE(files().writeStringToFile("new", w + "res/a/two.sc"));
          }},
-        {"Extraction", [&] { ASSERT_TRUE(extractAll(fixtures().zip("a.zip", {{"two.sc", "new", false, ""}}), w + "res/a").ok); }},
+        {"Extraction",
+         [&] { ASSERT_TRUE(extractAll(fixtures().zip("a.zip", {{"two.sc", "new", false, ""}}), w + "res/a").ok); }},
         {"AnnouncedByHand",
          [&] {
              fs::create_directories(w + "res/a");
