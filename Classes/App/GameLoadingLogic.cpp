@@ -34,6 +34,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -643,10 +644,16 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
     fs::create_directories(live, ec);
     // The pass only makes real folders and moves staged files in.
     engine::EntryPaths inLive(live);
+    // Folders made in this pass; most names share one, and a look at it costs a stat.
+    std::unordered_set<std::string> made;
     for (const std::string& name : names) {
         std::string to;
         if (!inLive.check(name, to)) continue;
-        fs::create_directories(fs::path(to).parent_path(), ec);
+        std::string parent = fs::path(to).parent_path().string();
+        if (made.count(parent) == 0) {
+            fs::create_directories(parent, ec);
+            made.insert(std::move(parent));
+        }
         fs::rename(pack.staging + name, to, ec);
     }
     // The live copies shadow the packaged ones from now on.

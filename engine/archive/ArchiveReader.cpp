@@ -124,13 +124,10 @@ bool ArchiveReader::openCurrentEntry(const char* password) {
             }
         }
     }
-    _pending.resize(kProbeBytes);
-    const la_ssize_t n = archive_read_data(_archive, _pending.data(), _pending.size());
-    if (n < 0) {
-        _pending.clear();
-        return false;
-    }
-    _pending.resize(static_cast<size_t>(n));
+    if (!_pending) _pending = std::make_unique_for_overwrite<uint8_t[]>(kProbeBytes);
+    const la_ssize_t n = archive_read_data(_archive, _pending.get(), kProbeBytes);
+    if (n < 0) return false;
+    _pendingSize = static_cast<size_t>(n);
     _pendingAt = 0;
     _entryOpen = true;
     _entryFailed = false;
@@ -153,9 +150,9 @@ bool ArchiveReader::getCurrentEntryInfo(EntryInfo& info) const {
 
 long long ArchiveReader::readCurrentEntry(void* buf, size_t n) {
     if (!_entryOpen || _entryFailed || (buf == nullptr && n > 0)) return -1;
-    if (_pendingAt < _pending.size()) {
-        const size_t take = std::min(n, _pending.size() - _pendingAt);
-        std::memcpy(buf, _pending.data() + _pendingAt, take);
+    if (_pendingAt < _pendingSize) {
+        const size_t take = std::min(n, _pendingSize - _pendingAt);
+        std::memcpy(buf, _pending.get() + _pendingAt, take);
         _pendingAt += take;
         return static_cast<long long>(take);
     }
@@ -171,7 +168,7 @@ long long ArchiveReader::readCurrentEntry(void* buf, size_t n) {
 void ArchiveReader::closeCurrentEntry() {
     _entryOpen = false;
     _entryFailed = false;
-    _pending.clear();
+    _pendingSize = 0;
     _pendingAt = 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,7 +81,9 @@ private:
     std::optional<std::string> _password;
     bool _entryOpen = false;
     bool _entryFailed = false;
-    std::vector<uint8_t> _pending;
+    // The probe's bytes: allocated once and left unfilled, as each entry overwrites them.
+    std::unique_ptr<uint8_t[]> _pending;
+    size_t _pendingSize = 0;
     size_t _pendingAt = 0;
 };
 

@@ -27,6 +27,13 @@ bool cleanName(const std::string& rel) {
 
 std::string reason(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
+// The mode must not depend on the umask. A change of mode is a metadata write as costly as
+// making the file, so it is made only where the umask took bits away.
+void ensureMode(int fd, mode_t mode) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+}
+
 } // namespace
 
 StagingWriter::StagingWriter(const std::string& root) {
@@ -75,7 +82,7 @@ int StagingWriter::folder(const std::string& rel, std::string& error) {
                                                                : reason("cannot open a folder", openErrno);
             return -1;
         }
-        if (made) ::fchmod(next, 0755);  // the mode must not depend on the umask
+        if (made) ensureMode(next, 0755);
         at = next;
         from = slash + 1;
     }
@@ -96,7 +103,7 @@ bool StagingWriter::makeFolder(const std::string& rel, std::string& error) {
     }
     const int fd = folder(rel, error);
     if (fd < 0) return false;
-    ::fchmod(fd, 0755);
+    ensureMode(fd, 0755);
     return true;
 }
 
@@ -128,7 +135,7 @@ int StagingWriter::createFile(const std::string& rel, std::string& error) {
         error = reason("cannot create a file", errno);
         return -1;
     }
-    ::fchmod(fd, 0644);
+    ensureMode(fd, 0644);
     return fd;
 }
 

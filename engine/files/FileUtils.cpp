@@ -90,6 +90,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::forgetFoundLocked() const {
     _foundGeneration.fetch_add(1, std::memory_order_release);
     for (auto& found : _found) found.clear();
+    _folders.clear();
 }
 
 void FileUtils::filesChanged() {
@@ -175,7 +176,6 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard lock(_mutex);
     if (path.empty()) return;
-    forgetFoundLocked();
     if (!_searchPathsSet) {
         _searchPaths.clear();
         if (!_packagedRoot.empty()) _searchPaths.push_back(_packagedRoot);
@@ -183,10 +183,17 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
     const std::string entry = normalisedEntry(path, _packagedRoot);
     if (front) {
+        forgetFoundLocked();
         _searchPaths.insert(_searchPaths.begin(), entry);
-    } else {
-        _searchPaths.push_back(entry);
+        return;
     }
+    // A folder already searched answers nothing new further down: figures add theirs each
+    // time one is made, and the list would otherwise grow for as long as the game runs.
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), entry) != _searchPaths.end()) return;
+    // A folder searched last changes no answer found before it, so what was remembered stays;
+    // a name found nowhere may now be found there, which caches of misses must see.
+    _searchPaths.push_back(entry);
+    _foundGeneration.fetch_add(1, std::memory_order_release);
 }
 
 FileUtils::Roots FileUtils::snapshot() const {
@@ -201,11 +208,45 @@ FileUtils::Roots FileUtils::snapshot() const {
 
 std::vector<std::string> FileUtils::getSearchPaths() const { return snapshot().searchPaths; }
 
+bool FileUtils::folderKnownMissing(const std::string& folder) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _folders.find(folder);
+    return it != _folders.end() && !it->second;
+}
+
+bool FileUtils::folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const {
+    // The search path's own folder and those above it are never taken as missing here: they
+    // are few, and a stat of the candidate answers for them.
+    if (folder.size() <= searchDirLength) return false;
+    {
+        std::lock_guard lock(_mutex);
+        const auto it = _folders.find(folder);
+        if (it != _folders.end()) return !it->second;
+    }
+    // A folder below a missing one is missing too, with no stat of its own.
+    const size_t slash = folder.rfind('/');
+    bool missing;
+    if (slash != std::string::npos && slash >= searchDirLength &&
+        folderMissing(folder.substr(0, slash), searchDirLength, generation)) {
+        missing = true;
+    } else {
+        struct stat st {};
+        missing = ::stat(folder.c_str(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode);
+    }
+    std::lock_guard lock(_mutex);
+    if (generation == _foundGeneration) {
+        constexpr size_t kMaxFolders = 8192;
+        if (_folders.size() >= kMaxFolders) _folders.clear();
+        _folders[folder] = !missing;
+    }
+    return missing;
+}
+
 std::string FileUtils::resolve(const std::string& filename, int kind) const {
     if (filename.empty() || filename.find('\0') != std::string::npos) return {};
     if (isAbsolutePath(filename)) return exists(filename, kind) ? filename : std::string();
-    // A search costs a stat per search path before the one that holds the name; a
-    // remembered answer costs one.
+    // A remembered answer costs one stat. A search costs a stat per search path before the
+    // one that holds the name, except where the name's folder is known to be missing there.
     std::string remembered;
     uint64_t generation;
     {
@@ -215,9 +256,13 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
         generation = _foundGeneration;
     }
     if (!remembered.empty() && exists(remembered, kind)) return remembered;
-    for (const std::string& dir : snapshot().searchPaths) {
-        std::string candidate = dir + filename;
-        if (!exists(candidate, kind)) continue;
+    const std::vector<std::string> searchPaths = snapshot().searchPaths;
+    const size_t slash = filename.rfind('/');
+    // Names with no folder, or with "." or ".." steps, have no folder worth remembering.
+    const bool plainFolder = slash != std::string::npos && slash > 0 && filename.find("./") == std::string::npos &&
+                             filename.find("//") == std::string::npos;
+    bool skipped = false;
+    const auto remember = [&](const std::string& candidate) {
         std::lock_guard lock(_mutex);
         if (generation == _foundGeneration) {
             // A bound on a flood of distinct names: start again rather than grow.
@@ -225,7 +270,34 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
             if (_found[kind].size() >= kMaxRemembered) _found[kind].clear();
             _found[kind][filename] = candidate;
         }
-        return candidate;
+    };
+    for (const std::string& dir : searchPaths) {
+        std::string candidate = dir + filename;
+        const std::string folder = plainFolder ? dir + filename.substr(0, slash) : std::string();
+        if (plainFolder && folderKnownMissing(folder)) {
+            skipped = true;
+            continue;
+        }
+        if (exists(candidate, kind)) {
+            remember(candidate);
+            return candidate;
+        }
+        // Learnt for the next name in the same folder.
+        if (plainFolder) folderMissing(folder, dir.size(), generation);
+    }
+    if (skipped) {
+        // Misses are not remembered: a name found nowhere is searched for in full, so a file
+        // added since in a folder that was missing is found.
+        for (const std::string& dir : searchPaths) {
+            std::string candidate = dir + filename;
+            if (!exists(candidate, kind)) continue;
+            {
+                std::lock_guard lock(_mutex);
+                if (generation == _foundGeneration) _folders.clear();  // some of it is out of date
+            }
+            remember(candidate);
+            return candidate;
+        }
     }
     if (!remembered.empty()) {
         std::lock_guard lock(_mutex);
@@ -394,7 +466,12 @@ bool FileUtils::createDirectory(const std::string& dirPath) {
     for (const fs::path& part : fs::path(lexical(dirPath)).lexically_relative(root)) {
         walk /= part;
         if (::mkdir(walk.c_str(), 0755) == 0) {
-            ::chmod(walk.c_str(), 0755);  // the mode must not depend on the umask
+            struct stat st {};
+            // The mode must not depend on the umask; changed only where the umask took bits
+            // away, since a change of mode costs a metadata write.
+            if (::stat(walk.c_str(), &st) != 0 || (st.st_mode & 07777) != 0755) {
+                ::chmod(walk.c_str(), 0755);
+            }
             filesChanged();
             continue;
         }

@@ -56,7 +56,8 @@ public:
      * are always found last. Empty entries are dropped.
      */
     void setSearchPaths(const std::vector<std::string>& paths);
-    /** Appends at the very end (after the packaged root), or inserts at the front. */
+    /** Appends at the very end (after the packaged root), or inserts at the front. A folder
+     *  already on the list is not appended again (it would answer nothing new). */
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> getSearchPaths() const;
 
@@ -66,18 +67,22 @@ public:
      *
      * Where a relative name was found is remembered (misses are not), and a remembered path
      * is checked with one stat before it is given: a file removed since is searched for
-     * again. What is remembered is dropped whenever the answer could change otherwise: a
-     * change of the packaged root, the sandbox or the search paths, every write of this
-     * service (files written, folders made, removed or renamed), every extraction
-     * (`extractAll`), and filesChanged(). Code that adds files to a searched folder by other
-     * means must call filesChanged(), or a copy shadowing an earlier answer goes unseen.
+     * again. A search also remembers which folders of the names it looked for are missing
+     * under each search path, and skips those paths for later names in the same folder; a
+     * name found nowhere is searched for again in full. What is remembered is dropped
+     * whenever the answer could change otherwise: a change of the packaged root, the sandbox
+     * or the search paths (but for a folder added at the end), every write of this service
+     * (files written, folders made, removed or renamed), every extraction (`extractAll`), and filesChanged(). Code that adds files
+     * or folders to a searched folder by other means must call filesChanged(), or a copy
+     * shadowing one found later on the search path goes unseen.
      */
     std::string fullPathForFilename(const std::string& filename) const;
     /** Forgets every remembered search answer; for files added or moved past this service. */
     void filesChanged();
-    /** Moves on whenever the remembered answers are dropped (see fullPathForFilename), and
-     *  never repeats: a cache that keeps what it loaded for a name may skip resolving that
-     *  name again while the value it saw holds. Any thread. */
+    /** Moves on whenever the remembered answers are dropped (see fullPathForFilename) and
+     *  whenever a folder is added at the end, and never repeats: a cache that keeps what it
+     *  found or missed for a name may skip resolving that name again while the value it saw
+     *  holds. Any thread. */
     uint64_t searchGeneration() const { return _foundGeneration.load(std::memory_order_acquire); }
     /** Resolved like fullPathForFilename, but only regular files count. */
     bool isFileExist(const std::string& filename) const;
@@ -147,14 +152,22 @@ private:
     bool checkWrite(const char* operation, const std::string& path) const;
     std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
 
+    /** Whether the folder is known to be missing (nothing is looked at). */
+    bool folderKnownMissing(const std::string& folder) const;
+    /** Whether the folder is missing (a stat, or a missing folder above it below the search
+     *  path's own folder of `searchDirLength` bytes); the answer is remembered. */
+    bool folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const;
     // Drops what resolve() remembered; under the lock.
     void forgetFoundLocked() const;
 
     mutable std::mutex _mutex;
     // Per kind of lookup (any, file, folder): relative name → the path it was found at.
     mutable std::unordered_map<std::string, std::string> _found[3];
+    // Folders of searched names below a search path → whether they exist, so that a search
+    // skips the paths where the name's folder is missing.
+    mutable std::unordered_map<std::string, bool> _folders;
     // Moves on at every drop (under the lock), so a search that raced with a change does not
-    // store its answer.
+    // store its answer, and at every other change that could turn a miss into a find.
     mutable std::atomic<uint64_t> _foundGeneration{0};
     std::string _packagedRoot;
     std::string _sandboxRoot;

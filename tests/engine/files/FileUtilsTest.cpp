@@ -7,6 +7,8 @@
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,6 +61,36 @@ TEST_F(FileUtilsTest, WritableCopyWinsAtOnceWhenItsFolderComesFirst) {
     EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "packaged");
     files().addSearchPath(writable(), true);
     EXPECT_EQ(files().getStringFromFile("res/sc/table.sc"), "downloaded");
+}
+
+// A folder added at the end keeps every earlier answer and adds its own names at once, also
+// those that were looked for in vain before, in folders found missing then.
+TEST_F(FileUtilsTest, FolderAddedLastAnswersItsOwnNamesAndShadowsNothing) {
+    const std::string extra = writable() + "pets/one/";
+    fixtures().file("res/a.sc", "packaged");
+    fixtures().file("pets/one/res/a.sc", "extra", Where::Writable);
+    fixtures().file("pets/one/res/b.sc", "extra", Where::Writable);
+    fixtures().file("pets/one/sub/c.sc", "extra", Where::Writable);
+    files().setSearchPaths({writable()});
+    EXPECT_EQ(files().fullPathForFilename("res/a.sc"), fixtures().packagedRoot() + "res/a.sc");
+    EXPECT_EQ(files().fullPathForFilename("res/b.sc"), "");
+    EXPECT_FALSE(files().isFileExist("sub/c.sc"));
+
+    const uint64_t before = files().searchGeneration();
+    for (int round = 0; round < 2; ++round) {  // the second adds the same folder again
+        files().addSearchPath(extra);
+        EXPECT_EQ(files().fullPathForFilename("res/a.sc"), fixtures().packagedRoot() + "res/a.sc") << round;
+        EXPECT_EQ(files().fullPathForFilename("res/b.sc"), extra + "res/b.sc") << round;
+        EXPECT_TRUE(files().isFileExist("sub/c.sc")) << round;
+    }
+    const std::vector<std::string> paths = files().getSearchPaths();
+    EXPECT_EQ(paths.back(), extra);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), extra), 1) << "a folder already searched is not added again";
+    // A miss may have become a find: caches of misses see the generation move.
+    const uint64_t once = files().searchGeneration();
+    EXPECT_NE(once, before);
+    files().addSearchPath(extra);
+    EXPECT_EQ(files().searchGeneration(), once) << "adding it again changes nothing";
 }
 
 // Where a name was found is remembered; every way the game adds files to a searched folder
@@ -114,6 +146,79 @@ TEST_F(FileUtilsTest, RememberedAnswersGiveWayToEveryChangeOfTheSearchedFolders)
     EXPECT_EQ(files().getStringFromFile("res/t.sc"), "old");
     fs::remove(fixtures().packagedRoot() + "res/t.sc");
     EXPECT_FALSE(files().isFileExist("res/t.sc"));
+}
+
+// A search skips the search paths where the name's folder was found missing; every way the
+// game makes that folder must end the skipping, so a copy in it wins at once.
+TEST_F(FileUtilsTest, FoldersFoundMissingAreSearchedAgainOnceTheyCanExist) {
+    const std::string w = writable();
+    const std::string packaged = fixtures().packagedRoot();
+    struct Row {
+        const char* label;
+        std::function<void()> addCopy;  // puts res/a/two.sc into the writable folder, making res/a
+    };
+    const Row rows[] = {
+        {"Write",
+         [&] {
+             ASSERT_TRUE(files().createDirectory(w + "res/a"));
+             ASSERT_TRUE(files().writeStringToFile("new", w + "res/a/two.sc"));
+         }},
+        {"Extraction",
+         [&] { ASSERT_TRUE(extractAll(fixtures().zip("a.zip", {{"two.sc", "new", false, ""}}), w + "res/a").ok); }},
+        {"AnnouncedByHand",
+         [&] {
+             fs::create_directories(w + "res/a");
+             std::ofstream(w + "res/a/two.sc") << "new";
+             files().filesChanged();
+         }},
+    };
+    fixtures().file("res/a/one.sc", "old");
+    fixtures().file("res/a/two.sc", "old");
+    for (const Row& row : rows) {
+        fs::remove_all(w + "res");
+        files().setSearchPaths({w});
+        // Two names of the folder: the second is answered with the folder known missing.
+        EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), packaged + "res/a/one.sc") << row.label;
+        EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), packaged + "res/a/two.sc") << row.label;
+        row.addCopy();
+        EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), w + "res/a/two.sc") << row.label;
+        EXPECT_EQ(files().getStringFromFile("res/a/two.sc"), "new") << row.label;
+    }
+
+    fs::remove_all(w + "res");
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), packaged + "res/a/one.sc");
+    // Made past the service and unannounced: a name found nowhere else is still found, since
+    // misses are searched in full...
+    fs::create_directories(w + "res/a/deeper");
+    std::ofstream(w + "res/a/only.sc") << "only";
+    std::ofstream(w + "res/a/deeper/only.sc") << "only";
+    EXPECT_EQ(files().fullPathForFilename("res/a/only.sc"), w + "res/a/only.sc");
+    EXPECT_TRUE(files().isFileExist("res/a/deeper/only.sc"));
+    // ...while a copy shadowing a packaged one stays hidden until the change is announced.
+    files().fullPathForFilename("res/a/two.sc");
+    fs::remove_all(w + "res");
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), packaged + "res/a/one.sc");
+    fs::create_directories(w + "res/a");
+    std::ofstream(w + "res/a/two.sc") << "new";
+    EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), packaged + "res/a/two.sc");
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), w + "res/a/two.sc");
+
+    // A folder below a missing one, a file where a folder is looked for, and names with steps
+    // back are no folders found missing to skip.
+    fs::remove_all(w + "res");
+    std::ofstream(w + "res") << "a file";
+    files().filesChanged();
+    fixtures().file("res/a/b/c.sc", "old");
+    EXPECT_EQ(files().fullPathForFilename("res/a/b/c.sc"), packaged + "res/a/b/c.sc");
+    EXPECT_EQ(files().fullPathForFilename("res/a/b/../one.sc"), packaged + "res/a/b/../one.sc");
+    fs::remove(w + "res");
+    fs::create_directories(w + "res/a/b");
+    std::ofstream(w + "res/a/b/c.sc") << "new";
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/b/c.sc"), w + "res/a/b/c.sc");
 }
 
 // "Plainly inside" is the sandbox check with no link on the way: a link that stays inside
