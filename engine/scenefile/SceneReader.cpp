@@ -768,40 +768,54 @@ private:
     }
 
     void applyClass(const SceneReader::Document& document, const NodeSpec& spec, Node* node) {
-        if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && spec.frame) {
-            if (SpriteFrame* frame = frameFor(document, spec)) sprite->setSpriteFrame(frame);
+        // Each cast only where the spec holds something for it: effects are built many times a
+        // second in battle, and a failed cast walks the whole class tree.
+        if (spec.frame) {
+            if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+                if (SpriteFrame* frame = frameFor(document, spec)) sprite->setSpriteFrame(frame);
+            }
         }
-        if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
-            if (spec.frame) {
-                if (SpriteFrame* frame = frameFor(document, spec)) {
-                    nine->setSpriteFrame(frame);
-                    // A given size is the preferred size; otherwise the frame's own.
-                    nine->setContentSize(spec.size.value_or(frame->getOriginalSize()));
+        if (spec.frame || spec.insets) {
+            if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
+                if (spec.frame) {
+                    if (SpriteFrame* frame = frameFor(document, spec)) {
+                        nine->setSpriteFrame(frame);
+                        // A given size is the preferred size; otherwise the frame's own.
+                        nine->setContentSize(spec.size.value_or(frame->getOriginalSize()));
+                    }
                 }
+                if (spec.insets) nine->setCapInsets(*spec.insets);
             }
-            if (spec.insets) nine->setCapInsets(*spec.insets);
         }
-        if (auto* layer = dynamic_cast<LayerColor*>(node); layer && spec.color4) {
-            layer->setColor(Color3B(spec.color4->r, spec.color4->g, spec.color4->b));
-            layer->setOpacity(spec.color4->a);
-        }
-        if (auto* label = dynamic_cast<Label*>(node)) {
-            if (spec.base == "LabelBMFont") {
-                if (spec.font) label->setBMFontFilePath(*spec.font);
-                if (spec.maxLineWidth) label->setMaxLineWidth(*spec.maxLineWidth);
-                label->setAlignment(spec.hAlign.value_or(TextHAlignment::LEFT));
-            } else if (spec.base == "LabelTTF") {
-                label->setSystemFontName(spec.fontName.value_or("sans"));
-                label->setSystemFontSize(spec.fontSize.value_or(12.f));
-                const Size box = spec.dimensions.value_or(Size::ZERO);
-                label->setDimensions(box.width, box.height);
-                label->setAlignment(spec.hAlign.value_or(TextHAlignment::LEFT), spec.vAlign.value_or(TextVAlignment::TOP));
+        if (spec.color4) {
+            if (auto* layer = dynamic_cast<LayerColor*>(node)) {
+                layer->setColor(Color3B(spec.color4->r, spec.color4->g, spec.color4->b));
+                layer->setOpacity(spec.color4->a);
             }
-            if (spec.text) label->setString(*spec.text);
         }
-        if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node); particles && spec.plist) {
-            if (!particles->initWithFile(*spec.plist))
-                note(document, spec, "particle list " + quoted(*spec.plist) + " cannot be read");
+        const bool bmFont = spec.base == "LabelBMFont";
+        const bool ttf = !bmFont && spec.base == "LabelTTF";
+        if (bmFont || ttf || spec.text) {
+            if (auto* label = dynamic_cast<Label*>(node)) {
+                if (bmFont) {
+                    if (spec.font) label->setBMFontFilePath(*spec.font);
+                    if (spec.maxLineWidth) label->setMaxLineWidth(*spec.maxLineWidth);
+                    label->setAlignment(spec.hAlign.value_or(TextHAlignment::LEFT));
+                } else if (ttf) {
+                    label->setSystemFontName(spec.fontName.value_or("sans"));
+                    label->setSystemFontSize(spec.fontSize.value_or(12.f));
+                    const Size box = spec.dimensions.value_or(Size::ZERO);
+                    label->setDimensions(box.width, box.height);
+                    label->setAlignment(spec.hAlign.value_or(TextHAlignment::LEFT), spec.vAlign.value_or(TextVAlignment::TOP));
+                }
+                if (spec.text) label->setString(*spec.text);
+            }
+        }
+        if (spec.plist) {
+            if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node)) {
+                if (!particles->initWithFile(*spec.plist))
+                    note(document, spec, "particle list " + quoted(*spec.plist) + " cannot be read");
+            }
         }
     }
 
@@ -818,6 +832,7 @@ private:
     }
 
     void assignCustom(const SceneReader::Document& document, const NodeSpec& spec, Node* node) {
+        if (spec.customProperties.empty()) return;
         auto* own = dynamic_cast<SceneMemberAssigner*>(node);
         for (const auto& [name, value] : spec.customProperties) {
             if (!own || !own->onAssignCustomProperty(node, name, value))
