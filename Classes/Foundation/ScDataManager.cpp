@@ -18,6 +18,8 @@ namespace {
 
 ScDataManager* g_keeper = nullptr;
 
+std::atomic<uint32_t> g_globalsGeneration{1};
+
 std::atomic<long long> g_loadNanoseconds{0};
 
 // Adds the time of one stage load to the process's total.
@@ -66,13 +68,25 @@ ScDataManager* ScDataManager::getInstance() {
 void ScDataManager::destroy() {
     delete g_keeper;
     g_keeper = nullptr;
+    globalsChanged();
 }
 
-ScDataManager::ScDataManager() : _data(std::make_unique<COLData>()) {}
+ScDataManager::ScDataManager() : _data(std::make_unique<COLData>()) { globalsChanged(); }
 
 ScDataManager::~ScDataManager() = default;
 
-void ScDataManager::freeData() { _data = std::make_unique<COLData>(); }
+void ScDataManager::freeData() {
+    _data = std::make_unique<COLData>();
+    globalsChanged();
+}
+
+uint32_t ScDataManager::globalsGeneration() { return g_globalsGeneration.load(std::memory_order_acquire); }
+
+void ScDataManager::globalsChanged() {
+    uint32_t next = g_globalsGeneration.load(std::memory_order_relaxed) + 1;
+    if (next == 0) next = 1;
+    g_globalsGeneration.store(next, std::memory_order_release);
+}
 
 const GameData::msg_dispatcher_t& ScDataManager::getMsgDispatcher() {
     static const GameData::msg_dispatcher_t dispatcher;
@@ -151,6 +165,7 @@ void ScDataManager::loadLoadingSC() {
         const char* path = engine::FileUtils::getInstance()->isFileExist("res/sc/globals.sc") ? "res/sc/globals.sc"
                                                                                             : "res/conf/globals.sc";
         parseDocument(_data->globals, getStringToFile(path));
+        globalsChanged();
     }
     if (_data->vip.IsNull()) parseDocument(_data->vip, getStringToFile("res/sc/vipSetting.sc"));
     if (_data->materials.IsNull()) parseDocument(_data->materials, getStringToFile("res/sc/materials.sc"));

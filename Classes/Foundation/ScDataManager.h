@@ -1,8 +1,11 @@
 // The data-table keeper: the loaded data set, its load stages, lookups, global values, run-time values and settings.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -215,7 +218,24 @@ public:
      */
     std::string getGlobalValueByKey(const std::string& key) const;
     /** That text read as a decimal integer from its start (clamped to int); 0 when it holds none. */
-    static int getGlobalValueByKeyForInt(const std::string& key);
+    static int getGlobalValueByKeyForInt(std::string_view key);
+    /**
+     * One global integer for code that asks for it every frame: read as getGlobalValueByKeyForInt
+     * reads it, kept, and read again once the globals have changed (a new keeper, freeData, a
+     * globals document loaded). `key` must outlive the object (a literal).
+     */
+    class CachedGlobalInt {
+    public:
+        explicit constexpr CachedGlobalInt(const char* key) : _key(key) {}
+        int get() const;
+
+    private:
+        const char* _key;
+        // The globals' generation in the high half, the value in the low half; generation 0 is never current.
+        mutable std::atomic<uint64_t> _packed{0};
+    };
+    /** Changes whenever the globals may have changed; never 0. Any thread. */
+    static uint32_t globalsGeneration();
     /**
      * The integers of the JSON array text held in a string global, read by
      * UiUtil::parseSeparatedByString (elements that are no int are skipped); empty when absent,
@@ -308,6 +328,8 @@ protected:
     virtual ~ScDataManager();
 
 private:
+    /** Marks every remembered global stale. */
+    static void globalsChanged();
     /** Replaces `doc` by the parse of `text`; a malformed text leaves it null. */
     static void parseDocument(rapidjson::Document& doc, const std::string& text);
     /** Sets the string leaf at s_setting/<group>/<leaf>, making the members on the way. */

@@ -50,7 +50,7 @@ namespace {
 
 /** A global value as text: an integer written out, a text as it is, a list as "[a,b]" of its
  *  integers and texts; anything else, or no value, is the key itself. */
-std::string globalAsText(const rapidjson::Value& v, const std::string& key) {
+std::string globalAsText(const rapidjson::Value& v, std::string_view key) {
     if (v.IsInt()) return std::to_string(v.GetInt());
     if (v.IsString()) return asText(v);
     if (v.IsArray()) {
@@ -67,7 +67,7 @@ std::string globalAsText(const rapidjson::Value& v, const std::string& key) {
         }
         return out + "]";
     }
-    return key;
+    return std::string(key);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ std::string ScDataManager::getGlobalValueByKey(const std::string& key) const {
     return globalAsText(member(member(_data->globals, "s_globals"), key), key);
 }
 
-int ScDataManager::getGlobalValueByKeyForInt(const std::string& key) {
+int ScDataManager::getGlobalValueByKeyForInt(std::string_view key) {
     // One look-up, and a number taken as it is: every building asks for one every frame.
     const rapidjson::Value& v = member(member(getInstance()->_data->globals, "s_globals"), key);
     if (v.IsInt()) return v.GetInt();
@@ -86,6 +86,15 @@ int ScDataManager::getGlobalValueByKeyForInt(const std::string& key) {
     if (n > INT32_MAX) return INT32_MAX;
     if (n < INT32_MIN) return INT32_MIN;
     return static_cast<int>(n);
+}
+
+int ScDataManager::CachedGlobalInt::get() const {
+    const uint64_t generation = globalsGeneration();
+    const uint64_t packed = _packed.load(std::memory_order_relaxed);
+    if ((packed >> 32) == generation) return static_cast<int>(static_cast<uint32_t>(packed));
+    const int value = getGlobalValueByKeyForInt(_key);
+    _packed.store(generation << 32 | static_cast<uint32_t>(value), std::memory_order_relaxed);
+    return value;
 }
 
 std::vector<int> ScDataManager::getGlobalValueByKeyForVector(const std::string& key) const {

@@ -65,10 +65,10 @@ ZQUserGameFunction* GameFunctionManager::getUserGameFunctionForGfid(int gfid) co
     return nullptr;
 }
 
-ZQUserGameFunction* GameFunctionManager::getUserGameFunctionForUnkey(const std::string& key) const {
+ZQUserGameFunction* GameFunctionManager::getUserGameFunctionForUnkey(std::string_view key) const {
     for (ZQUserGameFunction* user : _user) {
         const ZQGameFunction* info = user->getGameFunction();
-        if (info && info->getUnkey() == key) return user;
+        if (info && info->hasUnkey(key)) return user;
     }
     return nullptr;
 }

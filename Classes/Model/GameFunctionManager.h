@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -19,6 +20,8 @@ public:
     /** The function's key, a "FUNCTION_*" name. */
     virtual std::string getUnkey() const { return _unkey; }
     virtual void setUnkey(std::string v) { _unkey = std::move(v); }
+    /** Whether the key is `key`, without a copy of it: the town looks keys up every frame. */
+    bool hasUnkey(std::string_view key) const { return _unkey == key; }
     /** Text key of the hint shown when a locked entry is touched. */
     virtual std::string getTarget() const { return _target; }
     virtual void setTarget(std::string v) { _target = std::move(v); }
@@ -93,7 +96,7 @@ public:
     /** The record whose catalogue row has that gfid; null when none. */
     ZQUserGameFunction* getUserGameFunctionForGfid(int gfid) const;
     /** The record whose catalogue row's key equals `key` exactly; null when none. */
-    ZQUserGameFunction* getUserGameFunctionForUnkey(const std::string& key) const;
+    ZQUserGameFunction* getUserGameFunctionForUnkey(std::string_view key) const;
     /** Opens the function with the new badge (again, when it was open); nothing without a record. */
     void setBreakUpGameFunctionForGfid(int gfid);
 

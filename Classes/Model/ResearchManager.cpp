@@ -201,8 +201,11 @@ std::vector<ZQResearchInfoLevel*> ResearchManager::getCurrentResearchInfoLevel()
 }
 
 ZQResearchInfoLevel* ResearchManager::getCurrentResearchInfoLevelTime() const {
+    // The records getCurrentResearchInfoLevel keeps, walked in place: the academy asks every frame.
+    const int now = serverNow();
     ZQResearchInfoLevel* first = nullptr;
-    for (ZQResearchInfoLevel* r : getCurrentResearchInfoLevel()) {
+    for (ZQResearchInfoLevel* r : _records) {
+        if (r->getState() == 0 || r->getFinishtime() < now) continue;
         if (!first || r->getFinishtime() < first->getFinishtime()) first = r;
     }
     return first;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -287,7 +288,7 @@ public:
      * The VIP bonus of the game function with that key at the account's VIP level; 0 when no
      * function has the key or the level has no setting for it.
      */
-    int getVipValue(const std::string& unkey);
+    int getVipValue(std::string_view unkey);
     /**
      * Whether a challenge task's target is reached, by its row's target type: a building level
      * (2000), a research level (8000), a quest played or its chapter open (12000); 100 and

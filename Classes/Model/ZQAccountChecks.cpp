@@ -51,7 +51,7 @@ int ZQAccount::getMaxFriendCount() const {
     return static_cast<int>(std::clamp<int64_t>(limit, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int ZQAccount::getVipValue(const std::string& unkey) {
+int ZQAccount::getVipValue(std::string_view unkey) {
     const ZQUserGameFunction* function =
         _gameFunctionManager ? _gameFunctionManager->getUserGameFunctionForUnkey(unkey) : nullptr;
     if (!function || !_vipSettingManager) return 0;

@@ -13,9 +13,11 @@ namespace {
 
 int serverNow() { return TimeManager::getInstance()->getCurrentTime(); }
 
-// GLOBAL_PROCESSING_MULTIPLE is a percentage; the formulas use it as a float factor.
+// GLOBAL_PROCESSING_MULTIPLE is a percentage; the formulas use it as a float factor. Every
+// factory asks for it every frame, so it is kept until the globals change.
 float processingMultiple() {
-    return static_cast<float>(ScDataManager::getGlobalValueByKeyForInt("GLOBAL_PROCESSING_MULTIPLE") / 100.0);
+    static const ScDataManager::CachedGlobalInt multiple("GLOBAL_PROCESSING_MULTIPLE");
+    return static_cast<float>(multiple.get() / 100.0);
 }
 
 // Cuts toward zero like an int conversion, but stays defined for values past the int range.

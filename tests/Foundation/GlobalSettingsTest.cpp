@@ -73,6 +73,40 @@ TEST_F(Globals, ConvertToIntegersAndLists) {
               UiUtil::parseSeparatedByString(keeper().getGlobalValueByKey("G_KINDS")));
 }
 
+TEST_F(Globals, AKeptIntegerFollowsEveryChangeOfTheGlobals) {
+    static const ScDataManager::CachedGlobalInt kept("G_INT");
+    static const ScDataManager::CachedGlobalInt text("G_NUMTEXT");
+    EXPECT_EQ(kept.get(), 25);
+    EXPECT_EQ(text.get(), 12);
+    const auto reload = [this](const std::string& globals) {
+        json("res/sc/globals.sc", globals);
+        keeper().freeData();
+        keeper().loadLoadingSC();
+    };
+    const struct {
+        const char* why;
+        std::function<void()> change;
+        int intValue;
+        int textValue;
+    } steps[] = {
+        {"the data set freed", [this] { keeper().freeData(); }, 0, 0},
+        {"other globals loaded", [&] { reload(R"({"s_globals":{"G_INT":"40x","G_NUMTEXT":-3}})"); }, 40, -3},
+        {"a new keeper", [&] {
+             json("res/sc/globals.sc", R"({"s_globals":{"G_INT":7}})");
+             ScDataManager::destroy();
+             keeper().loadLoadingSC();
+         }, 7, 0},
+        {"a keeper gone", [] { ScDataManager::destroy(); }, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.why);
+        step.change();
+        EXPECT_EQ(kept.get(), step.intValue);
+        EXPECT_EQ(text.get(), step.textValue);
+        EXPECT_EQ(kept.get(), ScDataManager::getGlobalValueByKeyForInt("G_INT"));
+    }
+}
+
 TEST_F(KeeperTest, GlobalsNotLoadedRenderTheKey) {
     EXPECT_EQ(keeper().getGlobalValueByKey("GLOBAL_X"), "GLOBAL_X");
     EXPECT_EQ(ScDataManager::getGlobalValueByKeyForInt("GLOBAL_X"), 0);

@@ -702,7 +702,9 @@ void BuildSprite::deleteTips() {
 }
 
 bool BuildSprite::barShown() const {
-    return _sceneNode != nullptr && _sceneNode->getChildByName(kBarName) != nullptr;
+    // Asked by several buildings every frame: the name is made once.
+    static const std::string name(kBarName);
+    return _sceneNode != nullptr && _sceneNode->getChildByName(name) != nullptr;
 }
 
 void BuildSprite::addStateLabel(const std::string& key) {

@@ -21,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
+#include "engine/tilemap/TMXTiledMap.h"
 
 namespace town {
 FigureTownAccess& figureTownAccess() {
@@ -236,9 +237,18 @@ float SoldierSprite::moveToPoint(const engine::Vec2& mini, float speed) {
     if (!PathInfo::getInstance()->isWalkableForMiniTile(mini)) return -1.f;
     stopActionByTag(kMoveActionTag);
     refreshFaceByNewMiniPoint(mini);
-    const engine::Vec2 target = MapManager::getInstance()->getTileMiniPosition(mini);
-    const engine::Vec2 world = getParent() ? getParent()->convertToWorldSpace(target) : target;
-    _leftTopTile = MapManager::getInstance()->getTileByLayerPosition(world);
+    MapManager* maps = MapManager::getInstance();
+    const engine::Vec2 target = maps->getTileMiniPosition(mini);
+    engine::Node* parent = getParent();
+    if (parent != nullptr && parent == maps->getTileMap()) {
+        // Standing on the map node, the figure's way to the world and back is one transform and
+        // its inverse: the walk up the tree is made once per step instead of twice.
+        const engine::AffineTransform toWorld = parent->getNodeToWorldTransform();
+        _leftTopTile = maps->getTileByMapPosition(toWorld.invert().apply(toWorld.apply(target)));
+    } else {
+        const engine::Vec2 world = parent ? parent->convertToWorldSpace(target) : target;
+        _leftTopTile = maps->getTileByLayerPosition(world);
+    }
     float duration = 0.f;
     walkTarget(target, speed, duration);
     return duration;

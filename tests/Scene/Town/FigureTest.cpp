@@ -105,6 +105,46 @@ TEST_F(FigureTest, TurningAndWalkingToTiles) {
     EXPECT_EQ(f->zOrder(), 33);
 }
 
+TEST_F(FigureTest, AStepToAMiniTileTakesTheTileUnderItWhereverTheMapStands) {
+    showMap(10, 10, {{7, 4, 0}});
+    writePetArt(fixtures(), kBase, {{"idle_rb", 1}, {"walk_rt", 2}, {"walk_rb", 2}});
+    SoldierSprite* f = figure(kBase, tile(4, 6));
+    MapManager* maps = MapManager::getInstance();
+    // The tile under a mini tile's point as the world sees it, the map being wherever it is.
+    const auto tileUnder = [&](const engine::Vec2& mini) {
+        return maps->getTileByLayerPosition(map->convertToWorldSpace(maps->getTileMiniPosition(mini)));
+    };
+    const struct {
+        const char* why;
+        engine::Vec2 position;
+        float scale;
+        float sceneScale;
+    } places[] = {
+        {"at the origin", {0.f, 0.f}, 1.f, 1.f},
+        {"scrolled by a fraction", {-123.37f, 45.9f}, 1.f, 1.f},
+        {"zoomed out and scrolled", {-311.1f, -77.25f}, 0.61f, 1.f},
+        {"under a scaled scene", {17.5f, -3.3f}, 1.37f, 0.83f},
+    };
+    // Mini tiles on the left and right edges of their tiles, odd and even rows, and the water's.
+    const engine::Vec2 minis[] = {tile(12, 18), tile(14, 19), tile(15, 20), tile(11, 13), tile(17, 17),
+                                  tile(21, 12), tile(23, 14), tile(0, 29), tile(29, 0), tile(9, 9)};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.why);
+        map->setPosition(place.position);
+        map->setScale(place.scale);
+        scene->setScale(place.sceneScale);
+        for (const engine::Vec2& mini : minis) {
+            if (f->moveToPoint(mini, 64.f) < 0.f) continue;
+            EXPECT_EQ(f->getLeftTopTile(), tileUnder(mini)) << mini.x << "," << mini.y;
+        }
+    }
+    scene->setScale(1.f);
+    map->setScale(1.f);
+    map->setPosition({0.f, 0.f});
+    ASSERT_GT(f->moveToPoint(tile(12, 18), 64.f), 0.f);
+    EXPECT_EQ(f->getLeftTopTile(), tile(3, 5)) << "the point (256, 176/3): (256 - 32)/64 = 3.5, 9 - 11/3 = 5.33";
+}
+
 TEST_F(FigureTest, SceneFileBoxesPlaceBodyShadowAndTouchBox) {
     showMap(10, 10);
     writePetArt(fixtures(), kBase, {{"idle_rb", 1}});

@@ -154,6 +154,28 @@ TEST_F(PathSearchTest, ACorridorThatDoesNotConnectGivesTheFallbackPath) {
     path->release();
 }
 
+TEST_F(PathSearchTest, AFinderThatHasGoneLeavesNoOpenMiniTileToTheNext) {
+    // The first finder walks round a wall through the tiles beside the column; the second meets the
+    // column of the fallback case, whose only way round runs through those tiles' mini tiles. Open
+    // for it they would give it a whole path.
+    loadMap(3, 7, 20, {{1, 3, 0}});
+    {
+        Finder first;
+        engine::PointArray* around = first->find(tile(1, 1), tile(1, 5));
+        ASSERT_NE(around, nullptr);
+        EXPECT_FALSE(first->getHasFailFind());
+        around->release();
+    }
+    loadMap(3, 7, 0, {{1, 1, 20}, {1, 3, 20}, {1, 5, 20}});
+    walkMap()->placeBuild(tile(1, 3), {1, 1}, 2001, 7, latticeText(1, 1, {{1, 1, 0}}));
+    Finder finder;
+    engine::PointArray* path = finder->find(tile(1, 1), tile(1, 5));
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(finder->getHasFailFind());
+    EXPECT_EQ(points(path), (std::vector<engine::Vec2>{tile(4, 15), tile(4, 11), tile(4, 3)}));
+    path->release();
+}
+
 TEST_F(PathSearchTest, AStartTileWithoutAFreeMiniTileAnswersNone) {
     loadMap(3, 7, 0, {{1, 1, 20}, {1, 3, 20}});
     // Values below 0 take no mini tile (the tile stays walkable) but none is free either.

@@ -48,6 +48,46 @@ struct WorkerEnd {
 
 
 constexpr int32_t kClosedCell = static_cast<int32_t>(0x9F9F9F9Fu);
+
+// Mini grids of finders that have gone, every cell closed, for the next ones: a grid is as large
+// as the map times nine, and a town starts searches every few frames.
+class MiniGridStock {
+public:
+    std::unique_ptr<int32_t[]> take(size_t cells) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_cells == cells && !_free.empty()) {
+                std::unique_ptr<int32_t[]> grid = std::move(_free.back());
+                _free.pop_back();
+                return grid;
+            }
+        }
+        std::unique_ptr<int32_t[]> grid(new int32_t[cells]);
+        std::fill_n(grid.get(), cells, kClosedCell);
+        return grid;
+    }
+    void give(std::unique_ptr<int32_t[]> grid, size_t cells) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        // Another map size: the grids of the old one are of no more use.
+        if (_cells != cells) {
+            _free.clear();
+            _cells = cells;
+        }
+        if (_free.size() < kKept) _free.push_back(std::move(grid));
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::mutex _mutex;
+    size_t _cells = 0;
+    std::vector<std::unique_ptr<int32_t[]>> _free;
+};
+
+// Never destroyed: a finder may still be deleted while the program exits.
+MiniGridStock& miniGridStock() {
+    static MiniGridStock* stock = new MiniGridStock();
+    return *stock;
+}
 const char* const kWaitDestroyKey = "waitDestroy";
 
 engine::PointArray* newPoints(ssize_t capacity) {
@@ -95,10 +135,8 @@ AStarPathFinder::AStarPathFinder(PathInfo* walkMap)
       _testPoints(newPoints(10)),
       _miniWidth(std::max(walkMap->getMapSizeWidth(), 0) * 3),
       _miniHeight(std::max(walkMap->getMapSizeHeight(), 0) * 3),
-      _walkMapMini(std::make_unique<int32_t[]>(static_cast<size_t>(_miniWidth) * static_cast<size_t>(_miniHeight))),
       _walkMap(walkMap),
       _mapManager(MapManager::getInstance()) {
-    closeWalkMapMini();
     _mapManager->resetFailPoints();
 }
 
@@ -108,6 +146,10 @@ AStarPathFinder::~AStarPathFinder() {
     releaseAndNull(_corridorPoints);
     releaseAndNull(_testPoints);
     for (engine::PointArray* s : _sections) s->release();
+    if (_walkMapMini) {
+        closeWalkMapMini();
+        miniGridStock().give(std::move(_walkMapMini), static_cast<size_t>(_miniWidth) * static_cast<size_t>(_miniHeight));
+    }
 }
 
 void AStarPathFinder::prepareFindPath(const engine::Vec2& start, const engine::Vec2& end) {
@@ -232,7 +274,7 @@ bool AStarPathFinder::isWalkable(const engine::Vec2& p) const {
 }
 
 int AStarPathFinder::miniCell(int mx, int my) const {
-    if (mx < 0 || my < 0 || mx >= _miniWidth || my >= _miniHeight) return kClosedCell;
+    if (mx < 0 || my < 0 || mx >= _miniWidth || my >= _miniHeight || !_walkMapMini) return kClosedCell;
     return _walkMapMini[static_cast<size_t>(my) * static_cast<size_t>(_miniWidth) + static_cast<size_t>(mx)];
 }
 
@@ -422,8 +464,16 @@ void AStarPathFinder::resetPath() {
 }
 
 void AStarPathFinder::closeWalkMapMini() {
-    const size_t n = static_cast<size_t>(_miniWidth) * static_cast<size_t>(_miniHeight);
-    std::memset(_walkMapMini.get(), 0x9F, n * sizeof(int32_t));
+    // Only the corridor's cells were ever opened.
+    if (_walkMapMini) {
+        for (const size_t i : _miniWritten) _walkMapMini[i] = kClosedCell;
+    }
+    _miniWritten.clear();
+}
+
+int32_t* AStarPathFinder::miniGrid() {
+    if (!_walkMapMini) _walkMapMini = miniGridStock().take(static_cast<size_t>(_miniWidth) * static_cast<size_t>(_miniHeight));
+    return _walkMapMini.get();
 }
 
 engine::PointArray* AStarPathFinder::refine(engine::PointArray* tilePath) {
@@ -432,6 +482,7 @@ engine::PointArray* AStarPathFinder::refine(engine::PointArray* tilePath) {
     _corridorPoints->removeAll();
     engine::Vec2 miniGoal(-1.f, -1.f);
     engine::Vec2 miniStart(-1.f, -1.f);
+    int32_t* const grid = miniGrid();
     const std::vector<engine::Vec2>& tiles = tilePath->points();
     for (size_t i = 0; i < tiles.size(); ++i) {
         const int tx = whole(tiles[i].x);
@@ -444,7 +495,9 @@ engine::PointArray* AStarPathFinder::refine(engine::PointArray* tilePath) {
         town::footprintWalk(mx0, my0, 3, 3, [&](int mx, int my, int, int) {
             if (mx < 0 || my < 0 || mx >= _miniWidth || my >= _miniHeight) return true;
             const int v = _walkMap->getMiniTileValue(mx, my);
-            _walkMapMini[static_cast<size_t>(my) * static_cast<size_t>(_miniWidth) + static_cast<size_t>(mx)] = v;
+            const size_t at = static_cast<size_t>(my) * static_cast<size_t>(_miniWidth) + static_cast<size_t>(mx);
+            grid[at] = v;
+            _miniWritten.push_back(at);
             if (v != 0) return true;
             const engine::Vec2 m(static_cast<float>(mx), static_cast<float>(my));
             _corridorPoints->addControlPoint(m);

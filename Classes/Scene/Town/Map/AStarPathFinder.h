@@ -110,6 +110,8 @@ private:
     engine::PointArray* fallbackPath() const;
     void resetPath();
     void closeWalkMapMini();
+    /** The mini grid, taken from the stock on first use. */
+    int32_t* miniGrid();
     int miniCell(int mx, int my) const;
     void addResultPoints(engine::PointArray* list);
     void dealResultPoints();
@@ -129,7 +131,10 @@ private:
     engine::Vec2 _end;
     int _miniWidth;
     int _miniHeight;
+    // The corridor's mini tiles; taken from a shared stock at the first refinement, every cell
+    // closed but those listed in _miniWritten, and given back closed.
     std::unique_ptr<int32_t[]> _walkMapMini;
+    std::vector<size_t> _miniWritten;
     PathInfo* _walkMap;
     MapManager* _mapManager;
     PathInfo::ChaptersPtr _chapters;

@@ -134,9 +134,13 @@ engine::Vec2 MapManager::getTileMiniPosition(const engine::Vec2& mini) const {
 }
 
 engine::Vec2 MapManager::getTileByLayerPosition(const engine::Vec2& worldPoint) const {
+    if (!_tileMap) return {-1.f, -1.f};
+    return getTileByMapPosition(_tileMap->convertToNodeSpace(worldPoint));
+}
+
+engine::Vec2 MapManager::getTileByMapPosition(const engine::Vec2& p) const {
     const Geometry g = geometry();
     if (!g.hasLayer || !_tileMap || !(g.tileWidth > 0.f) || !(g.tileHeight > 0.f)) return {-1.f, -1.f};
-    const engine::Vec2 p = _tileMap->convertToNodeSpace(worldPoint);
     const double tyReal = (g.mapHeight - 1) - static_cast<double>(p.y) / (static_cast<double>(g.tileHeight) / 2.0);
     if (!(std::abs(tyReal) < 2.0e9)) return {-1.f, -1.f};
     const int ty = static_cast<int>(tyReal);

@@ -56,6 +56,8 @@ public:
     engine::Vec2 getTileMiniPosition(const engine::Vec2& mini) const;
     /** The tile under a world-space point (main thread: reads the map node); (−1, −1) without the layer. */
     engine::Vec2 getTileByLayerPosition(const engine::Vec2& worldPoint) const;
+    /** The same for a point already in the map node's own space; (−1, −1) without the layer. */
+    engine::Vec2 getTileByMapPosition(const engine::Vec2& mapPoint) const;
     engine::Size getTileCellSize() const;
 
     static int islandNo(int gid) { return gid / 100; }
