@@ -83,6 +83,35 @@ private:
     std::vector<std::unique_ptr<int32_t[]>> _free;
 };
 
+// Vectors of one element type kept for reuse, a few and a bounded size in all; the taker
+// overwrites what it finds in them.
+template <class T>
+class VectorStock {
+public:
+    std::vector<T> take() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_free.empty()) return {};
+        std::vector<T> v = std::move(_free.back());
+        _free.pop_back();
+        _bytes -= v.capacity() * sizeof(T);
+        return v;
+    }
+    void give(std::vector<T>&& v) {
+        const size_t bytes = v.capacity() * sizeof(T);
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_free.size() >= kKept || _bytes + bytes > kMaxBytes) return;  // freed by the caller
+        _bytes += bytes;
+        _free.push_back(std::move(v));
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    static constexpr size_t kMaxBytes = size_t{32} << 20;
+    std::mutex _mutex;
+    size_t _bytes = 0;
+    std::vector<std::vector<T>> _free;
+};
+
 // Never destroyed: a finder may still be deleted while the program exits.
 MiniGridStock& miniGridStock() {
     static MiniGridStock* stock = new MiniGridStock();
@@ -140,7 +169,18 @@ AStarPathFinder::AStarPathFinder(PathInfo* walkMap)
     _mapManager->resetFailPoints();
 }
 
+std::vector<AStarPathFinder::Cell> AStarPathFinder::cellStock(std::vector<Cell>&& given) {
+    static auto* stock = new VectorStock<Cell>();  // never destroyed, as the grid stock
+    if (given.capacity() != 0) {
+        stock->give(std::move(given));
+        return {};
+    }
+    return stock->take();
+}
+
 AStarPathFinder::~AStarPathFinder() {
+    cellStock(std::move(_tileLevel.cells));
+    cellStock(std::move(_miniLevel.cells));
     releaseAndNull(_resultPoints);
     releaseAndNull(_failPoints);
     releaseAndNull(_corridorPoints);
@@ -343,6 +383,7 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     if (lv.width != w || lv.height != h) {
         lv.width = w;
         lv.height = h;
+        if (lv.cells.capacity() == 0) lv.cells = cellStock({});
         lv.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
     }
     const int gx = whole(to.x);
