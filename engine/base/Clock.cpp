@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -12,10 +13,11 @@ namespace engine::clock {
 
 namespace {
 
+// Writers take the lock; readers (every frame asks for the time many times) read the atomics.
 struct ClockState {
     std::mutex mutex;
-    bool manual = false;
-    double manualNow = kManualStart;
+    std::atomic<bool> manual{false};
+    std::atomic<double> manualNow{kManualStart};
 };
 
 ClockState& state() {
@@ -32,10 +34,7 @@ double systemNow() {
 
 double now() {
     ClockState& s = state();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.manual) return s.manualNow;
-    }
+    if (s.manual.load(std::memory_order_acquire)) return s.manualNow.load(std::memory_order_acquire);
     return systemNow();
 }
 
@@ -60,42 +59,40 @@ int64_t nowMillis() { return static_cast<int64_t>(std::floor(now() * 1000.0 + 1e
 void useSystem() {
     ClockState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.manual = false;
+    s.manual.store(false, std::memory_order_release);
 }
 
 void useManual(double start) {
     ClockState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.manual = true;
-    s.manualNow = start;
+    s.manualNow.store(start, std::memory_order_release);
+    s.manual.store(true, std::memory_order_release);
 }
 
 bool isManual() {
-    ClockState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.manual;
+    return state().manual.load(std::memory_order_acquire);
 }
 
 void set(double t) {
     ClockState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
-    if (!s.manual) {
+    if (!s.manual.load(std::memory_order_relaxed)) {
         lock.unlock();
         logLine("clock: set() ignored, the clock is the system clock");
         return;
     }
-    s.manualNow = t;
+    s.manualNow.store(t, std::memory_order_release);
 }
 
 void advance(double dt) {
     ClockState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
-    if (!s.manual) {
+    if (!s.manual.load(std::memory_order_relaxed)) {
         lock.unlock();
         logLine("clock: advance() ignored, the clock is the system clock");
         return;
     }
-    s.manualNow += dt;
+    s.manualNow.store(s.manualNow.load(std::memory_order_relaxed) + dt, std::memory_order_release);
 }
 
 } // namespace engine::clock
