@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <limits>
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,29 +25,66 @@
 namespace {
 
 // The live workers. Never destroyed: a worker may still end while the program exits.
+// The searches' worker threads: started as searches need them, up to a few, then kept
+// waiting for the next search. A thread made per search costs the main thread its creation,
+// and a new thread often starts on the main thread's processor, taking its time slices.
 struct Workers {
     std::mutex mutex;
     std::condition_variable none;
-    int running = 0;
+    std::condition_variable work;
+    std::deque<std::function<void()>> queue;
+    int running = 0;  // searches queued or running
+    int threads = 0;
+    int idle = 0;
 };
+constexpr int kMaxWorkerThreads = 4;
 Workers& workers() {
-    static Workers* w = new Workers();
+    static Workers* w = new Workers();  // never destroyed: its threads wait on it to the end
     return *w;
-}
-void workerStarted() {
-    std::lock_guard<std::mutex> lock(workers().mutex);
-    ++workers().running;
 }
 void workerEnded() {
     Workers& w = workers();
     std::lock_guard<std::mutex> lock(w.mutex);
     if (--w.running == 0) w.none.notify_all();
 }
-// Counts a worker out after its body has returned; it touches no finder, which may be gone by then.
+// Counts a search out after its body has returned; it touches no finder, which may be gone by then.
 struct WorkerEnd {
     ~WorkerEnd() { workerEnded(); }
 };
-
+void workerLoop() {
+    Workers& w = workers();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    for (;;) {
+        w.work.wait(lock, [&w] { return !w.queue.empty(); });
+        std::function<void()> job = std::move(w.queue.front());
+        w.queue.pop_front();
+        --w.idle;
+        lock.unlock();
+        job();
+        job = nullptr;
+        lock.lock();
+        ++w.idle;
+    }
+}
+/** Queues a search; false when no thread can run it. */
+bool runOnWorker(std::function<void()> job) {
+    Workers& w = workers();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (w.idle == 0 && w.threads < kMaxWorkerThreads) {
+        try {
+            std::thread(workerLoop).detach();
+            ++w.threads;
+            ++w.idle;
+        } catch (const std::system_error& e) {
+            engine::log("path search: no new worker thread (%s)", e.what());
+            if (w.threads == 0) return false;
+        }
+    }
+    ++w.running;
+    w.queue.push_back(std::move(job));
+    w.work.notify_one();
+    return true;
+}
 
 constexpr int32_t kClosedCell = static_cast<int32_t>(0x9F9F9F9Fu);
 
@@ -200,15 +239,11 @@ void AStarPathFinder::prepareFindPath(const engine::Vec2& start, const engine::V
 
 void AStarPathFinder::start() {
     setInProgress(true);
-    workerStarted();
-    try {
-        std::thread([this] {
+    if (!runOnWorker([this] {
             const WorkerEnd end;
             main();
-        }).detach();
-    } catch (const std::system_error& e) {
-        workerEnded();
-        engine::log("path search: no worker thread (%s); the search ends without a path", e.what());
+        })) {
+        engine::log("path search: no worker thread; the search ends without a path");
         if (_resultPoints) _resultPoints->removeAll();
         markAsFinished();
     }
