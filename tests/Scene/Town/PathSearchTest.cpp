@@ -12,8 +12,6 @@
 namespace town_test {
 namespace {
 
-using PathSearchTest = TownMapEnv;
-
 /** A finder owned by the test, released at the end of the scope. */
 struct Finder {
     AStarPathFinder* f = new AStarPathFinder(PathInfo::getInstance());
@@ -24,6 +22,23 @@ struct Finder {
 std::vector<engine::Vec2> points(const engine::PointArray* list) {
     return list ? list->points() : std::vector<engine::Vec2>{};
 }
+
+class PathSearchTest : public TownMapEnv {
+protected:
+    /** A column of three tiles joined by (x, y ± 2); the middle one keeps only its centre mini
+     *  tile free, whose eight neighbours all lie inside its own tile: the search fails and
+     *  gives the fallback path, one mini tile per tile, goal first. */
+    void expectTheClosedColumnsFallbackPath() {
+        loadMap(3, 7, 0, {{1, 1, 20}, {1, 3, 20}, {1, 5, 20}});
+        walkMap()->placeBuild(tile(1, 3), {1, 1}, 2001, 7, latticeText(1, 1, {{1, 1, 0}}));
+        Finder finder;
+        engine::PointArray* path = finder->find(tile(1, 1), tile(1, 5));
+        ASSERT_NE(path, nullptr);
+        EXPECT_TRUE(finder->getHasFailFind());
+        EXPECT_EQ(points(path), (std::vector<engine::Vec2>{tile(4, 15), tile(4, 11), tile(4, 3)}));
+        path->release();
+    }
+};
 
 bool neighbours(const engine::Vec2& a, const engine::Vec2& b) {
     const int x = static_cast<int>(a.x), y = static_cast<int>(a.y);
@@ -140,19 +155,7 @@ TEST_F(PathSearchTest, TheMiniPathRunsFromTheStartsFirstOpenMiniTileToTheGoals) 
     EXPECT_EQ(finder->getFailPoints()->count(), 0) << "emptied by the successful mini search";
 }
 
-TEST_F(PathSearchTest, ACorridorThatDoesNotConnectGivesTheFallbackPath) {
-    // A column of three tiles joined by (x, y ± 2); the middle one keeps only its centre mini
-    // tile free, whose eight neighbours all lie inside its own tile.
-    loadMap(3, 7, 0, {{1, 1, 20}, {1, 3, 20}, {1, 5, 20}});
-    walkMap()->placeBuild(tile(1, 3), {1, 1}, 2001, 7, latticeText(1, 1, {{1, 1, 0}}));
-    Finder finder;
-    engine::PointArray* path = finder->find(tile(1, 1), tile(1, 5));
-    ASSERT_NE(path, nullptr);
-    EXPECT_TRUE(finder->getHasFailFind());
-    // One mini tile per tile, goal first: (1, 5), the centre of (1, 3), (1, 1).
-    EXPECT_EQ(points(path), (std::vector<engine::Vec2>{tile(4, 15), tile(4, 11), tile(4, 3)}));
-    path->release();
-}
+TEST_F(PathSearchTest, ACorridorThatDoesNotConnectGivesTheFallbackPath) { expectTheClosedColumnsFallbackPath(); }
 
 TEST_F(PathSearchTest, AFinderThatHasGoneLeavesNoOpenMiniTileToTheNext) {
     // The first finder walks round a wall through the tiles beside the column; the second meets the
@@ -166,14 +169,7 @@ TEST_F(PathSearchTest, AFinderThatHasGoneLeavesNoOpenMiniTileToTheNext) {
         EXPECT_FALSE(first->getHasFailFind());
         around->release();
     }
-    loadMap(3, 7, 0, {{1, 1, 20}, {1, 3, 20}, {1, 5, 20}});
-    walkMap()->placeBuild(tile(1, 3), {1, 1}, 2001, 7, latticeText(1, 1, {{1, 1, 0}}));
-    Finder finder;
-    engine::PointArray* path = finder->find(tile(1, 1), tile(1, 5));
-    ASSERT_NE(path, nullptr);
-    EXPECT_TRUE(finder->getHasFailFind());
-    EXPECT_EQ(points(path), (std::vector<engine::Vec2>{tile(4, 15), tile(4, 11), tile(4, 3)}));
-    path->release();
+    expectTheClosedColumnsFallbackPath();
 }
 
 TEST_F(PathSearchTest, AStartTileWithoutAFreeMiniTileAnswersNone) {
