@@ -40,13 +40,11 @@ AudioEngine::Call& AudioEngine::record(const char* op, const std::string& file) 
     if (!file.empty()) {
         FileUtils* files = FileUtils::getInstance();
         const uint64_t generation = files->searchGeneration();
-        const auto known = _resolved.find(file);
-        if (known != _resolved.end() && known->second.generation == generation) {
-            call.resolved = known->second.found;
+        if (const bool* known = _resolved.find(file, generation)) {
+            call.resolved = *known;
         } else {
             call.resolved = !files->fullPathForFilename(file).empty();
-            if (_resolved.size() >= kMaxCalls) _resolved.clear();  // a bound on odd uses
-            _resolved[file] = {generation, call.resolved};
+            _resolved.remember(file, generation, call.resolved);
         }
     }
     if (_calls.size() >= 2 * kMaxCalls) _calls.erase(_calls.begin(), _calls.begin() + static_cast<std::ptrdiff_t>(kMaxCalls));

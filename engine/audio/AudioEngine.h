@@ -1,9 +1,10 @@
 // AudioEngine: the headless audio engine, which plays nothing and records every request.
 #pragma once
 
-#include <cstdint>
+#include "engine/files/ResolvedNames.h"
+
+#include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -83,13 +84,8 @@ private:
     Call& record(const char* op, const std::string& file = std::string());
 
     std::vector<Call> _calls;
-    // Whether a name resolves, at the file service's search generation it was asked at:
-    // effects sound many times a second, and resolving costs a stat.
-    struct Resolved {
-        uint64_t generation = 0;
-        bool found = false;
-    };
-    std::unordered_map<std::string, Resolved> _resolved;
+    // Whether a name resolves: effects sound many times a second.
+    ResolvedNames<bool> _resolved;
     std::string _music;
     bool _musicPlaying = false;
     float _musicVolume = 1.f;

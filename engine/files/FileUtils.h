@@ -4,7 +4,6 @@
 #include "engine/base/Value.h"
 #include "engine/files/Data.h"
 
-#include <cstdint>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -72,9 +71,10 @@ public:
      * name found nowhere is searched for again in full. What is remembered is dropped
      * whenever the answer could change otherwise: a change of the packaged root, the sandbox
      * or the search paths (but for a folder added at the end), every write of this service
-     * (files written, folders made, removed or renamed), every extraction (`extractAll`), and filesChanged(). Code that adds files
-     * or folders to a searched folder by other means must call filesChanged(), or a copy
-     * shadowing one found later on the search path goes unseen.
+     * (files written, folders made, removed or renamed), every extraction (`extractAll`), and
+     * filesChanged(). Code that adds files or folders to a searched folder by other means
+     * must call filesChanged(), or a copy shadowing one found later on the search path goes
+     * unseen.
      */
     std::string fullPathForFilename(const std::string& filename) const;
     /** Forgets every remembered search answer; for files added or moved past this service. */

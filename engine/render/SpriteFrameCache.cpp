@@ -95,16 +95,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     assertMainThread("SpriteFrameCache::addSpriteFramesWithFile");
     FileUtils* files = FileUtils::getInstance();
     const uint64_t generation = files->searchGeneration();
-    if (const auto seen = _resolvedSheets.find(plist);
-        seen != _resolvedSheets.end() && seen->second.generation == generation && _loads.count(seen->second.full))
-        return true;
+    if (const std::string* seen = _resolvedSheets.find(plist, generation); seen && _loads.count(*seen)) return true;
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
         log("SpriteFrameCache: sheet not found: %s", plist.c_str());
         return false;
     }
     if (_loads.count(full)) {
-        _resolvedSheets[plist] = {generation, full};
+        _resolvedSheets.remember(plist, generation, full);
         return true;
     }
     const ValueMap root = files->getValueMapFromFile(full);
@@ -122,7 +120,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     Texture2D* texture = sheetTexture(full, metadata, textureFile);
     _loads[full];  // a sheet without frames still counts as loaded
     addFrames(full, frames.asValueMap(), format, texture);
-    _resolvedSheets[plist] = {generation, full};
+    _resolvedSheets.remember(plist, generation, full);
     return true;
 }
 

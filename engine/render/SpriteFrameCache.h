@@ -2,13 +2,12 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "engine/files/ResolvedNames.h"
 #include "engine/render/SpriteFrame.h"
 
-#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 namespace engine {
 
@@ -62,13 +61,8 @@ private:
     void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
     void erase(std::map<std::string, Entry>::iterator it);
     Texture2D* sheetTexture(const std::string& fullPlist, const ValueMap& metadata, const std::string& textureFile);
-    // Where a loaded sheet's name resolved, and at which search generation: a scene file names
-    // its sheet once per sprite, and resolving costs a stat each time.
-    struct Resolved {
-        uint64_t generation = 0;
-        std::string full;
-    };
-    std::unordered_map<std::string, Resolved> _resolvedSheets;
+    // Where a loaded sheet's name resolved: a scene file names its sheet once per sprite.
+    ResolvedNames<std::string> _resolvedSheets;
     void addFrames(const std::string& fullPlist, const ValueMap& frames, int format, Texture2D* texture);
 
     std::map<std::string, Entry> _frames;

@@ -34,14 +34,14 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     assertMainThread("TextureCache::addImage");
     FileUtils* files = FileUtils::getInstance();
     const uint64_t generation = files->searchGeneration();
-    if (const auto seen = _resolved.find(path); seen != _resolved.end() && seen->second.generation == generation) {
-        if (const auto cached = _textures.find(seen->second.full); cached != _textures.end()) return cached->second;
+    if (const std::string* seen = _resolved.find(path, generation)) {
+        if (const auto cached = _textures.find(*seen); cached != _textures.end()) return cached->second;
     }
     const std::string full = files->fullPathForFilename(path);
     const std::string& key = full.empty() ? path : full;
     const auto cached = _textures.find(key);
     if (cached != _textures.end()) {
-        if (!full.empty()) remember(path, generation, full);
+        if (!full.empty()) _resolved.remember(path, generation, full);
         return cached->second;
     }
     if (full.empty()) {
@@ -55,13 +55,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     auto* texture = new Texture2D(info->width, info->height, full);
     _textures.emplace(full, texture);
-    remember(path, generation, full);
+    _resolved.remember(path, generation, full);
     return texture;
-}
-
-void TextureCache::remember(const std::string& path, uint64_t generation, const std::string& full) {
-    if (_resolved.size() >= 4096) _resolved.clear();  // a bound on odd uses
-    _resolved[path] = {generation, full};
 }
 
 Texture2D* TextureCache::addPlaceholder(const std::string& key, const Size& size) {

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "engine/base/Types.h"
+#include "engine/files/ResolvedNames.h"
 #include "engine/render/Texture2D.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,14 +47,8 @@ public:
 
 private:
     std::map<std::string, Texture2D*> _textures;
-    // Where a loaded image's name resolved, at the file service's search generation: windows
-    // name their pictures by the dozen, and resolving a name costs a stat.
-    struct Resolved {
-        uint64_t generation = 0;
-        std::string full;
-    };
-    void remember(const std::string& path, uint64_t generation, const std::string& full);
-    std::unordered_map<std::string, Resolved> _resolved;
+    // Where a loaded image's name resolved: windows name their pictures by the dozen.
+    ResolvedNames<std::string> _resolved;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/base/Types.h"
 #include "engine/effects/ParticleSystemQuad.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/ResolvedNames.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -187,13 +187,9 @@ std::map<std::string, KeptDocument>& keptDocuments() {
     return kept;
 }
 
-// A name as written → its kept document's key, at the search generation it was resolved at.
-struct KeptName {
-    uint64_t generation = 0;
-    std::string key;
-};
-std::unordered_map<std::string, KeptName>& keptNames() {
-    static std::unordered_map<std::string, KeptName> names;
+// A name as written → its kept document's key.
+ResolvedNames<std::string>& keptNames() {
+    static ResolvedNames<std::string> names;
     return names;
 }
 
@@ -768,8 +764,8 @@ private:
     }
 
     void applyClass(const SceneReader::Document& document, const NodeSpec& spec, Node* node) {
-        // Each cast only where the spec holds something for it: effects are built many times a
-        // second in battle, and a failed cast walks the whole class tree.
+        // Each cast only where the node's description sets something it serves: effects are
+        // built many times a second in battle, and a failed cast walks the whole class tree.
         if (spec.frame) {
             if (auto* sprite = dynamic_cast<Sprite*>(node)) {
                 if (SpriteFrame* frame = frameFor(document, spec)) sprite->setSpriteFrame(frame);
@@ -868,8 +864,8 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     const uint64_t generation = files->searchGeneration();
     auto& kept = keptDocuments();
     auto& names = keptNames();
-    if (const auto named = names.find(path); named != names.end() && named->second.generation == generation) {
-        if (const auto it = kept.find(named->second.key); it != kept.end() && it->second.checkedAt == generation &&
+    if (const std::string* named = names.find(path, generation)) {
+        if (const auto it = kept.find(*named); it != kept.end() && it->second.checkedAt == generation &&
                                                           it->second.library == _library &&
                                                           it->second.libraryRevision == _library->revision()) {
             std::shared_ptr<const Document> document = it->second.document;
@@ -887,11 +883,10 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
         return nullptr;
     }
     const std::string key = full + '\n' + path;
-    if (names.size() >= kMaxKeptDocuments) names.clear();
     if (auto it = kept.find(key); it != kept.end()) {
         if (stillValid(it->second, _library, top)) {
             it->second.checkedAt = generation;
-            names[path] = {generation, key};
+            names.remember(path, generation, key);
             // Held here too: a build that reads this file again may replace the entry.
             std::shared_ptr<const Document> document = it->second.document;
             return finishRead(std::move(document), owner);
@@ -914,7 +909,7 @@ Node* SceneReader::readNodeGraphFromFile(const std::string& path, Ref* owner) {
     fresh.libraryRevision = _library->revision();
     fresh.checkedAt = generation;
     kept[key] = std::move(fresh);
-    names[path] = {generation, key};
+    names.remember(path, generation, key);
     return finishRead(std::move(document), owner);
 }
 

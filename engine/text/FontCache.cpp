@@ -4,23 +4,17 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/ResolvedNames.h"
 
-#include <cstdint>
 #include <map>
-#include <unordered_map>
 
 namespace engine {
 namespace {
 
 struct Cache {
     std::map<std::string, std::shared_ptr<const BMFont>> fonts;  // by full path, or by name when unresolved
-    // A name's font at the search generation it was resolved at: labels are made by the dozen
-    // a frame in battle, and resolving a name costs a stat.
-    struct Named {
-        uint64_t generation = 0;
-        std::shared_ptr<const BMFont> font;
-    };
-    std::unordered_map<std::string, Named> byName;
+    // The font of a name that was found: labels are made by the dozen a frame in battle.
+    ResolvedNames<std::shared_ptr<const BMFont>> byName;
 };
 
 Cache& cache() {
@@ -57,14 +51,13 @@ std::shared_ptr<const BMFont> FontCache::getBMFont(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     const uint64_t generation = files->searchGeneration();
     auto& byName = cache().byName;
-    if (const auto named = byName.find(fntFile); named != byName.end() && named->second.generation == generation)
-        return named->second.font;
+    if (const auto* named = byName.find(fntFile, generation)) return *named;
     const std::string full = fntFile.empty() ? std::string() : files->fullPathForFilename(fntFile);
     const std::string& key = full.empty() ? fntFile : full;
     auto& fonts = cache().fonts;
     const auto it = fonts.find(key);
     if (it != fonts.end()) {
-        if (!full.empty()) byName[fntFile] = {generation, it->second};
+        if (!full.empty()) byName.remember(fntFile, generation, it->second);
         return it->second;
     }
 
@@ -81,7 +74,7 @@ std::shared_ptr<const BMFont> FontCache::getBMFont(const std::string& fntFile) {
     }
     if (!font) font = fallbackFont();
     fonts.emplace(key, font);
-    if (!full.empty()) byName[fntFile] = {generation, font};
+    if (!full.empty()) byName.remember(fntFile, generation, font);
     return font;
 }
 

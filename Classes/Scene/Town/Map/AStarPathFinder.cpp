@@ -24,7 +24,6 @@
 
 namespace {
 
-// The live workers. Never destroyed: a worker may still end while the program exits.
 // The searches' worker threads: started as searches need them, up to a few, then kept
 // waiting for the next search. A thread made per search costs the main thread its creation,
 // and a new thread often starts on the main thread's processor, taking its time slices.

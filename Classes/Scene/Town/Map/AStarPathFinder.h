@@ -98,9 +98,9 @@ private:
     };
 
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
-    /** Cell arrays of finders gone, kept for the next searches: a finder is deleted on the main
-     *  thread, and handing a map-sized array back to the system there costs it a frame's share. */
-    /** Keeps `given` when it holds an array; otherwise gives one kept (or none). */
+    /** Cell arrays of finders gone, kept for the next searches (a finder is deleted on the main
+     *  thread, and handing a map-sized array back to the system there costs it a frame's share):
+     *  keeps `given` when it holds an array; otherwise gives one kept, or none. */
     static std::vector<Cell> cellStock(std::vector<Cell>&& given);
     void insertInOpenSteps(Level& lv, int cell);
     int popOpen(Level& lv);
