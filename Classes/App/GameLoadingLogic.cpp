@@ -364,8 +364,9 @@ void GameLoadingLogic::recLangVersion(CMessage& m) {
     const std::string folder = languageFolder(_languageKey);
     if (_languageReply.version() != keeper()->getFingerPrintVersion() ||
         !checkScFileSha(folder + "fingerprint.sc", _languageReply.fingerhash(), folder)) {
-        keeper()->setSettingScLanguageKey(_languageKey);
+        // The download first: the choice's save waits on the disk while the pack arrives.
         downLanguage(_languageReply.downurl(), _languageReply.fingerhash());
+        keeper()->setSettingScLanguageKey(_languageKey);
         return;
     }
     runLogicListener(getLoadingLog(30));
