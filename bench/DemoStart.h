@@ -39,12 +39,6 @@ public:
                       if (std::system(command.c_str()) != 0) throw std::runtime_error("the generator failed");
                   }) {
         const std::string& dir = _folder.path();
-        // The generator leaves its files unwritten in the page cache; the game's first fsync may
-        // then wait for the file system's commit of them, a cost of making the data set, not of
-        // the start.
-        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0 || ::syncfs(folder) != 0) throw std::runtime_error("the data set cannot be flushed");
-        ::close(folder);
         engine::setLogToStderr(false);
         engine::clock::useManual(engine::clock::kManualStart);
         engine::Director::getInstance();
@@ -59,6 +53,12 @@ public:
                             [](const std::vector<JArg>&) { return JResult(false); });
         java.registerStatic("com/tarnwick/pets/ggplay/MarketDownload", "getXAPKPath", "()Ljava/lang/String;",
                             [xapk](const std::vector<JArg>&) { return JResult(xapk); });
+        // The generator and the set-up above leave their files and folders unwritten in the page
+        // cache; the game's first fsync would then wait for the file system's commit of them, a
+        // cost of making the data set, not of the start.
+        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::syncfs(folder) != 0) throw std::runtime_error("the data set cannot be flushed");
+        ::close(folder);
     }
     DemoStart(const DemoStart&) = delete;
     DemoStart& operator=(const DemoStart&) = delete;
