@@ -28,6 +28,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -687,12 +692,15 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
 
 bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std::vector<std::string>& names,
                                        const std::string& target) {
-    // Only for a first install: a live folder of any kind is merged into name by name.
-    std::error_code ec;
-    const std::string liveGuess = writable() + target;
-    if (fs::symlink_status(liveGuess, ec).type() != fs::file_type::not_found) return false;
+    // Only for a first install: nothing live yet, or an empty real folder (which the rename
+    // replaces, taking over its mode); anything else is merged into name by name.
     std::string live;
     if (!engine::safeEntryPath(withoutSlash(writable()), target, live)) return false;
+    std::error_code ec;
+    struct stat before {};
+    const bool existed = ::lstat(live.c_str(), &before) == 0;
+    if (existed && (!S_ISDIR(before.st_mode) || !fs::is_empty(live, ec) || ec)) return false;
+    if (!existed && errno != ENOENT) return false;
     // The staged tree must hold exactly these names (and their folders): nothing unlisted
     // may go live with it.
     engine::EntryPaths inPack(stagingDir);
@@ -714,7 +722,11 @@ bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std:
         const std::string path = it->path().string();
         if (path.compare(0, prefix.size(), prefix) != 0) return false;
         const std::string rel = path.substr(prefix.size());
-        const fs::file_type type = it->symlink_status(ec).type();
+        // The types come with the folder's listing; a link is asked first, so none is followed.
+        if (it->is_symlink(ec) || ec) return false;
+        const fs::file_type type = it->is_directory(ec) ? fs::file_type::directory
+                                   : it->is_regular_file(ec) ? fs::file_type::regular
+                                                             : fs::file_type::unknown;
         if (ec) return false;
         if (type == fs::file_type::directory) {
             if (folders.count(rel) == 0) return false;
@@ -726,9 +738,15 @@ bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std:
         }
     }
     if (ec || found != wanted.size()) return false;
-    fs::create_directories(fs::path(live).parent_path(), ec);
+    if (!existed) fs::create_directories(fs::path(live).parent_path(), ec);
+    // The mode is set through a descriptor, so nothing put at the name since is touched.
+    const int staged = ::open(walkRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (staged < 0) return false;
     // Fails, leaving the staged tree for the merge, when a folder with anything in it appeared.
-    return std::rename(walkRoot.c_str(), live.c_str()) == 0;
+    const bool moved = std::rename(walkRoot.c_str(), live.c_str()) == 0;
+    if (moved && existed) ::fchmod(staged, before.st_mode & 07777);
+    ::close(staged);
+    return moved;
 }
 
 void GameLoadingLogic::dropStaged(const Pack& pack) {

@@ -778,26 +778,30 @@ TEST_F(LoginLogicTest, AVerifiedPackPutsOnlyItsListedFilesAndItsFingerprintLive)
 TEST_F(LoginLogicTest, WhatGoesLiveIsTheListedFilesWhetherTheFolderIsNewOrAlreadyLive) {
     // A first install may move the staged folder in whole; anything unlisted in it, or a live
     // folder already there, must still end in the listed files alone (plus what was live).
+    enum class Live { Missing, EmptyFolder, WithAFile };
     struct Case {
         const char* name;
-        bool liveBefore;
+        Live before;
         std::vector<std::pair<std::string, std::string>> unlisted;
         std::vector<std::string> expected;
     };
+    const std::vector<std::string> listed = {"fingerprint.sc", "globals.sc", "sub", "sub/deep.sc"};
     const std::vector<Case> cases = {
-        {"first install", false, {}, {"fingerprint.sc", "globals.sc", "sub", "sub/deep.sc"}},
-        {"first install, an unlisted file", false, {{"sub/extra.sc", "{}"}},
-         {"fingerprint.sc", "globals.sc", "sub", "sub/deep.sc"}},
-        {"first install, an unlisted folder", false, {{"other/x.sc", "{}"}},
-         {"fingerprint.sc", "globals.sc", "sub", "sub/deep.sc"}},
-        {"update", true, {{"extra.sc", "{}"}}, {"fingerprint.sc", "globals.sc", "mine.sc", "sub", "sub/deep.sc"}},
+        {"first install", Live::Missing, {}, listed},
+        {"first install over an empty folder", Live::EmptyFolder, {}, listed},
+        {"first install, an unlisted file", Live::Missing, {{"sub/extra.sc", "{}"}}, listed},
+        {"first install, an unlisted folder", Live::EmptyFolder, {{"other/x.sc", "{}"}}, listed},
+        {"update", Live::WithAFile, {}, {"fingerprint.sc", "globals.sc", "mine.sc", "sub", "sub/deep.sc"}},
+        {"update, an unlisted file", Live::WithAFile, {{"extra.sc", "{}"}},
+         {"fingerprint.sc", "globals.sc", "mine.sc", "sub", "sub/deep.sc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string live = fixtures().writablePath() + "res/sc";
         fs::remove_all(live);
         engine::FileUtils::getInstance()->filesChanged();
-        if (c.liveBefore) fixtures().file("res/sc/mine.sc", "{}", Where::Writable);
+        if (c.before == Live::EmptyFolder) fs::create_directories(live);
+        if (c.before == Live::WithAFile) fixtures().file("res/sc/mine.sc", "{}", Where::Writable);
         const auto pack = scPack({{"globals.sc", R"({"s_globals":{"GLOBAL_X":"new"}})"}, {"sub/deep.sc", "{}"}},
                                  c.unlisted, true);
         http.serve("/sc.7z", 200, pack.archive);
