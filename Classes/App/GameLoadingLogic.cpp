@@ -621,10 +621,11 @@ bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
     const std::string stagingDir = withoutSlash(pack.staging);
     pack.delivered.clear();
     engine::EntryPaths inPack(stagingDir);
-    // The files this pack wrote carry the digests taken while they were written. The staging
-    // folder is this download's own, below the game's private tree, and was made empty for it,
-    // so what was written is what lies there: reading it back would prove no more, as the files
-    // are moved in after the check either way.
+    // The files this pack wrote carry the digests taken while they were written. They were
+    // written into the extraction's own folder (made 0700 by mkdtemp, named with the run's
+    // tag), which then became this download's staging folder inside the game's private tree;
+    // only this process writes there. What was digested is what lies there, and reading it back
+    // would prove no more: the files are moved in after the check either way.
     const engine::ExtractedFiles* written = pack.downloader ? pack.downloader->getUnpackedFiles() : nullptr;
     const std::string stagedPrefix = lexicalFolder(stagingDir) + "/";
     for (const auto& row : keeper()->getFingerPrintSc().files) {
