@@ -63,8 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::ExtractOptions options;
     options.password = "pw";
     options.maxTotalBytes = 16 << 20;
+    options.digests = true;
     const engine::ExtractResult r = engine::extractAll(input, dest, options);
     if (r.ok != r.error.empty()) std::abort();
+    if (!r.ok && !r.files.empty()) std::abort();
+    // Every file reported lies below the destination with the size reported.
+    for (const auto& [rel, file] : r.files) {
+        std::error_code sizeError;
+        const fs::path path = fs::path(dest) / rel;
+        if (file.sha1.size() != 40 || !fs::is_regular_file(fs::symlink_status(path, sizeError)) ||
+            fs::file_size(path, sizeError) != file.bytes || sizeError) {
+            std::fprintf(stderr, "reported but not written as reported: %s\n", rel.c_str());
+            std::abort();
+        }
+    }
     walk(input, dest);
 
     // Only the input and the destination may exist; no staging folder may be left behind.

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -256,8 +257,9 @@ void DownloadManager::runLoop() {
         }
         if (result.code != CURLE_OK) continue;
         if (viaLookup) PluginFlurryManager::getInstance()->logEvent("UseHTTPDNSSucessful");
-        const bool ok = unpackOrCopy(result.tempPath, result.localName);
-        finish(ok, ok ? 0 : 3);
+        std::optional<engine::ExtractedFiles> unpacked;
+        const bool ok = unpackOrCopy(result.tempPath, result.localName, unpacked);
+        finish(ok, ok ? 0 : 3, std::move(unpacked));
         return;
     }
     int lastResult;
@@ -384,7 +386,8 @@ void DownloadManager::reportProgress(int64_t received, int64_t total) {
     });
 }
 
-bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::string& localName) {
+bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::string& localName,
+                                   std::optional<engine::ExtractedFiles>& unpacked) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string destination = withoutTrailingSlash(_destinationDir);
     bool ok = files->createDirectory(destination);
@@ -407,16 +410,22 @@ bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::strin
             ok = ok && files->writeDataToFile(data, target);
         }
     } else if (ok) {
-        ok = Un7z::getInstance()->uncompress(tempPath, destination) == 0;
+        // The digests are taken as the bytes are written, so the checks need not read them back.
+        engine::ExtractedFiles written;
+        ok = Un7z::getInstance()->uncompress(tempPath, destination, written) == 0;
+        if (ok) unpacked = std::move(written);
     }
     std::remove(tempPath.c_str());
     return ok;
 }
 
-void DownloadManager::finish(bool ok, int code) {
+void DownloadManager::finish(bool ok, int code, std::optional<engine::ExtractedFiles> unpacked) {
     _running.store(false);
     if (ok) {
-        queue([](DownloadManager* self) { self->deliverComplete(); });
+        // Handed over on the main thread with the callback: a new update() may start another
+        // worker before the callback has run.
+        auto files = std::make_shared<std::optional<engine::ExtractedFiles>>(std::move(unpacked));
+        queue([files](DownloadManager* self) { self->deliverComplete(std::move(*files)); });
     } else {
         queue([code](DownloadManager* self) { self->deliverFailure(code); });
     }
@@ -524,7 +533,8 @@ void DownloadManager::deliverFailure(int code) {
     afterFinalCallback();
 }
 
-void DownloadManager::deliverComplete() {
+void DownloadManager::deliverComplete(std::optional<engine::ExtractedFiles> unpacked) {
+    _unpacked = std::move(unpacked);
     if (_onComplete) _onComplete(this);
     afterFinalCallback();
 }

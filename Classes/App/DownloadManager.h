@@ -1,12 +1,14 @@
 // DownloadManager: one file download on worker threads, with retries, the backup content host and the HTTP name lookup; unpacks or copies what arrived.
 #pragma once
 
+#include "engine/archive/SafeExtract.h"
 #include "engine/base/Ref.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 /**
@@ -65,6 +67,12 @@ public:
     /** The URL as the fallbacks left it. */
     std::string getUrl() const;
     const std::string& getDestinationDir() const { return _destinationDir; }
+    /**
+     * From the complete callback of an unpacked (not copy-only) download on: every file the
+     * unpacking wrote below the destination, with its size and the SHA-1 of the bytes written;
+     * null before and for a copy. Main thread.
+     */
+    const engine::ExtractedFiles* getUnpackedFiles() const { return _unpacked ? &*_unpacked : nullptr; }
 
     /** The host name the lookup asks for (kDefaultContentHost until set). */
     static void setContentHostName(const std::string& host);
@@ -100,7 +108,8 @@ private:
     void startWorker();
     void runLoop();
     Attempt attempt();
-    bool unpackOrCopy(const std::string& tempPath, const std::string& localName);
+    bool unpackOrCopy(const std::string& tempPath, const std::string& localName,
+                      std::optional<engine::ExtractedFiles>& unpacked);
     void reportProgress(int64_t received, int64_t total);
 
     // Main side.
@@ -108,11 +117,11 @@ private:
     void requestHttpDns();
     void onHttpDnsAnswer(const std::string& body);
     void deliverFailure(int code);
-    void deliverComplete();
+    void deliverComplete(std::optional<engine::ExtractedFiles> unpacked);
     void afterFinalCallback();
 
     /** Clears running, then queues the final callback (any thread). */
-    void finish(bool ok, int code);
+    void finish(bool ok, int code, std::optional<engine::ExtractedFiles> unpacked = std::nullopt);
     /** Queues fn on the main thread with a reference held until it has run or been dropped. */
     void queue(std::function<void(DownloadManager*)> fn);
 
@@ -131,6 +140,7 @@ private:
     bool _autoRemove = false;
     uint64_t _maxBytes = 0;
     // Touched on the main thread only.
+    std::optional<engine::ExtractedFiles> _unpacked;  // handed over with the complete callback
     FailureCallback _onFailure;
     ProgressCallback _onProgress;
     CompleteCallback _onComplete;

@@ -28,6 +28,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -55,6 +60,13 @@ std::string localized(const char* key) { return ResourceManager::getInstance()->
 std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
 std::string languageFolder(const std::string& key) { return "res/language/" + key + ".lproj/"; }
+
+// The form the archive checks give their paths: no "." or doubled slash, no trailing slash.
+std::string lexicalFolder(const std::string& dir) {
+    std::string s = fs::path(dir).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
 
 std::string withoutSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -610,6 +622,13 @@ bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
     const std::string stagingDir = withoutSlash(pack.staging);
     pack.delivered.clear();
     engine::EntryPaths inPack(stagingDir);
+    // The files this pack wrote carry the digests taken while they were written. They were
+    // written into the extraction's own folder (made 0700 by mkdtemp, named with the run's
+    // tag), which then became this download's staging folder inside the game's private tree;
+    // only this process writes there. What was digested is what lies there, and reading it back
+    // would prove no more: the files are moved in after the check either way.
+    const engine::ExtractedFiles* written = pack.downloader ? pack.downloader->getUnpackedFiles() : nullptr;
+    const std::string stagedPrefix = lexicalFolder(stagingDir) + "/";
     for (const auto& row : keeper()->getFingerPrintSc().files) {
         std::string staged;
         // The listed names are the ones committed later: each must stay inside the pack.
@@ -617,16 +636,23 @@ bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
             listed = false;
             continue;
         }
-        std::string full;
-        if (fs::is_regular_file(staged)) {
-            full = staged;
+        const engine::ExtractedFile* known = nullptr;
+        if (written && staged.compare(0, stagedPrefix.size(), stagedPrefix) == 0) {
+            const auto it = written->find(staged.substr(stagedPrefix.size()));
+            if (it != written->end()) known = &it->second;
+        }
+        std::string digest;
+        if (known) {
+            digest = known->sha1;
+            pack.delivered.push_back(row.file);
+        } else if (fs::is_regular_file(staged)) {
+            digest = sha->getHashFile(staged);
             pack.delivered.push_back(row.file);
         } else if (files->isFileExist(live + folder + row.file)) {
-            full = live + folder + row.file;
+            digest = sha->getHashFile(live + folder + row.file);
         } else {
-            full = files->fullPathForFilename(folder + row.file);
+            digest = sha->getHashFile(files->fullPathForFilename(folder + row.file));
         }
-        const std::string digest = sha->getHashFile(full);
         if (digest.empty() || digest != row.sha) listed = false;
     }
     // A pack that brought none of its files would pass on what is installed already.
@@ -641,6 +667,10 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
     std::vector<std::string> names = pack.delivered;
     if (fs::is_regular_file(pack.staging + "fingerprint.sc")) names.emplace_back("fingerprint.sc");
     const std::string live = writable() + pack.target;
+    if (moveStagedWhole(withoutSlash(pack.staging), names, pack.target)) {
+        engine::FileUtils::getInstance()->filesChanged();
+        return;
+    }
     std::error_code ec;
     fs::create_directories(live, ec);
     // The pass only makes real folders and moves staged files in.
@@ -660,6 +690,65 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
     // The live copies shadow the packaged ones from now on.
     engine::FileUtils::getInstance()->filesChanged();
     dropStaged(pack);
+}
+
+bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std::vector<std::string>& names,
+                                       const std::string& target) {
+    // Only for a first install: nothing live yet, or an empty real folder (which the rename
+    // replaces, taking over its mode); anything else is merged into name by name.
+    std::string live;
+    if (!engine::safeEntryPath(withoutSlash(writable()), target, live)) return false;
+    std::error_code ec;
+    struct stat before {};
+    const bool existed = ::lstat(live.c_str(), &before) == 0;
+    if (existed && (!S_ISDIR(before.st_mode) || !fs::is_empty(live, ec) || ec)) return false;
+    if (!existed && errno != ENOENT) return false;
+    // The staged tree must hold exactly these names (and their folders): nothing unlisted
+    // may go live with it.
+    engine::EntryPaths inPack(stagingDir);
+    const std::string prefix = lexicalFolder(stagingDir) + "/";
+    std::unordered_set<std::string> wanted;
+    std::unordered_set<std::string> folders;
+    for (const std::string& name : names) {
+        std::string staged;
+        if (!inPack.check(name, staged) || staged.compare(0, prefix.size(), prefix) != 0) return false;
+        std::string rel = staged.substr(prefix.size());
+        for (size_t slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', slash + 1)) {
+            folders.insert(rel.substr(0, slash));
+        }
+        wanted.insert(std::move(rel));
+    }
+    size_t found = 0;
+    const std::string walkRoot = prefix.substr(0, prefix.size() - 1);
+    for (fs::recursive_directory_iterator it(walkRoot, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string path = it->path().string();
+        if (path.compare(0, prefix.size(), prefix) != 0) return false;
+        const std::string rel = path.substr(prefix.size());
+        // The types come with the folder's listing; a link is asked first, so none is followed.
+        if (it->is_symlink(ec) || ec) return false;
+        const fs::file_type type = it->is_directory(ec) ? fs::file_type::directory
+                                   : it->is_regular_file(ec) ? fs::file_type::regular
+                                                             : fs::file_type::unknown;
+        if (ec) return false;
+        if (type == fs::file_type::directory) {
+            if (folders.count(rel) == 0) return false;
+        } else if (type == fs::file_type::regular) {
+            if (wanted.count(rel) == 0) return false;
+            ++found;
+        } else {
+            return false;
+        }
+    }
+    if (ec || found != wanted.size()) return false;
+    if (!existed) fs::create_directories(fs::path(live).parent_path(), ec);
+    // The mode is set through a descriptor, so nothing put at the name since is touched.
+    const int staged = ::open(walkRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (staged < 0) return false;
+    // Fails, leaving the staged tree for the merge, when a folder with anything in it appeared.
+    const bool moved = std::rename(walkRoot.c_str(), live.c_str()) == 0;
+    if (moved && existed) ::fchmod(staged, before.st_mode & 07777);
+    ::close(staged);
+    return moved;
 }
 
 void GameLoadingLogic::dropStaged(const Pack& pack) {
@@ -695,7 +784,16 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
         },
         [raw](int percent) { raw->onProgress(percent); },
         [this, raw](DownloadManager*) {
-            StageReporter::report("download finished, " + raw->target + ", " + StageReporter::folderSummary(raw->staging));
+            // The unpacking counted what it wrote; the folder is walked only when it did not.
+            std::string summary;
+            if (const engine::ExtractedFiles* written = raw->downloader->getUnpackedFiles()) {
+                std::uintmax_t bytes = 0;
+                for (const auto& [name, file] : *written) bytes += file.bytes;
+                summary = StageReporter::summary(bytes, written->size());
+            } else {
+                summary = StageReporter::folderSummary(raw->staging);
+            }
+            StageReporter::report("download finished, " + raw->target + ", " + summary);
             raw->onDone(*raw);
             finishPack(raw);
         },

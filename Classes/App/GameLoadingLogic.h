@@ -111,6 +111,9 @@ private:
     /** The three checks over a staged pack: staged files first, then the live writable tree, then the packaged one. */
     bool checkStaged(Pack& pack, const std::string& hash);
     static void commitStaged(const Pack& pack);
+    /** The staged folder renamed to `target` in one move, when nothing (or an empty folder) is live there and it holds exactly `names`. */
+    static bool moveStagedWhole(const std::string& stagingDir, const std::vector<std::string>& names,
+                                const std::string& target);
     static void dropStaged(const Pack& pack);
     void finishPack(Pack* pack);
 

@@ -42,6 +42,10 @@ std::string folderSummary(const std::string& folder) {
         ++files;
         bytes += it->file_size(ec);
     }
+    return summary(bytes, files);
+}
+
+std::string summary(std::uintmax_t bytes, std::size_t files) {
     return std::to_string(bytes) + " bytes, " + std::to_string(files) + " files";
 }
 

@@ -1,6 +1,8 @@
 // StageReporter: one readable line on the game's log for each step of the start, from application start to the town entry.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 /**
@@ -20,5 +22,7 @@ void report(const std::string& event);
 double secondsSinceStart();
 /** "<bytes> bytes, <files> files" of the regular files below the folder. */
 std::string folderSummary(const std::string& folder);
+/** The same line for totals already known. */
+std::string summary(std::uintmax_t bytes, std::size_t files);
 
 }  // namespace StageReporter

@@ -1,8 +1,6 @@
 // Un7z: the 7z signature check and the staged extraction of the engine.
 #include "App/Un7z.h"
 
-#include "engine/archive/SafeExtract.h"
-
 #include <cstdio>
 #include <cstring>
 
@@ -28,16 +26,30 @@ Un7z* Un7z::getInstance() {
 }
 
 int Un7z::uncompress(const std::string& archivePath, const std::string& destinationDir) {
+    engine::ExtractedFiles unused;
+    return run(archivePath, destinationDir, false, unused);
+}
+
+int Un7z::uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files) {
+    return run(archivePath, destinationDir, true, files);
+}
+
+int Un7z::run(const std::string& archivePath, const std::string& destinationDir, bool digests,
+              engine::ExtractedFiles& files) {
+    files.clear();
     const int kind = probe(archivePath);
     if (kind < 0) {
         std::printf("can not open input file\n");
         return 1;
     }
     if (kind == 0) return 1;  // no archive database to read
-    const engine::ExtractResult result = engine::extractAll(archivePath, destinationDir);
+    engine::ExtractOptions options;
+    options.digests = digests;
+    engine::ExtractResult result = engine::extractAll(archivePath, destinationDir, options);
     if (!result.ok) {
         std::printf("\nERROR #%d\n", 1);
         return 1;
     }
+    files = std::move(result.files);
     return 0;
 }

@@ -1,6 +1,8 @@
 // Un7z: unpacks a downloaded 7z pack into a folder of the writable tree.
 #pragma once
 
+#include "engine/archive/SafeExtract.h"
+
 #include <string>
 
 /**
@@ -19,10 +21,13 @@ public:
      * open input file" on the standard output), is no 7z archive, or an entry fails ("ERROR #1").
      */
     int uncompress(const std::string& archivePath, const std::string& destinationDir);
+    /** As above; on success `files` holds every file written, with its size and SHA-1. */
+    int uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files);
 
     Un7z(const Un7z&) = delete;
     Un7z& operator=(const Un7z&) = delete;
 
 private:
     Un7z() = default;
+    int run(const std::string& archivePath, const std::string& destinationDir, bool digests, engine::ExtractedFiles& files);
 };

@@ -6,6 +6,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <iconv.h>
+
 #include <cstring>
 
 namespace engine {
@@ -23,6 +25,14 @@ ArchiveReader::EntryType typeOf(archive_entry* entry) {
     case AE_IFLNK: return ArchiveReader::EntryType::SymbolicLink;
     default: return ArchiveReader::EntryType::Other;
     }
+}
+
+// libarchive reads 7z names from UTF-16 through iconv, and glibc unloads its UTF-16 module
+// once the last handle on it is closed, to load it again for the next archive. One handle
+// opened for the process and never closed keeps the module loaded between archives.
+void holdNameConversion() {
+    static const iconv_t held = iconv_open("UTF-8", "UTF-16LE");
+    (void)held;
 }
 
 } // namespace
@@ -56,6 +66,7 @@ void ArchiveReader::close() {
 }
 
 bool ArchiveReader::reopen() {
+    holdNameConversion();
     if (_archive != nullptr) archive_read_free(_archive);
     _entry = nullptr;
     _archive = archive_read_new();

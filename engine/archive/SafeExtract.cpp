@@ -7,7 +7,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/RunOwner.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +114,34 @@ bool lexists(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// The SHA-1 of an entry's bytes, taken as they are written.
+class EntryDigest {
+public:
+    EntryDigest() : _ctx(EVP_MD_CTX_new()) {}
+    ~EntryDigest() { EVP_MD_CTX_free(_ctx); }
+    EntryDigest(const EntryDigest&) = delete;
+    EntryDigest& operator=(const EntryDigest&) = delete;
+
+    bool begin() { return _ctx != nullptr && EVP_DigestInit_ex(_ctx, EVP_sha1(), nullptr) == 1; }
+    bool add(const void* data, size_t n) { return EVP_DigestUpdate(_ctx, data, n) == 1; }
+    // "" when the digest cannot be finished.
+    std::string hex() {
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        if (EVP_DigestFinal_ex(_ctx, md, &len) != 1) return {};
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string out(len * 2, '0');
+        for (unsigned int i = 0; i < len; ++i) {
+            out[2 * i] = kHex[md[i] >> 4];
+            out[2 * i + 1] = kHex[md[i] & 15];
+        }
+        return out;
+    }
+
+private:
+    EVP_MD_CTX* _ctx;
+};
+
 struct Move {
     fs::path from;
     fs::path to;
@@ -207,6 +237,24 @@ private:
         const std::string root = lexical(FileUtils::getInstance()->getSandboxRoot());
         if (root.empty() || fs::canonical(root, ec).string() != root || ec) return;
         _destPlain = fs::canonical(_dest, ec).string() == _dest && !ec;
+        if (_destPlain) _destEmpty = isEmptyFolder(_dest);
+    }
+
+    // One read of the folder instead of one lstat per entry below it.
+    static bool isEmptyFolder(const std::string& path) {
+        DIR* dir = ::opendir(path.c_str());
+        if (dir == nullptr) return false;
+        bool empty = true;
+        errno = 0;
+        while (const dirent* e = ::readdir(dir)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+                empty = false;
+                break;
+            }
+        }
+        if (errno != 0) empty = false;
+        ::closedir(dir);
+        return empty;
     }
 
     // True with `out` set when no component of `rel` below the plain destination is a link;
@@ -215,6 +263,11 @@ private:
     // does not change under it through us, and the final move never follows a link.
     bool plainTarget(const std::string& rel, std::string& out) {
         if (!_destPlain) return false;
+        // In a destination that was empty every first component is missing, as above.
+        if (_destEmpty) {
+            out = _dest + "/" + rel;
+            return true;
+        }
         size_t at = 0;
         while (at < rel.size()) {
             size_t slash = rel.find('/', at);
@@ -249,6 +302,8 @@ private:
         // Left unfilled: a small entry touches only the pages it is read into.
         constexpr size_t kBufferBytes = 256 * 1024;
         const std::unique_ptr<uint8_t[]> buf = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
+        std::unique_ptr<EntryDigest> digest;
+        if (_options.digests) digest = std::make_unique<EntryDigest>();
         ExtractResult r;
         ArchiveReader::Status status = reader.goToFirstEntry();
         for (; status == ArchiveReader::OK; status = reader.goToNextEntry()) {
@@ -271,9 +326,20 @@ private:
             } else {
                 const int fd = staging.createFile(rel, error);
                 if (fd < 0) return fail("cannot write: " + error, info.name);
-                const char* why = copyEntry(reader, fd, buf.get(), kBufferBytes, r.bytes);
+                if (digest && !digest->begin()) {
+                    ::close(fd);
+                    return fail("the entry's digest cannot be taken", info.name);
+                }
+                const uint64_t before = r.bytes;
+                const char* why = copyEntry(reader, fd, buf.get(), kBufferBytes, r.bytes, digest.get());
                 if (::close(fd) != 0 && why == nullptr) why = "the entry cannot be written";
                 if (why != nullptr) return fail(why, info.name);
+                if (digest) {
+                    ExtractedFile& file = r.files[rel];
+                    file.bytes = r.bytes - before;
+                    file.sha1 = digest->hex();
+                    if (file.sha1.empty()) return fail("the entry's digest cannot be taken", info.name);
+                }
             }
             reader.closeCurrentEntry();
             ++r.entries;
@@ -285,13 +351,16 @@ private:
 
     // Copies the open entry into `fd`; null, or why it failed. Stops before anything past
     // the size limit is written.
-    const char* copyEntry(ArchiveReader& reader, int fd, uint8_t* buf, size_t size, uint64_t& total) const {
+    // With `digest`, the bytes written are added to it.
+    const char* copyEntry(ArchiveReader& reader, int fd, uint8_t* buf, size_t size, uint64_t& total,
+                          EntryDigest* digest) const {
         for (;;) {
             const long long n = reader.readCurrentEntry(buf, size);
             if (n < 0) return "the entry's data is corrupt";
             if (n == 0) return nullptr;
             total += static_cast<uint64_t>(n);
             if (total > _options.maxTotalBytes) return "the archive holds too much data";
+            if (digest && !digest->add(buf, static_cast<size_t>(n))) return "the entry's digest cannot be taken";
             for (const uint8_t* p = buf; p < buf + n;) {
                 const ssize_t w = ::write(fd, p, static_cast<size_t>(buf + n - p));
                 if (w < 0 && errno == EINTR) continue;
@@ -359,6 +428,7 @@ private:
     bool _destExisted = true;
     enum class Seen { Missing, Present, Link };
     bool _destPlain = false;
+    bool _destEmpty = false;  // plain, and empty when the extraction began
     std::unordered_map<std::string, Seen> _seen;  // relative component prefix → what lstat found
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace engine {
@@ -45,7 +46,17 @@ struct ExtractOptions {
     std::optional<std::string> password;
     uint64_t maxTotalBytes = uint64_t{2} << 30;  // 2 GiB of extracted data
     bool zipOnly = false;                         // refuse a 7z archive
+    bool digests = false;                         // fill ExtractResult::files
 };
+
+/** One file an extraction wrote: its final size and the SHA-1 of its bytes (40 lowercase hex). */
+struct ExtractedFile {
+    uint64_t bytes = 0;
+    std::string sha1;
+};
+
+/** By clean relative name below the destination ("a/b.sc" for "./a//b.sc"). */
+using ExtractedFiles = std::unordered_map<std::string, ExtractedFile>;
 
 struct ExtractResult {
     bool ok = false;
@@ -53,6 +64,9 @@ struct ExtractResult {
     std::string entry;      // the entry that failed, when one did
     size_t entries = 0;     // entries extracted
     uint64_t bytes = 0;     // data bytes extracted
+    // With ExtractOptions::digests, on success: every file the archive put below the
+    // destination, as it was written (a later entry of the same name replaces an earlier one).
+    ExtractedFiles files;
     explicit operator bool() const { return ok; }
 };
 

@@ -135,7 +135,16 @@ int StagingWriter::createFile(const std::string& rel, std::string& error) {
         error = reason("cannot create a file", errno);
         return -1;
     }
-    ensureMode(fd, 0644);
+    // The umask is the process's and nothing here changes it: once a file made by this writer
+    // came out 0644, every later one does too, and its look at the mode is spared.
+    if (!_fileModeRight) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0644) {
+            _fileModeRight = true;
+        } else {
+            ::fchmod(fd, 0644);
+        }
+    }
     return fd;
 }
 

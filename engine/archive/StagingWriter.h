@@ -42,6 +42,7 @@ private:
     int _root = -1;
     int _current = -1;          // the folder last asked for, below the root
     std::string _currentRel;    // its name relative to the root
+    bool _fileModeRight = false;  // a file made here came out 0644 without a change of mode
 };
 
 } // namespace engine

@@ -18,6 +18,7 @@
 
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
+#include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/effects/LoadingBar.h"
 #include "engine/network/HttpClient.h"
@@ -772,6 +773,84 @@ TEST_F(LoginLogicTest, AVerifiedPackPutsOnlyItsListedFilesAndItsFingerprintLive)
     EXPECT_EQ(live, (std::vector<std::string>{"fingerprint.sc", "globals.sc"}));
     EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
     EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+}
+
+TEST_F(LoginLogicTest, WhatGoesLiveIsTheListedFilesWhetherTheFolderIsNewOrAlreadyLive) {
+    // A first install may move the staged folder in whole; anything unlisted in it, or a live
+    // folder already there, must still end in the listed files alone (plus what was live).
+    enum class Live { Missing, EmptyFolder, WithAFile };
+    struct Case {
+        const char* name;
+        Live before;
+        std::vector<std::pair<std::string, std::string>> unlisted;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> listed = {"fingerprint.sc", "globals.sc", "sub", "sub/deep.sc"};
+    const std::vector<Case> cases = {
+        {"first install", Live::Missing, {}, listed},
+        {"first install over an empty folder", Live::EmptyFolder, {}, listed},
+        {"first install, an unlisted file", Live::Missing, {{"sub/extra.sc", "{}"}}, listed},
+        {"first install, an unlisted folder", Live::EmptyFolder, {{"other/x.sc", "{}"}}, listed},
+        {"update", Live::WithAFile, {}, {"fingerprint.sc", "globals.sc", "mine.sc", "sub", "sub/deep.sc"}},
+        {"update, an unlisted file", Live::WithAFile, {{"extra.sc", "{}"}},
+         {"fingerprint.sc", "globals.sc", "mine.sc", "sub", "sub/deep.sc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string live = fixtures().writablePath() + "res/sc";
+        fs::remove_all(live);
+        engine::FileUtils::getInstance()->filesChanged();
+        if (c.before == Live::EmptyFolder) fs::create_directories(live);
+        if (c.before == Live::WithAFile) fixtures().file("res/sc/mine.sc", "{}", Where::Writable);
+        const auto pack = scPack({{"globals.sc", R"({"s_globals":{"GLOBAL_X":"new"}})"}, {"sub/deep.sc", "{}"}},
+                                 c.unlisted, true);
+        http.serve("/sc.7z", 200, pack.archive);
+        values.versionStatus = 2;
+        values.versionHash = pack.hash;
+        values.versionUrl = http.url("/sc.7z");
+        start();
+        ASSERT_TRUE(waitLine(loadingLine("20.000000")));
+        std::vector<std::string> got;
+        for (const auto& e : fs::recursive_directory_iterator(live)) got.push_back(fs::relative(e.path(), live).string());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(readText(live + "/fingerprint.sc"), pack.fingerprint);
+        EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
+        EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+        endRun();
+    }
+}
+
+TEST_F(LoginLogicTest, AStagedFileWhoseBytesDoNotMatchItsListedDigestFailsTheCheck) {
+    // The fingerprint and the server's hash agree; only the delivered bytes differ from the row.
+    const std::vector<tables::FingerprintRow> rows = {{"globals.sc", tables::sha1Hex(R"({"s_globals":{}})")},
+                                                      {"petsInfo.sc", tables::sha1Hex(R"({"s_petsInfo":{}})")}};
+    const std::string fingerprint = tables::fingerprintText(rows, 6);
+    struct Case {
+        const char* name;
+        std::vector<engine::test::FixtureTree::ArchiveEntry> entries;
+    };
+    const std::vector<Case> cases = {
+        {"changed bytes", {{"globals.sc", R"({"s_globals":{"GLOBAL_X":"forged"}})", false, ""}}},
+        {"one good, one changed",
+         {{"petsInfo.sc", R"({"s_petsInfo":{}})", false, ""}, {"globals.sc", "{}", false, ""}}},
+        {"empty where bytes are listed", {{"globals.sc", "", false, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<engine::test::FixtureTree::ArchiveEntry> entries = c.entries;
+        entries.push_back({"fingerprint.sc", fingerprint, false, ""});
+        http.serve("/sc.7z", 200, tables::readAll(fixtures().sevenZip("packs/forged-" + std::to_string(++packs) + ".7z", entries)));
+        values.versionStatus = 2;
+        values.versionHash = scripts::LoginScripts::fingerprintHash(fingerprint);
+        values.versionUrl = http.url("/sc.7z");
+        start();
+        ASSERT_TRUE(waitLine("ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n checkScFileSha error"));
+        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/globals.sc"));
+        EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/fingerprint.sc"));
+        EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+        endRun();
+    }
 }
 
 TEST_F(LoginLogicTest, APackThatBringsNoneOfItsListedFilesDoesNotVerifyFromTheLiveTree) {

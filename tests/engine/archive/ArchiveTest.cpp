@@ -8,6 +8,7 @@
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -36,6 +37,19 @@ Tree treeOf(const std::string& dir) {
         } else {
             out[rel] = slurp(it->path().string());
         }
+    }
+    return out;
+}
+
+// Lowercase hex SHA-1 through OpenSSL's one-shot call, apart from the extraction's own.
+std::string sha1Of(const std::string& bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), md, &n, EVP_sha1(), nullptr) != 1) return "digest failed";
+    std::string out;
+    for (unsigned int i = 0; i < n; ++i) {
+        out.push_back("0123456789abcdef"[md[i] >> 4]);
+        out.push_back("0123456789abcdef"[md[i] & 15]);
     }
     return out;
 }
@@ -121,6 +135,28 @@ TEST_P(ArchiveKindTest, ExtractsByteExactWithModes) {
     // The staging folder is gone.
     EXPECT_EQ(treeOf(fixtures().writablePath() + "res").count("pets/"), 1u);
     EXPECT_EQ(treeOf(fixtures().writablePath() + "res").size(), expected.size() + 1);
+}
+
+TEST_P(ArchiveKindTest, ReportsEveryWrittenFileWithItsSizeAndDigestOnlyWhenAsked) {
+    const std::string archive = GetParam().make(fixtures(), sampleEntries());
+    ExtractOptions options;
+    options.password = GetParam().password;
+    const ExtractResult plain = extractAll(archive, dest(), options);
+    ASSERT_TRUE(plain.ok) << plain.error;
+    EXPECT_TRUE(plain.files.empty());
+
+    fs::remove_all(dest());
+    options.digests = true;
+    const ExtractResult r = extractAll(archive, dest(), options);
+    ASSERT_TRUE(r.ok) << r.error << " at " << r.entry;
+    // What lies on disk afterwards, digested independently; folders are not files.
+    std::map<std::string, std::pair<uint64_t, std::string>> onDisk, reported;
+    for (const auto& [rel, bytes] : treeOf(dest())) {
+        if (rel.back() != '/') onDisk[rel] = {bytes.size(), sha1Of(bytes)};
+    }
+    for (const auto& [rel, file] : r.files) reported[rel] = {file.bytes, file.sha1};
+    EXPECT_EQ(reported, onDisk);
+    EXPECT_EQ(reported.at("dir/empty.txt").second, "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
 
 TEST_P(ArchiveKindTest, WalkerReadsEveryEntryAndRewinds) {
@@ -422,6 +458,27 @@ std::string corrupted(const std::string& path, size_t at) {
     const std::string out = path + ".bad";
     spit(out, bytes);
     return out;
+}
+
+TEST_F(ArchiveTest, ReportedNamesAreCleanAndALaterEntryOfANameReplacesItsDigest) {
+    const std::string archive = fixtures().zip("d.zip", {{"./dir//a.txt", "first", false, ""},
+                                                         {"dir/b.txt", "bee", false, ""},
+                                                         {"dir/a.txt", "second", false, ""}});
+    ExtractOptions options;
+    options.digests = true;
+    const ExtractResult r = extractAll(archive, dest(), options);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.files.size(), 2u);
+    EXPECT_EQ(slurp(dest() + "/dir/a.txt"), "second");
+    EXPECT_EQ(r.files.at("dir/a.txt").sha1, sha1Of("second"));
+    EXPECT_EQ(r.files.at("dir/a.txt").bytes, 6u);
+    EXPECT_EQ(r.files.at("dir/b.txt").sha1, sha1Of("bee"));
+
+    // A failed extraction reports nothing.
+    const std::string hostile = fixtures().zip("h.zip", {{"ok.txt", "x", false, ""}, {"../out.txt", "y", false, ""}});
+    const ExtractResult bad = extractAll(hostile, dest(), options);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.files.empty());
 }
 
 TEST_F(ArchiveTest, CorruptDataFailsAndLeavesTheDestinationAsItWas) {
