@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -42,13 +43,26 @@ std::optional<float> toFloat(std::string_view s) {
     return static_cast<float>(v);
 }
 
-// Decimal gid, flip bits included.
+// Decimal digits only (no sign), up to 2^32 - 1: a gid with its flip bits.
+std::optional<uint32_t> parseDigits(const char* b, const char* e) {
+    if (b == e || e - b > 10) {
+        // Leading zeros may make a long but small number.
+        while (e - b > 1 && *b == '0') ++b;
+        if (b == e || e - b > 10) return std::nullopt;
+    }
+    uint64_t v = 0;
+    for (const char* p = b; p != e; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (d > 9) return std::nullopt;
+        v = v * 10 + d;
+    }
+    if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+
 std::optional<uint32_t> toGid(std::string_view s) {
     s = trimmed(s);
-    uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
+    return parseDigits(s.data(), s.data() + s.size());
 }
 
 int base64Value(char c) {
@@ -439,19 +453,27 @@ private:
     }
 
     void decodeCsv() {
-        std::string_view rest = _dataText;
+        _tiles.reserve(_expected);
+        const char* p = _dataText.data();
+        const char* const end = p + _dataText.size();
         while (true) {
-            const size_t comma = rest.find(',');
-            const std::string_view token = trimmed(rest.substr(0, comma));
-            const bool lastToken = comma == std::string_view::npos;
+            const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
+            const bool lastToken = comma == nullptr;
+            const char* b = p;
+            const char* e = lastToken ? end : comma;
+            while (b != e && isSpace(*b)) ++b;
+            while (e != b && isSpace(e[-1])) --e;
             // One trailing comma is tolerated; empty values elsewhere are not.
-            if (token.empty() && lastToken && !_tiles.empty()) break;
-            const auto gid = toGid(token);
-            if (!gid) return fail("bad CSV value \"" + std::string(token.substr(0, 16)) + "\"");
+            if (b == e && lastToken && !_tiles.empty()) break;
+            const auto gid = parseDigits(b, e);
+            if (!gid) {
+                const std::string_view token(b, static_cast<size_t>(e - b));
+                return fail("bad CSV value \"" + std::string(token.substr(0, 16)) + "\"");
+            }
             if (_tiles.size() >= _expected) return fail("layer data longer than its size allows");
             _tiles.push_back(*gid);
             if (lastToken) break;
-            rest.remove_prefix(comma + 1);
+            p = comma + 1;
         }
     }
 

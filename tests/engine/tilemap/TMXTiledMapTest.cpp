@@ -271,6 +271,10 @@ TEST_F(TMXTiledMapTest, MalformedMapsAreNullWithOneLogLine) {
         {"csv not a number", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,x,4</data>"))},
         {"csv above u32", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,4294967296</data>"))},
         {"csv negative", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,-4</data>"))},
+        {"csv plus sign", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,+2,3,4</data>"))},
+        {"csv eleven digits", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,42949672950</data>"))},
+        {"csv space inside a value", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2 2,3,4</data>"))},
+        {"csv only a comma", mapText(kOrtho, layerWith("<data encoding=\"csv\">,</data>"))},
         {"tiles one long", mapText(kOrtho, layerWith("<data><tile/><tile/><tile/><tile/><tile/></data>"))},
         {"unknown encoding", mapText(kOrtho, layerWith("<data encoding=\"xml\">1</data>"))},
         {"unknown compression", mapText(kOrtho, layerWith("<data encoding=\"base64\" compression=\"zstd\">AQAAAA==</data>"))},
@@ -328,6 +332,58 @@ TEST_F(TMXTiledMapTest, TilesetFilesAreCheckedToo) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getTilesets()[0].name, "ok");
     EXPECT_EQ(TMXTiledMap::createWithXML(text, ""), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, CsvValuesAllowSpacesLeadingZerosAndOneTrailingComma) {
+    fixtures().file("csv.tmx", mapText(kOrtho, layerWith("<data encoding=\"csv\">\n 00000000000001, 2 ,\n3,\t4294967295,\n</data>")));
+    TMXTiledMap* map = TMXTiledMap::create("csv.tmx");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 1u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0)), 2u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 1)), 3u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1), &flags), 0x1FFFFFFFu);
+    EXPECT_EQ(flags, kFlipH | kFlipV | kFlipD);
+}
+
+// A map read before is not parsed again, so these check that what is shown still follows the
+// files: the map's own text, and the external tileset its text names.
+TEST_F(TMXTiledMapTest, AMapReadAgainFollowsItsFileAndItsTileset) {
+    const auto csvMap = [](const char* gids) {
+        return mapText(kOrtho, std::string(" <tileset firstgid=\"1\" name=\"own\" tilewidth=\"8\" tileheight=\"8\"/>\n") +
+                                   layerWith(std::string("<data encoding=\"csv\">") + gids + "</data>"));
+    };
+    const struct {
+        const char* gids;
+        uint32_t first;
+    } rounds[] = {{"1,2,3,4", 1}, {"1,2,3,4", 1}, {"5,2,3,4", 5}, {"1,2,3,4", 1}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.gids);
+        fixtures().file("again/map.tmx", csvMap(round.gids));
+        TMXTiledMap* map = TMXTiledMap::create("again/map.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getLayer("l")->getTileGIDAt(Vec2(0, 0)), round.first);
+        EXPECT_EQ(map->getLayer("l")->getTileGIDAt(Vec2(1, 1)), 4u);
+    }
+    // The same text from another file reads the same.
+    fixtures().file("again/copy.tmx", csvMap("1,2,3,4"));
+    ASSERT_NE(TMXTiledMap::create("again/copy.tmx"), nullptr);
+    EXPECT_EQ(TMXTiledMap::create("again/copy.tmx")->getLayer("l")->getTileGIDAt(Vec2(1, 0)), 2u);
+
+    // The map's text stays the same while its tileset changes.
+    fixtures().file("again/map.tmx", mapText(kOrtho, " <tileset firstgid=\"1\" source=\"set.tsx\"/>\n" +
+                                                        layerWith("<data encoding=\"csv\">1,2,3,4</data>")));
+    for (const char* name : {"first", "first", "second"}) {
+        fixtures().file("again/set.tsx", std::string("<tileset name=\"") + name + "\" tilewidth=\"8\" tileheight=\"8\"/>");
+        TMXTiledMap* map = TMXTiledMap::create("again/map.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getTilesets()[0].name, name);
+    }
+    fixtures().file("again/set.tsx", "<tileset name=\"broken\"");
+    logs().clear();
+    EXPECT_EQ(TMXTiledMap::create("again/map.tmx"), nullptr);
+    EXPECT_EQ(logs().count("set.tsx"), 1);
 }
 
 }  // namespace
