@@ -1,6 +1,8 @@
 // The XML property-list reader: expat events folded into a tree of Values, strict about structure.
 #include "engine/files/PropertyList.h"
 
+#include "engine/files/PlainXml.h"
+
 #include <expat.h>
 #include <openssl/evp.h>
 
@@ -117,6 +119,8 @@ struct Frame {
 class Builder {
 public:
     explicit Builder(XML_Parser parser) : _parser(parser) { _stack.reserve(8); }
+
+    void start(std::string_view name, const char** /*attributes*/) { start(name); }
 
     void start(std::string_view name) {
         if (_failed) return;
@@ -252,160 +256,6 @@ void XMLCALL onEntityDecl(void* user, const XML_Char*, int, const XML_Char*, int
     static_cast<Builder*>(user)->fail("an entity declaration");
 }
 
-// The quick reader: documents in the plain form sheets are written in (ASCII, \n line ends, no
-// references, comments, CDATA, document type or processing instructions past the standard
-// declaration, at most one attribute per tag) are read without expat, which costs most of a
-// sheet's load. At the first thing outside that form it gives up and expat reads the document
-// from its start, so what is accepted or refused, and why, stays expat's answer; it never
-// refuses a document itself except through the builder's own checks, as expat would report them.
-class QuickReader {
-public:
-    QuickReader(const char* data, size_t size, Builder& builder) : _p(data), _end(data + size), _b(builder) {}
-
-    /** False: gave up, nothing it did counts. True: the builder holds the answer. */
-    bool run() {
-        static constexpr std::string_view kDeclarations[] = {
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-            "<?xml version=\"1.0\"?>",
-        };
-        if (remaining() >= 2 && _p[0] == '<' && _p[1] == '?') {
-            bool known = false;
-            for (std::string_view d : kDeclarations) {
-                if (remaining() >= d.size() && std::memcmp(_p, d.data(), d.size()) == 0) {
-                    _p += d.size();
-                    known = true;
-                    break;
-                }
-            }
-            if (!known) return false;
-        }
-        bool rootClosed = false;
-        while (_p < _end) {
-            if (*_p != '<') {
-                const char* lt = static_cast<const char*>(std::memchr(_p, '<', remaining()));
-                const char* stop = lt ? lt : _end;
-                if (!plainText(_p, stop)) return false;
-                if (_open.empty()) {
-                    // Outside the root only white space is XML.
-                    for (const char* c = _p; c < stop; ++c) {
-                        if (!isXmlSpace(*c)) return false;
-                    }
-                } else {
-                    _b.text(_p, static_cast<int>(stop - _p));
-                    if (_b.failed()) return true;
-                }
-                _p = stop;
-                continue;
-            }
-            if (remaining() < 2) return false;
-            if (_p[1] == '/') {
-                _p += 2;
-                const std::string_view name = readName();
-                if (name.empty() || _open.empty() || name != _open.back()) return false;
-                skipSpace();
-                if (_p >= _end || *_p != '>') return false;
-                ++_p;
-                _open.pop_back();
-                _b.end(name);
-                if (_b.failed()) return true;
-                if (_open.empty()) rootClosed = true;
-                continue;
-            }
-            if (rootClosed) return false;  // a second root element
-            ++_p;
-            const std::string_view name = readName();
-            if (name.empty()) return false;  // '<?', '<!' and names outside the plain form
-            bool sawAttribute = false;
-            bool empty = false;
-            while (true) {
-                const char* before = _p;
-                skipSpace();
-                if (_p >= _end) return false;
-                if (*_p == '>') {
-                    ++_p;
-                    break;
-                }
-                if (*_p == '/') {
-                    if (remaining() < 2 || _p[1] != '>') return false;
-                    _p += 2;
-                    empty = true;
-                    break;
-                }
-                // An attribute needs white space before it; a second one would need a check for
-                // repeats, which is left to expat.
-                if (before == _p || sawAttribute || !readAttribute()) return false;
-                sawAttribute = true;
-            }
-            if (_open.size() >= kMaxOpen) return false;
-            _b.start(name);
-            if (_b.failed()) return true;
-            if (empty) {
-                _b.end(name);
-                if (_b.failed()) return true;
-                if (_open.empty()) rootClosed = true;
-            } else {
-                _open.push_back(name);
-            }
-        }
-        return rootClosed;
-    }
-
-private:
-    // Deeper documents are left to expat; the builder refuses them long before.
-    static constexpr size_t kMaxOpen = kPropertyListMaxDepth + 8;
-
-    static bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-    static bool isNameChar(char c) { return c >= 'a' && c <= 'z'; }
-    // Printable ASCII but '&', tab and \n: text expat passes through unchanged.
-    static bool plainChar(char c) { return (c >= 0x20 && c < 0x7F && c != '&') || c == '\t' || c == '\n'; }
-
-    static bool plainText(const char* b, const char* e) {
-        for (const char* c = b; c < e; ++c) {
-            if (!plainChar(*c)) return false;
-            if (*c == '>' && c - b >= 2 && c[-1] == ']' && c[-2] == ']') return false;  // "]]>" is not text
-        }
-        return true;
-    }
-
-    size_t remaining() const { return static_cast<size_t>(_end - _p); }
-
-    void skipSpace() {
-        while (_p < _end && isXmlSpace(*_p)) ++_p;
-    }
-
-    // Lower-case letters up to white space, '>', '/' or '='; anything else ends the quick read.
-    std::string_view readName() {
-        const char* b = _p;
-        while (_p < _end && isNameChar(*_p)) ++_p;
-        if (_p == b || _p >= _end) return {};
-        const char c = *_p;
-        if (!isXmlSpace(c) && c != '>' && c != '/' && c != '=') return {};
-        return std::string_view(b, static_cast<size_t>(_p - b));
-    }
-
-    bool readAttribute() {
-        if (readName().empty()) return false;
-        skipSpace();
-        if (_p >= _end || *_p != '=') return false;
-        ++_p;
-        skipSpace();
-        if (_p >= _end || (*_p != '"' && *_p != '\'')) return false;
-        const char quote = *_p++;
-        while (_p < _end && *_p != quote) {
-            if (!plainChar(*_p) || *_p == '<') return false;
-            ++_p;
-        }
-        if (_p >= _end) return false;
-        ++_p;
-        return true;
-    }
-
-    const char* _p;
-    const char* const _end;
-    Builder& _b;
-    std::vector<std::string_view> _open;
-};
-
 bool finish(Builder& builder, Value& root, std::string& error) {
     if (builder.failed()) {
         error = builder.error();
@@ -462,9 +312,10 @@ bool parsePropertyListWithExpat(const char* data, size_t size, Value& root, std:
 bool parsePropertyList(const char* data, size_t size, Value& root, std::string& error) {
     root = Value();
     if (size > 0) {
+        // Plain documents (every sheet the game writes) are read without expat; anything else,
+        // and every refusal of the XML itself, is expat's.
         Builder builder(nullptr);
-        QuickReader quick(data, size, builder);
-        if (quick.run()) return finish(builder, root, error);
+        if (plainxml::read(data, size, builder)) return finish(builder, root, error);
     }
     return parsePropertyListWithExpat(data, size, root, error);
 }
