@@ -1,4 +1,4 @@
-// The XML property-list reader: expat events folded into a tree of Values, strict about structure.
+// The XML property-list reader: parser events folded into a tree of Values, strict about structure.
 #include "engine/files/PropertyList.h"
 
 #include "engine/files/PlainXml.h"
@@ -86,7 +86,9 @@ enum class Element { Unknown, Plist, Dict, Array, Scalar };
 Element elementFor(std::string_view name, Scalar& kind) {
     kind = Scalar::None;
     if (name.empty()) return Element::Unknown;
-    const auto is = [&](const char* word, size_t len) { return name.size() == len && std::memcmp(name.data(), word, len) == 0; };
+    const auto is = [&](const char* word, size_t len) {
+        return name.size() == len && std::memcmp(name.data(), word, len) == 0;
+    };
     switch (name[0]) {
         case 'k': if (is("key", 3)) kind = Scalar::Key; break;
         case 's': if (is("string", 6)) kind = Scalar::String; break;
