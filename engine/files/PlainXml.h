@@ -51,7 +51,7 @@ public:
             if (*_p != '<') {
                 const char* lt = static_cast<const char*>(std::memchr(_p, '<', remaining()));
                 const char* stop = lt ? lt : _end;
-                if (!plainText(_p, stop)) return false;
+                if (stop - _p > kMaxText || !plainText(_p, stop)) return false;
                 if (_open.empty()) {
                     // Outside the root only white space is XML.
                     for (const char* c = _p; c < stop; ++c) {
@@ -101,6 +101,8 @@ public:
 private:
     // Deeper documents are left to expat; the readers refuse them long before.
     static constexpr size_t kMaxOpen = 1024;
+    // Text goes to the handler with an int length, as expat gives it.
+    static constexpr std::ptrdiff_t kMaxText = 1 << 30;
 
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
     static bool isNameChar(char c) { return c >= 'a' && c <= 'z'; }
