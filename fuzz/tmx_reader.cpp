@@ -1,4 +1,5 @@
-// Fuzz target: reads arbitrary bytes as a TMX map and checks what the reader promises.
+// Fuzz target: reads arbitrary bytes as a TMX map and checks what the reader promises, and that
+// the quick reader of plain documents gives expat's answer.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/tilemap/TMXParser.h"
@@ -49,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     const bool ok = engine::parseTMX(text, loadTileset, info, error);
     if (ok == !error.empty()) std::abort();
+    engine::TMXMapInfo full;
+    std::string fullError;
+    const bool fullOk = engine::parseTMXWithExpat(text, loadTileset, full, fullError);
+    if (fullOk != ok || !(full == info) || fullError != error) std::abort();
     if (!ok) {
         if (!info.layers.empty() || info.width != 0) std::abort();
         return 0;

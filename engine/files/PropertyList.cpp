@@ -1,5 +1,7 @@
-// The XML property-list reader: expat events folded into a tree of Values, strict about structure.
+// The XML property-list reader: parser events folded into a tree of Values, strict about structure.
 #include "engine/files/PropertyList.h"
+
+#include "engine/files/PlainXml.h"
 
 #include <expat.h>
 #include <openssl/evp.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -76,52 +79,72 @@ std::optional<Value> parseData(const std::string& text) {
 
 enum class Scalar { None, Key, String, Integer, Real, Date, Data, True, False };
 
-Scalar scalarFor(const char* name) {
-    static const struct { const char* name; Scalar kind; } kTable[] = {
-        {"key", Scalar::Key},   {"string", Scalar::String}, {"integer", Scalar::Integer},
-        {"real", Scalar::Real}, {"date", Scalar::Date},     {"data", Scalar::Data},
-        {"true", Scalar::True}, {"false", Scalar::False},
+// The element kinds by name: one length-and-bytes test each rather than a string compare per
+// kind, as every element of a sheet passes through here.
+enum class Element { Unknown, Plist, Dict, Array, Scalar };
+
+Element elementFor(std::string_view name, Scalar& kind) {
+    kind = Scalar::None;
+    if (name.empty()) return Element::Unknown;
+    const auto is = [&](const char* word, size_t len) {
+        return name.size() == len && std::memcmp(name.data(), word, len) == 0;
     };
-    for (const auto& row : kTable) {
-        if (std::strcmp(row.name, name) == 0) return row.kind;
+    switch (name[0]) {
+        case 'k': if (is("key", 3)) kind = Scalar::Key; break;
+        case 's': if (is("string", 6)) kind = Scalar::String; break;
+        case 'd':
+            if (is("dict", 4)) return Element::Dict;
+            if (is("date", 4)) kind = Scalar::Date;
+            else if (is("data", 4)) kind = Scalar::Data;
+            break;
+        case 'i': if (is("integer", 7)) kind = Scalar::Integer; break;
+        case 'r': if (is("real", 4)) kind = Scalar::Real; break;
+        case 't': if (is("true", 4)) kind = Scalar::True; break;
+        case 'f': if (is("false", 5)) kind = Scalar::False; break;
+        case 'a': if (is("array", 5)) return Element::Array; break;
+        case 'p': if (is("plist", 5)) return Element::Plist; break;
+        default: break;
     }
-    return Scalar::None;
+    return kind == Scalar::None ? Element::Unknown : Element::Scalar;
 }
 
 // One open dict or array; its contents move into the parent when it closes, so no pointer
 // into a growing container is ever held.
 struct Frame {
     bool isDict = false;
+    bool hasKey = false;
     ValueMap map;
     ValueVector vec;
-    std::optional<std::string> pendingKey;
+    std::string pendingKey;
 };
 
 class Builder {
 public:
-    explicit Builder(XML_Parser parser) : _parser(parser) {}
+    explicit Builder(XML_Parser parser) : _parser(parser) { _stack.reserve(8); }
 
-    void start(const char* name) {
+    void start(std::string_view name, const char** /*attributes*/) { start(name); }
+
+    void start(std::string_view name) {
         if (_failed) return;
         if (_scalar != Scalar::None) return fail("an element inside a scalar");
-        if (std::strcmp(name, "plist") == 0) {
+        Scalar kind = Scalar::None;
+        const Element element = elementFor(name, kind);
+        if (element == Element::Plist) {
             if (_sawPlist || !_stack.empty() || _root) return fail("a misplaced <plist>");
             _sawPlist = true;
             return;
         }
-        const bool dict = std::strcmp(name, "dict") == 0;
-        if (dict || std::strcmp(name, "array") == 0) {
+        if (element == Element::Dict || element == Element::Array) {
             if (static_cast<int>(_stack.size()) >= kPropertyListMaxDepth) return fail("nesting too deep");
             if (!canTakeValue()) return failNoPlace();
             _stack.emplace_back();
-            _stack.back().isDict = dict;
+            _stack.back().isDict = element == Element::Dict;
             return;
         }
-        const Scalar kind = scalarFor(name);
-        if (kind == Scalar::None) return fail(std::string("an unknown element <") + name + ">");
+        if (element == Element::Unknown) return fail("an unknown element <" + std::string(name) + ">");
         if (kind == Scalar::Key) {
             if (_stack.empty() || !_stack.back().isDict) return fail("a key outside a dict");
-            if (_stack.back().pendingKey) return fail("two keys in a row");
+            if (_stack.back().hasKey) return fail("two keys in a row");
         } else if (!canTakeValue()) {
             return failNoPlace();
         }
@@ -129,15 +152,15 @@ public:
         _text.clear();
     }
 
-    void end(const char* name) {
+    void end(std::string_view name) {
         if (_failed) return;
         if (_scalar != Scalar::None) return endScalar();
-        if (std::strcmp(name, "plist") == 0) return;
+        if (name == "plist") return;
         // dict or array: the start handler let nothing else open a frame.
         Frame frame = std::move(_stack.back());
         _stack.pop_back();
         if (frame.isDict) {
-            if (frame.pendingKey) return fail("a key without a value");
+            if (frame.hasKey) return fail("a key without a value");
             deliver(Value(std::move(frame.map)));
         } else {
             deliver(Value(std::move(frame.vec)));
@@ -159,7 +182,7 @@ public:
         if (_failed) return;
         _failed = true;
         _error = std::move(why);
-        XML_StopParser(_parser, XML_FALSE);
+        if (_parser) XML_StopParser(_parser, XML_FALSE);
     }
 
     bool failed() const { return _failed; }
@@ -172,7 +195,7 @@ private:
 
     bool canTakeValue() const {
         if (_stack.empty()) return !_root.has_value();
-        return !_stack.back().isDict || _stack.back().pendingKey.has_value();
+        return !_stack.back().isDict || _stack.back().hasKey;
     }
 
     void endScalar() {
@@ -181,7 +204,9 @@ private:
         std::optional<Value> v;
         switch (kind) {
         case Scalar::Key:
-            _stack.back().pendingKey = std::move(_text);
+            // A swap keeps both buffers' capacity for the next key and text.
+            _stack.back().pendingKey.swap(_text);
+            _stack.back().hasKey = true;
             return;
         case Scalar::String: v = Value(std::move(_text)); break;
         case Scalar::Date: v = Value(trimmed(_text)); break;
@@ -203,8 +228,10 @@ private:
         }
         Frame& top = _stack.back();
         if (top.isDict) {
-            top.map[*top.pendingKey] = std::move(v);
-            top.pendingKey.reset();
+            // A repeated key keeps its last value.
+            top.map[std::move(top.pendingKey)] = std::move(v);
+            top.pendingKey.clear();
+            top.hasKey = false;
         } else {
             top.vec.push_back(std::move(v));
         }
@@ -220,8 +247,10 @@ private:
     std::string _error;
 };
 
-void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char**) { static_cast<Builder*>(user)->start(name); }
-void XMLCALL onEnd(void* user, const XML_Char* name) { static_cast<Builder*>(user)->end(name); }
+void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char**) {
+    static_cast<Builder*>(user)->start(std::string_view(name));
+}
+void XMLCALL onEnd(void* user, const XML_Char* name) { static_cast<Builder*>(user)->end(std::string_view(name)); }
 void XMLCALL onText(void* user, const XML_Char* s, int len) { static_cast<Builder*>(user)->text(s, len); }
 // A property list never declares entities; refusing them shuts out expansion attacks.
 void XMLCALL onEntityDecl(void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
@@ -229,9 +258,22 @@ void XMLCALL onEntityDecl(void* user, const XML_Char*, int, const XML_Char*, int
     static_cast<Builder*>(user)->fail("an entity declaration");
 }
 
+bool finish(Builder& builder, Value& root, std::string& error) {
+    if (builder.failed()) {
+        error = builder.error();
+        return false;
+    }
+    if (!builder.complete()) {
+        error = "no value";
+        return false;
+    }
+    root = builder.takeRoot();
+    return true;
+}
+
 } // namespace
 
-bool parsePropertyList(const char* data, size_t size, Value& root, std::string& error) {
+bool parsePropertyListWithExpat(const char* data, size_t size, Value& root, std::string& error) {
     root = Value();
     if (size >= 6 && std::memcmp(data, "bplist", 6) == 0) {
         error = "binary property lists are not read";
@@ -266,16 +308,18 @@ bool parsePropertyList(const char* data, size_t size, Value& root, std::string& 
         }
         at += n;
     } while (at < size);
-    if (builder.failed()) {
-        error = builder.error();
-        return false;
+    return finish(builder, root, error);
+}
+
+bool parsePropertyList(const char* data, size_t size, Value& root, std::string& error) {
+    root = Value();
+    if (size > 0) {
+        // Plain documents (every sheet the game writes) are read without expat; anything else,
+        // and every refusal of the XML itself, is expat's.
+        Builder builder(nullptr);
+        if (plainxml::read(data, size, builder)) return finish(builder, root, error);
     }
-    if (!builder.complete()) {
-        error = "no value";
-        return false;
-    }
-    root = builder.takeRoot();
-    return true;
+    return parsePropertyListWithExpat(data, size, root, error);
 }
 
 } // namespace engine

@@ -24,4 +24,8 @@ constexpr int kPropertyListMaxDepth = 256;
  */
 bool parsePropertyList(const char* data, size_t size, Value& root, std::string& error);
 
+/** The same read with expat for every document. parsePropertyList reads plain documents
+ *  itself and must give exactly this answer (root and error); checks compare the two. */
+bool parsePropertyListWithExpat(const char* data, size_t size, Value& root, std::string& error);
+
 } // namespace engine

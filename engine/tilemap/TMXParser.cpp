@@ -1,12 +1,15 @@
 // The TMX reader over expat: element context, attribute checks and layer data decoding.
 #include "engine/tilemap/TMXParser.h"
 
+#include "engine/files/PlainXml.h"
+
 #include <expat.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -42,13 +45,26 @@ std::optional<float> toFloat(std::string_view s) {
     return static_cast<float>(v);
 }
 
-// Decimal gid, flip bits included.
+// Decimal digits only (no sign), up to 2^32 - 1: a gid with its flip bits.
+std::optional<uint32_t> parseDigits(const char* b, const char* e) {
+    if (b == e || e - b > 10) {
+        // Leading zeros may make a long but small number.
+        while (e - b > 1 && *b == '0') ++b;
+        if (b == e || e - b > 10) return std::nullopt;
+    }
+    uint64_t v = 0;
+    for (const char* p = b; p != e; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (d > 9) return std::nullopt;
+        v = v * 10 + d;
+    }
+    if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+
 std::optional<uint32_t> toGid(std::string_view s) {
     s = trimmed(s);
-    uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
+    return parseDigits(s.data(), s.data() + s.size());
 }
 
 int base64Value(char c) {
@@ -112,10 +128,26 @@ bool inflateExactly(const std::string& in, bool gzip, size_t expected, std::stri
     return true;
 }
 
+bool readDocument(std::string_view xml, const TMXTilesetLoader& loader, bool tilesetFile, bool plainFirst,
+                  TMXMapInfo& map, TMXTilesetInfo& tsx, std::string& error);
+
 class Reader {
 public:
-    Reader(TMXMapInfo& map, const TMXTilesetLoader& loader, bool tilesetFile)
-        : _map(map), _loader(loader), _tilesetFile(tilesetFile) {}
+    Reader(TMXMapInfo& map, const TMXTilesetLoader& loader, bool tilesetFile, bool plainFirst)
+        : _map(map), _loader(loader), _tilesetFile(tilesetFile), _plainFirst(plainFirst) {}
+
+    /** The quick read of a plain document: false in `answered` when it gave up (then nothing
+     *  this reader holds counts and expat must read the document with a fresh one). */
+    bool runPlain(std::string_view xml, bool& answered, std::string& error) {
+        answered = plainxml::read(xml.data(), xml.size(), *this);
+        if (!answered) return false;
+        if (_error.empty() && !_sawRoot) _error = "no root element";
+        if (!_error.empty()) {
+            error = _error;
+            return false;
+        }
+        return true;
+    }
 
     bool run(std::string_view xml, std::string& error) {
         XML_Parser p = XML_ParserCreate("UTF-8");
@@ -157,7 +189,11 @@ public:
     TMXTilesetInfo& tilesetFileInfo() { return _tsx; }
 
 private:
+    template <class>
+    friend class plainxml::Reader;
     using Attrs = const XML_Char**;
+
+    bool failed() const { return !_error.empty(); }
 
     static const char* attr(Attrs a, const char* name) {
         for (int i = 0; a[i]; i += 2) {
@@ -169,7 +205,7 @@ private:
     void fail(std::string why) {
         if (!_error.empty()) return;
         _error = std::move(why);
-        XML_StopParser(_parser, XML_FALSE);
+        if (_parser) XML_StopParser(_parser, XML_FALSE);
     }
 
     // An integer attribute: absent gives `fallback`; present must be a number in [lo, hi].
@@ -353,11 +389,13 @@ private:
         std::string text;
         if (!_loader || !_loader(source, text)) return fail("cannot read tileset \"" + source + "\"");
         TMXMapInfo unused;
-        Reader nested(unused, _loader, true);
+        TMXTilesetInfo read;
         std::string why;
-        if (!nested.run(text, why)) return fail("tileset \"" + source + "\": " + why);
+        if (!readDocument(text, _loader, true, _plainFirst, unused, read, why)) {
+            return fail("tileset \"" + source + "\": " + why);
+        }
         const uint32_t first = ts.firstGid;
-        ts = nested.tilesetFileInfo();
+        ts = std::move(read);
         ts.firstGid = first;
         ts.source = source;
         _tileset = nullptr;  // the map's own element carries nothing more
@@ -439,19 +477,27 @@ private:
     }
 
     void decodeCsv() {
-        std::string_view rest = _dataText;
+        _tiles.reserve(_expected);
+        const char* p = _dataText.data();
+        const char* const end = p + _dataText.size();
         while (true) {
-            const size_t comma = rest.find(',');
-            const std::string_view token = trimmed(rest.substr(0, comma));
-            const bool lastToken = comma == std::string_view::npos;
+            const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
+            const bool lastToken = comma == nullptr;
+            const char* b = p;
+            const char* e = lastToken ? end : comma;
+            while (b != e && isSpace(*b)) ++b;
+            while (e != b && isSpace(e[-1])) --e;
             // One trailing comma is tolerated; empty values elsewhere are not.
-            if (token.empty() && lastToken && !_tiles.empty()) break;
-            const auto gid = toGid(token);
-            if (!gid) return fail("bad CSV value \"" + std::string(token.substr(0, 16)) + "\"");
+            if (b == e && lastToken && !_tiles.empty()) break;
+            const auto gid = parseDigits(b, e);
+            if (!gid) {
+                const std::string_view token(b, static_cast<size_t>(e - b));
+                return fail("bad CSV value \"" + std::string(token.substr(0, 16)) + "\"");
+            }
             if (_tiles.size() >= _expected) return fail("layer data longer than its size allows");
             _tiles.push_back(*gid);
             if (lastToken) break;
-            rest.remove_prefix(comma + 1);
+            p = comma + 1;
         }
     }
 
@@ -566,6 +612,7 @@ private:
     TMXMapInfo& _map;
     const TMXTilesetLoader& _loader;
     const bool _tilesetFile;
+    const bool _plainFirst;
     XML_Parser _parser = nullptr;
     std::string _error;
     bool _sawRoot = false;
@@ -594,16 +641,51 @@ private:
     std::string _propText;
 };
 
-}  // namespace
+bool readDocument(std::string_view xml, const TMXTilesetLoader& loader, bool tilesetFile, bool plainFirst,
+                  TMXMapInfo& map, TMXTilesetInfo& tsx, std::string& error) {
+    if (plainFirst) {
+        TMXMapInfo plainMap;
+        Reader plain(plainMap, loader, tilesetFile, true);
+        bool answered = false;
+        const bool ok = plain.runPlain(xml, answered, error);
+        if (answered) {
+            if (ok) {
+                map = std::move(plainMap);
+                tsx = std::move(plain.tilesetFileInfo());
+            }
+            return ok;
+        }
+        error.clear();
+    }
+    map = TMXMapInfo();
+    Reader reader(map, loader, tilesetFile, plainFirst);
+    if (!reader.run(xml, error)) return false;
+    tsx = std::move(reader.tilesetFileInfo());
+    return true;
+}
 
-bool parseTMX(std::string_view xml, const TMXTilesetLoader& loadTileset, TMXMapInfo& out, std::string& error) {
+bool parseMap(std::string_view xml, const TMXTilesetLoader& loadTileset, bool plainFirst, TMXMapInfo& out,
+              std::string& error) {
     out = TMXMapInfo();
     error.clear();
     TMXMapInfo map;
-    Reader reader(map, loadTileset, false);
-    if (!reader.run(xml, error)) return false;
+    TMXTilesetInfo unused;
+    if (!readDocument(xml, loadTileset, false, plainFirst, map, unused, error)) return false;
     out = std::move(map);
     return true;
+}
+
+}  // namespace
+
+bool parseTMX(std::string_view xml, const TMXTilesetLoader& loadTileset, TMXMapInfo& out, std::string& error) {
+    // Plain maps (every map the game ships) are read without expat; anything else, and every
+    // refusal of the XML itself, is expat's.
+    return parseMap(xml, loadTileset, true, out, error);
+}
+
+bool parseTMXWithExpat(std::string_view xml, const TMXTilesetLoader& loadTileset, TMXMapInfo& out,
+                       std::string& error) {
+    return parseMap(xml, loadTileset, false, out, error);
 }
 
 } // namespace engine

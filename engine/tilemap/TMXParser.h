@@ -44,6 +44,8 @@ struct TMXTilesetInfo {
     Size imageSize;
     /** The external .tsx file as the map names it, or "" for an embedded tileset. */
     std::string source;
+
+    bool operator==(const TMXTilesetInfo&) const = default;
 };
 
 struct TMXLayerInfo {
@@ -55,6 +57,8 @@ struct TMXLayerInfo {
     bool visible = true;
     uint8_t opacity = 255;
     ValueMap properties;
+
+    bool operator==(const TMXLayerInfo&) const = default;
 };
 
 struct TMXObjectGroupInfo {
@@ -62,6 +66,8 @@ struct TMXObjectGroupInfo {
     ValueMap properties;
     /** One ValueMap per object (see TMXObjectGroup for its keys). */
     ValueVector objects;
+
+    bool operator==(const TMXObjectGroupInfo&) const = default;
 };
 
 struct TMXMapInfo {
@@ -76,6 +82,8 @@ struct TMXMapInfo {
     std::vector<TMXTilesetInfo> tilesets;
     std::vector<TMXLayerInfo> layers;
     std::vector<TMXObjectGroupInfo> objectGroups;
+
+    bool operator==(const TMXMapInfo&) const = default;
 };
 
 /** Reads an external tileset named by the map into `text`; false when it cannot. */
@@ -94,5 +102,10 @@ using TMXTilesetLoader = std::function<bool(const std::string& source, std::stri
  * differs from the layer's size, and layers above kTMXMaxLayerTiles. Never throws.
  */
 bool parseTMX(std::string_view xml, const TMXTilesetLoader& loadTileset, TMXMapInfo& out, std::string& error);
+
+/** The same read with expat for every document (tileset files too). parseTMX reads plain
+ *  documents itself and must give exactly this answer (map and error); checks compare the two. */
+bool parseTMXWithExpat(std::string_view xml, const TMXTilesetLoader& loadTileset, TMXMapInfo& out,
+                       std::string& error);
 
 } // namespace engine

@@ -2,11 +2,47 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
 
+#include <algorithm>
+#include <list>
 #include <new>
 
 namespace engine {
+namespace {
+
+// Maps read lately, by their exact text: a start reads the town map once for the loading
+// scene and again for the town. Only maps that name no external tileset are kept, so the text
+// alone decides the result; any change of the file changes the text and misses.
+struct KeptMap {
+    std::string text;
+    TMXMapInfo info;
+};
+constexpr size_t kKeptMaps = 4;
+std::list<KeptMap>& keptMaps() {
+    static std::list<KeptMap> maps;
+    return maps;
+}
+
+const TMXMapInfo* findKept(const std::string& text) {
+    std::list<KeptMap>& maps = keptMaps();
+    const auto it = std::find_if(maps.begin(), maps.end(), [&](const KeptMap& m) { return m.text == text; });
+    if (it == maps.end()) return nullptr;
+    maps.splice(maps.begin(), maps, it);
+    return &maps.front().info;
+}
+
+void keep(const std::string& text, const TMXMapInfo& info) {
+    const bool external = std::any_of(info.tilesets.begin(), info.tilesets.end(),
+                                      [](const TMXTilesetInfo& t) { return !t.source.empty(); });
+    if (external) return;
+    std::list<KeptMap>& maps = keptMaps();
+    maps.push_front(KeptMap{text, info});
+    if (maps.size() > kKeptMaps) maps.pop_back();
+}
+
+} // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
     FileUtils* files = FileUtils::getInstance();
@@ -39,12 +75,15 @@ TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std:
 }
 
 TMXTiledMap* TMXTiledMap::fromText(const std::string& text, const std::string& label, const TMXTilesetLoader& loader) {
+    assertMainThread("TMXTiledMap::create");
+    if (const TMXMapInfo* kept = findKept(text)) return createWithInfo(*kept);
     TMXMapInfo info;
     std::string error;
     if (!parseTMX(text, loader, info, error)) {
         log("TMXTiledMap: cannot load \"%s\": %s", label.c_str(), error.c_str());
         return nullptr;
     }
+    keep(text, info);
     return createWithInfo(info);
 }
 

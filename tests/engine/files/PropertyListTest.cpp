@@ -129,6 +129,77 @@ std::string malformedName(const ::testing::TestParamInfo<Malformed>& row) { retu
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MalformedPropertyListTest, ::testing::ValuesIn(kMalformed), malformedName);
 
+// Plain documents are read without expat; every row must give expat's answer, tree and error
+// alike. The rows sit on both sides of the plain form: what the quick read takes, what it must
+// hand to expat (references, CDATA, comments, \r, non-ASCII, a second attribute, other names)
+// and XML that is malformed in ways only a full reader would see.
+TEST_F(PropertyListTest, PlainDocumentsReadAsExpatReadsThem) {
+    const std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n"
+        "<key>a.png</key>\n<dict>\n\t<key>frame</key><string>{{0,0},{20,47}}</string>\n"
+        "\t<key>rotated</key><false/>\n</dict>\n</dict>\n<key>metadata</key>\n<dict>\n"
+        "<key>format</key><integer>2</integer>\n<key>size</key><string>{64,64}</string>\n</dict>\n</dict>\n</plist>\n";
+    const struct {
+        const char* label;
+        std::string text;
+    } rows[] = {
+        {"sheet", sheet},
+        {"no declaration", "  <plist><dict><key>k</key><string> a > b </string></dict></plist>\n"},
+        {"short declaration", "<?xml version=\"1.0\"?><dict><key>k</key><true /></dict>"},
+        {"attribute spacing", "<plist version = '1.0' ><dict ><key\t>k</key\n><real>1.5</real></dict></plist >"},
+        {"repeated key", "<plist><dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict></plist>"},
+        {"array root", "<plist><array><string/><data>AGhl</data></array></plist>"},
+        {"reference", "<plist><dict><key>a&amp;b</key><string>&#65;</string></dict></plist>"},
+        {"cdata", "<plist><dict><key>k</key><string><![CDATA[<x>]]></string></dict></plist>"},
+        {"comment", "<plist><!-- c --><dict/></plist>"},
+        {"comment after root", "<plist><dict/></plist><!-- c -->"},
+        {"doctype", "<!DOCTYPE plist><plist><dict/></plist>"},
+        {"carriage returns", "<plist><dict><key>k</key><string>a\r\nb\rc</string></dict></plist>"},
+        {"utf-8 text", "<plist><dict><key>k</key><string>caf\xc3\xa9</string></dict></plist>"},
+        {"bad utf-8", "<plist><dict><key>k</key><string>caf\xc3</string></dict></plist>"},
+        {"two attributes", "<plist version=\"1.0\" x=\"2\"><dict/></plist>"},
+        {"repeated attribute", "<plist version=\"1.0\" version=\"2\"><dict/></plist>"},
+        {"attribute without space", "<plist version=\"1.0\"x=\"2\"><dict/></plist>"},
+        {"upper-case element", "<plist><Dict/></plist>"},
+        {"unknown element", "<plist><dict><key>k</key><foo/></dict></plist>"},
+        {"other declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><dict/></plist>"},
+        {"declaration late", " <?xml version=\"1.0\"?><plist><dict/></plist>"},
+        {"processing instruction", "<plist><?x y?><dict/></plist>"},
+        {"mismatched end", "<plist><dict></array></plist>"},
+        {"unclosed", "<plist><dict>"},
+        {"end without start", "</plist>"},
+        {"text after root", "<plist><dict/></plist>x"},
+        {"second root", "<dict/><dict/>"},
+        {"text before root", "x<plist><dict/></plist>"},
+        {"cdata end in text", "<plist><dict><key>k</key><string>a]]>b</string></dict></plist>"},
+        {"lone less-than", "<plist><dict><key>k</key><string>a < b</string></dict></plist>"},
+        {"control character", std::string("<plist><dict><key>k</key><string>a\x01</string></dict></plist>")},
+        {"zero byte", std::string("<plist><dict/>\0</plist>", 23)},
+        {"unquoted attribute", "<plist version=1><dict/></plist>"},
+        {"unterminated attribute", "<plist version=\"1><dict/></plist>"},
+        {"structure refused", "<plist><dict><string>x</string></dict></plist>"},
+        {"stray text", "<plist><dict>junk</dict></plist>"},
+        {"key outside dict", "<plist><array><key>a</key></array></plist>"},
+        {"only white space", " \n\t"},
+        {"empty", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Value quick, full;
+        std::string quickError, fullError;
+        const bool quickOk = parsePropertyList(row.text.data(), row.text.size(), quick, quickError);
+        const bool fullOk = parsePropertyListWithExpat(row.text.data(), row.text.size(), full, fullError);
+        EXPECT_EQ(quickOk, fullOk);
+        EXPECT_EQ(quick, full);
+        EXPECT_EQ(quickError, fullError);
+    }
+    // The sheet row is read, so the comparison above is not two refusals.
+    Value root;
+    std::string error;
+    ASSERT_TRUE(parsePropertyList(sheet.data(), sheet.size(), root, error));
+    EXPECT_EQ(root.asValueMap().at("frames").asValueMap().at("a.png").asValueMap().at("frame"), Value("{{0,0},{20,47}}"));
+}
+
 TEST_F(PropertyListTest, MissingFileAndNullDataGiveEmptyMaps) {
     EXPECT_TRUE(files().getValueMapFromFile("res/none.plist").empty());
     EXPECT_TRUE(files().getValueVectorFromFile("res/none.plist").empty());

@@ -1,5 +1,6 @@
 // TMX maps: orientations and layer encodings, positions, gids and flips, properties, objects
 // with polygons, external tilesets, and malformed maps refused with one log line.
+#include "engine/files/FileUtils.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/harness/EngineEnv.h"
 
@@ -271,6 +272,10 @@ TEST_F(TMXTiledMapTest, MalformedMapsAreNullWithOneLogLine) {
         {"csv not a number", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,x,4</data>"))},
         {"csv above u32", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,4294967296</data>"))},
         {"csv negative", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,-4</data>"))},
+        {"csv plus sign", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,+2,3,4</data>"))},
+        {"csv eleven digits", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,42949672950</data>"))},
+        {"csv space inside a value", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2 2,3,4</data>"))},
+        {"csv only a comma", mapText(kOrtho, layerWith("<data encoding=\"csv\">,</data>"))},
         {"tiles one long", mapText(kOrtho, layerWith("<data><tile/><tile/><tile/><tile/><tile/></data>"))},
         {"unknown encoding", mapText(kOrtho, layerWith("<data encoding=\"xml\">1</data>"))},
         {"unknown compression", mapText(kOrtho, layerWith("<data encoding=\"base64\" compression=\"zstd\">AQAAAA==</data>"))},
@@ -328,6 +333,126 @@ TEST_F(TMXTiledMapTest, TilesetFilesAreCheckedToo) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getTilesets()[0].name, "ok");
     EXPECT_EQ(TMXTiledMap::createWithXML(text, ""), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, CsvValuesAllowSpacesLeadingZerosAndOneTrailingComma) {
+    fixtures().file("csv.tmx", mapText(kOrtho, layerWith("<data encoding=\"csv\">\n 00000000000001, 2 ,\n3,\t4294967295,\n</data>")));
+    TMXTiledMap* map = TMXTiledMap::create("csv.tmx");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("l");
+    uint32_t flags = 0;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0)), 1u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0)), 2u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 1)), 3u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1), &flags), 0x1FFFFFFFu);
+    EXPECT_EQ(flags, kFlipH | kFlipV | kFlipD);
+}
+
+// Plain maps are read without expat; every row must give expat's answer, map and error alike,
+// on both sides of the plain form and with an external tileset read by the same path.
+TEST_F(TMXTiledMapTest, PlainMapsReadAsExpatReadsThem) {
+    const std::string tileset = " <tileset firstgid=\"1\" name=\"own\" tilewidth=\"8\" tileheight=\"8\" spacing=\"1\" margin=\"2\">"
+                                "<image source=\"own.png\" width=\"64\" height=\"32\"/></tileset>\n";
+    const std::string csv = layerWith("<data encoding=\"csv\">\n1,2,\n3,4\n</data>");
+    const std::string objects =
+        " <objectgroup name=\"g\"><properties><property name=\"p\" value=\"v\"/></properties>"
+        "<object name=\"o\" type=\"t\" x=\"1.5\" y=\"2\" width=\"3\" height=\"4\" gid=\"2147483649\">"
+        "<properties><property name=\"note\">two\nlines</property></properties>"
+        "<polygon points=\"0,0 4,0 4,4\"/></object></objectgroup>\n";
+    const struct {
+        const char* label;
+        std::string text;
+    } rows[] = {
+        {"csv, objects and properties", mapText(kOrtho, " <properties><property name=\"m\" value=\"1\"/></properties>\n" + tileset + csv + objects)},
+        {"base64 zlib", mapText(kOrtho, tileset + layerWith("<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZiBmAWIAAGAACw==</data>"))},
+        {"tiles", mapText(kOrtho, layerWith("<data><tile gid=\"1\"/><tile/><tile gid='3' /><tile gid=\"4\"></tile></data>"))},
+        {"declaration with encoding", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map " + kOrtho + ">" + csv + "</map>"},
+        {"no declaration", "<map " + kOrtho + ">" + csv + "</map>\n\n"},
+        {"external tileset", mapText(kOrtho, " <tileset firstgid=\"1\" source=\"plain.tsx\"/>\n" + csv)},
+        {"external tileset not plain", mapText(kOrtho, " <tileset firstgid=\"1\" source=\"rich.tsx\"/>\n" + csv)},
+        {"external tileset broken", mapText(kOrtho, " <tileset firstgid=\"1\" source=\"broken.tsx\"/>\n" + csv)},
+        {"line ends in an attribute", mapText(kOrtho, " <objectgroup><object x=\"1\" y=\"0\"><polygon points=\"0,0\n4,0\"/></object></objectgroup>\n")},
+        {"line end in a property value", mapText(kOrtho, " <properties><property name=\"n\" value=\"a\nb\"/></properties>\n")},
+        {"reference in an attribute", mapText(kOrtho, " <properties><property name=\"a&amp;b\" value=\"&#65;\"/></properties>\n")},
+        {"repeated attribute", "<map " + kOrtho + " width=\"3\">" + csv + "</map>"},
+        {"carriage returns", "<map " + kOrtho + ">\r\n" + csv + "</map>\r\n"},
+        {"comment", mapText(kOrtho, "<!-- c -->" + csv)},
+        {"upper-case attribute", "<map " + kOrtho + " Width=\"2\">" + csv + "</map>"},
+        {"utf-8 property", mapText(kOrtho, " <properties><property name=\"n\" value=\"caf\xc3\xa9\"/></properties>\n")},
+        {"mismatched end", mapText(kOrtho, "<layer name=\"l\"></data>")},
+        {"second root", mapText(kOrtho, csv) + "<map/>"},
+        {"unquoted attribute", "<map orientation=orthogonal/>"},
+        {"refused by the reader", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3</data>"))},
+        {"refused tile count", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,4,5</data>"))},
+        {"too deep", mapText(kOrtho, nested(70))},
+        {"empty", ""},
+    };
+    fixtures().file("sets/plain.tsx", "<tileset name=\"plain\" tilewidth=\"8\" tileheight=\"8\"><image source=\"p.png\" width=\"8\" height=\"8\"/></tileset>");
+    fixtures().file("sets/rich.tsx", "<?xml version=\"1.0\"?><!-- c --><tileset name=\"r&amp;s\" tilewidth=\"8\" tileheight=\"8\"/>");
+    fixtures().file("sets/broken.tsx", "<tileset name=\"b\" tilewidth=\"x\"/>");
+    FileUtils* files = FileUtils::getInstance();
+    const std::string folder = fixtures().path("sets") + "/";
+    const TMXTilesetLoader loader = [&](const std::string& source, std::string& text) {
+        if (!files->isFileExist(folder + source)) return false;
+        text = files->getStringFromFile(folder + source);
+        return true;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        TMXMapInfo quick, full;
+        std::string quickError, fullError;
+        const bool quickOk = parseTMX(row.text, loader, quick, quickError);
+        const bool fullOk = parseTMXWithExpat(row.text, loader, full, fullError);
+        EXPECT_EQ(quickOk, fullOk);
+        EXPECT_TRUE(quick == full);
+        EXPECT_EQ(quickError, fullError);
+    }
+    // The first row is read in full, so its comparison is not of two empty answers.
+    TMXMapInfo map;
+    std::string error;
+    ASSERT_TRUE(parseTMX(rows[0].text, loader, map, error)) << error;
+    ASSERT_EQ(map.objectGroups.size(), 1u);
+    EXPECT_EQ(map.objectGroups[0].objects.size(), 1u);
+    EXPECT_EQ(map.layers.at(0).gids, (std::vector<uint32_t>{1, 2, 3, 4}));
+}
+
+// A map read before is not parsed again, so these check that what is shown still follows the
+// files: the map's own text, and the external tileset its text names.
+TEST_F(TMXTiledMapTest, AMapReadAgainFollowsItsFileAndItsTileset) {
+    const auto csvMap = [](const char* gids) {
+        return mapText(kOrtho, std::string(" <tileset firstgid=\"1\" name=\"own\" tilewidth=\"8\" tileheight=\"8\"/>\n") +
+                                   layerWith(std::string("<data encoding=\"csv\">") + gids + "</data>"));
+    };
+    const struct {
+        const char* gids;
+        uint32_t first;
+    } rounds[] = {{"1,2,3,4", 1}, {"1,2,3,4", 1}, {"5,2,3,4", 5}, {"1,2,3,4", 1}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.gids);
+        fixtures().file("again/map.tmx", csvMap(round.gids));
+        TMXTiledMap* map = TMXTiledMap::create("again/map.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getLayer("l")->getTileGIDAt(Vec2(0, 0)), round.first);
+        EXPECT_EQ(map->getLayer("l")->getTileGIDAt(Vec2(1, 1)), 4u);
+    }
+    // The same text from another file reads the same.
+    fixtures().file("again/copy.tmx", csvMap("1,2,3,4"));
+    ASSERT_NE(TMXTiledMap::create("again/copy.tmx"), nullptr);
+    EXPECT_EQ(TMXTiledMap::create("again/copy.tmx")->getLayer("l")->getTileGIDAt(Vec2(1, 0)), 2u);
+
+    // The map's text stays the same while its tileset changes.
+    fixtures().file("again/map.tmx", mapText(kOrtho, " <tileset firstgid=\"1\" source=\"set.tsx\"/>\n" +
+                                                        layerWith("<data encoding=\"csv\">1,2,3,4</data>")));
+    for (const char* name : {"first", "first", "second"}) {
+        fixtures().file("again/set.tsx", std::string("<tileset name=\"") + name + "\" tilewidth=\"8\" tileheight=\"8\"/>");
+        TMXTiledMap* map = TMXTiledMap::create("again/map.tmx");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getTilesets()[0].name, name);
+    }
+    fixtures().file("again/set.tsx", "<tileset name=\"broken\"");
+    logs().clear();
+    EXPECT_EQ(TMXTiledMap::create("again/map.tmx"), nullptr);
+    EXPECT_EQ(logs().count("set.tsx"), 1);
 }
 
 }  // namespace
