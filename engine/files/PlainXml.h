@@ -101,6 +101,8 @@ public:
 private:
     // Deeper documents are left to expat; the readers refuse them long before.
     static constexpr size_t kMaxOpen = 1024;
+    // Sheets and maps have a handful per element.
+    static constexpr size_t kMaxAttributes = 32;
     // Text goes to the handler with an int length, as expat gives it.
     static constexpr std::ptrdiff_t kMaxText = 1 << 30;
 
@@ -169,7 +171,8 @@ private:
             if (_p >= _end) return false;
             const std::string_view text(value, static_cast<size_t>(_p - value));
             ++_p;
-            // A repeated name is not XML.
+            // A repeated name is not XML. The check is quadratic, so a long list goes to expat.
+            if (_offsets.size() >= 2 * kMaxAttributes) return false;
             for (size_t i = 0; i < _offsets.size(); i += 2) {
                 if (std::string_view(_scratch.data() + _offsets[i]) == name) return false;
             }

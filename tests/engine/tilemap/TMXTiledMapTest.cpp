@@ -359,6 +359,8 @@ TEST_F(TMXTiledMapTest, PlainMapsReadAsExpatReadsThem) {
         "<object name=\"o\" type=\"t\" x=\"1.5\" y=\"2\" width=\"3\" height=\"4\" gid=\"2147483649\">"
         "<properties><property name=\"note\">two\nlines</property></properties>"
         "<polygon points=\"0,0 4,0 4,4\"/></object></objectgroup>\n";
+    std::string manyAttributes;
+    for (char a = 'a'; a <= 'z'; ++a) manyAttributes += std::string(" x") + a + "=\"1\" y" + a + "=\"2\"";
     const struct {
         const char* label;
         std::string text;
@@ -385,6 +387,8 @@ TEST_F(TMXTiledMapTest, PlainMapsReadAsExpatReadsThem) {
         {"refused by the reader", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3</data>"))},
         {"refused tile count", mapText(kOrtho, layerWith("<data encoding=\"csv\">1,2,3,4,5</data>"))},
         {"too deep", mapText(kOrtho, nested(70))},
+        {"many attributes", "<map " + kOrtho + manyAttributes + ">" + csv + "</map>"},
+        {"many attributes, the last repeated", "<map " + kOrtho + manyAttributes + " xa=\"3\">" + csv + "</map>"},
         {"empty", ""},
     };
     fixtures().file("sets/plain.tsx", "<tileset name=\"plain\" tilewidth=\"8\" tileheight=\"8\"><image source=\"p.png\" width=\"8\" height=\"8\"/></tileset>");
