@@ -102,8 +102,8 @@ void AtomicGrid::allocate(int width, int height) {
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     const size_t n = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    // Value-initialised: every cell starts at 0 without a second pass over the grid.
     _cells = std::make_unique<std::atomic<int32_t>[]>(n);
-    fill(0);
 }
 
 void AtomicGrid::fill(int value) {
