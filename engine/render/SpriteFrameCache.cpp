@@ -198,6 +198,14 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return !full.empty() && _loads.count(full) != 0;
 }
 
+const std::set<std::string>* SpriteFrameCache::frameNamesOfSheet(const std::string& plist) const {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string* seen = _resolvedSheets.find(plist, files->searchGeneration());
+    const std::string full = seen ? *seen : files->fullPathForFilename(plist);
+    const auto load = full.empty() ? _loads.end() : _loads.find(full);
+    return load == _loads.end() ? nullptr : &load->second;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     const auto it = _frames.find(name);
     return it == _frames.end() ? nullptr : it->second.frame;

@@ -31,6 +31,10 @@ public:
      *  An unresolvable or never-loaded name removes nothing. */
     void removeSpriteFramesFromFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    /** The names a loaded sheet put in the cache (its frames and their aliases), whether or not
+     *  a later sheet has replaced some of them since; null when the sheet is not loaded. Lets a
+     *  caller list a sheet's frames without reading the plist again. */
+    const std::set<std::string>* frameNamesOfSheet(const std::string& plist) const;
 
     /** Null when unknown (never logs: callers use it as an existence test). */
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <cmath>
 #include <string_view>
 
@@ -102,13 +103,16 @@ void AtomicGrid::allocate(int width, int height) {
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     const size_t n = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    _cells = std::make_unique<std::atomic<int32_t>[]>(n);
-    fill(0);
+    _cells.reset(static_cast<int32_t*>(std::calloc(std::max<size_t>(n, 1), sizeof(int32_t))));
+    if (!_cells) throw std::bad_alloc();
+    _allZero = true;
 }
 
 void AtomicGrid::fill(int value) {
+    if (value == 0 && _allZero) return;
     const size_t n = static_cast<size_t>(_width) * static_cast<size_t>(_height);
-    for (size_t i = 0; i < n; ++i) _cells[i].store(value, std::memory_order_relaxed);
+    for (size_t i = 0; i < n; ++i) std::atomic_ref<int32_t>(_cells[i]).store(value, std::memory_order_relaxed);
+    _allZero = value == 0;
 }
 
 bool PathInfo::Chapters::containsLarge(int gid) const { return std::find(ids.begin(), ids.end(), gid) != ids.end(); }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,32 +21,43 @@ class TMXTiledMap;
 /**
  * A width × height grid of 32-bit cells read and written with relaxed atomic access: the path
  * search reads the cells on its worker while the main thread places and picks up buildings.
- * The allocation itself changes only on the main thread while no search runs.
+ * The allocation itself changes only on the main thread while no search runs, and so do the
+ * writes.
  */
 class AtomicGrid {
 public:
+    /** Every cell 0. The cells come from calloc: a fresh large block is the system's zero
+     *  pages, which cost nothing until a cell on them is written. */
     void allocate(int width, int height);
     int width() const { return _width; }
     int height() const { return _height; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
     /** 0 outside the grid. */
-    int get(int x, int y) const {
-        return contains(x, y) ? _cells[index(x, y)].load(std::memory_order_relaxed) : 0;
-    }
+    int get(int x, int y) const { return contains(x, y) ? load(index(x, y)) : 0; }
     /** The cell at y · width + x, which the caller has checked. */
-    int at(size_t i) const { return _cells[i].load(std::memory_order_relaxed); }
+    int at(size_t i) const { return load(i); }
     /** Nothing outside the grid. */
     void set(int x, int y, int value) {
-        if (contains(x, y)) _cells[index(x, y)].store(value, std::memory_order_relaxed);
+        if (!contains(x, y)) return;
+        if (value != 0) _allZero = false;
+        std::atomic_ref<int32_t>(_cells[index(x, y)]).store(value, std::memory_order_relaxed);
     }
+    /** A grid known to hold only 0 is not walked to write 0 again. */
     void fill(int value);
 
 private:
     size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x); }
+    int load(size_t i) const { return std::atomic_ref<int32_t>(_cells[i]).load(std::memory_order_relaxed); }
+
+    struct Free {
+        void operator()(int32_t* cells) const { std::free(cells); }
+    };
 
     int _width = 0;
     int _height = 0;
-    std::unique_ptr<std::atomic<int32_t>[]> _cells;
+    std::unique_ptr<int32_t[], Free> _cells;
+    // No cell has been written a value other than 0 since the grid was made or last filled with 0.
+    bool _allZero = true;
 };
 
 /**

@@ -2,10 +2,10 @@
 #include "Scene/Town/SoldierFrameManager.h"
 
 #include <cstdio>
+#include <set>
 
 #include "Foundation/ResourceManager.h"
 #include "UI/SceneFileFactory.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 
@@ -172,13 +172,14 @@ bool SoldierFrameManager::registerSheets(const std::string& rsbase, const std::v
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::string sheet = pieces[i] + (npc ? "_rsbase.plist" : ".plist");
         _loadedSheets.push_back(sheet);
-        cache->addSpriteFramesWithFile(sheet);
-        const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(sheet);
         std::vector<std::string>& names = _frameNames[rsbase];
         ++_namesRevision;
-        const auto frames = plist.find("frames");
-        if (frames != plist.end()) {
-            for (const auto& [name, value] : frames->second.asValueMap()) names.push_back(name);
+        // The frame cache has just read the sheet (or holds it from an earlier load of the same
+        // file): its names are the sheet's, with no second read of the plist.
+        if (cache->addSpriteFramesWithFile(sheet)) {
+            if (const std::set<std::string>* listed = cache->frameNamesOfSheet(sheet)) {
+                names.insert(names.end(), listed->begin(), listed->end());
+            }
         }
         if (i == 0 && _frameObjs.find(rsbase) == _frameObjs.end()) {
             auto* obj = new SoldierFrameObj();

@@ -259,6 +259,41 @@ TEST_F(FigureTest, FrameCountsFollowTheRegisteredNamesTheFrameCacheAndTheArtBase
     EXPECT_EQ(walk(), 0);
 }
 
+TEST_F(FigureTest, RegisteredNamesAreThoseOfTheSheetsAsLoadedAtRegistration) {
+    const std::string base = kBase;
+    const std::string sheet = "res/pets/" + base + "/" + base;
+    writePetArt(fixtures(), kBase, {{"walk_rb", 3}});
+    // A second piece of the same base, named after the first in the list.
+    fixtures().sheet("res/pets/extra.plist", {{base + "_walk_rt_0.png", 8, 8}, {base + "_walk_rt_1.png", 8, 8}},
+                     engine::Size(16, 8));
+    SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
+    ResourceManager::getInstance()->addSearchPath("res/pets/" + base);
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    // Loaded by another owner first: the registry still learns the sheet's names.
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet + ".plist"));
+    ASSERT_TRUE(manager->addPlistForCache(sheet + ",res/pets/extra", base));
+    SoldierFrameObj* art = hold(manager->getSoldierFrameObj(base));
+    EXPECT_EQ(art->getCountFrame(SoldierAnimationWalk, FaceDown), 3);
+    EXPECT_EQ(art->getCountFrame(SoldierAnimationWalk, FaceUp), 2) << "the second piece's names count too";
+
+    // The art is let go (its sheets with it) and the sheet is redrawn with more frames: the
+    // next registration lists the new sheet, not the names it had before.
+    frames().step();  // the pool lets go of the new frames: nothing but the cache holds the sheet
+    manager->clearAllCache();
+    ASSERT_FALSE(cache->isSpriteFramesWithFileLoaded(sheet + ".plist"));
+    writePetArt(fixtures(), kBase, {{"walk_rb", 5}});
+    ASSERT_TRUE(manager->addPlistForCache(sheet, base));
+    SoldierFrameObj* again = hold(manager->getSoldierFrameObj(base));
+    EXPECT_EQ(again->getCountFrame(SoldierAnimationWalk, FaceDown), 5);
+    EXPECT_EQ(again->getCountFrame(SoldierAnimationWalk, FaceUp), 0) << "only the listed piece this time";
+
+    // A piece that is no sheet adds no names and does not stop the others.
+    manager->clearAllCache();
+    fixtures().file("res/pets/broken.plist", "not a property list");
+    ASSERT_TRUE(manager->addPlistForCache("res/pets/broken," + sheet, base));
+    EXPECT_EQ(hold(manager->getSoldierFrameObj(base))->getCountFrame(SoldierAnimationWalk, FaceDown), 5);
+}
+
 TEST_F(FigureTest, FacePicturesFollowTheFrameCacheAndTheArtBase) {
     writePetArt(fixtures(), kBase, {{"walk_rb", 2}, {"walk_rt", 1}});
     const std::string base = kBase;

@@ -91,6 +91,52 @@ TEST_F(WalkMapTest, TakenMiniTilesDecideWhetherABuildingTileIsWalkable) {
     EXPECT_EQ(walkMap()->getGid(5, 2), 20) << "the gids stay";
 }
 
+TEST(AtomicGridTest, FillingWithZeroClearsEveryCellWrittenSinceTheGridWasMadeOrCleared) {
+    // Each case writes cells, then fills the grid with `fill`; every cell must then read `fill`.
+    struct Write {
+        int x, y, value;
+    };
+    struct Case {
+        std::vector<Write> writes;
+        int fill;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, 0, "a new grid"},
+        {{{2, 1, 7}}, 0, "one cell written"},
+        {{{2, 1, 7}, {2, 1, 0}, {0, 0, 3}}, 0, "a cell put back to 0 while another still holds a value"},
+        {{{3, 2, 5}}, 4, "a fill with another value"},
+        {{{9, 9, 5}, {-1, 0, 5}}, 0, "writes outside the grid change nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        AtomicGrid grid;
+        grid.allocate(4, 3);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) ASSERT_EQ(grid.get(x, y), 0) << "made with every cell 0";
+        }
+        for (int round = 0; round < 2; ++round) {  // the second round follows a fill, not a fresh grid
+            for (const Write& w : c.writes) grid.set(w.x, w.y, w.value);
+            grid.fill(c.fill);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 4; ++x) EXPECT_EQ(grid.get(x, y), c.fill) << x << "," << y << " round " << round;
+            }
+            grid.fill(0);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 4; ++x) EXPECT_EQ(grid.get(x, y), 0) << x << "," << y << " cleared, round " << round;
+            }
+            grid.set(1, 1, 9);
+            grid.fill(0);
+            EXPECT_EQ(grid.get(1, 1), 0) << "a value written after a clearing fill is cleared by the next";
+        }
+    }
+    AtomicGrid empty;
+    empty.allocate(0, 5);
+    empty.fill(0);
+    empty.set(0, 0, 1);
+    EXPECT_EQ(empty.get(0, 0), 0) << "a grid of no cells holds nothing";
+}
+
 TEST_F(WalkMapTest, PlaceListsOfTheBuildingTypes) {
     loadMap(12, 12, 20);
     // Pet house: doors (value 2) in the first and the last tile; the list keeps the last one.

@@ -133,6 +133,39 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetRemovesOnlyFramesThatStillBelongToIt)
     EXPECT_EQ(sheets()->getSpriteFrameByName("shared.png"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetListsTheNamesItAddedWhileItStaysLoaded) {
+    fixtures().sheet("a.plist", {{"shared.png", 4, 4}, {"onlyA.png", 4, 4}}, Size(8, 4));
+    fixtures().sheet("b.plist", {{"shared.png", 6, 6}}, Size(6, 6));
+    fixtures().file("f3.plist", plistOf("<key>three.png</key><dict><key>textureRect</key><string>{{0,0},{2,2}}</string>"
+                                        "<key>spriteSize</key><string>{2,2}</string>"
+                                        "<key>aliases</key><array><string>third.png</string></array></dict>",
+                                        "<key>format</key><integer>3</integer><key>size</key><string>{4,4}</string>"));
+    EXPECT_EQ(sheets()->frameNamesOfSheet("a.plist"), nullptr) << "not loaded yet";
+    for (const char* sheet : {"a.plist", "b.plist", "f3.plist"}) ASSERT_TRUE(sheets()->addSpriteFramesWithFile(sheet));
+
+    using Names = std::set<std::string>;
+    struct Case {
+        const char* sheet;
+        Names names;
+        const char* why;
+    };
+    for (const Case& c : {Case{"a.plist", Names{"onlyA.png", "shared.png"}, "a name a later sheet took over stays listed"},
+                          Case{"b.plist", Names{"shared.png"}, "the later sheet"},
+                          Case{"f3.plist", Names{"third.png", "three.png"}, "aliases are names the sheet added"}}) {
+        SCOPED_TRACE(c.why);
+        const std::set<std::string>* listed = sheets()->frameNamesOfSheet(c.sheet);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(*listed, c.names);
+    }
+
+    sheets()->removeSpriteFramesFromFile("a.plist");
+    EXPECT_EQ(sheets()->frameNamesOfSheet("a.plist"), nullptr) << "a removed sheet lists nothing";
+    EXPECT_EQ(sheets()->frameNamesOfSheet("missing.plist"), nullptr);
+    ASSERT_TRUE(sheets()->addSpriteFramesWithFile("a.plist"));
+    ASSERT_NE(sheets()->frameNamesOfSheet("a.plist"), nullptr);
+    EXPECT_EQ(*sheets()->frameNamesOfSheet("a.plist"), (Names{"onlyA.png", "shared.png"})) << "loaded back";
+}
+
 TEST_F(SpriteFrameCacheTest, BadSheetsAndUnknownNamesChangeNothing) {
     fixtures().sheet("good.plist", {{"g.png", 2, 2}}, Size(2, 2));
     fixtures().file("broken.plist", "<plist><dict><key>frames</key>");
