@@ -230,6 +230,13 @@ protected:
     }
     /** Frames enough for any further answer to arrive and be reported. */
     void settle() { until([] { return false; }, 120); }
+    /** Every file and folder below `dir`, relative to it, sorted. */
+    static std::vector<std::string> treeBelow(const std::string& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(e.path(), dir).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     /** The staging folders of packs left in "res/" and "res/language/". */
     std::vector<std::string> stagingLeft() {
         std::vector<std::string> names;
@@ -765,12 +772,7 @@ TEST_F(LoginLogicTest, AVerifiedPackPutsOnlyItsListedFilesAndItsFingerprintLive)
     values.versionUrl = http.url("/sc.7z");
     start();
     ASSERT_TRUE(waitLine(loadingLine("20.000000")));
-    std::vector<std::string> live;
-    for (const auto& e : fs::recursive_directory_iterator(fixtures().writablePath() + "res/sc")) {
-        live.push_back(fs::relative(e.path(), fixtures().writablePath() + "res/sc").string());
-    }
-    std::sort(live.begin(), live.end());
-    EXPECT_EQ(live, (std::vector<std::string>{"fingerprint.sc", "globals.sc"}));
+    EXPECT_EQ(treeBelow(fixtures().writablePath() + "res/sc"), (std::vector<std::string>{"fingerprint.sc", "globals.sc"}));
     EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
     EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
 }
@@ -810,10 +812,7 @@ TEST_F(LoginLogicTest, WhatGoesLiveIsTheListedFilesWhetherTheFolderIsNewOrAlread
         values.versionUrl = http.url("/sc.7z");
         start();
         ASSERT_TRUE(waitLine(loadingLine("20.000000")));
-        std::vector<std::string> got;
-        for (const auto& e : fs::recursive_directory_iterator(live)) got.push_back(fs::relative(e.path(), live).string());
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(treeBelow(live), c.expected);
         EXPECT_EQ(readText(live + "/fingerprint.sc"), pack.fingerprint);
         EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
         EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
