@@ -9,6 +9,12 @@ else()
   # operators; clang flags every comparison with an end iterator at the caller.
   list(APPEND PI_WARNINGS -Wshadow-uncaptured-local -Wno-ambiguous-reversed-operator)
 endif()
+# GCC 12 at -O3 (the benchmarks' build) reports overlaps and null pointers inside libstdc++'s
+# inlined string and vector code that no caller can reach; the other builds keep both checks.
+option(PI_BENCH_QUIET_INLINES "Leave out the checks GCC misreports in -O3 inlines" OFF)
+if(PI_BENCH_QUIET_INLINES AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PI_WARNINGS -Wno-restrict -Wno-null-dereference)
+endif()
 if(PI_WERROR)
   list(APPEND PI_WARNINGS -Werror)
 endif()

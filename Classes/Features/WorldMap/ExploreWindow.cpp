@@ -207,9 +207,10 @@ bool ExploreWindow::initContent() {
     setTitle(_title);
     createCloseButton();
     buildLandscape();
-    if (heroPeople() == nullptr) return true;  // only the landscape and the title
+    const auto* hero = heroPeople();
+    if (hero == nullptr) return true;  // only the landscape and the title
 
-    _hero = SceneFileFactory::createNode(heroPeople()->getRsbase() + "_adventure.ccbi");
+    _hero = SceneFileFactory::createNode(hero->getRsbase() + "_adventure.ccbi");
     if (_hero == nullptr) _hero = engine::Node::create();
     playHeroSceneFileByName("adventure_walk", nullptr, false);
     _hero->setPosition(engine::Vec2(0.f, kHeroY));
