@@ -230,6 +230,14 @@ protected:
     }
     /** Frames enough for any further answer to arrive and be reported. */
     void settle() { until([] { return false; }, 120); }
+    /** The start, with the version answer naming a newer data-table pack served as given. */
+    void startWithTablesPack(int status, const std::string& bytes, const std::string& hash) {
+        http.serve("/sc.7z", status, bytes);
+        values.versionStatus = 2;
+        values.versionHash = hash;
+        values.versionUrl = http.url("/sc.7z");
+        start();
+    }
     /** Every file and folder below `dir`, relative to it, sorted. */
     static std::vector<std::string> treeBelow(const std::string& dir) {
         std::vector<std::string> names;
@@ -456,11 +464,7 @@ TEST_F(LoginLogicTest, AFailedDataTablePackLeavesTheLiveFilesAndTheNextStartLoad
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        http.serve("/sc.7z", c.status, c.bytes);
-        values.versionStatus = 2;
-        values.versionHash = c.hash;
-        values.versionUrl = http.url("/sc.7z");
-        start();
+        startWithTablesPack(c.status, c.bytes, c.hash);
         ASSERT_TRUE(waitLine(c.line));
         EXPECT_EQ(readText(fixtures().writablePath() + "res/sc/globals.sc"), before);
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/fingerprint.sc"));
@@ -766,11 +770,7 @@ TEST_F(LoginLogicTest, AVerifiedPackPutsOnlyItsListedFilesAndItsFingerprintLive)
         {"user_map.tmx", "<map"}, {"common.plist", "<plist/>"}, {"bad\x01name.sc", "{}"}, {"sub/extra.sc", "{}"}};
     for (int i = 0; i < 300; ++i) unlisted.emplace_back("empty/" + std::to_string(i), "");
     const auto pack = scPack({{"globals.sc", R"({"s_globals":{"GLOBAL_X":"new"}})"}}, unlisted, true);
-    http.serve("/sc.7z", 200, pack.archive);
-    values.versionStatus = 2;
-    values.versionHash = pack.hash;
-    values.versionUrl = http.url("/sc.7z");
-    start();
+    startWithTablesPack(200, pack.archive, pack.hash);
     ASSERT_TRUE(waitLine(loadingLine("20.000000")));
     EXPECT_EQ(treeBelow(fixtures().writablePath() + "res/sc"), (std::vector<std::string>{"fingerprint.sc", "globals.sc"}));
     EXPECT_EQ(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_X"), "new");
@@ -806,11 +806,7 @@ TEST_F(LoginLogicTest, WhatGoesLiveIsTheListedFilesWhetherTheFolderIsNewOrAlread
         if (c.before == Live::WithAFile) fixtures().file("res/sc/mine.sc", "{}", Where::Writable);
         const auto pack = scPack({{"globals.sc", R"({"s_globals":{"GLOBAL_X":"new"}})"}, {"sub/deep.sc", "{}"}},
                                  c.unlisted, true);
-        http.serve("/sc.7z", 200, pack.archive);
-        values.versionStatus = 2;
-        values.versionHash = pack.hash;
-        values.versionUrl = http.url("/sc.7z");
-        start();
+        startWithTablesPack(200, pack.archive, pack.hash);
         ASSERT_TRUE(waitLine(loadingLine("20.000000")));
         EXPECT_EQ(treeBelow(live), c.expected);
         EXPECT_EQ(readText(live + "/fingerprint.sc"), pack.fingerprint);
@@ -839,11 +835,8 @@ TEST_F(LoginLogicTest, AStagedFileWhoseBytesDoNotMatchItsListedDigestFailsTheChe
         SCOPED_TRACE(c.name);
         std::vector<engine::test::FixtureTree::ArchiveEntry> entries = c.entries;
         entries.push_back({"fingerprint.sc", fingerprint, false, ""});
-        http.serve("/sc.7z", 200, tables::readAll(fixtures().sevenZip("packs/forged-" + std::to_string(++packs) + ".7z", entries)));
-        values.versionStatus = 2;
-        values.versionHash = scripts::LoginScripts::fingerprintHash(fingerprint);
-        values.versionUrl = http.url("/sc.7z");
-        start();
+        startWithTablesPack(200, tables::readAll(fixtures().sevenZip("packs/forged-" + std::to_string(++packs) + ".7z", entries)),
+                            scripts::LoginScripts::fingerprintHash(fingerprint));
         ASSERT_TRUE(waitLine("ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n checkScFileSha error"));
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/globals.sc"));
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/fingerprint.sc"));
@@ -866,11 +859,7 @@ TEST_F(LoginLogicTest, APackThatBringsNoneOfItsListedFilesDoesNotVerifyFromTheLi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        http.serve("/sc.7z", 200, c.archive);
-        values.versionStatus = 2;
-        values.versionHash = installed;
-        values.versionUrl = http.url("/sc.7z");
-        start();
+        startWithTablesPack(200, c.archive, installed);
         ASSERT_TRUE(waitLine("ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n checkScFileSha error"));
         EXPECT_FALSE(fs::exists(fixtures().writablePath() + "res/sc/x.sc"));
         EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
