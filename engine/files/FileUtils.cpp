@@ -45,25 +45,29 @@ bool isStrictlyBelow(const std::string& path, const std::string& root) {
     return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Regular files only. A FIFO or device at the path is never waited on (O_NONBLOCK), so the open
+// can stand as the check that a file is there.
 bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
-        out.clear();
-        out.reserve(static_cast<size_t>(st.st_size));
-        uint8_t buf[1 << 16];
+        // Straight into the result, one byte over the size so a file that grew is read to its end.
+        out.resize(static_cast<size_t>(st.st_size) + 1);
+        size_t used = 0;
         for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (used == out.size()) out.resize(out.size() * 2);
+            const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 ok = false;
                 break;
             }
             if (n == 0) break;
-            out.insert(out.end(), buf, buf + n);
+            used += static_cast<size_t>(n);
         }
+        out.resize(ok ? used : 0);
     }
     ::close(fd);
     return ok;
@@ -330,8 +334,19 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) const {
-    const std::string full = resolve(filename, kFile);
     std::vector<uint8_t> bytes;
+    if (filename.empty() || filename.find('\0') != std::string::npos) return {};
+    // The open is the check that the file is there: an absolute path or a remembered answer is
+    // read at once, and only a remembered one that cannot be read is searched for again.
+    if (isAbsolutePath(filename)) return readWhole(filename, bytes) ? Data(std::move(bytes)) : Data();
+    std::string remembered;
+    {
+        std::lock_guard lock(_mutex);
+        const auto it = _found[kFile].find(filename);
+        if (it != _found[kFile].end()) remembered = it->second;
+    }
+    if (!remembered.empty() && readWhole(remembered, bytes)) return Data(std::move(bytes));
+    const std::string full = resolve(filename, kFile);
     if (full.empty() || !readWhole(full, bytes)) return {};
     return Data(std::move(bytes));
 }

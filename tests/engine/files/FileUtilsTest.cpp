@@ -303,6 +303,24 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAsBytes) {
     EXPECT_EQ(files().getFileSize("res/folder"), -1);
 }
 
+// A read opens the path without a look first; whatever else stands there, at an absolute path
+// or where a remembered file was, is no file and is never waited on.
+TEST_F(FileUtilsTest, AReadOfSomethingThatIsNoFileGivesNothingAndNeverWaits) {
+    const std::string w = writable();
+    files().setSearchPaths({w});
+    const std::string packaged = fixtures().file("res/t.sc", "old");
+    fixtures().file("res/t.sc", "new", Where::Writable);
+    ASSERT_EQ(files().getStringFromFile("res/t.sc"), "new");  // remembered in the writable folder
+    fs::remove(w + "res/t.sc");
+    ASSERT_EQ(::mkfifo((w + "res/t.sc").c_str(), 0600), 0);
+    // A pipe with no writer: an open that waited for one would never return.
+    EXPECT_TRUE(files().getDataFromFile(w + "res/t.sc").isNull());
+    EXPECT_EQ(files().getStringFromFile("res/t.sc"), "old");  // searched again: the packaged copy
+    EXPECT_EQ(files().getStringFromFile(packaged), "old");
+    EXPECT_TRUE(files().getDataFromFile(fixtures().root() + "res").isNull());
+    EXPECT_TRUE(files().getDataFromFile(std::string("/dev/null\0x", 11)).isNull());
+}
+
 // --- the sandbox ---------------------------------------------------------------------------
 
 struct HostilePath {
