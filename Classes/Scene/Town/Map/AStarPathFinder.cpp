@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKept = 8;
+    static constexpr size_t kKept = 4;
     std::mutex _mutex;
     size_t _cells = 0;
     std::vector<std::unique_ptr<int32_t[]>> _free;
@@ -126,11 +126,17 @@ private:
 template <class T>
 class VectorStock {
 public:
-    std::vector<T> take() {
+    /** The smallest kept vector that holds `needed` elements without growing, or none: one
+     *  that had to grow would hand its memory back and fault in fresh pages. */
+    std::vector<T> take(size_t needed) {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_free.empty()) return {};
-        std::vector<T> v = std::move(_free.back());
-        _free.pop_back();
+        auto best = _free.end();
+        for (auto it = _free.begin(); it != _free.end(); ++it) {
+            if (it->capacity() >= needed && (best == _free.end() || it->capacity() < best->capacity())) best = it;
+        }
+        if (best == _free.end()) return {};
+        std::vector<T> v = std::move(*best);
+        _free.erase(best);
         _bytes -= v.capacity() * sizeof(T);
         return v;
     }
@@ -207,18 +213,18 @@ AStarPathFinder::AStarPathFinder(PathInfo* walkMap)
     _mapManager->resetFailPoints();
 }
 
-std::vector<AStarPathFinder::Cell> AStarPathFinder::cellStock(std::vector<Cell>&& given) {
+std::vector<AStarPathFinder::Cell> AStarPathFinder::cellStock(std::vector<Cell>&& given, size_t needed) {
     static auto* stock = new VectorStock<Cell>();  // never destroyed, as the grid stock
-    if (given.capacity() != 0) {
-        stock->give(std::move(given));
+    if (needed == 0) {
+        if (given.capacity() != 0) stock->give(std::move(given));
         return {};
     }
-    return stock->take();
+    return stock->take(needed);
 }
 
 AStarPathFinder::~AStarPathFinder() {
-    cellStock(std::move(_tileLevel.cells));
-    cellStock(std::move(_miniLevel.cells));
+    keepCells(std::move(_tileLevel.cells));
+    keepCells(std::move(_miniLevel.cells));
     releaseAndNull(_resultPoints);
     releaseAndNull(_failPoints);
     releaseAndNull(_corridorPoints);
@@ -417,8 +423,15 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     if (lv.width != w || lv.height != h) {
         lv.width = w;
         lv.height = h;
-        if (lv.cells.capacity() == 0) lv.cells = cellStock({});
-        lv.cells.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Cell{});
+        const size_t needed = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (lv.cells.capacity() < needed) {
+            std::vector<Cell> kept = takeCells(needed);
+            if (kept.capacity() != 0) {
+                keepCells(std::move(lv.cells));
+                lv.cells = std::move(kept);
+            }
+        }
+        lv.cells.assign(needed, Cell{});
     }
     const int gx = whole(to.x);
     const int gy = whole(to.y);

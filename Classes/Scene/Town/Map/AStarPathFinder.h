@@ -100,8 +100,12 @@ private:
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
     /** Cell arrays of finders gone, kept for the next searches (a finder is deleted on the main
      *  thread, and handing a map-sized array back to the system there costs it a frame's share):
-     *  keeps `given` when it holds an array; otherwise gives one kept, or none. */
-    static std::vector<Cell> cellStock(std::vector<Cell>&& given);
+     *  an empty vector is not kept; a taker gets the smallest kept array of at least `needed`
+     *  cells, or none. */
+    static void keepCells(std::vector<Cell>&& cells) { cellStock(std::move(cells), 0); }
+    static std::vector<Cell> takeCells(size_t needed) { return cellStock({}, needed); }
+    /** Keeps `given` when `needed` is 0, else takes. */
+    static std::vector<Cell> cellStock(std::vector<Cell>&& given, size_t needed);
     void insertInOpenSteps(Level& lv, int cell);
     int popOpen(Level& lv);
     void clearOpen();
