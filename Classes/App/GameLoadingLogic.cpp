@@ -61,13 +61,6 @@ std::string writable() { return engine::FileUtils::getInstance()->getWritablePat
 
 std::string languageFolder(const std::string& key) { return "res/language/" + key + ".lproj/"; }
 
-// The form the archive checks give their paths: no "." or doubled slash, no trailing slash.
-std::string lexicalFolder(const std::string& dir) {
-    std::string s = fs::path(dir).lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-}
-
 std::string withoutSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
@@ -628,7 +621,7 @@ bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
     // only this process writes there. What was digested is what lies there, and reading it back
     // would prove no more: the files are moved in after the check either way.
     const engine::ExtractedFiles* written = pack.downloader ? pack.downloader->getUnpackedFiles() : nullptr;
-    const std::string stagedPrefix = lexicalFolder(stagingDir) + "/";
+    const std::string stagedPrefix = engine::FileUtils::lexicalPath(stagingDir) + "/";
     for (const auto& row : keeper()->getFingerPrintSc().files) {
         std::string staged;
         // The listed names are the ones committed later: each must stay inside the pack.
@@ -706,7 +699,7 @@ bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std:
     // The staged tree must hold exactly these names (and their folders): nothing unlisted
     // may go live with it.
     engine::EntryPaths inPack(stagingDir);
-    const std::string prefix = lexicalFolder(stagingDir) + "/";
+    const std::string prefix = engine::FileUtils::lexicalPath(stagingDir) + "/";
     std::unordered_set<std::string> wanted;
     std::unordered_set<std::string> folders;
     for (const std::string& name : names) {

@@ -26,6 +26,9 @@ bool isLevelAfter(const ZQResearchLevel* row, int level) {
 
 int serverNow() { return TimeManager::getInstance()->getCurrentTime(); }
 
+// A research under way: started and not yet finished at `now`.
+bool isCurrent(const ZQResearchInfoLevel& r, int now) { return r.getState() != 0 && r.getFinishtime() >= now; }
+
 }  // namespace
 
 ResearchManager::ResearchManager() { initData(); }
@@ -195,17 +198,17 @@ std::vector<ZQResearchInfoLevel*> ResearchManager::getCurrentResearchInfoLevel()
     const int now = serverNow();
     std::vector<ZQResearchInfoLevel*> out;
     for (ZQResearchInfoLevel* r : _records) {
-        if (r->getState() != 0 && r->getFinishtime() >= now) out.push_back(r);
+        if (isCurrent(*r, now)) out.push_back(r);
     }
     return out;
 }
 
 ZQResearchInfoLevel* ResearchManager::getCurrentResearchInfoLevelTime() const {
-    // The records getCurrentResearchInfoLevel keeps, walked in place: the academy asks every frame.
+    // Those of getCurrentResearchInfoLevel, walked in place: the academy asks every frame.
     const int now = serverNow();
     ZQResearchInfoLevel* first = nullptr;
     for (ZQResearchInfoLevel* r : _records) {
-        if (r->getState() == 0 || r->getFinishtime() < now) continue;
+        if (!isCurrent(*r, now)) continue;
         if (!first || r->getFinishtime() < first->getFinishtime()) first = r;
     }
     return first;

@@ -27,11 +27,7 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-std::string lexical(const std::string& path) {
-    std::string s = fs::path(path).lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-}
+std::string lexical(const std::string& path) { return FileUtils::lexicalPath(path); }
 
 bool isStrictlyBelow(const std::string& path, const std::string& root) {
     const std::string prefix = root.back() == '/' ? root : root + "/";

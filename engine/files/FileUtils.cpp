@@ -33,12 +33,7 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-// The lexical normal form without a trailing "/" (except for "/" itself).
-std::string lexical(const std::string& path) {
-    std::string s = fs::path(path).lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-}
+std::string lexical(const std::string& path) { return FileUtils::lexicalPath(path); }
 
 bool isStrictlyBelow(const std::string& path, const std::string& root) {
     const std::string prefix = withSlash(root);
@@ -85,6 +80,12 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 }
 
 } // namespace
+
+std::string FileUtils::lexicalPath(const std::string& path) {
+    std::string s = fs::path(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
@@ -246,19 +247,21 @@ bool FileUtils::folderMissing(const std::string& folder, size_t searchDirLength,
     return missing;
 }
 
+std::string FileUtils::rememberedAnswer(const std::string& filename, int kind, uint64_t* generation) const {
+    std::lock_guard lock(_mutex);
+    // Read with the answer, so that a search after it stores nothing if a drop came between.
+    if (generation) *generation = _foundGeneration;
+    const auto it = _found[kind].find(filename);
+    return it != _found[kind].end() ? it->second : std::string();
+}
+
 std::string FileUtils::resolve(const std::string& filename, int kind) const {
     if (filename.empty() || filename.find('\0') != std::string::npos) return {};
     if (isAbsolutePath(filename)) return exists(filename, kind) ? filename : std::string();
     // A remembered answer costs one stat. A search costs a stat per search path before the
     // one that holds the name, except where the name's folder is known to be missing there.
-    std::string remembered;
     uint64_t generation;
-    {
-        std::lock_guard lock(_mutex);
-        const auto it = _found[kind].find(filename);
-        if (it != _found[kind].end()) remembered = it->second;
-        generation = _foundGeneration;
-    }
+    const std::string remembered = rememberedAnswer(filename, kind, &generation);
     if (!remembered.empty() && exists(remembered, kind)) return remembered;
     const std::vector<std::string> searchPaths = snapshot().searchPaths;
     const size_t slash = filename.rfind('/');
@@ -339,12 +342,7 @@ Data FileUtils::getDataFromFile(const std::string& filename) const {
     // The open is the check that the file is there: an absolute path or a remembered answer is
     // read at once, and only a remembered one that cannot be read is searched for again.
     if (isAbsolutePath(filename)) return readWhole(filename, bytes) ? Data(std::move(bytes)) : Data();
-    std::string remembered;
-    {
-        std::lock_guard lock(_mutex);
-        const auto it = _found[kFile].find(filename);
-        if (it != _found[kFile].end()) remembered = it->second;
-    }
+    const std::string remembered = rememberedAnswer(filename, kFile);
     if (!remembered.empty() && readWhole(remembered, bytes)) return Data(std::move(bytes));
     const std::string full = resolve(filename, kFile);
     if (full.empty() || !readWhole(full, bytes)) return {};

@@ -89,6 +89,9 @@ public:
     /** Resolved like fullPathForFilename, but only folders count. */
     bool isDirectoryExist(const std::string& dirPath) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    /** The lexical normal form of a path, without a trailing "/" (but for "/" itself): no "."
+     *  steps or doubled slashes; links are not followed. */
+    static std::string lexicalPath(const std::string& path);
     /** The folder of `relativeFile` (up to its last "/") + `filename`, with no search; an
      *  absolute `filename` is returned as it is. */
     std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const;
@@ -146,6 +149,9 @@ private:
     };
     Roots snapshot() const;
     std::string resolve(const std::string& filename, int kind) const;
+    /** Where `filename` was found for `kind`, or ""; with `generation`, the search generation
+     *  read under the same lock. */
+    std::string rememberedAnswer(const std::string& filename, int kind, uint64_t* generation = nullptr) const;
     /** Null on success; otherwise why the path may not be written. `plain`, when given, is
      *  set when success came with no link on the way. */
     const char* sandboxRefusal(const std::string& path, bool* plain = nullptr) const;
