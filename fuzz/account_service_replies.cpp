@@ -2,6 +2,7 @@
 // account-service answers, handed to the avatar window's and the account tab's handlers over a fixture account, and the
 // gem tree's friend fetch and its gift to one friend (sent Base64-encoded as the service does; a raw kind skips that).
 #include "FuzzFiles.h"
+#include "Offline.h"
 #include "Features/Profile/PetInfoAccount.h"
 #include "Features/Profile/PetInfoChange.h"
 #include "Features/Shop/GemTreeCell.h"
@@ -17,8 +18,6 @@
 #include "UI/WindowManager.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/network/FakeHttpTransport.h"
-#include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -197,9 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 16)) return 0;
     setUp();
     if (myAccount == nullptr || running() == nullptr) return 0;
-    // A fresh scripted transport for each input: the requests the handlers send stay pending
-    // and go with it, so nothing builds up from input to input.
-    engine::HttpClient::getInstance()->setTransport(std::make_shared<engine::FakeHttpTransport>());
+    fuzz::offline();
     const Reply& reply = kReplies[data[0] % kReplyCount];
     reply.handler(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     WindowManager::getInstance()->closeAllWindow();

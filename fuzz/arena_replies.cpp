@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzFrames.h"
+#include "Offline.h"
 #include "Features/Arena/ArenaLogs.h"
 #include "Features/Arena/ArenaRewardLayer.h"
 #include "Features/Arena/ChoosePlayer.h"
@@ -167,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::setLogToStderr(false), true);
     (void)quiet;
     if (size < 1 || size > (1u << 16)) return 0;
+    fuzz::offline();
     const int reader = data[0] % 8;
     if (reader == 3) {
         checkTiers(std::string(reinterpret_cast<const char*>(data + 1), size - 1));

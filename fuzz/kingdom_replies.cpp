@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page, the preview, the member's window, its information and members tabs, the log answer into the logs tab and its applications page, and the donation answer into the donation window.
 #include "FuzzFrames.h"
+#include "Offline.h"
 #include "Features/Kingdom/DonateGemUi.h"
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 #include "Features/Kingdom/GuildJoinUi.h"
@@ -203,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (setUpOnce(), true);
     (void)ready;
     if (size < 1 || size > (1u << 16)) return 0;
+    fuzz::offline();
     const int choice = data[0] % kChoices;
     const int id = kReplies[choice];
     const std::vector<char> frame = fuzz::frame(id, data + 1, size - 1);

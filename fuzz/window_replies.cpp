@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary reply bodies handed to the windows that hold their own requests, each through the request it waits on, over a fixture account: another player's profile (391981), achievements (391984), pets (391982) and battle teams (391985), one pet of that player (391983), the gem tree's gift count (392205), the heart tree's friend list (392195), and the lottery draw (391987).
 #include "FuzzFrames.h"
+#include "Offline.h"
 #include "QuietProtobuf.h"
 #include "Features/Profile/PartnerPet.h"
 #include "Features/Profile/PartnerPetInfo.h"
@@ -309,6 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (setUpOnce(), true);
     (void)ready;
     if (size < 1 || size > (1u << 16)) return 0;
+    fuzz::offline();
     AccountManager::getInstance();
     myAccount->setUid(555);
     const Entry& entry = kEntries[data[0] % kEntryCount];
