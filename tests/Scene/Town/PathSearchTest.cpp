@@ -141,6 +141,55 @@ TEST_F(PathSearchTest, TilePathsFollowThePlainListsOrder) {
     EXPECT_GT(compared, 1000) << "most pairs are connected";
 }
 
+TEST_F(PathSearchTest, FindersThatTakeTheArraysOfFindersGoneSearchAsAFreshOne) {
+    // Cell arrays pass from a finder gone to the next without being cleared: each finder's
+    // searches must still see only their own marks, on the same map and on smaller ones whose
+    // cells lie at other places of the array. Tile paths are checked against the plain list,
+    // mini paths against the first finder's answers on the same map.
+    struct Map {
+        int w, h;
+        std::vector<GidMark> walls;
+    };
+    const Map maps[] = {
+        {10, 14, {{3, 2, 0}, {3, 3, 0}, {3, 4, 0}, {3, 5, 0}, {6, 8, 0}, {7, 8, 0}, {2, 10, 0}}},
+        {10, 14, {{3, 2, 0}, {3, 3, 0}, {3, 4, 0}, {3, 5, 0}, {6, 8, 0}, {7, 8, 0}, {2, 10, 0}}},
+        {7, 9, {{2, 2, 0}, {2, 3, 0}, {2, 4, 0}, {4, 6, 0}}},
+        {5, 12, {{1, 5, 0}, {2, 5, 0}, {3, 5, 0}}},
+    };
+    std::vector<std::vector<engine::Vec2>> firstMinis;
+    for (size_t m = 0; m < std::size(maps); ++m) {
+        SCOPED_TRACE(m);
+        loadMap(maps[m].w, maps[m].h, 20, maps[m].walls);
+        PlainAStar plain(*walkMap(), *walkMap()->getChapters());
+        Finder finder;
+        const int cells = maps[m].w * maps[m].h;
+        size_t query = 0;
+        for (int s = 0; s < cells; s += 7) {
+            for (int e = 3; e < cells; e += 5) {
+                const int sx = s % maps[m].w, sy = s / maps[m].w, ex = e % maps[m].w, ey = e / maps[m].w;
+                const PlainAStar::Result want = plain.find(sx, sy, ex, ey);
+                engine::PointArray* got = finder->findTiles(tile(sx, sy), tile(ex, ey));
+                ASSERT_EQ(got != nullptr, want.found) << sx << "," << sy << " -> " << ex << "," << ey;
+                if (got != nullptr) {
+                    EXPECT_EQ(points(got), want.path) << sx << "," << sy << " -> " << ex << "," << ey;
+                    got->release();
+                }
+                if (m > 1 || (s + e) % 3 != 0) continue;
+                engine::PointArray* minis = finder->find(tile(sx, sy), tile(ex, ey));
+                if (m == 0) {
+                    firstMinis.push_back(points(minis));
+                } else {
+                    ASSERT_LT(query, firstMinis.size());
+                    EXPECT_EQ(points(minis), firstMinis[query]) << sx << "," << sy << " -> " << ex << "," << ey;
+                }
+                ++query;
+                if (minis != nullptr) minis->release();
+            }
+        }
+    }
+    EXPECT_GT(firstMinis.size(), 100u);
+}
+
 TEST_F(PathSearchTest, TheMiniPathRunsFromTheStartsFirstOpenMiniTileToTheGoals) {
     loadMap(6, 8, 20);
     Finder finder;

@@ -121,39 +121,44 @@ private:
     std::vector<std::unique_ptr<int32_t[]>> _free;
 };
 
-// Vectors of one element type kept for reuse, a few and a bounded size in all; the taker
-// overwrites what it finds in them.
+// Vectors of one element type kept for reuse, a few and a bounded size in all, each with a tag
+// its giver set (the cell arrays' newest search stamp); the taker overwrites what it finds in them.
 template <class T>
 class VectorStock {
 public:
     /** The smallest kept vector that holds `needed` elements without growing, or none: one
      *  that had to grow would hand its memory back and fault in fresh pages. */
-    std::vector<T> take(size_t needed) {
+    std::vector<T> take(size_t needed, unsigned& tag) {
         std::lock_guard<std::mutex> lock(_mutex);
         auto best = _free.end();
         for (auto it = _free.begin(); it != _free.end(); ++it) {
-            if (it->capacity() >= needed && (best == _free.end() || it->capacity() < best->capacity())) best = it;
+            if (it->v.capacity() >= needed && (best == _free.end() || it->v.capacity() < best->v.capacity())) best = it;
         }
         if (best == _free.end()) return {};
-        std::vector<T> v = std::move(*best);
+        std::vector<T> v = std::move(best->v);
+        tag = best->tag;
         _free.erase(best);
         _bytes -= v.capacity() * sizeof(T);
         return v;
     }
-    void give(std::vector<T>&& v) {
+    void give(std::vector<T>&& v, unsigned tag) {
         const size_t bytes = v.capacity() * sizeof(T);
         std::lock_guard<std::mutex> lock(_mutex);
         if (_free.size() >= kKept || _bytes + bytes > kMaxBytes) return;  // freed by the caller
         _bytes += bytes;
-        _free.push_back(std::move(v));
+        _free.push_back({std::move(v), tag});
     }
 
 private:
+    struct Kept {
+        std::vector<T> v;
+        unsigned tag;
+    };
     static constexpr size_t kKept = 4;
     static constexpr size_t kMaxBytes = size_t{32} << 20;
     std::mutex _mutex;
     size_t _bytes = 0;
-    std::vector<std::vector<T>> _free;
+    std::vector<Kept> _free;
 };
 
 // Never destroyed: a finder may still be deleted while the program exits.
@@ -213,18 +218,19 @@ AStarPathFinder::AStarPathFinder(PathInfo* walkMap)
     _mapManager->resetFailPoints();
 }
 
-std::vector<AStarPathFinder::Cell> AStarPathFinder::cellStock(std::vector<Cell>&& given, size_t needed) {
+std::vector<AStarPathFinder::Cell> AStarPathFinder::cellStock(std::vector<Cell>&& given, size_t needed,
+                                                              unsigned& stamp) {
     static auto* stock = new VectorStock<Cell>();  // never destroyed, as the grid stock
     if (needed == 0) {
-        if (given.capacity() != 0) stock->give(std::move(given));
+        if (given.capacity() != 0) stock->give(std::move(given), stamp);
         return {};
     }
-    return stock->take(needed);
+    return stock->take(needed, stamp);
 }
 
 AStarPathFinder::~AStarPathFinder() {
-    keepCells(std::move(_tileLevel.cells));
-    keepCells(std::move(_miniLevel.cells));
+    keepCells(std::move(_tileLevel.cells), _tileLevel.stamp);
+    keepCells(std::move(_miniLevel.cells), _miniLevel.stamp);
     releaseAndNull(_resultPoints);
     releaseAndNull(_failPoints);
     releaseAndNull(_corridorPoints);
@@ -375,20 +381,29 @@ int AStarPathFinder::getHValue(const ShortestPathStep* current, const ShortestPa
                      whole(goal->getPosition().y));
 }
 
+AStarPathFinder::OpenList& AStarPathFinder::threadOpenList() {
+    // One per thread, kept from search to search: a finder's searches made their buckets anew
+    // each time, and their allocations and fresh pages cost a search as much as its expansions.
+    static thread_local OpenList list;
+    return list;
+}
+
 void AStarPathFinder::insertInOpenSteps(Level& lv, int cell) {
     Cell& c = lv.cells[static_cast<size_t>(cell)];
     c.state = 1;
     c.seq = ++_openSeq;
     const int f = std::max(c.g + c.h, 0);
-    if (static_cast<size_t>(f) >= _open.size()) _open.resize(static_cast<size_t>(f) + 64);
-    _open[static_cast<size_t>(f)].push_back({c.seq, cell});
-    _openMinF = std::min(_openMinF, f);
-    _openMaxF = std::max(_openMaxF, f);
+    OpenList& o = *_open;
+    if (static_cast<size_t>(f) >= o.buckets.size()) o.buckets.resize(static_cast<size_t>(f) + 64);
+    o.buckets[static_cast<size_t>(f)].push_back({c.seq, cell});
+    o.minF = std::min(o.minF, f);
+    o.maxF = std::max(o.maxF, f);
 }
 
 int AStarPathFinder::popOpen(Level& lv) {
-    while (_openMinF <= _openMaxF) {
-        std::vector<OpenEntry>& bucket = _open[static_cast<size_t>(_openMinF)];
+    OpenList& o = *_open;
+    while (o.minF <= o.maxF) {
+        std::vector<OpenEntry>& bucket = o.buckets[static_cast<size_t>(o.minF)];
         while (!bucket.empty()) {
             const OpenEntry e = bucket.back();
             bucket.pop_back();
@@ -396,15 +411,16 @@ int AStarPathFinder::popOpen(Level& lv) {
             const Cell& c = lv.cells[static_cast<size_t>(e.cell)];
             if (c.state == 1 && c.seq == e.seq) return e.cell;
         }
-        ++_openMinF;
+        ++o.minF;
     }
     return -1;
 }
 
 void AStarPathFinder::clearOpen() {
-    for (int f = _openMinF; f <= _openMaxF; ++f) _open[static_cast<size_t>(f)].clear();
-    _openMinF = std::numeric_limits<int>::max();
-    _openMaxF = -1;
+    OpenList& o = *_open;
+    for (int f = o.minF; f <= o.maxF; ++f) o.buckets[static_cast<size_t>(f)].clear();
+    o.minF = std::numeric_limits<int>::max();
+    o.maxF = -1;
 }
 
 engine::PointArray* AStarPathFinder::createPath(const Level& lv, int reached) const {
@@ -425,13 +441,18 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
         lv.height = h;
         const size_t needed = static_cast<size_t>(w) * static_cast<size_t>(h);
         if (lv.cells.capacity() < needed) {
-            std::vector<Cell> kept = takeCells(needed);
+            unsigned keptStamp = 0;
+            std::vector<Cell> kept = takeCells(needed, keptStamp);
             if (kept.capacity() != 0) {
-                keepCells(std::move(lv.cells));
+                keepCells(std::move(lv.cells), lv.stamp);
                 lv.cells = std::move(kept);
+                lv.stamp = keptStamp;
             }
         }
-        lv.cells.assign(needed, Cell{});
+        // No clearing: a cell reads as unseen unless it holds this search's stamp, and every
+        // kept cell holds an older one (a new cell 0). Clearing a map-sized array per finder
+        // cost a search many times its expansions.
+        lv.cells.resize(needed);
     }
     const int gx = whole(to.x);
     const int gy = whole(to.y);
@@ -439,7 +460,12 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     const int fy = whole(from.y);
     if (fx < 0 || fy < 0 || fx >= w || fy >= h || gx < 0 || gy < 0 || gx >= w || gy >= h) return nullptr;
     if (!_isMiniPath && !_chaptersPinned) _chapters = _walkMap->getChapters();
-    ++_stamp;
+    if (++lv.stamp == 0) {
+        // The stamps went round: an old cell could hold the new one.
+        std::fill(lv.cells.begin(), lv.cells.end(), Cell{});
+        lv.stamp = 1;
+    }
+    _open = &threadOpenList();
     clearOpen();
     const int reached = _isMiniPath ? expand<false>(lv, fx, fy, gx, gy) : expand<true>(lv, fx, fy, gx, gy);
     clearOpen();
@@ -456,7 +482,7 @@ int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
     Cell* const cells = lv.cells.data();
     const int w = lv.width;
     const int h = lv.height;
-    const unsigned stamp = _stamp;
+    const unsigned stamp = lv.stamp;
     const PathInfo* const map = _walkMap;
     const PathInfo::Chapters* const chapters = _chapters.get();
     const auto bitsAt = [&](int x, int y) -> uint8_t {

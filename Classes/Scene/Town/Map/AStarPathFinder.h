@@ -95,17 +95,28 @@ private:
         int width = 0;
         int height = 0;
         std::vector<Cell> cells;
+        /** The newest stamp any cell holds; a search takes the next. */
+        unsigned stamp = 0;
     };
+
+    /** The open list as one stack per F: the lowest F first, the newest on top of each stack;
+     *  every stack empty between searches. */
+    struct OpenList {
+        std::vector<std::vector<OpenEntry>> buckets;
+        int minF = std::numeric_limits<int>::max();
+        int maxF = -1;
+    };
+    static OpenList& threadOpenList();
 
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
     /** Cell arrays of finders gone, kept for the next searches (a finder is deleted on the main
      *  thread, and handing a map-sized array back to the system there costs it a frame's share):
      *  an empty vector is not kept; a taker gets the smallest kept array of at least `needed`
-     *  cells, or none. */
-    static void keepCells(std::vector<Cell>&& cells) { cellStock(std::move(cells), 0); }
-    static std::vector<Cell> takeCells(size_t needed) { return cellStock({}, needed); }
-    /** Keeps `given` when `needed` is 0, else takes. */
-    static std::vector<Cell> cellStock(std::vector<Cell>&& given, size_t needed);
+     *  cells, or none, with the newest stamp its cells hold. */
+    static void keepCells(std::vector<Cell>&& cells, unsigned stamp) { cellStock(std::move(cells), 0, stamp); }
+    static std::vector<Cell> takeCells(size_t needed, unsigned& stamp) { return cellStock({}, needed, stamp); }
+    /** Keeps `given` (with `stamp`) when `needed` is 0, else takes (and sets `stamp`). */
+    static std::vector<Cell> cellStock(std::vector<Cell>&& given, size_t needed, unsigned& stamp);
     void insertInOpenSteps(Level& lv, int cell);
     int popOpen(Level& lv);
     void clearOpen();
@@ -147,13 +158,10 @@ private:
     MapManager* _mapManager;
     PathInfo::ChaptersPtr _chapters;
     bool _chaptersPinned = false;
-    // The open list as one stack per F: the lowest F first, the newest on top of each stack.
-    std::vector<std::vector<OpenEntry>> _open;
-    int _openMinF = std::numeric_limits<int>::max();
-    int _openMaxF = -1;
+    // The running search's open list (its thread's).
+    OpenList* _open = nullptr;
     Level _tileLevel;
     Level _miniLevel;
-    unsigned _stamp = 0;
     unsigned _openSeq = 0;
     std::atomic<bool> _destroyRequested{false};
     std::atomic<bool> _deletable{false};
