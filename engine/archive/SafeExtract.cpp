@@ -231,7 +231,8 @@ private:
         struct stat st {};
         if (::lstat(_dest.c_str(), &st) != 0 && errno == ENOENT && destinationAllowed(parent)) {
             _destMissing = true;
-            return files->createDirectory(parent);
+            // The writable folder itself may be the parent, which the file service does not make.
+            return fs::is_directory(parent, ec) || files->createDirectory(parent);
         }
         return files->createDirectory(_dest);
     }

@@ -591,6 +591,14 @@ TEST_F(ArchiveTest, MissingDestinationAppearsWholeWithAFoldersMode) {
     spit(other, "file");
     EXPECT_FALSE(extractAll(archive, other).ok);
     EXPECT_EQ(slurp(other), "file");
+
+    // Straight below the writable folder, which is there already and is no folder to make.
+    const std::string top = fixtures().writablePath() + "top";
+    logs().clear();
+    const ExtractResult atTop = extractAll(archive, top);
+    ASSERT_TRUE(atTop.ok) << atTop.error;
+    EXPECT_EQ(treeOf(top), sampleTree());
+    EXPECT_EQ(logs().count("archive:"), 0);
 }
 
 TEST_F(ArchiveTest, SizeLimitAndFileFolderClashesFail) {
