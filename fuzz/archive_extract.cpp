@@ -79,15 +79,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     walk(input, dest);
 
-    // Only the input and the destination may exist; no staging folder may be left behind.
+    // Written in place into an empty folder of the caller's, the same archive gives the same
+    // answer and the same files; a failure leaves the folder there and empty.
+    const std::string inPlace = files + "private";
     std::error_code ec;
+    fs::create_directory(inPlace, ec);
+    options.privateDestination = true;
+    const engine::ExtractResult p = engine::extractAll(input, inPlace, options);
+    bool same = p.ok == r.ok && p.error == r.error && p.entry == r.entry && p.files.size() == r.files.size();
+    for (const auto& [rel, file] : r.files) {
+        const auto other = p.files.find(rel);
+        same = same && other != p.files.end() && other->second.bytes == file.bytes && other->second.sha1 == file.sha1;
+    }
+    if (!same) {
+        std::fprintf(stderr, "in place: \"%s\" at \"%s\" against \"%s\" at \"%s\"\n", p.error.c_str(), p.entry.c_str(),
+                     r.error.c_str(), r.entry.c_str());
+        std::abort();
+    }
+    if (!p.ok && (!fs::is_directory(fs::symlink_status(inPlace, ec)) || !fs::is_empty(inPlace, ec))) std::abort();
+
+    // Only the input and the destinations may exist; no staging folder may be left behind.
     for (fs::recursive_directory_iterator it(sandbox(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string p = it->path().string();
-        if (p + "/" == files || p == input || p == dest || startsWith(p, dest + "/")) continue;
-        std::fprintf(stderr, "left outside the destination: %s\n", p.c_str());
+        const std::string q = it->path().string();
+        if (q + "/" == files || q == input || q == dest || startsWith(q, dest + "/") || q == inPlace ||
+            startsWith(q, inPlace + "/")) {
+            continue;
+        }
+        std::fprintf(stderr, "left outside the destination: %s\n", q.c_str());
         std::abort();
     }
     if (!r.ok && fs::exists(dest)) std::abort();
     fs::remove_all(dest, ec);
+    fs::remove_all(inPlace, ec);
     return 0;
 }

@@ -412,7 +412,7 @@ bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::strin
     } else if (ok) {
         // The digests are taken as the bytes are written, so the checks need not read them back.
         engine::ExtractedFiles written;
-        ok = Un7z::getInstance()->uncompress(tempPath, destination, written) == 0;
+        ok = Un7z::getInstance()->uncompress(tempPath, destination, written, _privateDestination) == 0;
         if (ok) unpacked = std::move(written);
     }
     std::remove(tempPath.c_str());

@@ -52,6 +52,12 @@ public:
     void setAutoRemove(bool on) { _autoRemove = on; }
     /** This download's own size cap in bytes (0: none); the engine's HTTP cap applies as well. Set before update(). */
     void setMaxBytes(uint64_t bytes) { _maxBytes = bytes; }
+    /**
+     * The destination is the caller's own staging folder, which nothing else uses until the
+     * final callback: an empty one is unpacked into in place (engine::ExtractOptions::
+     * privateDestination), and a failed unpacking empties it again. Set before update().
+     */
+    void setPrivateDestination(bool on) { _privateDestination = on; }
     void setFailureCallback(FailureCallback fn) { _onFailure = std::move(fn); }
     void setProgressCallback(ProgressCallback fn) { _onProgress = std::move(fn); }
     void setCompleteCallback(CompleteCallback fn) { _onComplete = std::move(fn); }
@@ -139,6 +145,7 @@ private:
     std::string _fileName;
     bool _autoRemove = false;
     uint64_t _maxBytes = 0;
+    bool _privateDestination = false;
     // Touched on the main thread only.
     std::optional<engine::ExtractedFiles> _unpacked;  // handed over with the complete callback
     FailureCallback _onFailure;

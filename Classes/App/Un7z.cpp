@@ -27,14 +27,18 @@ Un7z* Un7z::getInstance() {
 
 int Un7z::uncompress(const std::string& archivePath, const std::string& destinationDir) {
     engine::ExtractedFiles unused;
-    return run(archivePath, destinationDir, false, unused);
+    return run(archivePath, destinationDir, {}, unused);
 }
 
-int Un7z::uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files) {
-    return run(archivePath, destinationDir, true, files);
+int Un7z::uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files,
+                     bool privateDestination) {
+    engine::ExtractOptions options;
+    options.digests = true;
+    options.privateDestination = privateDestination;
+    return run(archivePath, destinationDir, options, files);
 }
 
-int Un7z::run(const std::string& archivePath, const std::string& destinationDir, bool digests,
+int Un7z::run(const std::string& archivePath, const std::string& destinationDir, const engine::ExtractOptions& options,
               engine::ExtractedFiles& files) {
     files.clear();
     const int kind = probe(archivePath);
@@ -43,8 +47,6 @@ int Un7z::run(const std::string& archivePath, const std::string& destinationDir,
         return 1;
     }
     if (kind == 0) return 1;  // no archive database to read
-    engine::ExtractOptions options;
-    options.digests = digests;
     engine::ExtractResult result = engine::extractAll(archivePath, destinationDir, options);
     if (!result.ok) {
         std::printf("\nERROR #%d\n", 1);

@@ -21,13 +21,19 @@ public:
      * open input file" on the standard output), is no 7z archive, or an entry fails ("ERROR #1").
      */
     int uncompress(const std::string& archivePath, const std::string& destinationDir);
-    /** As above; on success `files` holds every file written, with its size and SHA-1. */
-    int uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files);
+    /**
+     * As above; on success `files` holds every file written, with its size and SHA-1. With
+     * `privateDestination`, the destination is the caller's own staging folder (see
+     * engine::ExtractOptions::privateDestination).
+     */
+    int uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files,
+                   bool privateDestination = false);
 
     Un7z(const Un7z&) = delete;
     Un7z& operator=(const Un7z&) = delete;
 
 private:
     Un7z() = default;
-    int run(const std::string& archivePath, const std::string& destinationDir, bool digests, engine::ExtractedFiles& files);
+    int run(const std::string& archivePath, const std::string& destinationDir, const engine::ExtractOptions& options,
+            engine::ExtractedFiles& files);
 };

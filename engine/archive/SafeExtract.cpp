@@ -118,7 +118,7 @@ public:
     EntryDigest(const EntryDigest&) = delete;
     EntryDigest& operator=(const EntryDigest&) = delete;
 
-    bool begin() { return _ctx != nullptr && EVP_DigestInit_ex(_ctx, EVP_sha1(), nullptr) == 1; }
+    bool begin() { return _ctx != nullptr && EVP_DigestInit_ex(_ctx, sha1(), nullptr) == 1; }
     bool add(const void* data, size_t n) { return EVP_DigestUpdate(_ctx, data, n) == 1; }
     // "" when the digest cannot be finished.
     std::string hex() {
@@ -135,6 +135,13 @@ public:
     }
 
 private:
+    // Fetched once for the process: a bare EVP_sha1() is looked up in the providers again at
+    // every initialisation, once per entry. Never freed, as it is used until the end.
+    static const EVP_MD* sha1() {
+        static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+        return fetched != nullptr ? fetched : EVP_sha1();
+    }
+
     EVP_MD_CTX* _ctx;
 };
 
@@ -186,16 +193,26 @@ public:
         if (!reader.open(_archivePath)) return quietFailure("the archive cannot be opened");
         if (!prepareDestination()) return quietFailure("the destination cannot be created");
         noteWhetherDestinationIsPlain();
-        if (!prepareStaging()) return fail("no staging folder can be made");
-        ExtractResult r = walk(reader);
-        if (r.ok) {
-            r = moveIntoPlace(r);
-            // Files moved in may shadow what a search found before (even when a later move failed).
-            FileUtils::getInstance()->filesChanged();
+        // Replacing even an empty folder frees its block, which a file system that discards
+        // freed blocks makes wait for the disk; a private one that is empty is written in place.
+        _inPlace = _options.privateDestination && _destExisted && _destPlain && _destEmpty;
+        if (_inPlace) {
+            _staging = _dest;
+        } else if (!prepareStaging()) {
+            return fail("no staging folder can be made");
         }
+        ExtractResult r = walk(reader);
+        const bool walked = r.ok;
+        if (walked && !_inPlace) r = moveIntoPlace(r);
+        // Files moved in may shadow what a search found before (even when a later move failed).
+        if (walked) FileUtils::getInstance()->filesChanged();
         std::error_code ec;
-        if (!_staging.empty()) fs::remove_all(_staging, ec);
-        if (!r.ok && !_destExisted) fs::remove(_dest, ec);  // only while still empty
+        if (_inPlace) {
+            if (!r.ok) emptyFolder(_dest);
+        } else if (!_staging.empty()) {
+            fs::remove_all(_staging, ec);
+        }
+        if (!r.ok && !_destExisted && !_destMissing) fs::remove(_dest, ec);  // only while still empty
         return r;
     }
 
@@ -206,7 +223,18 @@ private:
         // Followed through a link: a linked destination that exists is never removed.
         std::error_code ec;
         _destExisted = fs::is_directory(_dest, ec);
-        return _destExisted || FileUtils::getInstance()->createDirectory(_dest);
+        if (_destExisted) return true;
+        FileUtils* files = FileUtils::getInstance();
+        // A missing destination becomes the staging folder itself, renamed, rather than an
+        // empty folder made now and replaced at the end; only its parents are made.
+        const std::string parent = fs::path(_dest).parent_path().string();
+        struct stat st {};
+        if (::lstat(_dest.c_str(), &st) != 0 && errno == ENOENT && destinationAllowed(parent)) {
+            _destMissing = true;
+            // The writable folder itself may be the parent, which the file service does not make.
+            return fs::is_directory(parent, ec) || files->createDirectory(parent);
+        }
+        return files->createDirectory(_dest);
     }
 
     bool prepareStaging() {
@@ -232,8 +260,22 @@ private:
         std::error_code ec;
         const std::string root = lexical(FileUtils::getInstance()->getSandboxRoot());
         if (root.empty() || fs::canonical(root, ec).string() != root || ec) return;
+        if (_destMissing) {
+            // Nothing stands below a missing destination in a plain parent.
+            const std::string parent = fs::path(_dest).parent_path().string();
+            _destPlain = _destEmpty = fs::canonical(parent, ec).string() == parent && !ec;
+            return;
+        }
         _destPlain = fs::canonical(_dest, ec).string() == _dest && !ec;
         if (_destPlain) _destEmpty = isEmptyFolder(_dest);
+    }
+
+    // Takes out everything a failed extraction in place wrote; links are removed, not followed.
+    static void emptyFolder(const std::string& path) {
+        std::error_code ec;
+        std::vector<fs::path> children;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
+        for (const fs::path& child : children) fs::remove_all(child, ec);
     }
 
     // One read of the folder instead of one lstat per entry below it.
@@ -367,6 +409,13 @@ private:
     }
 
     ExtractResult moveIntoPlace(const ExtractResult& done) {
+        if (_destMissing) {
+            if (renameToMissingDestination()) return done;
+            // Something took the name meanwhile: the staged tree goes in as into any folder.
+            if (errno != EEXIST && errno != ENOTEMPTY) {
+                return fail(std::string("cannot move into place: ") + std::strerror(errno), _dest);
+            }
+        }
         if (replaceEmptyDestination()) return done;
         std::vector<Move> plan;
         std::string conflict;
@@ -378,6 +427,22 @@ private:
             }
         }
         return done;
+    }
+
+    // The staging folder becomes the missing destination, with the mode a folder made for it
+    // would have had. False with errno set when the rename fails.
+    bool renameToMissingDestination() {
+        const int staged = ::open(_staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (staged < 0) return false;
+        const bool moved = ::rename(_staging.c_str(), _dest.c_str()) == 0;
+        const int renameErrno = errno;
+        if (moved) {
+            _staging.clear();
+            ::fchmod(staged, 0755);
+        }
+        ::close(staged);
+        errno = renameErrno;
+        return moved;
     }
 
     // Into an empty real folder the whole staging folder moves with one rename, which
@@ -422,6 +487,8 @@ private:
     std::string _dest;
     std::string _staging;
     bool _destExisted = true;
+    bool _destMissing = false;  // nothing stood at the destination: the staging folder is renamed to it
+    bool _inPlace = false;      // written straight into the private, empty destination
     enum class Seen { Missing, Present, Link };
     bool _destPlain = false;
     bool _destEmpty = false;  // plain, and empty when the extraction began

@@ -47,6 +47,11 @@ struct ExtractOptions {
     uint64_t maxTotalBytes = uint64_t{2} << 30;  // 2 GiB of extracted data
     bool zipOnly = false;                         // refuse a 7z archive
     bool digests = false;                         // fill ExtractResult::files
+    // The destination is the caller's own staging folder, which nothing else reads or writes
+    // until the call has returned. When it is an empty real folder the entries are written
+    // straight into it instead of into a second staging folder that then replaces it, and a
+    // failure empties it again (a killed run leaves what it wrote, for the caller's clean-up).
+    bool privateDestination = false;
 };
 
 /** One file an extraction wrote: its final size and the SHA-1 of its bytes (40 lowercase hex). */
@@ -71,9 +76,10 @@ struct ExtractResult {
 };
 
 /**
- * Extracts a zip or 7z archive below `destDir` (inside the sandbox; created with its missing
+ * Extracts a zip or 7z archive below `destDir` (inside the sandbox; made with its missing
  * parents). Every entry is first written into a fresh staging folder next to `destDir` and
- * moved into place only when the whole archive has been read: a refused entry (see
+ * moved into place only when the whole archive has been read (a missing destination is that
+ * staging folder renamed; see also ExtractOptions::privateDestination): a refused entry (see
  * safeEntryPath; links, devices and FIFOs too), an entry that cannot be opened or read
  * (corrupt data, missing or wrong password), a damaged archive, more than maxTotalBytes of
  * data (stopped before anything past the limit is written), or an existing folder where the

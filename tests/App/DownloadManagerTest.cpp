@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "App/DownloadManager.h"
 #include "App/HttpRequestManager.h"
@@ -203,6 +204,58 @@ TEST_F(DownloadTest, ACopyIsStoredUnderTheNameSetOrTheUrlsLastSegment) {
         EXPECT_TRUE(leftInTmp().empty());
     }
     EXPECT_FALSE(fs::exists(destination() + "12345.jpg.tmp"));
+}
+
+// The caller's own staging folder is unpacked into in place: the same folder holds the files
+// afterwards, and an unpacking that fails after its first entry leaves it empty again.
+TEST_F(DownloadTest, APrivateDestinationIsUnpackedIntoInPlaceAndEmptiedOnFailure) {
+    LoopbackHttpServer server;
+    server.serve("/packs/good.7z", 200, pack());
+    const std::string hostile = fixtures().sevenZip(
+        "packs/bad.7z", {{"a.txt", "alpha", false, ""}, {"sub/b.txt", "beta", false, ""}, {"../evil", "x", false, ""}});
+    server.serve("/packs/bad.7z", 200, engine::test::slurp(hostile));
+    config(1);
+    struct Row {
+        const char* path;
+        int completes;
+        std::vector<int> failures;
+        std::vector<std::string> files;
+    } rows[] = {{"/packs/good.7z", 1, {}, {"a.txt", "sub", "sub/b.txt"}}, {"/packs/bad.7z", 0, {3}, {}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        fs::remove_all(destination());
+        fs::create_directories(destination());
+        const auto before = fs::status(destination());
+        struct stat folder {};
+        ASSERT_EQ(::stat(destination().c_str(), &folder), 0);
+        Outcome out;
+        DownloadManager* d = DownloadManager::create(
+            server.url(row.path), destination(), [&out](int code) { out.failures.push_back(code); }, [](int) {},
+            [&out](DownloadManager* self) {
+                ++out.completes;
+                EXPECT_EQ(self->getUnpackedFiles()->size(), 2u);
+            },
+            false);
+        d->setPrivateDestination(true);
+        d->setAutoRemove(true);
+        d->update();
+        ASSERT_TRUE(finish(out));
+        EXPECT_EQ(out.completes, row.completes);
+        EXPECT_EQ(out.failures, row.failures);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(destination())) {
+            files.push_back(fs::relative(entry.path(), destination()).string());
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, row.files);
+        struct stat after {};
+        ASSERT_EQ(::stat(destination().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, folder.st_ino);
+        EXPECT_EQ(fs::status(destination()).permissions(), before.permissions());
+        // Nothing was staged beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(fixtures().writablePath() + "res"), fs::directory_iterator()), 1);
+        EXPECT_TRUE(leftInTmp().empty());
+    }
 }
 
 TEST_F(DownloadTest, TwoDownloadsOfOneAddressAtOnceEachCompleteWithTheWholeFile) {

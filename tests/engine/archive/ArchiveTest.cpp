@@ -159,6 +159,42 @@ TEST_P(ArchiveKindTest, ReportsEveryWrittenFileWithItsSizeAndDigestOnlyWhenAsked
     EXPECT_EQ(reported.at("dir/empty.txt").second, "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
 
+// The caller's own empty staging folder is written in place: the folder is the same one
+// afterwards (not replaced by a second staging folder) and nothing is made beside it. One
+// that holds files already takes the staged way and keeps what the archive does not replace.
+TEST_P(ArchiveKindTest, PrivateDestinationIsWrittenInPlaceWhenEmpty) {
+    const std::string archive = GetParam().make(fixtures(), sampleEntries());
+    fs::create_directories(dest());
+    struct stat before {};
+    ASSERT_EQ(::stat(dest().c_str(), &before), 0);
+    ExtractOptions options;
+    options.password = GetParam().password;
+    options.privateDestination = true;
+    options.digests = true;
+
+    ExtractResult r = extractAll(archive, dest(), options);
+    ASSERT_TRUE(r.ok) << r.error << " at " << r.entry;
+    EXPECT_EQ(treeOf(dest()), sampleTree());
+    EXPECT_EQ(r.files.size(), 5u);
+    EXPECT_EQ(r.files.at("dir/noise.bin").sha1, sha1Of(noise(70000, 7)));
+    struct stat after {};
+    ASSERT_EQ(::stat(dest().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(fs::status(dest() + "/deep/a").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(dest() + "/dir/text.txt").permissions(), fs::perms(0644));
+    EXPECT_EQ(treeOf(fixtures().writablePath() + "res").size(), sampleTree().size() + 1);
+
+    spit(dest() + "/mine.txt", "mine");
+    spit(dest() + "/top.txt", "old");
+    r = extractAll(archive, dest(), options);
+    ASSERT_TRUE(r.ok) << r.error;
+    Tree expected = sampleTree();
+    expected["mine.txt"] = "mine";
+    EXPECT_EQ(treeOf(dest()), expected);
+    EXPECT_EQ(treeOf(fixtures().writablePath() + "res").size(), expected.size() + 1);
+}
+
 TEST_P(ArchiveKindTest, WalkerReadsEveryEntryAndRewinds) {
     const std::string archive = GetParam().make(fixtures(), sampleEntries());
     const char* password = GetParam().password ? GetParam().password->c_str() : nullptr;
@@ -289,6 +325,29 @@ TEST_P(HostileArchiveTest, ExtractsNothingAndNamesTheEntry) {
     EXPECT_EQ(r.entry, row.sevenZip && row.refused.back() == '/' ? row.refused.substr(0, row.refused.size() - 1) : row.refused);
     EXPECT_EQ(logs().count("archive:"), 1);
     EXPECT_EQ(treeOf(fixtures().root()), before);
+    EXPECT_FALSE(fs::exists("/tmp/evil"));
+}
+
+// Written in place, the harmless entry before the refused one must be taken out again: the
+// caller's empty folder is left empty, and the same folder.
+TEST_P(HostileArchiveTest, LeavesAnEmptyPrivateDestinationEmpty) {
+    const Hostile& row = GetParam();
+    const std::string archive = row.sevenZip ? fixtures().sevenZip("h.7z", row.entries) : fixtures().zip("h.zip", row.entries);
+    fs::create_directories(dest());
+    struct stat before {};
+    ASSERT_EQ(::stat(dest().c_str(), &before), 0);
+    const Tree tree = treeOf(fixtures().root());
+    ExtractOptions options;
+    options.privateDestination = true;
+
+    const ExtractResult r = extractAll(archive, dest(), options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(logs().count("archive:"), 1);
+    EXPECT_EQ(treeOf(fixtures().root()), tree);
+    struct stat after {};
+    ASSERT_EQ(::stat(dest().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_FALSE(fs::exists("/tmp/evil"));
 }
 
@@ -503,6 +562,43 @@ TEST_F(ArchiveTest, CorruptDataFailsAndLeavesTheDestinationAsItWas) {
         EXPECT_EQ(logs().count("archive:"), 1) << keep;
     }
     EXPECT_EQ(slurp(dest() + "/keep.txt"), "old");
+}
+
+// A missing destination is the staged folder renamed: it appears whole, with the mode of a
+// folder made for it (the staging folder is made private), below parents made on the way.
+TEST_F(ArchiveTest, MissingDestinationAppearsWholeWithAFoldersMode) {
+    const std::string archive = fixtures().sevenZip("a.7z", sampleEntries());
+    const std::string parent = fixtures().writablePath() + "res/new";
+    const std::string target = parent + "/pets";
+    ASSERT_FALSE(fs::exists(fixtures().writablePath() + "res"));
+
+    const ExtractResult r = extractAll(archive, target);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(treeOf(target), sampleTree());
+    EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::directory);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0755));
+    EXPECT_EQ(treeOf(parent).size(), sampleTree().size() + 1);
+
+    // A failure leaves the name free, with nothing beside it.
+    const std::string other = parent + "/other";
+    ExtractOptions small;
+    small.maxTotalBytes = 100;
+    EXPECT_FALSE(extractAll(archive, other, small).ok);
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(treeOf(parent).size(), sampleTree().size() + 1);
+
+    // A file where the destination would be is not replaced.
+    spit(other, "file");
+    EXPECT_FALSE(extractAll(archive, other).ok);
+    EXPECT_EQ(slurp(other), "file");
+
+    // Straight below the writable folder, which is there already and is no folder to make.
+    const std::string top = fixtures().writablePath() + "top";
+    logs().clear();
+    const ExtractResult atTop = extractAll(archive, top);
+    ASSERT_TRUE(atTop.ok) << atTop.error;
+    EXPECT_EQ(treeOf(top), sampleTree());
+    EXPECT_EQ(logs().count("archive:"), 0);
 }
 
 TEST_F(ArchiveTest, SizeLimitAndFileFolderClashesFail) {
