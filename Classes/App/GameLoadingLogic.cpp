@@ -791,6 +791,8 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
             finishPack(raw);
         },
         false);
+    // The staging folder is this pack's alone, made empty above and dropped on any failure.
+    raw->downloader->setPrivateDestination(true);
     _downloads.push_back(std::move(pack));
     raw->downloader->update();
 }
