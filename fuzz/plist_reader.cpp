@@ -1,6 +1,8 @@
 // Fuzz target: parses arbitrary bytes as an XML property list, walks what comes out, and checks
-// that the quick reader of plain documents gives expat's answer.
+// that the quick reader of plain documents gives expat's answer, and that a sheet the quick
+// sheet read takes gives the fields the frame cache would read from the tree.
 #include "engine/files/PropertyList.h"
+#include "engine/render/SheetReader.h"
 
 #include <cmath>
 #include <cstddef>
@@ -55,6 +57,38 @@ bool same(const engine::Value& a, const engine::Value& b) {
     }
 }
 
+const engine::Value& field(const engine::ValueMap& map, const std::string& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? engine::Value::Null : it->second;
+}
+
+void checkSheet(const uint8_t* data, size_t size, bool ok, const engine::Value& root) {
+    engine::sheet::PlainSheet quick;
+    if (!engine::sheet::readPlainSheet(reinterpret_cast<const char*>(data), size, quick)) {
+        if (!quick.frames.empty()) std::abort();
+        return;
+    }
+    if (!ok || root.getType() != engine::Value::Type::MAP) std::abort();
+    const engine::ValueMap& top = root.asValueMap();
+    const engine::Value& frames = field(top, "frames");
+    if (frames.getType() != engine::Value::Type::MAP) std::abort();
+    const engine::ValueMap& metadata = field(top, "metadata").asValueMap();
+    if (quick.format != field(metadata, "format").asInt() ||
+        quick.textureFileName != field(metadata, "textureFileName").asString() ||
+        quick.size != field(metadata, "size").asString() || quick.frames.size() != frames.asValueMap().size()) {
+        std::abort();
+    }
+    size_t i = 0;
+    for (const auto& [name, value] : frames.asValueMap()) {
+        const engine::ValueMap& d = value.asValueMap();
+        const engine::sheet::RawFrame& f = quick.frames[i++];
+        if (f.name != name || f.frame != field(d, "frame").asString() || f.offset != field(d, "offset").asString() ||
+            f.sourceSize != field(d, "sourceSize").asString() || f.rotated != field(d, "rotated").asBool()) {
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,5 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string fullError;
     const bool fullOk = engine::parsePropertyListWithExpat(reinterpret_cast<const char*>(data), size, full, fullError);
     if (fullOk != ok || !same(root, full) || fullError != error) std::abort();
+    checkSheet(data, size, ok, root);
     return 0;
 }

@@ -228,8 +228,14 @@ private:
         }
         Frame& top = _stack.back();
         if (top.isDict) {
-            // A repeated key keeps its last value.
-            top.map[std::move(top.pendingKey)] = std::move(v);
+            ValueMap& map = top.map;
+            // Sheets list their keys in byte order: a key past the last one goes in at the end
+            // with one comparison instead of a search. A repeated key keeps its last value.
+            if (map.empty() || map.rbegin()->first < top.pendingKey) {
+                map.emplace_hint(map.end(), std::move(top.pendingKey), std::move(v));
+            } else {
+                map.insert_or_assign(std::move(top.pendingKey), std::move(v));
+            }
             top.pendingKey.clear();
             top.hasKey = false;
         } else {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/SheetReader.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
@@ -29,6 +30,27 @@ struct FrameSpec {
     std::vector<std::string> aliases;
 };
 
+bool checkFrame(FrameSpec& out) {
+    if (!(out.rect.size.width >= 0) || !(out.rect.size.height >= 0)) return false;  // negative or NaN
+    // Untrimmed frames may leave the source size out.
+    if (out.originalSize.width <= 0 || out.originalSize.height <= 0) out.originalSize = out.rect.size;
+    return true;
+}
+
+// Formats 1 and 2, from the fields whichever read of the sheet found.
+bool readFrameFields(const std::string& frame, const std::string& offset, const std::string& sourceSize, bool rotated,
+                     int format, FrameSpec& out) {
+    out.rect = RectFromString(frame);
+    out.offset = PointFromString(offset);
+    out.originalSize = SizeFromString(sourceSize);
+    out.rotated = format == 2 && rotated;
+    return checkFrame(out);
+}
+
+SpriteFrame* makeFrame(Texture2D* texture, const FrameSpec& spec) {
+    return SpriteFrame::createWithTexture(texture, spec.rect, spec.rotated, spec.offset, spec.originalSize);
+}
+
 // A malformed frame gives false and is skipped: a rectangle with a negative side cannot be drawn.
 bool readFrame(const ValueMap& d, int format, FrameSpec& out) {
     switch (format) {
@@ -39,11 +61,8 @@ bool readFrame(const ValueMap& d, int format, FrameSpec& out) {
             break;
         case 1:
         case 2:
-            out.rect = RectFromString(field(d, "frame").asString());
-            out.offset = PointFromString(field(d, "offset").asString());
-            out.originalSize = SizeFromString(field(d, "sourceSize").asString());
-            out.rotated = format == 2 && field(d, "rotated").asBool();
-            break;
+            return readFrameFields(field(d, "frame").asString(), field(d, "offset").asString(),
+                                   field(d, "sourceSize").asString(), field(d, "rotated").asBool(), format, out);
         case 3: {
             const Size spriteSize = SizeFromString(field(d, "spriteSize").asString());
             const Rect textureRect = RectFromString(field(d, "textureRect").asString());
@@ -58,10 +77,7 @@ bool readFrame(const ValueMap& d, int format, FrameSpec& out) {
         }
         default: return false;
     }
-    if (!(out.rect.size.width >= 0) || !(out.rect.size.height >= 0)) return false;  // negative or NaN
-    // Untrimmed frames may leave the source size out.
-    if (out.originalSize.width <= 0 || out.originalSize.height <= 0) out.originalSize = out.rect.size;
-    return true;
+    return checkFrame(out);
 }
 
 std::string withPngExtension(const std::string& path) {
@@ -105,6 +121,26 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         _resolvedSheets.remember(plist, generation, full);
         return true;
     }
+    {
+        // The sheets the game ships read without the property list's tree; any other goes the
+        // full way below, which also gives their log lines.
+        const Data data = files->getDataFromFile(full);
+        sheet::PlainSheet plain;
+        if (sheet::readPlainSheet(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), plain)) {
+            Texture2D* texture = sheetTexture(full, plain.textureFileName, plain.size, textureFile);
+            std::set<std::string>& added = _loads[full];
+            for (const sheet::RawFrame& raw : plain.frames) {
+                FrameSpec spec;
+                if (!readFrameFields(raw.frame, raw.offset, raw.sourceSize, raw.rotated, plain.format, spec)) {
+                    log("SpriteFrameCache: malformed frame %s in %s", raw.name.c_str(), full.c_str());
+                    continue;
+                }
+                addFrame(raw.name, makeFrame(texture, spec), spec.aliases, full, added);
+            }
+            _resolvedSheets.remember(plist, generation, full);
+            return true;
+        }
+    }
     const ValueMap root = files->getValueMapFromFile(full);
     const Value& frames = field(root, "frames");
     if (frames.getType() != Value::Type::MAP) {
@@ -117,29 +153,29 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("SpriteFrameCache: unsupported sheet format %d: %s", format, full.c_str());
         return false;
     }
-    Texture2D* texture = sheetTexture(full, metadata, textureFile);
+    Texture2D* texture = sheetTexture(full, field(metadata, "textureFileName").asString(),
+                                      field(metadata, "size").asString(), textureFile);
     _loads[full];  // a sheet without frames still counts as loaded
     addFrames(full, frames.asValueMap(), format, texture);
     _resolvedSheets.remember(plist, generation, full);
     return true;
 }
 
-Texture2D* SpriteFrameCache::sheetTexture(const std::string& fullPlist, const ValueMap& metadata,
-                                          const std::string& textureFile) {
+Texture2D* SpriteFrameCache::sheetTexture(const std::string& fullPlist, const std::string& named,
+                                          const std::string& size, const std::string& textureFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string path;
     if (!textureFile.empty()) {
         path = files->fullPathForFilename(textureFile);
         if (path.empty()) path = files->fullPathFromRelativeFile(textureFile, fullPlist);
     } else {
-        const std::string named = field(metadata, "textureFileName").asString();
         path = named.empty() ? withPngExtension(fullPlist) : files->fullPathFromRelativeFile(named, fullPlist);
     }
     TextureCache* cache = Director::getInstance()->getTextureCache();
     if (files->isFileExist(path)) {
         if (Texture2D* texture = cache->addImage(path)) return texture;
     }
-    return cache->addPlaceholder(path, SizeFromString(field(metadata, "size").asString()));
+    return cache->addPlaceholder(path, SizeFromString(size));
 }
 
 void SpriteFrameCache::addFrames(const std::string& fullPlist, const ValueMap& frames, int format,
@@ -151,15 +187,18 @@ void SpriteFrameCache::addFrames(const std::string& fullPlist, const ValueMap& f
             log("SpriteFrameCache: malformed frame %s in %s", name.c_str(), fullPlist.c_str());
             continue;
         }
-        SpriteFrame* frame =
-            SpriteFrame::createWithTexture(texture, spec.rect, spec.rotated, spec.offset, spec.originalSize);
-        if (!frame) continue;
-        put(name, frame, fullPlist);
-        added.insert(name);
-        for (const std::string& alias : spec.aliases) {
-            put(alias, frame, fullPlist);
-            added.insert(alias);
-        }
+        addFrame(name, makeFrame(texture, spec), spec.aliases, fullPlist, added);
+    }
+}
+
+void SpriteFrameCache::addFrame(const std::string& name, SpriteFrame* frame, const std::vector<std::string>& aliases,
+                                const std::string& fullPlist, std::set<std::string>& added) {
+    if (!frame) return;
+    put(name, frame, fullPlist);
+    added.insert(name);
+    for (const std::string& alias : aliases) {
+        put(alias, frame, fullPlist);
+        added.insert(alias);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -64,10 +65,13 @@ private:
     ~SpriteFrameCache();
     void put(const std::string& name, SpriteFrame* frame, const std::string& sheet);
     void erase(std::map<std::string, Entry>::iterator it);
-    Texture2D* sheetTexture(const std::string& fullPlist, const ValueMap& metadata, const std::string& textureFile);
+    Texture2D* sheetTexture(const std::string& fullPlist, const std::string& named, const std::string& size,
+                            const std::string& textureFile);
     // Where a loaded sheet's name resolved: a scene file names its sheet once per sprite.
     ResolvedNames<std::string> _resolvedSheets;
     void addFrames(const std::string& fullPlist, const ValueMap& frames, int format, Texture2D* texture);
+    void addFrame(const std::string& name, SpriteFrame* frame, const std::vector<std::string>& aliases,
+                  const std::string& fullPlist, std::set<std::string>& added);
 
     std::map<std::string, Entry> _frames;
     std::map<std::string, std::set<std::string>> _loads;  // sheet full path -> names it added

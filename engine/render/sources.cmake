@@ -7,6 +7,7 @@ list(APPEND PI_ENGINE_SOURCES
   ${CMAKE_SOURCE_DIR}/engine/render/GLProgramState.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/ImageProbe.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/Scale9Sprite.cpp
+  ${CMAKE_SOURCE_DIR}/engine/render/SheetReader.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/Sprite.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/SpriteFrame.cpp
   ${CMAKE_SOURCE_DIR}/engine/render/SpriteFrameCache.cpp

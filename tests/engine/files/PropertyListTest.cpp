@@ -4,6 +4,10 @@
 
 #include "support/harness/EngineEnv.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace engine::test {
@@ -55,6 +59,34 @@ TEST_F(PropertyListTest, ReadsEveryKind) {
     EXPECT_EQ(m.at("frames").asValueMap().at("a.png").asValueMap().at("frame"), Value("{{0,0},{8,8}}"));
     EXPECT_EQ(m.at("dup"), Value(2));
     EXPECT_TRUE(logs().lines().empty());
+}
+
+// Keys in byte order take a shortcut into the map; every order must give the same map, and a
+// repeated key its last value wherever it repeats.
+TEST_F(PropertyListTest, KeysInAnyOrderGiveTheSameMap) {
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, int>> entries;
+    } rows[] = {
+        {"ascending", {{"a", 1}, {"b", 2}, {"c", 3}}},
+        {"descending", {{"c", 3}, {"b", 2}, {"a", 1}}},
+        {"mixed", {{"b", 2}, {"a", 1}, {"c", 3}}},
+        {"prefixes", {{"ab", 2}, {"a", 1}, {"abc", 3}}},
+        {"last key repeated", {{"a", 1}, {"b", 9}, {"b", 2}, {"c", 3}}},
+        {"earlier key repeated", {{"a", 9}, {"b", 2}, {"c", 3}, {"a", 1}}},
+        {"repeat after a smaller key", {{"c", 9}, {"a", 1}, {"b", 2}, {"c", 3}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::string text = "<plist><dict>";
+        for (const auto& [key, value] : row.entries)
+            text += "<key>" + key + "</key><integer>" + std::to_string(value) + "</integer>";
+        text += "</dict></plist>";
+        ValueMap expected;
+        for (const auto& [key, value] : row.entries) expected[key] = Value(value);
+        ASSERT_EQ(expected.size(), 3u);
+        EXPECT_EQ(fromText(text), expected);
+    }
 }
 
 TEST_F(PropertyListTest, FixtureWriterRoundTripsThroughTheFile) {

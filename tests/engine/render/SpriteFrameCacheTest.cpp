@@ -1,5 +1,6 @@
 // Sprite sheets: the four formats, bookkeeping per sheet, and look-ups after a sheet is removed.
 #include "engine/files/FileUtils.h"
+#include "engine/render/SheetReader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -11,7 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -164,6 +169,73 @@ TEST_F(SpriteFrameCacheTest, ASheetListsTheNamesItAddedWhileItStaysLoaded) {
     ASSERT_TRUE(sheets()->addSpriteFramesWithFile("a.plist"));
     ASSERT_NE(sheets()->frameNamesOfSheet("a.plist"), nullptr);
     EXPECT_EQ(*sheets()->frameNamesOfSheet("a.plist"), (Names{"onlyA.png", "shared.png"})) << "loaded back";
+}
+
+// A plain sheet is read without the property list's tree; the same sheet with a document type
+// goes the full way. Both must give the same frames, texture and log lines.
+TEST_F(SpriteFrameCacheTest, APlainSheetGivesWhatTheFullReadGives) {
+    const std::string frames =
+        "<key>b.png</key><dict><key>frame</key><string>{{4,0},{6,8}}</string><key>offset</key><string>{1,-1}</string>"
+        "<key>rotated</key><true/><key>sourceSize</key><string>{9,10}</string></dict>"
+        "<key>a.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>"
+        "<key>neg.png</key><dict><key>frame</key><string>{{0,0},{-4,4}}</string></dict>"
+        "<key>a.png</key><dict><key>frame</key><string>{{0,0},{3,5}}</string><key>rotated</key><false/></dict>";
+    struct Seen {
+        std::map<std::string, std::string> frames;
+        int wide = 0, high = 0;
+        bool placeholder = false;
+        std::vector<std::string> lines;
+    };
+    const auto load = [&](const std::string& name, const std::string& text) {
+        fixtures().file(name, text);
+        logs().clear();
+        SpriteFrameCache::destroyInstance();
+        EXPECT_TRUE(sheets()->addSpriteFramesWithFile(name));
+        Seen seen;
+        for (const char* frame : {"a.png", "b.png", "neg.png"}) {
+            const SpriteFrame* f = sheets()->getSpriteFrameByName(frame);
+            if (!f) continue;
+            std::ostringstream out;
+            const Rect r = f->getRect();
+            out << r.origin.x << ',' << r.origin.y << ',' << r.size.width << ',' << r.size.height << ' '
+                << f->getOffset().x << ',' << f->getOffset().y << ' ' << f->getOriginalSize().width << ','
+                << f->getOriginalSize().height << ' ' << f->isRotated();
+            seen.frames[frame] = out.str();
+            seen.wide = f->getTexture()->getPixelsWide();
+            seen.high = f->getTexture()->getPixelsHigh();
+            seen.placeholder = f->getTexture()->isPlaceholder();
+        }
+        for (std::string line : logs().lines()) {
+            const size_t at = line.find(name);
+            if (at != std::string::npos) line.replace(at, name.size(), "(sheet)");
+            seen.lines.push_back(line);
+        }
+        return seen;
+    };
+    const std::string metadata = "<key>format</key><integer>2</integer><key>textureFileName</key>"
+                                 "<string>pic.png</string><key>size</key><string>{16,8}</string>";
+    const std::string plain = plistOf(frames, metadata);
+    std::string typed = plain;
+    typed.insert(typed.find("<plist"), "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n");
+    sheet::PlainSheet probe;
+    ASSERT_TRUE(sheet::readPlainSheet(plain.data(), plain.size(), probe)) << "the plain copy takes the quick read";
+    ASSERT_FALSE(sheet::readPlainSheet(typed.data(), typed.size(), probe)) << "the typed copy goes the full way";
+
+    const Seen quick = load("quick/s.plist", plain);
+    const Seen full = load("full/s.plist", typed);
+    EXPECT_EQ(quick.frames, full.frames);
+    EXPECT_EQ(quick.frames.size(), 2u);
+    EXPECT_EQ(quick.frames.at("a.png"), "0,0,3,5 0,0 3,5 0");  // the name's last frame, its own size as source
+    EXPECT_EQ(quick.frames.at("b.png"), "4,0,6,8 1,-1 9,10 1");
+    EXPECT_EQ(quick.wide, 16);
+    EXPECT_EQ(quick.high, 8);
+    EXPECT_EQ(quick.wide, full.wide);
+    EXPECT_EQ(quick.high, full.high);
+    EXPECT_TRUE(quick.placeholder);
+    EXPECT_EQ(quick.placeholder, full.placeholder);
+    EXPECT_EQ(quick.lines, full.lines);
+    EXPECT_EQ(quick.lines.size(), 1u);  // the malformed frame
 }
 
 TEST_F(SpriteFrameCacheTest, BadSheetsAndUnknownNamesChangeNothing) {
