@@ -1,6 +1,7 @@
 // BaseLayer: loading the island's map into the camera, placing its buildings, pets and figures, and stepping them each frame.
 #include "Scene/Town/BaseLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -503,7 +504,56 @@ void BaseLayer::addDigBatch(const engine::Vector<BuildDisplayObject*>& plots) {
 
 // --- the frame step -----------------------------------------------------------------------
 
+namespace {
+
+/** One of the frame step's lists: it holds a reference to each element, as an engine::Vector
+ *  would, and gives them back when the step ends, but keeps its room in the layer from frame to
+ *  frame. A step started inside another (not done today) uses room of its own. */
+template <class T>
+class StepList {
+public:
+    StepList(std::vector<T*>& room, bool shared) : _items(shared ? room : _own) { _items.clear(); }
+    ~StepList() {
+        for (T* e : _items) e->release();
+        _items.clear();
+    }
+    StepList(const StepList&) = delete;
+    StepList& operator=(const StepList&) = delete;
+
+    void pushBack(T* object) {
+        if (object == nullptr) return;
+        object->retain();
+        _items.push_back(object);
+    }
+    void copy(const engine::Vector<T*>& from) {
+        _items.reserve(static_cast<size_t>(from.size()));
+        for (T* e : from) pushBack(e);
+    }
+    bool contains(T* object) const { return std::find(_items.begin(), _items.end(), object) != _items.end(); }
+    typename std::vector<T*>::const_iterator begin() const { return _items.begin(); }
+    typename std::vector<T*>::const_iterator end() const { return _items.end(); }
+
+private:
+    std::vector<T*> _own;
+    std::vector<T*>& _items;
+};
+
+}  // namespace
+
 void BaseLayer::update(float dt) {
+    const bool shared = !_stepping;
+    _stepping = true;
+    struct Done {
+        bool& flag;
+        bool shared;
+        ~Done() {
+            if (shared) flag = false;
+        }
+    } done{_stepping, shared};
+    step(dt, shared);
+}
+
+void BaseLayer::step(float dt, bool shared) {
     SoldierFindPathManager::getInstance()->update(dt);
     MapManager::getInstance()->updateFindPathState();
 
@@ -520,7 +570,7 @@ void BaseLayer::update(float dt) {
         searchNearest = true;
     }
 
-    engine::Vector<BuildDisplayObject*> villas;
+    StepList<BuildDisplayObject> villas(_stepRoom.villas, shared);
     int villaZ = 0;
     for (BuildDisplayObject* b : _builds) {
         const int z = b->resetZOrder();
@@ -533,12 +583,13 @@ void BaseLayer::update(float dt) {
 
     MapManager* maps = MapManager::getInstance();
     const engine::Vec2 seedAt = maps->getTilePosition(seedTile);
-    engine::Vector<SoldierDisplayObject*> leaving;
-    engine::Vector<SoldierDisplayObject*> villaPets;
+    StepList<SoldierDisplayObject> leaving(_stepRoom.leaving, shared);
+    StepList<SoldierDisplayObject> villaPets(_stepRoom.villaPets, shared);
     SoldierDisplayObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
     // Stepping a pet may change the list (a new pet arriving); walk a copy.
-    const engine::Vector<SoldierDisplayObject*> pets = _soldiers;
+    StepList<SoldierDisplayObject> pets(_stepRoom.pets, shared);
+    pets.copy(_soldiers);
     for (SoldierDisplayObject* pet : pets) {
         if (pet->getIsRelease()) {
             leaving.pushBack(pet);
@@ -572,7 +623,9 @@ void BaseLayer::update(float dt) {
         nearest->changeState(SoldierStateSeed, _digBatches.front());
         _digBatches.pop_front();
     } else if (_hasDigBatches && !_digBatches.empty()) {
-        std::vector<SoldierDisplayObject*> staying;
+        std::vector<SoldierDisplayObject*> own;
+        std::vector<SoldierDisplayObject*>& staying = shared ? _stepRoom.staying : own;
+        staying.clear();
         for (SoldierDisplayObject* pet : _soldiers) {
             if (!leaving.contains(pet)) staying.push_back(pet);
         }
@@ -609,7 +662,8 @@ void BaseLayer::update(float dt) {
         }
     }
 
-    const engine::Vector<NPCAndHeroObject*> figures = _figures;
+    StepList<NPCAndHeroObject> figures(_stepRoom.figures, shared);
+    figures.copy(_figures);
     for (NPCAndHeroObject* f : figures) {
         f->updateLogic(dt);
         f->resetZOrder();

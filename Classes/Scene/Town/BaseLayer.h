@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/Town/BuildDisplayObject.h"
@@ -218,6 +219,20 @@ protected:
     engine::Vector<engine::Touch*> _touches;
     engine::Vec2 _touchStart;
     engine::Vector<SoldierDisplayObject*> _soldiers;
+    // Room for the frame step's lists, kept from frame to frame so a step allocates nothing;
+    // each list holds its references only while the step runs.
+    struct StepRoom {
+        std::vector<BuildDisplayObject*> villas;
+        std::vector<SoldierDisplayObject*> pets;
+        std::vector<SoldierDisplayObject*> leaving;
+        std::vector<SoldierDisplayObject*> villaPets;
+        std::vector<SoldierDisplayObject*> staying;
+        std::vector<NPCAndHeroObject*> figures;
+    };
+    StepRoom _stepRoom;
+    bool _stepping = false;
+    /** The frame step itself; `shared` when it may use the layer's room for its lists. */
+    void step(float dt, bool shared);
     ZQAccount* _currentAccount = nullptr;
     // ---- chapter clouds: the adventure marker and the gift box, children of the tile map ----
     engine::Node* _senderNode = nullptr;

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -492,6 +493,31 @@ TEST_F(TownLayerTest, AReleasedPetLeavesInTheNextStepAndThePetMenuForgetsIt) {
     layer->setReleasedPet(other->getSoldierData()->getUpid());
     step(1);
     EXPECT_TRUE(other->getIsNeedRelease());
+}
+
+TEST_F(TownLayerTest, AStepHoldsItsFiguresOnlyWhileItRuns) {
+    // The step keeps its pet and figure lists from frame to frame; the references in them must
+    // still go back when each step ends, or a pet that left would never be freed.
+    ownPets(2);
+    island(myAccount);
+    ASSERT_EQ(layer->getSoldiers().size(), 2);
+    step(1);
+    std::vector<std::pair<engine::Ref*, unsigned>> held;
+    for (SoldierDisplayObject* p : layer->getSoldiers()) held.emplace_back(p, p->getReferenceCount());
+    for (NPCAndHeroObject* f : layer->getFigures()) held.emplace_back(f, f->getReferenceCount());
+    step(3);
+    for (const auto& [object, count] : held) EXPECT_EQ(object->getReferenceCount(), count);
+
+    SoldierDisplayObject* going = layer->getSoldiers().at(0);
+    going->retain();
+    const unsigned before = going->getReferenceCount();
+    going->setIsRelease(true);
+    step(1);
+    ASSERT_FALSE(layer->getSoldiers().contains(going));
+    EXPECT_EQ(going->getReferenceCount(), before - 1) << "only this test holds the pet that left";
+    going->release();
+    step(1);
+    EXPECT_EQ(layer->getSoldiers().size(), 1);
 }
 
 TEST_F(TownLayerTest, PetsAssignedAtTheStartOfAStepTakeThatStepsDigBatch) {
