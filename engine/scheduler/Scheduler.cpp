@@ -323,6 +323,12 @@ bool Scheduler::heldNow(const void* target, const Ref* ref) const {
     return state && _targets[state].paused;
 }
 
+bool Scheduler::heldByRecord(const Ref* ref, uint32_t state) const {
+    // A live entry's record stays its target's until the entry dies, so the pass reads it
+    // by index instead of looking the target up again.
+    return (ref && ref->hasRefFlag(Ref::kFlagInactive)) || _targets[state].paused;
+}
+
 int Scheduler::addSystemStep(int order, std::function<void(float)> step) {
     const int handle = _nextStepHandle++;
     auto pos = std::upper_bound(_systemSteps.begin(), _systemSteps.end(), order,
@@ -368,11 +374,11 @@ void Scheduler::update(float dt) {
     ++_passSeq;
     const float scaled = dt * _timeScale;
 
-    // Copy the handles: a step may remove steps (its own system shutting down).
-    std::vector<int> handles;
-    handles.reserve(_systemSteps.size());
-    for (const SystemStep& s : _systemSteps) handles.push_back(s.handle);
-    for (int handle : handles) {
+    // Copy the handles: a step may remove steps (its own system shutting down). The list is
+    // kept between passes so that a pass allocates nothing; passes never nest.
+    _stepPass.clear();
+    for (const SystemStep& s : _systemSteps) _stepPass.push_back(s.handle);
+    for (int handle : _stepPass) {
         auto it = std::find_if(_systemSteps.begin(), _systemSteps.end(),
                                [handle](const SystemStep& s) { return s.handle == handle; });
         if (it == _systemSteps.end()) continue;
@@ -383,7 +389,7 @@ void Scheduler::update(float dt) {
     _updatePass.clear();
     for (auto& u : _updates) _updatePass.push_back(u.get());
     for (UpdateEntry* u : _updatePass) {
-        if (u->dead || u->joinPass > _passSeq || heldNow(u->target, u->ref)) continue;
+        if (u->dead || u->joinPass > _passSeq || heldByRecord(u->ref, u->state)) continue;
         runGuarded("update", [&] { u->callback(scaled); });
     }
     _updatePass.clear();
@@ -392,7 +398,7 @@ void Scheduler::update(float dt) {
     for (auto& t : _timers)
         if (t) _timerPass.push_back(t.get());
     for (Timer* t : _timerPass) {
-        if (t->dead || t->joinPass > _passSeq || heldNow(t->target, t->ref)) continue;
+        if (t->dead || t->joinPass > _passSeq || heldByRecord(t->ref, t->state)) continue;
         fireTimer(*t, scaled);
     }
     _timerPass.clear();

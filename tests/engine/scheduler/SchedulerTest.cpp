@@ -282,6 +282,34 @@ TEST_F(SchedulerTest, PausedTargetsAccumulateNothing) {
     EXPECT_EQ(probe->firings.size(), 1u);
 }
 
+// A pause or resume made by an earlier callback holds for the later entries of the same pass,
+// for a Ref target (its update and its timer) and for a plain pointer key alike.
+TEST_F(SchedulerTest, PausingInsideAPassHoldsForTheRestOfThatPass) {
+    int plainKey = 0;
+    std::vector<std::string> ran;
+    Probe* driver = new Probe();
+    sched()->scheduleUpdate(driver, -10, false, [&](float) {
+        if (probe->frame == 2) {
+            sched()->pauseTarget(probe);
+            sched()->pauseTarget(&plainKey);
+        } else if (probe->frame == 4) {
+            sched()->resumeTarget(probe);
+            sched()->resumeTarget(&plainKey);
+        }
+    });
+    sched()->scheduleUpdate(probe, 0, false, [&](float) { ran.push_back("update" + std::to_string(probe->frame)); });
+    sched()->schedule([&](float) { ran.push_back("timer" + std::to_string(probe->frame)); }, probe, 0.f, false,
+                      "t");
+    sched()->schedule([&](float) { ran.push_back("plain" + std::to_string(probe->frame)); }, &plainKey, 0.f, false,
+                      "p");
+    stepFrames(*probe, 5, 0.5f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"update1", "timer1", "plain1", "update4", "timer4", "plain4", "update5",
+                                              "timer5", "plain5"}));
+    sched()->unscheduleAllForTarget(&plainKey);
+    sched()->unscheduleAllForTarget(driver);
+    driver->release();
+}
+
 TEST_F(SchedulerTest, NodeTimersWaitOffStageAndStartOnEntering) {
     auto* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
