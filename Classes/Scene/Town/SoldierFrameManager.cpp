@@ -105,38 +105,52 @@ engine::SpriteFrame* SoldierFrameObj::getFaceFrame(const std::string& animationN
     return SoldierFrameManager::shareInstance()->getSoldierFaceFrame(_rsbase, animationName, index);
 }
 
-engine::SpriteFrame* SoldierFrameObj::getFaceFrame(int type, int face, int index) const {
-    const unsigned long long frames = engine::SpriteFrameCache::revision();
-    const auto [it, added] = _faceFrames.try_emplace({type, face, index});
-    KnownFrame& known = it->second;
-    if (added || known.frames != frames) {
-        known.frame = getFaceFrame(soliderAnimationName(type, face), index);
-        known.frames = frames;
+SoldierFrameObj::KnownAction& SoldierFrameObj::known(int type, int face) const {
+    for (KnownAction& entry : _known) {
+        if (entry.type == type && entry.face == face) return entry;
     }
-    return known.frame;
+    KnownAction& entry = _known.emplace_back();
+    entry.type = type;
+    entry.face = face;
+    return entry;
+}
+
+engine::SpriteFrame* SoldierFrameObj::getFaceFrame(int type, int face, int index) const {
+    // Frame indices run from 0 up to an action's count; one far outside is asked, not kept.
+    constexpr int kKeptIndices = 256;
+    if (index < 0 || index >= kKeptIndices) return getFaceFrame(soliderAnimationName(type, face), index);
+    const unsigned long long frames = engine::SpriteFrameCache::revision();
+    std::vector<KnownFrame>& pictures = known(type, face).pictures;
+    if (static_cast<size_t>(index) >= pictures.size()) pictures.resize(static_cast<size_t>(index) + 1);
+    KnownFrame& picture = pictures[static_cast<size_t>(index)];
+    if (!picture.found || picture.frames != frames) {
+        picture.frame = getFaceFrame(soliderAnimationName(type, face), index);
+        picture.frames = frames;
+        picture.found = true;
+    }
+    return picture.frame;
 }
 
 int SoldierFrameObj::getCountFrame(int type, int face) const {
     SoldierFrameManager* manager = SoldierFrameManager::shareInstance();
     const unsigned long long names = manager->namesRevision();
     const unsigned long long frames = engine::SpriteFrameCache::revision();
-    KnownCount& known = _counts[{type, face}];
-    if (!known.counted || known.names != names || known.frames != frames) {
-        known.count =
+    KnownCount& count = known(type, face).count;
+    if (!count.counted || count.names != names || count.frames != frames) {
+        count.count =
             static_cast<int>(manager->getSoldierAnimationFrames(_rsbase, soliderAnimationName(type, face)).size());
-        known.counted = true;
-        known.names = names;
-        known.frames = frames;
+        count.counted = true;
+        count.names = names;
+        count.frames = frames;
     }
-    return known.count;
+    return count.count;
 }
 
 void SoldierFrameObj::setAllValueByFrameObj(const SoldierFrameObj* other) {
     if (!other || other == this) return;
     clearBoxes();
     _rsbase = other->_rsbase;
-    _counts.clear();
-    _faceFrames.clear();
+    _known.clear();
     for (const auto& [key, box] : other->_boxes) {
         auto* copy = new ShadowDisplayObject();
         copy->scaleX = box->scaleX;

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <map>
-#include <utility>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -54,8 +52,7 @@ public:
     virtual const std::string& getRsbase() const { return _rsbase; }
     virtual void setRsbase(const std::string& rsbase) {
         _rsbase = rsbase;
-        _counts.clear();
-        _faceFrames.clear();
+        _known.clear();
     }
 
     /** "%d-%d" of the parent tag and the tag: 0 for a root's parent, -1 for an untagged parent. */
@@ -91,18 +88,29 @@ private:
         unsigned long long frames = 0;
         int count = 0;
     };
-
-    std::string _rsbase;
-    std::map<std::string, ShadowDisplayObject*> _boxes;
-    // Walking figures ask for a count at every step; counting scans every frame name of the base.
-    mutable std::map<std::pair<int, int>, KnownCount> _counts;
     /** A looked-up picture (null when the cache has none) with the frame cache's revision it was
      *  found at: the cache holds a reference to every frame it lists and any change raises it. */
     struct KnownFrame {
+        bool found = false;
         unsigned long long frames = 0;
         engine::SpriteFrame* frame = nullptr;
     };
-    mutable std::map<std::tuple<int, int, int>, KnownFrame> _faceFrames;
+    /** What is kept for one action and direction: its count and its pictures by frame index. */
+    struct KnownAction {
+        int type = 0;
+        int face = 0;
+        KnownCount count;
+        std::vector<KnownFrame> pictures;
+    };
+    /** The kept entry of an action and direction, made on first use. */
+    KnownAction& known(int type, int face) const;
+
+    std::string _rsbase;
+    std::map<std::string, ShadowDisplayObject*> _boxes;
+    // Walking figures ask for a count at every step and for a picture at every frame; counting
+    // scans every frame name of the base. A figure uses a handful of actions and directions, so
+    // a short list walked in order finds them faster than a tree.
+    mutable std::vector<KnownAction> _known;
 };
 
 /** The process-wide registry of figure art; never destroyed. Main thread only. */

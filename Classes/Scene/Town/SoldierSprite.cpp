@@ -44,9 +44,20 @@ int pbidOf(const ZQMyPetBreedInfo* pet) {
     return pet && pet->getPetInfo() ? pet->getPetInfo()->getPbid() : 0;
 }
 
+/** A figure walks one short step every few frames: its move is kept and aimed again rather
+ *  than made anew each time. */
+class FigureWalk : public engine::MoveTo {
+public:
+    void aim(float duration, const engine::Vec2& end) {
+        setDuration(duration);
+        _end = end;
+    }
+};
+
 }  // namespace
 
 SoldierSprite::~SoldierSprite() {
+    if (_walk != nullptr) _walk->release();
     dismissUpgradeBuildTips();
     dismissResearchTips();
     // The figure's own hold on the other two tips; as children they go with it anyway.
@@ -216,9 +227,14 @@ void SoldierSprite::refreshFaceByNewMiniPoint(const engine::Vec2& mini) {
 engine::Vec2 SoldierSprite::walkTarget(const engine::Vec2& target, float speed, float& duration) {
     duration = speed > 0.f ? distance(getPosition(), target) / speed : 0.f;
     startAnimation(duration > 0.f ? SoldierAnimationWalk : SoldierAnimationIdle);
-    engine::Action* move = engine::MoveTo::create(duration, target);
-    move->setTag(kMoveActionTag);
-    runAction(move);
+    // Held by anyone else, the last walk is still running or about to be let go: a new one.
+    if (_walk == nullptr || _walk->getReferenceCount() != 1) {
+        if (_walk != nullptr) _walk->release();
+        _walk = new FigureWalk();
+        _walk->setTag(kMoveActionTag);
+    }
+    static_cast<FigureWalk*>(_walk)->aim(duration, target);
+    runAction(_walk);
     return target;
 }
 

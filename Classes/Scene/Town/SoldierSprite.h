@@ -10,6 +10,7 @@
 
 namespace engine {
 class Layer;
+class MoveTo;
 class Sprite;
 class Touch;
 }
@@ -179,4 +180,6 @@ private:
     MenuBg* _researchTip = nullptr;
     MenuBg* _upgradeTip = nullptr;
     MenuBg* _putDownTip = nullptr;
+    /** The walk action, aimed anew at each step; only this figure holds it between steps. */
+    engine::MoveTo* _walk = nullptr;
 };

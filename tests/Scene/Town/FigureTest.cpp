@@ -6,6 +6,7 @@
 
 #include "FigureEnv.h"
 #include "Scene/Town/SoldierFrameManager.h"
+#include "engine/actions/Action.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 
@@ -103,6 +104,50 @@ TEST_F(FigureTest, TurningAndWalkingToTiles) {
     EXPECT_EQ(f->getAnimationType(), SoldierAnimationIdle);
     f->setLeftTopTile(tile(3, 3));
     EXPECT_EQ(f->zOrder(), 33);
+}
+
+TEST_F(FigureTest, EachStepStartsWhereTheFigureStandsAndLeavesAHeldMoveAlone) {
+    showMap(10, 10);
+    writePetArt(fixtures(), kBase, {{"idle_rb", 1}, {"idle_rt", 1}, {"walk_rt", 2}, {"walk_rb", 2}});
+    SoldierSprite* f = figure(kBase, tile(4, 6));
+    frames().step();
+    MapManager* maps = MapManager::getInstance();
+    const auto at = [&](int x, int y) { return maps->getTilePosition(tile(x, y)); };
+    const auto move = [&]() { return dynamic_cast<engine::ActionInterval*>(f->getActionByTag(SoldierSprite::kMoveActionTag)); };
+
+    // A step walked to its end, then one cut short by the next: the next starts where it stopped.
+    const float first = f->moveToTilePoint(tile(5, 6), 64.f);
+    ASSERT_GT(first, 0.f);
+    frames().runFor(first + 0.5);
+    EXPECT_EQ(f->getPosition(), at(5, 6));
+    EXPECT_EQ(move(), nullptr) << "an ended step leaves no move running";
+    ASSERT_GT(f->moveToTilePoint(tile(5, 4), 64.f), 0.f);
+    frames().step();
+    const engine::Vec2 stopped = f->getPosition();
+    ASSERT_NE(stopped, at(5, 6));
+    ASSERT_NE(stopped, at(5, 4));
+    const float cut = f->moveToTilePoint(tile(4, 4), 64.f);
+    EXPECT_FLOAT_EQ(cut, stopped.distance(at(4, 4)) / 64.f);
+    EXPECT_EQ(f->getNumberOfRunningActions(), 1) << "the cut step is gone";
+    frames().step();
+    EXPECT_LT(f->getPosition().distance(at(4, 4)), stopped.distance(at(4, 4)));
+    EXPECT_LT(f->getPosition().distance(stopped), stopped.distance(at(4, 4)));
+
+    // Someone still holds the running move when the next step comes: it keeps what it was.
+    engine::ActionInterval* held = move();
+    ASSERT_NE(held, nullptr);
+    held->retain();
+    const float heldDuration = held->getDuration();
+    frames().runFor(cut + 0.5);
+    EXPECT_EQ(f->getPosition(), at(4, 4));
+    const float last = f->moveToTilePoint(tile(5, 6), 64.f);
+    ASSERT_GT(last, 0.f);
+    ASSERT_NE(last, heldDuration);
+    EXPECT_FLOAT_EQ(held->getDuration(), heldDuration);
+    EXPECT_NE(move(), held);
+    frames().runFor(last + 0.5);
+    EXPECT_EQ(f->getPosition(), at(5, 6));
+    held->release();
 }
 
 TEST_F(FigureTest, AStepToAMiniTileTakesTheTileUnderItWhereverTheMapStands) {
@@ -311,7 +356,8 @@ TEST_F(FigureTest, FacePicturesFollowTheFrameCacheAndTheArtBase) {
         const char* name;  // null: the sheet has no such picture
     };
     for (const Case& c : {Case{FaceDown, 0, "walk_rb_0.png"}, Case{FaceDown, 1, "walk_rb_1.png"},
-                          Case{FaceUp, 0, "walk_rt_0.png"}, Case{FaceDown, 2, nullptr}, Case{FaceSelect, 0, nullptr}}) {
+                          Case{FaceUp, 0, "walk_rt_0.png"}, Case{FaceDown, 2, nullptr}, Case{FaceSelect, 0, nullptr},
+                          Case{FaceDown, -1, nullptr}}) {
         for (int ask = 0; ask < 2; ++ask) {  // the second answer is the kept one
             SCOPED_TRACE(std::to_string(c.face) + "/" + std::to_string(c.index) + " ask " + std::to_string(ask));
             if (c.name) {
