@@ -702,7 +702,8 @@ void BuildSprite::deleteTips() {
 }
 
 bool BuildSprite::barShown() const {
-    // Asked by several buildings every frame: the name is made once.
+    // Asked by several buildings every frame: the name is made once, and the state checks ask
+    // it last, after the members that decide alone.
     static const std::string name(kBarName);
     return _sceneNode != nullptr && _sceneNode->getChildByName(name) != nullptr;
 }
@@ -778,7 +779,7 @@ void BuildSprite::addState() {
         const int left = (myAccount != nullptr ? myAccount->getVipValue("FUNCTION_ARENA_DALIY_NUMBER") : 0) - today;
         if (left < 1) {
             removeStateLabel();
-        } else if (!barShown() && _nameNode == nullptr && _stateLabel == nullptr) {
+        } else if (_stateLabel == nullptr && _nameNode == nullptr && !barShown()) {
             addStateLabel("TXT_BASE_CHALLENGE");
         }
         break;
@@ -788,7 +789,7 @@ void BuildSprite::addState() {
         const bool gemGift = goods != nullptr && goods->getEverydayReceiveForType(GOODS_CLASS_GEMS_GIFT) != 0;
         const bool heartGift = goods != nullptr && goods->getEverydayReceiveForType(GOODS_CLASS_HEART_GIFT) != 0;
         if (_tips != nullptr && ((_tips->getTag() == 1001 && !gemGift) || (_tips->getTag() == 1004 && !heartGift))) dismissTips();
-        if (barShown() || _tips != nullptr) break;
+        if (_tips != nullptr || barShown()) break;
         const int icon = gemGift ? 1001 : (heartGift ? 1004 : 0);
         if (icon == 0) break;
         showTips(UiUtilGame::getResourceIconForId(icon), false, false);
@@ -807,7 +808,7 @@ void BuildSprite::addState() {
     case 2037:
         if (_building->getVillaPet() > 0) {
             removeStateLabel();
-        } else if (!barShown() && _stateLabel == nullptr) {
+        } else if (_stateLabel == nullptr && !barShown()) {
             addStateLabel("TXT_BASE_ASSIGN");
         }
         break;
@@ -829,11 +830,11 @@ void BuildSprite::academyState() {
     ZQResearchInfoLevel* research = manager != nullptr ? manager->getCurrentResearchInfoLevelTime() : nullptr;
     if (research == nullptr) {
         // A picture that could not be built leaves the bar alone; it goes the same way.
-        if (barShown() && (_researchIcon != nullptr || _secondBar != nullptr)) {
+        if ((_researchIcon != nullptr || _secondBar != nullptr) && barShown()) {
             removeResearchIcon();
             removeResearchProgress();
         }
-        if (!barShown() && _stateLabel == nullptr && _nameNode == nullptr) addStateLabel("TXT_BASE_RESEARCH");
+        if (_stateLabel == nullptr && _nameNode == nullptr && !barShown()) addStateLabel("TXT_BASE_RESEARCH");
         return;
     }
     removeStateLabel();
@@ -894,7 +895,7 @@ void BuildSprite::loveState() {
     const int finish = pets->getFinishtime();
     ZQMyPetBreedInfo* pet = pets->getUpid() > 0 ? pets->getMyPetBreedInfoForUpid(pets->getUpid()) : nullptr;
     if (finish < 1 && pet == nullptr) {
-        if (!barShown() && _nameNode == nullptr) addStateLabel("TXT_BASE_LOVE");
+        if (_stateLabel == nullptr && _nameNode == nullptr && !barShown()) addStateLabel("TXT_BASE_LOVE");
         removeBreedingEffect();
         dismissTips();
         removeResearchProgress();
