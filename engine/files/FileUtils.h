@@ -67,17 +67,16 @@ public:
      *
      * Where a relative name was found is remembered (misses are not), and a remembered path
      * is checked with one stat before it is given: a file removed since is searched for
-     * again. A search also remembers the entries of the folders it looked in (each read once, at the second name
-     * looked for in it),
-     * and skips the search paths whose folder lacks the name or is missing, with no look at
-     * the disk; only the path that holds the name is looked at (one stat). A name found
-     * nowhere is searched for again in full, one stat per search path. What is remembered is dropped
-     * whenever the answer could change otherwise: a change of the packaged root, the sandbox
-     * or the search paths (but for a folder added at the end), every write of this service
-     * (files written, folders made, removed or renamed), every extraction (`extractAll`), and
-     * filesChanged(). Code that adds files or folders to a searched folder by other means
-     * must call filesChanged(), or a copy shadowing one found later on the search path goes
-     * unseen.
+     * again. A search also remembers the entries of the folders it looked in (each read once,
+     * at the second name looked for in it) and which of them are missing, and skips the
+     * search paths whose folder lacks the name, with no look at the disk; the path that holds
+     * the name is still looked at (one stat). A name found nowhere is searched for again in
+     * full, one stat per search path. What is remembered is dropped whenever the answer could
+     * change otherwise: a change of the packaged root, the sandbox or the search paths (but
+     * for a folder added at the end), every write of this service (files written, folders
+     * made, removed or renamed), every extraction (`extractAll`), and filesChanged(). Code
+     * that adds files or folders to a searched folder by other means must call filesChanged(),
+     * or a copy shadowing one found later on the search path goes unseen.
      */
     std::string fullPathForFilename(const std::string& filename) const;
     /** Forgets every remembered search answer; for files added or moved past this service. */
