@@ -1,4 +1,4 @@
-// FileUtils: search-path resolution (found paths and folder listings remembered), whole-file reads, sandbox checks and atomic writes.
+// FileUtils: search-path resolution (found answers and folder listings remembered), file reads, sandbox checks, atomic writes.
 #include "engine/files/FileUtils.h"
 
 #include "engine/base/Log.h"
@@ -20,6 +20,16 @@ namespace engine {
 namespace {
 
 enum Kind { kAny = 0, kFile = 1, kDir = 2 };
+
+// Names held by the listings of the one file service, under its lock.
+size_t g_listedNames = 0;
+
+// Under the lock.
+template <class Listings>
+void forgetListings(Listings& listings) {
+    listings.clear();
+    g_listedNames = 0;
+}
 
 bool exists(const std::string& path, int kind) {
     struct stat st {};
@@ -96,7 +106,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::forgetFoundLocked() const {
     _foundGeneration.fetch_add(1, std::memory_order_release);
     for (auto& found : _found) found.clear();
-    _listings.clear();
+    forgetListings(_listings);
 }
 
 void FileUtils::filesChanged() {
@@ -268,8 +278,13 @@ FileUtils::InFolder FileUtils::inFolder(const std::string& folder, const std::st
     const InFolder result = answer(listing);
     std::lock_guard lock(_mutex);
     if (generation == _foundGeneration) {
+        // Bounds on what the listings hold: start again rather than grow.
         constexpr size_t kMaxFolders = 8192;
-        if (_listings.size() >= kMaxFolders) _listings.clear();
+        constexpr size_t kMaxNames = size_t{1} << 17;
+        if (_listings.size() >= kMaxFolders || g_listedNames + listing.names.size() > kMaxNames) {
+            forgetListings(_listings);
+        }
+        g_listedNames += listing.names.size();
         _listings.insert_or_assign(folder, std::move(listing));
     }
     return result;
@@ -284,7 +299,8 @@ void FileUtils::missedIn(const std::string& folder, uint64_t generation) const {
     // A name missing from a folder asked about once: whether the folder is there at all
     // answers for every other name in it.
     struct stat st {};
-    const bool missing = ::stat(folder.c_str(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode);
+    const bool missing =
+        ::stat(folder.c_str(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode);
     std::lock_guard lock(_mutex);
     if (generation != _foundGeneration) return;
     const auto it = _listings.find(folder);
@@ -356,7 +372,7 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
             if (!exists(candidate, kind)) continue;
             {
                 std::lock_guard lock(_mutex);
-                if (generation == _foundGeneration) _listings.clear();  // some of it is out of date
+                if (generation == _foundGeneration) forgetListings(_listings);  // some of it is out of date
             }
             remember(candidate);
             return candidate;

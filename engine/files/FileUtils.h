@@ -163,8 +163,9 @@ private:
     enum InFolder { kAbsent, kPresent, kUnknown };
     /** Whether `folder` holds an entry named `leaf`, from the folder's listing (read once, at
      *  the second ask, and remembered). A folder missing, or below a folder whose listing lacks
-     *  it, holds nothing; kUnknown at the first ask and when the folder cannot be listed. `rootLength` is the length of the search
-     *  path's own folder: folders above it are never looked at. */
+     *  it, holds nothing; kUnknown at the first ask and when the folder cannot be listed.
+     *  `rootLength` is the length of the search path's own folder: folders above it are never
+     *  looked at. */
     InFolder inFolder(const std::string& folder, const std::string& leaf, size_t rootLength, uint64_t generation) const;
     /** After a name was not found in a folder asked about once: one stat tells whether the
      *  folder is missing, which is remembered. */
