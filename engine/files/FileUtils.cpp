@@ -258,8 +258,14 @@ FileUtils::InFolder FileUtils::inFolder(const std::string& folder, const std::st
         // than the names looked for in it.
         constexpr size_t kMaxListed = 4096;
         listing.state = Listing::kListed;
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) {
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                // A listing cut short by an error says nothing of the names it did not reach.
+                if (errno != 0) listing.state = Listing::kUnlisted;
+                break;
+            }
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
             if (listing.names.size() >= kMaxListed) {
@@ -268,8 +274,6 @@ FileUtils::InFolder FileUtils::inFolder(const std::string& folder, const std::st
             }
             listing.names.emplace(name);
         }
-        // A listing cut short by an error says nothing of the names it did not reach.
-        if (errno != 0) listing.state = Listing::kUnlisted;
         if (listing.state != Listing::kListed) listing.names.clear();
         ::closedir(dir);
     } else {
