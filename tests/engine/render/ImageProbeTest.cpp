@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +136,10 @@ TEST_F(ImageProbeTest, FilesAreProbedPastTheirStartWhenItAnswersNothing) {
     EXPECT_FALSE(probeImageFile(fixtures().file("probe/empty.png", "")));
     EXPECT_FALSE(probeImageFile(fixtures().packagedRoot() + "probe"));  // a folder
     EXPECT_FALSE(probeImageFile(fixtures().packagedRoot() + "probe/missing.png"));
+    // A pipe with no writer: a probe that waited for one would never return.
+    const std::string pipe = fixtures().packagedRoot() + "probe/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(probeImageFile(pipe));
 }
 
 }  // namespace
