@@ -1,11 +1,14 @@
 // Image header probing: PNG, JPEG, PVR v2/v3 and PVR in a CCZ container.
 #include "engine/render/ImageProbe.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
 namespace engine {
@@ -102,6 +105,18 @@ std::optional<ImageInfo> probeCcz(const uint8_t* d, size_t n) {
     return inner;
 }
 
+// Up to `size` bytes from `offset`; fewer at the end of the file or on an error.
+size_t readAt(int fd, uint8_t* out, size_t size, size_t offset) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
 }  // namespace
 
 std::optional<ImageInfo> probeImage(const uint8_t* data, size_t size) {
@@ -114,14 +129,28 @@ std::optional<ImageInfo> probeImage(const uint8_t* data, size_t size) {
 
 std::optional<ImageInfo> probeImageFile(const std::string& fullPath) {
     if (fullPath.empty()) return std::nullopt;
-    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return probeImage(bytes.data(), bytes.size());
+    // Regular files only; a FIFO or device is never waited on.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<ImageInfo> info;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // Every header but a JPEG's lies in the first bytes, and a JPEG's frame header mostly
+        // does: the whole file is read only when its start answers nothing. The formats'
+        // first bytes exclude one another, so an answer from the start is the whole file's.
+        constexpr size_t kStart = 64 * 1024;
+        const size_t size = static_cast<size_t>(st.st_size);
+        std::vector<uint8_t> bytes(std::min(size, kStart));
+        size_t got = readAt(fd, bytes.data(), bytes.size(), 0);
+        if (got == bytes.size()) info = probeImage(bytes.data(), got);
+        if (!info && got == kStart && size > kStart) {
+            bytes.resize(size);
+            got += readAt(fd, bytes.data() + got, size - got, got);
+            info = probeImage(bytes.data(), got);
+        }
+    }
+    ::close(fd);
+    return info;
 }
 
 }  // namespace engine

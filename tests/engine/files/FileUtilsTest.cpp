@@ -221,6 +221,70 @@ TEST_F(FileUtilsTest, FoldersFoundMissingAreSearchedAgainOnceTheyCanExist) {
     EXPECT_EQ(files().fullPathForFilename("res/a/b/c.sc"), w + "res/a/b/c.sc");
 }
 
+// Search paths whose folder was listed without the name are skipped with no look at the disk.
+// The listings may be old, but never so that a file the disk holds is hidden when nothing
+// else answers for it, nor so that a listing cut short passes for a whole one.
+TEST_F(FileUtilsTest, FolderListingsNeverHideAFileTheyDidNotReach) {
+    const std::string w = writable();
+    struct Row {
+        const char* label;
+        const char* name;
+        std::function<void()> addCopy;  // puts `name` into the writable folder past the service
+    };
+    const Row rows[] = {
+        {"IntoAListedFolder", "res/a/late.sc", [&] { std::ofstream(w + "res/a/late.sc") << "new"; }},
+        {"IntoTheSearchPathsOwnFolder", "late.sc", [&] { std::ofstream(w + "late.sc") << "new"; }},
+        {"IntoAFolderMadeBelowAListedOne", "res/a/b/late.sc",
+         [&] {
+             fs::create_directories(w + "res/a/b");
+             std::ofstream(w + "res/a/b/late.sc") << "new";
+         }},
+    };
+    fixtures().file("res/a/one.sc", "old");
+    fixtures().file("one.sc", "old");
+    for (const Row& row : rows) {
+        fs::remove_all(w + "res");
+        fs::remove(w + "late.sc");
+        fs::create_directories(w + "res/a");
+        files().setSearchPaths({w});
+        // Lists the writable folders on the way, none holding the name yet.
+        EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), fixtures().packagedRoot() + "res/a/one.sc") << row.label;
+        EXPECT_EQ(files().fullPathForFilename("one.sc"), fixtures().packagedRoot() + "one.sc") << row.label;
+        EXPECT_EQ(files().fullPathForFilename(row.name), "") << row.label;
+        row.addCopy();
+        EXPECT_EQ(files().fullPathForFilename(row.name), w + row.name) << row.label;
+        EXPECT_EQ(files().getStringFromFile(row.name), "new") << row.label;
+    }
+
+    // A file the listing holds but the disk no longer does: the next search path answers.
+    fs::remove_all(w + "res");
+    fixtures().file("res/a/gone.sc", "old");
+    fixtures().file("res/a/gone.sc", "new", Where::Writable);
+    files().filesChanged();
+    EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), fixtures().packagedRoot() + "res/a/one.sc");
+    fs::remove(w + "res/a/gone.sc");
+    EXPECT_EQ(files().getStringFromFile("res/a/gone.sc"), "old");
+
+    // A folder with more entries than are ever listed is searched a stat at a time: each copy
+    // in it that shadows a packaged one is found, whatever part a listing would have reached.
+    fs::remove_all(w + "res");
+    fs::create_directories(w + "res/big");
+    fs::create_directories(fixtures().packagedRoot() + "res/big");
+    constexpr int kEntries = 5000;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "res/big/f" + std::to_string(i) + ".sc";
+        std::ofstream(w + name) << "new";
+        std::ofstream(fixtures().packagedRoot() + name) << "old";
+    }
+    files().filesChanged();
+    std::vector<std::string> hidden;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "res/big/f" + std::to_string(i) + ".sc";
+        if (files().fullPathForFilename(name) != w + name) hidden.push_back(name);
+    }
+    EXPECT_TRUE(hidden.empty()) << hidden.size() << " hidden, the first " << hidden.front();
+}
+
 // "Plainly inside" is the sandbox check with no link on the way: a link that stays inside
 // passes the check but not this, and nothing the check refuses passes.
 TEST_F(FileUtilsTest, PlainlyInsideMeansInsideWithNoLinkOnTheWay) {

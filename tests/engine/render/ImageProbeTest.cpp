@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -102,6 +104,42 @@ TEST_F(ImageProbeTest, TextureCacheGoesByContentNotExtension) {
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->getPixelsWide(), 20);
     EXPECT_EQ(cache->getTextureCount(), 2u);
+}
+
+// A file's start is probed first; a JPEG whose frame header lies far in (behind long
+// application segments) is still read to it, and one cut before it is still refused.
+TEST_F(ImageProbeTest, FilesAreProbedPastTheirStartWhenItAnswersNothing) {
+    std::string padded = jpegBytes(300, 200);
+    std::string segments;
+    for (int i = 0; i < 3; ++i) {
+        segments += "\xFF\xE1";
+        putBe16(segments, 60000);
+        segments += std::string(60000 - 2, 'x');
+    }
+    padded.insert(2, segments);
+    const size_t frameHeader = padded.size() - 15;
+    const std::vector<Good> goods = {
+        {"png", slurp(fixtures().png("img/a.png", 7, 5)), ImageKind::PNG, 7, 5},
+        {"jpeg frame header past the start", padded, ImageKind::JPEG, 300, 200},
+        {"pvr v3 in ccz", cczBytes(pvr3Bytes(16, 8)), ImageKind::PVR_CCZ, 16, 8},
+    };
+    for (size_t i = 0; i < goods.size(); ++i) {
+        const Good& g = goods[i];
+        SCOPED_TRACE(g.name);
+        const auto info = probeImageFile(fixtures().file("probe/" + std::to_string(i), g.bytes));
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->kind, g.kind);
+        EXPECT_EQ(info->width, g.w);
+        EXPECT_EQ(info->height, g.h);
+    }
+    EXPECT_FALSE(probeImageFile(fixtures().file("probe/cut.jpg", padded.substr(0, frameHeader))));
+    EXPECT_FALSE(probeImageFile(fixtures().file("probe/empty.png", "")));
+    EXPECT_FALSE(probeImageFile(fixtures().packagedRoot() + "probe"));  // a folder
+    EXPECT_FALSE(probeImageFile(fixtures().packagedRoot() + "probe/missing.png"));
+    // A pipe with no writer: a probe that waited for one would never return.
+    const std::string pipe = fixtures().packagedRoot() + "probe/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(probeImageFile(pipe));
 }
 
 }  // namespace
