@@ -23,6 +23,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/archive/SafeExtract.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/LateClose.h"
 #include "engine/files/RunOwner.h"
 #include "engine/files/UserDefault.h"
 #include "engine/scene/Director.h"
@@ -38,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
@@ -604,47 +606,67 @@ bool GameLoadingLogic::checkStaged(Pack& pack, const std::string& hash) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     SHAUtil* sha = SHAUtil::getInstance();
     const std::string folder = pack.target + "/";
+    // The files this pack wrote carry the digests taken while they were written, by their clean
+    // names. They were written into this download's own staging folder inside the game's
+    // private tree, as real folders and regular files (the extraction refuses links); only this
+    // process writes there. What was digested is what lies there, and reading it back, or
+    // looking at its path again, would prove no more: the files are moved in after the check
+    // either way, and the move itself refuses a tree with anything else in it.
+    const engine::ExtractedFiles* written = pack.downloader ? pack.downloader->getUnpackedFiles() : nullptr;
+    auto writtenAs = [written](const std::string& name) -> const engine::ExtractedFile* {
+        std::string rel;
+        if (written == nullptr || !engine::cleanEntryName(name, rel)) return nullptr;
+        const auto it = written->find(rel);
+        return it == written->end() ? nullptr : &it->second;
+    };
     const std::string stagedFingerprint = pack.staging + "fingerprint.sc";
-    const std::string fingerprint =
-        fs::is_regular_file(stagedFingerprint) ? stagedFingerprint : folder + "fingerprint.sc";
-    keeper()->loadFingerPrintSc(fingerprint);
-    const bool server = sha->checkFingerFileByServerSha(fingerprint, hash);
-    const bool own = sha->checkFingerPrintFileContentSha(fingerprint);
+    bool server = false;
+    bool own = false;
+    bool printRead = false;
+    if (const engine::ExtractedFile* print = writtenAs("fingerprint.sc"); print != nullptr && print->bytes > 0) {
+        // One read serves the decoding and both of its digests; a text of another length than
+        // the one written takes the checks below, which read the file themselves.
+        const std::string text = files->getStringFromFile(stagedFingerprint);
+        if (text.size() == print->bytes) {
+            printRead = true;
+            keeper()->loadFingerPrintText(text, stagedFingerprint);
+            server = SHAUtil::digestMatchesServerSha(sha->getHashString(text), hash);
+            own = sha->checkFingerPrintTextContentSha(text);
+        }
+    }
+    if (!printRead) {
+        const std::string fingerprint =
+            fs::is_regular_file(stagedFingerprint) ? stagedFingerprint : folder + "fingerprint.sc";
+        keeper()->loadFingerPrintSc(fingerprint);
+        server = sha->checkFingerFileByServerSha(fingerprint, hash);
+        own = sha->checkFingerPrintFileContentSha(fingerprint);
+    }
     bool listed = true;
     const std::string live = writable();
-    const std::string stagingDir = withoutSlash(pack.staging);
     pack.delivered.clear();
-    engine::EntryPaths inPack(stagingDir);
-    // The files this pack wrote carry the digests taken while they were written. They were
-    // written into the extraction's own folder (made 0700 by mkdtemp, named with the run's
-    // tag), which then became this download's staging folder inside the game's private tree;
-    // only this process writes there. What was digested is what lies there, and reading it back
-    // would prove no more: the files are moved in after the check either way.
-    const engine::ExtractedFiles* written = pack.downloader ? pack.downloader->getUnpackedFiles() : nullptr;
-    const std::string stagedPrefix = engine::FileUtils::lexicalPath(stagingDir) + "/";
+    // Made only for a name the extraction did not write: it resolves the folders once.
+    std::optional<engine::EntryPaths> inPack;
     for (const auto& row : keeper()->getFingerPrintSc().files) {
-        std::string staged;
-        // The listed names are the ones committed later: each must stay inside the pack.
-        if (!inPack.check(row.file, staged)) {
-            listed = false;
-            continue;
-        }
-        const engine::ExtractedFile* known = nullptr;
-        if (written && staged.compare(0, stagedPrefix.size(), stagedPrefix) == 0) {
-            const auto it = written->find(staged.substr(stagedPrefix.size()));
-            if (it != written->end()) known = &it->second;
-        }
         std::string digest;
-        if (known) {
+        if (const engine::ExtractedFile* known = writtenAs(row.file)) {
             digest = known->sha1;
             pack.delivered.push_back(row.file);
-        } else if (fs::is_regular_file(staged)) {
-            digest = sha->getHashFile(staged);
-            pack.delivered.push_back(row.file);
-        } else if (files->isFileExist(live + folder + row.file)) {
-            digest = sha->getHashFile(live + folder + row.file);
         } else {
-            digest = sha->getHashFile(files->fullPathForFilename(folder + row.file));
+            std::string staged;
+            if (!inPack) inPack.emplace(withoutSlash(pack.staging));
+            // The listed names are the ones committed later: each must stay inside the pack.
+            if (!inPack->check(row.file, staged)) {
+                listed = false;
+                continue;
+            }
+            if (fs::is_regular_file(staged)) {
+                digest = sha->getHashFile(staged);
+                pack.delivered.push_back(row.file);
+            } else if (files->isFileExist(live + folder + row.file)) {
+                digest = sha->getHashFile(live + folder + row.file);
+            } else {
+                digest = sha->getHashFile(files->fullPathForFilename(folder + row.file));
+            }
         }
         if (digest.empty() || digest != row.sha) listed = false;
     }
@@ -678,7 +700,10 @@ void GameLoadingLogic::commitStaged(const Pack& pack) {
             fs::create_directories(parent, ec);
             made.insert(std::move(parent));
         }
+        // A live file replaced here is let go off this thread, as a save's is.
+        const int replaced = engine::holdForReplacement(to);
         fs::rename(pack.staging + name, to, ec);
+        engine::closeLater(replaced);
     }
     // The live copies shadow the packaged ones from now on.
     engine::FileUtils::getInstance()->filesChanged();
@@ -697,15 +722,14 @@ bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std:
     if (existed && (!S_ISDIR(before.st_mode) || !fs::is_empty(live, ec) || ec)) return false;
     if (!existed && errno != ENOENT) return false;
     // The staged tree must hold exactly these names (and their folders): nothing unlisted
-    // may go live with it.
-    engine::EntryPaths inPack(stagingDir);
+    // may go live with it. The names are taken lexically: the walk below refuses the move at
+    // any link or special file in the tree, so no name can lead out of it.
     const std::string prefix = engine::FileUtils::lexicalPath(stagingDir) + "/";
     std::unordered_set<std::string> wanted;
     std::unordered_set<std::string> folders;
     for (const std::string& name : names) {
-        std::string staged;
-        if (!inPack.check(name, staged) || staged.compare(0, prefix.size(), prefix) != 0) return false;
-        std::string rel = staged.substr(prefix.size());
+        std::string rel;
+        if (!engine::cleanEntryName(name, rel)) return false;
         for (size_t slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', slash + 1)) {
             folders.insert(rel.substr(0, slash));
         }
@@ -737,8 +761,12 @@ bool GameLoadingLogic::moveStagedWhole(const std::string& stagingDir, const std:
     // The mode is set through a descriptor, so nothing put at the name since is touched.
     const int staged = ::open(walkRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (staged < 0) return false;
+    // The empty folder the rename replaces is let go off this thread: freeing its block can
+    // wait on the disk.
+    const int replaced = existed ? engine::holdForReplacement(live) : -1;
     // Fails, leaving the staged tree for the merge, when a folder with anything in it appeared.
     const bool moved = std::rename(walkRoot.c_str(), live.c_str()) == 0;
+    engine::closeLater(replaced);
     if (moved && existed) ::fchmod(staged, before.st_mode & 07777);
     ::close(staged);
     return moved;

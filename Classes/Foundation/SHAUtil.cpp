@@ -50,19 +50,25 @@ std::string SHAUtil::listDigestInput(std::string_view text, const ListDigestAffi
     return affixes.prefix + list + affixes.suffix;
 }
 
-bool SHAUtil::checkFingerFileByServerSha(const std::string& path, const std::string& hash) {
+bool SHAUtil::digestMatchesServerSha(const std::string& digest, const std::string& hash) {
     int count = 0;
     const std::string decoded = ZBase64().Decode(hash.data(), static_cast<int>(hash.size()), count);
     const std::string expected(decoded.c_str());  // up to the first zero byte
-    const std::string actual = getHashFile(engine::FileUtils::getInstance()->fullPathForFilename(path));
-    return !actual.empty() && actual == expected;
+    return !digest.empty() && digest == expected;
+}
+
+bool SHAUtil::checkFingerFileByServerSha(const std::string& path, const std::string& hash) {
+    return digestMatchesServerSha(getHashFile(engine::FileUtils::getInstance()->fullPathForFilename(path)), hash);
 }
 
 bool SHAUtil::checkFingerPrintFileContentSha(const std::string& path) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
     if (full.empty() || !files->isFileExist(full)) return false;
-    const std::string text = files->getStringFromFile(full);
+    return checkFingerPrintTextContentSha(files->getStringFromFile(full));
+}
+
+bool SHAUtil::checkFingerPrintTextContentSha(const std::string& text) {
     const std::string input = listDigestInput(text, _affixes);
     if (input.empty()) return false;
     return getHashString(input) == ScDataManager::getInstance()->getFingerPrintSHA();

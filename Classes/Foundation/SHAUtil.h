@@ -46,8 +46,12 @@ public:
      * `hash`: the Base64 of the file's lowercase hex digest (decoded up to its first zero byte).
      */
     bool checkFingerFileByServerSha(const std::string& path, const std::string& hash);
+    /** A digest (40 lowercase hex characters) against the server's `hash`, read as above. */
+    static bool digestMatchesServerSha(const std::string& digest, const std::string& hash);
     /** The fingerprint file at `path` against the "sha" of the fingerprint loaded in the keeper. */
     bool checkFingerPrintFileContentSha(const std::string& path);
+    /** The same check over a fingerprint file's text already read. */
+    bool checkFingerPrintTextContentSha(const std::string& text);
     /**
      * Every file listed by the loaded fingerprint (prefix + its "file", the writable folder
      * first, then the search paths; an absolute name as it stands) against its "sha".

@@ -95,7 +95,11 @@ const GameData::msg_dispatcher_t& ScDataManager::getMsgDispatcher() {
 
 GameData::MyAutoReleaseObj<GameData::msg_t> ScDataManager::reloadJsonFile(const std::string& path) {
     // A missing file reads as empty: one look-up, not two.
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    return decodeJsonText(engine::FileUtils::getInstance()->getStringFromFile(path), path);
+}
+
+GameData::MyAutoReleaseObj<GameData::msg_t> ScDataManager::decodeJsonText(const std::string& text,
+                                                                         const std::string& path) {
     if (text.empty()) return {};
     try {
         return getMsgDispatcher().dispatch(text);
@@ -176,7 +180,7 @@ double ScDataManager::loadSeconds() { return static_cast<double>(g_loadNanosecon
 
 void ScDataManager::reLoadALLSC() {
     freeData();
-    loadSettingSc();
+    // The logo stage reads the settings first.
     loadLogoSC();
     loadLoadingSC();
 }
@@ -266,6 +270,14 @@ std::string ScDataManager::getMaterialsIconById(int id) const {
 // --- fingerprint ----------------------------------------------------------------------
 
 bool ScDataManager::loadFingerPrintSc(const std::string& path) { return reloadInto(_data->fingerprint, path); }
+
+bool ScDataManager::loadFingerPrintText(const std::string& text, const std::string& path) {
+    const auto holder = decodeJsonText(text, path);
+    const auto* table = holder.as<GameData::s_fingerprint>();
+    if (table == nullptr) return false;
+    _data->fingerprint = *table;
+    return true;
+}
 
 int ScDataManager::getFingerPrintVersion() const {
     return _data->fingerprint.version < 0 ? 0 : _data->fingerprint.version;

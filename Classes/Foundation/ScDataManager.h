@@ -171,6 +171,8 @@ public:
      * "exception caught in msg_dispatcher_t::dispatch().<error>-- <path>". Never throws.
      */
     static GameData::MyAutoReleaseObj<GameData::msg_t> reloadJsonFile(const std::string& path);
+    /** reloadJsonFile over a file's text already read; `path` names it in the log line. */
+    static GameData::MyAutoReleaseObj<GameData::msg_t> decodeJsonText(const std::string& text, const std::string& path);
 
     // --- tables ----------------------------------------------------------------------
 #define SCDATA_GETTER(getter, member) \
@@ -291,6 +293,8 @@ public:
     // --- fingerprint -----------------------------------------------------------------
     /** Copies the fingerprint file at `path` in when it decodes; false keeps the previous one. */
     bool loadFingerPrintSc(const std::string& path);
+    /** The same over the file's text already read; `path` names it in a log line. */
+    bool loadFingerPrintText(const std::string& text, const std::string& path);
     const GameData::s_fingerprint& getFingerPrintSc() const { return _data->fingerprint; }
     /** The loaded version, 0 when it is negative (or nothing was loaded). */
     int getFingerPrintVersion() const;

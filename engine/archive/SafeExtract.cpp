@@ -514,6 +514,8 @@ bool plainEntryPath(const std::string& dest, const std::string& entryName, std::
     return true;
 }
 
+bool cleanEntryName(const std::string& entryName, std::string& rel) { return nameRefusal(entryName, rel) == nullptr; }
+
 bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out) {
     const std::string dest = lexical(destDir);
     if (plainEntryPath(dest, entryName, out)) return true;

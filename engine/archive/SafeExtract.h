@@ -21,6 +21,14 @@ namespace engine {
 bool safeEntryPath(const std::string& destDir, const std::string& entryName, std::string& out);
 
 /**
+ * The clean relative form of an archive entry name, "." components and doubled slashes dropped
+ * ("a/b.sc" for "./a//b.sc"): the key ExtractedFiles uses. False for a name safeEntryPath refuses
+ * whatever the disk holds (empty or ".", a ".." component, absolute, a backslash or NUL, a drive
+ * prefix). Looks at no file, so it says nothing about links below a destination.
+ */
+bool cleanEntryName(const std::string& entryName, std::string& rel);
+
+/**
  * safeEntryPath for many names below one destination, with the same answers and log lines.
  * When the sandbox and the destination are their own resolved forms, a folder below the
  * destination that one lstat found real is remembered, so a batch of names looks at each

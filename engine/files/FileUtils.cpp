@@ -2,6 +2,7 @@
 #include "engine/files/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/files/LateClose.h"
 #include "engine/files/PropertyList.h"
 
 #include <dirent.h>
@@ -528,11 +529,16 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
     bool ok = writeAll(fd, bytes, data.getSize()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ok = (::close(fd) == 0) && ok;
+    // The file the rename replaces is let go off this thread: freeing its blocks can wait on
+    // the disk.
+    const int replaced = ok ? holdForReplacement(target.string()) : -1;
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         log("FileUtils: cannot replace \"%s\": %s", fullPath.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
+        closeLater(replaced);
         return false;
     }
+    closeLater(replaced);
     if (!ok) {
         log("FileUtils: cannot write \"%s\": %s", fullPath.c_str(), std::strerror(writeErrno));
         ::unlink(temp.c_str());

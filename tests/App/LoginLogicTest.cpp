@@ -845,6 +845,46 @@ TEST_F(LoginLogicTest, AStagedFileWhoseBytesDoNotMatchItsListedDigestFailsTheChe
     }
 }
 
+TEST_F(LoginLogicTest, AStagedFingerprintMustMatchTheServersHashAndItsOwnDigest) {
+    // The listed file's bytes are right every time; only the staged fingerprint differs.
+    const std::string bytes = R"({"s_globals":{"GLOBAL_X":"new"}})";
+    const std::vector<tables::FingerprintRow> rows = {{"globals.sc", tables::sha1Hex(bytes)}};
+    const std::string good = tables::fingerprintText(rows, 6);
+    const std::string otherDigest = tables::fingerprintText(rows, 6, {"other-prefix!", "other!"});
+    struct Case {
+        const char* name;
+        std::string fingerprint;
+        std::string hash;
+        bool passes;
+    };
+    const std::vector<Case> cases = {
+        {"both match", good, scripts::LoginScripts::fingerprintHash(good), true},
+        {"its own digest is of another list", otherDigest, scripts::LoginScripts::fingerprintHash(otherDigest), false},
+        {"the server names another file", good, scripts::LoginScripts::fingerprintHash(good + " "), false},
+    };
+    const std::string live = fixtures().writablePath() + "res/sc/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(live);
+        engine::FileUtils::getInstance()->filesChanged();
+        const std::vector<engine::test::FixtureTree::ArchiveEntry> entries = {{"globals.sc", bytes, false, ""},
+                                                                             {"fingerprint.sc", c.fingerprint, false, ""}};
+        startWithTablesPack(200, tables::readAll(fixtures().sevenZip("packs/print-" + std::to_string(++packs) + ".7z", entries)),
+                            c.hash);
+        if (c.passes) {
+            ASSERT_TRUE(waitLine(loadingLine("20.000000")));
+            EXPECT_EQ(readText(live + "globals.sc"), bytes);
+            EXPECT_EQ(readText(live + "fingerprint.sc"), c.fingerprint);
+        } else {
+            ASSERT_TRUE(waitLine("ERROR<$>TXT_ERROR_UNKNOWN_TITLE \n checkScFileSha error"));
+            EXPECT_FALSE(fs::exists(live + "globals.sc"));
+            EXPECT_FALSE(fs::exists(live + "fingerprint.sc"));
+        }
+        EXPECT_EQ(stagingLeft(), std::vector<std::string>{});
+        endRun();
+    }
+}
+
 TEST_F(LoginLogicTest, APackThatBringsNoneOfItsListedFilesDoesNotVerifyFromTheLiveTree) {
     // The installed tables verify against the installed fingerprint, which the server names.
     const std::string installed = scripts::LoginScripts::fingerprintHash(scFingerprint);

@@ -187,7 +187,9 @@ TEST_F(KeeperTest, FullReloadDropsTheFingerprintAndRereadsEverything) {
     json("res/sc/petsInfo.sc", R"({"s_petsInfo":{"petsInfo":[{}]}})");
     ASSERT_TRUE(keeper().loadFingerPrintSc("res/sc/fingerprint.sc"));
     EXPECT_EQ(keeper().getFingerPrintVersion(), 9);
+    json("res/conf/setting.sc", R"({"s_setting":{"language":{"lgkey":"de"}}})", Where::Writable);
     keeper().reLoadALLSC();
+    EXPECT_EQ(keeper().getSettingScLanguageKey(), "de");
     EXPECT_EQ(keeper().getFingerPrintVersion(), 0);
     EXPECT_EQ(keeper().getFingerPrintSHA(), "");
     EXPECT_EQ(keeper().getPetsInfoAll().petsInfo.size(), 1u);

@@ -97,6 +97,16 @@ TEST_F(Fingerprints, AGeneratedSetPassesAllThreeChecks) {
     EXPECT_TRUE(sha().checkFingerPrintFileContentSha("res/sc/fingerprint.sc"));
     EXPECT_TRUE(sha().checkScShaByFingerPrint("res/sc/"));
     EXPECT_TRUE(sha().checkScShaByFingerPrint(fixtures().writablePath() + "res/sc/"));  // a full-path prefix
+
+    // The forms over a text already read give the same answers.
+    keeper().freeData();
+    ASSERT_TRUE(keeper().loadFingerPrintText(text, "fingerprint.sc"));
+    EXPECT_EQ(keeper().getFingerPrintVersion(), 3);
+    EXPECT_EQ(keeper().getFingerPrintSc().files.size(), 2u);
+    EXPECT_TRUE(sha().checkFingerPrintTextContentSha(text));
+    EXPECT_FALSE(keeper().loadFingerPrintText(R"({"s_fingerprint":{"version":"7"}})", "bad.sc"));
+    EXPECT_FALSE(keeper().loadFingerPrintText("", "empty.sc"));
+    EXPECT_EQ(keeper().getFingerPrintVersion(), 3);  // a text that does not decode keeps the loaded one
 }
 
 TEST_F(Fingerprints, ServerHashMustBeTheBase64OfTheExactLowercaseDigest) {
@@ -115,8 +125,14 @@ TEST_F(Fingerprints, ServerHashMustBeTheBase64OfTheExactLowercaseDigest) {
         {digest, false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sha().checkFingerFileByServerSha("res/sc/fingerprint.sc", c.hash), c.ok) << c.hash;
+    for (const auto& c : cases) {
+        EXPECT_EQ(sha().checkFingerFileByServerSha("res/sc/fingerprint.sc", c.hash), c.ok) << c.hash;
+        EXPECT_EQ(SHAUtil::digestMatchesServerSha(digest, c.hash), c.ok) << c.hash;
+    }
     EXPECT_FALSE(sha().checkFingerFileByServerSha("res/sc/none.sc", ""));
+    // No digest (a file that could not be read) matches even an empty hash.
+    EXPECT_FALSE(SHAUtil::digestMatchesServerSha("", ""));
+    EXPECT_FALSE(SHAUtil::digestMatchesServerSha("", tables::base64("")));
 }
 
 TEST_F(Fingerprints, ContentCheckUsesTheConfiguredAffixes) {
@@ -151,6 +167,7 @@ TEST_F(Fingerprints, ContentCheckFailsOnEveryDamagedForm) {
         keeper().freeData();
         keeper().loadFingerPrintSc("res/sc/fp.sc");
         EXPECT_FALSE(sha().checkFingerPrintFileContentSha("res/sc/fp.sc"));
+        EXPECT_FALSE(sha().checkFingerPrintTextContentSha(c.text));
     }
     EXPECT_FALSE(sha().checkFingerPrintFileContentSha("res/sc/missing.sc"));
 

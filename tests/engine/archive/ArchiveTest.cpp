@@ -373,6 +373,12 @@ TEST_F(ArchiveTest, SafeEntryPathNormalisesOrRefuses) {
         const bool ok = safeEntryPath(dest(), row.name, out);
         EXPECT_EQ(ok, row.expected != nullptr) << row.name;
         EXPECT_EQ(out, row.expected ? dest() + "/" + row.expected : "untouched") << row.name;
+        // The lexical form alone: the same answer and the same relative name.
+        std::string rel;
+        EXPECT_EQ(cleanEntryName(row.name, rel), row.expected != nullptr) << row.name;
+        if (row.expected) {
+            EXPECT_EQ(rel, row.expected) << row.name;
+        }
     }
 
     // Links on disk count: one leading elsewhere in the sandbox is outside the destination.
@@ -380,6 +386,8 @@ TEST_F(ArchiveTest, SafeEntryPathNormalisesOrRefuses) {
     fs::create_directory_symlink(fixtures().writablePath() + "elsewhere", dest() + "/l");
     std::string out;
     EXPECT_FALSE(safeEntryPath(dest(), "l/x", out));
+    std::string rel;
+    EXPECT_TRUE(cleanEntryName("l/x", rel));  // looks at no file
     EXPECT_TRUE(safeEntryPath(fixtures().writablePath(), "res/x", out));
     EXPECT_EQ(out, fixtures().writablePath() + "res/x");
     EXPECT_FALSE(safeEntryPath(fixtures().root() + "outside", "x", out));
@@ -528,6 +536,10 @@ TEST_F(ArchiveTest, ReportedNamesAreCleanAndALaterEntryOfANameReplacesItsDigest)
     const ExtractResult r = extractAll(archive, dest(), options);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.files.size(), 2u);
+    // The report's keys are the entry names' clean forms.
+    std::string rel;
+    ASSERT_TRUE(cleanEntryName("./dir//a.txt", rel));
+    EXPECT_EQ(r.files.count(rel), 1u);
     EXPECT_EQ(slurp(dest() + "/dir/a.txt"), "second");
     EXPECT_EQ(r.files.at("dir/a.txt").sha1, sha1Of("second"));
     EXPECT_EQ(r.files.at("dir/a.txt").bytes, 6u);

@@ -3,6 +3,7 @@
 #include "SpitFile.h"
 #include "engine/archive/SafeExtract.h"
 #include "engine/archive/StagingWriter.h"
+#include "engine/files/LateClose.h"
 
 #include "support/harness/EngineEnv.h"
 
@@ -135,6 +136,8 @@ TEST_F(StagingWriterTest, FoldersAndFilesClashEitherWay) {
 
 TEST_F(StagingWriterTest, ModesIgnoreTheUmaskAndAtMostTwoDescriptorsAreHeld) {
     const mode_t old = ::umask(077);
+    // A replaced file's descriptor an earlier test handed over would close while this counts.
+    finishLateCloses();
     const int before = openDescriptors();
     {
         StagingWriter writer(staging);

@@ -2,6 +2,7 @@
 #include "support/harness/Slurp.h"
 #include "support/harness/ScopedFileSizeLimit.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/LateClose.h"
 #include "engine/archive/SafeExtract.h"
 
 #include "support/harness/EngineEnv.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <cstdio>
+#include <thread>
 
 namespace engine::test {
 namespace {
@@ -32,6 +35,15 @@ std::vector<std::string> listing(const std::string& dir) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+int openDescriptors() {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
 }
 
 class FileUtilsTest : public EngineEnv {
@@ -548,6 +560,51 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_TRUE(files().writeStringToFile("{\"new\":true}", path));
     EXPECT_EQ(slurp(path), "{\"new\":true}");
     EXPECT_EQ(listing(writable() + "res/conf"), std::vector<std::string>{"setting.sc"});
+}
+
+// A save that replaces a file hands the old one to the background closer: the new bytes are
+// there at once, the descriptor held on the old file is the replaced file itself (a link is
+// held as the link), and once the closer is done nothing stays open.
+TEST_F(FileUtilsTest, AReplacingSaveHasItsBytesAtOnceAndLeavesNothingOpen) {
+    const std::string path = writable() + "save.sc";
+    finishLateCloses();
+    const int before = openDescriptors();
+    for (const char* text : {"first", "second", "third"}) {
+        ASSERT_TRUE(files().writeStringToFile(text, path));
+        EXPECT_EQ(slurp(path), text);
+    }
+    const int held = holdForReplacement(path);
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(files().writeStringToFile("fourth", path));
+    struct stat st {};
+    ASSERT_EQ(::fstat(held, &st), 0);
+    EXPECT_EQ(st.st_nlink, 0u);  // the file the save replaced, no longer in the folder
+    closeLater(held);
+    fs::create_symlink(path, writable() + "link.sc");
+    const int link = holdForReplacement(writable() + "link.sc");
+    ASSERT_GE(link, 0);
+    ASSERT_EQ(::fstat(link, &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    closeLater(link);
+    EXPECT_EQ(holdForReplacement(writable() + "missing.sc"), -1);
+    finishLateCloses();
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(slurp(path), "fourth");
+}
+
+TEST(LateClose, EveryDescriptorHandedOverFromAnyThreadIsClosed) {
+    finishLateCloses();
+    const int before = openDescriptors();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 50; ++i) closeLater(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    closeLater(-1);
+    finishLateCloses();
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 } // namespace

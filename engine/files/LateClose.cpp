@@ -1,0 +1,82 @@
+// LateClose: one background thread that closes what it is handed, so a replaced file's or folder's freeing never holds up the caller.
+#include "engine/files/LateClose.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Closer {
+    std::mutex mutex;
+    std::condition_variable work;
+    std::condition_variable done;
+    std::vector<int> pending;
+    uint64_t handed = 0;  // descriptors handed over so far
+    uint64_t closed = 0;  // of those, closed so far
+    bool started = false;
+    bool unavailable = false;
+};
+
+// Never destroyed: its thread may still wait on it while static objects are torn down.
+Closer& closer() {
+    static Closer* const instance = new Closer();
+    return *instance;
+}
+
+void run(Closer& c) {
+    std::unique_lock lock(c.mutex);
+    for (;;) {
+        c.work.wait(lock, [&c] { return !c.pending.empty(); });
+        std::vector<int> batch;
+        batch.swap(c.pending);
+        lock.unlock();
+        for (const int fd : batch) ::close(fd);
+        lock.lock();
+        c.closed += batch.size();
+        c.done.notify_all();
+    }
+}
+
+}  // namespace
+
+int holdForReplacement(const std::string& path) { return ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); }
+
+void closeLater(int fd) {
+    if (fd < 0) return;
+    Closer& c = closer();
+    {
+        std::lock_guard lock(c.mutex);
+        if (!c.started && !c.unavailable) {
+            try {
+                std::thread([&c] { run(c); }).detach();
+                c.started = true;
+            } catch (const std::system_error&) {
+                c.unavailable = true;
+            }
+        }
+        if (c.started) {
+            c.pending.push_back(fd);
+            ++c.handed;
+            c.work.notify_one();
+            return;
+        }
+    }
+    ::close(fd);
+}
+
+void finishLateCloses() {
+    Closer& c = closer();
+    std::unique_lock lock(c.mutex);
+    const uint64_t target = c.handed;
+    c.done.wait(lock, [&c, target] { return c.closed >= target; });
+}
+
+}  // namespace engine
