@@ -12,6 +12,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -102,6 +103,12 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
     // Both releases may run destructors that come back here; the entry is already detached.
     if (stopAction && action->isStarted() && !action->isStopped()) {
         runGuarded("action", [action] { action->stop(); });
+    }
+    if (_stepping && _stepping->entry == entry) {
+        // Still inside its step: both stay alive until the step has returned.
+        _stepping->detached = true;
+        _stepping->releaseTarget = releaseTarget;
+        return;
     }
     action->release();
     if (releaseTarget) target->release();
@@ -208,9 +215,10 @@ void ActionManager::update(float dt) {
         Action* action = entry->action;
         Node* target = entry->target;
         if (!action || !isTargetActive(target)) continue;
-        // Held across the step, so that a part that releases its own node stays safe.
-        action->retain();
-        target->retain();
+        // The entry's references hold both across the step (a part that releases its own node
+        // stays safe); a detach meanwhile leaves them to us, released once the step is over.
+        Stepping stepping{entry};
+        Stepping* const outer = std::exchange(_stepping, &stepping);
         const bool ok = runGuarded("action", [&] {
             if (!entry->started) {
                 entry->started = true;
@@ -218,9 +226,13 @@ void ActionManager::update(float dt) {
             }
             if (entry->action == action) action->step(dt);
         });
-        if (entry->action == action && (!ok || action->isDone())) detach(entry, true, true);
-        action->release();
-        target->release();
+        _stepping = outer;
+        if (stepping.detached) {
+            action->release();
+            if (stepping.releaseTarget) target->release();
+        } else if (!ok || action->isDone()) {
+            detach(entry, true, true);
+        }
     }
     --_busy;
     compact(true);
