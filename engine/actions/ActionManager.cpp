@@ -12,7 +12,6 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace engine {
 
@@ -104,10 +103,11 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
     if (stopAction && action->isStarted() && !action->isStopped()) {
         runGuarded("action", [action] { action->stop(); });
     }
-    if (_stepping && _stepping->entry == entry) {
+    for (Stepping* s = _stepping; s; s = s->outer) {
+        if (s->entry != entry) continue;
         // Still inside its step: both stay alive until the step has returned.
-        _stepping->detached = true;
-        _stepping->releaseTarget = releaseTarget;
+        s->detached = true;
+        s->releaseTarget = releaseTarget;
         return;
     }
     action->release();
@@ -217,8 +217,8 @@ void ActionManager::update(float dt) {
         if (!action || !isTargetActive(target)) continue;
         // The entry's references hold both across the step (a part that releases its own node
         // stays safe); a detach meanwhile leaves them to us, released once the step is over.
-        Stepping stepping{entry};
-        Stepping* const outer = std::exchange(_stepping, &stepping);
+        Stepping stepping{entry, _stepping};
+        _stepping = &stepping;
         const bool ok = runGuarded("action", [&] {
             if (!entry->started) {
                 entry->started = true;
@@ -226,7 +226,7 @@ void ActionManager::update(float dt) {
             }
             if (entry->action == action) action->step(dt);
         });
-        _stepping = outer;
+        _stepping = stepping.outer;
         if (stepping.detached) {
             action->release();
             if (stepping.releaseTarget) target->release();

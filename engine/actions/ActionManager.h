@@ -91,8 +91,10 @@ private:
 
     // The entry whose action is stepping. Its own references keep the action and the target
     // alive across the step; when it is detached meanwhile, the pass drops them after the step.
+    // A pass run from inside a step links to the one around it.
     struct Stepping {
         const Entry* entry = nullptr;
+        Stepping* outer = nullptr;
         bool detached = false;
         bool releaseTarget = false;
     };
