@@ -103,6 +103,13 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
     if (stopAction && action->isStarted() && !action->isStopped()) {
         runGuarded("action", [action] { action->stop(); });
     }
+    for (Stepping* s = _stepping; s; s = s->outer) {
+        if (s->entry != entry) continue;
+        // Still inside its step: both stay alive until the step has returned.
+        s->detached = true;
+        s->releaseTarget = releaseTarget;
+        return;
+    }
     action->release();
     if (releaseTarget) target->release();
 }
@@ -208,9 +215,10 @@ void ActionManager::update(float dt) {
         Action* action = entry->action;
         Node* target = entry->target;
         if (!action || !isTargetActive(target)) continue;
-        // Held across the step, so that a part that releases its own node stays safe.
-        action->retain();
-        target->retain();
+        // The entry's references hold both across the step (a part that releases its own node
+        // stays safe); a detach meanwhile leaves them to us, released once the step is over.
+        Stepping stepping{entry, _stepping};
+        _stepping = &stepping;
         const bool ok = runGuarded("action", [&] {
             if (!entry->started) {
                 entry->started = true;
@@ -218,9 +226,13 @@ void ActionManager::update(float dt) {
             }
             if (entry->action == action) action->step(dt);
         });
-        if (entry->action == action && (!ok || action->isDone())) detach(entry, true, true);
-        action->release();
-        target->release();
+        _stepping = stepping.outer;
+        if (stepping.detached) {
+            action->release();
+            if (stepping.releaseTarget) target->release();
+        } else if (!ok || action->isDone()) {
+            detach(entry, true, true);
+        }
     }
     --_busy;
     compact(true);

@@ -89,7 +89,18 @@ private:
     void forgetTarget(const Node* target);
     void compact(bool force);
 
+    // The entry whose action is stepping. Its own references keep the action and the target
+    // alive across the step; when it is detached meanwhile, the pass drops them after the step.
+    // A pass run from inside a step links to the one around it.
+    struct Stepping {
+        const Entry* entry = nullptr;
+        Stepping* outer = nullptr;
+        bool detached = false;
+        bool releaseTarget = false;
+    };
+
     std::vector<std::unique_ptr<Entry>> _entries;
+    Stepping* _stepping = nullptr;
     RecordPool<TargetActions, Ref::kSlotActions> _byTarget;
     std::size_t _running = 0;
     unsigned long long _seq = 0;

@@ -408,8 +408,8 @@ AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
     Renderer::VisitScope scope(renderer, this);
-    AffineTransform toWorld;
-    if (_rotation == 0.f) {
+    const auto worldTransform = [this, &parentToWorld] {
+        if (_rotation != 0.f) return composed(getNodeToParentTransform(), parentToWorld);
         // getNodeToParentTransform's unrotated form composed in place: a call returning the
         // matrix through memory costs the walk more than the arithmetic.
         const float ax = _ignoreAnchor ? 0.f : _anchorPoint.x * _contentSize.width;
@@ -417,10 +417,17 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         const AffineTransform& p = parentToWorld;
         const float tx = _position.x - ax * _scaleX;
         const float ty = _position.y - ay * _scaleY;
-        toWorld = {_scaleX * p.a, _scaleX * p.b, _scaleY * p.c, _scaleY * p.d, tx * p.a + ty * p.c + p.tx,
-                   tx * p.b + ty * p.d + p.ty};
-    } else {
-        toWorld = composed(getNodeToParentTransform(), parentToWorld);
+        return AffineTransform{_scaleX * p.a, _scaleX * p.b, _scaleY * p.c, _scaleY * p.d, tx * p.a + ty * p.c + p.tx,
+                               tx * p.b + ty * p.d + p.ty};
+    };
+    const AffineTransform toWorld = worldTransform();
+    if (_children.empty()) {
+        // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
+        draw(renderer, toWorld);
+        renderer.recordDraw(this);
+        // Children its draw added go unsorted after it, as on the general path below.
+        for (ssize_t i = 0; i < _children.size(); ++i) _children.at(i)->visit(renderer, toWorld);
+        return;
     }
     sortAllChildren();
     // By index with a bound check each step: a draw that changes the tree must not crash.

@@ -15,7 +15,7 @@ void Renderer::recordScissor(const std::string& op, const Rect& rect) {
 void Renderer::reset() {
     _scissorLog.clear();
     _drawn.clear();
-    _visiting.clear();
+    _visiting = nullptr;
 }
 
 } // namespace engine

@@ -21,15 +21,19 @@ public:
         const Node* node = nullptr;
     };
 
-    /** Marks the node being visited; overrides of Node::visit that set scissors open one first. */
+    /** Marks the node being visited; overrides of Node::visit that set scissors open one first.
+     *  Scopes nest: the one closing gives the mark back to the node of the scope around it. */
     class VisitScope {
     public:
-        VisitScope(Renderer& r, const Node* node) : _renderer(r) { r._visiting.push_back(node); }
-        ~VisitScope() { _renderer._visiting.pop_back(); }
+        // The node before lives in the scope itself: every node's visit opens one, and a
+        // saved pointer costs it less than a push onto a list and a pop.
+        VisitScope(Renderer& r, const Node* node) : _renderer(r), _outer(r._visiting) { r._visiting = node; }
+        ~VisitScope() { _renderer._visiting = _outer; }
         VisitScope(const VisitScope&) = delete;
         VisitScope& operator=(const VisitScope&) = delete;
     private:
         Renderer& _renderer;
+        const Node* _outer;
     };
 
     /** Starts a frame's pass: the log and the draw count start empty. */
@@ -41,13 +45,13 @@ public:
     const std::vector<ScissorEntry>& scissorLog() const { return _scissorLog; }
     /** Nodes whose draw() ran in the current (or last) frame, in drawing order. */
     const std::vector<const Node*>& drawnNodes() const { return _drawn; }
-    const Node* visiting() const { return _visiting.empty() ? nullptr : _visiting.back(); }
+    const Node* visiting() const { return _visiting; }
     void reset();
 
 private:
     std::vector<ScissorEntry> _scissorLog;
     std::vector<const Node*> _drawn;
-    std::vector<const Node*> _visiting;
+    const Node* _visiting = nullptr;
 };
 
 } // namespace engine

@@ -194,13 +194,19 @@ bool AnimationManager::fireEvents(double until, unsigned long long run) {
 void AnimationManager::step(float dt) {
     if (_running < 0 || _paused || !_root || !_root->isRunning() || _root->isPaused()) return;
     if (_startPass >= TimelineSystem::instance().currentPass()) return;
+    _elapsed += dt > 0.f ? dt : 0.f;
+    const Sequence& sequence = _sequences[static_cast<size_t>(_running)];
+    const double duration = sequence.duration;
+    // Most passes only move the clock: no event is due and the sequence goes on, so no
+    // callback can run and nothing needs holding.
+    // Written as fireEvents tests it, so that both agree on every value.
+    const bool eventDue =
+        _nextEvent < sequence.events.size() && !(sequence.events[_nextEvent].time > _elapsed + kTimeTolerance);
+    if (!eventDue && _elapsed + kTimeTolerance < duration) return;
     Node* root = _root;
     retain();
     root->retain();
     const unsigned long long run = _runSerial;
-    _elapsed += dt > 0.f ? dt : 0.f;
-    const Sequence& sequence = _sequences[static_cast<size_t>(_running)];
-    const double duration = sequence.duration;
     if (fireEvents(_elapsed, run) && _elapsed + kTimeTolerance >= duration) {
         if (fireEvents(std::numeric_limits<double>::max(), run)) {
             const std::string name = sequence.name;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -176,6 +177,54 @@ TEST_F(ActionsTest, ACallbackThatRemovesItsOwnNodeEndsTheSequenceSafely) {
         frames().step(0.1f);
         EXPECT_EQ(after, 0);
         other->removeFromParent();
+    }
+}
+
+TEST_F(ActionsTest, AnActionStoppedInsideItsOwnStepKeepsItselfAndItsNodeUntilTheStepEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> stop;
+    };
+    const Case cases[] = {
+        {"its node's actions stopped, then the node removed",
+         [](Node* n) {
+             n->stopAllActions();
+             n->removeFromParentAndCleanup(false);
+         }},
+        {"the node removed with clean-up", [](Node* n) { n->removeFromParent(); }},
+        {"every action of the manager dropped, then the node removed",
+         [](Node* n) {
+             Director::getInstance()->getActionManager()->removeAllActions();
+             n->removeFromParentAndCleanup(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool destroyed = false;
+        Node* node = TrackedNode::create(&destroyed);
+        scene->addChild(node);
+        // Owned by the sequence's last part: it expires when the sequence is freed.
+        auto token = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = token;
+        bool nodeAliveAfterStop = false;
+        bool actionAliveAfterStop = false;
+        int after = 0;
+        node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&, node] {
+                                             c.stop(node);
+                                             nodeAliveAfterStop = !destroyed;
+                                             actionAliveAfterStop = !watch.expired();
+                                             node->setPosition(1.f, 2.f);
+                                         }),
+                                         CallFunc::create([&after, token = std::move(token)] { ++after; })));
+        // The step lies in a later frame than the one that made the node, whose pool held it.
+        frames().step(0.05f);
+        frames().step(0.05f);
+        EXPECT_TRUE(nodeAliveAfterStop);
+        EXPECT_TRUE(actionAliveAfterStop);
+        EXPECT_TRUE(destroyed) << "released once the step was over";
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0);
     }
 }
 

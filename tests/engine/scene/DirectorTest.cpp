@@ -163,6 +163,8 @@ TEST_F(DirectorTest, ScissorChangesAreLoggedPerFrameWithTheVisitedNode) {
     EXPECT_EQ(log[1].rect, Rect(1, 2, 3, 4));
     EXPECT_EQ(log[1].node, clip);
     EXPECT_EQ(log[2].op, "disable");
+    EXPECT_EQ(log[2].node, clip) << "the inner visit's scope gives the mark back when it closes";
+    EXPECT_EQ(director()->getRenderer().visiting(), nullptr) << "no mark outside the pass";
     clip->setVisible(false);
     frames().step();
     EXPECT_TRUE(director()->getRenderer().scissorLog().empty());

@@ -413,6 +413,76 @@ TEST_F(NodeTest, RenderPassSkipsHiddenSubtreesAndDrawsBetweenNegativeAndPositive
     EXPECT_EQ(drawn[3], pos);
 }
 
+TEST_F(NodeTest, EveryDrawIsGivenItsNodesWorldTransformAndAChildItsDrawAddsIsDrawnAfterIt) {
+    struct Drawer : Node {
+        std::function<void(Drawer*, const AffineTransform&)> onDraw;
+        void draw(Renderer&, const AffineTransform& nodeToWorld) override {
+            if (onDraw) onDraw(this, nodeToWorld);
+        }
+    };
+    std::vector<std::pair<const Node*, AffineTransform>> seen;
+    auto make = [&seen] {
+        auto* node = new Drawer();
+        node->init();
+        node->autorelease();
+        node->onDraw = [&seen](Drawer* self, const AffineTransform& t) { seen.emplace_back(self, t); };
+        return node;
+    };
+    Drawer* root = make();
+    root->setPosition(30.f, 40.f);
+    root->setScale(2.f, 3.f);
+    Drawer* inner = make(); // has a child: the general path
+    inner->setPosition(5.f, 6.f);
+    inner->setRotation(30.f);
+    Drawer* leaf = make();
+    leaf->setContentSize(Size(10.f, 20.f));
+    leaf->setAnchorPoint(Vec2(0.5f, 0.25f));
+    leaf->setPosition(7.f, 8.f);
+    Drawer* turnedLeaf = make();
+    turnedLeaf->setContentSize(Size(4.f, 4.f));
+    turnedLeaf->setAnchorPoint(Vec2(1.f, 1.f));
+    turnedLeaf->setRotation(-45.f);
+    turnedLeaf->setScale(0.5f);
+    Drawer* ignoringLeaf = make();
+    ignoringLeaf->setContentSize(Size(8.f, 8.f));
+    ignoringLeaf->setAnchorPoint(Vec2(0.5f, 0.5f));
+    ignoringLeaf->ignoreAnchorPointForPosition(true);
+    ignoringLeaf->setPosition(-3.f, 2.f);
+    root->addChild(inner);
+    inner->addChild(leaf);
+    root->addChild(turnedLeaf, -1);
+    root->addChild(ignoringLeaf, 2);
+    // A leaf whose draw gives it a child: the child is drawn right after it, in the same pass.
+    Drawer* grower = make();
+    Drawer* sprout = make();
+    sprout->setPosition(1.f, 1.f);
+    grower->setPosition(9.f, 9.f);
+    const auto recordGrower = grower->onDraw;
+    grower->onDraw = [recordGrower, sprout](Drawer* self, const AffineTransform& t) {
+        recordGrower(self, t);
+        if (self->getChildrenCount() == 0) self->addChild(sprout);
+    };
+    root->addChild(grower, 3);
+    scene->addChild(root);
+    frames().step();
+
+    const std::vector<const Node*> order = {turnedLeaf, root, inner, leaf, ignoringLeaf, grower, sprout};
+    ASSERT_EQ(seen.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].first, order[i]);
+        const AffineTransform expected = order[i]->getNodeToWorldTransform();
+        const AffineTransform& got = seen[i].second;
+        for (const auto& [g, e] : {std::pair{got.a, expected.a}, {got.b, expected.b}, {got.c, expected.c},
+                                   {got.d, expected.d}, {got.tx, expected.tx}, {got.ty, expected.ty}})
+            EXPECT_NEAR(g, e, 1e-4f);
+    }
+    seen.clear();
+    frames().step();
+    EXPECT_EQ(seen.size(), order.size()) << "the next pass draws the grown child in its place";
+    root->removeFromParent();
+}
+
 TEST_F(NodeTest, AChildThatCoversTheWindowHidesWhatIsDrawnBeforeItButNotWhatRuns) {
     struct Case {
         const char* name;
