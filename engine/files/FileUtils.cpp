@@ -1,11 +1,10 @@
-// FileUtils: search-path resolution (found answers and folder listings remembered), file reads, sandbox checks, atomic writes.
+// FileUtils: search-path resolution (found paths remembered), whole-file reads, sandbox checks and atomic writes.
 #include "engine/files/FileUtils.h"
 
 #include "engine/base/Log.h"
 #include "engine/files/LateClose.h"
 #include "engine/files/PropertyList.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,16 +20,6 @@ namespace engine {
 namespace {
 
 enum Kind { kAny = 0, kFile = 1, kDir = 2 };
-
-// Names held by the listings of the one file service, under its lock.
-size_t g_listedNames = 0;
-
-// Under the lock.
-template <class Listings>
-void forgetListings(Listings& listings) {
-    listings.clear();
-    g_listedNames = 0;
-}
 
 bool exists(const std::string& path, int kind) {
     struct stat st {};
@@ -107,7 +96,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::forgetFoundLocked() const {
     _foundGeneration.fetch_add(1, std::memory_order_release);
     for (auto& found : _found) found.clear();
-    forgetListings(_listings);
+    _folders.clear();
 }
 
 void FileUtils::filesChanged() {
@@ -225,96 +214,38 @@ FileUtils::Roots FileUtils::snapshot() const {
 
 std::vector<std::string> FileUtils::getSearchPaths() const { return snapshot().searchPaths; }
 
-FileUtils::InFolder FileUtils::inFolder(const std::string& folder, const std::string& leaf, size_t rootLength,
-                                        uint64_t generation) const {
-    const auto answer = [&leaf](const Listing& listing) {
-        switch (listing.state) {
-            case Listing::kMissing: return kAbsent;
-            case Listing::kListed: return listing.names.count(leaf) != 0 ? kPresent : kAbsent;
-            case Listing::kUnread:
-            case Listing::kUnlisted: break;
-        }
-        return kUnknown;
-    };
-    bool seen = false;
-    {
-        std::lock_guard lock(_mutex);
-        const auto it = _listings.find(folder);
-        if (it != _listings.end() && it->second.state != Listing::kUnread) return answer(it->second);
-        seen = it != _listings.end();
-    }
-    Listing listing;
-    // A folder below one whose listing lacks it is missing, with no look of its own.
-    const size_t slash = folder.rfind('/');
-    if (!seen && folder.size() > rootLength && slash != std::string::npos && slash + 1 < folder.size() &&
-        inFolder(slash == 0 ? std::string("/") : folder.substr(0, slash), folder.substr(slash + 1), rootLength,
-                 generation) == kAbsent) {
-        listing.state = Listing::kMissing;
-    } else if (!seen) {
-        // Read at the second name looked for in it: a listing costs a few stats, and many
-        // folders are asked for one name only before the next change drops what was learnt.
-        listing.state = Listing::kUnread;
-    } else if (DIR* dir = ::opendir(folder.c_str())) {
-        // Beyond this many a folder is searched a stat at a time: its listing would cost more
-        // than the names looked for in it.
-        constexpr size_t kMaxListed = 4096;
-        listing.state = Listing::kListed;
-        for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir);
-            if (entry == nullptr) {
-                // A listing cut short by an error says nothing of the names it did not reach.
-                if (errno != 0) listing.state = Listing::kUnlisted;
-                break;
-            }
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            if (listing.names.size() >= kMaxListed) {
-                listing.state = Listing::kUnlisted;
-                break;
-            }
-            listing.names.emplace(name);
-        }
-        if (listing.state != Listing::kListed) listing.names.clear();
-        ::closedir(dir);
-    } else {
-        listing.state = errno == ENOENT || errno == ENOTDIR ? Listing::kMissing : Listing::kUnlisted;
-    }
-    const InFolder result = answer(listing);
+bool FileUtils::folderKnownMissing(const std::string& folder) const {
     std::lock_guard lock(_mutex);
-    if (generation == _foundGeneration) {
-        // Bounds on what the listings hold: start again rather than grow.
-        constexpr size_t kMaxFolders = 8192;
-        constexpr size_t kMaxNames = size_t{1} << 17;
-        if (_listings.size() >= kMaxFolders || g_listedNames + listing.names.size() > kMaxNames) {
-            forgetListings(_listings);
-        }
-        g_listedNames += listing.names.size();
-        _listings.insert_or_assign(folder, std::move(listing));
-    }
-    return result;
+    const auto it = _folders.find(folder);
+    return it != _folders.end() && !it->second;
 }
 
-void FileUtils::missedIn(const std::string& folder, uint64_t generation) const {
+bool FileUtils::folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const {
+    // The search path's own folder and those above it are never taken as missing here: they
+    // are few, and a stat of the candidate answers for them.
+    if (folder.size() <= searchDirLength) return false;
     {
         std::lock_guard lock(_mutex);
-        const auto it = _listings.find(folder);
-        if (it == _listings.end() || it->second.state != Listing::kUnread || it->second.checked) return;
+        const auto it = _folders.find(folder);
+        if (it != _folders.end()) return !it->second;
     }
-    // A name missing from a folder asked about once: whether the folder is there at all
-    // answers for every other name in it.
-    struct stat st {};
-    const bool missing =
-        ::stat(folder.c_str(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode);
-    std::lock_guard lock(_mutex);
-    if (generation != _foundGeneration) return;
-    const auto it = _listings.find(folder);
-    if (it == _listings.end() || it->second.state != Listing::kUnread) return;
-    if (missing) {
-        it->second.state = Listing::kMissing;
+    // A folder below a missing one is missing too, with no stat of its own.
+    const size_t slash = folder.rfind('/');
+    bool missing;
+    if (slash != std::string::npos && slash >= searchDirLength &&
+        folderMissing(folder.substr(0, slash), searchDirLength, generation)) {
+        missing = true;
     } else {
-        it->second.checked = true;
+        struct stat st {};
+        missing = ::stat(folder.c_str(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode);
     }
+    std::lock_guard lock(_mutex);
+    if (generation == _foundGeneration) {
+        constexpr size_t kMaxFolders = 8192;
+        if (_folders.size() >= kMaxFolders) _folders.clear();
+        _folders[folder] = !missing;
+    }
+    return missing;
 }
 
 std::string FileUtils::rememberedAnswer(const std::string& filename, int kind, uint64_t* generation) const {
@@ -335,11 +266,9 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
     if (!remembered.empty() && exists(remembered, kind)) return remembered;
     const std::vector<std::string> searchPaths = snapshot().searchPaths;
     const size_t slash = filename.rfind('/');
-    const std::string leaf = slash == std::string::npos ? filename : filename.substr(slash + 1);
-    // Names with "." or ".." steps, doubled slashes or no last step are looked for a stat at
-    // a time: their folder is no plain one below the search path.
-    const bool plain = filename.find("./") == std::string::npos && filename.find("//") == std::string::npos &&
-                       !leaf.empty() && leaf != "." && leaf != "..";
+    // Names with no folder, or with "." or ".." steps, have no folder worth remembering.
+    const bool plainFolder = slash != std::string::npos && slash > 0 && filename.find("./") == std::string::npos &&
+                             filename.find("//") == std::string::npos;
     bool skipped = false;
     const auto remember = [&](const std::string& candidate) {
         std::lock_guard lock(_mutex);
@@ -352,32 +281,27 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
     };
     for (const std::string& dir : searchPaths) {
         std::string candidate = dir + filename;
-        std::string folder;
-        if (plain) {
-            // Search paths end in "/"; their own folder is named without it (but for "/").
-            const size_t rootLength = dir.size() > 1 ? dir.size() - 1 : dir.size();
-            folder = slash == std::string::npos ? dir.substr(0, rootLength) : dir + filename.substr(0, slash);
-            if (inFolder(folder, leaf, rootLength, generation) == kAbsent) {
-                skipped = true;
-                continue;
-            }
+        const std::string folder = plainFolder ? dir + filename.substr(0, slash) : std::string();
+        if (plainFolder && folderKnownMissing(folder)) {
+            skipped = true;
+            continue;
         }
         if (exists(candidate, kind)) {
             remember(candidate);
             return candidate;
         }
         // Learnt for the next name in the same folder.
-        if (plain) missedIn(folder, generation);
+        if (plainFolder) folderMissing(folder, dir.size(), generation);
     }
     if (skipped) {
         // Misses are not remembered: a name found nowhere is searched for in full, so a file
-        // added since to a folder listed before is found.
+        // added since in a folder that was missing is found.
         for (const std::string& dir : searchPaths) {
             std::string candidate = dir + filename;
             if (!exists(candidate, kind)) continue;
             {
                 std::lock_guard lock(_mutex);
-                if (generation == _foundGeneration) forgetListings(_listings);  // some of it is out of date
+                if (generation == _foundGeneration) _folders.clear();  // some of it is out of date
             }
             remember(candidate);
             return candidate;

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -67,16 +66,15 @@ public:
      *
      * Where a relative name was found is remembered (misses are not), and a remembered path
      * is checked with one stat before it is given: a file removed since is searched for
-     * again. A search also remembers the entries of the folders it looked in (each read once,
-     * at the second name looked for in it) and which of them are missing, and skips the
-     * search paths whose folder lacks the name, with no look at the disk; the path that holds
-     * the name is still looked at (one stat). A name found nowhere is searched for again in
-     * full, one stat per search path. What is remembered is dropped whenever the answer could
-     * change otherwise: a change of the packaged root, the sandbox or the search paths (but
-     * for a folder added at the end), every write of this service (files written, folders
-     * made, removed or renamed), every extraction (`extractAll`), and filesChanged(). Code
-     * that adds files or folders to a searched folder by other means must call filesChanged(),
-     * or a copy shadowing one found later on the search path goes unseen.
+     * again. A search also remembers which folders of the names it looked for are missing
+     * under each search path, and skips those paths for later names in the same folder; a
+     * name found nowhere is searched for again in full. What is remembered is dropped
+     * whenever the answer could change otherwise: a change of the packaged root, the sandbox
+     * or the search paths (but for a folder added at the end), every write of this service
+     * (files written, folders made, removed or renamed), every extraction (`extractAll`), and
+     * filesChanged(). Code that adds files or folders to a searched folder by other means
+     * must call filesChanged(), or a copy shadowing one found later on the search path goes
+     * unseen.
      */
     std::string fullPathForFilename(const std::string& filename) const;
     /** Forgets every remembered search answer; for files added or moved past this service. */
@@ -160,30 +158,20 @@ private:
     bool checkWrite(const char* operation, const std::string& path) const;
     std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
 
-    enum InFolder { kAbsent, kPresent, kUnknown };
-    /** Whether `folder` holds an entry named `leaf`, from the folder's listing (read once, at
-     *  the second ask, and remembered). A folder missing, or below a folder whose listing lacks
-     *  it, holds nothing; kUnknown at the first ask and when the folder cannot be listed.
-     *  `rootLength` is the length of the search path's own folder: folders above it are never
-     *  looked at. */
-    InFolder inFolder(const std::string& folder, const std::string& leaf, size_t rootLength, uint64_t generation) const;
-    /** After a name was not found in a folder asked about once: one stat tells whether the
-     *  folder is missing, which is remembered. */
-    void missedIn(const std::string& folder, uint64_t generation) const;
+    /** Whether the folder is known to be missing (nothing is looked at). */
+    bool folderKnownMissing(const std::string& folder) const;
+    /** Whether the folder is missing (a stat, or a missing folder above it below the search
+     *  path's own folder of `searchDirLength` bytes); the answer is remembered. */
+    bool folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const;
     // Drops what resolve() remembered; under the lock.
     void forgetFoundLocked() const;
 
     mutable std::mutex _mutex;
     // Per kind of lookup (any, file, folder): relative name → the path it was found at.
     mutable std::unordered_map<std::string, std::string> _found[3];
-    // Folders of searched names (a search path's own folder or one below it) → their entries,
-    // so that a search skips, with no look at the disk, the paths where the name is not.
-    struct Listing {
-        enum State { kUnread, kMissing, kListed, kUnlisted } state = kUnlisted;
-        bool checked = false;  // kUnread: seen to be there
-        std::unordered_set<std::string> names;
-    };
-    mutable std::unordered_map<std::string, Listing> _listings;
+    // Folders of searched names below a search path → whether they exist, so that a search
+    // skips the paths where the name's folder is missing.
+    mutable std::unordered_map<std::string, bool> _folders;
     // Moves on at every drop (under the lock), so a search that raced with a change does not
     // store its answer, and at every other change that could turn a miss into a find.
     mutable std::atomic<uint64_t> _foundGeneration{0};
