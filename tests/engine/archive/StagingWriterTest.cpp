@@ -1,5 +1,6 @@
 // StagingWriter: names it refuses, links it never follows, modes, clashes and the descriptors it holds.
 #include "support/harness/Slurp.h"
+#include "support/harness/OpenDescriptors.h"
 #include "SpitFile.h"
 #include "engine/archive/SafeExtract.h"
 #include "engine/archive/StagingWriter.h"
@@ -21,15 +22,6 @@ namespace engine::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int openDescriptors() {
-    int n = 0;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++n;
-    }
-    return n;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};

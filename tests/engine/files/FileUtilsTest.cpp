@@ -1,5 +1,6 @@
 // FileUtils: search-path order and remembered answers, reading, and the sandbox rules for every write.
 #include "support/harness/Slurp.h"
+#include "support/harness/OpenDescriptors.h"
 #include "support/harness/ScopedFileSizeLimit.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/LateClose.h"
@@ -35,15 +36,6 @@ std::vector<std::string> listing(const std::string& dir) {
     }
     std::sort(out.begin(), out.end());
     return out;
-}
-
-int openDescriptors() {
-    int n = 0;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++n;
-    }
-    return n;
 }
 
 class FileUtilsTest : public EngineEnv {
