@@ -6,16 +6,7 @@
 
 #include <openssl/evp.h>
 
-namespace {
-
-// Fetched once for the process: a bare EVP_sha1() is looked up in the providers again at every
-// initialisation, and the pack checks make one digest per file. Never freed: used to the end.
-const EVP_MD* sha1() {
-    static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    return fetched != nullptr ? fetched : EVP_sha1();
-}
-
-}  // namespace
+#include "engine/base/Sha1.h"
 
 CSHA1::CSHA1() : _ctx(EVP_MD_CTX_new()) { Reset(); }
 
@@ -23,7 +14,7 @@ CSHA1::~CSHA1() { EVP_MD_CTX_free(_ctx); }
 
 void CSHA1::Reset() {
     _digest.fill(0);
-    EVP_DigestInit_ex(_ctx, sha1(), nullptr);
+    EVP_DigestInit_ex(_ctx, engine::sha1Method(), nullptr);
 }
 
 void CSHA1::Update(const uint8_t* data, std::size_t length) {

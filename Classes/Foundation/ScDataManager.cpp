@@ -40,14 +40,18 @@ private:
 using json_access::member;
 using json_access::nullValue;
 
-// Copies the decoded table in only when the file yields an object of the expected schema.
-template <class Schema>
-bool reloadInto(Schema& destination, const std::string& path) {
-    const auto holder = ScDataManager::reloadJsonFile(path);
+// Copies the decoded table in only when it is an object of the expected schema.
+template <class Schema, class Holder>
+bool copyDecoded(Schema& destination, const Holder& holder) {
     const Schema* table = holder.template as<Schema>();
     if (table == nullptr) return false;
     destination = *table;
     return true;
+}
+
+template <class Schema>
+bool reloadInto(Schema& destination, const std::string& path) {
+    return copyDecoded(destination, ScDataManager::reloadJsonFile(path));
 }
 
 template <class Row, class Key>
@@ -272,11 +276,7 @@ std::string ScDataManager::getMaterialsIconById(int id) const {
 bool ScDataManager::loadFingerPrintSc(const std::string& path) { return reloadInto(_data->fingerprint, path); }
 
 bool ScDataManager::loadFingerPrintText(const std::string& text, const std::string& path) {
-    const auto holder = decodeJsonText(text, path);
-    const auto* table = holder.as<GameData::s_fingerprint>();
-    if (table == nullptr) return false;
-    _data->fingerprint = *table;
-    return true;
+    return copyDecoded(_data->fingerprint, decodeJsonText(text, path));
 }
 
 int ScDataManager::getFingerPrintVersion() const {

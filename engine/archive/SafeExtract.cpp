@@ -4,6 +4,7 @@
 #include "engine/archive/ArchiveReader.h"
 #include "engine/archive/StagingWriter.h"
 #include "engine/base/Log.h"
+#include "engine/base/Sha1.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/RunOwner.h"
 
@@ -118,7 +119,7 @@ public:
     EntryDigest(const EntryDigest&) = delete;
     EntryDigest& operator=(const EntryDigest&) = delete;
 
-    bool begin() { return _ctx != nullptr && EVP_DigestInit_ex(_ctx, sha1(), nullptr) == 1; }
+    bool begin() { return _ctx != nullptr && EVP_DigestInit_ex(_ctx, sha1Method(), nullptr) == 1; }
     bool add(const void* data, size_t n) { return EVP_DigestUpdate(_ctx, data, n) == 1; }
     // "" when the digest cannot be finished.
     std::string hex() {
@@ -135,13 +136,6 @@ public:
     }
 
 private:
-    // Fetched once for the process: a bare EVP_sha1() is looked up in the providers again at
-    // every initialisation, once per entry. Never freed, as it is used until the end.
-    static const EVP_MD* sha1() {
-        static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-        return fetched != nullptr ? fetched : EVP_sha1();
-    }
-
     EVP_MD_CTX* _ctx;
 };
 
