@@ -65,6 +65,8 @@ engine::Scene* NoviceFightScene::createScene(int eventId, const std::string& bac
     layer->_eventId = eventId;
     layer->autorelease();
     scene->addChild(layer, 0, kLayerTag);
+    // As for any battle: the town under it keeps running but, hidden by it, is not drawn.
+    scene->setCoversWindow(layer->coversWindow());
     return scene;
 }
 

@@ -1,5 +1,8 @@
 // The tutorial battle on the battle screen: creation by stage, the dialogue pauses, ends and texts, the skill reports and the hands.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include "UI/SayDialog.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
 #include "support/battle/BattleScreen.h"
 #include "support/guide/GuideSteps.h"
 #include "support/harness/Touches.h"
@@ -77,9 +81,9 @@ protected:
     NoviceScriptManager* novice() { return account()->getPNoviceScriptManager(); }
 
     /** The tutorial battle at that stage, over the running scene, entered. */
-    NoviceFightScene* open(int stage) {
+    NoviceFightScene* open(int stage, const std::string& background = "") {
         account()->setNewuser(stage, false, false);
-        _scene = NoviceFightScene::createScene(0, "");
+        _scene = NoviceFightScene::createScene(0, background);
         if (_scene == nullptr) return nullptr;
         _scene->retain();
         scene()->addChild(_scene);
@@ -145,6 +149,29 @@ TEST_F(TutorialBattleTest, CreationAndEnteringByStage) {
         EXPECT_TRUE(dialogues().empty());
         close();
         EXPECT_FALSE(handShown()) << "the hand goes with the battle";
+    }
+}
+
+TEST_F(TutorialBattleTest, AWindowFillingBackgroundHidesTheSceneBelowFromDrawingOnly) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const int filling = static_cast<int>(std::ceil(win.width * 320.f / win.height));
+    fixtures().sheet("res/all/wide.plist", {{"wide_back.png", filling, 320}}, engine::Size(2048, 512));
+    fixtures().sheet("res/all/narrow.plist", {{"narrow_back.png", filling - 2, 320}}, engine::Size(2048, 512));
+    engine::Node* town = engine::Node::create();
+    scene()->addChild(town);
+    int townTicks = 0;
+    town->schedule([&townTicks](float) { ++townTicks; }, "tick");
+    const auto& drawn = engine::Director::getInstance()->getRenderer().drawnNodes();
+    auto townDrawn = [&] { return std::find(drawn.begin(), drawn.end(), town) != drawn.end(); };
+    for (const auto& [background, covers] : {std::pair{"wide.plist", true}, {"narrow.plist", false}}) {
+        SCOPED_TRACE(background);
+        ASSERT_NE(open(7, background), nullptr);
+        const int ticksBefore = townTicks;
+        frames().step();
+        EXPECT_EQ(townDrawn(), !covers);
+        EXPECT_GT(townTicks, ticksBefore) << "the scene below keeps running";
+        close();
+        EXPECT_TRUE(townDrawn());
     }
 }
 
