@@ -168,6 +168,8 @@ void ScDataManager::loadLoadingSC() {
     std::string key = getSettingScLanguageKey();
     if (key.empty() || !isPlainLanguageKey(key)) key = _defaultLanguageKey;
     parseDocument(_data->text, getStringToFile(textTablePath(key)));
+    _data->textIndex.clear();
+    _data->textIndexed = false;
 
     if (_data->globals.IsNull()) {
         const char* path = engine::FileUtils::getInstance()->isFileExist("res/sc/globals.sc") ? "res/sc/globals.sc"
@@ -244,6 +246,23 @@ std::string ScDataManager::getPetsSkillIconByUnkey(const std::string& unkey) con
 const rapidjson::Value& ScDataManager::getTextSC() const {
     if (_data->text.IsNull()) return _data->text;
     return member(_data->text, "s_text");
+}
+
+const rapidjson::Value* ScDataManager::findText(std::string_view key) const {
+    COLData& data = *_data;
+    if (!data.textIndexed) {
+        data.textIndexed = true;
+        const rapidjson::Value& texts = getTextSC();
+        if (texts.IsObject()) {
+            data.textIndex.reserve(texts.MemberCount());
+            for (auto it = texts.MemberBegin(); it != texts.MemberEnd(); ++it) {
+                // emplace keeps the first of equal names, as a walk in document order finds it.
+                data.textIndex.emplace(std::string_view(it->name.GetString(), it->name.GetStringLength()), &it->value);
+            }
+        }
+    }
+    const auto found = data.textIndex.find(key);
+    return found == data.textIndex.end() ? nullptr : found->second;
 }
 
 int ScDataManager::getMainVersion() const {

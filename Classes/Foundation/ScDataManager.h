@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -135,6 +136,10 @@ public:
         rapidjson::Document vip;        // "s_vipSetting"
         rapidjson::Document materials;  // "s_materials"
         rapidjson::Document story;      // "s_story"
+        // The members of "s_text" by name, the first of equal names; made on the first text
+        // looked up after the table was read (screens look up dozens, the table holds thousands).
+        std::unordered_map<std::string_view, const rapidjson::Value*> textIndex;
+        bool textIndexed = false;
     };
 
     // --- lifecycle -------------------------------------------------------------------
@@ -200,6 +205,8 @@ public:
     // --- plain documents -------------------------------------------------------------
     /** The "s_text" object of the text table, or the null document itself. */
     const rapidjson::Value& getTextSC() const;
+    /** The first member of "s_text" named exactly `key`, or null. Main thread only. */
+    const rapidjson::Value* findText(std::string_view key) const;
     /** "s_version" / "MAIN_VERSION" when it is an int; 0 otherwise. */
     int getMainVersion() const;
     /** The member of "s_vipSetting" named by the level in decimal; a null value when there is none. */
