@@ -45,11 +45,15 @@ NotificationCenter::~NotificationCenter() = default;
 void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name, Ref* object) {
     assertMainThread("NotificationCenter::addObserver");
     if (!target || !selector || _destroyed) return;
-    for (const auto& o : _observers)
-        if (o->target == target && o->name == name && o->object == object) return;
+    int& count = _countByTarget[target];
+    // Only a target already observing can repeat a registration.
+    if (count > 0) {
+        for (const auto& o : _observers)
+            if (o->target == target && o->name == name && o->object == object) return;
+    }
     target->markRegistered();
     _observers.push_back(std::make_shared<Observer>(Observer{target, selector, name, object}));
-    ++_countByTarget[target];
+    ++count;
 }
 
 void NotificationCenter::removeObserver(Ref* target, const std::string& name) {
