@@ -25,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -672,6 +673,21 @@ bool isOfBase(Node* node, BaseKind base) {
     return true;
 }
 
+/** The node as a SceneNodeLoadedListener, or null. Whether its class is one never changes, so
+ *  it is asked once per class: a failed cross-cast walks the whole class tree, for every node
+ *  of every effect built. Keyed by the class's type_info object; a class with two such objects
+ *  only takes two entries. */
+SceneNodeLoadedListener* loadedListener(Node* node) {
+    static std::vector<std::pair<const std::type_info*, bool>> classes;
+    const std::type_info* type = &typeid(*node);
+    for (const auto& [known, listens] : classes) {
+        if (known == type) return listens ? dynamic_cast<SceneNodeLoadedListener*>(node) : nullptr;
+    }
+    auto* listener = dynamic_cast<SceneNodeLoadedListener*>(node);
+    classes.emplace_back(type, listener != nullptr);
+    return listener;
+}
+
 class Builder {
 public:
     Builder(SceneReader* reader, Ref* owner, SceneMemberAssigner* assigner, SceneSelectorResolver* resolver,
@@ -755,7 +771,7 @@ private:
         for (const NodeSpec& child : spec.children) {
             if (!buildNode(document, child, node, root, manager)) return false;
         }
-        if (auto* loaded = dynamic_cast<SceneNodeLoadedListener*>(node)) loaded->onNodeLoaded(node);
+        if (auto* loaded = loadedListener(node)) loaded->onNodeLoaded(node);
         return true;
     }
 
