@@ -39,19 +39,6 @@ std::string languageFile(const char* templ) {
     return formatPath(templ, kFallbackLanguage);
 }
 
-/** The first member named exactly `key` (names may hold zero bytes; the key may not). */
-const rapidjson::Value* findMember(const rapidjson::Value& object, const std::string& key) {
-    if (!object.IsObject()) return nullptr;
-    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-        const rapidjson::Value& name = it->name;
-        if (name.IsString() && name.GetStringLength() == key.size() &&
-            std::memcmp(name.GetString(), key.data(), key.size()) == 0) {
-            return &it->value;
-        }
-    }
-    return nullptr;
-}
-
 /** The texture a sheet names: its metadata's "textureFileName" beside the plist, else the
  *  plist's path with ".png" for its extension; empty when there is neither. */
 std::string sheetTexturePath(const std::string& plistPath) {
@@ -87,7 +74,7 @@ std::string ResourceManager::getLocalizedStringWithKey(std::string key) const {
     key.resize(std::strlen(key.c_str()));
     std::string result = key;
     ScDataManager* keeper = ScDataManager::getInstance();
-    if (const rapidjson::Value* value = findMember(keeper->getTextSC(), key)) {
+    if (const rapidjson::Value* value = keeper->findText(key)) {
         // The tables hold texts only; any other kind counts as absent and falls back.
         if (value->IsString()) result.assign(value->GetString(), value->GetStringLength());
     }

@@ -168,11 +168,13 @@ void ScDataManager::loadLoadingSC() {
     std::string key = getSettingScLanguageKey();
     if (key.empty() || !isPlainLanguageKey(key)) key = _defaultLanguageKey;
     parseDocument(_data->text, getStringToFile(textTablePath(key)));
+    _data->textIndex.build(getTextSC());
 
     if (_data->globals.IsNull()) {
         const char* path = engine::FileUtils::getInstance()->isFileExist("res/sc/globals.sc") ? "res/sc/globals.sc"
                                                                                             : "res/conf/globals.sc";
         parseDocument(_data->globals, getStringToFile(path));
+        _data->globalsIndex.build(getGlobalSc());
         globalsChanged();
     }
     if (_data->vip.IsNull()) parseDocument(_data->vip, getStringToFile("res/sc/vipSetting.sc"));
@@ -245,6 +247,23 @@ const rapidjson::Value& ScDataManager::getTextSC() const {
     if (_data->text.IsNull()) return _data->text;
     return member(_data->text, "s_text");
 }
+
+void ScDataManager::MemberIndex::build(const rapidjson::Value& object) {
+    _members.clear();
+    if (!object.IsObject()) return;
+    _members.reserve(object.MemberCount());
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        // emplace keeps the first of equal names.
+        _members.emplace(std::string_view(it->name.GetString(), it->name.GetStringLength()), &it->value);
+    }
+}
+
+const rapidjson::Value* ScDataManager::MemberIndex::find(std::string_view key) const {
+    const auto found = _members.find(key);
+    return found == _members.end() ? nullptr : found->second;
+}
+
+const rapidjson::Value* ScDataManager::findText(std::string_view key) const { return _data->textIndex.find(key); }
 
 int ScDataManager::getMainVersion() const {
     const rapidjson::Value& v = member(member(_data->version, "s_version"), "MAIN_VERSION");

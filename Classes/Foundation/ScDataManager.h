@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -118,6 +119,19 @@ struct PetDownUrl {
  */
 class ScDataManager {
 public:
+    /** The members of one JSON object by name, the first of equal names as a walk in document
+     *  order finds it. Holds pointers into the object: made again whenever its document is. */
+    class MemberIndex {
+    public:
+        /** Indexes `object`'s members (none when it is no object), dropping what was indexed. */
+        void build(const rapidjson::Value& object);
+        /** The member named exactly `key`, or null. */
+        const rapidjson::Value* find(std::string_view key) const;
+
+    private:
+        std::unordered_map<std::string_view, const rapidjson::Value*> _members;
+    };
+
     /** Everything the stages load. A new one holds every table at its defaults and every document null. */
     struct COLData {
         GameData::s_base base;
@@ -135,6 +149,10 @@ public:
         rapidjson::Document vip;        // "s_vipSetting"
         rapidjson::Document materials;  // "s_materials"
         rapidjson::Document story;      // "s_story"
+        // Screens look up texts by the dozen and buildings globals every frame, in tables of
+        // thousands of members: each is indexed when its document is read.
+        MemberIndex textIndex;     // the members of "s_text"
+        MemberIndex globalsIndex;  // the members of "s_globals"
     };
 
     // --- lifecycle -------------------------------------------------------------------
@@ -200,6 +218,8 @@ public:
     // --- plain documents -------------------------------------------------------------
     /** The "s_text" object of the text table, or the null document itself. */
     const rapidjson::Value& getTextSC() const;
+    /** The first member of "s_text" named exactly `key`, or null. */
+    const rapidjson::Value* findText(std::string_view key) const;
     /** "s_version" / "MAIN_VERSION" when it is an int; 0 otherwise. */
     int getMainVersion() const;
     /** The member of "s_vipSetting" named by the level in decimal; a null value when there is none. */
@@ -334,6 +354,8 @@ protected:
 private:
     /** Marks every remembered global stale. */
     static void globalsChanged();
+    /** The member of "s_globals" named `key`, or a null value. */
+    const rapidjson::Value& globalValue(std::string_view key) const;
     /** Replaces `doc` by the parse of `text`; a malformed text leaves it null. */
     static void parseDocument(rapidjson::Document& doc, const std::string& text);
     /** Sets the string leaf at s_setting/<group>/<leaf>, making the members on the way. */

@@ -72,13 +72,18 @@ std::string globalAsText(const rapidjson::Value& v, std::string_view key) {
 
 }  // namespace
 
+const rapidjson::Value& ScDataManager::globalValue(std::string_view key) const {
+    const rapidjson::Value* value = _data->globalsIndex.find(key);
+    return value != nullptr ? *value : nullValue();
+}
+
 std::string ScDataManager::getGlobalValueByKey(const std::string& key) const {
-    return globalAsText(member(member(_data->globals, "s_globals"), key), key);
+    return globalAsText(globalValue(key), key);
 }
 
 int ScDataManager::getGlobalValueByKeyForInt(std::string_view key) {
     // One look-up, and a number taken as it is: every building asks for one every frame.
-    const rapidjson::Value& v = member(member(getInstance()->_data->globals, "s_globals"), key);
+    const rapidjson::Value& v = getInstance()->globalValue(key);
     if (v.IsInt()) return v.GetInt();
     const std::string text = globalAsText(v, key);
     // strtol, not atoi: a text of digits beyond the int range is clamped, never undefined.
@@ -98,7 +103,7 @@ int ScDataManager::CachedGlobalInt::get() const {
 }
 
 std::vector<int> ScDataManager::getGlobalValueByKeyForVector(const std::string& key) const {
-    const rapidjson::Value& v = member(member(_data->globals, "s_globals"), key);
+    const rapidjson::Value& v = globalValue(key);
     if (!v.IsString()) return {};
     return UiUtil::parseSeparatedByString(std::string(v.GetString(), v.GetStringLength()));
 }

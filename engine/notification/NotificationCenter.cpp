@@ -35,6 +35,7 @@ void NotificationCenter::destroyInstance() {
     old->_destroyed = true;
     for (auto& o : old->_observers) o->alive = false;
     old->_observers.clear();
+    old->_countByTarget.clear();
     // A post in progress still runs on the old centre: it frees it when the outermost returns.
     if (old->_postDepth == 0) old->release();
 }
@@ -44,23 +45,35 @@ NotificationCenter::~NotificationCenter() = default;
 void NotificationCenter::addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name, Ref* object) {
     assertMainThread("NotificationCenter::addObserver");
     if (!target || !selector || _destroyed) return;
-    for (const auto& o : _observers)
-        if (o->target == target && o->name == name && o->object == object) return;
+    int& count = _countByTarget[target];
+    // Only a target already observing can repeat a registration.
+    if (count > 0) {
+        for (const auto& o : _observers)
+            if (o->target == target && o->name == name && o->object == object) return;
+    }
     target->markRegistered();
     _observers.push_back(std::make_shared<Observer>(Observer{target, selector, name, object}));
+    ++count;
 }
 
 void NotificationCenter::removeObserver(Ref* target, const std::string& name) {
     assertMainThread("NotificationCenter::removeObserver");
+    const auto count = _countByTarget.find(target);
+    if (count == _countByTarget.end()) return;
     std::erase_if(_observers, [&](const std::shared_ptr<Observer>& o) {
         if (o->target != target || o->name != name) return false;
         o->alive = false;
+        --count->second;
         return true;
     });
+    if (count->second <= 0) _countByTarget.erase(count);
 }
 
 int NotificationCenter::removeAllObservers(Ref* target) {
     assertMainThread("NotificationCenter::removeAllObservers");
+    const auto count = _countByTarget.find(target);
+    if (count == _countByTarget.end()) return 0;
+    _countByTarget.erase(count);
     int removed = 0;
     std::erase_if(_observers, [&](const std::shared_ptr<Observer>& o) {
         if (o->target != target) return false;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -56,6 +57,8 @@ private:
     bool forget(Ref* target);
 
     std::vector<std::shared_ptr<Observer>> _observers;
+    // Observers per target: every registered object's death asks the centre, and most have none.
+    std::unordered_map<const Ref*, int> _countByTarget;
     int _postDepth = 0;
     bool _destroyed = false;
 };

@@ -92,9 +92,11 @@ private:
 
 AnimationManager::AnimationManager(std::vector<Sequence> sequences, Node* root) : _sequences(std::move(sequences)) {
     assertMainThread("AnimationManager");
+    const auto earlier = [](const Event& a, const Event& b) { return a.time < b.time; };
     for (Sequence& sequence : _sequences) {
-        std::stable_sort(sequence.events.begin(), sequence.events.end(),
-                         [](const Event& a, const Event& b) { return a.time < b.time; });
+        // Files mostly list events in time order; the stable sort would allocate for nothing.
+        if (!std::is_sorted(sequence.events.begin(), sequence.events.end(), earlier))
+            std::stable_sort(sequence.events.begin(), sequence.events.end(), earlier);
     }
     TimelineSystem::instance().add(this);
     _registered = true;

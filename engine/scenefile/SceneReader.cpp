@@ -25,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -63,10 +64,31 @@ struct Member {
     bool toOwner = false;
 };
 
+/** The standard base classes the build tells apart, named once at check time: effects are
+ *  built many times a second in battle. */
+enum class BaseKind { Plain, Layer, LayerColor, Sprite, Scale9Sprite, LabelBMFont, LabelTTF, ParticleSystemQuad };
+
+BaseKind baseKindOf(const std::string& base) {
+    static const std::pair<const char*, BaseKind> kKinds[] = {
+        {"Layer", BaseKind::Layer},
+        {"LayerColor", BaseKind::LayerColor},
+        {"Sprite", BaseKind::Sprite},
+        {"Scale9Sprite", BaseKind::Scale9Sprite},
+        {"LabelBMFont", BaseKind::LabelBMFont},
+        {"LabelTTF", BaseKind::LabelTTF},
+        {"ParticleSystemQuad", BaseKind::ParticleSystemQuad},
+    };
+    for (const auto& [name, kind] : kKinds) {
+        if (base == name) return kind;
+    }
+    return BaseKind::Plain;
+}
+
 struct NodeSpec {
     std::string path;
     std::string className;
     std::string base;
+    BaseKind baseKind = BaseKind::Plain;
     NodeLoader* loader = nullptr;  // held by the library during the read
     bool custom = false;
 
@@ -353,6 +375,7 @@ private:
         spec.base = spec.custom ? spec.loader->baseClass() : spec.className;
         if (!NodeLoaderLibrary::isStandardClass(spec.base) || (spec.custom && spec.base == "SceneFile"))
             return bad(path, "class " + quoted(spec.className) + " has no usable base class");
+        spec.baseKind = baseKindOf(spec.base);
         const auto& extra = classKeys(spec.base);
         const char* key = nullptr;
         json_t* value = nullptr;
@@ -636,14 +659,33 @@ private:
 
 // ---------------------------------------------------------------- building nodes
 
-bool isOfBase(Node* node, const std::string& base) {
-    if (base == "Layer") return dynamic_cast<Layer*>(node) != nullptr;
-    if (base == "LayerColor") return dynamic_cast<LayerColor*>(node) != nullptr;
-    if (base == "Sprite") return dynamic_cast<Sprite*>(node) != nullptr;
-    if (base == "Scale9Sprite") return dynamic_cast<Scale9Sprite*>(node) != nullptr;
-    if (base == "LabelBMFont" || base == "LabelTTF") return dynamic_cast<Label*>(node) != nullptr;
-    if (base == "ParticleSystemQuad") return dynamic_cast<ParticleSystemQuad*>(node) != nullptr;
+bool isOfBase(Node* node, BaseKind base) {
+    switch (base) {
+        case BaseKind::Layer: return dynamic_cast<Layer*>(node) != nullptr;
+        case BaseKind::LayerColor: return dynamic_cast<LayerColor*>(node) != nullptr;
+        case BaseKind::Sprite: return dynamic_cast<Sprite*>(node) != nullptr;
+        case BaseKind::Scale9Sprite: return dynamic_cast<Scale9Sprite*>(node) != nullptr;
+        case BaseKind::LabelBMFont:
+        case BaseKind::LabelTTF: return dynamic_cast<Label*>(node) != nullptr;
+        case BaseKind::ParticleSystemQuad: return dynamic_cast<ParticleSystemQuad*>(node) != nullptr;
+        case BaseKind::Plain: return true;
+    }
     return true;
+}
+
+/** The node as a SceneNodeLoadedListener, or null. Whether its class is one never changes, so
+ *  it is asked once per class: a failed cross-cast walks the whole class tree, for every node
+ *  of every effect built. Keyed by the class's type_info object; a class with two such objects
+ *  only takes two entries. */
+SceneNodeLoadedListener* loadedListener(Node* node) {
+    static std::vector<std::pair<const std::type_info*, bool>> classes;
+    const std::type_info* type = &typeid(*node);
+    for (const auto& [known, listens] : classes) {
+        if (known == type) return listens ? dynamic_cast<SceneNodeLoadedListener*>(node) : nullptr;
+    }
+    auto* listener = dynamic_cast<SceneNodeLoadedListener*>(node);
+    classes.emplace_back(type, listener != nullptr);
+    return listener;
 }
 
 class Builder {
@@ -714,7 +756,7 @@ private:
         } else {
             node = spec.loader->createNode(parent, _reader);
             if (!node) return fail(document, spec, "the loader of " + quoted(spec.className) + " made no node");
-            if (!isOfBase(node, spec.base))
+            if (!isOfBase(node, spec.baseKind))
                 return fail(document, spec, "the loader of " + quoted(spec.className) + " made no " + spec.base);
         }
         applyBase(spec, node);
@@ -729,7 +771,7 @@ private:
         for (const NodeSpec& child : spec.children) {
             if (!buildNode(document, child, node, root, manager)) return false;
         }
-        if (auto* loaded = dynamic_cast<SceneNodeLoadedListener*>(node)) loaded->onNodeLoaded(node);
+        if (auto* loaded = loadedListener(node)) loaded->onNodeLoaded(node);
         return true;
     }
 
@@ -789,8 +831,8 @@ private:
                 layer->setOpacity(spec.color4->a);
             }
         }
-        const bool bmFont = spec.base == "LabelBMFont";
-        const bool ttf = !bmFont && spec.base == "LabelTTF";
+        const bool bmFont = spec.baseKind == BaseKind::LabelBMFont;
+        const bool ttf = spec.baseKind == BaseKind::LabelTTF;
         if (bmFont || ttf || spec.text) {
             if (auto* label = dynamic_cast<Label*>(node)) {
                 if (bmFont) {

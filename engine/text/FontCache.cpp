@@ -24,12 +24,19 @@ Cache& cache() {
 
 }  // namespace
 
-BMFont::BMFont(std::string path, BMFontConfig config) : _path(std::move(path)), _config(std::move(config)) {}
+BMFont::BMFont(std::string path, BMFontConfig config) : _path(std::move(path)), _config(std::move(config)) {
+    for (const auto& [c, glyph] : _config.glyphs) {
+        if (c >= _asciiAdvance.size()) break;
+        _asciiAdvance[c] = static_cast<float>(glyph.xadvance);
+        _asciiKnown[c] = true;
+    }
+}
 
 BMFont::BMFont() : _path("<fallback>"), _fallback(true) { _config.lineHeight = _fallbackMetrics.lineHeight(); }
 
 float BMFont::advance(char32_t c) const {
     if (_fallback) return _fallbackMetrics.advance(c);
+    if (c < _asciiAdvance.size() && _asciiKnown[c]) return _asciiAdvance[c];
     const auto it = _config.glyphs.find(c);
     if (it != _config.glyphs.end()) return static_cast<float>(it->second.xadvance);
     if (!_missingLogged) {

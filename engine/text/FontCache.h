@@ -3,6 +3,7 @@
 
 #include "engine/text/BMFontParser.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ private:
     bool _fallback = false;
     SystemFontMetrics _fallbackMetrics{34.f};
     mutable bool _missingLogged = false;
+    // The font's ASCII advances read straight: labels measure every glyph on each new text.
+    std::array<float, 128> _asciiAdvance{};
+    std::array<bool, 128> _asciiKnown{};
 };
 
 /** Main thread only. */

@@ -61,6 +61,30 @@ TEST_F(Texts, TheChosenLanguagesTableIsRead) {
     EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_A"), "Alpha en francais");
 }
 
+TEST_F(Texts, LookupsFollowTheTableReadLast) {
+    textTable("en", R"("TXT_A":"Alpha")");
+    load();
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_A"), "Alpha");
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_B"), "TXT_B");
+
+    // The same language read again: changed and new texts are seen, dropped ones are gone.
+    textTable("en", R"("TXT_B":"Beta","TXT_C":"Gamma")");
+    ScDataManager::getInstance()->loadLoadingSC();
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_B"), "Beta");
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_A"), "TXT_A");
+
+    chooseLanguage("fr");
+    textTable("fr", R"("TXT_B":"Beta en francais")");
+    load();
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_B"), "Beta en francais");
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_C"), "TXT_C");
+
+    ScDataManager::getInstance()->freeData();
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_B"), "TXT_B");
+    load();
+    EXPECT_EQ(rm()->getLocalizedStringWithKey("TXT_B"), "Beta en francais");
+}
+
 TEST_F(Texts, NumberVariantThenPlainKeyThenKey) {
     textTable("en", R"("K3":"three","K":"plain","ONLY":"only plain")");
     load();

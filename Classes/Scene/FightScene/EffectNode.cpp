@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightPetObj.h"
@@ -55,9 +56,7 @@ std::string EffectNode::keyOfType(int buffType) {
 
 // --- creation ----------------------------------------------------------------------------------
 
-EffectNode::EffectNode()
-    : _buffKinds{kContinueDamage1, kContinueDamage2, kLowerDamage,     kStopAttackWait,
-                 kImproveDamage,   kShield,          kInvincibleAura, kDodge} {
+EffectNode::EffectNode() {
     FightManager* manager = FightManager::getInstance();
     manager->noticeCenterRegister(RegisterTypePause, this, notice(&EffectNode::noticePauseGame));
     manager->noticeCenterRegister(RegisterTypeResume, this, notice(&EffectNode::noticeResumeGame));
@@ -281,11 +280,12 @@ bool EffectNode::onAssignCustomProperty(engine::Ref* /*target*/, const std::stri
 
 void EffectNode::onFrameEvent(const std::string& name) {
     retain();
-    if (name == "effect") {
+    const std::string_view event = name;
+    if (event == "effect") {
         effectFrame();
-    } else if (name == "showSingleEffect") {
+    } else if (event == "showSingleEffect") {
         showSingleEffectFrame();
-    } else if (name == "create") {
+    } else if (event == "create") {
         createFrame();
     }
     release();
@@ -297,7 +297,8 @@ void EffectNode::onCompleted(const std::string& name) {
         const Callback callback = _completedCallback;
         callback(this);
     }
-    if (name != "create" && name != "retain" && _autoRemove) removeFromParentAndCleanup(true);
+    const std::string_view ended = name;
+    if (ended != "create" && ended != "retain" && _autoRemove) removeFromParentAndCleanup(true);
     release();
 }
 
@@ -426,7 +427,10 @@ bool EffectNode::isBuffType(int buffType) const {
 }
 
 bool EffectNode::getIsBuff(const std::string& key) {
-    if (std::find(_buffKinds.begin(), _buffKinds.end(), key) == _buffKinds.end()) return false;
+    // Shared by every node: effects are made many times a second in battle.
+    static constexpr std::string_view kBuffKinds[] = {kContinueDamage1, kContinueDamage2, kLowerDamage,     kStopAttackWait,
+                                                      kImproveDamage,   kShield,          kInvincibleAura, kDodge};
+    if (std::find(std::begin(kBuffKinds), std::end(kBuffKinds), std::string_view(key)) == std::end(kBuffKinds)) return false;
     _buffName = key;
     return true;
 }

@@ -190,7 +190,6 @@ private:
     int _totalRounds = 0;
     int _roundsLeft = 0;
     std::vector<std::string> _chain;
-    std::vector<std::string> _buffKinds;
     bool _isBuffNode = false;
     std::string _buffName;
     bool _autoRemove = true;

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightLayer.h"
@@ -18,9 +19,10 @@
 
 namespace {
 
-bool isAttackName(const std::string& name) { return name == "attack_rt" || name == "attack_rb"; }
-bool isBeattackName(const std::string& name) { return name == "beattack_rt" || name == "beattack_rb"; }
-bool isIdleName(const std::string& name) { return name == "idle_rt" || name == "idle_rb"; }
+// Views: the length is compared first, so most names are told apart without reading them.
+bool isAttackName(std::string_view name) { return name == "attack_rt" || name == "attack_rb"; }
+bool isBeattackName(std::string_view name) { return name == "beattack_rt" || name == "beattack_rb"; }
+bool isIdleName(std::string_view name) { return name == "idle_rt" || name == "idle_rb"; }
 
 using battle::live;
 

@@ -1,6 +1,7 @@
 // PetNode in a battle: notices, the two cool-down clocks, sequence follow-ups, floating texts, the reserve's entry and the tutorial hand.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "Foundation/ScaleFactor.h"
 #include "Scene/FightScene/FightLayer.h"
@@ -195,15 +196,18 @@ void PetNode::onCompletedEvent(engine::Node* sender, const std::string& name) {
         const CompletedListener listener = _completedListener;
         listener(sender, name, 0);
     }
-    if (_isAutoRemoveListener && (name == "beattack_rt" || name == "beattack_rb")) {
+    // Compared as views: their lengths differ first, so most tests end there (every
+    // animation of every pet ends here).
+    const std::string_view ended = name;
+    if (_isAutoRemoveListener && (ended == "beattack_rt" || ended == "beattack_rb")) {
         _completedListener = nullptr;
         _isAutoRemoveListener = false;
     }
-    if (name == "beattack_rt" || name == "skill_rt" || name == "cheer_rt") {
+    if (ended == "beattack_rt" || ended == "skill_rt" || ended == "cheer_rt") {
         playByName("idle_rt");
-    } else if (name == "beattack_rb" || name == "skill_rb" || name == "cheer_rb") {
+    } else if (ended == "beattack_rb" || ended == "skill_rb" || ended == "cheer_rb") {
         playByName("idle_rb");
-    } else if (name == "attack_rt" || name == "attack_rb") {
+    } else if (ended == "attack_rt" || ended == "attack_rb") {
         liftEnginePause();
         // Counted every frame but moved every 0.1 s: an engine timer of 0.1 s would hand the
         // clock, at its first firing after a stop, the stopped part of that step as well.

@@ -137,5 +137,43 @@ TEST_F(NotificationTest, DestroyInstanceDuringAPostStopsDeliveryAndStartsAfresh)
     EXPECT_EQ(trace, (std::vector<std::string>{"b"}));
 }
 
+// Removals of part of a target's observers, in every order, must leave exactly the rest: a
+// target wrongly taken for one without observers would keep being called, or one wrongly
+// kept would be called after it went.
+TEST_F(NotificationTest, PartialRemovalsLeaveExactlyTheRestOfATargetsObservers) {
+    Watcher* a = watchers[0];
+    observe(a, "x");
+    observe(a, "y");
+    observe(a, "y", watchers[1]);
+    observe(watchers[1], "y");
+    nc()->removeObserver(a, "x");
+    nc()->removeObserver(a, "missing");
+    nc()->postNotification("y", watchers[1]);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "a", "b"}));
+
+    EXPECT_EQ(nc()->removeAllObservers(a), 2);
+    EXPECT_EQ(nc()->removeAllObservers(a), 0);
+    trace.clear();
+    nc()->postNotification("y", watchers[1]);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b"}));
+
+    // Registered again after every removal, it is removed again.
+    observe(a, "x");
+    nc()->removeObserver(a, "x");
+    observe(a, "x");
+    trace.clear();
+    nc()->postNotification("x");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(nc()->removeAllObservers(a), 1);
+    EXPECT_EQ(nc()->observerCount(), 1);
+
+    // A centre made afresh knows none of the old registrations.
+    observe(a, "x");
+    NotificationCenter::destroyInstance();
+    EXPECT_EQ(nc()->removeAllObservers(a), 0);
+    observe(a, "x");
+    EXPECT_EQ(nc()->removeAllObservers(a), 1);
+}
+
 } // namespace
 } // namespace engine

@@ -46,6 +46,23 @@ TEST_F(AnimationManagerTest, EventsFireInTimeOrderAndTheRestAtTheEnd) {
     EXPECT_EQ(manager->getLastCompletedSequenceName(), "a");
 }
 
+// Events listed out of time order still fire in it, and those of equal time in list order.
+TEST_F(AnimationManagerTest, EventsListedOutOfOrderFireInTimeThenListOrder) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    auto* shuffled = new AnimationManager(
+        {Seq{"s", 0.5f, "", {{0.3f, "c1", {}}, {0.1f, "a", {}}, {0.3f, "c2", {}}, {0.1f, "b", {}}, {0.f, "first", {}}}}},
+        other);
+    other->setUserObject(shuffled);
+    shuffled->release();
+    std::vector<std::string> fired;
+    shuffled->setFrameEventCallback([&](Node*, const std::string& name) { fired.push_back(name); });
+    shuffled->runAnimationsForSequenceNamed("s");
+    frames().run(20);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "a", "b", "c1", "c2"}));
+    other->removeFromParent();
+}
+
 TEST_F(AnimationManagerTest, UnknownNamesAndIdsChangeNothing) {
     manager->runAnimationsForSequenceNamed("b");
     manager->runAnimationsForSequenceNamed("nope");

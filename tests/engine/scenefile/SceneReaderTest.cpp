@@ -54,6 +54,28 @@ protected:
     int frame = 0;
 };
 
+// Plain nodes and nodes of a class that listens for its load, mixed and read again: each
+// listening node is told once per read, whatever class was built before it.
+TEST_F(SceneReaderTest, EveryNodeOfAListeningClassIsToldItLoadedOnEachRead) {
+    fixtures().scene("res/all/ccbi/mixed.ccbi", R"({ "sceneFile": 1,
+      "root": { "class": "Node", "children": [
+        { "class": "petNode", "children": [ { "class": "Node" } ] },
+        { "class": "Sprite" },
+        { "class": "petNode" } ] } })");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Node* root = read("res/all/ccbi/mixed.ccbi");
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->getChildrenCount(), 3);
+        for (int i : {0, 2}) {
+            auto* pet = dynamic_cast<PetNode*>(root->getChildren().at(i));
+            ASSERT_NE(pet, nullptr);
+            EXPECT_EQ(pet->loadedWith, pet);
+            EXPECT_EQ(pet->childrenWhenLoaded, i == 0 ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(SceneReaderTest, PetFixtureBindsMembersAndPlaysSequencesAtTheFramesTheirDurationsSay) {
     fixtures().scene("res/all/ccbi/pet.ccbi", kPetScene);
     auto* root = dynamic_cast<PetNode*>(read("res/all/ccbi/pet.ccbi", owner));

@@ -101,6 +101,31 @@ TEST_F(LabelMetricsTest, MissingGlyphsAdvanceZeroAndLogOncePerFont) {
     EXPECT_EQ(logs().count("has no glyph"), 1);
 }
 
+// Glyphs just below and above U+0080 are measured through different paths: each must keep its
+// own advance, and a glyph the font lacks must still advance 0 on either side of that line.
+TEST_F(LabelMetricsTest, AdvancesAroundTheAsciiLineComeFromTheFont) {
+    fixtures().fnt("res/fonts/edge.fnt", 20, 6, 11, 0x70, 0xA0);
+    struct AdvanceCase {
+        const char* text;
+        float width;
+    };
+    const AdvanceCase cases[] = {
+        {"p", 6},              // first glyph of the font
+        {"\x7F", 6},           // last one below the line
+        {"\xC2\x80", 11},      // first one above it
+        {"\xC2\xA0", 11},      // the font's last glyph
+        {"o", 0},              // just before the font's first glyph: missing
+        {"\xC2\xA1", 0},       // just after its last: missing
+        {"pq\xC2\x80z", 29},
+    };
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Label* label = Label::createWithBMFont("res/fonts/edge.fnt", c.text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getContentSize().width, c.width);
+    }
+}
+
 TEST_F(LabelMetricsTest, LookAndAlignmentChangeNoMetric) {
     Label* label = Label::createWithSystemFont("Title", "sans", 30, Size::ZERO, TextHAlignment::RIGHT,
                                                TextVAlignment::BOTTOM);
