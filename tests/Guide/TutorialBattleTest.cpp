@@ -1,6 +1,4 @@
 // The tutorial battle on the battle screen: creation by stage, the dialogue pauses, ends and texts, the skill reports and the hands.
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,25 +151,18 @@ TEST_F(TutorialBattleTest, CreationAndEnteringByStage) {
 }
 
 TEST_F(TutorialBattleTest, AWindowFillingBackgroundHidesTheSceneBelowFromDrawingOnly) {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const int filling = static_cast<int>(std::ceil(win.width * 320.f / win.height));
-    fixtures().sheet("res/all/wide.plist", {{"wide_back.png", filling, 320}}, engine::Size(2048, 512));
-    fixtures().sheet("res/all/narrow.plist", {{"narrow_back.png", filling - 2, 320}}, engine::Size(2048, 512));
-    engine::Node* town = engine::Node::create();
-    scene()->addChild(town);
-    int townTicks = 0;
-    town->schedule([&townTicks](float) { ++townTicks; }, "tick");
-    const auto& drawn = engine::Director::getInstance()->getRenderer().drawnNodes();
-    auto townDrawn = [&] { return std::find(drawn.begin(), drawn.end(), town) != drawn.end(); };
+    windowBackgrounds();
+    SceneBelow town;
+    addSceneBelow(town);
     for (const auto& [background, covers] : {std::pair{"wide.plist", true}, {"narrow.plist", false}}) {
         SCOPED_TRACE(background);
         ASSERT_NE(open(7, background), nullptr);
-        const int ticksBefore = townTicks;
+        const int ticksBefore = town.ticks;
         frames().step();
-        EXPECT_EQ(townDrawn(), !covers);
-        EXPECT_GT(townTicks, ticksBefore) << "the scene below keeps running";
+        EXPECT_EQ(town.drawn(), !covers);
+        EXPECT_GT(town.ticks, ticksBefore) << "the scene below keeps running";
         close();
-        EXPECT_TRUE(townDrawn());
+        EXPECT_TRUE(town.drawn());
     }
 }
 

@@ -712,33 +712,26 @@ TEST_F(FightSceneTest, ATapOnTheBattleNeverReachesTheSceneBelow) {
 
 TEST_F(FightSceneTest, ABattleWhoseBackgroundFillsTheWindowHidesTheSceneBelowFromDrawingOnly) {
     // Backgrounds are scaled to the window height, so the width decides whether one fills it.
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const int filling = static_cast<int>(std::ceil(win.width * 320.f / win.height));
-    fixtures().sheet("res/all/wide.plist", {{"wide_back.png", filling, 320}}, engine::Size(2048, 512));
-    fixtures().sheet("res/all/narrow.plist", {{"narrow_back.png", filling - 2, 320}}, engine::Size(2048, 512));
+    windowBackgrounds();
     struct Case {
         const char* background;
         bool covers;
     };
     const Case cases[] = {{"wide.plist", true}, {"narrow.plist", false}, {"nosuch.plist", false}};
-    engine::Node* town = engine::Node::create();
-    scene()->addChild(town);
-    int townTicks = 0;
-    town->schedule([&townTicks](float) { ++townTicks; }, "tick");
-    const auto& drawn = engine::Director::getInstance()->getRenderer().drawnNodes();
-    auto townDrawn = [&] { return std::find(drawn.begin(), drawn.end(), town) != drawn.end(); };
+    SceneBelow town;
+    addSceneBelow(town);
     team(0, {1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.background);
         debugEnemies({1101});
         ASSERT_NE(startBattle(c.background), nullptr);
-        const int ticksBefore = townTicks;
+        const int ticksBefore = town.ticks;
         frames().step();
         EXPECT_EQ(battle()->coversWindow(), c.covers);
-        EXPECT_EQ(townDrawn(), !c.covers);
-        EXPECT_GT(townTicks, ticksBefore) << "the scene below keeps running";
+        EXPECT_EQ(town.drawn(), !c.covers);
+        EXPECT_GT(town.ticks, ticksBefore) << "the scene below keeps running";
         endBattle();
-        EXPECT_TRUE(townDrawn());
+        EXPECT_TRUE(town.drawn());
     }
 }
 

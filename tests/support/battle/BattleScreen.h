@@ -1,6 +1,8 @@
 // Battle screen fixture: the map, background, bar art and scene files, the unlock records, and a battle started through the scene's entry.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -137,6 +139,31 @@ protected:
         if (layer != nullptr) recorder(layer);  // before the start, to see every call
         if (start && layer != nullptr) layer->startGame();
         return layer;
+    }
+
+    /** Two battle backgrounds: "wide.plist" just fills the window at the battle's scale (the
+     *  window height), "narrow.plist" falls two points short of it. */
+    void windowBackgrounds() {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        const int filling = static_cast<int>(std::ceil(win.width * 320.f / win.height));
+        fixtures().sheet("res/all/wide.plist", {{"wide_back.png", filling, 320}}, engine::Size(2048, 512));
+        fixtures().sheet("res/all/narrow.plist", {{"narrow_back.png", filling - 2, 320}}, engine::Size(2048, 512));
+    }
+
+    /** A node on the running scene, standing for the town under a battle, that counts its ticks. */
+    struct SceneBelow {
+        engine::Node* node = nullptr;
+        int ticks = 0;
+        bool drawn() const {
+            const auto& nodes = engine::Director::getInstance()->getRenderer().drawnNodes();
+            return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+        }
+    };
+    /** Adds one to the running scene; the caller keeps it where its ticks can be counted. */
+    void addSceneBelow(SceneBelow& below) {
+        below.node = engine::Node::create();
+        scene()->addChild(below.node);
+        below.node->schedule([&below](float) { ++below.ticks; }, "tick");
     }
 
     FightScene* battle() const { return _battle; }
