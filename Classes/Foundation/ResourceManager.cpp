@@ -101,13 +101,28 @@ engine::Sprite* ResourceManager::getFrame(const std::string& frameName) const {
     return frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
 }
 
+const std::string& ResourceManager::languageFont(LanguagePath& memo, const char* templ) {
+    std::string key = languageKey();
+    if (!memo.formatted || key != memo.key) {
+        memo.path = formatPath(templ, key);
+        memo.key = std::move(key);
+        memo.fallback.clear();
+        memo.formatted = true;
+    }
+    if (memo.key == kFallbackLanguage) return memo.path;
+    // Whether the file is there is asked each time: it may appear or go at any moment.
+    if (engine::FileUtils::getInstance()->isFileExist(memo.path)) return memo.path;
+    if (memo.fallback.empty()) memo.fallback = formatPath(templ, kFallbackLanguage);
+    return memo.fallback;
+}
+
 const std::string& ResourceManager::getBMFontFileName() {
-    _bmFontFile = languageFile("res/language/%s.lproj/normalFonts.fnt");
+    _bmFontFile = languageFont(_normalFont, "res/language/%s.lproj/normalFonts.fnt");
     return _bmFontFile;
 }
 
 const std::string& ResourceManager::getBMFontFileNameByShadow() {
-    _bmFontShadowFile = languageFile("res/language/%s.lproj/shadowFonts.fnt");
+    _bmFontShadowFile = languageFont(_shadowFont, "res/language/%s.lproj/shadowFonts.fnt");
     return _bmFontShadowFile;
 }
 

@@ -86,8 +86,20 @@ public:
     const std::map<std::string, std::string>& getRetrySet() const { return _retrySet; }
 
 private:
+    /** A font template's path in the last language asked for: formatted again only when the
+     *  language changes (every damage label asks for its font). */
+    struct LanguagePath {
+        std::string key;
+        std::string path;
+        std::string fallback;
+        bool formatted = false;
+    };
+    static const std::string& languageFont(LanguagePath& memo, const char* templ);
+
     std::string _bmFontFile;
     std::string _bmFontShadowFile;
+    LanguagePath _normalFont;
+    LanguagePath _shadowFont;
     std::map<std::string, std::string> _retrySet;
     std::vector<std::string> _tujianList;
 };

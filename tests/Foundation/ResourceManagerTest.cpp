@@ -141,6 +141,19 @@ TEST_F(Texts, FontPathIsOneRememberedTextOverwrittenByEachCall) {
     EXPECT_EQ(first, "res/language/fr.lproj/normalFonts.fnt");
 }
 
+TEST_F(Texts, BothFontPathsFollowEveryLanguageChangeBackAndForth) {
+    fonts("en");
+    fonts("fr");
+    load();
+    for (const std::string lang : {"en", "fr", "en", "fr"}) {
+        chooseLanguage(lang);
+        ScDataManager::getInstance()->loadSettingSc();
+        const std::string folder = "res/language/" + lang + ".lproj/";
+        EXPECT_EQ(rm()->getBMFontFileName(), folder + "normalFonts.fnt") << lang;
+        EXPECT_EQ(rm()->getBMFontFileNameByShadow(), folder + "shadowFonts.fnt") << lang;
+    }
+}
+
 TEST_F(Texts, OverlongLanguageKeyIsCutToTheBufferLimitAtACharacterBoundary) {
     // "res/language/" is 13 bytes; 1 + 2 x 60 more bytes pass 127, and the cut at 127 would
     // fall inside a two-byte character, so it steps back to 126.
