@@ -129,10 +129,6 @@ const ZQPetInfo* PetBattleVictory::selectedSpecies() const {
 
 bool PetBattleVictory::initWithVictory(int kind, const std::vector<ZQEnemyPetBreedInfo*>& pets) {
     if (!initWithBattle(kind, text("TXT_BASE_VICTORY"))) return false;
-    enemyPets.clear();
-    for (ZQEnemyPetBreedInfo* pet : pets) {
-        if (pet != nullptr) enemyPets.push_back(pet);
-    }
     engine::Node* content = panel();
     const engine::Size area = content->getContentSize();
 
@@ -140,7 +136,13 @@ bool PetBattleVictory::initWithVictory(int kind, const std::vector<ZQEnemyPetBre
     heading->setPosition(s(20), area.height - s(25));
     content->addChild(heading);
 
+    // The cards are listed only once the table faces its own way: listed before, the table
+    // would first build them laid out in its default direction, for the reload to throw away.
+    enemyPets.clear();
     petTable = PetTableView::create(this, engine::Size(s(kSectionWidth), s(kCardSide)), ScrollViewPet::kDirectionHorizontal);
+    for (ZQEnemyPetBreedInfo* pet : pets) {
+        if (pet != nullptr) enemyPets.push_back(pet);
+    }
     if (petTable != nullptr) {
         petTable->setTableDelegate(this);
         petTable->setPosition(s(20), s(390));
