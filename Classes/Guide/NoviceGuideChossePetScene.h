@@ -12,9 +12,9 @@ class Ref;
  * The species of "GLOBAL_NEWUSER_DEFAULT_PETS_CHOOSE" as cards; OK with a chosen card sends
  * the choice under the wait overlay. "NOVICE_CHOOSE_PET_ACTION" (the server took the choice)
  * takes the overlay and the panel away and moves the tutorial on; without it within
- * "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" s the overlay goes and OK may be pressed again. While on the stage the panel
- * claims, at fixed priority -128, every touch that is not on one of its own buttons, so the
- * town behind does not react. An empty or malformed list shows no card, and OK then does
+ * "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" s the overlay goes and OK may be pressed again. While on
+ * the stage the panel claims, at fixed priority -128, every touch that is not on one of its
+ * own buttons, so the town behind does not react. An empty or malformed list shows no card, and OK then does
  * nothing. Main thread only.
  */
 class NoviceGuideChossePetScene : public NoviceChoicePanel {

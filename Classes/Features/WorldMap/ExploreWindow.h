@@ -100,8 +100,6 @@ public:
     bool getIsArrived() const { return _isArrived; }
     bool getIsFinished() const { return _isFinished; }
     bool getIsPaused() const { return _isPaused; }
-    /** The event between its start and its end, or null; compared, never read. */
-    const EventInfo* getPlayingEvent() const { return _playingEvent; }
     const std::string& getTitleText() const { return _title; }
 
     void onEnter() override;
@@ -159,7 +157,8 @@ private:
     bool _isArrived = false;
     bool _isFinished = false;
     bool _walking = false;
-    /** The event from its start (or the battle pending when the window opened) to its end. */
+    /** The event from its start (or the battle pending when the window opened) to its end;
+     *  compared, never read. */
     const EventInfo* _playingEvent = nullptr;
     int _lastStop = 0;
     PetControlSlider* _slider = nullptr;
