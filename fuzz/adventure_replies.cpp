@@ -109,11 +109,13 @@ bool blockFits(const uint8_t* body, std::size_t size) {
     return n == word(body + 8) && n <= size - 12;
 }
 
-// Every answer clears the start's request flag, whatever it holds.
+// Every answer to a start that waits clears the start's request flag, whatever it holds.
 void questListAnswer(const uint8_t* body, std::size_t size) {
     WorldQuestUI* list = WorldQuestUI::createUI(0);
     if (list == nullptr) std::abort();
-    myAccount->setIsReqQuest(true);
+    myAccount->setIsReqQuest(false);
+    list->gotoAdventure();
+    if (!myAccount->getIsReqQuest()) std::abort();
     list->finishMessage(answered(WorldQuestUI::kStartReply, body, size));
     if (myAccount->getIsReqQuest()) std::abort();
 }

@@ -7,7 +7,9 @@
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetCatalogue.h"
+#include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "UI/ClewFont.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
 #include "UI/DialogBox.h"
@@ -26,6 +28,7 @@ constexpr int kSpeaker = 5023;
 constexpr float kOkFromRight = 339.f;
 constexpr int kChosenStep = 10011;
 constexpr int kStageAfterChoice = 2;
+constexpr const char* kWaitKey = "NoviceGuideChossePetScene.wait";
 
 }  // namespace
 
@@ -108,9 +111,20 @@ void NoviceGuideChossePetScene::confirm() {
     if (species == nullptr || species->getPiid() < 0) return;
     OperationSceneServerLogic::requestChoosePet(species->getPiid());
     LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+    // The choice is sent without a reply watch: silence must not leave the overlay up for good.
+    unschedule(kWaitKey);
+    const float limit = NetGlobals::number("GLOBAL_NETWORK_MESSAGE2_TIMEOUT");
+    if (limit > 0.f) scheduleOnce([this](float) { waitTimedOut(); }, limit, kWaitKey);
+}
+
+void NoviceGuideChossePetScene::waitTimedOut() {
+    // The overlay goes and OK can be pressed again; a late confirmation still moves the tutorial on.
+    LoadTouchDevour::getInstace()->deleteLoad();
+    ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), engine::Color3B(255, 0, 0), 3.f, 17);
 }
 
 void NoviceGuideChossePetScene::choosePetAction(engine::Ref*) {
+    unschedule(kWaitKey);
     LoadTouchDevour::getInstace()->deleteLoad();
     // Its parent may hold the last reference; the panel must last until the handler returns.
     retain();

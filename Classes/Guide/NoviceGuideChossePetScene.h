@@ -11,9 +11,10 @@ class Ref;
 /**
  * The species of "GLOBAL_NEWUSER_DEFAULT_PETS_CHOOSE" as cards; OK with a chosen card sends
  * the choice under the wait overlay. "NOVICE_CHOOSE_PET_ACTION" (the server took the choice)
- * takes the overlay and the panel away and moves the tutorial on. While on the stage the panel
- * claims, at fixed priority -128, every touch that is not on one of its own buttons, so the
- * town behind does not react. An empty or malformed list shows no card, and OK then does
+ * takes the overlay and the panel away and moves the tutorial on; without it within
+ * "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" s the overlay goes and OK may be pressed again. While on
+ * the stage the panel claims, at fixed priority -128, every touch that is not on one of its
+ * own buttons, so the town behind does not react. An empty or malformed list shows no card, and OK then does
  * nothing. Main thread only.
  */
 class NoviceGuideChossePetScene : public NoviceChoicePanel {
@@ -40,6 +41,8 @@ protected:
     void confirm() override;
 
 private:
+    /** No confirmation within "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" s: the overlay goes, with the failure toast. */
+    void waitTimedOut();
     /** Whether the touch falls on one of the panel's cards or its OK button. */
     bool onOwnButton(const engine::Vec2& location) const;
 

@@ -94,6 +94,7 @@ void GuideScriptManager::executeScript() {
 
 void GuideScriptManager::load(std::initializer_list<int> steps) {
     _script.steps.assign(steps);
+    _script.index = 0;
     executeScript();
 }
 

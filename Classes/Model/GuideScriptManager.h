@@ -50,7 +50,8 @@ public:
     void initUnlockPetGroove();
 
 private:
-    /** Replaces the steps (the index stays where it is) and runs the current one. */
+    /** Replaces the steps and runs the first: a guidance loaded after another has run to its end
+     *  starts from its beginning, not at the old position. */
     void load(std::initializer_list<int> steps);
 
     StepScript _script;

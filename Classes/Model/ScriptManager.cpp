@@ -144,6 +144,7 @@ void ScriptManager::load(std::initializer_list<int> steps) {
     // lead back to the button that built it); that would recurse without end.
     if (_executing > 0 && std::equal(steps.begin(), steps.end(), _script.steps.begin(), _script.steps.end())) return;
     _script.steps.assign(steps);
+    _script.index = 0;
     executeScript();
 }
 

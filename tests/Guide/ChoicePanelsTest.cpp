@@ -6,6 +6,8 @@
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Message/MessageCodec.h"
+#include "Net/NetGlobals.h"
+#include "support/ui/ToastText.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
 #include "UI/DialogBox.h"
@@ -175,6 +177,39 @@ TEST_F(ChoicePanelsTest, ThePetPanelSendsTheChoiceAndLeavesOnTheServersConfirmat
     panel->release();
     EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount(NoviceGuideChossePetScene::kChosenNotification), 0)
         << "the destroyed panel observes nothing";
+}
+
+TEST_F(ChoicePanelsTest, AnUnconfirmedPetChoiceLiftsTheOverlayAfterTheTimeOutAndOkMaySendAgain) {
+    struct Limit {
+        Limit() {
+            NetGlobals::setLookup([](const std::string& key) {
+                return key == "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" ? std::string("3")
+                                                                : ScDataManager::getInstance()->getGlobalValueByKey(key);
+            });
+        }
+        ~Limit() { NetGlobals::setLookup(nullptr); }
+    } limit;
+    myAccount->setNewuser(1, false, false);
+    NoviceGuideChossePetScene* panel = openPetPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->retain();
+    choose(panel->getCards()[0]);
+    tapOn(panel->getOkButton());  // the server does not confirm
+    ASSERT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    frames().runFor(2.5);
+    EXPECT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr) << "still waiting";
+    frames().runFor(1);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr) << "silence lifts the overlay";
+    EXPECT_EQ(ui_test::lastToastText(), "TXT_GET_DATA_FAILED");
+    EXPECT_NE(panel->getParent(), nullptr);
+
+    confirmPetsWith(1001);
+    tapOn(panel->getOkButton());
+    EXPECT_EQ(bodiesAt(server, 326701, 2).size(), 2u);
+    ASSERT_TRUE(until([panel] { return panel->getParent() == nullptr; }));
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    EXPECT_EQ(myAccount->getNewuser(), 2);
+    panel->release();
 }
 
 TEST_F(ChoicePanelsTest, ThePetPanelKeepsTouchesFromTheLayerBehindButNotFromItsCards) {

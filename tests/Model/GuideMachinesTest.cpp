@@ -124,21 +124,30 @@ TEST_F(GuideMachinesTest, AReportAdvancesOnlyTheCurrentStepOnAllThreeMachines) {
     EXPECT_FALSE(guide().isRunScript());
 }
 
-TEST_F(GuideMachinesTest, LoadersAndBuildersKeepTheIndex) {
-    task().setScriptVector({1, 2});
-    task().setScriptIndex(2);
-    task().runScript(2);  // finished two-step script: index 2
+TEST_F(GuideMachinesTest, BuildersAndLoadersStartAtTheirFirstStepAfterAGuidanceRanToItsEnd) {
+    // A finished guidance stays loaded with no current step; the next one starts from its beginning.
+    task().feedMyPetScript();
+    ASSERT_TRUE(task().runScript(60001));
+    ASSERT_TRUE(task().runScript(60002));
+    ASSERT_EQ(task().getScriptCount(), 0) << "finished";
+    cues->take();
+    task().chapterScript(30001);
+    EXPECT_EQ(task().getScriptIndex(), 0u);
+    EXPECT_EQ(task().getScriptCount(), 30001);
+    EXPECT_EQ(cues->take(), std::vector<Note>{n("NOVICE_MYPET_CLOUD", 30001)});
     task().researchScript(8101);
-    EXPECT_EQ(task().getScriptCount(), 10003) << "a three-step builder starts at its third step";
-    task().runScript(10003);
-    task().parinerChooseItem();
-    EXPECT_EQ(task().getScriptCount(), 0) << "a one-step builder then shows nothing";
-    EXPECT_TRUE(task().isRunScript());
+    task().runScript(10001);
+    cues->take();
+    task().bigMapExploreScript();
+    EXPECT_EQ(task().getScriptCount(), 70001) << "not the old position's step on a hidden map";
+    EXPECT_EQ(cues->take(), std::vector<Note>{n("GUIDE_Ui_BUTTON", 6)});
 
     guide().setScriptVector({1, 2});
     guide().runScript(1);
+    cues->take();
     guide().initLoseFeed();
-    EXPECT_EQ(guide().getScriptCount(), 1080020);
+    EXPECT_EQ(guide().getScriptCount(), 1080010);
+    EXPECT_EQ(cues->take(), std::vector<Note>{n("NOVICE_FIGHT", 13915)});
 }
 
 TEST_F(GuideMachinesTest, TheTutorialScriptFollowsTheStage) {

@@ -104,10 +104,9 @@ engine::Node* iconNode(const std::string& icon) {
 EventBase::~EventBase() {
     endCallback = nullptr;
     if (dialog != nullptr) {
-        // Only a handler makes itself the delegate of its dialog.
-        static_cast<BaseWindow*>(dialog)->delegate = nullptr;
+        // A dialog left open without its handler would have buttons that do nothing and no way out.
         dialog->btnCallBack = nullptr;
-        dialog->release();
+        closeDialog();
     }
     if (request != nullptr) {
         request->setDelegate(nullptr);

@@ -236,6 +236,7 @@ bool ExploreWindow::initContent() {
     // A window opened while the adventure's battle is pending carries on the walk: no new start.
     if (!adventure->getisGoFight()) StageReporter::report("adventure started, quest " + std::to_string(adventure->getQiid()));
     if (adventure->getisGoFight()) {
+        _playingEvent = adventure->getCurrentEvent();  // its end comes back through goOnMove
         setEventing(true);
         adventure->setisGoFight(false);
         playHeroSceneFileByName("adventure_idle", nullptr, false);
@@ -349,6 +350,7 @@ void ExploreWindow::initEvent(int start) {
 void ExploreWindow::newAdventure() {
     _percent = 0;
     _isEventing = _isPaused = _isFinished = _isArrived = _walking = false;
+    _playingEvent = nullptr;
     _itemStop = -1;
     _lastStop = 0;
     _completedOpened = false;
@@ -486,6 +488,7 @@ void ExploreWindow::checkEvent(int location) {
 }
 
 void ExploreWindow::playEvent(EventInfo* info) {
+    _playingEvent = info;
     const Kind* kind = kindOf(info->getEventUnkey());
     EventBase* handler = kind != nullptr && kind->make != nullptr ? kind->make(info, this) : nullptr;
     if (handler == nullptr) {
@@ -501,7 +504,10 @@ void ExploreWindow::playEvent(EventInfo* info) {
     handler->onStart();
 }
 
-void ExploreWindow::onEndEventCallBack(EventInfo* info, EventBase* /*handler*/) {
+void ExploreWindow::onEndEventCallBack(EventInfo* info, EventBase* handler) {
+    // A repeated end would start a second walk, which skips the next stop.
+    if (info == nullptr || info != _playingEvent || (handler != nullptr && handler != _currentHandler.get())) return;
+    _playingEvent = nullptr;
     if (_hero != nullptr) _hero->setScaleX(std::fabs(_hero->getScaleX()));
     playHeroSceneFileByName("adventure_idle", nullptr, false);
     if (_currentHandler) {
@@ -514,10 +520,6 @@ void ExploreWindow::onEndEventCallBack(EventInfo* info, EventBase* /*handler*/) 
     }
     restoreTimeScale();
     _isEventing = false;
-    if (info == nullptr) {
-        doMove();
-        return;
-    }
     const Kind* kind = kindOf(info->getEventUnkey());
     if (kind == nullptr || !kind->battle) {
         if (const auto node = _eventNodes.find(info->getLocation()); node != _eventNodes.end() && node->second != nullptr) {
@@ -753,7 +755,8 @@ void ExploreWindow::setPause(bool on) {
         return;
     }
     if (_hero != nullptr) _hero->setVisible(true);
-    doMove();
+    // The hero stands at an event: leaving it now would walk away from its open dialog.
+    if (_playingEvent == nullptr && !_isArrived) doMove();
     _isPaused = false;
 }
 

@@ -66,7 +66,9 @@ public:
     float getRouteLength() const { return _routeLength; }
     float getLayerScale() const { return _layerScale; }
     const engine::Size& getLandscapeSize() const { return _viewSize; }
-    /** The end of an event: its handler (or none after a battle) goes and the walk goes on. */
+    /** The end of an event: its handler (or none after a battle) goes and the walk goes on. An
+     *  event ends once: an end for another event than the one playing, or from a handler that is
+     *  no longer current, is ignored. */
     void onEndEventCallBack(EventInfo* info, EventBase* handler);
     /** Walks to the next stop. */
     void doMove();
@@ -78,6 +80,8 @@ public:
     /** "closeExploreWindow": leave for the academy on that item. */
     void closeExploreWindow(engine::Ref* item);
     void socketClose(engine::Ref* sender);
+    /** True stops the walk; false resumes it, unless an event is playing: its handler or its
+     *  end walks on. */
     void setPause(bool on);
     /** The tame switch. */
     void buttonCall(engine::Ref* sender, TouchType type);
@@ -153,6 +157,9 @@ private:
     bool _isArrived = false;
     bool _isFinished = false;
     bool _walking = false;
+    /** The event from its start (or the battle pending when the window opened) to its end;
+     *  compared, never read. */
+    const EventInfo* _playingEvent = nullptr;
     int _lastStop = 0;
     PetControlSlider* _slider = nullptr;
     engine::Label* _progressLabel = nullptr;

@@ -94,6 +94,7 @@ public:
 
     // --- chapters and clouds ----------------------------------------------------------------
     void refreshCloud();
+    /** Gives the cloud its gift box; a cloud that already has one keeps it. */
     void createGiftBox(engine::Node* cloud, int cpid);
     void unlockChapter(int cpid);
     void createMenubg(int position, int islandTag);

@@ -83,8 +83,9 @@ void WorldLayer::refreshCloud() {
 }
 
 void WorldLayer::createGiftBox(engine::Node* c, int cpid) {
-    if (c == nullptr) return;
-    c->removeChildByTag(cpid);
+    // A cloud keeps the box it has: one that is opening must reach the end of its "open"
+    // timeline, which opens the chapter, and must not be tapped (and pay) a second time.
+    if (c == nullptr || c->getChildByTag(cpid) != nullptr) return;
     engine::Node* box = SceneFileFactory::createNode(kGiftScene);
     if (box == nullptr) return;
     box->setTag(cpid);

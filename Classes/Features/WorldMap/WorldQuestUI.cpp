@@ -350,7 +350,8 @@ void WorldQuestUI::endWait() {
 
 void WorldQuestUI::finishMessage(MessageRequest* request) {
     CMessage* stored = request != nullptr ? request->getReceiveMes() : nullptr;
-    if (stored == nullptr || stored->getMsgId() != kStartReply) return;
+    // The request stays registered after its answer: a repeated answer starts no second adventure.
+    if (stored == nullptr || stored->getMsgId() != kStartReply || !_waiting) return;
     endWait();
     CMessage reply(*stored);
     reply.GetLong();

@@ -27,8 +27,8 @@ namespace adventure_test {
  * "trigger" goes on to "open". Events of quest 5001 at 50: eiid 600 + k (type 10 + k, no story),
  * 700 + k (type 10 + k, say ids 901 before and 902 after), 800 + k (type 40 + k); 650 is a
  * sneak with its item 20 further (type 30, the right sneak with trigger 20). Quest 5002 has kind k
- * at 5k (eiid 900 + k), with its scene file for odd k and without for even k. The spade is 3101,
- * the keys 3102 and 3103. The hero has every face, each 0.5 s.
+ * at 5k (eiid 900 + k), with its scene file for odd k and without for even k. The spade is 3101
+ * (a tool that research 8106 makes), the keys 3102 and 3103. The hero has every face, each 0.5 s.
  */
 class HandlerTest : public AdventureTest {
 protected:
@@ -76,9 +76,11 @@ protected:
         rows("eventType.sc", "eventType", types);
         rows("event.sc", "event", events);
         rows("itemInfo.sc", "itemInfo",
-             R"({"iiid":3101,"itid":3006,"icon":"spade.png"},{"iiid":3102,"itid":3006,"icon":"silver.png"},
+             R"({"iiid":3101,"itid":3040,"icon":"spade.png"},{"iiid":3102,"itid":3006,"icon":"silver.png"},
                 {"iiid":3103,"itid":3006,"icon":"gold.png"})");
-        rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0})");
+        rows("itemType.sc", "itemType", R"({"itid":3006,"preitid":0},{"itid":3040,"preitid":0})");
+        // Research 8106 at level row 8522 makes spades: the buy dialog's spade tile leads to the academy.
+        rows("researchLevel.sc", "researchLevel", R"({"rlid":8522,"riid":8106,"level":1,"get1type":3000,"get1id":3101,"get1value":1})");
         fixtures().sheet("res/all/items.plist", {{"spade.png", 40, 40}, {"silver.png", 40, 40}, {"gold.png", 40, 40}}, engine::Size(120, 40));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/all/items.plist");
         fixtures().json("res/language/en.lproj/text.sc", R"({"s_text":{"TXT_TREASURE_OPEN_THE_CHEST":"Open the chest",

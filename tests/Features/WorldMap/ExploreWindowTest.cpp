@@ -40,6 +40,11 @@ protected:
         return n;
     }
     static CommonDialog* topDialog() { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()); }
+    /** The battle of event `eiid` pending as a window opens, as a battle's leaving finds it. */
+    static void pendingBattle(EventInfoManager* a, int eiid) {
+        a->setCurrentEvent(eventAt(eiid));
+        a->setisGoFight(true);
+    }
     /**
      * Steps until the walk has ended or `maxSeconds` of game time passed; the quest's progress at
      * each change. A battle an event opens is left at once, as its leaving does.
@@ -245,10 +250,10 @@ TEST_F(ExploreWindowTest, AfterABattleTheEventsStateDecidesWhatIsCreditedAndShow
     for (const Case& c : cases) {
         events(5001, {{1, 570, 0, rewards}});
         EventInfoManager* a = adventure(5001, 0);
+        pendingBattle(a, 570);
         ExploreWindow* w = open();
         ASSERT_NE(w, nullptr);
         eventAt(570)->getUserEvent()->setState(c.state);  // as the battle left it
-        a->setCurrentEvent(eventAt(570));
         const int gems = myAccount->getGems(), coins = myAccount->getGcoin(), food = myAccount->getFood();
         const int music = playedMusic("adventure.mp3");
         a->goOnMove();
@@ -267,10 +272,10 @@ TEST_F(ExploreWindowTest, AfterABattleTheEventsStateDecidesWhatIsCreditedAndShow
     for (const int eiid : {570, 580}) {
         events(5001, {{1, eiid, 0, {1000, 1006, 40, 1000, 1001, 5}}});
         EventInfoManager* a = adventure(5001, 0);
+        pendingBattle(a, eiid);
         ExploreWindow* w = open();
         ASSERT_NE(w, nullptr);
         eventAt(eiid)->getUserEvent()->setState(2);
-        a->setCurrentEvent(eventAt(eiid));
         const int gems = myAccount->getGems();
         a->goOnMove();
         EXPECT_EQ(myAccount->getGems() - gems, 5) << eiid;
@@ -291,10 +296,10 @@ TEST_F(ExploreWindowTest, AnAfterStoryComesBeforeTheBattlesEnd) {
     story->release();
     events(5001, {{1, 570, 0, {1000, 1001, 10}}});
     EventInfoManager* a = adventure(5001, 0);
+    pendingBattle(a, 570);
     ExploreWindow* w = open();
     ASSERT_NE(w, nullptr);
     eventAt(570)->getUserEvent()->setState(2);
-    a->setCurrentEvent(eventAt(570));
     const int gems = myAccount->getGems();
     a->goOnMove();
     auto* say = dynamic_cast<SayDialog*>(w->getChildByTag(99));

@@ -1,7 +1,12 @@
 // The treasure events at the fake game server: the item dialog, the open-box answer, the buy path, the tutorial hand, the guarded box, the bag and the ground box.
 #include "EventHandlersFixture.h"
 
+#include "Features/Building/ItemShowView.h"
 #include "Features/Shop/BuyResourceLayer.h"
+#include "Model/ResearchManager.h"
+#include "Model/ZQResearchInfoLevel.h"
+#include "support/harness/Touches.h"
+#include "engine/actions/ActionManager.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "UI/ArrowsSprite.h"
@@ -165,6 +170,102 @@ TEST_F(TreasureTest, WithoutTheItemOnlyACompletedPurchaseSendsTheUseAndAFailureG
     EXPECT_EQ(right->getNumberLabel()->getColor(), engine::Color3B(255, 255, 255));
     EXPECT_TRUE(box->getOwnsItem());
     EXPECT_EQ(held(kSilverKey), 1) << "not consumed";
+}
+
+TEST_F(TreasureTest, CancellingTheLeaveForResearchDuringABoxKeepsTheHeroThereAndEachEventEndsOnce) {
+    ResearchManager* research = myAccount->getPResearchManager();
+    research->setBreakUpResearchInfoLevelForRiid(8106);
+    ZQResearchInfoLevel* made = research->getResearchInfoLevelForRiid(8106);
+    ASSERT_NE(made, nullptr);
+    made->setRlid(8522);
+    research->createResearchInfoLevel(made);
+    engine::test::Touches touches;
+    const auto press = [&](const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        frames().clock().advance(1);
+        touches.tap(engine::test::Touches::centreOf(node));
+        frames().step();
+    };
+    myAccount->setNewuser(111, false, false);  // past the tutorial: the spade's Cancel is not greyed
+    events(5002, {{1, 901}, {3, 903}, {17, 917}});
+    adventure(5002, 0, 0);
+    ExploreWindow* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(until([&] { return handler<Event6501>(w) != nullptr && handler<Event6501>(w)->getDialog() != nullptr; }, 600));
+    EventBase* spade = w->getCurrentHandler();
+    CommonDialog* dialog = handler<Event6501>(w)->getDialog();
+    const Held keepDialog(dialog);
+    frames().runFor(1);
+    press(dialog->getRightButton());  // no spade: the buy dialog
+    auto* buy = dynamic_cast<BuyResourceLayer*>(topDialog());
+    ASSERT_NE(buy, nullptr);
+    frames().runFor(1);
+    press(buy->getIconBox(0));
+    ItemShowView* tile = nullptr;
+    for (engine::Node* child : buy->getIconRow()->getChildren()) {
+        if (auto* found = dynamic_cast<ItemShowView*>(child)) tile = found;
+    }
+    ASSERT_NE(tile, nullptr);
+    press(tile->getActionButton());  // "closeExploreWindow": leave for the academy?
+    CommonDialog* leave = topDialog();
+    ASSERT_NE(leave, nullptr);
+    ASSERT_NE(leave, buy);
+    frames().runFor(1);
+    const int at = w->getPercent();
+    press(leave->getLeftButton());
+    frames().runFor(3);
+    EXPECT_EQ(w->getPercent(), at) << "the hero stays at the box";
+    EXPECT_EQ(w->getCurrentHandler(), spade);
+    EXPECT_NE(dialog->getParent(), nullptr);
+    EXPECT_TRUE(server.received(ExploreWindow::kExitRequest).empty());
+
+    // Still answerable: the buy dialog closes, Cancel gives the box up and the walk goes to the next stop.
+    press(buy->getCloseButton());
+    frames().runFor(1);
+    press(dialog->getLeftButton());
+    EXPECT_EQ(eventAt(901)->getState(), 4);
+    ASSERT_TRUE(until([&] { return handler<Event6503>(w) != nullptr && handler<Event6503>(w)->getDialog() != nullptr; }, 600));
+    CommonDialog* silver = handler<Event6503>(w)->getDialog();
+    const Held keepSilver(silver);
+
+    // A late end of the box given up, told while the silver box plays, changes nothing.
+    const int atSilver = w->getPercent();
+    EventInfoManager::getInstance()->setCurrentEvent(eventAt(901));
+    EventInfoManager::getInstance()->goOnMove();
+    frames().runFor(1);
+    EXPECT_NE(handler<Event6503>(w), nullptr) << "the silver box still plays";
+    EXPECT_EQ(w->getPercent(), atSilver);
+    EXPECT_NE(silver->getParent(), nullptr);
+    // The silver box's end, told again by the battle's way back, starts one walk only.
+    EventInfoManager::getInstance()->setCurrentEvent(eventAt(903));
+    press(silver->getLeftButton());
+    EventInfoManager::getInstance()->goOnMove();
+    frames().step();
+    const auto walks = [w] {
+        int n = 0;
+        for (engine::Node* node : {w->getHero(), w->getNearLayer()}) {
+            for (engine::Action* a : engine::Director::getInstance()->getActionManager()->getActionsOfTarget(node)) {
+                n += a->getTag() == ExploreWindow::kMoveTag;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(walks(), 1);
+    EXPECT_TRUE(until([&] { return handler<Event6517>(w) != nullptr; }, 1200)) << "the ground box at 85";
+
+    // A handler destroyed with its dialog open takes the dialog with it.
+    WindowManager::getInstance()->closeAllWindow();
+    frames().runFor(0.2);
+    events(5002, {{1, 901}});
+    adventure(5002, 0, 0);
+    ExploreWindow* again = open();
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(until([&] { return handler<Event6501>(again) != nullptr && handler<Event6501>(again)->getDialog() != nullptr; }, 600));
+    CommonDialog* orphan = handler<Event6501>(again)->getDialog();
+    const Held keepOrphan(orphan);
+    again->removeWindowFromParent();
+    frames().runFor(0.5);
+    EXPECT_EQ(orphan->getParent(), nullptr) << "no dialog left without its handler";
 }
 
 TEST_F(TreasureTest, TheTutorialHandAndGreyCancelOnlyOnTheSpadeUpToStage110) {

@@ -260,6 +260,38 @@ TEST_F(WorldLayerTest, AGiftBoxPaysOnceAndOpensTheChapter) {
     EXPECT_EQ(myAccount->getGems(), gems + 5) << "paid once";
 }
 
+TEST_F(WorldLayerTest, ACloudRefreshDuringTheOpeningKeepsTheBoxSoTheChapterOpensOnceAndPaysOnce) {
+    // The tap that opens the box also opens the chapter's quest list, which answers the energy
+    // reward with a cloud refresh while the box is still opening.
+    chapter(30001)->setGet2id(1005);
+    chapter(30001)->setGet2value(4);
+    WorldLayer* layer = openMap();
+    engine::Node* cloud = layer->getCloudScene()->getChildByTag(30001);
+    const auto body = [cloud] {
+        engine::Node* box = cloud->getChildByTag(30001);
+        return box != nullptr ? box->getChildByTag(WorldLayer::kGiftBodyTag) : nullptr;
+    };
+    ASSERT_NE(body(), nullptr);
+    const engine::Node* opening = cloud->getChildByTag(30001);
+    const int gems = myAccount->getGems(), energy = myAccount->getChicken();
+    touches.tap(Touches::centreOf(body()));
+    frames().step();
+    ASSERT_NE(questList(), nullptr);
+    EXPECT_EQ(myAccount->getChicken(), energy + 4);
+    frames().runFor(0.5f);
+    EXPECT_EQ(cloud->getChildByTag(30001), opening) << "the opening box was not replaced";
+    ASSERT_TRUE(until([&] { return !server.received(327177).empty(); })) << "the open timeline reached its end";
+    frames().runFor(1.1f);
+    EXPECT_EQ(chapter(30001)->getNew(), 0);
+    EXPECT_FALSE(cloud->isVisible());
+    ASSERT_NE(body(), nullptr);
+    touches.tap(Touches::centreOf(body()));
+    frames().runFor(2.f);
+    EXPECT_EQ(server.received(327177).size(), 1u);
+    EXPECT_EQ(myAccount->getGems(), gems + 5);
+    EXPECT_EQ(myAccount->getChicken(), energy + 4);
+}
+
 TEST_F(WorldLayerTest, AnOpeningChapterAlreadySeenSendsNothing) {
     WorldLayer* layer = openMap();
     engine::Node* box = layer->getCloudScene()->getChildByTag(30001)->getChildByTag(30001)->getChildByTag(WorldLayer::kGiftBodyTag);

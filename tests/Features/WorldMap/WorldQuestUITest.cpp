@@ -258,6 +258,32 @@ TEST_F(WorldQuestUITest, AStartSendsOnceAndItsReplyOpensTheKingdomAdventure) {
     EXPECT_EQ(myAccount->getPuserEventManager()->getUserEventByQiid(7001).size(), 1u);
 }
 
+TEST_F(WorldQuestUITest, ARepeatedStartReplyOpensOneAdventureAndChargesOnce) {
+    ready();
+    FUNCTION::mUserEvent events;
+    auto* e = events.add_eventlist();
+    e->set_ueid(900);
+    e->set_eiid(740);
+    e->set_qiid(7001);
+    const std::string bytes = events.SerializeAsString();
+    server.on(kStart, [this, bytes](const engine::test::Frame&, engine::test::FakeServer::Conn& c) {
+        server.reply(c, 392449, BodyWriter().block(bytes).take());
+        server.reply(c, 392449, BodyWriter().block(bytes).take());
+    });
+    const int today = myAccount->getUserCount()->getLDailykingdomadv();
+    WorldQuestUI* list = open();
+    pressAdventure(list, 0);
+    ASSERT_TRUE(until([&] { return topWindow<ExploreWindow>() != nullptr; }));
+    frames().runFor(0.5f);
+    int adventures = 0;
+    for (int i = 0; i < WindowManager::getInstance()->getOpenWindowCount(); ++i) {
+        adventures += dynamic_cast<ExploreWindow*>(WindowManager::getInstance()->getWindowByIndex(i)) != nullptr;
+    }
+    EXPECT_EQ(adventures, 1);
+    EXPECT_EQ(myAccount->getChicken(), 15) << "charged once";
+    EXPECT_EQ(myAccount->getUserCount()->getLDailykingdomadv(), today + 1);
+}
+
 TEST_F(WorldQuestUITest, AnEmptyReplyClearsTheFlagSoTheNextStartIsSent) {
     ready();
     serveEvents(0);
