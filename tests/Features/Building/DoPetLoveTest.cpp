@@ -1,5 +1,6 @@
 // Tests of the partner choice page: the offers at the fake game server, the partner rows, Start's states and the breeding requests.
 #include "LoveFixture.h"
+#include "Model/TimeManager.h"
 
 #include "Features/Building/DoPetLoveUi.h"
 #include "Features/Building/LoveHatchUi.h"
@@ -298,6 +299,31 @@ TEST_F(DoPetLoveTest, ARestingOwnPartnerOffersFinishNowAndAPairWithoutOffspringS
     EXPECT_TRUE(net_test::queuedFrames(326702).empty());
     frames().runFor(0.3);
     EXPECT_TRUE(server.received(326702).empty());
+}
+
+TEST_F(DoPetLoveTest, APartnersRestThatEndedWhileTheDialogWasOpenIsNotPaidOff) {
+    ZQMyPetBreedInfo* mine = pet(1, 2001, 4);
+    pet(2, 2001, 5, kNow + 600);
+    answerWith(offers({}));
+    DoPetLoveUi* page = openAnswered(mine);
+    ASSERT_NE(page, nullptr);
+    choose(page, 2001);
+    touchRow(page, 2);
+    myAccount->setGems(10000);
+    frames().clock().advance(1);
+    tap(page->getFinishButton());
+    frames().runFor(0.5);
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName));
+    ASSERT_NE(dialog, nullptr);
+    TimeManager* clock = TimeManager::getInstance();
+    clock->setTimeValue(clock->getTimeValue() + 601);  // the server clock moves past the rest
+    tap(dialog->getLeftButton());
+    frames().runFor(0.5);
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName), nullptr);
+    EXPECT_EQ(myAccount->getGems(), 10000);
+    EXPECT_TRUE(net_test::queuedFrames(326695).empty());
+    EXPECT_TRUE(server.received(326695).empty());
+    clock->setTimeValue(clock->getTimeValue() - 601);
 }
 
 TEST_F(DoPetLoveTest, WithoutAnAnswerTheSpinnerStaysUntilTheTimeOutsNetworkError) {

@@ -272,5 +272,55 @@ TEST_F(ExpInheritTest, AnUnchangedLevelAsksOnceAndThenPaysWithoutASecondConfirma
     EXPECT_EQ(bodiesAt(server, 326940, 1), (std::vector<std::vector<uint8_t>>{body({2, 1, 0})}));
 }
 
+TEST_F(ExpInheritTest, ACardTappedDuringTheEffectLeavesTheResultToTheSentReceiver) {
+    connect();
+    pet(3, 2003)->setExp(150);  // level 1
+    ExpInherit* tab = twoPets(500, 2800);
+    ASSERT_NE(tab, nullptr);
+    tap(tab->getBoxButton(ExpInherit::kNormal));
+    CommonDialog* confirm = dialog();
+    ASSERT_NE(confirm, nullptr);
+    settle(confirm);
+    tap(confirm->getRightButton());
+    ASSERT_EQ(running(tab), "heti");
+
+    tap(tab->getCard(ExpInherit::kReceiverTag));
+    if (chooser() != nullptr) choose(3);  // what a player does with a chooser that opens now
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const auto result = [scene] {
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* card = dynamic_cast<BattleEndAction*>(child)) return card;
+        }
+        return static_cast<BattleEndAction*>(nullptr);
+    };
+    ASSERT_TRUE(until([&] { return result() != nullptr; }));
+    BattleEndAction* card = result();
+    EXPECT_EQ(textOf(card->getOldLevelLabel()), "Lv.29") << "the sent receiver's level at its choice";
+    EXPECT_EQ(textOf(card->getNewLevelLabel()), "Lv.30");
+    EXPECT_EQ(tab->getChosenUpids(), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(textOf(tab->getLabel(ExpInherit::kReceiverTag)), "Taker");
+    card->removeFromParent();
+
+    tap(tab->getCard(ExpInherit::kReceiverTag));
+    EXPECT_NE(chooser(), nullptr) << "the cards answer once the effect is over";
+}
+
+TEST_F(ExpInheritTest, NamesThePlayerTypedAreShownAsTyped) {
+    connect();
+    ZQMyPetBreedInfo* giver = pet(1, 2001);
+    giver->setExp(500);
+    giver->setName("TXT_EXP_RECEIVER");
+    giver->setIsChangeName(true);
+    pet(2, 2002)->setExp(2800);
+    ExpInherit* tab = openTab();
+    ASSERT_NE(tab, nullptr);
+    chooseBoth(tab, 1, 2);
+    EXPECT_EQ(textOf(tab->getLabel(ExpInherit::kTransmitterTag)), "TXT_EXP_RECEIVER");
+    tap(tab->getBoxButton(ExpInherit::kNormal));
+    CommonDialog* confirm = dialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getTextLabel()->getString(), "TXT_EXP_RECEIVER gives 200 to N2002");
+}
+
 }  // namespace
 }  // namespace fusion_test
