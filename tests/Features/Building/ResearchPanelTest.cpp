@@ -649,7 +649,6 @@ TEST_F(ResearchPanelTest, FinishingNowAsksForTheGemsOfTheTimeLeftOrNothingForThe
 TEST_F(ResearchPanelTest, AFinishDialogWhoseResearchEndedMeanwhileOnlyCloses) {
     myAccount->setNewuser(50, false, false);
     academyAt(2);
-    myAccount->setGems(10000);
     TimeManager* clock = TimeManager::getInstance();
     const struct {
         const char* name;
@@ -659,9 +658,9 @@ TEST_F(ResearchPanelTest, AFinishDialogWhoseResearchEndedMeanwhileOnlyCloses) {
     } cases[] = {{"free finish", 8106, AcadmyPropsUI::kFinishDialogName, false},
                  {"paid finish", 8301, AcadmyPropsUI::kFinishDialogName, false},
                  {"the offer to free a queue", 8302, AcadmyPropsUI::kFinishFirstDialogName, true}};
-    std::size_t finishes = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        myAccount->setGems(10000);
         const int now = clock->getCurrentTime();
         ZQResearchInfoLevel* ending = only(c.riid);
         ending->setState(1);
@@ -680,17 +679,20 @@ TEST_F(ResearchPanelTest, AFinishDialogWhoseResearchEndedMeanwhileOnlyCloses) {
         press(w->getFunctionButton());
         CommonDialog* d = dialog(c.dialogName);
         ASSERT_NE(d, nullptr);
-        const int gems = myAccount->getGems();
+        const std::size_t finishes = server.received(kFinish).size();
+        const std::size_t starts = server.received(kStart).size();
 
         // The server clock moves past the end and the one-second tick finishes the research by itself.
         clock->setTimeValue(clock->getTimeValue() + 301);
         myAccount->updateAccount(clock->getCurrentTime());
-        ASSERT_EQ(sent(kFinish, ++finishes).size(), finishes) << "the research ended on its own";
+        ASSERT_EQ(sent(kFinish, finishes + 1).size(), finishes + 1) << "the research ended on its own";
         ASSERT_EQ(dialog(c.dialogName), d) << "its dialog still shows";
         confirm(d);
         EXPECT_EQ(dialog(c.dialogName), nullptr);
-        EXPECT_TRUE(nothingQueued()) << "neither a second finish nor a start";
-        EXPECT_EQ(myAccount->getGems(), gems);
+        frames().runFor(0.3);
+        EXPECT_EQ(server.received(kFinish).size(), finishes + 1) << "no second finish";
+        EXPECT_EQ(server.received(kStart).size(), starts) << "no start";
+        EXPECT_EQ(myAccount->getGems(), 10000);
         closeAllWindows();
         clock->setTimeValue(clock->getTimeValue() - 301);
     }
