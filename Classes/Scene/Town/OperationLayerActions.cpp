@@ -110,9 +110,11 @@ void OperationLayer::showQueueFullDialog(bool retryConfirm) {
                                                 text("TXT_WHETHER_FINISH_A_BUILDING_NOW"), 1, &button, nullptr);
     if (dialog == nullptr) return;
     static_cast<BaseWindow*>(dialog)->delegate = this;
-    dialog->btnCallBack = [this, dialog, retryConfirm](const std::string&, BaseButton*, TouchType) {
+    // The building priced here, not whichever ends first when the player answers.
+    const int bdid = shortestTimebdid();
+    dialog->btnCallBack = [this, dialog, retryConfirm, bdid](const std::string&, BaseButton*, TouchType) {
         dialog->removeWindowFromParent();
-        FinishBuilding(shortestTimebdid());
+        FinishBuilding(bdid);
         if (retryConfirm) newBuildConfirmNoti(nullptr);
     };
     dialog->addAtSceneCenter(true, true);

@@ -306,6 +306,35 @@ TEST_F(TownActionsTest, ConfirmationsOfAnUpgradeThatEndedMeanwhileOnlyClose) {
     }
 }
 
+TEST_F(TownActionsTest, TheFullQueueOfferFinishesOnlyTheBuildingItPriced) {
+    TimeManager* clock = TimeManager::getInstance();
+    for (int bdid : {51, 52, 53}) placeAt(bdid, 6101, 4 + 4 * (bdid - 51), 10);
+    myAccount->setWorkqueue(2);
+    myAccount->setGems(1000);
+    enterTown();
+    upgradeAndPrice(51);
+    clock->setTimeValue(clock->getTimeValue() + 50);
+    frames().runFor(1.5);
+    upgradeAndPrice(52);  // ends 50 s after 51
+    select(53);
+    post("build_upgrade");
+    auto* offer = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(offer, nullptr) << "both queues busy";
+    frames().runFor(0.5);  // the slide-in
+
+    clock->setTimeValue(clock->getTimeValue() + 60);  // 51 ends on its own; 52 runs on
+    frames().runFor(1.5);
+    ASSERT_FALSE(building(51)->isUpgradingBuild());
+    ASSERT_TRUE(building(52)->isUpgradingBuild());
+    ASSERT_EQ(WindowManager::getInstance()->getTopWindow(), offer);
+    frames().clock().advance(1);
+    touches.tap(Touches::centreOf(offer->getLeftButton()));
+    frames().runFor(0.5);
+    EXPECT_EQ(myAccount->getGems(), 1000) << "the priced building is done; the other one is not paid for";
+    EXPECT_TRUE(building(52)->isUpgradingBuild());
+    clock->setTimeValue(clock->getTimeValue() - 110);
+}
+
 TEST_F(TownActionsTest, AutomaticFarmingHarvestsRipePlotsAndDigsEveryPlotInOneBatch) {
     placeAt(31, 6291, 4, 10)->setRipetime(0);          // to be dug
     placeAt(32, 6291, 8, 10)->setRipetime(kNow - 1);   // ripe
