@@ -66,6 +66,14 @@ protected:
             server.reply(conn, DoPetLoveUi::kOffersReplyId, body);
         });
     }
+    /** With gems enough, Finish now of the chosen resting partner; its dialog, or null. */
+    CommonDialog* pressFinish(DoPetLoveUi* page) {
+        myAccount->setGems(10000);
+        frames().clock().advance(1);
+        tap(page->getFinishButton());
+        frames().runFor(0.5);
+        return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName));
+    }
     /** Page 2 for the pet, through page 1's window. */
     DoPetLoveUi* openFor(ZQMyPetBreedInfo* p) {
         LoveMainUi* w = openLove(1, loveHouse());
@@ -283,11 +291,7 @@ TEST_F(DoPetLoveTest, ARestingOwnPartnerOffersFinishNowAndAPairWithoutOffspringS
     ASSERT_TRUE(page->getFinishButton()->isVisible());
     EXPECT_EQ(page->getFinishButton()->getNumberLabel()->getString(),
               std::to_string(UiUtil::getGemsForTime(resting->getLovetime() - now())));
-    myAccount->setGems(10000);
-    frames().clock().advance(1);
-    tap(page->getFinishButton());
-    frames().runFor(0.5);
-    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName));
+    CommonDialog* dialog = pressFinish(page);
     ASSERT_NE(dialog, nullptr);
     tap(dialog->getLeftButton());
     EXPECT_EQ(bodiesAt(server, 326695, 1), (std::vector<std::vector<uint8_t>>{body({2, 1})}));
@@ -309,11 +313,7 @@ TEST_F(DoPetLoveTest, APartnersRestThatEndedWhileTheDialogWasOpenIsNotPaidOff) {
     ASSERT_NE(page, nullptr);
     choose(page, 2001);
     touchRow(page, 2);
-    myAccount->setGems(10000);
-    frames().clock().advance(1);
-    tap(page->getFinishButton());
-    frames().runFor(0.5);
-    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName));
+    CommonDialog* dialog = pressFinish(page);
     ASSERT_NE(dialog, nullptr);
     TimeManager* clock = TimeManager::getInstance();
     clock->setTimeValue(clock->getTimeValue() + 601);  // the server clock moves past the rest

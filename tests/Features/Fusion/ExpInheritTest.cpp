@@ -31,6 +31,13 @@ protected:
         choose(receiver);
     }
     static CommonDialog* dialog() { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()); }
+    /** The transfer's result card on the running scene, or null. */
+    static BattleEndAction* resultCard() {
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* card = dynamic_cast<BattleEndAction*>(child)) return card;
+        }
+        return nullptr;
+    }
     static std::string running(const ExpInherit* tab) {
         auto* timeline = dynamic_cast<engine::AnimationManager*>(tab->getEffect()->getUserObject());
         return timeline != nullptr ? timeline->getRunningSequenceName() : "<none>";
@@ -179,15 +186,8 @@ TEST_F(ExpInheritTest, ANormalTransferPaysSendsAndShowsTheResultWhenTheEffectEnd
     EXPECT_EQ(running(tab), "heti");
     EXPECT_EQ(tab->getCard(ExpInherit::kReceiverTag)->getColor(), (engine::Color3B{242, 146, 41})) << "filled until the effect ends";
 
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    const auto result = [scene] {
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* card = dynamic_cast<BattleEndAction*>(child)) return card;
-        }
-        return static_cast<BattleEndAction*>(nullptr);
-    };
-    ASSERT_TRUE(until([&] { return result() != nullptr; }));
-    BattleEndAction* card = result();
+    ASSERT_TRUE(until([] { return resultCard() != nullptr; }));
+    BattleEndAction* card = resultCard();
     EXPECT_EQ(card != nullptr ? card->getLocalZOrder() : -1, 99);
     EXPECT_EQ(running(tab), "idle");
     EXPECT_EQ(tab->getCard(ExpInherit::kReceiverTag)->getColor(), (engine::Color3B{90, 170, 197}));
@@ -286,15 +286,8 @@ TEST_F(ExpInheritTest, ACardTappedDuringTheEffectLeavesTheResultToTheSentReceive
 
     tap(tab->getCard(ExpInherit::kReceiverTag));
     if (chooser() != nullptr) choose(3);  // what a player does with a chooser that opens now
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    const auto result = [scene] {
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* card = dynamic_cast<BattleEndAction*>(child)) return card;
-        }
-        return static_cast<BattleEndAction*>(nullptr);
-    };
-    ASSERT_TRUE(until([&] { return result() != nullptr; }));
-    BattleEndAction* card = result();
+    ASSERT_TRUE(until([] { return resultCard() != nullptr; }));
+    BattleEndAction* card = resultCard();
     EXPECT_EQ(textOf(card->getOldLevelLabel()), "Lv.29") << "the sent receiver's level at its choice";
     EXPECT_EQ(textOf(card->getNewLevelLabel()), "Lv.30");
     EXPECT_EQ(tab->getChosenUpids(), (std::array<int, 2>{0, 0}));
