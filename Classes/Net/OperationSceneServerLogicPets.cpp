@@ -4,10 +4,12 @@
 #include "App/PetSoundManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
+#include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/ProtocolFamilyHelpers.h"
@@ -31,6 +33,16 @@ PetsManager* pets() {
 ZQMyPetBreedInfo* petFor(int upid) {
     PetsManager* manager = pets();
     return manager ? manager->getMyPetBreedInfoForUpid(upid) : nullptr;
+}
+
+/** The pet leaves the player: it leaves the pets manager and no villa goes on naming it. */
+void forgetPet(int upid) {
+    if (PetsManager* manager = pets()) manager->removeMyPetBreedInfoForUpId(upid);
+    BuildingManager* buildings = myAccount ? myAccount->getPBuildManager() : nullptr;
+    if (!buildings) return;
+    for (ZQUserBuilding* building : buildings->getAllUserBuilds()) {
+        if (building && building->getVillaPet() == upid) building->setVillaPet(0);
+    }
 }
 
 void removeItem(int iiid, int n) {
@@ -128,7 +140,7 @@ void OperationSceneServerLogic::requestFinishUserPetsFeedCD(int upid, int gems) 
 void OperationSceneServerLogic::requestUserPetsRelease(int upid) {
     Request(326661).add(upid).queue();
     postNow("DELETE_PET", upid);
-    if (PetsManager* manager = pets()) manager->removeMyPetBreedInfoForUpId(upid);
+    forgetPet(upid);
 }
 
 // --- masteries -------------------------------------------------------------------------------
@@ -226,7 +238,6 @@ void OperationSceneServerLogic::requestChangeBattleItem(int item) {
 // --- fusion ----------------------------------------------------------------------------------
 
 void OperationSceneServerLogic::requestUserPetSynthetic(int mainUpid, int vice1, int vice2, int vice3) {
-    PetsManager* manager = pets();
     ZQMyPetBreedInfo* mainPet = petFor(mainUpid);
     std::array<int, 3> vices = {vice1, vice2, vice3};
     for (const int vice : vices) {
@@ -235,7 +246,7 @@ void OperationSceneServerLogic::requestUserPetSynthetic(int mainUpid, int vice1,
             if (mainPet && pet != mainPet) {
                 for (const int q : pet->getQuality()) mainPet->addQuality(q);
             }
-            manager->removeMyPetBreedInfoForUpId(vice);
+            forgetPet(vice);
         }
         postNow("relesePet", vice);
     }

@@ -371,9 +371,10 @@ void CommonDialog::btnCallBackFunction(engine::Ref* sender, TouchType type) {
 }
 
 void CommonDialog::updataPayTime(float /*dt*/) {
-    auto* priced = dynamic_cast<ButtonWithResCenter*>(leftButton);
-    if (priced == nullptr) return;
-    priced->setText(UiUtil::IntToSting(UiUtil::getGemsForTime(payTime)));
+    // A free button keeps its caption but still goes with the time it would have paid for.
+    if (auto* priced = dynamic_cast<ButtonWithResCenter*>(leftButton)) {
+        priced->setText(UiUtil::IntToSting(UiUtil::getGemsForTime(payTime)));
+    }
     --payTime;
     if (payTime < 1) {
         unschedule(ENGINE_SEL_SCHEDULE(CommonDialog::updataPayTime));

@@ -26,9 +26,9 @@ public:
 /**
  * A window on the "normalDialog" preset. Clicks count only as releases and only after the
  * slide-in; they go to the delegate, then the callback of the button's name, then btnCallBack.
- * The dialog never closes itself on a click: the opener does. A left button with a middle icon
- * and a countdown shows the gem price of the time left every second and closes the dialog when
- * the time is over. Missing button descriptions place no buttons. Creators return autoreleased
+ * The dialog never closes itself on a click: the opener does. A left button with a countdown
+ * closes the dialog when the time is over; one with a middle icon also shows the gem price of
+ * the time left every second. Missing button descriptions place no buttons. Creators return autoreleased
  * dialogs. Main thread only.
  */
 class CommonDialog : public BaseWindow {

@@ -232,8 +232,13 @@ int TableUi::getChooseIndex(const engine::Touch* touch) const {
     return found;
 }
 
+void TableUi::setTabsEnabled(bool on) {
+    _tabsEnabled = on;
+    _pressedIndex = -1;
+}
+
 bool TableUi::onTableTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    _pressedIndex = getChooseIndex(touch);
+    _pressedIndex = _tabsEnabled ? getChooseIndex(touch) : -1;
     return true;
 }
 

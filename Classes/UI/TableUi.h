@@ -82,6 +82,9 @@ public:
     void setDefaultSelectIndex(int index);
     /** The badge of the tab tagged `index`; nothing without such a tab. */
     void setRightNum(int index, int number);
+    /** Off: presses on the bar pick no tab (a window busy with an animation); the look stays. */
+    void setTabsEnabled(bool on);
+    bool getTabsEnabled() const { return _tabsEnabled; }
 
     virtual int getTouchIndex() const { return _touchIndex; }
     /** Changes no look. */
@@ -120,4 +123,5 @@ private:
     int _touchIndex = 0;
     int _titleInterval = 0;
     bool _isFristChangeState = true;
+    bool _tabsEnabled = true;
 };

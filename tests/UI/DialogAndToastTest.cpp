@@ -1,4 +1,4 @@
-// Message dialog and toast tests: button names to the delegate and callbacks, the slide-in gate, the countdown, warning defaults, modality; toast stacking, styles, wrapping and fading.
+// Message dialog and toast tests: button names to the delegate and callbacks, the slide-in gate, the countdown of priced and plain buttons, warning defaults, modality; toast stacking, styles, wrapping and fading.
 #include <string>
 #include <vector>
 
@@ -122,14 +122,22 @@ TEST_F(DialogTest, CountdownOnAMiddleIconButtonShowsThePriceAndCloses) {
     EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
 }
 
-TEST_F(DialogTest, CountdownOnAPlainButtonDoesNothing) {
+TEST_F(DialogTest, CountdownOnAPlainButtonKeepsItsCaptionAndStillCloses) {
     ButtonType pay;
+    pay.caption = "Free";
     pay.countdown = 2;
     CommonDialog* d = show(CommonDialog::Create(DataDef::DialogTitleAndClose, "T", "Text", 1, &pay, nullptr));
-    frames().runFor(3.0);
-    EXPECT_EQ(d->getPayTime(), 2);
+    auto* button = dynamic_cast<ButtonNormal*>(d->getLeftButton());
+    ASSERT_NE(button, nullptr);
+    button->retain();
+    frames().runFor(1.0);
+    EXPECT_EQ(d->getPayTime(), 1);
     EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), d);
-    d->removeWindowFromParent();
+    frames().runFor(1.0);
+    EXPECT_EQ(button->getTextLabel()->getString(), "Free");
+    button->release();
+    frames().step();
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0) << "a free dialog goes with its time, too";
 }
 
 TEST_F(DialogTest, WarningDialogDefaultsToCancelAndOkAndOneDescriptionGivesNone) {

@@ -193,4 +193,7 @@ private:
     int _payMode = 0;
     int _lastItemId = 0;
     bool _stage14Pressed = false;
+    // The researches the open "finishNow" and "finishLastNow" dialogs ask about.
+    int _finishingRiid = 0;
+    int _offeredRiid = 0;
 };

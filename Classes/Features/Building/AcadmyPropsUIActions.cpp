@@ -53,6 +53,10 @@ bool guideRunning() {
 void showPrompt() {
     if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
 }
+/** Still worth finishing: the research runs and has time left. */
+bool stillRunning(const ZQResearchInfoLevel* research, int now) {
+    return research != nullptr && research->getState() != 0 && research->getFinishtime() > now;
+}
 
 }  // namespace
 
@@ -135,8 +139,8 @@ void AcadmyPropsUI::openFinishDialog(ZQResearchInfoLevel* sel, ZQResearchInfoLev
         pay.kind = 1;
         pay.iconName = "icon_gems.png";
         pay.caption = std::to_string(price);
-        pay.countdown = remaining;
     }
+    pay.countdown = remaining;  // a free dialog, too, goes with the research it finishes
     if (gems() < price) pay.captionColor = kRed;
     CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
                                                 text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
@@ -144,6 +148,7 @@ void AcadmyPropsUI::openFinishDialog(ZQResearchInfoLevel* sel, ZQResearchInfoLev
     dialog->setName(kFinishDialogName);
     dialog->delegate = this;
     dialog->BaseWindow::delegate = this;
+    _finishingRiid = sel->getRiid();
     dialog->addAtSceneCenter(true, true);
 }
 
@@ -254,6 +259,7 @@ bool AcadmyPropsUI::doIsQueueEnough(ZQResearchInfoLevel* next) {
     dialog->setName(kFinishFirstDialogName);
     dialog->delegate = this;
     dialog->BaseWindow::delegate = this;
+    _offeredRiid = first->getRiid();
     dialog->addAtSceneCenter(true, true);
     return false;
 }
@@ -268,7 +274,8 @@ void AcadmyPropsUI::DialogBtnClick(CommonDialog* dialog, BaseButton* button, Tou
         if (!left) return;
         ZQResearchInfoLevel* sel = getNowSelectInfo();
         ZQResearchInfoLevel* next = nextOf(sel);
-        if (next == nullptr) {
+        // A research that ended while the dialog was open is not finished (nor paid for) again.
+        if (next == nullptr || sel->getRiid() != _finishingRiid || !stillRunning(sel, now())) {
             dialog->removeWindowFromParent();
             return;
         }
@@ -283,7 +290,8 @@ void AcadmyPropsUI::DialogBtnClick(CommonDialog* dialog, BaseButton* button, Tou
         const ResearchManager* manager = research();
         const ZQResearchInfoLevel* first =
             left && manager != nullptr ? manager->getResearchTimeResearchInfoLevel() : nullptr;
-        if (first == nullptr) {
+        // The offer named one research; once it has ended the queue is free and nothing is to be paid.
+        if (first == nullptr || first->getRiid() != _offeredRiid || !stillRunning(first, now())) {
             dialog->removeWindowFromParent();
             return;
         }

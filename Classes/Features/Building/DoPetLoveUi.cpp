@@ -611,10 +611,14 @@ void DoPetLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
     const std::weak_ptr<int> life = _life;
-    ZQMyPetBreedInfo* partner = _chosenOwn;
-    dialog->btnCallBack = [life, this, dialog, gems, partner](const std::string&, BaseButton*, TouchType) {
+    const int upid = _chosenOwn->getUpid();
+    dialog->btnCallBack = [life, this, dialog, gems, upid](const std::string&, BaseButton*, TouchType) {
         dialog->removeWindowFromParent();
         if (life.expired()) return;  // the partner went with the page
+        // Only the partner still chosen, still owned and still resting is paid off.
+        PetsManager* pets = love::pets();
+        ZQMyPetBreedInfo* partner = pets != nullptr ? pets->getMyPetBreedInfoForUpid(upid) : nullptr;
+        if (partner == nullptr || partner != _chosenOwn || partner->getLovetime() <= love::now()) return;
         const int now = UiUtil::getGemsForTime(partner->getLovetime() - love::now());
         if (gems < now) {
             if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);

@@ -83,6 +83,11 @@ void showEggLayer() {
     if (scene == nullptr) return;
     if (GetPetUi* egg = GetPetUi::createGetUi()) scene->addChild(egg);
 }
+/** The breeding of that pet is still running: nothing has ended it, and its time is not over. */
+bool breedingRuns(int upid) {
+    const PetsManager* pets = love::pets();
+    return pets != nullptr && upid > 0 && pets->getUpid() == upid && pets->getFinishtime() > love::now();
+}
 void closeLoveWindow() {
     if (LoveMainUi::m_instance != nullptr) LoveMainUi::m_instance->removeWindowFromParent();
 }
@@ -318,6 +323,12 @@ void LoveHatchUi::timeFinishNow(engine::Ref* /*sender*/) {
     _finished = true;
     unschedule(ENGINE_SEL_SCHEDULE(LoveHatchUi::timeUpdate));
     retain();  // closing the window may take this page along
+    // Their breeding is over: a finish or boost confirmed now would pay for nothing and hatch a second egg.
+    for (CommonDialog* dialog : {_finishDialog, _boostDialog}) {
+        if (dialog != nullptr) dialog->removeWindowFromParent();
+    }
+    _finishDialog = nullptr;
+    _boostDialog = nullptr;
     closeLoveWindow();
     showEggLayer();
     release();
@@ -341,8 +352,9 @@ void LoveHatchUi::downBtnCallBack(engine::Ref* /*sender*/) {
     };
     const int upid = _pet->getUpid();
     dialog->btnCallBack = [life, this, dialog, upid, price](const std::string&, BaseButton*, TouchType) {
-        OperationSceneServerLogic::requestPetLoveOverMessage(upid, -price, 0);
         dialog->removeWindowFromParent();
+        if (!breedingRuns(upid)) return;
+        OperationSceneServerLogic::requestPetLoveOverMessage(upid, -price, 0);
         if (!life.expired()) {
             _finishDialog = nullptr;
             _finished = true;
@@ -390,17 +402,18 @@ void LoveHatchUi::addPercentBtnCallBack(engine::Ref* sender) {
         if (!life.expired()) _boostDialog = nullptr;
     };
     dialog->leftBtnCallBack = [dialog](const std::string&, BaseButton*, TouchType) { dialog->removeWindowFromParent(); };
-    dialog->rightBtnCallBack = [life, this, dialog, hearts, price, index](const std::string&, BaseButton*, TouchType) {
+    const int upid = _pet->getUpid();
+    dialog->rightBtnCallBack = [life, this, dialog, hearts, price, index, upid](const std::string&, BaseButton*, TouchType) {
         dialog->removeWindowFromParent();
-        if (life.expired()) return;
+        if (life.expired() || !breedingRuns(upid)) return;
         if (hearts >= price) {
             boost(index, price);
             return;
         }
         BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(kHearts, price - hearts);
         if (buy == nullptr) return;
-        buy->btnCallBack = [life, this, index, price](const std::string&, BaseButton*, TouchType) {
-            if (!life.expired()) boost(index, price);
+        buy->btnCallBack = [life, this, index, price, upid](const std::string&, BaseButton*, TouchType) {
+            if (!life.expired() && breedingRuns(upid)) boost(index, price);
         };
         buy->addAtSceneCenter(true, true);
     };

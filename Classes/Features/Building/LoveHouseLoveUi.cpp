@@ -411,7 +411,8 @@ void LoveHouseLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
         }
         if (life.expired()) return;  // the page went while the dialog was open
         ZQMyPetBreedInfo* chosen = selectedPet();
-        if (chosen == nullptr || chosen->getUpid() != upid) return;
+        // A rest that ended while the dialog was open is not paid off.
+        if (chosen == nullptr || chosen->getUpid() != upid || chosen->getLovetime() <= love::now()) return;
         OperationSceneServerLogic::requestPetLoveOverMessage(upid, -price, 1);
         showBtnDownText();
         chosen->setLovetime(love::now());

@@ -230,7 +230,7 @@ void ExpInherit::closeSelectWindow(SelectPet* chooser) {
     _upids[static_cast<size_t>(side)] = pet->getUpid();
     fillCard(_cards[static_cast<size_t>(side)], pet, kOrange);
     if (engine::Label* label = _labels[static_cast<size_t>(side)]) {
-        label->setString(text(pet->getName()));
+        label->setString(petName(pet));
         label->setVisible(true);
     }
     setPet(side, pet);
@@ -331,7 +331,7 @@ engine::Node* ExpInherit::createbBoxEnd(int kind) {
             node->setPosition(x, row.y);
             box->addChild(node);
         };
-        place(UiUtil::createTTF(text(row.pet->getName()) + ":", static_cast<float>(UiUtil::getSystemSize(17)), kNameColor),
+        place(UiUtil::createTTF(petName(row.pet) + ":", static_cast<float>(UiUtil::getSystemSize(17)), kNameColor),
               engine::Vec2(1, row.anchorY), size.width / 2);
         place(UiUtil::createWithBMFont("Lv." + std::to_string(row.pet->getLevel()), 17, kValueColor), engine::Vec2(1, row.anchorY),
               s(kOldLevelX));
@@ -372,7 +372,7 @@ void ExpInherit::touchInherit(ButtonNormal* button) {
         // A receiver at its top level is never charged.
         const bool evolves = form->getNextpiid() > 0;
         const std::string body = UiUtil::stringByReplacingOccurrencesOfString(
-            text(evolves ? "TXT_EXP_RECEIVER_CURRENT_MAXLEVEL" : "TXT_EXP_RECEIVER_ALL_MAXLEVEL"), "<$1>", text(receiver->getName()).c_str());
+            text(evolves ? "TXT_EXP_RECEIVER_CURRENT_MAXLEVEL" : "TXT_EXP_RECEIVER_ALL_MAXLEVEL"), "<$1>", petName(receiver).c_str());
         const int upid = receiver->getUpid();
         confirm(body, evolves ? "TXT_BASE_EVOLVE" : "TXT_BASE_OK", kGreen, [evolves, upid] {
             if (!evolves) return;
@@ -409,9 +409,9 @@ void ExpInherit::changeOver(bool perfect, int newLevel, int resource, int price,
         return;
     }
     std::string body = text("TXT_EXP_TRANSFER_CONFIRM_CONTENT");
-    body = UiUtil::stringByReplacingOccurrencesOfString(body, "<$1>", text(_pets[0]->getName()).c_str());
+    body = UiUtil::stringByReplacingOccurrencesOfString(body, "<$1>", petName(_pets[0]).c_str());
     body = UiUtil::stringByReplacingOccurrencesOfString(body, "<$2>", std::to_string(getTransferred(kind)).c_str());
-    body = UiUtil::stringByReplacingOccurrencesOfString(body, "<$3>", text(_pets[1]->getName()).c_str());
+    body = UiUtil::stringByReplacingOccurrencesOfString(body, "<$3>", petName(_pets[1]).c_str());
     confirm(body, "TXT_BASE_OK", kOrange, [self = _self, kind, resource, price] {
         if (ExpInherit* tab = live(self)) tab->pay(kind, resource, price);
     });
@@ -428,7 +428,15 @@ void ExpInherit::sendMessage(int kind) {
     _upids = {0, 0};
     removeBoxes();
     _boxesShown = false;
+    // The cards keep the sent pair until the effect ends; a choice made meanwhile would be shown the result and then wiped.
+    setCardsEnabled(false);
     changeNodeTimeLine("heti");
+}
+
+void ExpInherit::setCardsEnabled(bool on) {
+    for (TameButton* card : _cards) {
+        if (card != nullptr) card->setEnabled(on);
+    }
 }
 
 void ExpInherit::changeNodeTimeLine(const std::string& name) {
@@ -471,6 +479,7 @@ void ExpInherit::onSceneFileCompletedEvent(const std::string& name) {
         }
     }
     resetCards();
+    setCardsEnabled(true);
     changeNodeTimeLine("idle");
 }
 
@@ -487,6 +496,7 @@ void ExpInherit::resetCards() {
 
 void ExpInherit::changeTable() {
     resetCards();
+    setCardsEnabled(true);
     _upids = {0, 0};
     removeBoxes();
     _boxesShown = false;

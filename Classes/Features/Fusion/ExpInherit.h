@@ -91,6 +91,7 @@ private:
     void setPet(int side, ZQMyPetBreedInfo* pet);
     void removeBoxes();
     void resetCards();
+    void setCardsEnabled(bool on);
     bool transferPossible() const;
     engine::Node* createbBoxEnd(int kind);
     void changeOver(bool perfect, int newLevel, int resource, int cost, bool confirm);

@@ -74,7 +74,7 @@ public:
     /** The flying cards; the first to arrive sends the fusion. */
     void createMoveButton();
     void sendMessage();
-    /** Touches of the fusion tab's buttons and the window's close on or off. */
+    /** Touches of the fusion tab's buttons, the tab bar and the window's close on or off. */
     void setTouchLister(bool on);
 
     void onEnter() override;
@@ -145,7 +145,8 @@ private:
     void fillPanelFirstTime(const std::string& gain);
     engine::Label* panelLabel(const std::string& name, const std::string& value, float size, const engine::Color3B& color,
                               const engine::Vec2& anchor, const engine::Vec2& at, bool systemFont = false);
-    void flyCard(const ZQMyPetBreedInfo* pet, int slot);
+    /** False when no card could fly. */
+    bool flyCard(const ZQMyPetBreedInfo* pet, int slot);
     void showbg();
     void showAir(const std::string& file, const std::string& sequence, int holderTag);
     void blinkValues();

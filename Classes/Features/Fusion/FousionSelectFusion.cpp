@@ -206,7 +206,7 @@ void FousionSelect::firstChoosePet(int flag) {
     const bool first = getPanelLabel("damagelast") == nullptr;
     if (first) fillPanelFirstTime(gain);
     const std::pair<const char*, std::string> values[] = {
-        {"namelabel", text(_mainPet->getName())},
+        {"namelabel", petName(_mainPet)},
         {"LavelTitle", "Lv." + std::to_string(_mainPet->getLevel())},
         {"damageNum", UiUtil::getStrRemoveZero(_mainPet->getAttackAddQualityAttack(), 1)},
         {"healthNum", UiUtil::getStrRemoveZero(_mainPet->getHealthAddQualityHealth(), 1)},
@@ -267,10 +267,10 @@ void FousionSelect::touchFousion() {
     const ZQMyPetBreedInfo* vice = nullptr;
     for (int i = 0; i < kSlots && vice == nullptr; ++i) vice = vicePet(i);
     if (vice == nullptr) return;
-    const std::string viceName = text(vice->getName());
+    const std::string viceName = petName(vice);
     const std::string viceLevel = std::to_string(vice->getLevel());
     const std::string body = replaced(text("TXT_FUSION_CONFIRM_CONTENT"),
-                                      {{"<$1>", viceName}, {"<$2>", viceLevel}, {"<$3>", text(_mainPet->getName())},
+                                      {{"<$1>", viceName}, {"<$2>", viceLevel}, {"<$3>", petName(_mainPet)},
                                        {"<$4>", std::to_string(_mainPet->getLevel())}});
     const std::string caution = replaced(text("TXT_FUSION_CONFIRM_CAUTION"), {{"<$1>", viceName}, {"<$2>", viceLevel}});
     ButtonType left;
@@ -314,23 +314,25 @@ void FousionSelect::createqualityIng() {
 }
 
 void FousionSelect::createMoveButton() {
-    setTouchLister(false);
     PetsManager* manager = pets();
+    bool flying = false;
     if (inQualityGuide()) {
-        if (const ZQMyPetBreedInfo* preview = manager != nullptr ? manager->addQualityMypetPartner() : nullptr) flyCard(preview, 0);
-        return;
+        if (const ZQMyPetBreedInfo* preview = manager != nullptr ? manager->addQualityMypetPartner() : nullptr) flying = flyCard(preview, 0);
+    } else {
+        for (int i = 0; i < kSlots; ++i) {
+            if (const ZQMyPetBreedInfo* pet = vicePet(i)) flying = flyCard(pet, i) || flying;
+        }
     }
-    for (int i = 0; i < kSlots; ++i) {
-        if (const ZQMyPetBreedInfo* pet = vicePet(i)) flyCard(pet, i);
-    }
+    // Only a card that arrives sends the fusion and brings the touches back.
+    if (flying) setTouchLister(false);
 }
 
-void FousionSelect::flyCard(const ZQMyPetBreedInfo* pet, int slot) {
+bool FousionSelect::flyCard(const ZQMyPetBreedInfo* pet, int slot) {
     const ZQPetInfo* form = pet->getPetInfo();
     TameButton* from = getSlot(slot);
-    if (form == nullptr || from == nullptr || _fusionTab == nullptr) return;
+    if (form == nullptr || from == nullptr || _fusionTab == nullptr) return false;
     TameButton* card = TameButton::createTameButton(form->getRsicon(), form->getTrait(), 0);
-    if (card == nullptr) return;
+    if (card == nullptr) return false;
     card->setEnabled(false);
     card->setPosition(from->getPosition());
     _fusionTab->addChild(card, kFlyZ);
@@ -348,6 +350,7 @@ void FousionSelect::flyCard(const ZQMyPetBreedInfo* pet, int slot) {
         if (FousionSelect* window = live(self)) window->sendMessage();
     });
     card->runAction(engine::Sequence::create(engine::MoveTo::create(kFlySeconds, _centre), burst, send, engine::RemoveSelf::create()));
+    return true;
 }
 
 void FousionSelect::sendMessage() {
@@ -456,5 +459,7 @@ void FousionSelect::setTouchLister(bool on) {
         if (button != nullptr) button->setEnabled(on);
     }
     for (TameButton* slot : _slots) slot->setEnabled(on);
+    // A tab change would drop the flying cards and the light that bring the touches back.
+    if (_tabBar != nullptr) _tabBar->setTabsEnabled(on);
     setTouchColse(on);
 }

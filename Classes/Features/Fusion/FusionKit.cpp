@@ -44,6 +44,11 @@ GuideScriptManager* runningGuide() {
     return guide != nullptr && guide->isRunScript() ? guide : nullptr;
 }
 
+std::string petName(const ZQMyPetBreedInfo* pet) {
+    if (pet == nullptr) return std::string();
+    return pet->getIsChangeName() ? pet->getName() : text(pet->getName());
+}
+
 ZQUserGameFunction* functionRecord(const std::string& key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
     return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;

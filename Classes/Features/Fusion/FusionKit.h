@@ -27,6 +27,8 @@ float s(float v);
 engine::Size s(const engine::Size& v);
 engine::Vec2 s(float x, float y);
 std::string text(const std::string& key);
+/** The pet's name as the detail page shows it: a name the player gave stands as typed, never as a text key. */
+std::string petName(const ZQMyPetBreedInfo* pet);
 /** A red toast of 3 s at size 17. */
 void refusal(const std::string& message);
 /** The player's pets, or null before there is an account. */

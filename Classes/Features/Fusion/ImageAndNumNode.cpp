@@ -143,7 +143,8 @@ void ImageAndNumNode::onNodeTouchEnded(engine::Touch* /*touch*/, engine::Event* 
     touchLock() = 0;
 }
 
-void ImageAndNumNode::onNodeTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+// A cancelled press (the app paused, a second window took the touch) must not keep the global lock.
+void ImageAndNumNode::onNodeTouchCancelled(engine::Touch* touch, engine::Event* event) { onNodeTouchEnded(touch, event); }
 
 void ImageAndNumNode::onNodeTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 

@@ -16,9 +16,9 @@ class ZQItemInfo;
 /**
  * Centred on its position. While on the running scene it takes presses inside its box, unless
  * an ancestor is hidden or the global touch lock is held; it holds the lock from an accepted
- * press to the release and gives it back when it leaves the scene. With the open-box flag a
- * press puts the item card on the running scene beside it. An item without a catalogue row shows
- * the count alone and opens an empty card. Main thread only.
+ * press to the release (a cancelled press counts as one) and gives it back when it leaves the
+ * scene. With the open-box flag a press puts the item card on the running scene beside it. An
+ * item without a catalogue row shows the count alone and opens an empty card. Main thread only.
  */
 class ImageAndNumNode : public engine::Node {
 public:

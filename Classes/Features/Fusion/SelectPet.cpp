@@ -87,7 +87,6 @@ const char* const kCardCues[] = {"GUIDE_FUSION_CHOOSE_HERO_PET", "GUIDE_FUSION_P
 const char* const kOkCues[] = {"GUIDE_FUSION_CHOOSE_HERO_PET_CONFIRM", "GUIDE_FUSION_PET_CHOOSE_ADD_PET_CONFIRM"};
 
 int starOf(const ZQMyPetBreedInfo* pet) { return pet != nullptr && pet->getPetInfo() != nullptr ? pet->getPetInfo()->getStar() : 0; }
-std::string speciesName(const ZQMyPetBreedInfo* pet) { return text(pet->getName()); }
 engine::Label* bmLabel(const std::string& t, float size, const engine::Color3B& colour,
                        engine::TextHAlignment align = engine::TextHAlignment::LEFT, int wrap = 0) {
     return UiUtil::createWithBMFont(t, size, colour, align, wrap);
@@ -409,7 +408,7 @@ void SelectPet::changeLabel() {
     if (_chosen == nullptr) return;
     engine::Node* content = getContent();
     const std::string bonus = "+" + std::to_string(_chosen->getQualityPercent()) + "%";
-    const std::pair<int, std::string> values[] = {{kNameTag, speciesName(_chosen)},
+    const std::pair<int, std::string> values[] = {{kNameTag, petName(_chosen)},
                                                   {kLettersTag, letters(_chosen->getQuality())},
                                                   {kDamageTag, bonus},
                                                   {kHealthTag, bonus}};
@@ -437,6 +436,13 @@ void SelectPet::touchOkButton() {
     if (_chosen == nullptr) return;
     if (!_upids.empty() && _chosen->getState() == kLoving) {
         refusal(text("TXT_LOVING_PET_CAN_NOT_FUSION"));
+        return;
+    }
+    // A vice pet leaves the player: a team would go on naming it and fight without it.
+    const PetsManager* manager = pets();
+    const int upid = _chosen->getUpid();
+    if (isViceChoice() && upid > 0 && manager != nullptr && manager->isHaveMypetPartnerForUpid(upid)) {
+        refusal(text("TXT_RELEASE_BATTLE_PET_TIPS"));
         return;
     }
     reportStep(kOkSteps[0], kOkSteps[1]);

@@ -92,6 +92,8 @@ protected:
 
 private:
     bool isGuideRunning() const;
+    /** The fusion's vice choice: upids given and a star limit (the transfer has none). */
+    bool isViceChoice() const { return !_upids.empty() && _starLimit > 0; }
     void reportStep(int withoutUpids, int withUpids) const;
     void pointAt(engine::Node* node);
     void chooseHeroPetArrow(engine::Ref* sender);

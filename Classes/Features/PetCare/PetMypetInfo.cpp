@@ -937,6 +937,13 @@ void PetMypetInfo::filshFeedPet() {
     const int upid = _pet->getUpid();
     std::weak_ptr<bool> alive = _alive;
     dialog->leftBtnCallBack = [this, alive, dialog, upid, price, enough](const std::string&, BaseButton*, TouchType) {
+        // The wait may have run out (or the pet left) while the dialog was open: nothing to pay for then.
+        PetsManager* pets = petsManager();
+        const ZQMyPetBreedInfo* waiting = pets != nullptr ? pets->getMyPetBreedInfoForUpid(upid) : nullptr;
+        if (waiting == nullptr || waiting->getFeedingtime() <= 0) {
+            dialog->removeWindowFromParent();
+            return;
+        }
         if (!enough) {
             place(GotoShopLayer::createGotoShopLayer(false));
             dialog->removeWindowFromParent();

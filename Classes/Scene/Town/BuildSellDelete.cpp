@@ -215,7 +215,8 @@ void CancelUpgrade::createButton() {
 }
 
 void CancelUpgrade::touchYes(engine::Ref* /*sender*/) {
-    setTag(kConfirmedTag);
+    // An upgrade that ended while the window was open has nothing to stop, and no price to refund.
+    if (_building != nullptr && _building->getState() == 1) setTag(kConfirmedTag);
     removeWindowFromParent();
 }
 

@@ -59,7 +59,7 @@ private:
 
 /**
  * Asks whether a running upgrade is to be stopped. Its Yes alone gives the window tag 111 before
- * it closes; any other close keeps the tag. The building is not owned. Main thread only.
+ * it closes, and only while the upgrade still runs; any other close keeps the tag. The building is not owned. Main thread only.
  */
 class CancelUpgrade : public BaseWindow {
 public:

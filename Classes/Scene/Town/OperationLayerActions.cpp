@@ -110,9 +110,11 @@ void OperationLayer::showQueueFullDialog(bool retryConfirm) {
                                                 text("TXT_WHETHER_FINISH_A_BUILDING_NOW"), 1, &button, nullptr);
     if (dialog == nullptr) return;
     static_cast<BaseWindow*>(dialog)->delegate = this;
-    dialog->btnCallBack = [this, dialog, retryConfirm](const std::string&, BaseButton*, TouchType) {
+    // The building priced here, not whichever ends first when the player answers.
+    const int bdid = shortestTimebdid();
+    dialog->btnCallBack = [this, dialog, retryConfirm, bdid](const std::string&, BaseButton*, TouchType) {
         dialog->removeWindowFromParent();
-        FinishBuilding(shortestTimebdid());
+        FinishBuilding(bdid);
         if (retryConfirm) newBuildConfirmNoti(nullptr);
     };
     dialog->addAtSceneCenter(true, true);
@@ -164,6 +166,8 @@ void OperationLayer::FinishBuilding(int bdid) {
                                  [bdid](const BuildDisplayObject* b) { return b->getBuildDisBdid() == bdid; });
     if (it == _builds.end()) return;
     BuildDisplayObject* building = *it;
+    // Finished on its own while a dialog was open: a second finish would lift it a further level.
+    if (!building->isUpgrading()) return;
     const int price = UiUtil::getGemsForTime(building->getUpgradeNeedSec());
     if (myAccount->getGems() < price) {
         if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) {
@@ -214,9 +218,10 @@ void OperationLayer::clickOperationButton(engine::Ref* sender) {
         if (dialog == nullptr) break;
         dialog->setName(kFinishNowName);
         static_cast<BaseWindow*>(dialog)->delegate = this;
-        dialog->btnCallBack = [this, dialog](const std::string&, BaseButton*, TouchType) {
+        const int bdid = _selectBuild->getBuildDisBdid();
+        dialog->btnCallBack = [this, dialog, bdid](const std::string&, BaseButton*, TouchType) {
             dialog->removeWindowFromParent();
-            if (_selectBuild != nullptr) FinishBuilding(_selectBuild->getBuildDisBdid());
+            FinishBuilding(bdid);
         };
         dialog->addAtSceneCenter(true, true);
         break;

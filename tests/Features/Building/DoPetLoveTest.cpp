@@ -1,5 +1,6 @@
 // Tests of the partner choice page: the offers at the fake game server, the partner rows, Start's states and the breeding requests.
 #include "LoveFixture.h"
+#include "Model/TimeManager.h"
 
 #include "Features/Building/DoPetLoveUi.h"
 #include "Features/Building/LoveHatchUi.h"
@@ -64,6 +65,14 @@ protected:
         server.on(DoPetLoveUi::kOffersId, [this, body](const engine::test::Frame&, engine::test::FakeServer::Conn& conn) {
             server.reply(conn, DoPetLoveUi::kOffersReplyId, body);
         });
+    }
+    /** With gems enough, Finish now of the chosen resting partner; its dialog, or null. */
+    CommonDialog* pressFinish(DoPetLoveUi* page) {
+        myAccount->setGems(10000);
+        frames().clock().advance(1);
+        tap(page->getFinishButton());
+        frames().runFor(0.5);
+        return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName));
     }
     /** Page 2 for the pet, through page 1's window. */
     DoPetLoveUi* openFor(ZQMyPetBreedInfo* p) {
@@ -282,11 +291,7 @@ TEST_F(DoPetLoveTest, ARestingOwnPartnerOffersFinishNowAndAPairWithoutOffspringS
     ASSERT_TRUE(page->getFinishButton()->isVisible());
     EXPECT_EQ(page->getFinishButton()->getNumberLabel()->getString(),
               std::to_string(UiUtil::getGemsForTime(resting->getLovetime() - now())));
-    myAccount->setGems(10000);
-    frames().clock().advance(1);
-    tap(page->getFinishButton());
-    frames().runFor(0.5);
-    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName));
+    CommonDialog* dialog = pressFinish(page);
     ASSERT_NE(dialog, nullptr);
     tap(dialog->getLeftButton());
     EXPECT_EQ(bodiesAt(server, 326695, 1), (std::vector<std::vector<uint8_t>>{body({2, 1})}));
@@ -298,6 +303,27 @@ TEST_F(DoPetLoveTest, ARestingOwnPartnerOffersFinishNowAndAPairWithoutOffspringS
     EXPECT_TRUE(net_test::queuedFrames(326702).empty());
     frames().runFor(0.3);
     EXPECT_TRUE(server.received(326702).empty());
+}
+
+TEST_F(DoPetLoveTest, APartnersRestThatEndedWhileTheDialogWasOpenIsNotPaidOff) {
+    ZQMyPetBreedInfo* mine = pet(1, 2001, 4);
+    pet(2, 2001, 5, kNow + 600);
+    answerWith(offers({}));
+    DoPetLoveUi* page = openAnswered(mine);
+    ASSERT_NE(page, nullptr);
+    choose(page, 2001);
+    touchRow(page, 2);
+    CommonDialog* dialog = pressFinish(page);
+    ASSERT_NE(dialog, nullptr);
+    TimeManager* clock = TimeManager::getInstance();
+    clock->setTimeValue(clock->getTimeValue() + 601);  // the server clock moves past the rest
+    tap(dialog->getLeftButton());
+    frames().runFor(0.5);
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByName(DoPetLoveUi::kFinishDialogName), nullptr);
+    EXPECT_EQ(myAccount->getGems(), 10000);
+    EXPECT_TRUE(net_test::queuedFrames(326695).empty());
+    EXPECT_TRUE(server.received(326695).empty());
+    clock->setTimeValue(clock->getTimeValue() - 601);
 }
 
 TEST_F(DoPetLoveTest, WithoutAnAnswerTheSpinnerStaysUntilTheTimeOutsNetworkError) {

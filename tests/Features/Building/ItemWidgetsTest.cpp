@@ -1,5 +1,6 @@
 // Tests of the item card and the item requirement node on a running scene: texts, size, touches, the lock and where the card's button leads.
 #include "AcademyFixture.h"
+#include "platform/Entries.h"
 #include "Heard.h"
 
 #include "Features/Building/ItemShowView.h"
@@ -251,6 +252,22 @@ TEST_F(ItemWidgetsTest, PressTakesTheTouchLockAndScalesUntilTheRelease) {
     EXPECT_EQ(ScaleFactor::getInstance()->touchLock, 1);
     n->removeFromParent();
     EXPECT_EQ(ScaleFactor::getInstance()->touchLock, 0) << "leaving the scene frees the lock";
+}
+
+TEST_F(ItemWidgetsTest, APressCancelledByThePauseEndsLikeARelease) {
+    ImageAndNumNode* n = node(3100, 1);
+    ASSERT_NE(n, nullptr);
+    n->setIsOpenBox(false);
+    std::vector<TouchType> heard;
+    n->addTouchLister([&heard](engine::Ref*, TouchType type) { heard.push_back(type); });
+    touches.down(Touches::centreOf(n));
+    frames().runFor(0.03);
+    ASSERT_EQ(ScaleFactor::getInstance()->touchLock, 1);
+    engine::platform::onPause();  // the app goes to the background: every touch is cancelled
+    EXPECT_EQ(ScaleFactor::getInstance()->touchLock, 0) << "no button would take a press again";
+    frames().runFor(0.1);
+    EXPECT_FLOAT_EQ(n->getScale(), 1.f);
+    EXPECT_EQ(heard, (std::vector<TouchType>{TouchBegan, TouchReleased}));
 }
 
 TEST_F(ItemWidgetsTest, UpdatedContentKeepsTheSize) {

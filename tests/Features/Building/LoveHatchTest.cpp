@@ -6,6 +6,7 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
+#include "Model/TimeManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
@@ -190,6 +191,57 @@ TEST_F(LoveHatchTest, FinishNowPaysTheOpeningPriceOpensTheEggAndClosesTheWindow)
     frames().runFor(0.5);
     EXPECT_EQ(LoveMainUi::m_instance, nullptr);
     EXPECT_EQ(bodiesAt(server, 326695, 1), (std::vector<std::vector<uint8_t>>{body({1, 0})}));
+}
+
+TEST_F(LoveHatchTest, NoFinishOrBoostDialogOutlivesTheBreeding) {
+    const struct {
+        const char* why;
+        bool finish;     // else the boost of the offspring
+        bool clockJump;  // else the pets manager's "petLoveOver"
+    } cases[] = {{"the end closes the finish dialog", true, false},
+                 {"the end closes the boost dialog", false, false},
+                 {"the server clock passes the end unheard", true, true}};
+    TimeManager* clock = TimeManager::getInstance();
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const auto eggLayers = [scene] {
+        int n = 0;
+        for (engine::Node* child : scene->getChildren()) n += child->getName() == GetPetUi::kName ? 1 : 0;
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        myAccount->setGems(1000);
+        myAccount->setHeart(1000);
+        LoveHatchUi* page = breeding({1, 1, 1}, 600);
+        ASSERT_NE(page, nullptr);
+        tap(c.finish ? static_cast<engine::Node*>(finishButton(page)) : boostButton(page, 1));
+        frames().runFor(0.5);
+        CommonDialog* dialog = c.finish ? page->getFinishDialog() : page->getBoostDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->retain();
+        if (c.clockJump) {
+            clock->setTimeValue(clock->getTimeValue() + 601);
+        } else {
+            post("petLoveOver");
+            frames().runFor(0.5);
+            EXPECT_EQ(eggLayers(), 1);
+            EXPECT_EQ(LoveMainUi::m_instance, nullptr);
+            EXPECT_EQ(dialog->getParent(), nullptr) << "closed before the egg layer took over";
+        }
+        if (dialog->getParent() != nullptr) tap(c.finish ? dialog->getLeftButton() : dialog->getRightButton());
+        frames().runFor(0.5);
+        EXPECT_EQ(dialog->getParent(), nullptr);
+        EXPECT_EQ(myAccount->getGems(), 1000) << "nothing paid for a breeding that is over";
+        EXPECT_EQ(myAccount->getHeart(), 1000);
+        EXPECT_EQ(pets().getRate(), (std::vector<int>{1, 1, 1}));
+        EXPECT_EQ(eggLayers(), c.clockJump ? 0 : 1) << "no second egg";
+        EXPECT_TRUE(net_test::queuedFrames(326695).empty());
+        EXPECT_TRUE(server.received(326695).empty());
+        dialog->release();
+        closeAllWindows();
+        while (engine::Node* egg = scene->getChildByName(GetPetUi::kName)) egg->removeFromParent();
+        clock->setTimeValue(clock->getTimeValue() - (c.clockJump ? 601 : 0));
+    }
 }
 
 TEST_F(LoveHatchTest, TooFewGemsForFinishNowLeadToTheShop) {

@@ -6,6 +6,7 @@
 #include "Features/Building/LoveHouseLoveUi.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
+#include "Model/TimeManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
@@ -329,6 +330,22 @@ TEST_F(FinishNowTest, TooFewGemsShowTheRedPriceAndLeadToTheShop) {
     EXPECT_TRUE(net_test::queuedFrames(326695).empty());
     frames().runFor(0.3);
     EXPECT_TRUE(server.received(326695).empty());
+}
+
+TEST_F(FinishNowTest, ARestThatEndedWhileTheDialogWasOpenIsNotPaidOff) {
+    pet(7, 2001, 2, kNow + 600);
+    myAccount->setGems(1000);
+    CommonDialog* dialog = pressFinish();
+    ASSERT_NE(dialog, nullptr);
+    TimeManager* clock = TimeManager::getInstance();
+    clock->setTimeValue(clock->getTimeValue() + 601);  // the server clock moves past the rest
+    tap(dialog->getLeftButton());
+    frames().runFor(0.5);
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByName(LoveHouseLoveUi::kFinishDialogName), nullptr);
+    EXPECT_EQ(myAccount->getGems(), 1000);
+    EXPECT_TRUE(net_test::queuedFrames(326695).empty());
+    EXPECT_TRUE(server.received(326695).empty());
+    clock->setTimeValue(clock->getTimeValue() - 601);
 }
 
 TEST_F(LoveHouseTest, TutorialStepsAndHandsOfPageOne) {

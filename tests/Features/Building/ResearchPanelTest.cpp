@@ -615,8 +615,7 @@ TEST_F(ResearchPanelTest, FinishingNowAsksForTheGemsOfTheTimeLeftOrNothingForThe
         int riid;
         const char* caption;
         int price;
-        int countdown;
-    } cases[] = {{"paid", 8301, nullptr, UiUtil::getGemsForTime(300), 300}, {"free", 8106, "Free", 0, 0}};
+    } cases[] = {{"paid", 8301, nullptr, UiUtil::getGemsForTime(300)}, {"free", 8106, "Free", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZQResearchInfoLevel* r = only(c.riid);
@@ -629,7 +628,8 @@ TEST_F(ResearchPanelTest, FinishingNowAsksForTheGemsOfTheTimeLeftOrNothingForThe
         CommonDialog* d = dialog(AcadmyPropsUI::kFinishDialogName);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(labelsReading(d->getLeftButton(), c.caption != nullptr ? c.caption : std::to_string(c.price)), 1);
-        EXPECT_EQ(d->getPayTime(), c.countdown);
+        // Free or not, the dialog counts down the research's time left and goes with it.
+        EXPECT_NEAR(d->getPayTime(), r->getFinishtime() - TimeManager::getInstance()->getCurrentTime(), 1);
         post("GUIDE_CONFIRM_BUTTON");
         ASSERT_TRUE(ArrowsSprite::getInstance()->isShowArrow());
         EXPECT_EQ(ArrowsSprite::getInstance()->getShield()->getContentSize(), d->getLeftButton()->getContentSize());
@@ -643,6 +643,58 @@ TEST_F(ResearchPanelTest, FinishingNowAsksForTheGemsOfTheTimeLeftOrNothingForThe
         frames().runFor(0.5);
         EXPECT_EQ(dialog(AcadmyPropsUI::kFinishDialogName), nullptr);
         closeAllWindows();
+    }
+}
+
+TEST_F(ResearchPanelTest, AFinishDialogWhoseResearchEndedMeanwhileOnlyCloses) {
+    myAccount->setNewuser(50, false, false);
+    academyAt(2);
+    TimeManager* clock = TimeManager::getInstance();
+    const struct {
+        const char* name;
+        int riid;
+        const char* dialogName;
+        bool queuesBusy;
+    } cases[] = {{"free finish", 8106, AcadmyPropsUI::kFinishDialogName, false},
+                 {"paid finish", 8301, AcadmyPropsUI::kFinishDialogName, false},
+                 {"the offer to free a queue", 8302, AcadmyPropsUI::kFinishFirstDialogName, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        myAccount->setGems(10000);
+        const int now = clock->getCurrentTime();
+        ZQResearchInfoLevel* ending = only(c.riid);
+        ending->setState(1);
+        ending->setFinishtime(now + 300);
+        if (c.queuesBusy) {
+            // Both queues busy; the offer names the research that ends first, the other runs on.
+            ZQResearchInfoLevel* later = running(8304);
+            later->setNew(0);
+            later->setFinishtime(now + 900);
+            openResearch(8303)->setNew(0);
+            myAccount->setResearchqueue(2);
+        }
+        AcadmyPropsUI* w = openList(8001);
+        ASSERT_NE(w, nullptr);
+        w->setfirstSelectBuild(c.queuesBusy ? 8303 : c.riid);
+        press(w->getFunctionButton());
+        CommonDialog* d = dialog(c.dialogName);
+        ASSERT_NE(d, nullptr);
+        const std::size_t finishes = server.received(kFinish).size();
+        const std::size_t starts = server.received(kStart).size();
+
+        // The server clock moves past the end and the one-second tick finishes the research by itself.
+        clock->setTimeValue(clock->getTimeValue() + 301);
+        myAccount->updateAccount(clock->getCurrentTime());
+        ASSERT_EQ(sent(kFinish, finishes + 1).size(), finishes + 1) << "the research ended on its own";
+        ASSERT_EQ(dialog(c.dialogName), d) << "its dialog still shows";
+        confirm(d);
+        EXPECT_EQ(dialog(c.dialogName), nullptr);
+        frames().runFor(0.3);
+        EXPECT_EQ(server.received(kFinish).size(), finishes + 1) << "no second finish";
+        EXPECT_EQ(server.received(kStart).size(), starts) << "no start";
+        EXPECT_EQ(myAccount->getGems(), 10000);
+        closeAllWindows();
+        clock->setTimeValue(clock->getTimeValue() - 301);
     }
 }
 

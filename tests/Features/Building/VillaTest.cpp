@@ -291,5 +291,23 @@ TEST_F(VillaTest, MovingInEmptiesTheOtherVillaAndTellsServerAndTown) {
     EXPECT_EQ(fresh->getResidentCard()->getNumberLabel()->getString(), "4");
 }
 
+TEST_F(VillaTest, AResidentFusedAwayOrReleasedLeavesItsVillaEmpty) {
+    pet(1, 1001, 5);
+    pet(5, 2001, 4);
+    pet(6, 1002, 3);
+    ZQUserBuilding* first = villa(60);
+    ZQUserBuilding* second = villa(61);
+    first->setVillaPet(5);
+    second->setVillaPet(6);
+    OperationSceneServerLogic::requestUserPetSynthetic(1, 5, 0, 0);
+    EXPECT_EQ(first->getVillaPet(), 0) << "the fused pet no longer lives there";
+    EXPECT_EQ(second->getVillaPet(), 6);
+    OperationSceneServerLogic::requestUserPetsRelease(6);
+    EXPECT_EQ(second->getVillaPet(), 0);
+    AssignWindow* w = openVilla(first);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getResidentCard(), nullptr);
+}
+
 }  // namespace
 }  // namespace love_test

@@ -31,6 +31,13 @@ protected:
         choose(receiver);
     }
     static CommonDialog* dialog() { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()); }
+    /** The transfer's result card on the running scene, or null. */
+    static BattleEndAction* resultCard() {
+        for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+            if (auto* card = dynamic_cast<BattleEndAction*>(child)) return card;
+        }
+        return nullptr;
+    }
     static std::string running(const ExpInherit* tab) {
         auto* timeline = dynamic_cast<engine::AnimationManager*>(tab->getEffect()->getUserObject());
         return timeline != nullptr ? timeline->getRunningSequenceName() : "<none>";
@@ -179,15 +186,8 @@ TEST_F(ExpInheritTest, ANormalTransferPaysSendsAndShowsTheResultWhenTheEffectEnd
     EXPECT_EQ(running(tab), "heti");
     EXPECT_EQ(tab->getCard(ExpInherit::kReceiverTag)->getColor(), (engine::Color3B{242, 146, 41})) << "filled until the effect ends";
 
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    const auto result = [scene] {
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* card = dynamic_cast<BattleEndAction*>(child)) return card;
-        }
-        return static_cast<BattleEndAction*>(nullptr);
-    };
-    ASSERT_TRUE(until([&] { return result() != nullptr; }));
-    BattleEndAction* card = result();
+    ASSERT_TRUE(until([] { return resultCard() != nullptr; }));
+    BattleEndAction* card = resultCard();
     EXPECT_EQ(card != nullptr ? card->getLocalZOrder() : -1, 99);
     EXPECT_EQ(running(tab), "idle");
     EXPECT_EQ(tab->getCard(ExpInherit::kReceiverTag)->getColor(), (engine::Color3B{90, 170, 197}));
@@ -270,6 +270,49 @@ TEST_F(ExpInheritTest, AnUnchangedLevelAsksOnceAndThenPaysWithoutASecondConfirma
     EXPECT_EQ(dialog(), nullptr) << "no second confirmation";
     EXPECT_EQ(myAccount->getGcoin(), 990);
     EXPECT_EQ(bodiesAt(server, 326940, 1), (std::vector<std::vector<uint8_t>>{body({2, 1, 0})}));
+}
+
+TEST_F(ExpInheritTest, ACardTappedDuringTheEffectLeavesTheResultToTheSentReceiver) {
+    connect();
+    pet(3, 2003)->setExp(150);  // level 1
+    ExpInherit* tab = twoPets(500, 2800);
+    ASSERT_NE(tab, nullptr);
+    tap(tab->getBoxButton(ExpInherit::kNormal));
+    CommonDialog* confirm = dialog();
+    ASSERT_NE(confirm, nullptr);
+    settle(confirm);
+    tap(confirm->getRightButton());
+    ASSERT_EQ(running(tab), "heti");
+
+    tap(tab->getCard(ExpInherit::kReceiverTag));
+    if (chooser() != nullptr) choose(3);  // what a player does with a chooser that opens now
+    ASSERT_TRUE(until([] { return resultCard() != nullptr; }));
+    BattleEndAction* card = resultCard();
+    EXPECT_EQ(textOf(card->getOldLevelLabel()), "Lv.29") << "the sent receiver's level at its choice";
+    EXPECT_EQ(textOf(card->getNewLevelLabel()), "Lv.30");
+    EXPECT_EQ(tab->getChosenUpids(), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(textOf(tab->getLabel(ExpInherit::kReceiverTag)), "Taker");
+    card->removeFromParent();
+
+    tap(tab->getCard(ExpInherit::kReceiverTag));
+    EXPECT_NE(chooser(), nullptr) << "the cards answer once the effect is over";
+}
+
+TEST_F(ExpInheritTest, NamesThePlayerTypedAreShownAsTyped) {
+    connect();
+    ZQMyPetBreedInfo* giver = pet(1, 2001);
+    giver->setExp(500);
+    giver->setName("TXT_EXP_RECEIVER");
+    giver->setIsChangeName(true);
+    pet(2, 2002)->setExp(2800);
+    ExpInherit* tab = openTab();
+    ASSERT_NE(tab, nullptr);
+    chooseBoth(tab, 1, 2);
+    EXPECT_EQ(textOf(tab->getLabel(ExpInherit::kTransmitterTag)), "TXT_EXP_RECEIVER");
+    tap(tab->getBoxButton(ExpInherit::kNormal));
+    CommonDialog* confirm = dialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getTextLabel()->getString(), "TXT_EXP_RECEIVER gives 200 to N2002");
 }
 
 }  // namespace

@@ -374,5 +374,69 @@ TEST_F(FousionSelectTest, TheTransferTabShowsAndTheFusionTabComesBackWithoutAMai
     EXPECT_EQ(w->getMainPet()->getUpid(), 2) << "the rebuilt tab works";
 }
 
+TEST_F(FousionSelectTest, TabPressesWhileTheFusionRunsChangeNothingAndTheWindowClosesAgainAfterIt) {
+    connect();
+    ownTheMergePets();
+    if (held(kItem) == 0) items().addUserItem(kItem, 1);
+    hold(kNeed);
+    FousionSelect* w = openFusion(nullptr);
+    ASSERT_NE(w, nullptr);
+    pick(w, 1, {{0, 2}});
+    tap(w->getFusionButton());
+    CommonDialog* confirm = dialog();
+    ASSERT_NE(confirm, nullptr);
+    settle(confirm);
+    tap(confirm->getRightButton());
+    const auto& tabs = w->getTabBar()->getTabs();
+    ASSERT_EQ(tabs.size(), 2u);
+
+    // To the transfer and back within the flight, then once more during the light.
+    tap(tabs[1]);
+    tap(tabs[0]);
+    EXPECT_TRUE(w->getThisContent()->isVisible());
+    EXPECT_FALSE(w->getTransferTab()->isVisible());
+    EXPECT_EQ(bodiesAt(server, 326689, 1).size(), 1u) << "the flying card arrived and sent the fusion";
+    ASSERT_NE(w->getMainPet(), nullptr) << "the fusion tab was not rebuilt";
+    EXPECT_FALSE(w->getCloseButton()->isEnabled()) << "the light still runs";
+    tap(tabs[1]);
+    tap(tabs[0]);
+    EXPECT_FALSE(w->getTransferTab()->isVisible());
+
+    EXPECT_TRUE(until([&] { return w->getCloseButton()->isEnabled(); }));
+    EXPECT_TRUE(w->getTouchColse());
+    EXPECT_TRUE(w->getFusionButton()->isEnabled());
+    EXPECT_EQ(w->getMainPet()->getUpid(), 1);
+    tap(tabs[1]);
+    EXPECT_TRUE(w->getTransferTab()->isVisible()) << "the tabs answer again";
+}
+
+TEST_F(FousionSelectTest, ANameThePlayerTypedIsShownAsTypedNotAsTheTextOfThatKey) {
+    ownTheMergePets();
+    ZQMyPetBreedInfo* main = pets().getMyPetBreedInfoForUpid(1);
+    ZQMyPetBreedInfo* vice = pets().getMyPetBreedInfoForUpid(2);
+    main->setName("TXT_BASE_OK");
+    main->setIsChangeName(true);
+    vice->setName("TXT_BASE_CANCEL");
+    vice->setIsChangeName(true);
+    FousionSelect* w = openFusion(nullptr);
+    ASSERT_NE(w, nullptr);
+    tap(w->getMainCard());
+    SelectPet* c = chooser();
+    ASSERT_NE(c, nullptr);
+    settle(c);
+    tapCandidate(c, 1);
+    EXPECT_EQ(textOf(c->getContent()->getChildByTag(SelectPet::kNameTag)), "TXT_BASE_OK") << "the chooser";
+    tap(c->getContent()->getChildByName(SelectPet::kOkName));
+    frames().runFor(0.5);
+    EXPECT_EQ(label(w, "namelabel"), "TXT_BASE_OK") << "the panel";
+    tap(w->getSlot(0));
+    choose(2);
+    tap(w->getFusionButton());
+    CommonDialog* confirm = dialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->getTextLabel()->getString(), "TXT_BASE_CANCEL Lv1 into TXT_BASE_OK Lv1") << "the confirmation";
+    EXPECT_EQ(confirm->getWarningLabel()->getString(), "TXT_BASE_CANCEL Lv1 goes");
+}
+
 }  // namespace
 }  // namespace fusion_test

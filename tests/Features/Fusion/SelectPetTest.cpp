@@ -195,6 +195,34 @@ TEST_F(SelectPetTest, ALovingViceIsRefusedAndAConfirmedPetReachesTheCloseCallbac
     EXPECT_EQ(confirmed, 3);
 }
 
+TEST_F(SelectPetTest, ATeamPetIsRefusedAsAViceButServesTheTransfer) {
+    pet(1, 2001);
+    pet(2, 2002);
+    pet(3, 2003);
+    team(0, {2, 0, -1, -1, -1});
+    SelectPet* vice = openChooser({1}, 3);
+    ASSERT_NE(vice, nullptr);
+    tapCandidate(vice, 2);
+    tap(vice->getContent()->getChildByName(SelectPet::kOkName));
+    EXPECT_EQ(shownToasts(), (std::vector<std::pair<std::string, engine::Color3B>>{{"TXT_RELEASE_BATTLE_PET_TIPS", kRed}}));
+    EXPECT_FALSE(vice->getIsSelectPet());
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), vice) << "the chooser stays";
+    vice->removeWindowFromParent();
+    frames().runFor(0.5);
+
+    SelectPet* transfer = openChooser({1, 0}, 0);
+    ASSERT_NE(transfer, nullptr);
+    int confirmed = 0;
+    transfer->closeCallBack = [&confirmed](BaseWindow* w) {
+        auto* c = static_cast<SelectPet*>(w);
+        confirmed = c->getIsSelectPet() && c->getChosenPet() != nullptr ? c->getChosenPet()->getUpid() : 0;
+    };
+    tapCandidate(transfer, 2);
+    tap(transfer->getContent()->getChildByName(SelectPet::kOkName));
+    EXPECT_TRUE(shownToasts().empty());
+    EXPECT_EQ(confirmed, 2) << "a transfer keeps both pets";
+}
+
 TEST_F(SelectPetTest, WithoutALinePetTheFormsOfTheLineOpenThePager) {
     pet(1, 3003);
     SelectPet* chooser = openChooser({1}, 3);

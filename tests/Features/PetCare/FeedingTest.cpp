@@ -233,6 +233,25 @@ TEST_F(FeedingTest, CoolDownClockAndFinishingItForGems) {
     EXPECT_FALSE(p->getClock()->isVisible());
 }
 
+TEST_F(FeedingTest, AFinishDialogWhoseCoolDownRanOutMeanwhileOnlyCloses) {
+    PetMypetInfo* p = pageFor(0, 100);
+    ASSERT_NE(p, nullptr);
+    pet->setFeedingtime(30);
+    p->updadePetInfo(pet);
+    myAccount->setGems(100);
+    touches.tap(Touches::centreOf(p->getActionButton()));
+    frames().runFor(1.0);  // the slide-in
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    pet->setFeedingtime(0);  // the cool-down ends while the dialog is open
+    frames().clock().advance(1);
+    touches.tap(Touches::centreOf(dialog->getLeftButton()));
+    frames().runFor(0.5);
+    EXPECT_EQ(WindowManager::getInstance()->getTopWindow(), nullptr);
+    EXPECT_EQ(myAccount->getGems(), 100) << "nothing paid for a wait that is over";
+    EXPECT_TRUE(server.received(326668).empty());
+}
+
 TEST_F(FeedingTest, ClockReturnsTheFeedButtonWhenTheCoolDownEnds) {
     PetMypetInfo* p = pageFor(0, 100);
     ASSERT_NE(p, nullptr);

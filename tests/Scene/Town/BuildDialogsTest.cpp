@@ -129,6 +129,7 @@ TEST_F(BuildDialogsTest, StoppingAnUpgradeIsTaggedOnlyByYes) {
         bool confirmed;
     } rows[] = {{"No", ByNo, false}, {"tap outside", ByTapOutside, false}, {"close button", ByCloseButton, false}, {"Yes", ByYes, true}};
     ZQUserBuilding* academy = manager()->createUserBuildById(1, 2101);
+    academy->setState(1);  // its upgrade runs
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         log.closed.clear();

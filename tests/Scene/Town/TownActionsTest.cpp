@@ -17,6 +17,7 @@
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
 #include "UI/CommonDialog.h"
+#include "Model/TimeManager.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
@@ -263,6 +264,75 @@ TEST_F(TownActionsTest, ClosedWindowsSellClearOrStopOnlyByTheirAnswer) {
             EXPECT_EQ(server.received(id).size(), sent[id] + (id == c.request ? 1 : 0)) << id;
         }
     }
+}
+
+TEST_F(TownActionsTest, ConfirmationsOfAnUpgradeThatEndedMeanwhileOnlyClose) {
+    TimeManager* clock = TimeManager::getInstance();
+    for (const int type : {6, 3}) {  // finish now, stop the upgrade
+        SCOPED_TRACE(type);
+        const int bdid = 30 + type;
+        placeAt(bdid, 6101, 4, 10);
+        myAccount->setGems(1000);
+        myAccount->setGcoin(1000);
+        OperationLayer* layer = enterTown();
+        upgradeAndPrice(bdid);
+        ASSERT_TRUE(building(bdid)->isUpgradingBuild());
+        ButtonNormal* pressed = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(80, 60), engine::Color3B::WHITE, "", -1);
+        ASSERT_NE(pressed, nullptr);
+        pressed->setTag(type);
+        layer->clickOperationButton(pressed);
+        BaseWindow* window = WindowManager::getInstance()->getTopWindow();
+        ASSERT_NE(window, nullptr);
+        frames().runFor(0.5);  // the slide-in
+        const std::size_t finished = server.received(326677).size();
+
+        clock->setTimeValue(clock->getTimeValue() + 101);  // the server clock passes the upgrade's end
+        frames().runFor(1.5);
+        ASSERT_FALSE(building(bdid)->isUpgradingBuild()) << "it finished on its own";
+        ASSERT_EQ(bodies(326677, finished + 1).size(), finished + 1);
+        ASSERT_EQ(WindowManager::getInstance()->getTopWindow(), window) << "its confirmation still shows";
+        BaseButton* yes = type == 6 ? static_cast<CommonDialog*>(window)->getLeftButton() : static_cast<CancelUpgrade*>(window)->getYesButton();
+        frames().clock().advance(1);
+        touches.tap(Touches::centreOf(yes));
+        frames().runFor(0.5);
+        EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0);
+        EXPECT_EQ(myAccount->getGems(), 1000);
+        EXPECT_EQ(building(bdid)->getUserBuilding()->getBuilding()->getBuildingid(), 6102) << "one level up, not two";
+        EXPECT_FALSE(building(bdid)->isUpgradingBuild());
+        frames().runFor(0.3);
+        EXPECT_EQ(server.received(326677).size(), finished + 1) << "no second finish";
+        EXPECT_TRUE(server.received(326680).empty()) << "no stop of an upgrade that is over";
+        clock->setTimeValue(clock->getTimeValue() - 101);
+    }
+}
+
+TEST_F(TownActionsTest, TheFullQueueOfferFinishesOnlyTheBuildingItPriced) {
+    TimeManager* clock = TimeManager::getInstance();
+    for (int bdid : {51, 52, 53}) placeAt(bdid, 6101, 4 + 4 * (bdid - 51), 10);
+    myAccount->setWorkqueue(2);
+    myAccount->setGems(1000);
+    enterTown();
+    upgradeAndPrice(51);
+    clock->setTimeValue(clock->getTimeValue() + 50);
+    frames().runFor(1.5);
+    upgradeAndPrice(52);  // ends 50 s after 51
+    select(53);
+    post("build_upgrade");
+    auto* offer = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(offer, nullptr) << "both queues busy";
+    frames().runFor(0.5);  // the slide-in
+
+    clock->setTimeValue(clock->getTimeValue() + 60);  // 51 ends on its own; 52 runs on
+    frames().runFor(1.5);
+    ASSERT_FALSE(building(51)->isUpgradingBuild());
+    ASSERT_TRUE(building(52)->isUpgradingBuild());
+    ASSERT_EQ(WindowManager::getInstance()->getTopWindow(), offer);
+    frames().clock().advance(1);
+    touches.tap(Touches::centreOf(offer->getLeftButton()));
+    frames().runFor(0.5);
+    EXPECT_EQ(myAccount->getGems(), 1000) << "the priced building is done; the other one is not paid for";
+    EXPECT_TRUE(building(52)->isUpgradingBuild());
+    clock->setTimeValue(clock->getTimeValue() - 110);
 }
 
 TEST_F(TownActionsTest, AutomaticFarmingHarvestsRipePlotsAndDigsEveryPlotInOneBatch) {
