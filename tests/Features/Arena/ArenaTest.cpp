@@ -28,6 +28,7 @@
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/NetGlobals.h"
 #include "Scene/FightScene/FightScene.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -377,6 +378,55 @@ TEST_F(ArenaTest, TheOpponentsTeamStartsOneBattleWithTheKnownPetsAndCountsIt) {
     EXPECT_FALSE(p->isAttackPending());
     p->dispatchMsg(&reply);
     EXPECT_EQ(battles().size(), 1u) << "a second reply without an attack does nothing";
+    for (FightScene* f : battles()) f->removeFromParent();
+    frames().step();
+}
+
+TEST_F(ArenaTest, AnUnansweredAttackLiftsTheWaitAfterTheTimeOutAndALateReplyFightsTheOpponentItAnswers) {
+    struct Timeout {
+        Timeout() {
+            NetGlobals::setLookup([](const std::string& key) { return key == "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" ? "5" : key; });
+        }
+        ~Timeout() { NetGlobals::setLookup(nullptr); }
+    } timeout;
+    battleTeam();
+    ChoosePlayer* p = page();
+    ASSERT_NE(p, nullptr);
+    answer(p->getRequest(), ChoosePlayer::kListReply, listBody(40, {{7, 3, "Ann"}, {8, 9, "Bob"}}));
+    frames().step();
+    // The page's rows stand wider than this fixture's page, so the handler is called as the button would.
+    auto attack = [&](int auid) {
+        for (ssize_t i = 0; i < 2; ++i) {
+            engine::TableViewCell* shown = p->getTable()->cellAtIndex(i);
+            auto* cell = shown != nullptr ? dynamic_cast<ChoosePlayerCell*>(shown->getChildByTag(ChoosePlayer::kCellTag)) : nullptr;
+            if (cell != nullptr && cell->getRow().auid == auid) cell->touchAttackCallback(cell->getAttackButton());
+        }
+    };
+    attack(7);
+    ASSERT_EQ(queuedFrames(ChoosePlayer::kAttackRequest).size(), 1u);
+    ASSERT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    frames().runFor(4.5);
+    EXPECT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr) << "the wait lasts the network time-out";
+    frames().runFor(1.0);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"TXT_GET_DATA_FAILED"});
+
+    // The page works again: another opponent is attacked.
+    attack(8);
+    ASSERT_EQ(queuedFrames(ChoosePlayer::kAttackRequest).size(), 2u);
+    EXPECT_EQ(queuedFrames(ChoosePlayer::kAttackRequest).back().words(), (std::vector<int32_t>{kUid, 8, 0}));
+
+    // The first attack's team comes late: its battle, against the opponent it answers.
+    CMessage first = replyOf(ChoosePlayer::kAttackReply, teamBody({{11, 1101, 100, "", ""}}));
+    p->dispatchMsg(&first);
+    ASSERT_EQ(battles().size(), 1u);
+    EXPECT_EQ(battles()[0]->getFightLayer()->getOpponentId(), 7);
+    EXPECT_EQ(battles()[0]->getFightLayer()->getFightData()->newRank, 3);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    CMessage second = replyOf(ChoosePlayer::kAttackReply, teamBody({{12, 1101, 100, "", ""}}));
+    p->dispatchMsg(&second);
+    EXPECT_EQ(battles().size(), 1u) << "one battle: the second attack is over with it";
+    EXPECT_FALSE(p->isAttackPending());
     for (FightScene* f : battles()) f->removeFromParent();
     frames().step();
 }
