@@ -557,6 +557,11 @@ TEST_F(KingdomMemberWindowTest, RolesThatChangeWhileTheWindowIsOpenChangeWhatItO
     choose(window, 0);
     EXPECT_FALSE(page->getEditButton()->isVisible());
     EXPECT_EQ(leave->getText(), "TXT_BASE_LEAVE");
+
+    // The crown comes back: the king's edit button with it.
+    deliver(page, 392723, answer(membersOf({{kUid, 1, 0}, {9, 3, 0}})));
+    EXPECT_TRUE(page->getEditButton()->isVisible());
+    EXPECT_EQ(leave->getColor(), kGrey);
 }
 
 TEST_F(KingdomMemberWindowTest, TheDisbandDialogNamesTheKingdom) {

@@ -7,6 +7,7 @@
 #include "Features/Social/MyGuestBook.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Social/PlayerGuestbook.h"
+#include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Profile/PlayerInfo.h"
 #include "Features/Profile/PromptBox.h"
 #include "UI/MenuList.h"
@@ -691,6 +692,30 @@ TEST_F(PlayerBookTest, TwoBooksWaitingTakeOneAnswerEachInTheOrderTheyAsked) {
     listener->release();
     EXPECT_EQ(shownGbids(books[0]), std::vector<int>{1});
     EXPECT_EQ(shownGbids(books[1]), (std::vector<int>{7, 8}));
+}
+
+TEST_F(PlayerBookTest, ABookAndAnotherPlayersWindowWaitingForProfilesEachTakeTheirOwn) {
+    server.on(guest_book::kProfileRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    answerPages({{}});
+    server.on(PetPartnerManeger::kAchievementsRequest, [this](const engine::test::Frame&, FakeServer::Conn& conn) {
+        server.reply(conn, PetPartnerManeger::kAchievementsReply, BodyWriter().u32(0).take());
+    });
+    PlayerGuestbook* book = open(kVisited);
+    ASSERT_NE(book, nullptr);
+    PetPartnerManeger* other = PetPartnerManeger::createInfo(5555);
+    ASSERT_NE(other, nullptr);
+    other->addAtSceneCenter(false, true);
+    ASSERT_TRUE(until([&] { return server.received(guest_book::kProfileRequest).size() == 2; }));
+    FakeServer::Conn& conn = server.connection(server.connections() - 1);
+    server.reply(conn, guest_book::kProfileReply, profileBody({}));
+    Card second;
+    second.uid = 5555;
+    second.name = "Q3k=";  // "Cy"
+    server.reply(conn, guest_book::kProfileReply, profileBody(second));
+    ASSERT_TRUE(until([&] { return book->getCard() != nullptr && other->isInfoShown(); }));
+    EXPECT_EQ(cardText(book, "nameLabel"), "Bo");
+    EXPECT_EQ(other->getPlayerInfo()->getUid(), 5555);
+    EXPECT_EQ(other->getPlayerInfo()->getUsername(), "Cy");
 }
 
 TEST_F(PlayerBookTest, TheCardShowsTamedPetsAgainstFormsAndTheKingdomTitleOnlyForKingAndDuke) {
