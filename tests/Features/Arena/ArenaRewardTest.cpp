@@ -183,6 +183,13 @@ protected:
             s.reply(conn, FakeServer::replyIdFor(request), make(f.body));
         });
     }
+    /** Helper lists as asked: the daily one holds rank 1, the weekly one ranks 2 and 3. */
+    void answerHelperByPeriod() {
+        answerBy(327440, [](const std::vector<uint8_t>& body) {
+            const bool weekly = body.size() >= 8 && body[4] != 0;
+            return weekly ? helperBody(1, {{"2024W9", 2}, {"2024W8", 3}}) : helperBody(0, {{"20240101", 1}});
+        });
+    }
     bool received(uint32_t id, size_t count) {
         return until([&] { return server().received(id).size() >= count; });
     }
@@ -480,10 +487,7 @@ TEST_F(ArenaRewardTest, EachKindAsksForItsListOnceSlidInWithItsButtonsHeadingAnd
 TEST_F(ArenaRewardTest, HelperButtonsAskAgainOnEverySwitchAndShowThatPeriodsPlaces) {
     engine::test::ScopedTimeZone pinned("UTC0");
     engine::clock::set(localTime(2024, 3, 6, 12));
-    answerBy(327440, [](const std::vector<uint8_t>& body) {
-        const bool weekly = body.size() >= 8 && body[4] != 0;
-        return weekly ? helperBody(1, {{"2024W9", 2}, {"2024W8", 3}}) : helperBody(0, {{"20240101", 1}});
-    });
+    answerHelperByPeriod();
     ArenaRewardLayer* w = open(ArenaRewardLayer::kHelper);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(replied(w));
@@ -519,10 +523,7 @@ TEST_F(ArenaRewardTest, HelperButtonsAskAgainOnEverySwitchAndShowThatPeriodsPlac
 TEST_F(ArenaRewardTest, ASwitchBeforeTheFirstListCameShowsTheListOfThePeriodAskedForLast) {
     engine::test::ScopedTimeZone pinned("UTC0");
     engine::clock::set(localTime(2024, 3, 6, 12));
-    answerBy(327440, [](const std::vector<uint8_t>& body) {
-        const bool weekly = body.size() >= 8 && body[4] != 0;
-        return weekly ? helperBody(1, {{"2024W9", 2}, {"2024W8", 3}}) : helperBody(0, {{"20240101", 1}});
-    });
+    answerHelperByPeriod();
     server().holdReplies(true);
     ArenaRewardLayer* w = open(ArenaRewardLayer::kHelper);
     ASSERT_NE(w, nullptr);
