@@ -125,7 +125,7 @@ void checkLogs(const uint8_t* body, std::size_t size) {
     window->requestData(1);
     std::vector<char> bytes;
     CMessage message = messageOf(ArenaLogs::kReply, body, size, bytes);
-    window->getRequest()->dispatchMsg(&message);
+    DispatchMessageManager::getInstance()->dispatchMessage(&message);
     if (window->getRequest() != nullptr || window->getSpinner() != nullptr) std::abort();
     for (const LogCellSt& row : window->getShown()) {
         if (row.kind != 1) std::abort();

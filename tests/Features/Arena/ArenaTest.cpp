@@ -471,6 +471,11 @@ protected:
     static engine::Label* emptyText(ArenaLogs* w) {
         return dynamic_cast<engine::Label*>(w->getContent()->getChildByTag(ArenaLogs::kEmptyTag));
     }
+    /** The server's next logs answer, through the connection as it comes. */
+    static void reply(const std::vector<uint8_t>& body) {
+        CMessage message = replyOf(ArenaLogs::kReply, body);
+        DispatchMessageManager::getInstance()->dispatchMessage(&message);
+    }
 };
 
 TEST_F(ArenaLogsTest, EachListIsAskedForOnceWhileTheWindowIsOpen) {
@@ -479,14 +484,14 @@ TEST_F(ArenaLogsTest, EachListIsAskedForOnceWhileTheWindowIsOpen) {
     EXPECT_EQ(w->getTag(), ArenaLogs::kTag);
     EXPECT_EQ(asked(), (std::vector<std::vector<int32_t>>{{kUid, 0, 0, 20}}));
     std::vector<Log> many(25, Log{1});
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody(many));
+    reply(logsBody(many));
     EXPECT_EQ(w->numberOfCellsInTableView(w->getTable()), 25) << "more than a page shows whole";
     w->touchButton(w->getAttackButton());
     EXPECT_EQ(asked().size(), 2u);
     EXPECT_EQ(asked().back(), (std::vector<int32_t>{kUid, 1, 0, 20}));
     EXPECT_EQ(w->getAttackButton()->getColor(), kGreen);
     EXPECT_EQ(w->getDefenceButton()->getColor(), kBlue);
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody({}));
+    reply(logsBody({}));
     engine::Label* empty = emptyText(w);
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
@@ -502,7 +507,7 @@ TEST_F(ArenaLogsTest, EachListIsAskedForOnceWhileTheWindowIsOpen) {
 TEST_F(ArenaLogsTest, ALateAnswerOfTheOtherListNeverLandsUnderTheShownButton) {
     ArenaLogs* w = open();
     ASSERT_NE(w, nullptr);
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody({{1}, {0}}));
+    reply(logsBody({{1}, {0}}));
     w->touchButton(w->getAttackButton());
     MessageRequest* attack = w->getRequest();
     ASSERT_NE(attack, nullptr);
@@ -516,6 +521,22 @@ TEST_F(ArenaLogsTest, ALateAnswerOfTheOtherListNeverLandsUnderTheShownButton) {
     EXPECT_EQ(w->getShown()[0].kind, 0);
     w->touchButton(w->getAttackButton());
     EXPECT_EQ(asked().size(), 3u) << "the attack list is asked for again at its next tap";
+}
+
+TEST_F(ArenaLogsTest, TheDefenceListAnsweredAfterASwitchToAttacksIsNotTakenForThem) {
+    ArenaLogs* w = open();
+    ASSERT_NE(w, nullptr);
+    w->touchButton(w->getAttackButton());  // before the defence list came
+    ASSERT_EQ(asked().size(), 2u);
+    reply(logsBody({{0}, {0}}));  // the defence list, answered first
+    EXPECT_NE(w->getRequest(), nullptr) << "the attack list is still to come";
+    EXPECT_TRUE(w->getShown().empty());
+    reply(logsBody({{1}, {1}, {1}}));
+    EXPECT_EQ(w->getRequest(), nullptr);
+    ASSERT_EQ(w->getShown().size(), 3u);
+    EXPECT_EQ(w->getShown()[0].kind, 1);
+    w->touchButton(w->getDefenceButton());
+    EXPECT_EQ(asked().size(), 3u) << "the defence list was never shown, so it is asked for again";
 }
 
 TEST_F(ArenaLogsTest, ARowShowsItsResultAndOnlyTheRankChangesThatMovedThePlayer) {
@@ -580,7 +601,7 @@ TEST_F(ArenaLogsTest, TheAgeOfABattleTicksEverySecond) {
 TEST_F(ArenaLogsTest, TheFailureTextAsksForTheSameListAgain) {
     ArenaLogs* w = open();
     ASSERT_NE(w, nullptr);
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody({{1}}));
+    reply(logsBody({{1}}));
     w->touchButton(w->getAttackButton());
     w->failMessage(w->getRequest());
     engine::Label* fail = w->getFailText();
