@@ -533,7 +533,8 @@ TEST_F(KingdomMemberWindowTest, RolesThatChangeWhileTheWindowIsOpenChangeWhatItO
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->getWarningLabel(), nullptr);
     EXPECT_EQ(dialog->getWarningLabel()->getString(), "TXT_KINGDOM_DISBAND_CAUTION");
-    dialog->btnCallBack(CommonDialog::kLeftName, dialog->getLeftButton(), TouchReleased);
+    ASSERT_TRUE(until([&] { return dialog->getIsMoveOver(); }));
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
     ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() == window; }));
 
     // A member list that comes while a row's menu is open closes the menu: its entries were for the old roles.
@@ -574,7 +575,8 @@ TEST_F(KingdomMemberWindowTest, TheDisbandDialogNamesTheKingdom) {
     EXPECT_EQ(dynamic_cast<ButtonNormal*>(dialog->getRightButton())->getText(), "TXT_BASE_YES");
     ASSERT_NE(dialog->getTextLabel(), nullptr);
     EXPECT_EQ(dialog->getTextLabel()->getString(), "Disband Oak for good?");
-    dialog->btnCallBack(CommonDialog::kLeftName, dialog->getLeftButton(), TouchReleased);
+    ASSERT_TRUE(until([&] { return dialog->getIsMoveOver(); }));
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
     ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() == window; }));
     settle();
     EXPECT_TRUE(server().received(327428).empty());

@@ -91,7 +91,8 @@ TEST_F(FriendsTest, ADeleteConfirmedAfterTheListChangedDeletesTheFriendItAskedAb
     // Friend 10 goes while the question is open: the rows are rebuilt, Bo first.
     server.push(server.connection(server.connections() - 1), 391719, BodyWriter().u32(10).take());
     ASSERT_TRUE(until([&] { return tab->getRows().size() == 2; }));
-    dialog->btnCallBack(CommonDialog::kRightName, dialog->getRightButton(), TouchReleased);
+    frames().runFor(1.0);  // slid in
+    dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
     flush();
     EXPECT_EQ(sent(326917), std::vector<std::vector<uint8_t>>{BodyWriter().u32(555).u32(11).take()});
     EXPECT_TRUE(manager().isFriend(12));
