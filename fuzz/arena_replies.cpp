@@ -46,7 +46,8 @@ void checkReply(int type, const uint8_t* body, std::size_t size) {
     const std::vector<char> bytes = fuzz::frame(kReplies[type], body, size);
     CMessage message;
     message.SetMsg(bytes.data(), static_cast<int>(bytes.size()));
-    request->dispatchMsg(&message);
+    // Through the connection: the request takes only the answer its reply line says is its own.
+    DispatchMessageManager::getInstance()->dispatchMessage(&message);
     if (window->getRequest() != nullptr || window->getSpinner() != nullptr) std::abort();
     const std::vector<RewardTier> tiers = window->rewarResouer(0);
     const int last = tiers.empty() ? 0 : tiers.back().rank;
@@ -124,7 +125,7 @@ void checkLogs(const uint8_t* body, std::size_t size) {
     window->requestData(1);
     std::vector<char> bytes;
     CMessage message = messageOf(ArenaLogs::kReply, body, size, bytes);
-    window->getRequest()->dispatchMsg(&message);
+    DispatchMessageManager::getInstance()->dispatchMessage(&message);
     if (window->getRequest() != nullptr || window->getSpinner() != nullptr) std::abort();
     for (const LogCellSt& row : window->getShown()) {
         if (row.kind != 1) std::abort();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Net/NetGlobals.h"
+#include "Net/ReplyLine.h"
 
 namespace {
 DispatchMessageManager* s_instance = nullptr;
@@ -44,6 +45,8 @@ void DispatchMessageManager::destroy_dmm() {
     DispatchMessageManager* old = s_instance;
     s_instance = nullptr;
     if (old) old->release();
+    // What the connection owed goes with it.
+    ReplyLine::clearAll();
 }
 
 int DispatchMessageManager::sendMessageNowInLoading(CMessage* m, long replyId, MsgManagerListener* listener) {

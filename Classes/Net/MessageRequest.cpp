@@ -41,6 +41,8 @@ void MessageRequest::sendMessage(CMessage* request, bool queued) {
     scheduler()->schedule([this](float dt) { watch(dt); }, this, kWatchInterval, false, kWatchKey);
     m_request = request;
     m_queued = queued;
+    // Joined before the request listens, so the line hears each reply first.
+    if (m_inLine) m_place = ReplyLine::of(m_replyId).join();
     sendMessageStart();
 }
 
@@ -56,6 +58,10 @@ int MessageRequest::sendMessageStart() {
 
 void MessageRequest::dispatchMsg(CMessage* m) {
     if (m_replyId >= 0 && m_replyId != m->getMsgId()) return;
+    if (m_inLine) {
+        if (!ReplyLine::of(m_replyId).isTurn(m_place)) return;
+        m_place = ReplyLine::kNoPlace;
+    }
     // The shared message stands at the first body byte for each listener, so the copy does too.
     m_reply = std::make_unique<CMessage>(*m);
     finishReceiveMes();
@@ -73,11 +79,12 @@ void MessageRequest::finishReceiveMes() {
     if (m_delegate != nullptr) m_delegate->finishMessage(this);
 }
 
-MessageRequest* MessageRequest::sendQueued(MessageRequestDelegate* delegate, CMessage* frame, long replyId) {
+MessageRequest* MessageRequest::sendQueued(MessageRequestDelegate* delegate, CMessage* frame, long replyId, bool inLine) {
     auto* request = new MessageRequest();
     request->setSendMsgType(frame->getMsgId());
     request->setReceiveMesType(replyId);
     request->setDelegate(delegate);
+    request->setInLine(inLine);
     request->sendMessage(frame, true);
     return request;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Net/MsgManagerListener.h"
+#include "Net/ReplyLine.h"
 
 #include "engine/base/Ref.h"
 
@@ -60,6 +61,13 @@ public:
     bool getAutoRemove() const { return m_autoRemove; }
     void setAutoRemove(bool on) { m_autoRemove = on; }
     float getTimeout() const { return m_timeout; }
+    /**
+     * For a reply that names no request: each send takes a place in the reply id's line
+     * (ReplyLine), and only the answer owed to that place is taken, once; other replies of the
+     * id leave the request waiting, its watch running. Set before sending.
+     */
+    void setInLine(bool on) { m_inLine = on; }
+    bool isInLine() const { return m_inLine; }
     bool isWaiting() const { return m_waiting; }
 
     /** Starts over: registers again and sends `request` (owned by the connection once handed on). */
@@ -70,8 +78,9 @@ public:
     void cancelSendMessage() {}
     void stopUpdateTime();
 
-    /** A request for `frame`, sent in turn, whose reply `replyId` goes to `delegate`; the caller holds it. */
-    static MessageRequest* sendQueued(MessageRequestDelegate* delegate, CMessage* frame, long replyId);
+    /** A request for `frame`, sent in turn, whose reply `replyId` goes to `delegate` (only the
+     *  answer owed to it when `inLine`); the caller holds it. */
+    static MessageRequest* sendQueued(MessageRequestDelegate* delegate, CMessage* frame, long replyId, bool inLine = false);
     /** Silences a held request and lets it go once a call it may be inside has returned; nulls the pointer. */
     static void drop(MessageRequest*& request);
 
@@ -90,4 +99,6 @@ private:
     bool m_queued = false;
     bool m_autoRemove = false;
     bool m_waiting = false;
+    bool m_inLine = false;
+    ReplyLine::Place m_place = ReplyLine::kNoPlace;
 };

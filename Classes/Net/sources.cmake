@@ -19,6 +19,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicBreeding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicBuilding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicResearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReplyLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp

@@ -4,6 +4,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
+#include "Net/NetGlobals.h"
 #include "UI/LoadingSprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -41,6 +42,8 @@ LoadTouchDevour* LoadTouchDevour::getInstace() {
     }
     return g_instance;
 }
+
+LoadTouchDevour* LoadTouchDevour::peekInstance() { return g_instance; }
 
 void LoadTouchDevour::destroyInstance() {
     if (g_instance == nullptr) return;
@@ -129,3 +132,34 @@ void LoadTouchDevour::deleteLoad() {
 }
 
 void LoadTouchDevour::deleteloadTouch() { forget(); }
+
+// --- one request's bounded wait -------------------------------------------------------------
+
+namespace {
+constexpr const char* kWaitKey = "OverlayWait.timeout";
+}  // namespace
+
+OverlayWait::~OverlayWait() {
+    if (!_waiting) return;
+    if (LoadTouchDevour* overlay = LoadTouchDevour::peekInstance()) overlay->deleteLoad();
+}
+
+void OverlayWait::start(const std::string& text, std::function<void()> timedOut) {
+    LoadTouchDevour::getInstace()->showLoad(text);
+    _waiting = true;
+    _owner->unschedule(kWaitKey);
+    _owner->scheduleOnce(
+        [this, timedOut = std::move(timedOut)](float) {
+            if (!end()) return;
+            if (timedOut) timedOut();
+        },
+        NetGlobals::number("GLOBAL_NETWORK_MESSAGE2_TIMEOUT"), kWaitKey);
+}
+
+bool OverlayWait::end() {
+    if (!_waiting) return false;
+    _waiting = false;
+    _owner->unschedule(kWaitKey);
+    LoadTouchDevour::getInstace()->deleteLoad();
+    return true;
+}

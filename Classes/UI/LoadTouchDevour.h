@@ -1,6 +1,7 @@
 // LoadTouchDevour: the process-wide wait overlay that lays a spinner, a text and a box over the running scene and swallows every touch.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -25,6 +26,8 @@ public:
     static constexpr int kBoxTag = 321;
 
     static LoadTouchDevour* getInstace();
+    /** The singleton when it exists, else null; never makes one (teardown paths use this). */
+    static LoadTouchDevour* peekInstance();
     /** Drops the singleton and, when it is still on a scene, its overlay (tests and restarts). */
     static void destroyInstance();
 
@@ -52,4 +55,29 @@ private:
     engine::Label* _label = nullptr;
     LoadingSprite* _spinner = nullptr;
     engine::Node* _overlay = nullptr;  // retained while known
+};
+
+/**
+ * One request's wait overlay, bounded as the network waits are: the answer ends it (end), and
+ * so does silence for GLOBAL_NETWORK_MESSAGE2_TIMEOUT s, which also calls the time-out handler.
+ * The count-down runs on the owner node and stops with it; an owner that goes while waiting
+ * takes the overlay with it, so no touch stays swallowed. A late answer is the owner's to apply.
+ * Main thread only.
+ */
+class OverlayWait {
+public:
+    explicit OverlayWait(engine::Node* owner) : _owner(owner) {}
+    ~OverlayWait();
+    OverlayWait(const OverlayWait&) = delete;
+    OverlayWait& operator=(const OverlayWait&) = delete;
+
+    /** Shows the overlay with that text and starts the count-down again. */
+    void start(const std::string& text, std::function<void()> timedOut);
+    /** Stops the count-down and removes the overlay; false (and nothing done) when no wait runs. */
+    bool end();
+    bool isWaiting() const { return _waiting; }
+
+private:
+    engine::Node* _owner;
+    bool _waiting = false;
 };

@@ -216,6 +216,9 @@ void ArenaLogs::sendRequest() {
     _request->setSendMsgType(kRequest);
     _request->setReceiveMesType(kReply);
     _request->setDelegate(this);
+    // The lists' answers do not say which list they are: one dropped by a switch is still
+    // answered, first, and that answer is not this request's.
+    _request->setInLine(true);
     _request->sendMessage(frame, true);
 }
 

@@ -246,6 +246,8 @@ void ArenaRewardLayer::sendRequest(int period) {
     _request->setSendMsgType(kind.request);
     _request->setReceiveMesType(kind.reply);
     _request->setDelegate(this);
+    // A list dropped by a period switch is still answered, first: that answer is not this one's.
+    _request->setInLine(true);
     _request->sendMessage(frame, true);
 }
 

@@ -42,6 +42,7 @@ using arena::text;
 
 const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kOrange(242, 146, 40);
+const engine::Color3B kRed(255, 0, 0);
 constexpr float kRowWidth = 749.f;
 constexpr float kRowHeight = 92.f;
 constexpr float kListHeight = 410.f;
@@ -401,14 +402,14 @@ void ChoosePlayer::cellTouch(ChoosePlayerCell* cell) {
         ClewFont::getInstance()->addClewFont(text("TXT_PVP_PARTNER_NONE"), kOrange, 3.f, 17);
         return;
     }
-    LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+    _attackWait.start(text("TXT_SENDING_DATA_WAIT_TIPS"),
+                      [] { ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), kRed, 3.f, 17); });
     const int auid = cell->getRow().auid;
     auto* frame = new CMessage(kAttackRequest);
     frame->Add(myAccount->getUid());
     frame->Add(auid);
     frame->Add(0);
     DispatchMessageManager::getInstance()->sendMessageNow(frame, true);
-    _attackPending = true;
     if (ChooseCellSt* row = getChooseCellStByAuid(auid)) {
         row->attacked = true;
         _lastAttacked = *row;
@@ -416,6 +417,7 @@ void ChoosePlayer::cellTouch(ChoosePlayerCell* cell) {
         _lastAttacked = cell->getRow();
     }
     _targetRank = _lastAttacked.rank;
+    _attacks.push_back(_lastAttacked);
     engine::NotificationCenter::getInstance()->postNotification(ChoosePlayerCell::kTouchNote);
     if (_table == nullptr) return;
     for (ssize_t i = 0; i < static_cast<ssize_t>(_rows.size()); ++i) {
@@ -427,9 +429,19 @@ void ChoosePlayer::cellTouch(ChoosePlayerCell* cell) {
 
 void ChoosePlayer::dispatchMsg(CMessage* message) {
     // The player menu's challenge gets the same reply id; only our own attack is ours.
-    if (message == nullptr || message->getMsgId() != kAttackReply || !_attackPending) return;
-    _attackPending = false;
-    LoadTouchDevour::getInstace()->deleteLoad();
+    if (message == nullptr || message->getMsgId() != kAttackReply) return;
+    if (_overtaken > 0) {
+        --_overtaken;
+        return;
+    }
+    if (_attacks.empty()) return;
+    // Replies come in the order the attacks went. One battle: the attacks sent after this one
+    // are over with it, and their replies, still to come, start nothing.
+    _lastAttacked = _attacks.front();
+    _targetRank = _lastAttacked.rank;
+    _overtaken += _attacks.size() - 1;
+    _attacks.clear();
+    _attackWait.end();
     CMessage reply(*message);
     startBattle(reply);
 }

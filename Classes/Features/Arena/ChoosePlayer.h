@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <deque>
 #include <vector>
 
 #include "Features/Arena/ArenaWidgets.h"
 #include "Net/MessageRequest.h"
+#include "UI/LoadTouchDevour.h"
 #include "Net/MsgManagerListener.h"
 #include "UI/TableViewPet.h"
 #include "engine/scene/Node.h"
@@ -69,7 +71,10 @@ private:
  * ranked at the top, keeps the player's best rank, and on an attack sends 327686 and, when the
  * opponent's team arrives (392966), builds it as the enemy and lays a player battle over the
  * running scene. The battle reply is shared with the player menu's challenge, so the page acts
- * on it only while an attack of its own is pending. Owns its pending request. Main thread only.
+ * on it only while an attack of its own is pending. The wait overlay of an attack lasts at most
+ * GLOBAL_NETWORK_MESSAGE2_TIMEOUT s; a reply that comes later still starts the battle against the
+ * opponent it answers (replies come in the order the attacks went), and only one battle starts.
+ * Owns its pending request. Main thread only.
  */
 class ChoosePlayer : public engine::Node,
                      public TableViewPetDelegate,
@@ -103,7 +108,8 @@ public:
     const std::vector<ChooseCellSt>& getRows() const { return _rows; }
     int getOwnRank() const { return _ownRank; }
     int getTargetRank() const { return _targetRank; }
-    bool isAttackPending() const { return _attackPending; }
+    bool isAttackPending() const { return !_attacks.empty(); }
+    bool isAttackWaiting() const { return _attackWait.isWaiting(); }
     MessageRequest* getRequest() const { return _request; }
     TableViewPet* getTable() const { return _table; }
     LoadingSprite* getSpinner() const { return _wait.spinner; }
@@ -143,6 +149,8 @@ private:
     int _targetRank = 0;
     std::vector<ChooseCellSt> _rows;
     ChooseCellSt _lastAttacked;
-    bool _attackPending = false;
+    std::deque<ChooseCellSt> _attacks;  // sent and not answered, oldest first
+    std::size_t _overtaken = 0;         // replies still owed to attacks a battle made moot
+    OverlayWait _attackWait{this};
     bool _listening = false;
 };

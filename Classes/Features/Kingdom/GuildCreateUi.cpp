@@ -14,11 +14,9 @@
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
-#include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
 
 #include "engine/notification/NotificationCenter.h"
@@ -209,20 +207,11 @@ void GuildCreateUi::sendCreation() {
         record->setName(form::encoded(_name));
         record->setDescription(form::encoded(_intro));
     }
-    LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
-    _waiting = true;
-    unschedule(ENGINE_SEL_SCHEDULE(GuildCreateUi::waitTimedOut));
-    scheduleOnce(ENGINE_SEL_SCHEDULE(GuildCreateUi::waitTimedOut), NetGlobals::number("GLOBAL_NETWORK_MESSAGE2_TIMEOUT"));
-}
-
-void GuildCreateUi::endWait() {
-    _waiting = false;
-    unschedule(ENGINE_SEL_SCHEDULE(GuildCreateUi::waitTimedOut));
-    LoadTouchDevour::getInstace()->deleteLoad();
+    _wait.start(text("TXT_SENDING_DATA_WAIT_TIPS"), [] { kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed); });
 }
 
 void GuildCreateUi::createGuildNoti(engine::Ref* /*unused*/) {
-    endWait();
+    _wait.end();
     // Closing the no-kingdom window takes this page with it; it stays whole until this call ends.
     retain();
     if (BaseWindow* home = WindowManager::getInstance()->getWindowByTag(GuildMainUi::kTag)) home->removeWindowFromParent();
@@ -232,12 +221,8 @@ void GuildCreateUi::createGuildNoti(engine::Ref* /*unused*/) {
 }
 
 void GuildCreateUi::createGuildFail(engine::Ref* /*unused*/) {
-    if (!_waiting) return;
-    endWait();
-    kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed);
+    if (_wait.end()) kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed);
 }
-
-void GuildCreateUi::waitTimedOut(float /*dt*/) { createGuildFail(nullptr); }
 
 void GuildCreateUi::forgetPurchase() {
     if (!_purchase) return;

@@ -3,6 +3,7 @@
 
 #include "Features/Kingdom/KeyboardShield.h"
 #include "UI/CommonDialog.h"
+#include "UI/LoadTouchDevour.h"
 
 #include "engine/scene/Node.h"
 #include "engine/text/EditBox.h"
@@ -64,7 +65,7 @@ public:
     int getSymbol() const { return _symbol; }
     int getJoinType() const { return _joinType; }
     int getRequired() const { return _required; }
-    bool isWaiting() const { return _waiting; }
+    bool isWaiting() const { return _wait.isWaiting(); }
 
 protected:
     GuildCreateUi() = default;
@@ -78,8 +79,6 @@ private:
     void addInfoButton();
     GUILD::mUserGuild creation() const;
     void sendCreation();
-    void endWait();
-    void waitTimedOut(float dt);
     void forgetPurchase();
 
     std::vector<int> _levels;
@@ -95,6 +94,6 @@ private:
     int _required = 0;
     ButtonWithResTopright* _create = nullptr;
     BuyResourceLayer* _purchase = nullptr;  // retained while open, so it can be told to forget this page
-    bool _waiting = false;
+    OverlayWait _wait{this};
     KeyboardShield _shield;
 };

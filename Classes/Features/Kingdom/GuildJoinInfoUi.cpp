@@ -16,7 +16,6 @@
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/LoadTouchDevour.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ProgressSprite.h"
 #include "UI/WindowManager.h"
@@ -335,6 +334,11 @@ void GuildJoinInfoUi::setJoinGrey(bool grey) {
     if (_joinButton) _joinButton->setColor(grey ? kingdom::kGrey : kingdom::kBlue);
 }
 
+void GuildJoinInfoUi::giveJoinBack() {
+    if (GuildInfoManager* manager = guilds()) manager->removeApplyGuid(_viewed.guid());
+    setJoinGrey(false);
+}
+
 void GuildJoinInfoUi::joinBtnCallBack() {
     if (!_joinButton) return;  // not laid out yet
     if (_viewed.membernum() >= memberLimit()) {
@@ -359,7 +363,10 @@ void GuildJoinInfoUi::joinBtnCallBack() {
     if (_viewed.jointype() == 0) {
         engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(GuildJoinInfoUi::addNotiGuild),
                                                                kJoinAnswer, nullptr);
-        LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+        _joinWait.start(text("TXT_SENDING_DATA_WAIT_TIPS"), [this] {
+            kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed);
+            giveJoinBack();
+        });
     }
     if (manager) manager->addApplyGuid(_viewed.guid());
     if (_viewed.jointype() == 1) kingdom::toast("TXT_JOIN_KINGDOM_NEED_VERIFY_TIPS", kingdom::kOrange);
@@ -370,12 +377,11 @@ void GuildJoinInfoUi::addNotiGuild(engine::Ref* boxedResult) {
     auto* boxed = dynamic_cast<engine::Integer*>(boxedResult);
     const int result = boxed ? boxed->getValue() : -1;
     GuildInfoManager* manager = guilds();
+    // After a time-out the overlay is gone, maybe another's is up: only this page's own wait ends.
+    _joinWait.end();
     if (result != 0) {
         kingdom::toast("TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", kingdom::kOrange);
-        // A refused instant join may be tried again.
-        if (manager) manager->removeApplyGuid(_viewed.guid());
-        setJoinGrey(false);
-        LoadTouchDevour::getInstace()->deleteLoad();
+        giveJoinBack();
         return;
     }
     // Closing the windows below may end this page; it stays until this call is over.
@@ -393,7 +399,6 @@ void GuildJoinInfoUi::addNotiGuild(engine::Ref* boxedResult) {
         kingdomWindow->addAtSceneCenter(true, true);
     }
     engine::NotificationCenter::getInstance()->postNotification(GuildMembersData::kRefreshNotification);
-    LoadTouchDevour::getInstace()->deleteLoad();
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     autorelease();
 }

@@ -3,6 +3,7 @@
 
 #include "Net/MessageRequest.h"
 #include "Features/Kingdom/GuildMembersData.h"
+#include "UI/LoadTouchDevour.h"
 #include "UI/TableViewPet.h"
 
 #include "engine/scene/Node.h"
@@ -42,7 +43,9 @@ private:
 /**
  * The page over the kingdom list. It lays itself out only once both answers are in, and
  * replaces the member store from the member answer. Its requests and its observer go with it.
- * Main thread only.
+ * An instant join waits under the overlay for "Add_Guild_Home" at most
+ * GLOBAL_NETWORK_MESSAGE2_TIMEOUT s; silence then gives the button back, and an answer that
+ * comes later still joins or refuses. Main thread only.
  */
 class GuildJoinInfoUi : public engine::Node, public TableViewPetDelegate, public TableViewPetDataSource, public MessageRequestDelegate {
 public:
@@ -82,6 +85,7 @@ public:
     const GUILD::mViewGuildInfo& getViewed() const { return _viewed; }
     bool isLaidOut() const { return _table != nullptr || _left != nullptr; }
     ButtonNormal* getJoinButton() const { return _joinButton; }
+    bool isJoinWaiting() const { return _joinWait.isWaiting(); }
     engine::Node* getLeft() const { return _left; }
     TableViewPet* getTable() const { return _table; }
 
@@ -98,6 +102,8 @@ private:
     int memberLimit() const;
     bool isJoinGrey() const;
     void setJoinGrey(bool grey);
+    /** The instant join may be tried again: off the applied list, the button blue. */
+    void giveJoinBack();
 
     int _guid = 0;
     GUILD::mViewGuildInfo _viewed;
@@ -116,4 +122,5 @@ private:
     engine::Node* _left = nullptr;
     TableViewPet* _table = nullptr;
     ButtonNormal* _joinButton = nullptr;
+    OverlayWait _joinWait{this};
 };

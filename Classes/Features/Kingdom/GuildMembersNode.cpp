@@ -353,8 +353,10 @@ void GuildMembersNode::dealMessage() {
     const int role = GuildMembersData::getInstce()->getSelfIdentity(kingdom::ownUid());
     _king = role == 1;
     _duke = role == 2;
-    // The old index would name another member in the new rows.
+    // The old index would name another member in the new rows, and an open menu offers what
+    // the old list allowed for its row.
     _highlighted = -1;
+    closeMenu();
     takeRows(kSortByExp);
     if (!_upNode) initUpNode();
     selectHeader(kSortByExp);

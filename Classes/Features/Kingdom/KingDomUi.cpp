@@ -159,11 +159,16 @@ void KingDomUi::dealMessage() {
         autorelease();
         return;
     }
-    const int role = store->getSelfIdentity(uid);
-    if (role == 1) _king = true;
-    if (role == 2) _duke = true;
+    readRole();
     if (!_kingdom) buildKingdomPage();
     if (_kingdom && _tab != 0) _kingdom->setVisible(false);
+}
+
+void KingDomUi::readRole() {
+    // Roles change while the window is open (a crown handed over, a duke appointed or dismissed).
+    const int role = GuildMembersData::getInstce()->getSelfIdentity(kingdom::ownUid());
+    _king = role == 1;
+    _duke = role == 2;
 }
 
 void KingDomUi::buildKingdomPage() {
@@ -196,8 +201,9 @@ void KingDomUi::tableIndex(TableUi* bar) {
             if (_logs) {
                 _logs->setVisible(true);
                 _logs->OnceShow();
-            } else if ((_logs = GuildLogsNode::createLogs(getWindowContentSize(), _king, _duke))) {
-                getContent()->addChild(_logs);
+            } else {
+                readRole();
+                if ((_logs = GuildLogsNode::createLogs(getWindowContentSize(), _king, _duke))) getContent()->addChild(_logs);
             }
             hide(_kingdom), hide(_members), hide(_settings);
             break;

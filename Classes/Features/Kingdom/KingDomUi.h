@@ -75,6 +75,8 @@ private:
     void initUpshowMenu();
     void createQuest();
     void dealMessage();
+    /** The king and duke flags from the member list held now. */
+    void readRole();
     void buildKingdomPage();
     void showWait();
     void hideWait();

@@ -335,8 +335,12 @@ void KingdomNode::OnceShow() {
     _king = store->getSelfIdentity(kingdom::ownUid()) == 1;
     if (!_leave || !_edit) return;
     if (_king) {
+        // A crown handed over while the window is open: the king's controls come with it.
+        _edit->setVisible(true);
         if (_memberCount == 1) {
+            // The last member gone: a grey button would refuse the disband it now offers.
             _leave->setText(text("TXT_BASE_DISBAND"));
+            _leave->setColor(kLeaveRed);
         } else {
             _leave->setColor(kingdom::kGrey);
         }

@@ -6,6 +6,7 @@
 #include "Foundation/ScaleFactor.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonWithRes.h"
@@ -122,7 +123,18 @@ bool ChangeUserNameDialog::initMyself(ChangeUserNameDelegate* delegate) {
     return true;
 }
 
+namespace {
+constexpr const char* kWaitKey = "renameWait";
+}  // namespace
+
 void ChangeUserNameDialog::showWait() {
+    // The answer has no time-out of its own: silence must not leave both buttons off for good.
+    _input->unschedule(kWaitKey);
+    _input->scheduleOnce(
+        [](float) {
+            if (ChangeUserNameDialog* c = m_myInstance) c->waitTimedOut();
+        },
+        NetGlobals::number("GLOBAL_NETWORK_MESSAGE2_TIMEOUT"), kWaitKey);
     engine::Label* prompt = _input->getContnetLabel();
     if (_wait == nullptr) {
         const engine::Vec2 at = prompt != nullptr ? prompt->getPosition() : engine::Vec2::ZERO;
@@ -135,7 +147,17 @@ void ChangeUserNameDialog::showWait() {
     if (prompt != nullptr) prompt->setVisible(false);
 }
 
+void ChangeUserNameDialog::waitTimedOut() {
+    if (_input == nullptr || _wait == nullptr) return;
+    hideWait();
+    if (engine::Label* prompt = _input->getContnetLabel()) prompt->setVisible(true);
+    _input->leftButton->setEnabled(true);
+    _input->rightButton->setEnabled(true);
+    ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), engine::Color3B(255, 0, 0), 3.f, 17);
+}
+
 void ChangeUserNameDialog::hideWait() {
+    if (_input != nullptr) _input->unschedule(kWaitKey);
     if (_wait == nullptr) return;
     _wait->removeAllChildren();
     _wait->removeFromParent();

@@ -59,6 +59,8 @@ private:
     bool initMyself(ChangeUserNameDelegate* delegate);
     void showWait();
     void hideWait();
+    /** No answer within GLOBAL_NETWORK_MESSAGE2_TIMEOUT s: the dialog is usable again; a late answer still counts. */
+    void waitTimedOut();
     void send();
     /** Destroys the kept controller and closes its dialog. */
     static void dropInstance();

@@ -38,7 +38,9 @@ MessageRequest* send(MessageRequestDelegate* delegate, int requestId, int replyI
     auto* frame = new CMessage(requestId);
     frame->Add(ownUid());
     frame->Add(target);
-    return MessageRequest::sendQueued(delegate, frame, replyId);
+    // The replies do not say whose player they are about (the profile's is the guest book's too):
+    // each window takes the answers owed to it.
+    return MessageRequest::sendQueued(delegate, frame, replyId, true);
 }
 
 }  // namespace

@@ -128,7 +128,19 @@ void ChatDataInfo::announceLine(ChatData* owned) {
 }
 
 void ChatDataInfo::addPushedLine(ChatData* owned) {
-    if (owned != nullptr) _pushed.push_back(owned);
+    if (owned == nullptr) return;
+    _pushed.push_back(owned);
+    _pushedIds.insert(owned->getMsgid());
+}
+
+void ChatDataInfo::trimPushed() {
+    if (_pushed.size() <= kPushedKept) return;
+    const auto drop = static_cast<std::ptrdiff_t>(_pushed.size() - kPushedKept);
+    for (auto it = _pushed.begin(); it != _pushed.begin() + drop; ++it) {
+        _pushedIds.erase((*it)->getMsgid());
+        (*it)->release();
+    }
+    _pushed.erase(_pushed.begin(), _pushed.begin() + drop);
 }
 
 void ChatDataInfo::cleanAddMeassage() { releaseAll(_pushed); }
@@ -141,6 +153,7 @@ void ChatDataInfo::releaseLists() {
     releaseAll(_data);
     releaseAll(_upuaData);
     releaseAll(_pushed);
+    _pushedIds.clear();
 }
 
 void ChatDataInfo::dissData() {
@@ -154,6 +167,8 @@ bool ChatDataInfo::isMessageId(int msgid) const {
     }
     return true;
 }
+
+bool ChatDataInfo::isKnownLine(int msgid) const { return !isMessageId(msgid) || _pushedIds.count(msgid) > 0; }
 
 // --- requests -------------------------------------------------------------------------------
 
@@ -246,10 +261,12 @@ void ChatDataInfo::addMeassage(CMessage* message) {
     const bool ticker = _tickerLines;
     for (const auto& row : chat.chatslist()) {
         ChatData* line = lineFrom(row);
-        if (!isMessageId(line->getMsgid())) {
+        // The ticker keeps its own record of what it announced.
+        const bool known = ticker ? !isMessageId(line->getMsgid()) : isKnownLine(line->getMsgid());
+        if (known) {
             line->release();
         } else if (!ticker) {
-            _pushed.push_back(line);
+            addPushedLine(line);
         } else if (line->getMsgid() != _homeSceneMessageID && line->getUid() != ownUid) {
             _homeSceneMessageID = line->getMsgid();
             announceLine(line);
@@ -258,6 +275,8 @@ void ChatDataInfo::addMeassage(CMessage* message) {
         }
     }
     if (_delegate != nullptr && !ticker) _delegate->addMeassageChat(this);
+    // A window that takes the lines empties the list; otherwise it must not grow for ever.
+    if (!ticker) trimPushed();
 }
 
 void ChatDataInfo::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) {
@@ -265,8 +284,10 @@ void ChatDataInfo::sendMessageFailed(long /*requestId*/, SendMessageFailedType /
 }
 
 void ChatDataInfo::ContentRmidChatRoom(int entered, ChatServerLogic* /*logic*/) {
-    if (entered == _rmid && _delegate != nullptr) obtainNewMessage(0, kNewestCount, false);
-    setRmid(entered);
+    // The room kept is the one last asked for: after two quick changes the first answer is for
+    // a room no longer wanted, and taking it would make the wanted room's answer look foreign.
+    if (entered != _rmid) return;
+    if (_delegate != nullptr) obtainNewMessage(0, kNewestCount, false);
 }
 
 void ChatDataInfo::changeChatRoomFailure(ChatServerLogic* /*logic*/) {

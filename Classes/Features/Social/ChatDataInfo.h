@@ -1,6 +1,7 @@
 // ChatDataInfo: the process-wide chat model, its chat-server frames and the window's delegate interface.
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "Net/ChatServerLogic.h"
@@ -31,7 +32,9 @@ public:
  * listens to the chat connection, owns the chat-room logic that logs in, keeps the current room,
  * polls it every "GLOBAL_CHATROOM_GET_NEW_TIME" s while both connections are up, fetches the
  * newest and older lines, keeps pushed lines for the window and announces single new lines of
- * other players with "chat_meassage_new".
+ * other players with "chat_meassage_new". A pushed line whose msgid the room already has
+ * (fetched, or pushed before) is dropped; pushed lines nobody takes are kept up to kPushedKept.
+ * Only the answer for the room last asked for fetches; answers for other rooms are ignored.
  *
  * Ownership: the model holds one reference to each line of its three lists and drops them when
  * a list is emptied (room change, window close, destruction); whoever keeps a line beyond that
@@ -51,6 +54,8 @@ public:
     static constexpr int kReconnectPushId = 848642;
     /** The newest lines a room shows first. */
     static constexpr int kNewestCount = 20;
+    /** Pushed lines kept for a window that does not take them (none is open): the newest ones. */
+    static constexpr std::size_t kPushedKept = 20;
 
     /** The chat model, made (and connected) on first use. */
     static ChatDataInfo* getInstance();
@@ -91,6 +96,9 @@ public:
     void addPushedLine(ChatData* owned);
     /** True when no line of the data list has this msgid. */
     bool isMessageId(int msgid) const;
+    /** True when a line of this msgid was fetched into the data list or pushed in this room
+     *  (still waiting, or taken by the window). */
+    bool isKnownLine(int msgid) const;
     /** The current room's lines the window shows, oldest first. */
     const std::vector<ChatData*>& getData() const { return _data; }
 
@@ -133,12 +141,16 @@ private:
     void addMeassage(CMessage* message);
     /** Releases every line of the three lists. */
     void releaseLists();
+    /** Drops the oldest pushed lines beyond kPushedKept. */
+    void trimPushed();
 
     int _rmid = 0;
     std::vector<ChatData*> _data;
     int _homeSceneMessageID = -1;
     std::vector<ChatData*> _upuaData;
     std::vector<ChatData*> _pushed;
+    // The msgids pushed in this room, so a push repeated never shows a line twice.
+    std::set<int> _pushedIds;
     ChatServerLogic* _logic = nullptr;
     ChatDataInfoDelegate* _delegate = nullptr;
     bool _upuada = false;

@@ -191,7 +191,7 @@ void ChatLayer::retryPressed() {
     if (_list != nullptr) _list->setVisible(false);
     clearRows();
     if (_list != nullptr) _list->reloadData();
-    scheduleOnce([rmid](float) { ChatDataInfo::getInstance()->changeChatRoom(rmid); }, kRetryDelay, "chatRetry");
+    scheduleOnce([rmid](float) { ChatDataInfo::getInstance()->changeChatRoom(rmid); }, kRetryDelay, kRetryKey);
 }
 
 // --- header line, input row, list -------------------------------------------------------------

@@ -87,6 +87,8 @@ void ChatLayer::menuListIndex(MenuList* list) {
 }
 
 void ChatLayer::changeChnnel(int rmid) {
+    // A retry still counting down would enter the old room over this one.
+    unschedule(kRetryKey);
     removePullLabel();
     _touchBeganInside = false;
     _pullArmed = false;

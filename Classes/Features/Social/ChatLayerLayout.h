@@ -67,6 +67,7 @@ inline constexpr std::size_t kNameDropBytes = 3;
 inline constexpr std::size_t kPrivateNameBytes = 2;
 inline constexpr float kFailAbove = 60.f;
 inline constexpr float kRetryDelay = 3.f;
+inline constexpr const char* kRetryKey = "chatRetry";
 inline constexpr float kTouchesBackDelay = 1.f;
 inline constexpr float kRefreshSeconds = 1.f;
 inline constexpr int kMutedState = 3;

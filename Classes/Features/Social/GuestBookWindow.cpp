@@ -77,7 +77,8 @@ void showCentred(BaseWindow* window) {
 namespace guest_book {
 
 MessageRequest* send(MessageRequestDelegate* delegate, CMessage* frame, int replyId) {
-    return MessageRequest::sendQueued(delegate, frame, replyId);
+    // Pages and profiles do not say whose they are: each book takes the answer owed to it.
+    return MessageRequest::sendQueued(delegate, frame, replyId, true);
 }
 
 void drop(MessageRequest*& request) { MessageRequest::drop(request); }

@@ -139,7 +139,8 @@ protected:
 
 namespace guest_book {
 
-/** A request sent with that delegate and reply id; owned by the caller. */
+/** A request sent with that delegate and reply id, in that reply's line (the replies name no
+ *  book); owned by the caller. */
 MessageRequest* send(MessageRequestDelegate* delegate, CMessage* frame, int replyId);
 /** Forgets the request without calling it again; safe inside its own reply. */
 void drop(MessageRequest*& request);

@@ -393,6 +393,7 @@ void SnsFriendUI::tableCellTouched(TableViewPet*, engine::TableViewCell* cell) {
     if (menu == nullptr) return;
     menu->setDelegate(this);
     _touched = index;
+    _touchedUid = who->getFuid();
     _menuFlag = true;
     engine::Node* row = cell->getChildByName(kRowName);
     engine::Vec2 anchor;
@@ -419,8 +420,14 @@ void SnsFriendUI::scrollViewDidScroll(ScrollViewPet*) {
 }
 
 void SnsFriendUI::visitMenuDeleteOkDelegate() {
-    if (_touched < 0 || _touched >= _rows.size()) return;
-    const int uid = _rows.at(_touched)->getFuid();
+    // A friend pushed or removed while the question was open rebuilds the rows: the friend asked
+    // about is found again by id, and one who has gone meanwhile is not deleted in their place.
+    _touched = -1;
+    for (ssize_t i = 0; i < _rows.size(); ++i) {
+        if (_rows.at(i)->getFuid() == _touchedUid) _touched = i;
+    }
+    if (_touched < 0) return;
+    const int uid = _touchedUid;
     if (engine::Node* row = rowAt(_touched)) doActionCellGoRight(row);
     OperationSceneServerLogic::requestDeleteUserFriend(uid);
     renewCount();

@@ -140,6 +140,7 @@ private:
     VisitPullMenu* _menu = nullptr;  // child while set
     bool _menuFlag = false;
     ssize_t _touched = -1;
+    int _touchedUid = 0;  // the player of the touched row: the rows may be rebuilt while its menu asks
     engine::Node* _pendingRow = nullptr;  // retained while an answer is awaited
     bool _pendingAccept = false;
     bool _requestsSeen = false;

@@ -305,7 +305,9 @@ void SnsMessageUI::showHint(bool aboveFirst) {
 }
 
 void SnsMessageUI::scrollViewDidScroll(ScrollViewPet*) {
-    if (!_touching || _pullState != 0 || _table == nullptr) return;
+    // A page arriving while a deleted row slides would rebuild the list under the motion, which
+    // then never ends: the delete is not sent and the tab stays unsettled.
+    if (!_touching || _pullState != 0 || !_settled || _table == nullptr) return;
     const float row = scaled(kRowHeight);
     const float offset = _table->getContentOffset().y;
     const float view = _table->getViewSize().height;
@@ -369,11 +371,11 @@ void SnsMessageUI::CellDeleteBtnCallBackDelegate(MessageCell* row) {
         MessageCell* slid = tab != nullptr ? tab->rowAt(index) : nullptr;
         if (slid == nullptr || !tab->_settled) return;
         tab->_settled = false;
-        auto* done = engine::CallFunc::create([alive, index] {
-            if (SnsMessageUI* owner = *alive) owner->CellActionOverCallBack(index);
-        });
         const engine::Vec2 by(slid->getContentSize().width + kSlideExtra, 0.f);
-        slid->runAction(engine::Sequence::createWithTwoActions(engine::MoveBy::create(kSlideTime, by), done));
+        slid->runAction(engine::MoveBy::create(kSlideTime, by));
+        // Timed by the tab, not by the row: a row recycled by a scroll stops its own actions.
+        tab->runAction(engine::Sequence::createWithTwoActions(
+            engine::DelayTime::create(kSlideTime), engine::CallFunc::create([tab, index] { tab->CellActionOverCallBack(index); })));
     };
     dialog->addAtSceneCenter(true, true);
 }
@@ -385,18 +387,18 @@ void SnsMessageUI::CellActionOverCallBack(int index) {
     _moveDone = false;
     _table->setTouchEnabled(false);
     bool moving = false;
-    const std::shared_ptr<SnsMessageUI*> alive = _alive;
     for (std::size_t i = static_cast<std::size_t>(index) + 1; i < _mails.size() && _mails.size() > 1; ++i) {
         engine::TableViewCell* cell = _table->cellAtIndex(static_cast<ssize_t>(i));
         if (cell == nullptr) continue;
         moving = true;
-        auto* done = engine::CallFunc::create([alive] {
-            if (SnsMessageUI* tab = *alive) tab->UpActionOverCallBack();
-        });
-        cell->runAction(engine::Sequence::createWithTwoActions(
-            engine::MoveBy::create(kMoveTime, engine::Vec2(0.f, scaled(kRowHeight))), done));
+        cell->runAction(engine::MoveBy::create(kMoveTime, engine::Vec2(0.f, scaled(kRowHeight))));
     }
-    if (!moving) UpActionOverCallBack();
+    if (!moving) {
+        UpActionOverCallBack();
+        return;
+    }
+    runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(kMoveTime),
+                                                     engine::CallFunc::create([this] { UpActionOverCallBack(); })));
 }
 
 void SnsMessageUI::UpActionOverCallBack() {

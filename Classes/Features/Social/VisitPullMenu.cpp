@@ -24,7 +24,6 @@
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
-#include "UI/LoadTouchDevour.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -212,7 +211,7 @@ void VisitPullMenu::askChallenge() {
 
 void VisitPullMenu::sendChallenge() {
     if (myAccount == nullptr) return;
-    LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+    _wait.start(text("TXT_SENDING_DATA_WAIT_TIPS"), [] { friends::toast(text("TXT_GET_DATA_FAILED"), friends::kRed); });
     DispatchMessageManager* connection = DispatchMessageManager::getInstance();
     if (!_listening) connection->addDispatchListener(this);
     _listening = true;
@@ -231,7 +230,7 @@ void VisitPullMenu::dispatchMsg(CMessage* message) {
     if (myAccount != nullptr) {
         myAccount->setChangeResourceValue(kEnergy, -ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER"));
     }
-    LoadTouchDevour::getInstace()->deleteLoad();
+    _wait.end();
     CMessage reply(*message);
     startChallengeBattle(reply);
 }

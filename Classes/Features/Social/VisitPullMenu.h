@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Net/MsgManagerListener.h"
+#include "UI/LoadTouchDevour.h"
 #include "UI/MenuList.h"
 #include "engine/scene/Node.h"
 
@@ -39,7 +40,10 @@ struct ChallengePet {
  * or the friend request. Visit is the list's own (it posts the visit). The challenge costs
  * "GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER" energy when its reply comes; the menu listens to the
  * game connection from its first challenge until it is destroyed and acts on a reply only while
- * a challenge of its own is pending, since other windows share that reply. Main thread only.
+ * a challenge of its own is pending, since other windows share that reply. The wait overlay
+ * stays at most GLOBAL_NETWORK_MESSAGE2_TIMEOUT s: then the network failure toast, and the yes
+ * button of the still open question works again; a reply that comes later still starts the
+ * battle, once. Main thread only.
  */
 class VisitPullMenu : public engine::Node, public MenuListDelegate, public DispatchMessageListener {
 public:
@@ -66,6 +70,7 @@ public:
     int getItemCount() const { return _itemCount; }
     bool isOpen() const { return _open; }
     bool isChallengePending() const { return _challengePending; }
+    bool isChallengeWaiting() const { return _wait.isWaiting(); }
     MenuList* getList() const { return _list; }
 
 protected:
@@ -90,6 +95,7 @@ private:
     bool _open = false;
     bool _listening = false;
     bool _challengePending = false;
+    OverlayWait _wait{this};
     VisitPullMenuDlegate* _delegate = nullptr;  // the opener, which holds this menu
     std::shared_ptr<VisitPullMenu*> _alive = std::make_shared<VisitPullMenu*>(this);
 };

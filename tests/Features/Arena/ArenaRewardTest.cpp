@@ -183,6 +183,13 @@ protected:
             s.reply(conn, FakeServer::replyIdFor(request), make(f.body));
         });
     }
+    /** Helper lists as asked: the daily one holds rank 1, the weekly one ranks 2 and 3. */
+    void answerHelperByPeriod() {
+        answerBy(327440, [](const std::vector<uint8_t>& body) {
+            const bool weekly = body.size() >= 8 && body[4] != 0;
+            return weekly ? helperBody(1, {{"2024W9", 2}, {"2024W8", 3}}) : helperBody(0, {{"20240101", 1}});
+        });
+    }
     bool received(uint32_t id, size_t count) {
         return until([&] { return server().received(id).size() >= count; });
     }
@@ -480,10 +487,7 @@ TEST_F(ArenaRewardTest, EachKindAsksForItsListOnceSlidInWithItsButtonsHeadingAnd
 TEST_F(ArenaRewardTest, HelperButtonsAskAgainOnEverySwitchAndShowThatPeriodsPlaces) {
     engine::test::ScopedTimeZone pinned("UTC0");
     engine::clock::set(localTime(2024, 3, 6, 12));
-    answerBy(327440, [](const std::vector<uint8_t>& body) {
-        const bool weekly = body.size() >= 8 && body[4] != 0;
-        return weekly ? helperBody(1, {{"2024W9", 2}, {"2024W8", 3}}) : helperBody(0, {{"20240101", 1}});
-    });
+    answerHelperByPeriod();
     ArenaRewardLayer* w = open(ArenaRewardLayer::kHelper);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(replied(w));
@@ -514,6 +518,22 @@ TEST_F(ArenaRewardTest, HelperButtonsAskAgainOnEverySwitchAndShowThatPeriodsPlac
     ASSERT_TRUE(replied(w));
     EXPECT_EQ(ranksShown(w), std::vector<int>{1});
     EXPECT_EQ(server().received(327440).size(), 3u);
+}
+
+TEST_F(ArenaRewardTest, ASwitchBeforeTheFirstListCameShowsTheListOfThePeriodAskedForLast) {
+    engine::test::ScopedTimeZone pinned("UTC0");
+    engine::clock::set(localTime(2024, 3, 6, 12));
+    answerHelperByPeriod();
+    server().holdReplies(true);
+    ArenaRewardLayer* w = open(ArenaRewardLayer::kHelper);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(received(327440, 1));
+    touches.tap(engine::test::Touches::centreOf(w->getWeekButton()));
+    ASSERT_TRUE(received(327440, 2));
+    server().releaseReplies();  // the daily list first, then the weekly one
+    ASSERT_TRUE(replied(w));
+    EXPECT_EQ(w->getPeriod(), 1);
+    EXPECT_EQ(ranksShown(w), (std::vector<int>{2, 3})) << "the weekly places, not the daily list that came first";
 }
 
 TEST_F(ArenaRewardTest, PlacesGetTheFirstTierNotBelowTheirRankAndKingdomsRankByUsersort) {

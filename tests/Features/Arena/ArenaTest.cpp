@@ -28,6 +28,7 @@
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/NetGlobals.h"
 #include "Scene/FightScene/FightScene.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -381,6 +382,55 @@ TEST_F(ArenaTest, TheOpponentsTeamStartsOneBattleWithTheKnownPetsAndCountsIt) {
     frames().step();
 }
 
+TEST_F(ArenaTest, AnUnansweredAttackLiftsTheWaitAfterTheTimeOutAndALateReplyFightsTheOpponentItAnswers) {
+    struct Timeout {
+        Timeout() {
+            NetGlobals::setLookup([](const std::string& key) { return key == "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" ? "5" : key; });
+        }
+        ~Timeout() { NetGlobals::setLookup(nullptr); }
+    } timeout;
+    battleTeam();
+    ChoosePlayer* p = page();
+    ASSERT_NE(p, nullptr);
+    answer(p->getRequest(), ChoosePlayer::kListReply, listBody(40, {{7, 3, "Ann"}, {8, 9, "Bob"}}));
+    frames().step();
+    // The page's rows stand wider than this fixture's page, so the handler is called as the button would.
+    auto attack = [&](int auid) {
+        for (ssize_t i = 0; i < 2; ++i) {
+            engine::TableViewCell* shown = p->getTable()->cellAtIndex(i);
+            auto* cell = shown != nullptr ? dynamic_cast<ChoosePlayerCell*>(shown->getChildByTag(ChoosePlayer::kCellTag)) : nullptr;
+            if (cell != nullptr && cell->getRow().auid == auid) cell->touchAttackCallback(cell->getAttackButton());
+        }
+    };
+    attack(7);
+    ASSERT_EQ(queuedFrames(ChoosePlayer::kAttackRequest).size(), 1u);
+    ASSERT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    frames().runFor(4.5);
+    EXPECT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr) << "the wait lasts the network time-out";
+    frames().runFor(1.0);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"TXT_GET_DATA_FAILED"});
+
+    // The page works again: another opponent is attacked.
+    attack(8);
+    ASSERT_EQ(queuedFrames(ChoosePlayer::kAttackRequest).size(), 2u);
+    EXPECT_EQ(queuedFrames(ChoosePlayer::kAttackRequest).back().words(), (std::vector<int32_t>{kUid, 8, 0}));
+
+    // The first attack's team comes late: its battle, against the opponent it answers.
+    CMessage first = replyOf(ChoosePlayer::kAttackReply, teamBody({{11, 1101, 100, "", ""}}));
+    p->dispatchMsg(&first);
+    ASSERT_EQ(battles().size(), 1u);
+    EXPECT_EQ(battles()[0]->getFightLayer()->getOpponentId(), 7);
+    EXPECT_EQ(battles()[0]->getFightLayer()->getFightData()->newRank, 3);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    CMessage second = replyOf(ChoosePlayer::kAttackReply, teamBody({{12, 1101, 100, "", ""}}));
+    p->dispatchMsg(&second);
+    EXPECT_EQ(battles().size(), 1u) << "one battle: the second attack is over with it";
+    EXPECT_FALSE(p->isAttackPending());
+    for (FightScene* f : battles()) f->removeFromParent();
+    frames().step();
+}
+
 TEST_F(ArenaTest, ATeamWithoutAKnownPetStartsNothingAndCountsNothing) {
     battleTeam();
     account()->getUserCount()->setLDailyarena(1);
@@ -421,6 +471,11 @@ protected:
     static engine::Label* emptyText(ArenaLogs* w) {
         return dynamic_cast<engine::Label*>(w->getContent()->getChildByTag(ArenaLogs::kEmptyTag));
     }
+    /** The server's next logs answer, through the connection as it comes. */
+    static void reply(const std::vector<uint8_t>& body) {
+        CMessage message = replyOf(ArenaLogs::kReply, body);
+        DispatchMessageManager::getInstance()->dispatchMessage(&message);
+    }
 };
 
 TEST_F(ArenaLogsTest, EachListIsAskedForOnceWhileTheWindowIsOpen) {
@@ -429,14 +484,14 @@ TEST_F(ArenaLogsTest, EachListIsAskedForOnceWhileTheWindowIsOpen) {
     EXPECT_EQ(w->getTag(), ArenaLogs::kTag);
     EXPECT_EQ(asked(), (std::vector<std::vector<int32_t>>{{kUid, 0, 0, 20}}));
     std::vector<Log> many(25, Log{1});
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody(many));
+    reply(logsBody(many));
     EXPECT_EQ(w->numberOfCellsInTableView(w->getTable()), 25) << "more than a page shows whole";
     w->touchButton(w->getAttackButton());
     EXPECT_EQ(asked().size(), 2u);
     EXPECT_EQ(asked().back(), (std::vector<int32_t>{kUid, 1, 0, 20}));
     EXPECT_EQ(w->getAttackButton()->getColor(), kGreen);
     EXPECT_EQ(w->getDefenceButton()->getColor(), kBlue);
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody({}));
+    reply(logsBody({}));
     engine::Label* empty = emptyText(w);
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
@@ -452,7 +507,7 @@ TEST_F(ArenaLogsTest, EachListIsAskedForOnceWhileTheWindowIsOpen) {
 TEST_F(ArenaLogsTest, ALateAnswerOfTheOtherListNeverLandsUnderTheShownButton) {
     ArenaLogs* w = open();
     ASSERT_NE(w, nullptr);
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody({{1}, {0}}));
+    reply(logsBody({{1}, {0}}));
     w->touchButton(w->getAttackButton());
     MessageRequest* attack = w->getRequest();
     ASSERT_NE(attack, nullptr);
@@ -466,6 +521,22 @@ TEST_F(ArenaLogsTest, ALateAnswerOfTheOtherListNeverLandsUnderTheShownButton) {
     EXPECT_EQ(w->getShown()[0].kind, 0);
     w->touchButton(w->getAttackButton());
     EXPECT_EQ(asked().size(), 3u) << "the attack list is asked for again at its next tap";
+}
+
+TEST_F(ArenaLogsTest, TheDefenceListAnsweredAfterASwitchToAttacksIsNotTakenForThem) {
+    ArenaLogs* w = open();
+    ASSERT_NE(w, nullptr);
+    w->touchButton(w->getAttackButton());  // before the defence list came
+    ASSERT_EQ(asked().size(), 2u);
+    reply(logsBody({{0}, {0}}));  // the defence list, answered first
+    EXPECT_NE(w->getRequest(), nullptr) << "the attack list is still to come";
+    EXPECT_TRUE(w->getShown().empty());
+    reply(logsBody({{1}, {1}, {1}}));
+    EXPECT_EQ(w->getRequest(), nullptr);
+    ASSERT_EQ(w->getShown().size(), 3u);
+    EXPECT_EQ(w->getShown()[0].kind, 1);
+    w->touchButton(w->getDefenceButton());
+    EXPECT_EQ(asked().size(), 3u) << "the defence list was never shown, so it is asked for again";
 }
 
 TEST_F(ArenaLogsTest, ARowShowsItsResultAndOnlyTheRankChangesThatMovedThePlayer) {
@@ -530,7 +601,7 @@ TEST_F(ArenaLogsTest, TheAgeOfABattleTicksEverySecond) {
 TEST_F(ArenaLogsTest, TheFailureTextAsksForTheSameListAgain) {
     ArenaLogs* w = open();
     ASSERT_NE(w, nullptr);
-    answer(w->getRequest(), ArenaLogs::kReply, logsBody({{1}}));
+    reply(logsBody({{1}}));
     w->touchButton(w->getAttackButton());
     w->failMessage(w->getRequest());
     engine::Label* fail = w->getFailText();

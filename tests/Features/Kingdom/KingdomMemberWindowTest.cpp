@@ -515,6 +515,56 @@ TEST_F(KingdomMemberWindowTest, LeavingAndDisbandingFollowTheRole) {
     }
 }
 
+TEST_F(KingdomMemberWindowTest, RolesThatChangeWhileTheWindowIsOpenChangeWhatItOffers) {
+    KingDomUi* window = openBuilt(details(2), membersOf({{kUid, 1, 0}, {9, 3, 0}}));
+    ASSERT_NE(window, nullptr);
+    KingdomNode* page = window->getKingdomPage();
+    ButtonNormal* leave = page->getLeaveButton();
+    ASSERT_EQ(leave->getColor(), kGrey);
+
+    // The last member left: the king may disband, and the button says and does so.
+    deliver(page, 392723, answer(membersOf({{kUid, 1, 0}})));
+    EXPECT_EQ(leave->getText(), "TXT_BASE_DISBAND");
+    EXPECT_EQ(leave->getColor(), engine::Color3B(186, 64, 64));
+    toasts();
+    touches.tap(engine::test::Touches::centreOf(leave));
+    EXPECT_TRUE(toasts().empty());
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getWarningLabel(), nullptr);
+    EXPECT_EQ(dialog->getWarningLabel()->getString(), "TXT_KINGDOM_DISBAND_CAUTION");
+    ASSERT_TRUE(until([&] { return dialog->getIsMoveOver(); }));
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
+    ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() == window; }));
+
+    // A member list that comes while a row's menu is open closes the menu: its entries were for the old roles.
+    choose(window, 1);
+    GuildMembersNode* members = window->getMembersPage();
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(until([&] { return members->getRows().size() == 2; }));
+    members->touchcell(9, engine::Vec2(300, 300));
+    ASSERT_NE(members->getMenu(), nullptr);
+    deliver(members, 392723, answer(membersOf({{kUid, 3, 0}, {9, 1, 0}})));  // the crown went to member 9
+    EXPECT_EQ(members->getMenu(), nullptr);
+
+    // The logs tab, first shown now, is a civilian's: no applications filter.
+    choose(window, 2);
+    GuildLogsNode* logs = window->getLogsPage();
+    ASSERT_NE(logs, nullptr);
+    EXPECT_FALSE(logs->isKing());
+    EXPECT_FALSE(logs->isDuke());
+    EXPECT_FALSE(logs->getFilterButton(guild_logs::kManageFilter)->isVisible());
+    EXPECT_FALSE(window->isKing());
+    choose(window, 0);
+    EXPECT_FALSE(page->getEditButton()->isVisible());
+    EXPECT_EQ(leave->getText(), "TXT_BASE_LEAVE");
+
+    // The crown comes back: the king's edit button with it.
+    deliver(page, 392723, answer(membersOf({{kUid, 1, 0}, {9, 3, 0}})));
+    EXPECT_TRUE(page->getEditButton()->isVisible());
+    EXPECT_EQ(leave->getColor(), kGrey);
+}
+
 TEST_F(KingdomMemberWindowTest, TheDisbandDialogNamesTheKingdom) {
     texts(R"("TXT_KINGDOM_DISBAND_CONTENT":"Disband <$1> for good?")");
     KingDomUi* window = openBuilt(details(1), membersOf({{kUid, 1, 0}}));
@@ -525,7 +575,8 @@ TEST_F(KingdomMemberWindowTest, TheDisbandDialogNamesTheKingdom) {
     EXPECT_EQ(dynamic_cast<ButtonNormal*>(dialog->getRightButton())->getText(), "TXT_BASE_YES");
     ASSERT_NE(dialog->getTextLabel(), nullptr);
     EXPECT_EQ(dialog->getTextLabel()->getString(), "Disband Oak for good?");
-    dialog->btnCallBack(CommonDialog::kLeftName, dialog->getLeftButton(), TouchReleased);
+    ASSERT_TRUE(until([&] { return dialog->getIsMoveOver(); }));
+    dialog->btnCallBackFunction(dialog->getLeftButton(), TouchReleased);
     ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getTopWindow() == window; }));
     settle();
     EXPECT_TRUE(server().received(327428).empty());

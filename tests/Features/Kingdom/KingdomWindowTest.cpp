@@ -633,3 +633,41 @@ TEST_F(KingdomWindowTest, ARefusedInstantJoinMayBeTriedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KingdomWindowTest, AnUnansweredInstantJoinGivesTheButtonBackAndALateAnswerStillJoins) {
+    net_test::ConnectionTest::globals["GLOBAL_NETWORK_MESSAGE2_TIMEOUT"] = "5";
+    serveLists(listOf({entry(77, "Oak")}), {});
+    servePreview(viewOf(77, {}), membersOf({{1, 1}}));
+    server().on(327429, [](const engine::test::Frame&, FakeServer::Conn&) {});  // the server stays silent
+    GuildMainUi* window = openWindow();
+    GuildJoinInfoUi* shown = openPreview(window);
+    ASSERT_NE(shown, nullptr);
+    toasts();
+    shown->joinBtnCallBack();
+    ASSERT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    frames().runFor(4.5);
+    EXPECT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr) << "the wait lasts the network time-out";
+    frames().runFor(1.0);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    EXPECT_EQ(toasts(), (std::vector<std::pair<std::string, engine::Color3B>>{{"TXT_GET_DATA_FAILED", kRed}}));
+    EXPECT_EQ(shown->getJoinButton()->getColor(), kBlue);
+    EXPECT_FALSE(myAccount->getPGuildInfoManager()->isApplyGuid(77));
+
+    // Tried again: the second request goes out under a new wait.
+    shown->joinBtnCallBack();
+    ASSERT_TRUE(until([&] { return server().received(327429).size() == 2; }));
+    EXPECT_TRUE(shown->isJoinWaiting());
+
+    // The first answer, late: the join happens as it would have, once.
+    server().reply(server().connection(server().connections() - 1), 392709, BodyWriter().i32(0).take());
+    ASSERT_TRUE(until([] { return WindowManager::getInstance()->getWindowByTag(KingDomUi::kTag) != nullptr; }));
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    EXPECT_EQ(myAccount->getPGuildInfoManager()->getGuildInfo()->getGuid(), 77);
+    EXPECT_EQ(WindowManager::getInstance()->getWindowByTag(GuildMainUi::kTag), nullptr);
+    WindowManager::getInstance()->getWindowByTag(KingDomUi::kTag)->removeWindowFromParent();
+    ASSERT_TRUE(until([] { return WindowManager::getInstance()->getOpenWindowCount() == 0; }));
+}
+
+}  // namespace

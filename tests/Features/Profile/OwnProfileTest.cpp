@@ -387,6 +387,29 @@ TEST_F(RenameDialogTest, ARefusalOrAnUnknownCodeMakesTheDialogUsableAgain) {
     }
 }
 
+TEST_F(RenameDialogTest, AnUnansweredRenameIsUsableAgainAfterTheTimeOutAndALateAcceptanceStillCounts) {
+    net_test::ConnectionTest::globals["GLOBAL_NETWORK_MESSAGE2_TIMEOUT"] = "5";
+    items().addUserItem(kCard, 1);
+    server.on(326684, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    ASSERT_NE(open(), nullptr);
+    ClewFont::getInstance()->reset();
+    pressOk("Erin");
+    ASSERT_FALSE(input()->rightButton->isEnabled());
+    frames().runFor(4.5);
+    EXPECT_FALSE(input()->rightButton->isEnabled()) << "the wait lasts the network time-out";
+    frames().runFor(1.0);
+    EXPECT_TRUE(input()->rightButton->isEnabled());
+    EXPECT_TRUE(input()->leftButton->isEnabled());
+    EXPECT_EQ(ChangeUserNameDialog::getInstance()->getWaitSprite(), nullptr);
+    EXPECT_TRUE(input()->getContnetLabel()->isVisible());
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"TXT_GET_DATA_FAILED"});
+    EXPECT_EQ(lastToastColour(), Color3B(255, 0, 0));
+
+    answer(0);  // late, but the name was taken: the dialog closes as it would have
+    EXPECT_EQ(renamed.calls, 1);
+    EXPECT_EQ(ChangeUserNameDialog::getInstance(), nullptr);
+}
+
 TEST_F(RenameDialogTest, AnAcceptedNameTellsTheDelegateAndClosesTheDialog) {
     items().addUserItem(kCard, 1);
     replyToRenames(0);

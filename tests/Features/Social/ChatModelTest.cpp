@@ -257,14 +257,14 @@ TEST_F(ChatModelTest, ARoomChangeIsStoredAndSentAndItsAnswerFetchesTheNewestOnly
                                             0x14, 0, 0, 0}));     // second bound
     ASSERT_TRUE(until([&] { return window.log == Log{"message"}; }));
 
-    // An answer naming another room moves the model there and fetches nothing: the next fetch
-    // the server sees is the one asked for afterwards, for room 8.
+    // An answer naming a room other than the one asked for last is ignored: the model stays and
+    // fetches nothing; the next fetch the server sees is the one asked for afterwards, for room 7.
     pushAndWait(server, 848897, BodyWriter().u32(8).take());
-    EXPECT_EQ(model->getRmid(), 8);
+    EXPECT_EQ(model->getRmid(), 7);
     model->obtainNewMessage(0, 20, false);
     const Bytes next = fetchFrame(server, 2);
     ASSERT_EQ(next.size(), 20u);
-    EXPECT_EQ(next[8], 8);
+    EXPECT_EQ(next[8], 7);
     EXPECT_EQ(server.received(ChatScripts::kFetch).size(), 2u);
 }
 

@@ -568,6 +568,30 @@ TEST_F(ChatWindowTest, PushedLinesAreAppendedAndTakenFromTheModel) {
                                                                       window->getList()->getContentSize().height));
 }
 
+TEST_F(ChatWindowTest, APushRepeatedShowsItsLineOnceAndPushesWithoutAWindowStayBounded) {
+    ASSERT_NE(open(lines(1, 1)), nullptr);
+    FakeServer::Conn& conn = server.connection(server.connections() - 1);
+    const int pushes = seen.count(848899);
+    for (int i = 0; i < 20; ++i) {
+        server.push(conn, 848899, chatBlock({{1, kOther, "Bo", "fetched"}, {2, kOther, "Bo", "two"}, {3, kOther, "Bo", "three"}}));
+    }
+    server.push(conn, 848899, chatBlock({{4, kOther, "Bo", "four"}, {4, kOther, "Bo", "four"}}));
+    ASSERT_TRUE(until([&] { return seen.count(848899) == pushes + 21; }));
+    EXPECT_EQ(msgids(window->getRows()), (std::vector<int>{1, 2, 3, 4}));
+
+    // With no window the lines wait for one that never takes them: the newest few, each once.
+    closeWindow();
+    std::vector<Row> many;
+    for (int id = 100; id < 130; ++id) many.push_back({id, kOther, "Bo", "x"});
+    const int before = seen.count(848899);
+    server.push(conn, 848899, chatBlock(many));
+    server.push(conn, 848899, chatBlock(std::vector<Row>(many.end() - 10, many.end())));
+    ASSERT_TRUE(until([&] { return seen.count(848899) == before + 2; }));
+    std::vector<int> newest;
+    for (int id = 130 - static_cast<int>(ChatDataInfo::kPushedKept); id < 130; ++id) newest.push_back(id);
+    EXPECT_EQ(msgids(ChatDataInfo::getInstance()->getAddMeassage()), newest);
+}
+
 // --- sending ----------------------------------------------------------------------------------
 
 TEST_F(ChatWindowTest, SendingChecksInOrderAndSendsTheLineWithALocalEcho) {
@@ -841,6 +865,53 @@ TEST_F(ChatWindowTest, AnUnansweredFetchShowsTheFailureWhoseRetryEntersTheRoomAg
     EXPECT_EQ(roomsEntered().size(), 1u);
     ASSERT_TRUE(until([&] { return roomsEntered().size() == 2; }));
     EXPECT_EQ(roomsEntered().back(), static_cast<uint32_t>(kDefaultRoom));
+}
+
+TEST_F(ChatWindowTest, TwoQuickChannelChangesEnterTheLastAndAChangeDuringARetrysCountDownHolds) {
+    ScDataManager::getInstance()->setChatLastrmid(kDefaultRoom);
+    ASSERT_NE(open(lines(1, 3)), nullptr);
+    FakeServer::Conn& conn = server.connection(server.connections() - 1);
+    server.on(ChatScripts::kRoom, [](const Frame&, FakeServer::Conn&) {});  // the rooms answer when told
+    chat.set(ChatValues{{}, chatBlock(lines(50, 51)), {}});
+    window->channelButtonPressed();
+    pick(window->getChannelMenu(), 3);  // private
+    window->channelButtonPressed();
+    pick(window->getChannelMenu(), 0);  // the language's room, before the private room answered
+    ASSERT_TRUE(until([&] { return roomsEntered().size() == 3; }));
+    const std::size_t fetches = server.received(ChatScripts::kFetch).size();
+    const int answers = seen.count(848897);
+    server.push(conn, 848897, BodyWriter().u32(kPrivateRoom).take());
+    server.push(conn, 848897, BodyWriter().u32(kLanguageRoom).take());
+    ASSERT_TRUE(until([&] { return seen.count(848897) == answers + 2; }));
+    ASSERT_TRUE(until([&] { return window->getList()->isVisible(); }));
+    const auto fetched = server.received(ChatScripts::kFetch);
+    ASSERT_EQ(fetched.size(), fetches + 1) << "one fetch, for the room asked for last";
+    EXPECT_EQ(BodyReader(fetched.back().body).u32().value_or(0), static_cast<uint32_t>(kLanguageRoom));
+    EXPECT_EQ(msgids(window->getRows()), (std::vector<int>{50, 51}));
+    EXPECT_EQ(window->getEnteringLabel(), nullptr);
+    EXPECT_EQ(window->getChannelLabel()->getString(), "Channel: English");
+
+    // A failed room, its retry pressed, and another channel chosen within the three seconds.
+    server.on(ChatScripts::kRoom, [this](const Frame& f, FakeServer::Conn& c) {
+        server.push(c, 848897, BodyWriter().u32(BodyReader(f.body).u32().value_or(0)).take());
+    });
+    server.on(ChatScripts::kFetch, [](const Frame&, FakeServer::Conn&) {});
+    window->channelButtonPressed();
+    pick(window->getChannelMenu(), 1);  // the world room, whose lines never come
+    ASSERT_TRUE(until([&] { return window->getFailureLabel() != nullptr; }, 30 * 20));
+    tap(window->getRetryButton());
+    server.on(ChatScripts::kFetch, [this](const Frame&, FakeServer::Conn& c) {
+        server.replyWithLead(c, 848900, chatBlock(lines(60, 61)));
+    });
+    window->channelButtonPressed();
+    pick(window->getChannelMenu(), 3);  // private
+    frames().runFor(3.5);
+    ASSERT_TRUE(until([&] { return window->getList()->isVisible(); }));
+    EXPECT_EQ(roomsEntered().back(), static_cast<uint32_t>(kPrivateRoom));
+    EXPECT_EQ(ScDataManager::getInstance()->getChatlastrmid(), kPrivateRoom);
+    EXPECT_EQ(ChatDataInfo::getInstance()->getRmid(), kPrivateRoom);
+    EXPECT_EQ(msgids(window->getRows()), (std::vector<int>{60, 61}));
+    EXPECT_EQ(window->getChannelLabel()->getString(), "Channel: Private");
 }
 
 // --- the player menu --------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "support/fakes/FakeServer.h"
 #include "support/harness/Touches.h"
 #include "support/net/QueuedFrames.h"
+#include "support/ui/ToastText.h"
 #include "support/ui/WindowFixture.h"
 
 #include "user_guild.pb.h"
@@ -66,7 +67,7 @@ protected:
             "GLOBAL_PET_QUALITY_EACH":5,"GLOBAL_PET_QUALITY_MAX":80,"GLOBAL_CHICKEN_ADDMODE":300,
             "GLOBAL_DAILY_RECEIVE_CHICKEN":3600,"GLOBAL_BATTLE_ENDS_TIME":90,
             "GLOBAL_ARENA_BATTLE_ENDS_TIME":60,"GLOBAL_BATTLE_AUTO_FUNCTION_ID":77,
-            "GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER":3}})");
+            "GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER":3,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":5}})");
         fixtures().json("res/conf/windowSizeConf.sc", ui_test::kWindowSizes);
         ScDataManager::getInstance()->freeData();
         ScDataManager::getInstance()->loadLogoSC();
@@ -209,6 +210,40 @@ TEST_F(FriendChallengeTest, ARepliedTeamStartsWithWhatIsKnown) {
         m->removeFromParent();
         frames().runFor(0.5);
     }
+}
+
+TEST_F(FriendChallengeTest, AnUnansweredChallengeLiftsTheWaitAfterTheTimeOutAndALateReplyStillStartsOneBattle) {
+    VisitPullMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    CommonDialog* dialog = challenge(m);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    engine::test::Touches touches;
+    touches.tap(engine::test::Touches::centreOf(dialog->getRightButton()));
+    EXPECT_EQ(queuedFrames(VisitPullMenu::kChallengeRequest).size(), 1u) << "the overlay swallows the tap";
+    frames().runFor(4.5);
+    EXPECT_NE(LoadTouchDevour::getInstace()->getOverlay(), nullptr) << "the wait lasts the network time-out";
+    frames().runFor(1.0);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    EXPECT_EQ(ui_test::lastToastText(), "TXT_GET_DATA_FAILED");
+    EXPECT_EQ(ui_test::lastToastColour(), engine::Color3B(255, 0, 0));
+    EXPECT_EQ(energy(), 10) << "nothing is taken before a reply";
+
+    // The question is still open and its yes button works again.
+    ASSERT_EQ(WindowManager::getInstance()->getTopWindow(), dialog);
+    touches.tap(engine::test::Touches::centreOf(dialog->getRightButton()));
+    EXPECT_EQ(queuedFrames(VisitPullMenu::kChallengeRequest).size(), 2u);
+    EXPECT_TRUE(m->isChallengeWaiting());
+
+    // The first reply, late: one battle, one price, the wait gone.
+    CMessage reply = teamReply({{11, 1101, 100, "", ""}});
+    deliver(reply);
+    EXPECT_EQ(battles().size(), 1u);
+    EXPECT_EQ(energy(), 7);
+    EXPECT_EQ(LoadTouchDevour::getInstace()->getOverlay(), nullptr);
+    deliver(reply);
+    EXPECT_EQ(battles().size(), 1u) << "the second reply finds no challenge of its own";
+    EXPECT_EQ(energy(), 7);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Foundation/UiUtil.h"
 #include "Model/ScriptManager.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -73,6 +74,29 @@ TEST_F(FriendsTest, TheListsShowTheirRowsTheMeetRowAndTheirEmptyMarks) {
         }
         closeTab(tab);
     }
+}
+
+TEST_F(FriendsTest, ADeleteConfirmedAfterTheListChangedDeletesTheFriendItAskedAbout) {
+    befriend({{10, 0, 0, 0, "Al"}, {11, 0, 0, 0, "Bo"}, {12, 0, 0, 0, "Cy"}});
+    SnsFriendUI* tab = openTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(friendRow(tab, 1)->getFriend()->getFuid(), 11);
+    tab->tableCellTouched(tab->getTable(), tab->getTable()->cellAtIndex(1));
+    auto* menu = dynamic_cast<VisitPullMenu*>(tab->getChildByName(SnsFriendUI::kMenuName));
+    ASSERT_NE(menu, nullptr);
+    engine::test::Touches().tap(engine::test::Touches::centreOf(menu->getList()->getMenuListFotIndex(3)));
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+
+    // Friend 10 goes while the question is open: the rows are rebuilt, Bo first.
+    server.push(server.connection(server.connections() - 1), 391719, BodyWriter().u32(10).take());
+    ASSERT_TRUE(until([&] { return tab->getRows().size() == 2; }));
+    frames().runFor(1.0);  // slid in
+    dialog->btnCallBackFunction(dialog->getRightButton(), TouchReleased);
+    flush();
+    EXPECT_EQ(sent(326917), std::vector<std::vector<uint8_t>>{BodyWriter().u32(555).u32(11).take()});
+    EXPECT_TRUE(manager().isFriend(12));
+    EXPECT_FALSE(manager().isFriend(11));
 }
 
 TEST_F(FriendsTest, SwitchingAndClosingClearTheNewFlagsOfTheListSeen) {

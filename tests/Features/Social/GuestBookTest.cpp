@@ -7,6 +7,7 @@
 #include "Features/Social/MyGuestBook.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Social/PlayerGuestbook.h"
+#include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Profile/PlayerInfo.h"
 #include "Features/Profile/PromptBox.h"
 #include "UI/MenuList.h"
@@ -18,6 +19,7 @@
 #include "UI/ButtonNormal.h"
 #include "Model/TimeManager.h"
 #include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/MessageRequest.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
@@ -449,12 +451,14 @@ struct Card {
     int permission = 0;
     int role = 0;
     std::string kingdom;  // Base64 as it travels
+    int uid = kVisited;
+    std::string name = "Qm8=";  // "Bo"
 };
 
 std::vector<uint8_t> profileBody(const Card& card) {
     LOADING::mUserInfo user;
-    user.set_uid(kVisited);
-    user.set_username("Qm8=");
+    user.set_uid(card.uid);
+    user.set_username(card.name);
     user.set_vip(2);
     user.set_exp(300);
     user.set_guestbookadd(card.permission);
@@ -636,6 +640,82 @@ TEST_F(PlayerBookTest, TheCardIsBuiltOnlyAfterBothRepliesInEitherOrderAndNeverFo
             EXPECT_EQ(book->getCard(), nullptr);
         }
     }
+}
+
+TEST_F(PlayerBookTest, TwoBooksWaitingTakeOneAnswerEachInTheOrderTheyAsked) {
+    server.on(guest_book::kProfileRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    server.on(guest_book::kPageRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    closeAllWindows();
+    std::vector<PlayerGuestbook*> books;
+    for (int uid : {kVisited, 5555}) {
+        PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(uid);
+        ASSERT_NE(book, nullptr);
+        book->addAtSceneCenter(false, true);
+        ASSERT_TRUE(until([&] { return book->getIsMoveOver(); }));
+        books.push_back(book);
+    }
+    ASSERT_TRUE(until([&] {
+        return server.received(guest_book::kProfileRequest).size() == 2 && server.received(guest_book::kPageRequest).size() == 2;
+    }));
+    FakeServer::Conn& conn = server.connection(server.connections() - 1);
+
+    // The server answers in the order it was asked: the first answers are the first book's.
+    server.reply(conn, guest_book::kProfileReply, profileBody({}));
+    server.reply(conn, guest_book::kPageReply, pageBody({{1, 901, 0, "SGk=", "Qm8="}}));
+    ASSERT_TRUE(until([&] { return books[0]->getCard() != nullptr; }));
+    EXPECT_EQ(shownGbids(books[0]), std::vector<int>{1});
+    EXPECT_EQ(books[1]->getCard(), nullptr) << "the other book's answers are still to come";
+    EXPECT_TRUE(books[1]->getEntries().empty());
+    EXPECT_NE(books[1]->getPageRequest(), nullptr);
+    EXPECT_NE(books[1]->getProfileRequest(), nullptr);
+
+    Card second;
+    second.uid = 5555;
+    second.name = "Q3k=";  // "Cy"
+    server.reply(conn, guest_book::kProfileReply, profileBody(second));
+    server.reply(conn, guest_book::kPageReply, pageBody({{7, 902, 0, "SGk=", "Q3k="}, {8, 903, 0, "SGk=", "Q3k="}}));
+    ASSERT_TRUE(until([&] { return books[1]->getCard() != nullptr; }));
+    EXPECT_EQ(cardText(books[1], "nameLabel"), "Cy");
+    EXPECT_EQ(shownGbids(books[1]), (std::vector<int>{7, 8}));
+    EXPECT_EQ(cardText(books[0], "nameLabel"), "Bo");
+    EXPECT_EQ(shownGbids(books[0]), std::vector<int>{1});
+
+    // A page nobody asked for changes neither book; a listener outside the line hears it arrive.
+    Delegate pages;
+    auto* listener = new MessageRequest();
+    listener->setDelegate(&pages);
+    listener->setReceiveMesType(guest_book::kPageReply);
+    DispatchMessageManager::getInstance()->addDispatchListener(listener);
+    server.reply(conn, guest_book::kPageReply, pageBody({{9, 904, 0, "SGk=", "Qm8="}}));
+    ASSERT_TRUE(until([&] { return pages.finished == 1; }));
+    listener->setDelegate(nullptr);
+    listener->release();
+    EXPECT_EQ(shownGbids(books[0]), std::vector<int>{1});
+    EXPECT_EQ(shownGbids(books[1]), (std::vector<int>{7, 8}));
+}
+
+TEST_F(PlayerBookTest, ABookAndAnotherPlayersWindowWaitingForProfilesEachTakeTheirOwn) {
+    server.on(guest_book::kProfileRequest, [](const engine::test::Frame&, FakeServer::Conn&) {});
+    answerPages({{}});
+    server.on(PetPartnerManeger::kAchievementsRequest, [this](const engine::test::Frame&, FakeServer::Conn& conn) {
+        server.reply(conn, PetPartnerManeger::kAchievementsReply, BodyWriter().u32(0).take());
+    });
+    PlayerGuestbook* book = open(kVisited);
+    ASSERT_NE(book, nullptr);
+    PetPartnerManeger* other = PetPartnerManeger::createInfo(5555);
+    ASSERT_NE(other, nullptr);
+    other->addAtSceneCenter(false, true);
+    ASSERT_TRUE(until([&] { return server.received(guest_book::kProfileRequest).size() == 2; }));
+    FakeServer::Conn& conn = server.connection(server.connections() - 1);
+    server.reply(conn, guest_book::kProfileReply, profileBody({}));
+    Card second;
+    second.uid = 5555;
+    second.name = "Q3k=";  // "Cy"
+    server.reply(conn, guest_book::kProfileReply, profileBody(second));
+    ASSERT_TRUE(until([&] { return book->getCard() != nullptr && other->isInfoShown(); }));
+    EXPECT_EQ(cardText(book, "nameLabel"), "Bo");
+    EXPECT_EQ(other->getPlayerInfo()->getUid(), 5555);
+    EXPECT_EQ(other->getPlayerInfo()->getUsername(), "Cy");
 }
 
 TEST_F(PlayerBookTest, TheCardShowsTamedPetsAgainstFormsAndTheKingdomTitleOnlyForKingAndDuke) {

@@ -270,6 +270,32 @@ TEST_F(MailboxTabTest, DeletingAMailAsksWithTheCautionOnlyForUnclaimedRewardsThe
     }
 }
 
+TEST_F(MailboxTabTest, APullWhileADeletedRowMovesAsksNothingAndTheDeleteEnds) {
+    answerPage(0, 0, {{31}, {30}});
+    SnsMessageUI* tab = openMailbox();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->getTable(), nullptr);
+    const std::size_t pages = sent(SnsMessageUI::kRequestId).size();
+    const std::size_t deletes = sent(326928).size();
+    const float start = tab->getTable()->getContentOffset().y;
+    tab->rowAt(0)->DeleteCallBack();
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->rightBtnCallBack("rightBtn", nullptr, TouchReleased);
+    ASSERT_FALSE(tab->isSettled());
+    answerPage(1, 0, {{29}});
+    pull(tab, start + SnsMessageUI::kRowHeight);
+    EXPECT_EQ(tab->getPullState(), 0) << "no page while the row moves";
+    frames().runFor(1.0);
+    EXPECT_TRUE(tab->isSettled());
+    flush();
+    EXPECT_EQ(sent(SnsMessageUI::kRequestId).size(), pages);
+    const Bodies sentDeletes = sent(326928);
+    EXPECT_EQ(Bodies(sentDeletes.begin() + static_cast<std::ptrdiff_t>(deletes), sentDeletes.end()),
+              Bodies{BodyWriter().u32(555).u32(31).take()});
+    EXPECT_EQ(shownUmids(tab), std::vector<int>{30});
+}
+
 class OpenedMailTest : public MailboxTabTest {
 protected:
     void SetUp() override {
