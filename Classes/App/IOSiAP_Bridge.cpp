@@ -40,6 +40,13 @@ void toast(const char* key, const engine::Color3B& colour) {
 
 void post(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
 
+/** A purchase that ends here without a credit ("IOSiAP_BUY" without a value, read as 0): the shop's store goods
+ *  and the activity's wait are freed. */
+void endWithoutCredit() {
+    post("IOSiAP_BUY");
+    post("ACTIVITY_IAP");
+}
+
 GoodsManager* goodsManager() { return myAccount ? myAccount->getPGoodsManager() : nullptr; }
 
 bool isActivityGoods(const ZQUserGoods& goods) { return goods.getGoodsInfo()->getRecommend() == kActivityGoods; }
@@ -72,7 +79,7 @@ void IOSiAP_Bridge::requestProducts() {
 void IOSiAP_Bridge::payItenms(const std::string& productId) {
     const IOSProduct* product = _store->iOSProductByIdentifier(productId);
     if (!product) {
-        post("ACTIVITY_IAP");
+        endWithoutCredit();
         toast("TXT_SHOP_IAP_GET_GOODS_INFO", kInfoColour);
         return;
     }
@@ -90,8 +97,7 @@ void IOSiAP_Bridge::updateShopUi(bool touchable) {
 
 void IOSiAP_Bridge::onRequestProductsError(int code) {
     toast(code == 1 ? "TXT_SHOP_IAP_AVAILABLE_ERROR" : "TXT_SHOP_IAP_GENERAL_ERROR", kErrorColour);
-    post("IOSiAP_BUY");
-    post("ACTIVITY_IAP");
+    endWithoutCredit();
 }
 
 void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEvent event, int /*quantity*/,
@@ -100,7 +106,11 @@ void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEv
     GoodsManager* goods = goodsManager();
     // A purchase without a product id names no goods, not the first goods lacking one.
     ZQUserGoods* entry = goods && !productId.empty() ? goods->getAllGoodsInfoForProductid(productId) : nullptr;
-    if (!entry || !entry->getGoodsInfo()) return;
+    if (!entry || !entry->getGoodsInfo()) {
+        // Nothing to verify: the purchase ends here, and whatever waits for it must not wait on.
+        endWithoutCredit();
+        return;
+    }
     const int goodsId = entry->getGoodsInfo()->getGoodsid();
     _verifyUrl = isActivityGoods(*entry) ? IOSPayManager::getActivityUrl(goodsId) : IOSPayManager::getUrl(goodsId);
     _verifyBody = "data=" + ZBase64().Encode(reinterpret_cast<const unsigned char*>(receipt.data()),
@@ -120,8 +130,7 @@ void IOSiAP_Bridge::retryOrGiveUp(int limit) {
         return;
     }
     toast("TXT_SHOP_IAP_GENERAL_ERROR", kInfoColour);
-    post("IOSiAP_BUY");
-    post("ACTIVITY_IAP");
+    endWithoutCredit();
     _retries = 0;
 }
 
@@ -161,7 +170,10 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
     if (entry && !entry->getGoodsInfo()) entry = nullptr;
 
     if (state == kStateVerified) {
-        if (!answer.hasPoid) return;
+        if (!answer.hasPoid) {
+            endWithoutCredit();
+            return;
+        }
         if (entry && isActivityGoods(*entry)) {
             toast("TXT_BUY_SUCCESS", kInfoColour);
             consume(entry->getGoodsInfo()->getProductid());
@@ -179,12 +191,9 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
         retryOrGiveUp(kMaxRetries);
         return;
     }
-    if ((state == 2 || state == 3) && entry) {
-        // Refused for good: the purchase is consumed without credit.
-        consume(entry->getGoodsInfo()->getProductid());
-        post("IOSiAP_BUY");
-        post("ACTIVITY_IAP");
-    }
+    // Refused for good: the purchase is consumed without credit.
+    if ((state == 2 || state == 3) && entry) consume(entry->getGoodsInfo()->getProductid());
+    endWithoutCredit();
     PluginFlurryManager::getInstance()->logEvent(
         "IAPFailed", std::map<std::string, std::string>{{"errorcode", "http-" + std::to_string(state)},
                                                         {"goodsid", std::to_string(goodsId)}});

@@ -12,6 +12,9 @@
  * outside input: an empty, non-Base64, non-JSON or state-less answer is retried and finally
  * answered with the general error toast; members of another kind count as absent. The
  * retry counter is shared by every verification and reset only when the bridge gives up.
+ * Every end of a purchase that credits nothing here or through a claim (a refusal, a state
+ * without an order, an unknown product) posts "IOSiAP_BUY" (no value: 0) and "ACTIVITY_IAP", so the
+ * shop's store goods and the activity's wait overlay are freed.
  * Receipts, URLs (they carry the session) and verification bodies are never logged. Main
  * thread only.
  */

@@ -229,7 +229,7 @@ void VisitPullMenu::dispatchMsg(CMessage* message) {
     if (message == nullptr || message->getMsgId() != kChallengeReply || !_challengePending) return;
     _challengePending = false;
     if (myAccount != nullptr) {
-        myAccount->setChangeResourceValue(kEnergy, -ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER"));
+        myAccount->chargeAccepted(kEnergy, ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER"));
     }
     LoadTouchDevour::getInstace()->deleteLoad();
     CMessage reply(*message);
