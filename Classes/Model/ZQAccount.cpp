@@ -255,8 +255,8 @@ int ZQAccount::chargeAccepted(int type, int n) {
     }
     const int64_t taken = std::min(wanted, std::max<int64_t>(held, 0));
     if (taken < wanted) {
-        engine::log("account: charge of %lld of %d beyond the %lld held taken to 0", static_cast<long long>(wanted), type,
-                    static_cast<long long>(held));
+        engine::log("account: charge of %lld of %d beyond the %lld held taken to 0", static_cast<long long>(wanted),
+                    type, static_cast<long long>(held));
     }
     if (taken > 0) setChangeResourceValue(type, clampToInt(-taken));
     return clampToInt(taken);

@@ -59,8 +59,8 @@ bool StoreClaims::answer(int& poid) {
 }
 
 std::size_t StoreClaims::outstanding() const {
-    return static_cast<std::size_t>(
-        std::count_if(_claims.begin(), _claims.end(), [](const auto& c) { return c->state != Claim::State::Answered; }));
+    const auto open = [](const auto& c) { return c->state != Claim::State::Answered; };
+    return static_cast<std::size_t>(std::count_if(_claims.begin(), _claims.end(), open));
 }
 
 void StoreClaims::fellSilent(Claim& claim) {

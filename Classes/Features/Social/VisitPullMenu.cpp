@@ -229,7 +229,8 @@ void VisitPullMenu::dispatchMsg(CMessage* message) {
     if (message == nullptr || message->getMsgId() != kChallengeReply || !_challengePending) return;
     _challengePending = false;
     if (myAccount != nullptr) {
-        myAccount->chargeAccepted(kEnergy, ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER"));
+        const int price = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER");
+        myAccount->chargeAccepted(kEnergy, price);
     }
     LoadTouchDevour::getInstace()->deleteLoad();
     CMessage reply(*message);
