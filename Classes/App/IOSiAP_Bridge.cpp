@@ -16,7 +16,9 @@
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "Net/StoreClaims.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
@@ -115,18 +117,20 @@ void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEv
     _verifyUrl = isActivityGoods(*entry) ? IOSPayManager::getActivityUrl(goodsId) : IOSPayManager::getUrl(goodsId);
     _verifyBody = "data=" + ZBase64().Encode(reinterpret_cast<const unsigned char*>(receipt.data()),
                                              static_cast<int>(receipt.size()));
-    sendVerification();
+    sendVerification({_verifyUrl, _verifyBody});
 }
 
-void IOSiAP_Bridge::sendVerification() {
+void IOSiAP_Bridge::sendVerification(const Check& check) {
+    // Each answer, and each retry, belongs to the receipt it was sent for, whatever was sent since.
     HttpRequestManager::getInstance()->httpRequest_POST(
-        this, _verifyUrl, _verifyBody.c_str(), [this](const std::string& body, int status) { payCallBack(body, status); });
+        this, check.url, check.body.c_str(),
+        [this, check](const std::string& body, int status) { answered(check, body, status); });
 }
 
-void IOSiAP_Bridge::retryOrGiveUp(int limit) {
+void IOSiAP_Bridge::retryOrGiveUp(int limit, const Check& check) {
     if (_retries < limit) {
         ++_retries;
-        sendVerification();
+        sendVerification(check);
         return;
     }
     toast("TXT_SHOP_IAP_GENERAL_ERROR", kInfoColour);
@@ -154,13 +158,17 @@ IOSiAP_Bridge::Verification IOSiAP_Bridge::readVerification(const std::string& b
     return out;
 }
 
-void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
+void IOSiAP_Bridge::payCallBack(const std::string& body, int status) {
+    answered({_verifyUrl, _verifyBody}, body, status);
+}
+
+void IOSiAP_Bridge::answered(const Check& check, const std::string& body, int /*status*/) {
     const Verification answer = readVerification(body);
     StageReporter::report(answer.readable ? "store verification state " + std::to_string(answer.state) + " goods " +
                                                 std::to_string(answer.goodsId)
                                           : std::string("store verification unreadable"));
     if (!answer.readable) {
-        retryOrGiveUp(kMaxRetries);
+        retryOrGiveUp(kMaxRetries, check);
         return;
     }
     const int state = answer.state;
@@ -175,6 +183,12 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
             return;
         }
         if (entry && isActivityGoods(*entry)) {
+            // Credited here rather than claimed: still once per order in a session.
+            if (!DispatchMessageManager::getInstance()->storeClaims().creditHere(answer.poid)) {
+                StageReporter::report("store order " + std::to_string(answer.poid) + " credited before, not again");
+                endWithoutCredit();
+                return;
+            }
             toast("TXT_BUY_SUCCESS", kInfoColour);
             consume(entry->getGoodsInfo()->getProductid());
             ActivityManager* activity = myAccount->getPActivityManager();
@@ -188,7 +202,7 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
         return;
     }
     if (state == kStateRetry) {
-        retryOrGiveUp(kMaxRetries);
+        retryOrGiveUp(kMaxRetries, check);
         return;
     }
     // Refused for good: the purchase is consumed without credit.

@@ -12,8 +12,8 @@
  * purchased|failed", "store verification state <s> goods <g>" (or "store verification
  * unreadable") and "store order credited goods <g>", "store order of unknown goods <g>" or
  * "store order refused result <r> goods <g>" ("store order <o> unanswered", "store order <o>
- * claimed before, not again" and "store answer with no claim outstanding ignored" for claims that
- * end otherwise); never the receipt, the order text or the session.
+ * claimed before, not again", "store order <o> credited before, not again" and "store answer with
+ * no claim outstanding ignored" for orders that end otherwise); never the receipt, the order text or the session.
  */
 namespace StageReporter {
 

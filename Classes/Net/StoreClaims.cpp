@@ -30,9 +30,19 @@ StoreClaims::~StoreClaims() {
     for (const auto& claim : _claims) _connection.removeMsgListener(claim.get());
 }
 
+bool StoreClaims::seen(int poid) const {
+    return std::any_of(_claims.begin(), _claims.end(), [poid](const auto& c) { return c->poid == poid; });
+}
+
+bool StoreClaims::creditHere(int poid) {
+    if (seen(poid)) return false;
+    _claims.push_back(std::make_unique<Claim>(*this, poid, nullptr));
+    _claims.back()->state = Claim::State::Answered;
+    return true;
+}
+
 bool StoreClaims::claim(int poid, CMessage* frame, Silence onSilence) {
-    const bool again = std::any_of(_claims.begin(), _claims.end(), [poid](const auto& c) { return c->poid == poid; });
-    if (again) {
+    if (seen(poid)) {
         delete frame;
         return false;
     }

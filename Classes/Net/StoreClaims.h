@@ -15,7 +15,8 @@ class MsgManagerBase;
  * every awaited reply. The answer names no order, so each answer goes to the oldest claim still
  * waiting (else the oldest whose answer was given up on), and an answer with no claim
  * outstanding is a repeat that must not credit. A claim whose answer stays away is told to its
- * silence callback once and stays outstanding, so a late answer still counts. Main thread only.
+ * silence callback once and stays outstanding, so a late answer still counts. Orders the client
+ * credits itself (activity goods) are kept here too, once each. Main thread only.
  */
 class StoreClaims {
 public:
@@ -31,6 +32,9 @@ public:
     /** Queues `frame` (owned from here on), the claim of `poid`. False, and nothing sent (the frame
      *  is deleted), when this session claimed `poid` before. */
     bool claim(int poid, CMessage* frame, Silence onSilence);
+    /** Records an order credited on the client (activity goods): false when this session claimed or
+     *  credited it before. */
+    bool creditHere(int poid);
     /** Gives an answer to an outstanding claim, which then is done; false when none is outstanding.
      *  `poid` is set to the claim's order. */
     bool answer(int& poid);
@@ -39,6 +43,7 @@ public:
 
 private:
     struct Claim;
+    bool seen(int poid) const;
     void fellSilent(Claim& claim);
 
     MsgManagerBase& _connection;

@@ -429,6 +429,31 @@ TEST_F(InAppPurchaseTest, UnreadableAnswersAreSentAgainUntilTheSharedRetriesRunO
     EXPECT_EQ(bridge->getRetries(), 0);
 }
 
+TEST_F(InAppPurchaseTest, ARetrySendsItsOwnReceiptAndAnOrderIsCreditedHereOnce) {
+    engine::test::fakeHttp().whenPrefix("https://v.example/").hold();
+    bridge->onPaymentEvent("p.gems", IOSIAP_PAYMENT_PURCHASED, 1, "receipt-A");
+    bridge->onPaymentEvent("p.act", IOSIAP_PAYMENT_PURCHASED, 1, "receipt-B");
+    ASSERT_EQ(engine::test::fakeHttp().pending().size(), 2u);
+    // The first purchase's answer is unreadable: its retry checks its own receipt, not the newest one.
+    engine::test::fakeHttp().complete(engine::test::fakeHttp().pending().front(), 200, "");
+    settle();
+    ASSERT_EQ(posts().size(), 3u);
+    EXPECT_EQ(posts()[2].url, posts()[0].url);
+    EXPECT_EQ(bodyOf(posts()[2]), "data=" + base64("receipt-A"));
+
+    // The store reports one activity purchase twice: its order is credited once.
+    NoteLog log(kNotes);
+    for (int i = 0; i < 2; ++i) bridge->payCallBack(base64(R"({"state":1,"goodsid":500,"poid":79})"), 200);
+    settle();
+    const ZQUserActivityCount* count = account()->getPActivityManager()->getUserActivityCountGoalsgetForActid(4);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getChargesum(), 30);
+    EXPECT_EQ(destroyed(), std::vector<std::string>{"p.act/google"});
+    EXPECT_EQ(toasts(), (Toasts{{"TXT_BUY_SUCCESS", kInfo}}));
+    EXPECT_EQ(log.take(), (std::vector<Note>{n("IOSiAP_BUY"), n("ACTIVITY_IAP"), n("ACTIVITY_IAP")}));
+    EXPECT_TRUE(logs().contains("stage: store order 79 credited before, not again"));
+}
+
 TEST_F(InAppPurchaseTest, EachPurchaseStepReportsOneStageLineAndNeverItsReceipt) {
     const auto stageLines = [this] {
         std::vector<std::string> out;
