@@ -560,7 +560,8 @@ TEST_F(ArenaRewardTest, UnrankedPlacesTakeNoTierAndOfferNothingToTake) {
     };
     const Case cases[] = {
         {ArenaRewardLayer::kArena, 327685, arenaBody({{"20240101", 0}, {"20240102", -3}}), 327683},
-        {ArenaRewardLayer::kKingdom, 327689, kingdomBody({{"2024W9", 99, 0, 99, 0}, {"2024W8", 99, 0, 99, -1}}), 327690},
+        {ArenaRewardLayer::kKingdom, 327689, kingdomBody({{"2024W9", 99, 0, 99, 0}, {"2024W8", 99, 0, 99, -1}}),
+         327690},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
