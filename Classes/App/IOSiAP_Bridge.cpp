@@ -16,7 +16,9 @@
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "Net/StoreClaims.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
@@ -39,6 +41,13 @@ void toast(const char* key, const engine::Color3B& colour) {
 }
 
 void post(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
+
+/** A purchase that ends here without a credit ("IOSiAP_BUY" without a value, read as 0): the shop's store goods
+ *  and the activity's wait are freed. */
+void endWithoutCredit() {
+    post("IOSiAP_BUY");
+    post("ACTIVITY_IAP");
+}
 
 GoodsManager* goodsManager() { return myAccount ? myAccount->getPGoodsManager() : nullptr; }
 
@@ -72,7 +81,7 @@ void IOSiAP_Bridge::requestProducts() {
 void IOSiAP_Bridge::payItenms(const std::string& productId) {
     const IOSProduct* product = _store->iOSProductByIdentifier(productId);
     if (!product) {
-        post("ACTIVITY_IAP");
+        endWithoutCredit();
         toast("TXT_SHOP_IAP_GET_GOODS_INFO", kInfoColour);
         return;
     }
@@ -90,8 +99,7 @@ void IOSiAP_Bridge::updateShopUi(bool touchable) {
 
 void IOSiAP_Bridge::onRequestProductsError(int code) {
     toast(code == 1 ? "TXT_SHOP_IAP_AVAILABLE_ERROR" : "TXT_SHOP_IAP_GENERAL_ERROR", kErrorColour);
-    post("IOSiAP_BUY");
-    post("ACTIVITY_IAP");
+    endWithoutCredit();
 }
 
 void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEvent event, int /*quantity*/,
@@ -100,28 +108,33 @@ void IOSiAP_Bridge::onPaymentEvent(const std::string& productId, IOSiAPPaymentEv
     GoodsManager* goods = goodsManager();
     // A purchase without a product id names no goods, not the first goods lacking one.
     ZQUserGoods* entry = goods && !productId.empty() ? goods->getAllGoodsInfoForProductid(productId) : nullptr;
-    if (!entry || !entry->getGoodsInfo()) return;
+    if (!entry || !entry->getGoodsInfo()) {
+        // Nothing to verify: the purchase ends here, and whatever waits for it must not wait on.
+        endWithoutCredit();
+        return;
+    }
     const int goodsId = entry->getGoodsInfo()->getGoodsid();
     _verifyUrl = isActivityGoods(*entry) ? IOSPayManager::getActivityUrl(goodsId) : IOSPayManager::getUrl(goodsId);
     _verifyBody = "data=" + ZBase64().Encode(reinterpret_cast<const unsigned char*>(receipt.data()),
                                              static_cast<int>(receipt.size()));
-    sendVerification();
+    sendVerification({_verifyUrl, _verifyBody});
 }
 
-void IOSiAP_Bridge::sendVerification() {
+void IOSiAP_Bridge::sendVerification(const Check& check) {
+    // Each answer, and each retry, belongs to the receipt it was sent for, whatever was sent since.
     HttpRequestManager::getInstance()->httpRequest_POST(
-        this, _verifyUrl, _verifyBody.c_str(), [this](const std::string& body, int status) { payCallBack(body, status); });
+        this, check.url, check.body.c_str(),
+        [this, check](const std::string& body, int status) { answered(check, body, status); });
 }
 
-void IOSiAP_Bridge::retryOrGiveUp(int limit) {
+void IOSiAP_Bridge::retryOrGiveUp(int limit, const Check& check) {
     if (_retries < limit) {
         ++_retries;
-        sendVerification();
+        sendVerification(check);
         return;
     }
     toast("TXT_SHOP_IAP_GENERAL_ERROR", kInfoColour);
-    post("IOSiAP_BUY");
-    post("ACTIVITY_IAP");
+    endWithoutCredit();
     _retries = 0;
 }
 
@@ -145,13 +158,17 @@ IOSiAP_Bridge::Verification IOSiAP_Bridge::readVerification(const std::string& b
     return out;
 }
 
-void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
+void IOSiAP_Bridge::payCallBack(const std::string& body, int status) {
+    answered({_verifyUrl, _verifyBody}, body, status);
+}
+
+void IOSiAP_Bridge::answered(const Check& check, const std::string& body, int /*status*/) {
     const Verification answer = readVerification(body);
     StageReporter::report(answer.readable ? "store verification state " + std::to_string(answer.state) + " goods " +
                                                 std::to_string(answer.goodsId)
                                           : std::string("store verification unreadable"));
     if (!answer.readable) {
-        retryOrGiveUp(kMaxRetries);
+        retryOrGiveUp(kMaxRetries, check);
         return;
     }
     const int state = answer.state;
@@ -161,8 +178,17 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
     if (entry && !entry->getGoodsInfo()) entry = nullptr;
 
     if (state == kStateVerified) {
-        if (!answer.hasPoid) return;
+        if (!answer.hasPoid) {
+            endWithoutCredit();
+            return;
+        }
         if (entry && isActivityGoods(*entry)) {
+            // Credited here rather than claimed: still once per order in a session.
+            if (!DispatchMessageManager::getInstance()->storeClaims().creditHere(answer.poid)) {
+                StageReporter::report("store order " + std::to_string(answer.poid) + " credited before, not again");
+                endWithoutCredit();
+                return;
+            }
             toast("TXT_BUY_SUCCESS", kInfoColour);
             consume(entry->getGoodsInfo()->getProductid());
             ActivityManager* activity = myAccount->getPActivityManager();
@@ -176,15 +202,12 @@ void IOSiAP_Bridge::payCallBack(const std::string& body, int /*status*/) {
         return;
     }
     if (state == kStateRetry) {
-        retryOrGiveUp(kMaxRetries);
+        retryOrGiveUp(kMaxRetries, check);
         return;
     }
-    if ((state == 2 || state == 3) && entry) {
-        // Refused for good: the purchase is consumed without credit.
-        consume(entry->getGoodsInfo()->getProductid());
-        post("IOSiAP_BUY");
-        post("ACTIVITY_IAP");
-    }
+    // Refused for good: the purchase is consumed without credit.
+    if ((state == 2 || state == 3) && entry) consume(entry->getGoodsInfo()->getProductid());
+    endWithoutCredit();
     PluginFlurryManager::getInstance()->logEvent(
         "IAPFailed", std::map<std::string, std::string>{{"errorcode", "http-" + std::to_string(state)},
                                                         {"goodsid", std::to_string(goodsId)}});

@@ -12,6 +12,9 @@
  * outside input: an empty, non-Base64, non-JSON or state-less answer is retried and finally
  * answered with the general error toast; members of another kind count as absent. The
  * retry counter is shared by every verification and reset only when the bridge gives up.
+ * Every end of a purchase that credits nothing here or through a claim (a refusal, a state
+ * without an order, an unknown product) posts "IOSiAP_BUY" (no value: 0) and "ACTIVITY_IAP", so the
+ * shop's store goods and the activity's wait overlay are freed.
  * Receipts, URLs (they carry the session) and verification bodies are never logged. Main
  * thread only.
  */
@@ -44,16 +47,22 @@ public:
         int poid = 0;
     };
     static Verification readVerification(const std::string& body);
-    /** The verification answer: its body is Base64 of a JSON object. */
+    /** The answer to the last verification sent: its body is Base64 of a JSON object. */
     void payCallBack(const std::string& body, int status);
 
     int getProductRequests() const { return _productRequests; }
     int getRetries() const { return _retries; }
 
 private:
-    void sendVerification();
-    /** Retries while fewer than `limit` retries were made, else gives up; the counter is shared. */
-    void retryOrGiveUp(int limit);
+    /** One receipt check: where it goes and what it says. */
+    struct Check {
+        std::string url;
+        std::string body;
+    };
+    void sendVerification(const Check& check);
+    void answered(const Check& check, const std::string& body, int status);
+    /** Retries `check` while fewer than `limit` retries were made, else gives up; the counter is shared. */
+    void retryOrGiveUp(int limit, const Check& check);
     void consume(const std::string& productId);
 
     IOSiAP* _store;

@@ -11,7 +11,9 @@
  * the start, a store purchase reports its steps: "store products received <n>", "store result
  * purchased|failed", "store verification state <s> goods <g>" (or "store verification
  * unreadable") and "store order credited goods <g>", "store order of unknown goods <g>" or
- * "store order refused result <r> goods <g>"; never the receipt, the order text or the session.
+ * "store order refused result <r> goods <g>" ("store order <o> unanswered", "store order <o>
+ * claimed before, not again", "store order <o> credited before, not again" and "store answer with
+ * no claim outstanding ignored" for orders that end otherwise); never the receipt, the order text or the session.
  */
 namespace StageReporter {
 

@@ -1,6 +1,7 @@
 // ZQAccount: construction, resource operations, notifying setters, level, work queues and the one-second update.
 #include "Model/ZQAccount.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +39,7 @@
 #include "Model/ZQIslandInfo.h"
 #include "Model/ZQUserChapter.h"
 #include "Model/ZQUserCount.h"
+#include "engine/base/Log.h"
 
 ZQAccount* myAccount = nullptr;
 ZQAccount* visitAccount = nullptr;
@@ -240,6 +242,24 @@ void ZQAccount::addResourceValue(int type, int n) {
 
 void ZQAccount::removeResourceValue(int type, int n) {
     setChangeResourceValue(type, clampToInt(-std::llabs(static_cast<int64_t>(n))));
+}
+
+int ZQAccount::chargeAccepted(int type, int n) {
+    const int64_t wanted = std::llabs(static_cast<int64_t>(n));
+    int64_t held = 0;
+    if (type >= RESOURCES_GEMS && type <= RESOURCES_EXP) {
+        held = getResourceValue(type);
+    } else if (type >= RESOURCES_ITEM_FIRST && _itemManager) {
+        const ZQUserItem* item = _itemManager->getUserItemForItemVector(type);
+        held = item ? item->getValue() : 0;
+    }
+    const int64_t taken = std::min(wanted, std::max<int64_t>(held, 0));
+    if (taken < wanted) {
+        engine::log("account: charge of %lld of %d beyond the %lld held taken to 0", static_cast<long long>(wanted),
+                    type, static_cast<long long>(held));
+    }
+    if (taken > 0) setChangeResourceValue(type, clampToInt(-taken));
+    return clampToInt(taken);
 }
 
 // --- notifying setters -------------------------------------------------------------------

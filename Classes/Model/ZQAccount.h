@@ -210,6 +210,12 @@ public:
     void addResourceValue(int type, int n);
     /** setChangeResourceValue with -|n|. */
     void removeResourceValue(int type, int n);
+    /**
+     * A charge the server has already accepted (made on its answer): takes |n| of the resource or
+     * item `type`, but never below 0. A charge larger than the holding takes it to 0 and logs a
+     * line: the server's balance is the truth at the next login. Returns what was taken.
+     */
+    int chargeAccepted(int type, int n);
 
     // --- identity and resources with their notices -------------------------------------
     std::string getUsername() const { return _username; }

@@ -6,6 +6,7 @@
 
 #include "Net/NetGlobals.h"
 #include "Net/ReplyLine.h"
+#include "Net/StoreClaims.h"
 
 namespace {
 DispatchMessageManager* s_instance = nullptr;
@@ -20,6 +21,13 @@ DispatchMessageManager::DispatchMessageManager() {
     // The loading thread may make the connection: that is safe while no account (whose
     // managers change this list, on the main thread) is being made at the same moment.
     for (DispatchMessageListener* listener : standing()) addDispatchListener(listener);
+}
+
+DispatchMessageManager::~DispatchMessageManager() = default;
+
+StoreClaims& DispatchMessageManager::storeClaims() {
+    if (!_storeClaims) _storeClaims = std::make_unique<StoreClaims>(*this);
+    return *_storeClaims;
 }
 
 void DispatchMessageManager::addStandingListener(DispatchMessageListener* listener) {

@@ -3,6 +3,10 @@
 
 #include "Net/MsgManager.h"
 
+#include <memory>
+
+class StoreClaims;
+
 /**
  * The connection to the login server and then the game server (see MsgManager). Made on first
  * use, possibly on the loading thread; deleted by destroy_dmm at every restart. Main thread
@@ -35,6 +39,9 @@ public:
     /** Written at once; with replyId >= 1 the reply is awaited for GLOBAL_NETWORK_MESSAGE1_TIMEOUT s. */
     int sendMessageNowInLoading(CMessage* m, long replyId, MsgManagerListener* listener);
 
+    /** The store orders this connection has claimed: a session claims each order once. */
+    StoreClaims& storeClaims();
+
     void startHeartTest(bool open) { setIsOpenHeart(open); }
     void stopHeartTest() { setIsOpenHeart(false); }
     void startListenerTouch() { setIsOpenTouch(true); }
@@ -46,5 +53,7 @@ public:
 private:
     /** Registers the standing listeners. */
     DispatchMessageManager();
-    ~DispatchMessageManager() override = default;
+    ~DispatchMessageManager() override;
+
+    std::unique_ptr<StoreClaims> _storeClaims;  // made on the first claim
 };

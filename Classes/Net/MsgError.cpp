@@ -11,6 +11,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/CommonDialog.h"
 #include "UI/DataDef.h"
+#include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
 
 #include "engine/base/Log.h"
@@ -53,6 +54,8 @@ void showDialog(const std::string& titleKey, const std::string& content) {
 void beginHandler() {
     closeSocket();
     ArrowsSprite::getInstance()->dismissArrowsSprite();
+    // Nothing waits on a session that is over, and the overlay would swallow the dialog's button.
+    LoadTouchDevour::getInstace()->deleteLoad();
 }
 
 std::string codeText(int code, int subCode) {

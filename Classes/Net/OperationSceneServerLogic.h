@@ -207,7 +207,11 @@ public:
     /** Applies the purchase; sends 326683 only when `send`. */
     static void requestBuyGoods(int goodsid, bool send);
     static void requestEverydayReceive(int goodsid);
-    /** Claims the store order `poid`; the answer 391989 credits it. */
+    /**
+     * Claims the store order `poid` once per session (StoreClaims); the answer 391989 credits it
+     * once. A claim made before, or one unanswered in the reply time-out, ends the purchase
+     * without a credit ("IOSiAP_BUY" without a value and "ACTIVITY_IAP"), the latter with the failure toast.
+     */
     static void requestIapPoid(int poid);
 
     // --- rewards (OperationSceneServerLogicRewards.cpp) -------------------------------------

@@ -94,7 +94,7 @@ void OperationSceneServerLogic::dealMessageChangeUserName(CMessage* message) {
                 });
             } else {
                 const std::string item = ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_CHANGE_USER_NICKNAME_ITEM");
-                if (!item.empty()) myAccount->removeResourceValue(std::atoi(item.c_str()), 1);
+                if (!item.empty()) myAccount->chargeAccepted(std::atoi(item.c_str()), 1);
             }
         }
     } else if ((result == 1 || result == 2) && tutorial) {

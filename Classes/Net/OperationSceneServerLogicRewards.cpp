@@ -14,6 +14,8 @@
 #include "Net/CMessage.h"
 #include "Net/ProtocolFamilyHelpers.h"
 
+#include "engine/base/Log.h"
+
 #include "user_loading.pb.h"
 
 #include <rapidjson/document.h>
@@ -27,6 +29,7 @@ using namespace protocol_family;
 namespace {
 
 constexpr const char* kStoreCommentTask = "TAS_STORE_COMMENT";
+constexpr int kGoalCollected = 2;
 
 TaskManager* tasks() {
     return myAccount ? myAccount->getPTaskManager() : nullptr;
@@ -162,12 +165,18 @@ void OperationSceneServerLogic::requesActivityGoalsint(int agid) {
 void OperationSceneServerLogic::dealMessageActivityGoalsint(CMessage* message) {
     const int agid = message->GetLong();
     if (myAccount) {
+        ZQUserActivityGoals* goal = myAccount->getPActivityManager()->getUserActivityGoalsgetForAgid(agid);
+        // A goal is collected once: a repeated answer must neither credit nor show the chest again.
+        if (goal && goal->getState() == kGoalCollected) {
+            engine::log("activity goal %d already collected: answer ignored", agid);
+            return;
+        }
         LOADING::mUserPets list;
         if (readBody(*message, list)) {
             for (const auto& row : list.petlist()) myAccount->getPetsManager()->addMyPetBreedInfoForUserPets(row);
         }
-        if (ZQUserActivityGoals* goal = myAccount->getPActivityManager()->getUserActivityGoalsgetForAgid(agid)) {
-            goal->setState(2);
+        if (goal) {
+            goal->setState(kGoalCollected);
             if (const ZQActivityGoals* row = goal->getActivityGoals()) grantGoalRewards(row->getGoalsgets());
         }
     }

@@ -15,7 +15,9 @@
 #include "Model/ZQUserCount.h"
 #include "Model/ZQUserGoods.h"
 #include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/ProtocolFamilyHelpers.h"
+#include "Net/StoreClaims.h"
 
 #include <map>
 #include <string>
@@ -57,6 +59,13 @@ bool thirdRewardDue(const ZQGoodsInfo& row, int buytimes) {
     if (row.getGet3mode() == 1) return buytimes == 1;
     if (row.getGet3mode() == 2) return !(buytimes == 1 && row.getGet2mode() == 1);
     return false;
+}
+
+/** A store purchase that ends without a credit ("IOSiAP_BUY" without a value, read as 0, as the store bridge
+ *  posts it): the shop's store goods and the activity's wait are freed. */
+void endWithoutCredit() {
+    OperationSceneServerLogic::postLater("IOSiAP_BUY");
+    OperationSceneServerLogic::postLater("ACTIVITY_IAP");
 }
 
 void countBought(ZQUserGoods& goods, int at) {
@@ -185,7 +194,18 @@ void OperationSceneServerLogic::requestEverydayReceive(int goodsid) {
 // --- store purchases -------------------------------------------------------------------------
 
 void OperationSceneServerLogic::requestIapPoid(int poid) {
-    Request(326711).add(poid).queue();
+    auto* frame = new CMessage(StoreClaims::kClaimId);
+    frame->Add(myAccount ? myAccount->getUid() : 0);
+    frame->Add(poid);
+    const bool sent = DispatchMessageManager::getInstance()->storeClaims().claim(poid, frame, [](int order) {
+        StageReporter::report("store order " + std::to_string(order) + " unanswered");
+        toast("TXT_SHOP_IAP_GENERAL_ERROR", 170, 249, 255);
+        endWithoutCredit();
+    });
+    if (sent) return;
+    // The store may report one purchase twice; its order is credited once.
+    StageReporter::report("store order " + std::to_string(poid) + " claimed before, not again");
+    endWithoutCredit();
 }
 
 void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
@@ -193,17 +213,25 @@ void OperationSceneServerLogic::dealMessageIapPoid(CMessage* message) {
     const int goodsid = message->GetLong();
     // A confirmation cut short says neither success nor failure: nothing is credited or shown.
     if (message->hasReadPastEnd()) return;
+    DispatchMessageManager* connection = DispatchMessageManager::peekInstance();
+    int poid = 0;
+    if (!connection || !connection->storeClaims().answer(poid)) {
+        StageReporter::report("store answer with no claim outstanding ignored");
+        return;
+    }
     PluginFlurryManager* analytics = PluginFlurryManager::getInstance();
     if (result != 0) {
         StageReporter::report("store order refused result " + std::to_string(result) + " goods " + std::to_string(goodsid));
         toast("TXT_SHOP_IAP_GENERAL_ERROR", 170, 249, 255);
         analytics->logEvent("IAPFailed", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)},
                                                                             {"status", std::to_string(result)}});
+        endWithoutCredit();
         return;
     }
     ZQUserGoods* goods = knownGoods(goodsid);
     StageReporter::report((goods ? "store order credited goods " : "store order of unknown goods ") +
                           std::to_string(goodsid));
+    if (!goods) endWithoutCredit();
     if (goods) {
         const ZQGoodsInfo& row = *goods->getGoodsInfo();
         ZQUserCount* counts = myAccount->getUserCount();

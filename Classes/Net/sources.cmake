@@ -21,6 +21,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicResearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReplyLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SocketClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoreClaims.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp
 )

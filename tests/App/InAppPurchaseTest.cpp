@@ -225,7 +225,7 @@ TEST_F(InAppPurchaseTest, APurchaseNeedsAConfirmedProductAndLocksTheStoreGoodsOf
     {
         NoteLog log(kNotes);
         bridge->payItenms("p.gems");
-        EXPECT_EQ(log.take(), std::vector<Note>{n("ACTIVITY_IAP")});
+        EXPECT_EQ(log.take(), (std::vector<Note>{n("IOSiAP_BUY"), n("ACTIVITY_IAP")}));
         EXPECT_EQ(toasts(), (Toasts{{"TXT_SHOP_IAP_GET_GOODS_INFO", kInfo}}));
         EXPECT_TRUE(bought().empty());
         EXPECT_FALSE(dimmed());
@@ -300,15 +300,19 @@ TEST_F(InAppPurchaseTest, StoreResultsStartVerificationsOrShowTheError) {
     }
     FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":{"productId":"p.gems"}})");
     FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[{\"productId\":"})");
-    FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[7,\"p.gems\"]"})");
     FakeJavaSide::getInstance().sendToNative("callBuySuc", R"({"poid":{"x":1}})");
-    // No product id names no goods, not the goods that lack one.
+    settle();
+    EXPECT_EQ(log.take(), std::vector<Note>{});
+    // No product id names no goods, not the goods that lack one: each such purchase ends there.
+    FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[7,\"p.gems\"]"})");
     FakeJavaSide::getInstance().sendToNative("callUnOrder", R"({"unorder":"[{\"token\":\"t\"}]"})");
     FakeJavaSide::getInstance().sendToNative("callBuyState", R"({"State":"Y","info":"r"})");
     settle();
     EXPECT_EQ(posts().size(), 4u);
     EXPECT_TRUE(claimed().empty());
-    EXPECT_TRUE(log.take().empty());
+    std::vector<Note> ended;
+    for (int i = 0; i < 4; ++i) ended.insert(ended.end(), {n("IOSiAP_BUY"), n("ACTIVITY_IAP")});
+    EXPECT_EQ(log.take(), ended);
 
     // A purchase nested too deep to write back is skipped; the others still go.
     const std::string deep = std::string(200, '[') + std::string(200, ']');
@@ -333,6 +337,8 @@ TEST_F(InAppPurchaseTest, VerificationAnswersCreditConsumeOrReportTheFailure) {
         int goalState;        // of goal 21 afterwards
         int chargeSum;        // of activity 4, -1 without a record
     };
+    // Every end without a credit frees the shop's store goods and the activity's wait.
+    const std::vector<Note> ended = {n("IOSiAP_BUY"), n("ACTIVITY_IAP")};
     const auto failed = [](const char* state, const char* goodsid) {
         return event("IAPFailed", {{"errorcode", std::string("http-") + state}, {"goodsid", goodsid}});
     };
@@ -343,14 +349,12 @@ TEST_F(InAppPurchaseTest, VerificationAnswersCreditConsumeOrReportTheFailure) {
          {{"TXT_BUY_SUCCESS", kInfo}}, {}, {n("ACTIVITY_IAP")}, "", 1, 30},
         {"activity goods without the charge sum", 0, R"({"state":1,"goodsid":500,"poid":79})", {},
          {"p.act/google"}, {{"TXT_BUY_SUCCESS", kInfo}}, {}, {n("ACTIVITY_IAP")}, "", 1, -1},
-        {"verified without poid", 1, R"({"state":1,"goodsid":500})", {}, {}, {}, {}, {}, "", 0, -1},
-        {"poid of another kind", 1, R"({"state":1,"goodsid":100,"poid":"77"})", {}, {}, {}, {}, {}, "", 0, -1},
-        {"refused 2", 1, R"({"state":2,"goodsid":100})", {}, {"p.gems/google"}, {}, {n("IOSiAP_BUY"), n("ACTIVITY_IAP")},
-         {}, "2|100", 0, -1},
-        {"refused 3", 1, R"({"state":3,"goodsid":500})", {}, {"p.act/google"}, {}, {n("IOSiAP_BUY"), n("ACTIVITY_IAP")},
-         {}, "3|500", 0, -1},
-        {"refused 3 for unknown goods", 1, R"({"state":3})", {}, {}, {}, {}, {}, "3|0", 0, -1},
-        {"another state", 1, R"({"state":5,"goodsid":100})", {}, {}, {}, {}, {}, "5|100", 0, -1},
+        {"verified without poid", 1, R"({"state":1,"goodsid":500})", {}, {}, {}, ended, {}, "", 0, -1},
+        {"poid of another kind", 1, R"({"state":1,"goodsid":100,"poid":"77"})", {}, {}, {}, ended, {}, "", 0, -1},
+        {"refused 2", 1, R"({"state":2,"goodsid":100})", {}, {"p.gems/google"}, {}, ended, {}, "2|100", 0, -1},
+        {"refused 3", 1, R"({"state":3,"goodsid":500})", {}, {"p.act/google"}, {}, ended, {}, "3|500", 0, -1},
+        {"refused 3 for unknown goods", 1, R"({"state":3})", {}, {}, {}, ended, {}, "3|0", 0, -1},
+        {"another state", 1, R"({"state":5,"goodsid":100})", {}, {}, {}, ended, {}, "5|100", 0, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -425,6 +429,31 @@ TEST_F(InAppPurchaseTest, UnreadableAnswersAreSentAgainUntilTheSharedRetriesRunO
     EXPECT_EQ(bridge->getRetries(), 0);
 }
 
+TEST_F(InAppPurchaseTest, ARetrySendsItsOwnReceiptAndAnOrderIsCreditedHereOnce) {
+    engine::test::fakeHttp().whenPrefix("https://v.example/").hold();
+    bridge->onPaymentEvent("p.gems", IOSIAP_PAYMENT_PURCHASED, 1, "receipt-A");
+    bridge->onPaymentEvent("p.act", IOSIAP_PAYMENT_PURCHASED, 1, "receipt-B");
+    ASSERT_EQ(engine::test::fakeHttp().pending().size(), 2u);
+    // The first purchase's answer is unreadable: its retry checks its own receipt, not the newest one.
+    engine::test::fakeHttp().complete(engine::test::fakeHttp().pending().front(), 200, "");
+    settle();
+    ASSERT_EQ(posts().size(), 3u);
+    EXPECT_EQ(posts()[2].url, posts()[0].url);
+    EXPECT_EQ(bodyOf(posts()[2]), "data=" + base64("receipt-A"));
+
+    // The store reports one activity purchase twice: its order is credited once.
+    NoteLog log(kNotes);
+    for (int i = 0; i < 2; ++i) bridge->payCallBack(base64(R"({"state":1,"goodsid":500,"poid":79})"), 200);
+    settle();
+    const ZQUserActivityCount* count = account()->getPActivityManager()->getUserActivityCountGoalsgetForActid(4);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getChargesum(), 30);
+    EXPECT_EQ(destroyed(), std::vector<std::string>{"p.act/google"});
+    EXPECT_EQ(toasts(), (Toasts{{"TXT_BUY_SUCCESS", kInfo}}));
+    EXPECT_EQ(log.take(), (std::vector<Note>{n("IOSiAP_BUY"), n("ACTIVITY_IAP"), n("ACTIVITY_IAP")}));
+    EXPECT_TRUE(logs().contains("stage: store order 79 credited before, not again"));
+}
+
 TEST_F(InAppPurchaseTest, EachPurchaseStepReportsOneStageLineAndNeverItsReceipt) {
     const auto stageLines = [this] {
         std::vector<std::string> out;
@@ -466,14 +495,20 @@ TEST_F(InAppPurchaseTest, EachPurchaseStepReportsOneStageLineAndNeverItsReceipt)
         int result;
         int goodsid;
         const char* line;
-    } orders[] = {{0, 100, "stage: store order credited goods 100"},
-                  {0, 9, "stage: store order of unknown goods 9"},
-                  {3, 100, "stage: store order refused result 3 goods 100"}};
+        bool claimed;
+    } orders[] = {{0, 100, "stage: store order credited goods 100", false},  // order 77's, claimed above
+                  {0, 9, "stage: store order of unknown goods 9", true},
+                  {3, 100, "stage: store order refused result 3 goods 100", true},
+                  {0, 100, "stage: store answer with no claim outstanding ignored", false}};
+    int order = 900;
     for (const auto& o : orders) {
+        if (o.claimed) OperationSceneServerLogic::requestIapPoid(++order);
         deliver(391989, engine::test::BodyWriter().i32(o.result).i32(o.goodsid).take());
         settle();
         EXPECT_EQ(stageLines(), std::vector<std::string>{o.line}) << o.goodsid;
     }
+    OperationSceneServerLogic::requestIapPoid(order);
+    EXPECT_EQ(stageLines(), std::vector<std::string>{"stage: store order 902 claimed before, not again"});
     for (const std::string& line : logs().lines()) {
         EXPECT_EQ(line.find("secret-receipt"), std::string::npos) << line;
         EXPECT_EQ(line.find("sess-1"), std::string::npos) << line;

@@ -195,6 +195,42 @@ TEST_F(AccountTest, ItemIdsGoToThePocket) {
     EXPECT_TRUE(log.notes().empty());
 }
 
+TEST_F(AccountTest, AChargeTheServerAcceptedTakesNoMoreThanIsHeld) {
+    struct Case {
+        const char* what;
+        int type;
+        int held;
+        int charge;
+        int left;
+        int taken;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"coins within the balance", 1002, 80, 50, 30, 50, false},
+        {"coins to exactly nothing", 1002, 50, 50, 0, 50, false},
+        {"coins beyond the balance", 1002, 20, 50, 0, 20, true},
+        {"a negative amount charges its size", 1001, 20, -5, 15, 5, false},
+        {"a balance already below zero", 1001, -1, 50, -1, 0, true},
+        {"an item beyond what is held", 3005, 2, 3, 0, 2, true},
+        {"an item not held", 3100, 0, 1, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearModel();
+        logs().clear();
+        ZQAccount& a = *account();
+        if (c.type >= 3000) {
+            if (c.held > 0) a.setChangeResourceValue(c.type, c.held);
+        } else {
+            a.setResourceValue(c.type, c.held);
+        }
+        EXPECT_EQ(a.chargeAccepted(c.type, c.charge), c.taken);
+        const ZQUserItem* item = a.getItemManager()->getUserItemForItemVector(c.type);
+        EXPECT_EQ(c.type >= 3000 ? (item ? item->getValue() : 0) : a.getResourceValue(c.type), c.left);
+        EXPECT_EQ(logs().contains("account: charge of "), c.logged);
+    }
+}
+
 TEST_F(AccountTest, ConstructionReadsTheTablesAndLevelsFollowThem) {
     ZQAccount& a = *account();
     EXPECT_EQ(a.getNextAddChicken(), 300);

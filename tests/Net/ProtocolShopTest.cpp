@@ -5,9 +5,12 @@
 #include "Model/GoodsManager.h"
 #include "Model/ZQUserActivityCount.h"
 #include "Model/ZQUserGoods.h"
+#include "Net/StoreClaims.h"
 #include "support/fakes/Frame.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace protocol_test {
 namespace {
@@ -31,6 +34,11 @@ protected:
     }
     static std::vector<uint8_t> confirmation(int result, int goodsid) {
         return BodyWriter().i32(result).i32(goodsid).take();
+    }
+    /** Claims a store order of its own, as the store bridge does after a receipt check, so one answer is awaited. */
+    static void claim() {
+        static int order = 7000;
+        OperationSceneServerLogic::requestIapPoid(++order);
     }
 };
 
@@ -249,6 +257,8 @@ TEST_F(ShopTest, StoreConfirmation) {
         std::string analytics;
     };
     const std::vector<Note> credited = {n("IOSiAP_BUY", 1), n("ACTIVITY_IAP")};
+    // The shop's store goods and the activity's wait are freed however the purchase ends.
+    const std::vector<Note> uncredited = {n("IOSiAP_BUY"), n("ACTIVITY_IAP")};
     const std::vector<Case> cases = {
         {"a refusal",
          5,
@@ -259,7 +269,7 @@ TEST_F(ShopTest, StoreConfirmation) {
          0,
          0,
          {},
-         {},
+         uncredited,
          "TXT_SHOP_IAP_GENERAL_ERROR",
          kBlue,
          event("IAPFailed", {{"goodsid", "100"}, {"status", "5"}})},
@@ -298,7 +308,7 @@ TEST_F(ShopTest, StoreConfirmation) {
          0,
          0,
          {},
-         {},
+         uncredited,
          "TXT_BUY_SUCCESS",
          kBlue,
          event("IAPSuccessful", {{"goodsid", "400"}})},
@@ -308,6 +318,7 @@ TEST_F(ShopTest, StoreConfirmation) {
         freshAccount();
         takeAnalytics();
         goods(100).setBuytimes(c.buysBefore);
+        claim();
         NoteLog log(kShopNotes);
         deliver(391989, confirmation(c.result, c.goodsid));
         EXPECT_TRUE(log.notes().empty());
@@ -334,6 +345,7 @@ TEST_F(ShopTest, AStoreConfirmationCutShortCreditsAndShowsNothing) {
         freshAccount();
         takeAnalytics();
         wallet(0, 0);
+        claim();
         deliver(391989, body);
         frames().step();
         EXPECT_EQ(gems(), 0);
@@ -347,15 +359,48 @@ TEST_F(ShopTest, AStoreConfirmationCutShortCreditsAndShowsNothing) {
 
 TEST_F(ShopTest, StoreConfirmationGrantsNoItemsOfTheFirstRewardAndEndsASubscriptionOnlyOnTheFirstPurchase) {
     wallet(0, 0);
+    claim();
     deliver(391989, confirmation(0, 101));
     EXPECT_EQ(held(3005), 0) << "the first reward is an item";
     EXPECT_EQ(gems(), 0) << "no price is paid";
     const int firstEnd = goods(101).getEndtime();
     EXPECT_GE(firstEnd, kNow + 2 * 86400);
     goods(101).setEndtime(kNow + 50);  // still running, so the goods manager leaves it too
+    claim();
     deliver(391989, confirmation(0, 101));
     EXPECT_EQ(goods(101).getEndtime(), kNow + 50) << "the second purchase sets no subscription end of its own";
     EXPECT_EQ(finishedTransactions(), (std::vector<std::string>{"p.sub", "p.sub"}));
+}
+
+TEST_F(ShopTest, EachClaimTakesOneAnswerAndAnOrderIsClaimedOncePerSession) {
+    wallet(0, 0);
+    OperationSceneServerLogic::requestIapPoid(77);
+    NoteLog log(kShopNotes);
+    // The answer of the one claim, repeated on the way: 60 gems once.
+    for (int i = 0; i < 3; ++i) deliver(391989, confirmation(0, 100));
+    frames().step();
+    EXPECT_EQ(gems(), 60);
+    EXPECT_EQ(goods(100).getBuytimes(), 1);
+    EXPECT_EQ(finishedTransactions(), std::vector<std::string>{"p.gems"});
+    EXPECT_EQ(log.take(), (std::vector<Note>{n("IOSiAP_BUY", 1), n("ACTIVITY_IAP")}));
+    const std::vector<std::string> lines = logs().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "stage: store answer with no claim outstanding ignored"), 2);
+
+    // The store reports the same purchase again: the order is not claimed twice, and what waits is freed.
+    OperationSceneServerLogic::requestIapPoid(77);
+    frames().step();
+    EXPECT_EQ(sent(), (std::vector<Sent>{{326711, {77}}}));
+    EXPECT_EQ(log.take(), (std::vector<Note>{n("IOSiAP_BUY"), n("ACTIVITY_IAP")}));
+    EXPECT_TRUE(logs().contains("stage: store order 77 claimed before, not again"));
+
+    // Two claims in flight take one answer each, a refusal included; a third answer credits nothing.
+    OperationSceneServerLogic::requestIapPoid(78);
+    OperationSceneServerLogic::requestIapPoid(79);
+    deliver(391989, confirmation(0, 100));
+    deliver(391989, confirmation(3, 100));
+    deliver(391989, confirmation(0, 100));
+    EXPECT_EQ(gems(), 120);
+    EXPECT_EQ(DispatchMessageManager::getInstance()->storeClaims().outstanding(), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Gems bought in the shop through the store stand-in, the demo server's verification and its game server, then energy
-// bought with them and the gem tree harvested, in process.
+// Gems bought in the shop through the store stand-in, the demo server's verification and its game server (the same
+// order bought twice, credited once), then energy bought with them and the gem tree harvested, in process.
 #include "GemTreeRun.h"
 
 #include "Features/Shop/ShopLayer.h"
+#include "Model/GoodsManager.h"
+#include "Model/ZQAccount.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ZBase64.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
@@ -110,6 +112,24 @@ TEST_F(StorePurchaseRunTest, GemsBoughtInTheStoreAreVerifiedCreditedAndPayForEne
                              "stage: store order credited goods 1511"}) {
         EXPECT_TRUE(logs().contains(line)) << line;
     }
+
+    // The same order bought again through the store stand-in: checked again, claimed once, credited once, and
+    // the store goods are free again afterwards.
+    const auto storeGoodsFree = [] {
+        return myAccount->getPGoodsManager()->getGoodsInfoForGoodsid(DemoData::kStoreGoods)->getIsTouch();
+    };
+    ASSERT_TRUE(until(storeGoodsFree));
+    tapSettled(shop->getShopItemForGoodsId(DemoData::kStoreGoods));
+    ASSERT_TRUE(until([] { return calls("buyProduct").size() == 2; }));
+    ASSERT_TRUE(until([&] { return verifications().size() == 2; }));
+    const std::string again =
+        "stage: store order " + std::to_string(DemoData::kStoreOrder) + " claimed before, not again";
+    ASSERT_TRUE(until([&] { return logs().contains(again); }));
+    ASSERT_TRUE(until(storeGoodsFree));
+    frames().run(30);
+    EXPECT_EQ(server->game().received(326711).size(), 1u);
+    EXPECT_EQ(hud->getBarValues().gems, credited);
+    EXPECT_EQ(shop->getBar(kGemsBar)->getCurrentCount(), credited);
     closeShop(shop);
 
     // The energy bar opens the energy goods; its card and the confirmation's left button buy one with gems.
@@ -132,7 +152,7 @@ TEST_F(StorePurchaseRunTest, GemsBoughtInTheStoreAreVerifiedCreditedAndPayForEne
     closeShop(shop);
     frames().run(30);
     EXPECT_EQ(server->game().received(326711).size(), 1u);
-    EXPECT_EQ(verifications().size(), 1u);
+    EXPECT_EQ(verifications().size(), 2u);
 
     // The same session goes on to the gem tree, whose harvest adds to the gems the purchases left.
     const int left = credited - DemoData::kEnergyPrice;

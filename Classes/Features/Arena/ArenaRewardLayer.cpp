@@ -352,7 +352,9 @@ RewardData* ArenaRewardLayer::makePlace(const std::string& time, int ranking, in
     place->setRanking(ranking);
     place->setValue(value);
     place->setReceive(receive);
-    const auto tier = std::find_if(tiers.begin(), tiers.end(), [ranking](const RewardTier& t) { return t.rank >= ranking; });
+    // A place of 0 or below was never ranked: it takes no tier, the first one least of all.
+    const auto reaches = [ranking](const RewardTier& t) { return t.rank >= ranking; };
+    const auto tier = ranking > 0 ? std::find_if(tiers.begin(), tiers.end(), reaches) : tiers.end();
     if (tier != tiers.end()) {
         auto* reward = new ResourceData(tier->type, tier->amount, tier->rank);
         place->setResourceVector({reward});

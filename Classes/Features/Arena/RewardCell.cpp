@@ -206,7 +206,12 @@ void RewardCell::createUpdataButton() {
     }
     const bool taken = _place->getReceive() != 0;
     bool showButton = !taken;
-    if (_type == kKingdom) {
+    if (_place->getRanking() <= 0) {
+        // Unranked: nothing to take.
+        status = text("TXT_RANKING_REWARDS_REQUIREMENTS_TIPS");
+        setBackgroundColor(kBeyond);
+        showButton = false;
+    } else if (_type == kKingdom) {
         const int limit = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_RANKING_KINGDOMS_HELPER_REWARDS_LIMIT");
         if (_place->getRanking() > limit) {
             status = UiUtil::stringByReplacingOccurrencesOfString(text("TXT_KINGDOMS_HELP_RANKING_RECEIVE_LIMIT"), "<$1>",

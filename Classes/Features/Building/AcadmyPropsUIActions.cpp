@@ -26,7 +26,6 @@ namespace {
 constexpr int kTutorialState = 9;
 constexpr int kPressOnceStage = 14;
 constexpr int kAcademyTooLow = 1;
-constexpr int kGems = 1001;
 constexpr int kGuideStarted = 1020040;
 constexpr int kTutorialStarted = 101330;
 
@@ -210,10 +209,7 @@ bool AcadmyPropsUI::isCanbeReserach(ZQResearchInfoLevel* next) {
         }
     }
     if (ids.empty()) return false;
-    if (ids.front() == kGems) {
-        showPrompt();
-        return false;
-    }
+    // A gem shortfall goes to the go-to-shop prompt from there.
     if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(ids, amounts)) {
         buy->setName(kBuyDialogName);
         buy->delegate = this;

@@ -5,7 +5,6 @@
 
 #include "Features/PetCare/PetMypets.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
@@ -89,7 +88,6 @@ constexpr float kToastSeconds = 3.f;
 constexpr int kTitleBytes = 256;
 constexpr int kPartTitleBytes = 258;
 
-constexpr int kGems = 1001;
 constexpr const char* kTurfSheet = "all_building.plist";
 constexpr int kPeopleHouse = 2035;
 
@@ -414,13 +412,12 @@ void BuildInfoFatherUi::downBtnCallBack(engine::Ref* sender) {
             engine::NotificationCenter::getInstance()->postNotification("build_upgrade");
         }
         removeWindowFromParent();
-    } else if (payMode == kGems) {
-        if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
-        removeWindowFromParent();
     } else if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(payMode, price - held)) {
         buy->setName(kBuyDialogName);
         buy->delegate = this;
         buy->addAtSceneCenter(true, true);
+    } else if (BuyResourceLayer::holdsGems({payMode})) {
+        removeWindowFromParent();  // the gem shortfall went to the go-to-shop prompt
     }
 }
 

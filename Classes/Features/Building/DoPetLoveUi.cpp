@@ -70,7 +70,6 @@ constexpr engine::Color3B kTextColour{102, 102, 102};
 constexpr engine::Color3B kGrey{143, 143, 143};
 constexpr engine::Color3B kRowA{227, 237, 229};
 constexpr engine::Color3B kRowB{255, 251, 239};
-constexpr int kGems = 1001;
 constexpr int kFirstResource = 1001;
 constexpr int kLastResource = 1006;
 
@@ -570,11 +569,8 @@ void DoPetLoveUi::startBtnCallBack(engine::Ref* /*sender*/) {
 
 void DoPetLoveUi::doSendPetLoveMsgAndGoNext() {
     if (_shortfall > 0) {
-        if (_payMode == kGems) {
-            if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
-        } else if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(_payMode, _shortfall)) {
-            showHooked(buy);
-        }
+        // A gem shortfall goes to the go-to-shop prompt from there.
+        if (BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(_payMode, _shortfall)) showHooked(buy);
         return;
     }
     breedAndGoNext();

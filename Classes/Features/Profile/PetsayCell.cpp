@@ -263,12 +263,14 @@ void PetsayCell::setDialogIsSending(bool on) {
 
 void PetsayCell::finishMessage(MessageRequest* request) {
     if (request == nullptr || request != _request || _line == nullptr || _line->getSayInfo() == nullptr) return;
+    // One acknowledgement per change: a repeated one must not charge again.
+    MessageRequest::drop(_request);
     const ZQSayInfo* row = _line->getSayInfo();
     // The server took the change: it is shown and charged even when the player spent the
     // resource meanwhile, so the dialog never stays stuck in its sending state.
     toast(text("TXT_USER_SAY_EDIT_OK_TIPS"), kSuccess);
     setDialogIsSending(false);
-    if (myAccount != nullptr && row->getPrice() > 0) myAccount->removeResourceValue(row->getPaymode(), row->getPrice());
+    if (myAccount != nullptr && row->getPrice() > 0) myAccount->chargeAccepted(row->getPaymode(), row->getPrice());
     _line->setSay(encoded(_pending));
     retain();
     if (_delegate != nullptr) _delegate->getRighCallBack(this);

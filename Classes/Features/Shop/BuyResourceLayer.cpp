@@ -1,6 +1,7 @@
 // BuyResourceLayer: pricing the missing amounts, the icon row with its bubble and item tiles, the message, the button and buying.
 #include "Features/Shop/BuyResourceLayer.h"
 
+#include <algorithm>
 #include <new>
 
 #include "Features/Building/ItemShowView.h"
@@ -93,9 +94,22 @@ const char* messageKey(bool item, bool resource) {
     return "TXT_BUY_MISSING_ITEMS_RESOURCES";
 }
 
+void showGoToShop() {
+    if (GotoShopLayer* prompt = GotoShopLayer::createGotoShopLayer(false)) prompt->addAtSceneCenter(true, true);
+}
+
 }  // namespace
 
+bool BuyResourceLayer::holdsGems(const std::vector<int>& ids) {
+    return std::find(ids.begin(), ids.end(), kGemsId) != ids.end();
+}
+
 BuyResourceLayer* BuyResourceLayer::createBuyResourceLayer(const std::vector<int>& ids, const std::vector<int>& counts) {
+    // Gems priced in gems would buy themselves at a discount and grow the balance.
+    if (holdsGems(ids)) {
+        showGoToShop();
+        return nullptr;
+    }
     auto* dialog = new (std::nothrow) BuyResourceLayer();
     if (dialog == nullptr) return nullptr;
     if (!dialog->init(ids, counts)) {
@@ -113,7 +127,7 @@ BuyResourceLayer* BuyResourceLayer::createBuyResourceLayer(int id, int count) {
 BuyResourceLayer::~BuyResourceLayer() { removeTooltip(); }
 
 bool BuyResourceLayer::init(const std::vector<int>& idList, const std::vector<int>& countList) {
-    if (idList.empty() || idList.size() != countList.size()) return false;
+    if (idList.empty() || idList.size() != countList.size() || holdsGems(idList)) return false;
     if (!CommonDialog::init()) return false;
     if (!initWindow(DataDef::normalDialog, localized("TXT_BASE_BUY").c_str(), true) || content == nullptr) return false;
     ids = idList;
@@ -268,7 +282,7 @@ void BuyResourceLayer::btnCallBackFunction(engine::Ref* sender, TouchType type) 
     if (type != TouchReleased || !isMoveOver) return;
     retain();
     if (!myAccount || myAccount->getGems() < totalPrice) {
-        if (GotoShopLayer* prompt = GotoShopLayer::createGotoShopLayer(false)) prompt->addAtSceneCenter(true, true);
+        showGoToShop();
     } else {
         for (size_t i = 0; i < ids.size(); ++i) {
             if (ids[i] >= kFirstItemId) {

@@ -19,13 +19,23 @@ class Touch;
  * the item is found or made. A release of the priced button after the slide-in buys every entry
  * in list order when the gems cover the total, tells the delegate's GemsBuyBtnClick, then the
  * any-button callback, and closes; with too few gems it opens the go-to-shop prompt instead, buys
- * nothing and closes. Main thread only.
+ * nothing and closes. A gem shortfall never gets this dialog: it goes to the go-to-shop prompt.
+ * Main thread only.
  */
 class BuyResourceLayer : public CommonDialog {
 public:
-    /** Null when the lists are empty, of unequal length, or the layout fails. */
+    /** Gems, which this dialog never sells: gems cannot be bought with gems. */
+    static constexpr int kGemsId = 1001;
+
+    /**
+     * The one way a shortfall is offered. A shortfall that holds gems opens the go-to-shop prompt
+     * at the scene centre (slide in, dim) and gives null. Otherwise the dialog, not yet shown;
+     * null when the lists are empty, of unequal length, or the layout fails.
+     */
     static BuyResourceLayer* createBuyResourceLayer(const std::vector<int>& ids, const std::vector<int>& counts);
     static BuyResourceLayer* createBuyResourceLayer(int id, int count);
+    /** Whether the list holds gems, a shortfall that goes to the shop instead. */
+    static bool holdsGems(const std::vector<int>& ids);
 
     /** The notification posted, with the item id boxed, instead of leading to the academy. */
     void addNoti(const std::string& name) { notiName = name; }

@@ -22,6 +22,7 @@
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
 #include "engine/base/Boxed.h"
+#include "engine/base/Log.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
@@ -31,6 +32,12 @@ namespace {
 
 constexpr const char* kVideoDone = "Notif_addGem";
 constexpr const char* kRowRefresh = "Notif_addGem1";
+
+// Videos started from the open window whose result has not come yet: each result counts once, for one of them.
+int& videosShowing() {
+    static int count = 0;
+    return count;
+}
 constexpr int kGems = 1001;
 constexpr float kButtonW = 166, kButtonH = 64, kButtonRight = 28, kRewardGap = 28, kSpinner = 48, kPoll = 0.5f;
 constexpr float kInviteButtonY = 90, kInviteButtonGap = 20, kIntroTop = 60;
@@ -170,6 +177,7 @@ void FreeGemCell::touchWatchCallback() {
         return;
     }
     AdManager::getInstance()->showAd(channel);
+    ++videosShowing();
     if (_watch == nullptr || _background == nullptr) return;
     _watch->setVisible(false);
     if (LoadingSprite* spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinner)), engine::Vec2::ZERO)) {
@@ -256,6 +264,7 @@ FreeGems* FreeGems::createFreeGems() {
 FreeGems::~FreeGems() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 
 bool FreeGems::initWihtFree() {
+    videosShowing() = 0;
     engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(FreeGems::addGem), kVideoDone, nullptr);
     if (!initWindow(DataDef::middleNormalWindow, text("TXT_BASE_FREE_GEMS").c_str(), true)) return false;
     setName(kName);
@@ -291,6 +300,12 @@ engine::TableViewCell* FreeGems::tableCellAtIndex(TableViewPet* table, ssize_t i
 }
 
 void FreeGems::addGem(engine::Ref* skipped) {
+    // A result repeated by the ads side, or for a video this window did not start, changes nothing.
+    if (videosShowing() <= 0) {
+        engine::log("free gems: a video result with no video showing ignored");
+        return;
+    }
+    --videosShowing();
     const auto* boxed = dynamic_cast<const engine::Bool*>(skipped);
     // Anything but a boxed false counts as a skipped video.
     if (boxed != nullptr && !boxed->getValue()) {

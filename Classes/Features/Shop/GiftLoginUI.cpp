@@ -56,6 +56,15 @@ engine::Label* shadowLabel(const std::string& shown) {
 
 float rowHeight() { return s(kDaySide + kRowGap); }
 
+/** Whether the login day's reward, the one the receive button pays, was taken already. */
+bool receivedToday() {
+    const ZQUserCount* counts = myAccount != nullptr ? myAccount->getUserCount() : nullptr;
+    if (counts == nullptr) return false;
+    const int day = counts->getlogindaymonth();
+    const std::vector<int>& record = counts->getlogindaymonthdata();
+    return day >= 1 && static_cast<size_t>(day) <= record.size() && record[static_cast<size_t>(day - 1)] == 1;
+}
+
 }  // namespace
 
 // --- one day ---------------------------------------------------------------------------------
@@ -367,6 +376,11 @@ engine::TableViewCell* GiftLoginUI::tableCellAtIndex(TableViewPet* table, ssize_
 
 void GiftLoginUI::btnCallBack(engine::Ref* /*sender*/, TouchType type) {
     if (type != TouchReleased) return;
+    // A calendar still open after today's reward was taken (a second one, or one left behind) pays nothing more.
+    if (receivedToday()) {
+        removeWindowFromParent();
+        return;
+    }
     OperationSceneServerLogic::requestReceiveGiftLogicMessage();
     retain();
     removeWindowFromParent();

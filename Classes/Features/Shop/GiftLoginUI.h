@@ -64,8 +64,9 @@ protected:
 };
 
 /**
- * The month's rewards, one per login-gift row, and the button that receives today's one.
- * Gift rows and the month record are read by index only where they exist. Main thread only.
+ * The month's rewards, one per login-gift row, and the button that receives today's one (once:
+ * after it was taken the button only closes the window). Gift rows and the month record are
+ * read by index only where they exist. Main thread only.
  */
 class GiftLoginUI : public BaseWindow, public TableViewPetDelegate, public TableViewPetDataSource {
 public:

@@ -18,8 +18,10 @@
 #include "Model/GoodsManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ClewFont.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -39,6 +41,7 @@ const engine::Color3B kRed{173, 51, 51};
 const engine::Color3B kGreen{126, 210, 34};
 const engine::Color3B kBlue{90, 170, 197};
 const engine::Color3B kFormerPrice{153, 153, 153};
+const engine::Color3B kFailed{255, 0, 0};
 constexpr float kRowHeight = 134.f;
 constexpr float kRowGap = 20.f;
 constexpr float kIconStep = 95.f;
@@ -135,6 +138,8 @@ void PetActivityInfo::onEnter() {
 }
 
 void PetActivityInfo::onExit() {
+    // A window that goes while it waits takes its overlay with it.
+    endWait();
     // The listener is not tied to the node, so it goes before the window can.
     if (_releaseWatch != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_releaseWatch);
     _releaseWatch = nullptr;
@@ -350,8 +355,11 @@ void PetActivityInfo::btnClickCallBack(engine::Ref* sender) {
     const ZQActivityGoals* row = goal != nullptr ? goal->getActivityGoals() : nullptr;
     if (row == nullptr) return;
     if (goal->getState() == 1) {
-        LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+        showWait();
         OperationSceneServerLogic::requesActivityGoalsint(goal->getAgid());
+        // The claim awaits no reply of its own: a silent server must not keep the overlay for good.
+        scheduleOnce(ENGINE_SEL_SCHEDULE(PetActivityInfo::claimTimedOut),
+                     NetGlobals::number("GLOBAL_NETWORK_MESSAGE2_TIMEOUT"));
         return;
     }
     if (goal->getState() != 0) return;
@@ -359,7 +367,8 @@ void PetActivityInfo::btnClickCallBack(engine::Ref* sender) {
         const ZQUserGoods* goods = storeGoods(row);
         const ZQGoodsInfo* info = goods != nullptr ? goods->getGoodsInfo() : nullptr;
         if (info == nullptr) return;
-        LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+        // Every end of the purchase posts "ACTIVITY_IAP", which takes the overlay away.
+        showWait();
         IOSPayManager::getInstace()->payItems(info->getProductid(), 1);
         return;
     }
@@ -370,15 +379,33 @@ void PetActivityInfo::btnClickCallBack(engine::Ref* sender) {
     if (ShopLayer* shop = ShopLayer::createShopLayer(0, kShopClass, 0, false)) shop->addAtSceneCenter(true, true);
 }
 
+void PetActivityInfo::showWait() {
+    LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
+    _waiting = true;
+}
+
+void PetActivityInfo::endWait() {
+    unschedule(ENGINE_SEL_SCHEDULE(PetActivityInfo::claimTimedOut));
+    if (_waiting) LoadTouchDevour::getInstace()->deleteLoad();
+    _waiting = false;
+}
+
+void PetActivityInfo::claimTimedOut(float /*dt*/) {
+    if (!_waiting) return;
+    endWait();
+    // A late answer still opens the chest and restyles the rows.
+    ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), kFailed, 3.f, 17);
+}
+
 void PetActivityInfo::activityReceive(engine::Ref* argument) {
-    LoadTouchDevour::getInstace()->deleteLoad();
+    endWait();
     auto* agid = dynamic_cast<engine::Integer*>(argument);
     if (agid == nullptr) return;
     if (GetActivityReward* chest = GetActivityReward::createGetActivityReward(agid->getValue())) addChild(chest, 100);
 }
 
 void PetActivityInfo::activityIap(engine::Ref* /*argument*/) {
-    LoadTouchDevour::getInstace()->deleteLoad();
+    endWait();
     GoodsManager* goods = goodsManager();
     const ZQUserGoods* sale = goods != nullptr ? goods->getUserGoodsForRandom() : nullptr;
     const ZQGoodsInfo* info = sale != nullptr ? sale->getGoodsInfo() : nullptr;

@@ -18,10 +18,12 @@ class Label;
 
 /**
  * The rows are built once; a goal's later state reaches them only through "ACTIVITY_IAP",
- * which restyles the buttons. A claim or purchase shows the wait overlay, which only the next
- * "ACTIVITY_GOALS_RECEIVE" or "ACTIVITY_IAP" takes away. A claim answer adds the reward chest
- * over the window. Dragging a reward strip sideways freezes the main view and the other way
- * round, until the finger lifts. The activity is retained. Main thread only.
+ * which restyles the buttons. A claim or purchase shows the wait overlay, which the next
+ * "ACTIVITY_GOALS_RECEIVE" or "ACTIVITY_IAP" takes away (every end of a store purchase posts
+ * the latter); a claim unanswered after GLOBAL_NETWORK_MESSAGE2_TIMEOUT s, or the window's
+ * leaving the scene, ends the wait too, the former with "TXT_GET_DATA_FAILED". A claim answer
+ * adds the reward chest over the window. Dragging a reward strip sideways freezes the main view
+ * and the other way round, until the finger lifts. The activity is retained. Main thread only.
  */
 class PetActivityInfo : public BaseWindow, public ScrollViewPetDelegate {
 public:
@@ -41,6 +43,8 @@ public:
     void activityReceive(engine::Ref* argument);
     void activityIap(engine::Ref* argument);
     void timeUpdate(float dt);
+    void claimTimedOut(float dt);
+    bool isWaiting() const { return _waiting; }
 
     ScrollViewPet* getMainView() const { return _mainView; }
     const std::vector<ScrollViewPet*>& getStrips() const { return _strips; }
@@ -68,6 +72,8 @@ private:
     std::string endText() const;
     void styleButton(ButtonNormal* button, const ZQUserActivityGoals* goal) const;
     void enableAll();
+    void showWait();
+    void endWait();
 
     ZQActivity* _activity = nullptr;
     ScrollViewPet* _mainView = nullptr;
@@ -80,4 +86,5 @@ private:
     std::map<const ButtonNormal*, engine::Node*> _priceGroups;
     std::map<const ScrollViewPet*, engine::Vec2> _lastOffsets;
     engine::EventListenerTouchOneByOne* _releaseWatch = nullptr;
+    bool _waiting = false;  // this window's wait overlay is up
 };

@@ -228,7 +228,8 @@ void VisitPullMenu::dispatchMsg(CMessage* message) {
     if (message == nullptr || message->getMsgId() != kChallengeReply || !_challengePending) return;
     _challengePending = false;
     if (myAccount != nullptr) {
-        myAccount->setChangeResourceValue(kEnergy, -ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER"));
+        const int price = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_USER_CHALLENGE_CHICKEN_NUMBER");
+        myAccount->chargeAccepted(kEnergy, price);
     }
     _wait.end();
     CMessage reply(*message);

@@ -118,7 +118,7 @@ void ItemBoxEvent::finishMessage(MessageRequest* request) {
 }
 
 void ItemBoxEvent::openWithAnswer(MessageRequest* request) {
-    if (items() != nullptr) items()->removeUserItem(itemId, itemCount);
+    if (myAccount != nullptr) myAccount->chargeAccepted(itemId, itemCount);
     CMessage* stored = request != nullptr ? request->getReceiveMes() : nullptr;
     if (stored != nullptr) {
         CMessage reply(*stored);
@@ -202,7 +202,7 @@ void Event6502::afterFace(const std::string& name) {
 
 void Event6502::openWithAnswer(MessageRequest* /*request*/) {
     closeDialog();
-    if (ItemManager* held = myAccount != nullptr ? myAccount->getItemManager() : nullptr) held->removeUserItem(itemId, itemCount);
+    if (myAccount != nullptr) myAccount->chargeAccepted(itemId, itemCount);
     const NameCallback completed = [this](const std::string& name) { onSceneFileCompletedEvent(name); };
     const NameCallback frame = [this](const std::string& name) {
         if (name == "heroBecomeScare") playFace("adventure_scare_big", nullptr, false);

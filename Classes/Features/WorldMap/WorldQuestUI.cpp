@@ -361,7 +361,7 @@ void WorldQuestUI::finishMessage(MessageRequest* request) {
     if (myAccount == nullptr) return;
     if (UserEventManager* events = myAccount->getPuserEventManager()) events->initData(list, true);
     if (list.eventlist_size() < 1) return;
-    myAccount->setChangeResourceValue(_payMode, -_price);
+    myAccount->chargeAccepted(_payMode, _price);
     const int qiid = list.eventlist(0).qiid();
     EventInfoManager* adventure = EventInfoManager::getInstance();
     adventure->setLocation(0);

@@ -571,6 +571,45 @@ TEST_F(ArenaRewardTest, PlacesGetTheFirstTierNotBelowTheirRankAndKingdomsRankByU
     EXPECT_TRUE(row(kingdom, 0)->getReceiveButton()->isVisible());
 }
 
+TEST_F(ArenaRewardTest, UnrankedPlacesTakeNoTierAndOfferNothingToTake) {
+    struct Case {
+        int type;
+        uint32_t request;
+        std::vector<uint8_t> reply;
+        uint32_t told;
+    };
+    const Case cases[] = {
+        {ArenaRewardLayer::kArena, 327685, arenaBody({{"20240101", 0}, {"20240102", -3}}), 327683},
+        {ArenaRewardLayer::kKingdom, 327689, kingdomBody({{"2024W9", 99, 0, 99, 0}, {"2024W8", 99, 0, 99, -1}}),
+         327690},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int gems = myAccount->getResourceValue(1001);
+        answer(c.request, c.reply);
+        ArenaRewardLayer* w = open(c.type);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(replied(w));
+        ASSERT_EQ(w->getShownPlaces().size(), 2u);
+        for (ssize_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            RewardCell* r = row(w, i);
+            ASSERT_NE(r, nullptr);
+            EXPECT_TRUE(tierOf(r->getPlace()).empty()) << "not the first tier";
+            EXPECT_FALSE(r->getReceiveButton()->isVisible());
+            EXPECT_TRUE(r->getStatusLabel()->isVisible());
+            EXPECT_EQ(r->getStatusLabel()->getString(), "TXT_RANKING_REWARDS_REQUIREMENTS_TIPS");
+            touches.tap(engine::test::Touches::centreOf(r->getReceiveButton()));
+            frames().step();
+        }
+        frames().runFor(0.5);
+        EXPECT_EQ(myAccount->getResourceValue(1001), gems);
+        EXPECT_TRUE(server().received(c.told).empty()) << "nothing is claimed";
+        w->removeWindowFromParent();
+        frames().runFor(0.5);
+    }
+}
+
 TEST_F(ArenaRewardTest, WithoutAnyTierNoRowOffersAReward) {
     load(R"("GLOBAL_RANKING_ARENA_DAY_REWARDS":"[]")");
     answer(327685, arenaBody({{"20240101", 1}, {"20240102", 7}}));

@@ -4,6 +4,7 @@
 #include "Features/Profile/PetsayCell.h"
 #include "Features/Profile/PetsayLayer.h"
 #include "Features/Shop/BuyResourceLayer.h"
+#include "Features/Shop/GotoShopLayer.h"
 #include "Model/SayInfoManager.h"
 #include "Net/MsgError.h"
 #include "Net/NetGlobals.h"
@@ -36,11 +37,11 @@ protected:
         ProfileTabsTest::TearDown();
     }
     /** A line of the catalogue with the player's state of it; the say manager owns the player's side. */
-    void line(int sayid, int vip, int price, const std::string& custom = "") {
+    void line(int sayid, int vip, int price, const std::string& custom = "", int paymode = kCoins) {
         auto* row = new ZQSayInfo();
         row->setSayid(sayid);
         row->setVip(vip);
-        row->setPaymode(kCoins);
+        row->setPaymode(paymode);
         row->setPrice(price);
         row->setName("SAY_NAME_" + std::to_string(sayid));
         row->setSay("SAY_TEXT_" + std::to_string(sayid));
@@ -91,6 +92,21 @@ protected:
         ASSERT_NE(dialog(), nullptr);
         dialog()->setEditBoxShowStr(typed);
         r->dlgBtnCallBack(dialog()->leftButton);
+    }
+    /** Opens the row's say dialog with its button, types `typed` and presses the dialog's OK, as a player does. */
+    void sayByTouch(PetsayCell* r, const std::string& typed) {
+        if (dialog() == nullptr) {
+            tapNode(button(r));
+            frames().runFor(0.5);
+        }
+        ASSERT_NE(dialog(), nullptr);
+        dialog()->setEditBoxShowStr(typed);
+        tapNode(dialog()->leftButton);
+    }
+    void tapNode(const engine::Node* node) {
+        frames().clock().advance(1);  // past the buttons' debounce
+        touches.tap(engine::test::Touches::centreOf(node));
+        frames().step();
     }
     static std::vector<uint8_t> sayBody(int sayid, const std::string& typed) {
         GUEST::mAddUserSay change;
@@ -276,20 +292,52 @@ TEST_F(SaysTabTest, AShortfallOpensTheBuyDialogWhosePurchaseSendsThePendingText)
     EXPECT_EQ(bodiesAt(server, PetsayCell::kRequestId, 1), std::vector<std::vector<uint8_t>>{sayBody(1, "Bought words")});
 }
 
-TEST_F(SaysTabTest, AnAcknowledgementAfterTheResourceWasSpentStillClosesAndStores) {
+TEST_F(SaysTabTest, AnAcknowledgementAfterTheResourceWasSpentStillClosesAndStoresButChargesNoMoreThanIsLeft) {
     myAccount->setResourceValue(kCoins, 50);
     line(1, 0, 50);
     PetsayCell* r = row(0);
     ASSERT_NE(r, nullptr);
     acknowledge();
     server.holdReplies(true);
-    say(r, "Spent meanwhile");
+    sayByTouch(r, "Spent meanwhile");
     ASSERT_TRUE(until([&] { return !server.received(PetsayCell::kRequestId).empty(); }));
-    myAccount->removeResourceValue(kCoins, 30);
+    myAccount->removeResourceValue(kCoins, 30);  // spent elsewhere while the change was in flight
     server.releaseReplies();
     ASSERT_TRUE(until([&] { return dialog() == nullptr; }));
     EXPECT_EQ(_lines[0]->getSay(), b64("Spent meanwhile"));
     EXPECT_EQ(labelText(r->part(PetsayCell::kTextTag)), "Spent meanwhile");
+    EXPECT_EQ(myAccount->getResourceValue(kCoins), 0) << "the server's balance is the truth at the next login";
+    EXPECT_TRUE(logs().contains("account: charge of 50 of 1002 beyond the 20 held taken to 0"));
+}
+
+TEST_F(SaysTabTest, ARepeatedAcknowledgementChargesOnce) {
+    myAccount->setResourceValue(kCoins, 120);
+    line(1, 0, 50);
+    server.on(PetsayCell::kRequestId, [this](const engine::test::Frame&, FakeServer::Conn& conn) {
+        for (int i = 0; i < 3; ++i) server.reply(conn, PetsayCell::kReplyId, engine::test::BodyWriter().i32(0).take());
+    });
+    PetsayCell* r = row(0);
+    ASSERT_NE(r, nullptr);
+    sayByTouch(r, "Said thrice");
+    ASSERT_TRUE(until([&] { return dialog() == nullptr; }));
+    frames().runFor(1.0);  // the repeats arrive
+    EXPECT_EQ(myAccount->getResourceValue(kCoins), 70);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"Changed"});
+}
+
+TEST_F(SaysTabTest, AGemShortfallOpensTheShopPromptAndNeverBuysGemsWithGems) {
+    myAccount->setGems(20);
+    line(1, 0, 50, "", 1001);
+    acknowledge();
+    PetsayCell* r = row(0);
+    ASSERT_NE(r, nullptr);
+    sayByTouch(r, "Priced in gems");
+    frames().runFor(1.0);
+    EXPECT_EQ(buyDialog(), nullptr) << "gems are not sold for gems";
+    EXPECT_NE(WindowManager::getInstance()->getWindowByName(GotoShopLayer::kName), nullptr);
+    EXPECT_EQ(myAccount->getGems(), 20);
+    EXPECT_TRUE(server.received(326667).empty());
+    EXPECT_TRUE(server.received(PetsayCell::kRequestId).empty()) << "nothing is said before the gems are there";
 }
 
 TEST_F(SaysTabTest, ASilentServerEndsInTheConnectionsLostHandlingAlone) {

@@ -186,6 +186,31 @@ TEST_F(ActivityInfoTest, ClaimQueuesTheRequestAndTheAnswerOpensTheChest) {
     EXPECT_TRUE(w->getCompletedMarks().at(0)->isVisible());
 }
 
+TEST_F(ActivityInfoTest, AClaimNobodyAnswersEndsItsWaitAfterTheReplyTimeOutAndALateAnswerStillCounts) {
+    PetActivityInfo* w = open(activity({{21, 0, 1, R"(["1000,1002,5,0"])"}}));
+    tap(w->getGoalButtons().at(0));
+    ASSERT_TRUE(overlayShown());
+    frames().runFor(29.0);
+    EXPECT_TRUE(overlayShown()) << "the answer may still come";
+    frames().runFor(2.0);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(ui_test::lastToastText(), "TXT_GET_DATA_FAILED");
+    EXPECT_TRUE(w->getGoalButtons().at(0)->isVisible()) << "the claim can be made again";
+    engine::NotificationCenter::getInstance()->postNotification("ACTIVITY_GOALS_RECEIVE", engine::Integer::create(21));
+    bool chest = false;
+    for (engine::Node* child : w->getChildren()) chest = chest || dynamic_cast<GetActivityReward*>(child) != nullptr;
+    EXPECT_TRUE(chest);
+}
+
+TEST_F(ActivityInfoTest, AWindowThatGoesWhileItWaitsTakesItsOverlayAlong) {
+    PetActivityInfo* w = open(activity({{21, 0, 1, R"(["1000,1002,5,0"])"}}));
+    tap(w->getGoalButtons().at(0));
+    ASSERT_TRUE(overlayShown());
+    WindowManager::getInstance()->closeAllWindow();
+    frames().run(2);
+    EXPECT_FALSE(overlayShown());
+}
+
 TEST_F(ActivityInfoTest, StoreRowShowsPricesOnlyForAListedProductAndBuysEither) {
     for (bool listed : {false, true}) {  // the store keeps what it once listed
         SCOPED_TRACE(listed);

@@ -57,6 +57,24 @@ TEST_F(BuyResourceTest, EachEntryIsPricedInGemsAndTheMessageNamesWhatIsMissing) 
     EXPECT_EQ(BuyResourceLayer::createBuyResourceLayer(std::vector<int>{1004}, std::vector<int>{1, 2}), nullptr);
 }
 
+TEST_F(BuyResourceTest, AShortfallOfGemsIsNeverOfferedForGemsButSentToTheShopPrompt) {
+    for (const std::vector<int>& ids : {std::vector<int>{1001}, std::vector<int>{1004, 1001, 3101}}) {
+        SCOPED_TRACE(ids.size());
+        myAccount->setGems(20);
+        EXPECT_EQ(BuyResourceLayer::createBuyResourceLayer(ids, std::vector<int>(ids.size(), 30)), nullptr);
+        frames().runFor(1.0);
+        auto* prompt = top<GotoShopLayer>();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_FALSE(prompt->getFromShop());
+        tap(prompt->getLeftButton());
+        EXPECT_NE(top<ShopLayer>(), nullptr) << "the prompt leads to the real-money goods";
+        EXPECT_EQ(myAccount->getGems(), 20);
+        EXPECT_TRUE(sentIds().empty());
+        WindowManager::getInstance()->closeAllWindow();
+        frames().run(2);
+    }
+}
+
 /** Writes what reaches the opener, with the requests queued so far; the dialog's own button never clicks through. */
 struct Opener : DialogDelegate {
     std::vector<std::string>* log = nullptr;

@@ -122,7 +122,7 @@ TEST_F(FreeGemsTest, TheButtonTurnsBlueOnceAChannelIsReady) {
     EXPECT_EQ(video->getWatchButton()->getColor(), engine::Color3B(90, 170, 197));
 }
 
-TEST_F(FreeGemsTest, AWatchedVideoCreditsCountsAndReports) {
+TEST_F(FreeGemsTest, AWatchedVideoCreditsCountsAndReportsOnce) {
     watched(2);
     FreeGems* window = open();
     FreeGemCell* video = row(window, 0);
@@ -140,6 +140,13 @@ TEST_F(FreeGemsTest, AWatchedVideoCreditsCountsAndReports) {
     EXPECT_TRUE(video->getWatchButton()->isVisible());
     EXPECT_EQ(video->getBackground()->getChildByTag(FreeGemCell::kSpinnerTag), nullptr);
     EXPECT_TRUE(grey(video)) << "the day's last video";
+
+    // The ads side reports the same video again: one video, one credit.
+    videoEnds(engine::Bool::create(false));
+    EXPECT_EQ(myAccount->getGems(), 55);
+    EXPECT_EQ(myAccount->getUserCount()->getSeeAdvTimes(), 3);
+    EXPECT_EQ(sent(FreeGems::kVideoRequest).size(), 1u);
+    EXPECT_EQ(music("resumeBackgroundMusic"), 1u);
 }
 
 TEST_F(FreeGemsTest, ASkippedOrMalformedResultCreditsAndSendsNothing) {

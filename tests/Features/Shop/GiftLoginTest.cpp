@@ -275,6 +275,16 @@ TEST_F(GiftLoginTest, ReceivingCreditsTodayMarksItClosesAndTicksTheNextDay) {
     EXPECT_FALSE(dayCell(again, 0)->getDay().next);
     EXPECT_EQ(dayCell(again, 0)->getDay().state, GiftCellSt::kReceived);
     EXPECT_TRUE(dayCell(again, 1)->getDay().next);
+
+    // Today's reward is taken: the second calendar's button only closes it.
+    auto* second = dynamic_cast<ButtonNormal*>(again->getContent()->getChildByName(GiftLoginUI::kReceiveName));
+    ASSERT_NE(second, nullptr);
+    tap(second);
+    frames().runFor(1.0);
+    EXPECT_EQ(top<GiftLoginUI>(), nullptr);
+    EXPECT_EQ(sent(kReceive).size(), 1u);
+    EXPECT_EQ(myAccount->getGems(), gems + 500);
+    EXPECT_EQ(myAccount->getUserCount()->getlogindaymonthdata(), std::vector<int>{1});
 }
 
 }  // namespace

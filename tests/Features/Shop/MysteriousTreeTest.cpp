@@ -10,6 +10,7 @@
 #include "Features/Shop/ParticleButton.h"
 #include "Foundation/UiUtil.h"
 #include "Net/MsgError.h"
+#include "UI/LoadTouchDevour.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/BaseButton.h"
 #include "engine/base/Boxed.h"
@@ -263,7 +264,7 @@ TEST_F(TreeTest, TheGuideCuePointsTheHandAtTheDoorItNames) {
     EXPECT_NEAR(ArrowsSprite::getInstance()->getShield()->getContentSize().width, tree->getDoor(2)->getContentSize().width, 0.5);
 }
 
-TEST_F(TreeTest, AnUnansweredDrawEndsInTheLostConnectionAndOpensNothing) {
+TEST_F(TreeTest, AnUnansweredDrawEndsInTheLostConnectionWhoseButtonTheWaitOverlayLeavesFree) {
     counts().setLotteryfreetime(now() - 1);
     tree = openTree();
     ASSERT_NE(tree, nullptr);
@@ -274,6 +275,15 @@ TEST_F(TreeTest, AnUnansweredDrawEndsInTheLostConnectionAndOpensNothing) {
     const int seconds = 30 + 30 + 1;  // GLOBAL_NETWORK_MESSAGE2_TIMEOUT + 30
     ASSERT_TRUE(until([&] { return !MsgError::records().empty(); }, seconds * 30 + 60));
     EXPECT_EQ(WindowManager::getInstance()->getWindowByName(TreasureUI::kName), nullptr);
+    // The draw's wait overlay swallows every touch: it must not cover the dialog's only way on.
+    auto* error = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(error, nullptr);
+    frames().runFor(1.0);
+    engine::Scene* town = engine::Director::getInstance()->getRunningScene();
+    EXPECT_EQ(town->getChildByTag(LoadTouchDevour::kOverlayTag), nullptr);
+    tap(error->getLeftButton());
+    frames().runFor(1.0);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), town) << "its button restarts the game";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ constexpr int kUid = 4242;
  * goods 301; 100, 300 and 302 have daily rewards) and 1503 (first-free 1590, the work-queue goods 200, 1520 at 50 gems). Goods 300 is
  * the energy goods of the VIP limit (2 a day at VIP 0). Items: 3101 a material at 12 gems, 3102
  * made by research 8106 at 5, 3103 that no research makes. Globals: work queues at most 3, the
- * second queue costs 20 gems.
+ * second queue costs 20 gems. A reply is awaited 30 s.
  */
 class ShopTest : public ui_test::WindowKitTest {
 protected:
@@ -46,7 +46,7 @@ protected:
         fixtures().json("res/sc/globals.sc", R"({"s_globals":{"GLOBAL_GOODS_WORK_QUEUE_ID":200,
             "GLOBAL_QUEUE_WORK_MAX":3,"GLOBAL_QUEUE_WORK_PRICE1":10,"GLOBAL_QUEUE_WORK_PRICE2":20,
             "GLOBAL_QUEUE_WORK_PRICE3":30,"GLOBAL_GOODS_CHICKEN_ID":300,"GLOBAL_GOODS_FIRST_FREE_ID":"[1590]",
-            "GLOBAL_TIME_ONE_DAY":86400}})");
+            "GLOBAL_TIME_ONE_DAY":86400,"GLOBAL_NETWORK_MESSAGE2_TIMEOUT":30}})");
         rows("goodsClass", R"({"gcid":1501,"name":"TXT_GEMS","sort":1},{"gcid":1502,"name":"TXT_ENERGY","sort":2},
                               {"gcid":1503,"name":"TXT_OTHER","sort":3})");
         rows("goodsInfo", R"(
