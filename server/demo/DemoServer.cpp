@@ -796,9 +796,11 @@ void DemoServer::serveKingdoms() {
     _game->on(327443, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
         _game->reply(conn, 392723, block(kingdomMembers(askedGuid(frame), _joinedOpenKingdom)));
     });
-    // Joining: the open kingdom takes the player at once (0); the closed one refuses (1).
+    // Joining: the open kingdom takes the player at once (0), asked on a connection logged in to that player;
+    // the closed one refuses (1), as does the open one for a connection that is not.
     _game->on(327429, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
-        const bool open = askedGuid(frame) == DemoData::kOpenKingdom;
+        const bool open = askedGuid(frame) == DemoData::kOpenKingdom &&
+                          _kept.actingFor(conn.index(), BodyReader(frame.body).i32()) != nullptr;
         if (open) _joinedOpenKingdom = true;
         _game->reply(conn, 392709, BodyWriter().i32(open ? 0 : 1).take());
     });

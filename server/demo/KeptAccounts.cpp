@@ -50,6 +50,12 @@ int64_t secondsUntil(Clock::time_point at, Clock::time_point now) {
     return left > 0 ? (left + 999) / 1000 : left / 1000;
 }
 
+// Adds to what the account gained or spent, held far inside int64 whatever a client repeats.
+void change(int64_t& kept, int64_t by) {
+    constexpr int64_t kBound = int64_t{1} << 40;
+    kept = std::clamp<int64_t>(kept + by, -kBound, kBound);
+}
+
 // A balance with what the account gained or spent, never below 0.
 int balance(int base, int64_t change) { return clampedInt(std::max<int64_t>(0, static_cast<int64_t>(base) + change)); }
 
@@ -69,21 +75,21 @@ bool KeptAccount::startResearch(int riid, int count, Clock::time_point now) {
         return false;
     }
     const int64_t n = units(count);
-    coins -= next->coins * n;
+    change(coins, -next->coins * n);
     r.running = true;
     r.number = static_cast<int>(n);
     r.finish = now + std::chrono::seconds(next->seconds * n);
     return true;
 }
 
-bool KeptAccount::finishResearch(int riid, int gems) {
+bool KeptAccount::finishResearch(int riid, int paidGems) {
     const auto it = research.find(riid);
     if (it == research.end() || !it->second.running) return false;
     Research& r = it->second;
     if (const ResearchLevel* next = nextLevel(riid, r.rlid)) r.rlid = next->rlid;
     r.running = false;
     r.number = 1;
-    this->gems -= std::max(0, gems);
+    change(gems, -std::max(0, paidGems));
     return true;
 }
 
@@ -92,7 +98,7 @@ bool KeptAccount::startBreeding(const Breeding& started, bool free, Clock::time_
     breeding = started;
     breeding->finish = now + std::chrono::seconds(DemoData::kLoveSeconds);
     if (started.partner != 0) cooldowns[started.partner] = now + std::chrono::seconds(DemoData::kLoveCooldown);
-    if (!free) coins -= DemoData::kLovePrice;
+    if (!free) change(coins, -DemoData::kLovePrice);
     return true;
 }
 
@@ -116,7 +122,7 @@ std::optional<LOADING::mUserPets::userPets> KeptAccount::claimHatch(int upid, Cl
 
 bool KeptAccount::claimOrder(int order) {
     if (order != DemoData::kStoreOrder || !claimedOrders.insert(order).second) return false;
-    gems += DemoData::kStoreGems;
+    change(gems, DemoData::kStoreGems);
     return true;
 }
 

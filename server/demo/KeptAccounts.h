@@ -47,9 +47,9 @@ struct KeptAccount {
     /** A research start [riid, count]: its next level's price is charged and its time runs. False when the
      *  research is under way already or has no next level the server knows. */
     bool startResearch(int riid, int count, Clock::time_point now);
-    /** A research finish: the level is reached and `gems` (paid to finish early) charged, once. False when
+    /** A research finish: the level is reached and `paidGems` (to finish early) charged, once. False when
      *  no research of that id is under way. */
-    bool finishResearch(int riid, int gems);
+    bool finishResearch(int riid, int paidGems);
     /** A breeding start; the price is charged unless `free`. False while another breeding is under way. */
     bool startBreeding(const Breeding& breeding, bool free, Clock::time_point now);
     /** A breeding finished early: with the player's own pet (`own`) its partner's cool-down ends, else the breeding's time. */

@@ -432,8 +432,11 @@ TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndAClaimBringsTheHa
 }
 
 TEST_F(DemoServerTest, TheKingdomsAnswerWhatWasAskedAndOnlyTheOpenOneTakesThePlayerWhoIsThenCounted) {
+    FrameClient stranger;  // never logged in: the open kingdom does not take it
+    ASSERT_TRUE(stranger.connect(server->ports().game));
     FrameClient client;
     ASSERT_TRUE(client.connect(server->ports().game));
+    ASSERT_FALSE(logIn(client, demo::DemoServer::kUid).empty());
     const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
     const auto open = static_cast<uint32_t>(demo::DemoData::kOpenKingdom);
     const auto closed = static_cast<uint32_t>(demo::DemoData::kClosedKingdom);
@@ -481,6 +484,11 @@ TEST_F(DemoServerTest, TheKingdomsAnswerWhatWasAskedAndOnlyTheOpenOneTakesThePla
 
     // The closed kingdom refuses and counts nobody more; the open one takes the player, as a civilian.
     EXPECT_NE(join(closed), 0);
+    const Frame refused = ask(stranger, 327429, BodyWriter().u32(uid).u32(open).take());
+    BodyReader refusal(refused.body);
+    refusal.u32();
+    EXPECT_EQ(refusal.i32(), 1);
+    EXPECT_EQ(details(open).membernum(), demo::DemoData::kKingdomMembers);
     EXPECT_EQ(details(closed).membernum(), demo::DemoData::kKingdomMembers);
     EXPECT_EQ(details(open).membernum(), demo::DemoData::kKingdomMembers);
     EXPECT_EQ(join(open), 0);
