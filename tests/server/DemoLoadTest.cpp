@@ -273,8 +273,13 @@ TEST_F(DemoLoadTest, ThreeHundredClientsDrippingTheirHeadsLeaveThePacksServedAnd
     const std::string got = download(port);
     EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, 60);
     EXPECT_EQ(got.substr(std::min(got.size(), got.find("\r\n\r\n") + 4)), pack);
+    // One guard for them all: each waits only for what is left of it.
+    const auto guard = std::chrono::steady_clock::now() + kWait;
     size_t cut = 0;
-    for (auto& c : drippers) cut += c->waitClosed(kWait) ? 1 : 0;
+    for (auto& c : drippers) {
+        const auto left = std::chrono::duration_cast<milliseconds>(guard - std::chrono::steady_clock::now());
+        cut += c->waitClosed(std::max(left, milliseconds(1))) ? 1 : 0;
+    }
     pacer.stop();
     dripping.join();
     EXPECT_EQ(cut, kDrippers) << "drippers outlived the head deadline";
