@@ -286,20 +286,6 @@ TEST_F(DemoLoadTest, ThreeHundredClientsDrippingTheirHeadsLeaveThePacksServedAnd
     EXPECT_EQ(download(port).rfind("HTTP/1.1 200", 0), 0u);
 }
 
-// A game login as `uid`: the frames up to the end of its lists.
-std::vector<Frame> logIn(FrameClient& client, int uid) {
-    LOGIN::LoginGateServer gate;
-    gate.set_uid(uid);
-    client.send(326401, BodyWriter().block(MessageCodec::encode(gate)).take());
-    std::vector<Frame> frames;
-    while (frames.empty() || frames.back().id != 391684u) {
-        auto more = client.readFrames(1, kWait);
-        if (more.empty()) break;
-        for (Frame& f : more) frames.push_back(std::move(f));
-    }
-    return frames;
-}
-
 TEST_F(DemoLoadTest, APlacementAndVisitFloodKeepsTheAccountsLoginSmallAndActsOnlyForTheAccountLoggedIn) {
     const uint32_t uid = demo::TutorialData::kAcademyUid;
     constexpr size_t kPlacements = 3000;

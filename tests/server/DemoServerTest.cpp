@@ -78,19 +78,6 @@ protected:
         r.set_rsastring("");
         return requestBlock(r);
     }
-    /** A game login as `uid` on that connection: the frames up to the end of the lists (391684). */
-    static std::vector<Frame> logIn(FrameClient& client, int uid) {
-        LOGIN::LoginGateServer gate;
-        gate.set_uid(uid);
-        client.send(326401, requestBlock(gate));
-        std::vector<Frame> frames;
-        while (frames.empty() || frames.back().id != 391684u) {
-            auto more = client.readFrames(1, kWait);
-            if (more.empty()) break;
-            for (Frame& f : more) frames.push_back(std::move(f));
-        }
-        return frames;
-    }
     /** The status line and body of one GET. */
     std::string get(const std::string& target) {
         FrameClient client;
