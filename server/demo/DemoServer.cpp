@@ -86,7 +86,9 @@ bool isNumbersOnly(uint32_t id) {
                                         // the shop's purchase with gems [uid, goods], a store order's claim [uid, order]
                                         326683, 326711,
                                         // the gem tree's count [uid, resource] and its collection [uid]
-                                        326925, 326930};
+                                        326925, 326930,
+                                        // a breeding with a friend's pet and one finished early
+                                        326693, 326695};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
