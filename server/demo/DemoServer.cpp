@@ -1,7 +1,10 @@
 // The demo server: the packs of the data folder, the demo account, and one log line per connection and request.
 #include "demo/DemoServer.h"
 
+#include "demo/AccountLists.h"
+
 #include "serving/LogText.h"
+#include "serving/RequestNames.h"
 
 #include "Message/MessageCodec.h"
 #include "Foundation/ZBase64.h"
@@ -57,9 +60,7 @@ int requestedTablesVersion(const Frame& frame) {
     return request.scversion();
 }
 
-std::vector<uint8_t> block(const google::protobuf::MessageLite& message) {
-    return BodyWriter().block(MessageCodec::encode(message)).take();
-}
+using lists::block;
 
 std::vector<uint8_t> join(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;
@@ -85,7 +86,9 @@ bool isNumbersOnly(uint32_t id) {
                                         // the shop's purchase with gems [uid, goods], a store order's claim [uid, order]
                                         326683, 326711,
                                         // the gem tree's count [uid, resource] and its collection [uid]
-                                        326925, 326930};
+                                        326925, 326930,
+                                        // a breeding with a friend's pet and one finished early
+                                        326693, 326695};
     return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
 }
 
@@ -105,6 +108,19 @@ int requestedUid(const Frame& frame) {
     LOGIN::LoginGateServer request;
     if (!block || !MessageCodec::decode(block->data(), block->size(), request)) return 0;
     return request.uid();
+}
+
+// "answer 391953", "answers 130566 130564", "answers 391688 ... 391684 (15)" or "no answer": what a request brought.
+std::string answerText(const std::vector<uint32_t>& replies) {
+    if (replies.empty()) return "no answer";
+    if (replies.size() == 1) return "answer " + std::to_string(replies.front());
+    if (replies.size() > 3) {
+        return "answers " + std::to_string(replies.front()) + " ... " + std::to_string(replies.back()) + " (" +
+               std::to_string(replies.size()) + ")";
+    }
+    std::string out = "answers";
+    for (const uint32_t id : replies) out += " " + std::to_string(id);
+    return out;
 }
 
 // " words a b c" of a body of whole 32-bit words; "" for any other body.
@@ -654,10 +670,14 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _language = readPack("en");
     _scenes = readPack("scene");
     serveFolder();
-    _http->onRequest([this](const LoopbackHttpServer::Request& r) {
-        // Method and target are the client's bytes: escaped and cut, never written as they came.
+    _http->onRequest([this](const LoopbackHttpServer::Request& r, int status) {
+        // Method and target are the client's bytes: escaped and cut, never written as they came. A body no
+        // route takes is dropped unread into the record: its length is the one the request declared.
+        const std::size_t declared = std::strtoull(r.header("Content-Length").c_str(), nullptr, 10);
         _log("http " + engine::test::printable(r.method, 16) + " " +
-             engine::test::printable(r.target.substr(0, r.target.find('?'))) + " body " + std::to_string(r.body.size()));
+             engine::test::printable(r.target.substr(0, r.target.find('?'))) + " body " +
+             std::to_string(r.body.empty() ? declared : r.body.size()) +
+             (status > 0 ? ", answer " + std::to_string(status) : ", no answer"));
     });
     wire(*_chat, "chat");
     wire(*_game, "game");
@@ -684,23 +704,15 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _loginScripts = std::make_unique<scripts::LoginScripts>(*_login, v);
     // Taken without an answer: collecting, finishing a build, an adventure's end, a battle's result, a cloud's gift.
     for (uint32_t id : {326685u, 326677u, 327173u, 327175u, 327177u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
-    // Taken without an answer too: a research's start and finish, a breeding's start, a fusion.
-    for (uint32_t id : {326657u, 326658u, 326702u, 326689u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
-    // The friends' offers [uid, pet] and a hatch's claim [uid, pet]: the claim's answer names the parent asked for.
-    _game->on(326692, [this](const Frame&, FakeServer::Conn& conn) { _game->reply(conn, 391971, block(loveOffers())); });
-    _game->on(326696, [this](const Frame& frame, FakeServer::Conn& conn) {
-        BodyReader in(frame.body);
-        in.i32();
-        const auto parent = in.i32();
-        _game->reply(conn, 391975, join({BodyWriter().i32(parent.value_or(0)).take(), block(hatchedPets())}));
-    });
-    // Taken without an answer too: the tutorial's role choice and its stage reports, a feed and an evolution.
-    for (uint32_t id : {326700u, 326699u, 326660u, 326671u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
+    // Taken without an answer too: a fusion, the tutorial's role choice, a feed and an evolution.
+    for (uint32_t id : {326689u, 326700u, 326660u, 326671u}) _game->on(id, [](const Frame&, FakeServer::Conn&) {});
     // Taken without an answer too: a friend's field watered. The server keeps nothing of a visit's help:
     // the next login sends the account as it was.
     _game->on(327444, [](const Frame&, FakeServer::Conn&) {});
     serveAccounts();
     servePlacements();
+    serveResearch();
+    serveBreeding();
     // A quest's start [uid, quest, ...] gets that quest's events; a short body or a quest the account
     // does not hold gets an empty list.
     _game->on(327169, [this](const Frame& frame, FakeServer::Conn& conn) {
@@ -733,15 +745,16 @@ void DemoServer::serveStore() {
     // The receipt is opaque: every POST to the verification path verifies the store goods with the one
     // demo order. Any other path answers 404, which the game takes as a verification to retry.
     _http->serve(DemoData::kVerifyPath, 200, storeVerification());
-    // The claim [uid, order] of the demo order credits the store goods (result 0); an order the
-    // verification never named is refused (1). A purchase with gems [uid, goods] gets the default
-    // answer, which the game does not wait for.
+    // The claim [uid, order] of the demo order credits the store goods (result 0) once per account, to the
+    // account logged in on the connection; a repeated claim, an order the verification never named, or a
+    // claim for another account is refused (1). A purchase with gems [uid, goods] gets the default answer,
+    // which the game does not wait for.
     _game->on(326711, [this](const Frame& frame, FakeServer::Conn& conn) {
         BodyReader in(frame.body);
-        in.i32();
-        const bool known = in.i32().value_or(0) == DemoData::kStoreOrder;
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const bool credited = kept != nullptr && kept->claimOrder(in.i32().value_or(0));
         _game->reply(conn, 391989,
-                     BodyWriter().i32(known ? 0 : 1).i32(known ? DemoData::kStoreGoods : 0).take());
+                     BodyWriter().i32(credited ? 0 : 1).i32(credited ? DemoData::kStoreGoods : 0).take());
     });
 }
 
@@ -785,9 +798,11 @@ void DemoServer::serveKingdoms() {
     _game->on(327443, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
         _game->reply(conn, 392723, block(kingdomMembers(askedGuid(frame), _joinedOpenKingdom)));
     });
-    // Joining: the open kingdom takes the player at once (0); the closed one refuses (1).
+    // Joining: the open kingdom takes the player at once (0), asked on a connection logged in to that player;
+    // the closed one refuses (1), as does the open one for a connection that is not.
     _game->on(327429, [this, askedGuid](const Frame& frame, FakeServer::Conn& conn) {
-        const bool open = askedGuid(frame) == DemoData::kOpenKingdom;
+        const bool open = askedGuid(frame) == DemoData::kOpenKingdom &&
+                          _kept.actingFor(conn.index(), BodyReader(frame.body).i32()) != nullptr;
         if (open) _joinedOpenKingdom = true;
         _game->reply(conn, 392709, BodyWriter().i32(open ? 0 : 1).take());
     });
@@ -802,19 +817,8 @@ int uidForDevice(const std::string& udid) {
 
 namespace {
 
-// Changes in place the message of the one-block list `id` of v's lists.
-template <class Message, class Edit>
-void editList(scripts::GameValues& v, uint32_t id, Edit edit) {
-    for (scripts::ListMessage& list : v.lists) {
-        if (list.first != id) continue;
-        BodyReader in(list.second);
-        const auto bytes = in.block();
-        Message message;
-        if (bytes) MessageCodec::decode(bytes->data(), bytes->size(), message);
-        edit(message);
-        list.second = block(message);
-    }
-}
+using lists::editList;
+using lists::replaceList;
 
 // Changes the island's building list of v's lists in place.
 template <class Edit>
@@ -875,16 +879,6 @@ void addStarter(LOADING::mUserPets& pets, int species) {
     pet->set_masteryslots("[0,0,0]");
     pet->set_learnmastery("[]");
     pet->set_helps("[]");
-}
-
-void replaceList(scripts::GameValues& v, uint32_t id, std::vector<uint8_t> body) {
-    for (scripts::ListMessage& list : v.lists) {
-        if (list.first == id) {
-            list.second = std::move(body);
-            return;
-        }
-    }
-    v.lists.emplace_back(id, std::move(body));
 }
 
 // Adds `count` of item `iiid` to the account's items.
@@ -1054,26 +1048,37 @@ scripts::GameValues academyAccountAfterTutorial(const std::vector<LOADING::mUser
 }
 
 void DemoServer::serveAccounts() {
-    // The game login sends the account its request names; the demo account for any other.
+    // The game login sends the account its request names; the demo account for any other. What the
+    // account kept is laid over it, and the connection acts for that account from now on.
     // The academy account's logins after its first visit (the one that ends the tutorial) find it past the tutorial.
     _game->on(scripts::GameScripts::kLogin, [this](const Frame& frame, FakeServer::Conn& conn) {
-        const int uid = requestedUid(frame);
-        if (uid == TutorialData::kAcademyUid && _visited.count(uid) != 0) {
-            scripts::GameScripts::sendLogin(*_game, conn, academyAccountAfterTutorial(_placed[uid]));
-            return;
-        }
-        const auto tutorial = _tutorialAccounts.find(uid);
-        scripts::GameScripts::sendLogin(*_game, conn, tutorial != _tutorialAccounts.end() ? tutorial->second
-                                                                                          : _gameScripts->values());
+        const auto tutorial = _tutorialAccounts.find(requestedUid(frame));
+        const int uid = tutorial != _tutorialAccounts.end() ? tutorial->first : kUid;
+        KeptAccount& kept = _kept.logIn(conn.index(), uid, [this](std::size_t index) {
+            const FakeServer::Conn* open = _game->find(index);
+            return open != nullptr && open->isOpen();
+        });
+        const scripts::GameValues base = uid == TutorialData::kAcademyUid && kept.visited ? academyAccountAfterTutorial(kept.placed)
+                                         : tutorial != _tutorialAccounts.end()              ? tutorial->second
+                                                                                             : _gameScripts->values();
+        kept.stage = base.userInfo.newuser();
+        scripts::GameScripts::sendLogin(*_game, conn, KeptAccounts::withKept(base, kept, KeptAccount::Clock::now()));
+    });
+    // A tutorial stage [uid, stage]: taken without an answer; it decides whether a breeding is free.
+    _game->on(326699, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        if (const auto stage = in.i32(); kept != nullptr && stage) kept->stage = *stage;
     });
     // A tame [uid, event, species, hearts] brings a pet of that species: a player's first is
-    // DemoData::kTamedUpid, later ones count on from TutorialData::kSecondTamedUpid.
+    // DemoData::kTamedUpid, later ones count on from TutorialData::kSecondTamedUpid (counted for the
+    // account logged in on the connection only).
     _game->on(327176, [this](const Frame& frame, FakeServer::Conn& conn) {
         BodyReader in(frame.body);
-        const auto uid = in.i32();
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
         in.i32();
         const auto species = in.i32();
-        const int n = _tames[uid.value_or(0)]++;
+        const int n = kept != nullptr ? kept->tames++ : 0;
         LOADING::mUserPets tamed;
         auto* pet = tamed.add_petlist();
         pet->set_upid(n == 0 ? DemoData::kTamedUpid : TutorialData::kSecondTamedUpid + n - 1);
@@ -1114,19 +1119,21 @@ int placedBuildingOf(int iiid) { return iiid == TutorialData::kThirdBuildingItem
 
 void DemoServer::servePlacements() {
     // A building put down from the pocket [uid, item, bdid, x, y] gets a new server id: [bdid, new id]. The
-    // server keeps it for the account's next login; a short body is refused
-    // with the lead alone, so the building keeps the id it has.
+    // server keeps it for the account's next login. A short body, one from a connection not logged in to
+    // that account, or one past the account's bound is refused with the lead alone, so the building keeps
+    // the id it has.
     _game->on(326673, [this](const Frame& frame, FakeServer::Conn& conn) {
         BodyReader in(frame.body);
-        const auto uid = in.i32();
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
         const auto iiid = in.i32();
         const auto bdid = in.i32();
         const auto x = in.i32();
         const auto y = in.i32();
-        if (!uid || !iiid || !bdid || !x || !y) {
+        if (kept == nullptr || !iiid || !bdid || !x || !y || kept->placements >= KeptAccount::kMaxPlacements) {
             _game->reply(conn, 391952);
             return;
         }
+        ++kept->placements;
         const int id = _nextBdid++;
         if (const int building = placedBuildingOf(*iiid)) {
             LOADING::mUserBuilding::userBuilding placed;
@@ -1137,9 +1144,87 @@ void DemoServer::servePlacements() {
             placed.set_y(*y);
             placed.set_state(0);
             placed.set_help("[]");
-            _placed[*uid].push_back(placed);
+            kept->placed.push_back(placed);
         }
         _game->reply(conn, 391952, BodyWriter().i32(*bdid).i32(id).take());
+    });
+}
+
+void DemoServer::serveResearch() {
+    // A research's start [uid, riid, count] and finish [uid, riid, early, gems] are taken without an answer;
+    // the account keeps them, with the price and the gems, for its next login. A finish with nothing under
+    // way changes nothing.
+    _game->on(326657, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const auto riid = in.i32();
+        const auto count = in.i32();
+        if (kept != nullptr && riid) kept->startResearch(*riid, count.value_or(1), KeptAccount::Clock::now());
+    });
+    _game->on(326658, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const auto riid = in.i32();
+        in.i32();
+        const auto gems = in.i32();
+        if (kept != nullptr && riid) kept->finishResearch(*riid, gems.value_or(0));
+    });
+}
+
+void DemoServer::serveBreeding() {
+    using Clock = KeptAccount::Clock;
+    // The friends' offers [uid, pet].
+    _game->on(326692, [this](const Frame&, FakeServer::Conn& conn) { _game->reply(conn, 391971, block(loveOffers())); });
+    // A breeding with the player's own partner [uid, pet, partner] is taken without an answer, one with a
+    // friend's pet [uid, pet, form, friend] gets the default answer; the account keeps either.
+    _game->on(326702, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const auto upid = in.i32();
+        const auto partner = in.i32();
+        if (kept == nullptr || !upid || !partner) return;
+        KeptAccount::Breeding b;
+        b.upid = *upid;
+        b.partner = *partner;
+        b.targetuid = *upid;  // as the game itself records a breeding with its own pet
+        b.targetpiid = DemoData::kPartnerForm;
+        kept->startBreeding(b, kept->stage <= DemoData::kLastFreeLoveStage, Clock::now());
+    });
+    _game->on(326693, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const auto upid = in.i32();
+        const auto form = in.i32();
+        const auto friendUid = in.i32();
+        if (kept != nullptr && upid && form && friendUid) {
+            KeptAccount::Breeding b;
+            b.upid = *upid;
+            b.targetuid = *friendUid;
+            b.targetpiid = *form;
+            kept->startBreeding(b, false, Clock::now());
+        }
+        _game->reply(conn, FakeServer::replyIdFor(frame.id), word(0));
+    });
+    // A breeding finished early [uid, pet, own]: the default answer.
+    _game->on(326695, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const auto upid = in.i32();
+        const auto own = in.i32();
+        if (kept != nullptr && upid) kept->finishBreedingEarly(*upid, own.value_or(0) != 0, Clock::now());
+        _game->reply(conn, FakeServer::replyIdFor(frame.id), word(0));
+    });
+    // A hatch's claim [uid, pet]: the answer names the parent asked for and brings the hatched pet, once per
+    // breeding the account has under way; any other claim brings none.
+    _game->on(326696, [this](const Frame& frame, FakeServer::Conn& conn) {
+        BodyReader in(frame.body);
+        KeptAccount* kept = _kept.actingFor(conn.index(), in.i32());
+        const auto parent = in.i32();
+        LOADING::mUserPets pets;
+        if (kept != nullptr && parent) {
+            if (const auto hatched = kept->claimHatch(*parent, Clock::now())) *pets.add_petlist() = *hatched;
+        }
+        _game->reply(conn, 391975, join({BodyWriter().i32(parent.value_or(0)).take(), block(pets)}));
     });
 }
 
@@ -1163,6 +1248,8 @@ void DemoServer::limit(const DemoLimits& limits) {
         server->setMaxConnections(limits.connections);
     }
     _http->setRequestDeadline(limits.httpRequest);
+    _http->setHeadDeadline(limits.httpHead);
+    _repeatLineMs = limits.repeatLines.count();
 }
 
 DemoServer::Pack DemoServer::readPack(const std::string& name) const {
@@ -1195,23 +1282,17 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
     const bool isGame = &server == _game.get();
     server.observe(
         [this, kind](const FakeServer::Conn& conn) { _log(std::string(kind) + " connection " + std::to_string(conn.index())); },
-        [this, kind, isLogin, isChat, isGame](const FakeServer::Conn& conn, const Frame& frame) {
-            if (conn.mayLog()) {
-                const size_t left = conn.suppressedLogs();
-                _log(std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
-                     std::to_string(frame.id) + " body " + std::to_string(frame.body.size()) + bodyWords(frame) +
-                     (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
-            }
+        [this, isLogin, isChat, isGame](const FakeServer::Conn& conn, const Frame& frame) {
             if (isChat && frame.id == scripts::ChatScripts::kSay && _chatScripts) {
                 // Once a line is said, the room's polls bring the friend's new line.
                 scripts::ChatValues v = _chatScripts->values();
                 v.sendBody = tickerLines();
                 _chatScripts->set(v);
             }
-            if (isGame && frame.id == 326697) {
+            if (isGame && frame.id == scripts::GameScripts::kVisit) {
                 // A visit [uid, partner, kind]: the tutorial's last step, for a tutorial account.
                 BodyReader in(frame.body);
-                if (const auto uid = in.i32()) _visited.insert(*uid);
+                if (KeptAccount* kept = _kept.actingFor(conn.index(), in.i32())) kept->visited = true;
             }
             if (isLogin && frame.id == 65282) {
                 // The login answers with the account of the device; the script then reads these values.
@@ -1227,6 +1308,29 @@ void DemoServer::wire(FakeServer& server, const char* kind) {
                 v.versionStatus = requestedTablesVersion(frame) == _tables.version ? 3 : 2;
                 _loginScripts->set(v);
             }
+        },
+        [this, kind](const FakeServer::Conn& conn, const Frame& frame, const std::vector<uint32_t>& replies) {
+            const std::string head = std::string(kind) + " connection " + std::to_string(conn.index()) + " request " +
+                                     std::to_string(frame.id);
+            const std::string_view name = engine::test::requestName(frame.id);
+            const std::string named = name.empty() ? "unnamed request" : std::string(name);
+            // The polls and heartbeats repeat every few seconds: their first line, then one a minute with a count.
+            if (engine::test::isRepeatingRequest(frame.id)) {
+                const auto folded = conn.foldRepeat(frame.id, std::chrono::milliseconds(_repeatLineMs.load()));
+                if (!folded) return;
+                if (folded->count == 1 && folded->over.count() == 0) {
+                    _log(head + " body " + std::to_string(frame.body.size()) + ": " + named + ", " + answerText(replies) +
+                         " (its repeats: one line a minute)");
+                } else {
+                    _log(head + ": " + named + " " + std::to_string(folded->count) + " times in " +
+                         std::to_string(folded->over.count()) + " s, " + answerText(replies));
+                }
+                return;
+            }
+            if (!conn.mayLog()) return;
+            const size_t left = conn.suppressedLogs();
+            _log(head + " body " + std::to_string(frame.body.size()) + bodyWords(frame) + ": " + named + ", " +
+                 answerText(replies) + (left > 0 ? " (" + std::to_string(left) + " lines left out)" : ""));
         });
 }
 

@@ -1,6 +1,7 @@
 // demo::DemoServer: the login, game, chat and HTTP servers of the demo account, on loopback, serving a generated data folder.
 #pragma once
 
+#include "demo/KeptAccounts.h"
 #include "serving/FakeServer.h"
 #include "serving/GameScripts.h"
 #include "serving/LoopbackHttpServer.h"
@@ -16,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace demo {
@@ -42,8 +42,12 @@ struct DemoLimits {
     std::chrono::milliseconds idle{120000};
     /** One HTTP connection's time from its accept to the last byte of its answer. */
     std::chrono::milliseconds httpRequest{30000};
+    /** One HTTP connection's time from its accept to the end of its request's headers. */
+    std::chrono::milliseconds httpHead{5000};
     /** Open connections per frame port. */
     std::size_t connections = 1024;
+    /** How often a request repeated on a timer (the heartbeat, the chat poll) gets a line, with its count. */
+    std::chrono::milliseconds repeatLines{60000};
 };
 
 /**
@@ -52,11 +56,19 @@ struct DemoLimits {
  * "/packs/<name>", a store receipt POSTed to DemoData::kVerifyPath is answered with
  * storeVerification(), and nothing else is. A missing or unreadable fingerprint makes the
  * constructor throw, as does a port in use. Every connection and request goes to `log` as one
- * line (kind, message id, body length; for the island's building, research, breeding and
- * fusion requests, the shop's purchase and order claim and the gem tree's, whose bodies are numbers only, also " words" and the
- * body's numbers; an HTTP target escaped and cut), from the servers' threads, at most a burst and then a few lines a second per connection (the lines
- * left out are counted in the next one); session, token and device ids never do. The chat server's
- * polls bring nothing until a line has been said (783619); from then on the friend's new line.
+ * line, from the servers' threads: a request as "<kind> connection <n> request <id> body <length>"
+ * (for the island's building, research, breeding and fusion requests, the shop's purchase and order
+ * claim and the gem tree's, whose bodies are numbers only, also " words" and the body's numbers),
+ * then ": <name>, answer <id>" (engine::test::requestName; "answers ..." for several, "no answer");
+ * an HTTP request as "http <method> <target> body <length>, answer <status>", the target escaped
+ * and cut. At most a burst and then a few lines a second per connection (the lines left out are
+ * counted in the next one); the heartbeat and the chat poll, which repeat every few seconds, get
+ * their first line and then one a minute with their count. Session, token and device ids never
+ * show. The chat server's polls bring nothing until a line has been said (783619); from then on
+ * the friend's new line.
+ *
+ * While it runs the server keeps, per account, what its answers told the client (KeptAccounts),
+ * and acts only for the account logged in on the game connection a request comes on.
  */
 class DemoServer {
 public:
@@ -115,13 +127,13 @@ private:
     void serveArena();
     void serveGemTree();
     void serveStore();
-    // Tames answered so far, by user id (the game server's thread only).
-    std::map<int, int> _tames;
-    // The buildings put down from the pocket, by user id, the users who have gone visiting, and the next
+    void serveResearch();
+    void serveBreeding();
+    // What each account kept and which account each game connection logged in to, and the next
     // server id a building gets (the game server's thread only).
-    std::map<int, std::vector<LOADING::mUserBuilding::userBuilding>> _placed;
-    std::set<int> _visited;
+    KeptAccounts _kept;
     int _nextBdid = 0;
+    std::atomic<long long> _repeatLineMs{60000};
 };
 
 /** The ids of the demo account that the generated data tables carry rows for. */
@@ -153,6 +165,10 @@ struct DemoData {
     static constexpr int kResearch = 8106;
     static constexpr int kResearchFirstLevel = 81061;
     static constexpr int kResearchPrice = 100;  // gold coins
+    static constexpr int kResearchSeconds = 60;
+    // Its second level, free, runs 120 s; it has no third.
+    static constexpr int kResearchSecondLevel = 81062;
+    static constexpr int kResearchSecondSeconds = 120;
     // The love house 2202 and the fusion house 2302 (both level 2, as high as the pets' star), standing in the first view.
     static constexpr int kLoveHouseBdid = 14;
     static constexpr int kFusionHouseBdid = 15;
@@ -168,6 +184,11 @@ struct DemoData {
     static constexpr int kLovePartner = 22;
     static constexpr int kPartnerForm = 1002;
     static constexpr int kLovePrice = 10;  // gold coins
+    static constexpr int kLoveSeconds = 3;
+    static constexpr int kLoveCooldown = 60;  // seconds before a pet that bred may breed again
+    static constexpr const char* kLoveRate = "[30,40,30]";
+    // A breeding with one's own partner is free up to this tutorial stage.
+    static constexpr int kLastFreeLoveStage = 109;
     static constexpr int kLoveFriend = 71;
     static constexpr const char* kLoveFriendName = "Rowan Reed";
     static constexpr int kHatchedUpid = 27;
@@ -305,6 +326,7 @@ struct TutorialData {
     /** The research the tutorial starts and finishes at no cost ("GLOBAL_GUIDE_RESEARCH_FREE_ID"), and its first level. */
     static constexpr int kFreeResearch = 8102;
     static constexpr int kFreeResearchFirstLevel = 81021;
+    static constexpr int kFreeResearchSeconds = 60;
     /** "FUNCTION_ACADEMY": the display's academy button. */
     static constexpr int kAcademyFunction = 6020;
     /** The building items the tutorial hands from the pocket to the town: A's at stage 3, B's at stage 12, C's at

@@ -2,7 +2,8 @@
 //
 // Usage: demo-server --data DIR [--login-port N] [--game-port N] [--chat-port N] [--http-port N]
 // Prints "demo-server: ready ..." once every port listens, then one line per connection and
-// request. A port in use (or a data folder without its packs) is one line and exit status 1.
+// request (its name and the answer sent; the repeating polls once a minute with a count). A port
+// in use (or a data folder without its packs) is one line and exit status 1.
 #include "demo/DemoServer.h"
 #include "serving/ServerFailure.h"
 

@@ -2,6 +2,7 @@
 #include "serving/FakeServer.h"
 
 #include "serving/AnswerTime.h"
+#include "serving/RequestNames.h"
 #include "serving/ServerFailure.h"
 
 #include <arpa/inet.h>
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <future>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 
@@ -232,6 +235,20 @@ bool FakeServer::Conn::mayLog(double burst, double perSecond) const {
 
 size_t FakeServer::Conn::suppressedLogs() const { return std::exchange(logSuppressed_, 0); }
 
+std::optional<FakeServer::Conn::Folded> FakeServer::Conn::foldRepeat(uint32_t id, std::chrono::milliseconds period) const {
+    const auto now = std::chrono::steady_clock::now();
+    auto fold = std::find_if(folds_.begin(), folds_.end(), [id](const Fold& f) { return f.id == id; });
+    if (fold == folds_.end()) {
+        folds_.push_back({id, now, 0});
+        return Folded{1, std::chrono::seconds(0)};
+    }
+    ++fold->count;
+    if (now - fold->lastLine < period) return std::nullopt;
+    const Folded folded{std::exchange(fold->count, 0), std::chrono::duration_cast<std::chrono::seconds>(now - fold->lastLine)};
+    fold->lastLine = now;
+    return folded;
+}
+
 bool FakeServer::acceptOne() {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
@@ -301,15 +318,34 @@ void FakeServer::handleFrame(Conn& conn, Frame frame) {
         if (!script && !autoBeat) script = otherScript_;
         changed_.notify_all();
     }
+    answering_ = &conn;
+    answers_.clear();
     if (script) {
         try {
             script(frame, conn);
         } catch (const std::exception& e) {
-            serverFailure("fake server script for " + std::to_string(frame.id) + " threw: " + e.what());
+            const std::string_view name = requestName(frame.id);
+            serverFailure("fake server script for " + std::to_string(frame.id) +
+                          (name.empty() ? "" : " (" + std::string(name) + ")") + " threw: " + e.what());
         }
-        return;
+    } else if (kind_ == Kind::Game && frame.id == kHeartbeatRequest && heartbeat_) {
+        reply(conn, kHeartbeatReply);
     }
-    if (kind_ == Kind::Game && frame.id == kHeartbeatRequest && heartbeat_) reply(conn, kHeartbeatReply);
+    // The observer's line comes before the answer it names reaches the client.
+    if (answerObserver_) answerObserver_(conn, frame, answers_);
+    flushAnswers();
+    answering_ = nullptr;
+}
+
+void FakeServer::noteAnswer(const Conn& conn, uint32_t id) {
+    if (answering_ == &conn && onServer()) answers_.push_back(id);
+}
+
+void FakeServer::flushAnswers() {
+    if (answering_ == nullptr) return;
+    auto held = std::move(answerBytes_);
+    answerBytes_.clear();
+    for (auto& bytes : held) writeAll(*answering_, bytes.data(), bytes.size());
 }
 
 void FakeServer::sendTimedDue() {
@@ -374,6 +410,10 @@ std::vector<uint8_t> FakeServer::encodeReply(uint32_t id, const std::vector<uint
 void FakeServer::deliver(Conn& conn, std::vector<uint8_t> bytes) {
     if (holding_) {
         held_.emplace_back(conn.index(), std::move(bytes));
+        return;
+    }
+    if (answerObserver_ && answering_ == &conn) {
+        answerBytes_.push_back(std::move(bytes));
         return;
     }
     writeAll(conn, bytes.data(), bytes.size());
@@ -459,16 +499,19 @@ void FakeServer::on(uint32_t requestId, Script script) {
     scripts_[requestId] = std::move(script);
 }
 
-void FakeServer::observe(ConnectionObserver onConnection, FrameObserver onFrame) {
-    onServerThread([this, onConnection = std::move(onConnection), onFrame = std::move(onFrame)]() mutable {
+void FakeServer::observe(ConnectionObserver onConnection, FrameObserver onFrame, AnswerObserver onAnswered) {
+    onServerThread([this, onConnection = std::move(onConnection), onFrame = std::move(onFrame),
+                    onAnswered = std::move(onAnswered)]() mutable {
         connectionObserver_ = std::move(onConnection);
         frameObserver_ = std::move(onFrame);
+        answerObserver_ = std::move(onAnswered);
     });
 }
 
 void FakeServer::autoHeartbeat(bool enabled) { heartbeat_ = enabled; }
 
 void FakeServer::reply(Conn& conn, uint32_t id, const std::vector<uint8_t>& body) {
+    noteAnswer(conn, id);
     auto bytes = encodeReply(id, body);
     onServerThread([this, &conn, bytes = std::move(bytes)]() mutable { deliver(conn, std::move(bytes)); });
 }
@@ -476,11 +519,13 @@ void FakeServer::reply(Conn& conn, uint32_t id, const std::vector<uint8_t>& body
 void FakeServer::push(Conn& conn, uint32_t id, const std::vector<uint8_t>& body) { reply(conn, id, body); }
 
 void FakeServer::replyWithLead(Conn& conn, uint32_t id, const std::vector<uint8_t>& body) {
+    noteAnswer(conn, id);
     auto bytes = layout(id, body, true);
     onServerThread([this, &conn, bytes = std::move(bytes)]() mutable { deliver(conn, std::move(bytes)); });
 }
 
 void FakeServer::replyAfter(int ms, Conn& conn, uint32_t id, const std::vector<uint8_t>& body) {
+    noteAnswer(conn, id);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::clamp(ms, 0, 60000));
     auto bytes = encodeReply(id, body);
     onServerThread([this, &conn, due, bytes = std::move(bytes)]() mutable {
@@ -491,6 +536,7 @@ void FakeServer::replyAfter(int ms, Conn& conn, uint32_t id, const std::vector<u
 void FakeServer::close(Conn& conn) {
     // What was sent before the close still reaches the client.
     onServerThread([this, &conn] {
+        flushAnswers();
         if (conn.outDone_ < conn.out_.size()) conn.closeWhenSent_ = true;
         else closeConn(conn);
     });
@@ -498,6 +544,7 @@ void FakeServer::close(Conn& conn) {
 
 void FakeServer::closeAll() {
     onServerThread([this] {
+        flushAnswers();
         std::vector<Conn*> all;
         {
             std::lock_guard lock(mutex_);
@@ -546,6 +593,7 @@ void FakeServer::acceptSilently(bool on) {
 
 void FakeServer::sendRaw(Conn& conn, const std::vector<uint8_t>& bytes, size_t splitEvery) {
     onServerThread([this, &conn, bytes, splitEvery] {
+        flushAnswers();
         const size_t piece = splitEvery == 0 ? bytes.size() : splitEvery;
         for (size_t pos = 0; pos < bytes.size() && conn.isOpen(); pos += piece) {
             if (pos > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -573,6 +621,7 @@ void FakeServer::sendMalformed(Conn& conn, Malformed what, uint32_t id) {
             const auto whole = encodeReply(id, std::vector<uint8_t>(16, 0xAB));
             bytes.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
             onServerThread([this, &conn, bytes] {
+                flushAnswers();
                 writeAll(conn, bytes.data(), bytes.size());
                 if (conn.outDone_ < conn.out_.size()) conn.closeWhenSent_ = true;
                 else closeConn(conn);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,14 @@ public:
         // True when a line may be written now; suppressedLogs() gives (and resets) the count refused.
         bool mayLog(double burst = 40, double perSecond = 10) const;
         size_t suppressedLogs() const;
+        // The observer's fold of a request repeated on a timer: for its first frame {1, 0 s}, then for
+        // the first one `period` after the last line the frames since that line (this one included) and
+        // the seconds they took; nothing for the frames in between, which are counted.
+        struct Folded {
+            size_t count;
+            std::chrono::seconds over;
+        };
+        std::optional<Folded> foldRepeat(uint32_t id, std::chrono::milliseconds period) const;
 
     private:
         friend class FakeServer;
@@ -62,6 +71,12 @@ public:
         mutable double logTokens_ = -1;  // below 0: not started
         mutable std::chrono::steady_clock::time_point logRefilled_{};
         mutable size_t logSuppressed_ = 0;
+        struct Fold {
+            uint32_t id;
+            std::chrono::steady_clock::time_point lastLine;
+            size_t count;
+        };
+        mutable std::vector<Fold> folds_;  // one per repeating request id seen
     };
 
     // Runs on the server thread for each frame with the scripted id; it may call reply, push,
@@ -114,10 +129,12 @@ public:
     // Runs for every request id without a script of its own (the automatic heartbeat excepted).
     void onOther(Script script);
     // Runs on the server thread for every connection accepted and every frame received, before
-    // its script (the demo server's log). Set it before clients connect.
+    // its script, and once the script ran with the ids of the replies it sent that connection
+    // (the demo server's log). Set it before clients connect.
     using ConnectionObserver = std::function<void(const Conn&)>;
     using FrameObserver = std::function<void(const Conn&, const Frame&)>;
-    void observe(ConnectionObserver onConnection, FrameObserver onFrame);
+    using AnswerObserver = std::function<void(const Conn&, const Frame&, const std::vector<uint32_t>& replies)>;
+    void observe(ConnectionObserver onConnection, FrameObserver onFrame, AnswerObserver onAnswered = {});
     // Game kind: the heartbeat 326402 is answered with 391682 unless turned off.
     void autoHeartbeat(bool enabled);
 
@@ -199,6 +216,10 @@ private:
     void deliver(Conn& conn, std::vector<uint8_t> bytes);
     void writeAll(Conn& conn, const uint8_t* data, size_t size);
     void closeConn(Conn& conn);
+    // Server thread only: notes a reply to the frame whose script is running, when it goes to its connection.
+    void noteAnswer(const Conn& conn, uint32_t id);
+    // Server thread only: sends the replies held for the answer observer, ahead of any later bytes or a close.
+    void flushAnswers();
     std::vector<uint8_t> layout(uint32_t id, const std::vector<uint8_t>& body, bool lead) const;
 
     const Kind kind_;
@@ -225,6 +246,11 @@ private:
     std::chrono::milliseconds stallLimit_{0};  // server thread only
     std::chrono::milliseconds idleLimit_{0};   // server thread only
     size_t maxConnections_ = kMaxConnections;  // server thread only
+    // While a frame's script runs: its connection, the ids replied to it and, with an answer observer,
+    // the replies' bytes, which go out once the observer has seen them (server thread only).
+    Conn* answering_ = nullptr;
+    std::vector<uint32_t> answers_;
+    std::vector<std::vector<uint8_t>> answerBytes_;
 
     mutable std::mutex mutex_;  // guards everything below
     mutable std::condition_variable changed_;
@@ -235,6 +261,7 @@ private:
     Script otherScript_;
     ConnectionObserver connectionObserver_;
     FrameObserver frameObserver_;
+    AnswerObserver answerObserver_;
     std::vector<Received> received_;
     size_t receivedBytes_ = 0;
     size_t order_ = 0;

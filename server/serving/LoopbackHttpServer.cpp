@@ -123,9 +123,11 @@ struct LoopbackHttpServer::Tls {
 struct LoopbackHttpServer::Worker {
     int fd = -1;
     std::chrono::steady_clock::time_point deadline;
+    std::chrono::steady_clock::time_point headDeadline;
     std::mutex mutex;     // guards fdOpen and cut: the socket is never shut down after its close
     bool fdOpen = true;
     bool cut = false;
+    std::atomic<bool> headRead{false};
     std::atomic<bool> done{false};
     std::thread thread;
 
@@ -326,7 +328,7 @@ void LoopbackHttpServer::serve(const std::string& path, int status, std::string 
     route.headers = std::move(headers);
 }
 
-void LoopbackHttpServer::onRequest(std::function<void(const Request&)> observer) {
+void LoopbackHttpServer::onRequest(std::function<void(const Request&, int)> observer) {
     std::lock_guard lock(_mutex);
     _observer = std::move(observer);
 }
@@ -355,6 +357,8 @@ void LoopbackHttpServer::refuse(bool on) {
 }
 
 void LoopbackHttpServer::setRequestDeadline(std::chrono::milliseconds deadline) { _deadlineMs = deadline.count(); }
+
+void LoopbackHttpServer::setHeadDeadline(std::chrono::milliseconds deadline) { _headDeadlineMs = deadline.count(); }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
     std::lock_guard lock(_mutex);
@@ -412,7 +416,9 @@ void LoopbackHttpServer::acceptOne(int fd) {
     }
     auto worker = std::make_unique<Worker>();
     worker->fd = fd;
-    worker->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(_deadlineMs.load());
+    const auto now = std::chrono::steady_clock::now();
+    worker->deadline = now + std::chrono::milliseconds(_deadlineMs.load());
+    worker->headDeadline = now + std::chrono::milliseconds(_headDeadlineMs.load());
     Worker* w = worker.get();
     try {
         worker->thread = std::thread([this, w] {
@@ -435,7 +441,8 @@ void LoopbackHttpServer::watchWorkers() {
             it = _workers.erase(it);
             continue;
         }
-        if (now >= w.deadline) w.cutNow();
+        // A client that drips its headers holds a thread for nothing: the head has its own, shorter deadline.
+        if (now >= w.deadline || (!w.headRead && now >= w.headDeadline)) w.cutNow();
         ++it;
     }
 }
@@ -444,7 +451,7 @@ void LoopbackHttpServer::handle(Worker& worker) {
     auto channel = std::make_unique<Channel>(worker.fd, _tls ? _tls->ctx : nullptr);
     bool held = false;
     if (channel->ok()) {
-        held = exchange(*channel);
+        held = exchange(*channel, worker);
     }
     ERR_clear_error();  // an untrusting client ends the handshake; nothing is recorded
     std::lock_guard lock(worker.mutex);
@@ -457,28 +464,43 @@ void LoopbackHttpServer::handle(Worker& worker) {
 }
 
 void LoopbackHttpServer::record(const Request& request) {
-    std::function<void(const Request&)> observer;
+    std::size_t bytes = request.method.size() + request.target.size() + request.body.size();
+    for (const auto& [name, value] : request.headers) bytes += name.size() + value.size();
+    std::lock_guard lock(_mutex);
+    ++_requestCount;
+    if (_requests.size() < kMaxRecords) {
+        // Past the bound the record is built small, never copied whole and then cleared (which keeps its memory).
+        if (_recordedBytes + bytes <= kMaxRecordedBytes) {
+            _recordedBytes += bytes;
+            _requests.push_back(request);
+        } else {
+            Request cut;
+            cut.method = request.method.substr(0, 16);
+            cut.target = request.target.substr(0, kCutTargetBytes);
+            _requests.push_back(std::move(cut));
+        }
+    }
+    _changed.notify_all();
+}
+
+void LoopbackHttpServer::observe(const Request& request, int status) {
+    std::function<void(const Request&, int)> observer;
     {
         std::lock_guard lock(_mutex);
-        ++_requestCount;
-        if (_requests.size() < kMaxRecords) {
-            _requests.push_back(request);
-            if (_recordedBodyBytes + request.body.size() <= kMaxRecordedBodyBytes) {
-                _recordedBodyBytes += request.body.size();
-            } else {
-                _requests.back().body.clear();
-            }
-        }
-        _changed.notify_all();
         observer = _observer;
     }
     if (observer) {
         std::lock_guard lock(_observerMutex);
-        observer(request);
+        observer(request, status);
     }
 }
 
-bool LoopbackHttpServer::exchange(Channel& channel) {
+bool LoopbackHttpServer::routed(const std::string& target) const {
+    std::lock_guard lock(_mutex);
+    return _routes.count(target) != 0 || _routes.count(target.substr(0, target.find('?'))) != 0;
+}
+
+bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
     std::string data;
     std::size_t headerEnd = std::string::npos;
     char buf[16 * 1024];
@@ -514,11 +536,14 @@ bool LoopbackHttpServer::exchange(Channel& channel) {
         }
         lineEnd = next;
     }
+    worker.headRead = true;
     std::size_t length = 0;
     if (const std::string cl = request.header("Content-Length"); !cl.empty()) {
         length = std::strtoull(cl.c_str(), nullptr, 10);
         if (length > kMaxBodyBytes) return false;
     }
+    // A body no route takes is read and dropped: nothing keeps it, so it counts against no bound.
+    const bool keepBody = routed(request.target);
     // The bodies being read at once are bounded over every connection, not only each by itself.
     struct InFlight {
         LoopbackHttpServer& server;
@@ -529,7 +554,7 @@ bool LoopbackHttpServer::exchange(Channel& channel) {
         }
     } inFlight{*this};
     bool busy = false;
-    {
+    if (keepBody) {
         std::lock_guard lock(_mutex);
         busy = _bodiesInFlight + length > kMaxBodiesInFlight;
         if (!busy) _bodiesInFlight += inFlight.bytes = length;
@@ -537,22 +562,31 @@ bool LoopbackHttpServer::exchange(Channel& channel) {
     if (busy) {
         channel.write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         channel.drain();
+        observe(request, 503);
         return false;
     }
     if (lower(request.header("Expect")) == "100-continue" && !channel.write("HTTP/1.1 100 Continue\r\n\r\n")) return false;
-    request.body = data.substr(headerEnd + 4);
-    while (request.body.size() < length) {
-        const long n = channel.read(buf, sizeof buf);
-        if (n <= 0) break;
-        request.body.append(buf, static_cast<std::size_t>(n));
+    std::size_t got = std::min(data.size() - headerEnd - 4, length);
+    if (keepBody) {
+        request.body.reserve(length);
+        request.body.assign(data, headerEnd + 4, got);
     }
-    request.body.resize(std::min(request.body.size(), length));
+    std::string().swap(data);
+    while (got < length) {
+        const long n = channel.read(buf, static_cast<std::size_t>(std::min<std::size_t>(sizeof buf, length - got)));
+        if (n <= 0) break;
+        if (keepBody) request.body.append(buf, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+    }
     record(request);
     const AnswerTimer answering;
-    return respond(channel, request);
+    int status = 0;
+    const bool held = respond(channel, request, status);
+    observe(request, status);
+    return held;
 }
 
-bool LoopbackHttpServer::respond(Channel& channel, const Request& request) {
+bool LoopbackHttpServer::respond(Channel& channel, const Request& request, int& status) {
     Route route;
     bool known;
     {
@@ -573,6 +607,7 @@ bool LoopbackHttpServer::respond(Channel& channel, const Request& request) {
     for (const auto& line : route.headers) head += line + "\r\n";
     head += "\r\n";
     if (!channel.write(head)) return false;
+    status = route.status;
     if (route.stall) return true;
     if (request.method == "HEAD") return false;
     if (route.cutAfter < route.bytes.size()) {

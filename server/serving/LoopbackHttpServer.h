@@ -24,8 +24,9 @@ namespace engine::test {
  * construction with OpenSSL's API; caFile() names the CA's PEM file, deleted with the server.
  * Nothing about them is ever committed. Requests are bounded: 64 KiB of headers (431 beyond),
  * 16 MiB of body, kMaxBodiesInFlight over every connection being read (503 beyond), 2 s per
- * read and the request deadline for the whole exchange, after which the connection is cut.
- * HEAD is answered with the head alone; an unknown path answers 404.
+ * read, the head deadline for the request line and headers, and the request deadline for the
+ * whole exchange, after either of which the connection is cut. HEAD is answered with the head
+ * alone; an unknown path answers 404, its body read and dropped.
  */
 class LoopbackHttpServer {
 public:
@@ -73,15 +74,21 @@ public:
     void refuse(bool on = true);
     /** The time one connection may take from its accept to its answer's last byte (default 30 s). */
     void setRequestDeadline(std::chrono::milliseconds deadline);
+    /** The time one connection may take from its accept to the end of its request's headers (default 5 s). */
+    void setHeadDeadline(std::chrono::milliseconds deadline);
 
-    static constexpr std::size_t kMaxConnections = 256;
+    /** As many as the frame servers keep open, so that slow clients cost the same on every port. */
+    static constexpr std::size_t kMaxConnections = 1024;
     static constexpr std::size_t kMaxBodiesInFlight = 64u * 1024u * 1024u;
-    /** requests() keeps the first kMaxRecords requests, their bodies while they total kMaxRecordedBodyBytes. */
+    /** requests() keeps the first kMaxRecords requests, whole while their heads and bodies total
+     *  kMaxRecordedBytes; past that a record keeps its method and the start of its target only. */
     static constexpr std::size_t kMaxRecords = 4096;
-    static constexpr std::size_t kMaxRecordedBodyBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxRecordedBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t kCutTargetBytes = 256;
 
-    /** Called on the server thread with every request read, before it is answered. Set it before use. */
-    void onRequest(std::function<void(const Request&)> observer);
+    /** Called on the server thread with every request read once it was answered (with the answer's
+     *  status), or once its connection ended before an answer (status 0). Set it before use. */
+    void onRequest(std::function<void(const Request&, int status)> observer);
 
     std::vector<Request> requests() const;
     /** Real-time wait until `count` requests were read (recorded or past the records' bound). */
@@ -106,10 +113,13 @@ private:
     void watchWorkers();
     void handle(Worker& worker);
     void record(const Request& request);
+    void observe(const Request& request, int status);
+    // Whether a route serves that target (matched with its query, then without).
+    bool routed(const std::string& target) const;
     // Reads one request and answers it; true when the connection is to be held open (a stalled path).
-    bool exchange(Channel& channel);
-    // True when the connection is to be held open (a stalled path).
-    bool respond(Channel& channel, const Request& request);
+    bool exchange(Channel& channel, Worker& worker);
+    // True when the connection is to be held open (a stalled path); `status` gets the answer's.
+    bool respond(Channel& channel, const Request& request, int& status);
 
     const Scheme _scheme;
     uint16_t _port = 0;
@@ -125,12 +135,13 @@ private:
     std::map<std::string, Route> _routes;
     std::vector<Request> _requests;
     std::size_t _requestCount = 0;
-    std::size_t _recordedBodyBytes = 0;
+    std::size_t _recordedBytes = 0;
     std::size_t _bodiesInFlight = 0;
     std::vector<std::unique_ptr<Channel>> _parked;  // stalled connections, closed with the server
-    std::function<void(const Request&)> _observer;
+    std::function<void(const Request&, int)> _observer;
     std::mutex _observerMutex;  // one observer call at a time
     std::atomic<long long> _deadlineMs{30000};
+    std::atomic<long long> _headDeadlineMs{5000};
     std::vector<std::unique_ptr<Worker>> _workers;  // the accepting thread's (and the destructor's)
     std::thread _thread;
 };

@@ -8,6 +8,7 @@
 #include "support/harness/Slurp.h"
 
 #include "login_server.pb.h"
+#include "user_loading.pb.h"
 #include "Message/MessageCodec.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::test::BodyReader;
 using engine::test::BodyWriter;
 using engine::test::FakeServer;
 using engine::test::Frame;
@@ -220,14 +222,136 @@ TEST_F(DemoLoadTest, AGoodClientIsServedThroughoutIdleSlowFloodingAndPostingClie
         EXPECT_LE(s->heldBytes(), 1024u * 1024u) << "held after the load";
         EXPECT_LE(s->received().size(), FakeServer::kMaxRecords);
     }
-    size_t recordedBodies = 0;
-    for (const auto& r : server->http().requests()) recordedBodies += r.body.size();
-    EXPECT_LE(recordedBodies, engine::test::LoopbackHttpServer::kMaxRecordedBodyBytes);
+    size_t recorded = 0;
+    for (const auto& r : server->http().requests()) {
+        recorded += r.method.size() + r.target.size() + r.body.size();
+        for (const auto& [name, value] : r.headers) recorded += name.size() + value.size();
+    }
+    EXPECT_LE(recorded, engine::test::LoopbackHttpServer::kMaxRecordedBytes);
     EXPECT_LT(logLines.load(), 20000u) << "the flood was logged frame by frame";
     const long grown = peakResidentKiB() - peakBefore;
     std::printf("load: %zu connections, peak resident size grew %ld KiB, %zu log lines\n", budget, grown,
                 logLines.load());
     EXPECT_LT(grown, 1024L * 1024L) << "KiB";
+}
+
+// One GET of the tables' pack: its status line and body, or "" when the connection ended first.
+std::string download(uint16_t port) {
+    FrameClient http;
+    if (!http.connect(port)) return "";
+    const std::string get = "GET /packs/tables.7z HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    http.write({get.begin(), get.end()});
+    const auto bytes = http.readRaw(kWait);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(DemoLoadTest, ThreeHundredClientsDrippingTheirHeadsLeaveThePacksServedAndAreCutAtTheHeadDeadline) {
+    constexpr size_t kDrippers = 300;
+    ASSERT_GE(connectionBudget(), kDrippers + 20) << "too few descriptors for a load test";
+    const std::string pack = engine::test::slurp(dir + "/server/packs/tables.7z");
+    ASSERT_FALSE(pack.empty());
+    // An hour for a whole request: only the head deadline can end a client that drips its head.
+    demo::DemoLimits limits;
+    limits.httpRequest = milliseconds(3600 * 1000);
+    limits.httpHead = milliseconds(3000 * kSlowBuild);
+    server->limit(limits);
+    const uint16_t port = server->ports().http;
+    std::vector<std::unique_ptr<FrameClient>> drippers;
+    for (size_t i = 0; i < kDrippers; ++i) {
+        drippers.push_back(std::make_unique<FrameClient>());
+        ASSERT_TRUE(drippers.back()->connect(port)) << i;
+        const std::string start = "GET /packs/tables.7z HTTP/1.1\r\n";
+        drippers.back()->write({start.begin(), start.end()});
+    }
+    Pacer pacer;
+    std::thread dripping([&] {
+        while (pacer.wait(milliseconds(500))) {
+            for (auto& c : drippers) c->write({'X'});
+        }
+    });
+    // Accepted after every dripper: a fresh download is served beside them all.
+    const std::string got = download(port);
+    EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, 60);
+    EXPECT_EQ(got.substr(std::min(got.size(), got.find("\r\n\r\n") + 4)), pack);
+    // One guard for them all: each waits only for what is left of it.
+    const auto guard = std::chrono::steady_clock::now() + kWait;
+    size_t cut = 0;
+    for (auto& c : drippers) {
+        const auto left = std::chrono::duration_cast<milliseconds>(guard - std::chrono::steady_clock::now());
+        cut += c->waitClosed(std::max(left, milliseconds(1))) ? 1 : 0;
+    }
+    pacer.stop();
+    dripping.join();
+    EXPECT_EQ(cut, kDrippers) << "drippers outlived the head deadline";
+    EXPECT_EQ(download(port).rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST_F(DemoLoadTest, APlacementAndVisitFloodKeepsTheAccountsLoginSmallAndActsOnlyForTheAccountLoggedIn) {
+    const uint32_t uid = demo::TutorialData::kAcademyUid;
+    constexpr size_t kPlacements = 3000;
+    constexpr size_t kVisits = 100;
+    // The same flood from a connection logged in to the academy account and from one never logged in.
+    std::vector<uint8_t> flood;
+    for (size_t i = 0; i < kPlacements; ++i) {
+        const auto one = Frame{326673, BodyWriter()
+                                           .u32(uid)
+                                           .u32(demo::TutorialData::kThirdBuildingItem)
+                                           .u32(static_cast<uint32_t>(1700000000 + i))
+                                           .u32(40)
+                                           .u32(96)
+                                           .take()}
+                             .encode();
+        flood.insert(flood.end(), one.begin(), one.end());
+    }
+    for (size_t i = 0; i < kVisits; ++i) {
+        const auto one = Frame{326697, BodyWriter().u32(uid).u32(demo::TutorialData::kVisitUid).u32(0).take()}.encode();
+        flood.insert(flood.end(), one.begin(), one.end());
+    }
+    FrameClient academy;
+    ASSERT_TRUE(academy.connect(server->ports().game));
+    ASSERT_FALSE(logIn(academy, demo::TutorialData::kAcademyUid).empty());
+    FrameClient stranger;
+    ASSERT_TRUE(stranger.connect(server->ports().game));
+    const size_t visitFrames = demo::friendIsland().size() + 1;
+    size_t given[2] = {0, 0};  // placements answered with a server id: logged in, stranger
+    FrameClient* clients[2] = {&academy, &stranger};
+    for (int c = 0; c < 2; ++c) {
+        clients[c]->write(flood);
+        const auto answers = clients[c]->readFrames(kPlacements + kVisits * visitFrames, kWait);
+        ASSERT_EQ(answers.size(), kPlacements + kVisits * visitFrames) << c;
+        for (const Frame& f : answers) given[c] += f.id == 391952u && f.body.size() > 4 ? 1 : 0;
+    }
+    EXPECT_EQ(given[0], static_cast<size_t>(demo::KeptAccount::kMaxPlacements));
+    EXPECT_EQ(given[1], 0u);
+
+    // The account's next login: past the tutorial (the visits counted once), its buildings within the bound.
+    FrameClient next;
+    ASSERT_TRUE(next.connect(server->ports().game));
+    const std::vector<Frame> login = logIn(next, demo::TutorialData::kAcademyUid);
+    ASSERT_FALSE(login.empty());
+    ASSERT_EQ(login.back().id, 391684u);
+    size_t bytes = 0;
+    size_t placed = 0;
+    for (const Frame& f : login) {
+        bytes += f.body.size();
+        if (f.id != 391690u) continue;
+        BodyReader in(f.body);
+        in.u32();
+        in.block();
+        const auto list = in.block();
+        LOADING::mUserBuilding buildings;
+        ASSERT_TRUE(list && MessageCodec::decode(list->data(), list->size(), buildings));
+        for (const auto& b : buildings.buildlist()) placed += b.buildingid() == demo::TutorialData::kThirdItemsBuilding ? 1 : 0;
+    }
+    EXPECT_EQ(placed, static_cast<size_t>(demo::KeptAccount::kMaxPlacements));
+    EXPECT_LT(bytes, 64u * 1024u) << "the login answer grew with the flood";
+    BodyReader info(login.front().body);
+    info.u32();
+    info.u32();
+    const auto user = info.block();
+    LOADING::mUserInfo account;
+    ASSERT_TRUE(user && MessageCodec::decode(user->data(), user->size(), account));
+    EXPECT_EQ(account.newuser(), 101) << "past the tutorial";
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 
 #include "demo/DemoServer.h"
 
+#include "Message/MessageCodec.h"
+#include "support/fakes/FrameClient.h"
+
+#include "login_server.pb.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +30,19 @@ protected:
         const std::string command = std::string(RESOURCE_GENERATOR) + " " + dir + "/root " + dir + "/server";
         ASSERT_EQ(std::system(command.c_str()), 0);
         server = std::make_unique<demo::DemoServer>(dir + "/server", demo::DemoPorts{0, 0, 0, 0}, std::move(log));
+    }
+    /** A game login as `uid` on that connection: the frames up to the end of its lists (391684). */
+    static std::vector<engine::test::Frame> logIn(engine::test::FrameClient& client, int uid) {
+        LOGIN::LoginGateServer gate;
+        gate.set_uid(uid);
+        client.send(326401, engine::test::BodyWriter().block(MessageCodec::encode(gate)).take());
+        std::vector<engine::test::Frame> frames;
+        while (frames.empty() || frames.back().id != 391684u) {
+            auto more = client.readFrames(1, std::chrono::milliseconds(60000));
+            if (more.empty()) break;
+            for (engine::test::Frame& f : more) frames.push_back(std::move(f));
+        }
+        return frames;
     }
     void TearDown() override {
         server.reset();

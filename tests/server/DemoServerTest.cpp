@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -161,7 +162,8 @@ TEST_F(DemoServerTest, TheLoginHandshakeAnswersEachStepWithTheGeneratedPacks) {
     const auto seen = lines();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "login connection 0"), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(),
-                        "login connection 0 request 65282 body " + std::to_string(requestBlock(login).size())),
+                        "login connection 0 request 65282 body " + std::to_string(requestBlock(login).size()) +
+                            ": account login, answer 130562"),
               seen.end());
     for (const std::string& line : seen) {
         EXPECT_EQ(line.find(u->session()), std::string::npos) << line;
@@ -283,26 +285,33 @@ TEST_F(DemoServerTest, TheTownAndBattleRequestsGetTheirAnswersOrNone) {
     }
 }
 
-TEST_F(DemoServerTest, APlacedBuildingGetsItsOwnIdBackWithTheNextServerIdAndAShortBodyIsRefused) {
-    FrameClient client;
-    ASSERT_TRUE(client.connect(server->ports().game));
+TEST_F(DemoServerTest, APlacedBuildingGetsItsOwnIdBackWithTheNextServerIdAndAShortBodyOrAnotherAccountsIsRefused) {
     const uint32_t uid = demo::TutorialData::kFreshUid;
     const uint32_t first = demo::TutorialData::kFirstPlacedBdid;
+    // A connection that never logged in, and one logged in to the account, which acts for it alone.
+    FrameClient stranger;
+    ASSERT_TRUE(stranger.connect(server->ports().game));
+    FrameClient client;
+    ASSERT_TRUE(client.connect(server->ports().game));
+    ASSERT_FALSE(logIn(client, demo::TutorialData::kFreshUid).empty());
     const struct {
+        FrameClient* from;
         std::vector<uint32_t> body;
         std::vector<uint32_t> answer;  // after the lead
     } cases[] = {
-        {{uid, 3116, 1704067227, 40, 96}, {1704067227, first}},
-        {{uid, 3101, 1704067300, 44, 90}, {1704067300, first + 1}},
-        {{uid, 3101, 1704067301, 44}, {}},  // no row: refused, and no id is used up
-        {{uid}, {}},
-        {{uid, 3109, 1704067302, 48, 92}, {1704067302, first + 2}},
+        {&client, {uid, 3116, 1704067227, 40, 96}, {1704067227, first}},
+        {&client, {uid, 3101, 1704067300, 44, 90}, {1704067300, first + 1}},
+        {&client, {uid, 3101, 1704067301, 44}, {}},  // no row: refused, and no id is used up
+        {&client, {uid}, {}},
+        {&stranger, {uid, 3109, 1704067303, 48, 92}, {}},  // not logged in
+        {&client, {static_cast<uint32_t>(demo::TutorialData::kAcademyUid), 3109, 1704067304, 48, 92}, {}},  // another account
+        {&client, {uid, 3109, 1704067302, 48, 92}, {1704067302, first + 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.body));
         BodyWriter request;
         for (uint32_t v : c.body) request.u32(v);
-        const Frame f = ask(client, 326673, request.take());
+        const Frame f = ask(*c.from, 326673, request.take());
         ASSERT_EQ(f.id, 391952u);
         BodyReader in(f.body);
         EXPECT_EQ(in.u32(), std::optional<uint32_t>(0u)) << "the lead";
@@ -311,7 +320,8 @@ TEST_F(DemoServerTest, APlacedBuildingGetsItsOwnIdBackWithTheNextServerIdAndASho
         EXPECT_EQ(rest, c.answer);
     }
     const std::vector<std::string> logged = lines();
-    const std::string line = "game connection 0 request 326673 body 20 words " + std::to_string(uid) + " 3116 1704067227 40 96";
+    const std::string line = "game connection 1 request 326673 body 20 words " + std::to_string(uid) +
+                             " 3116 1704067227 40 96: building put down, answer 391952";
     EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << "the body's numbers are logged";
 }
 
@@ -351,9 +361,10 @@ TEST_F(DemoServerTest, AQuestStartGetsTheEventsOfTheQuestItNamesAndAnEmptyListFo
     EXPECT_EQ(ask(client, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
 }
 
-TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndTheParentAskedForAndTheHouseRequestsGoUnanswered) {
+TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndAClaimBringsTheHatchedPetOncePerBreeding) {
     FrameClient client;
     ASSERT_TRUE(client.connect(server->ports().game));
+    ASSERT_FALSE(logIn(client, demo::DemoServer::kUid).empty());
     const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
     const auto pet = static_cast<uint32_t>(demo::DemoData::kLovePet);
 
@@ -366,23 +377,29 @@ TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndTheParentAskedFor
     ASSERT_EQ(list->lovelist(0).userlist_size(), 1);
     EXPECT_EQ(ZBase64::DecodeText(list->lovelist(0).userlist(0).username()), demo::DemoData::kLoveFriendName);
 
-    // The claim's answer names the parent the claim named; a claim without one gets parent 0.
-    const struct {
-        std::vector<uint8_t> body;
-        int32_t parent;
-    } claims[] = {{BodyWriter().u32(uid).u32(pet).take(), demo::DemoData::kLovePet}, {BodyWriter().u32(uid).take(), 0}};
-    for (const auto& c : claims) {
-        const Frame hatched = ask(client, 326696, c.body);
-        ASSERT_EQ(hatched.id, 391975u);
+    // The claim's answer names the parent the claim named; it brings the hatched pet only for the breeding
+    // under way, once.
+    const auto claim = [&](const std::vector<uint8_t>& body) {
+        const Frame hatched = ask(client, 326696, body);
+        EXPECT_EQ(hatched.id, 391975u);
         BodyReader in(hatched.body);
         in.i32();
-        EXPECT_EQ(in.i32(), c.parent);
+        const int parent = in.i32().value_or(-1);
         const auto pets = decodeBlock<LOADING::mUserPets>(hatched, 2);
-        ASSERT_TRUE(pets);
-        ASSERT_EQ(pets->petlist_size(), 1);
-        EXPECT_EQ(pets->petlist(0).upid(), demo::DemoData::kHatchedUpid);
-        EXPECT_EQ(pets->petlist(0).piid(), demo::DemoData::kHatchedForm);
-    }
+        EXPECT_TRUE(pets);
+        std::vector<std::pair<int, int>> born;  // upid, form
+        if (pets) {
+            for (const auto& p : pets->petlist()) born.emplace_back(p.upid(), p.piid());
+        }
+        return std::make_pair(parent, born);
+    };
+    using Claimed = std::pair<int, std::vector<std::pair<int, int>>>;
+    EXPECT_EQ(claim(BodyWriter().u32(uid).u32(pet).take()), (Claimed{demo::DemoData::kLovePet, {}})) << "no breeding yet";
+    client.send(326702, BodyWriter().u32(uid).u32(pet).u32(demo::DemoData::kLovePartner).take());
+    EXPECT_EQ(claim(BodyWriter().u32(uid).take()), (Claimed{0, {}}));
+    EXPECT_EQ(claim(BodyWriter().u32(uid).u32(pet).take()),
+              (Claimed{demo::DemoData::kLovePet, {{demo::DemoData::kHatchedUpid, demo::DemoData::kHatchedForm}}}));
+    EXPECT_EQ(claim(BodyWriter().u32(uid).u32(pet).take()), (Claimed{demo::DemoData::kLovePet, {}})) << "claimed once";
 
     // A research's start and finish, a breeding's start and a fusion: the heartbeat is the next thing back.
     for (uint32_t silent : {326657u, 326658u, 326702u, 326689u}) {
@@ -391,16 +408,22 @@ TEST_F(DemoServerTest, TheBreedingAnswersNameTheFriendsOfferAndTheParentAskedFor
         EXPECT_EQ(beat.id, engine::test::FakeServer::kHeartbeatReply) << silent;
     }
     const std::vector<std::string> logged = lines();
-    for (const char* line : {"request 326692 body 8 words 1001 21", "request 326696 body 8 words 1001 21",
-                             "request 326657 body 12 words 1001 8106 1", "request 326689 body 12 words 1001 8106 1"}) {
+    for (const char* line : {"request 326692 body 8 words 1001 21: breeding offers, answer 391971",
+                             "request 326696 body 8 words 1001 21: hatch claim, answer 391975",
+                             "request 326702 body 12 words 1001 21 22: breeding with own pet, no answer",
+                             "request 326657 body 12 words 1001 8106 1: research start, no answer",
+                             "request 326689 body 12 words 1001 8106 1: fusion, no answer"}) {
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }))
             << line;
     }
 }
 
 TEST_F(DemoServerTest, TheKingdomsAnswerWhatWasAskedAndOnlyTheOpenOneTakesThePlayerWhoIsThenCounted) {
+    FrameClient stranger;  // never logged in: the open kingdom does not take it
+    ASSERT_TRUE(stranger.connect(server->ports().game));
     FrameClient client;
     ASSERT_TRUE(client.connect(server->ports().game));
+    ASSERT_FALSE(logIn(client, demo::DemoServer::kUid).empty());
     const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
     const auto open = static_cast<uint32_t>(demo::DemoData::kOpenKingdom);
     const auto closed = static_cast<uint32_t>(demo::DemoData::kClosedKingdom);
@@ -448,6 +471,11 @@ TEST_F(DemoServerTest, TheKingdomsAnswerWhatWasAskedAndOnlyTheOpenOneTakesThePla
 
     // The closed kingdom refuses and counts nobody more; the open one takes the player, as a civilian.
     EXPECT_NE(join(closed), 0);
+    const Frame refused = ask(stranger, 327429, BodyWriter().u32(uid).u32(open).take());
+    BodyReader refusal(refused.body);
+    refusal.u32();
+    EXPECT_EQ(refusal.i32(), 1);
+    EXPECT_EQ(details(open).membernum(), demo::DemoData::kKingdomMembers);
     EXPECT_EQ(details(closed).membernum(), demo::DemoData::kKingdomMembers);
     EXPECT_EQ(details(open).membernum(), demo::DemoData::kKingdomMembers);
     EXPECT_EQ(join(open), 0);
@@ -662,7 +690,8 @@ TEST_F(DemoServerTest, TheFirstPetChoiceBringsAPetOfTheChosenSpeciesAndTheStages
     EXPECT_EQ(none->petlist_size(), 0);
     // The choices' numbers are logged as words.
     const auto seen = lines();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "game connection 0 request 326701 body 8 words " + std::to_string(uid) + " 1002"),
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "game connection 0 request 326701 body 8 words " + std::to_string(uid) +
+                                                      " 1002: first pet choice, answer 391979"),
               seen.end());
 }
 
@@ -1138,21 +1167,39 @@ TEST_F(DemoServerTest, TheVerificationPostNamesTheDemoOrderWhoseClaimCreditsTheS
 
     FrameClient client;
     ASSERT_TRUE(client.connect(server->ports().game));
+    FrameClient stranger;  // never logged in
+    ASSERT_TRUE(stranger.connect(server->ports().game));
+    ASSERT_FALSE(logIn(client, demo::DemoServer::kUid).empty());
     const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
-    // The demo order credits the store goods; an order the verification never named is refused.
+    // The demo order credits the store goods once; a repeated claim, an order the verification never named
+    // and a claim from a connection not logged in to the account are refused.
     const struct {
+        FrameClient* from;
         uint32_t order;
         int result;
         int goods;
-    } claims[] = {{DemoData::kStoreOrder, 0, DemoData::kStoreGoods}, {5, 1, 0}};
+    } claims[] = {{&stranger, DemoData::kStoreOrder, 1, 0},
+                  {&client, DemoData::kStoreOrder, 0, DemoData::kStoreGoods},
+                  {&client, DemoData::kStoreOrder, 1, 0},
+                  {&client, 5, 1, 0}};
     for (const auto& c : claims) {
-        const Frame f = ask(client, 326711, BodyWriter().u32(uid).u32(c.order).take());
+        const Frame f = ask(*c.from, 326711, BodyWriter().u32(uid).u32(c.order).take());
         ASSERT_EQ(f.id, 391989u) << c.order;
         BodyReader in(f.body);
         in.u32();
         EXPECT_EQ(in.i32(), c.result) << c.order;
         EXPECT_EQ(in.i32(), c.goods) << c.order;
     }
+    // The credit is the account's: its next login holds the gems, and claiming the order there credits nothing again.
+    FrameClient again;
+    ASSERT_TRUE(again.connect(server->ports().game));
+    const auto relogged = decodeBlock<LOADING::mUserInfo>(logIn(again, demo::DemoServer::kUid).front(), 2);
+    ASSERT_TRUE(relogged);
+    EXPECT_EQ(relogged->gems(), demo::demoAccount().userInfo.gems() + DemoData::kStoreGems);
+    const Frame repeated = ask(again, 326711, BodyWriter().u32(uid).u32(DemoData::kStoreOrder).take());
+    BodyReader refused(repeated.body);
+    refused.u32();
+    EXPECT_EQ(refused.i32(), 1);
     // A purchase with gems gets the default answer, which the game does not wait for.
     EXPECT_EQ(ask(client, 326683, BodyWriter().u32(uid).u32(DemoData::kEnergyGoods).take()).id, 391962u);
 
@@ -1164,4 +1211,121 @@ TEST_F(DemoServerTest, TheVerificationPostNamesTheDemoOrderWhoseClaimCreditsTheS
     EXPECT_TRUE(has("request 326711 body 8 words 1001 7001"));
     EXPECT_TRUE(has("request 326683 body 8 words 1001 1521"));
     EXPECT_FALSE(has("secret")) << "neither the session nor the receipt is logged";
+}
+
+TEST_F(DemoServerTest, AResearchAndABreedingStartedRunOnIntoTheNextLoginWithTheirSecondsLeftAndEachEndsOnce) {
+    using demo::DemoData;
+    using Clock = std::chrono::steady_clock;
+    const auto uid = static_cast<uint32_t>(demo::DemoServer::kUid);
+    const auto elapsedSeconds = [](Clock::time_point since) {
+        return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(Clock::now() - since).count());
+    };
+    // What a login says of them: the research row, the two pets, the love queue and the balances.
+    struct Seen {
+        int serverTime = 0;
+        int coins = 0;
+        int gems = 0;
+        LOADING::mUserResearch::userResearch research;
+        std::map<int, LOADING::mUserPets::userPets> pets;
+        std::string loveQueue;
+    };
+    const auto seen = [](const std::vector<Frame>& login) {
+        Seen out;
+        BodyReader info(login.front().body);
+        info.u32();
+        out.serverTime = info.i32().value_or(0);
+        const auto user = decodeBlock<LOADING::mUserInfo>(login.front(), 2);
+        if (user) {
+            out.coins = user->gcoin();
+            out.gems = user->gems();
+        }
+        if (const Frame* f = findFrame(login, 391692)) {
+            const auto list = decodeBlock<LOADING::mUserResearch>(*f, 1).value_or(LOADING::mUserResearch{});
+            for (const auto& r : list.researchlist()) {
+                if (r.riid() == DemoData::kResearch) out.research = r;
+            }
+        }
+        if (const Frame* f = findFrame(login, 391691)) {
+            const auto list = decodeBlock<LOADING::mUserPets>(*f, 1).value_or(LOADING::mUserPets{});
+            for (const auto& p : list.petlist()) out.pets[p.upid()] = p;
+        }
+        if (const Frame* f = findFrame(login, 391703)) {
+            BodyReader in(f->body);
+            in.u32();
+            in.u32();
+            out.loveQueue = in.text().value_or("");
+        }
+        return out;
+    };
+    // The number after `"key":` in a JSON text; -1 without one.
+    const auto member = [](const std::string& json, const std::string& key) {
+        const std::size_t at = json.find("\"" + key + "\":");
+        return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size() + 3);
+    };
+
+    FrameClient first;
+    ASSERT_TRUE(first.connect(server->ports().game));
+    const Seen before = seen(logIn(first, demo::DemoServer::kUid));
+    ASSERT_EQ(before.research.state(), 0);
+    ASSERT_EQ(before.research.rlid(), 0);
+    ASSERT_EQ(before.pets.at(DemoData::kLovePet).state(), 0);
+    EXPECT_TRUE(before.loveQueue.empty());
+    // A connection that never logged in starts nothing for the account.
+    FrameClient stranger;
+    ASSERT_TRUE(stranger.connect(server->ports().game));
+    stranger.send(326657, BodyWriter().u32(uid).u32(DemoData::kResearch).u32(1).take());
+    ASSERT_EQ(ask(stranger, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
+
+    const Clock::time_point started = Clock::now();
+    first.send(326657, BodyWriter().u32(uid).u32(DemoData::kResearch).u32(1).take());
+    first.send(326702, BodyWriter().u32(uid).u32(DemoData::kLovePet).u32(DemoData::kLovePartner).take());
+    ASSERT_EQ(ask(first, engine::test::FakeServer::kHeartbeatRequest, {}).id, engine::test::FakeServer::kHeartbeatReply);
+
+    // A restarted host logs in anew: both run on, with the seconds left since they started, and their prices paid.
+    FrameClient restarted;
+    ASSERT_TRUE(restarted.connect(server->ports().game));
+    const Seen running = seen(logIn(restarted, demo::DemoServer::kUid));
+    const int waited = elapsedSeconds(started);
+    EXPECT_EQ(running.coins, before.coins - DemoData::kResearchPrice - DemoData::kLovePrice);
+    EXPECT_EQ(running.gems, before.gems);
+    EXPECT_EQ(running.research.state(), 1);
+    EXPECT_EQ(running.research.rlid(), 0);
+    EXPECT_EQ(running.research.number(), 1);
+    const int researchLeft = running.research.finishtime() - running.serverTime;
+    EXPECT_LE(researchLeft, DemoData::kResearchSeconds);
+    EXPECT_GE(researchLeft, DemoData::kResearchSeconds - waited);
+    EXPECT_EQ(running.pets.at(DemoData::kLovePet).state(), 1);
+    EXPECT_EQ(running.pets.at(DemoData::kLovePartner).state(), 1);
+    const int cooldownLeft = running.pets.at(DemoData::kLovePartner).lovetime() - running.serverTime;
+    EXPECT_LE(cooldownLeft, DemoData::kLoveCooldown);
+    EXPECT_GE(cooldownLeft, DemoData::kLoveCooldown - waited);
+    EXPECT_EQ(member(running.loveQueue, "upid"), DemoData::kLovePet) << running.loveQueue;
+    EXPECT_EQ(member(running.loveQueue, "targetpiid"), DemoData::kPartnerForm) << running.loveQueue;
+    EXPECT_EQ(member(running.loveQueue, "hatchpiid"), DemoData::kHatchedForm) << running.loveQueue;
+    const int loveLeft = member(running.loveQueue, "finishtime") - running.serverTime;
+    EXPECT_LE(loveLeft, DemoData::kLoveSeconds);
+    EXPECT_GE(loveLeft, DemoData::kLoveSeconds - waited);
+
+    // Finished for 7 gems and claimed there; the same again from the first connection changes nothing more.
+    constexpr int kFinishGems = 7;
+    for (FrameClient* client : {&restarted, &first}) {
+        client->send(326658, BodyWriter().u32(uid).u32(DemoData::kResearch).u32(1).u32(kFinishGems).take());
+        const Frame hatched = ask(*client, 326696, BodyWriter().u32(uid).u32(DemoData::kLovePet).take());
+        const auto pets = decodeBlock<LOADING::mUserPets>(hatched, 2);
+        ASSERT_TRUE(pets);
+        EXPECT_EQ(pets->petlist_size(), client == &restarted ? 1 : 0);
+    }
+    FrameClient third;
+    ASSERT_TRUE(third.connect(server->ports().game));
+    const Seen after = seen(logIn(third, demo::DemoServer::kUid));
+    EXPECT_EQ(after.research.state(), 0);
+    EXPECT_EQ(after.research.rlid(), DemoData::kResearchFirstLevel);
+    EXPECT_EQ(after.research.finishtime(), 0);
+    EXPECT_EQ(after.gems, before.gems - kFinishGems);
+    EXPECT_EQ(after.coins, running.coins);
+    EXPECT_EQ(after.pets.at(DemoData::kLovePet).state(), 0);
+    ASSERT_EQ(after.pets.count(DemoData::kHatchedUpid), 1u);
+    EXPECT_EQ(after.pets.at(DemoData::kHatchedUpid).piid(), DemoData::kHatchedForm);
+    EXPECT_EQ(after.pets.size(), before.pets.size() + 1);
+    EXPECT_TRUE(after.loveQueue.empty());
 }

@@ -1026,7 +1026,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsFightInTheArenaFromItsBuildingBackTo
     // The opponent attacked, whom the result names too.
     const std::size_t asked = server.output().find(attack) + attack.size();
     const std::string opponent = server.output().substr(asked, server.output().find(' ', asked) - asked);
-    EXPECT_TRUE(contains(server.output(), attack + opponent + " 0\n")) << server.output();
+    EXPECT_TRUE(contains(server.output(), attack + opponent + " 0:")) << server.output();
     EXPECT_TRUE(view.battle.at("auto").on) << view.town.text;
     EXPECT_EQ(view.battle.count("speed"), 0u) << view.town.text;
 
@@ -1131,10 +1131,10 @@ TEST(HostAgainstServerTest, AFreshPlayerTapsThroughTheCartoonAndBothChoicesToThe
     // The role, the first stage, the pet and the pocket's stage, in that order.
     const std::string uid = "1101";
     const std::string& log = server->output();
-    const std::size_t role = log.find("request 326700 body 8 words " + uid + " 5001\n");
-    const std::size_t first = log.find("request 326699 body 8 words " + uid + " 1\n");
-    const std::size_t pet = log.find("request 326701 body 8 words " + uid + " 1001\n");
-    const std::size_t pocket = log.find("request 326699 body 8 words " + uid + " 3\n");
+    const std::size_t role = log.find("request 326700 body 8 words " + uid + " 5001:");
+    const std::size_t first = log.find("request 326699 body 8 words " + uid + " 1:");
+    const std::size_t pet = log.find("request 326701 body 8 words " + uid + " 1001:");
+    const std::size_t pocket = log.find("request 326699 body 8 words " + uid + " 3:");
     ASSERT_NE(role, std::string::npos) << log;
     ASSERT_NE(first, std::string::npos) << log;
     ASSERT_NE(pet, std::string::npos) << log;
@@ -1235,13 +1235,13 @@ TEST(HostAgainstServerTest, TheAcademyAccountTapsFromTheFreeResearchOverThePocke
     // in that order.
     const std::string uid = "1103";
     const std::string& log = server->output();
-    const std::size_t research = log.find("request 326657 body 12 words " + uid + " 8102 1\n");
-    const std::size_t finished = log.find("request 326658 body 16 words " + uid + " 8102 1 0\n");
+    const std::size_t research = log.find("request 326657 body 12 words " + uid + " 8102 1:");
+    const std::size_t finished = log.find("request 326658 body 16 words " + uid + " 8102 1 0:");
     const std::size_t placed = log.find("request 326673 body 20 words " + uid + " 3109 ");
-    const std::size_t visit = log.find("request 326697 body 12 words " + uid + " 1002 0\n");
+    const std::size_t visit = log.find("request 326697 body 12 words " + uid + " 1002 0:");
     const std::size_t firstLogin = log.find("request 326401 ");
     const std::size_t home = firstLogin == std::string::npos ? std::string::npos : log.find("request 326401 ", firstLogin + 1);
-    const std::size_t bought = log.find("request 326683 body 8 words " + uid + " 101\n");
+    const std::size_t bought = log.find("request 326683 body 8 words " + uid + " 101:");
     ASSERT_NE(research, std::string::npos) << log;
     ASSERT_NE(finished, std::string::npos) << log;
     ASSERT_NE(placed, std::string::npos) << log;

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -193,6 +194,71 @@ TEST(ServerLimitsTest, HttpServesAGoodClientBesideIdleAndSlowOnesAndCutsAConnect
     for (auto& c : idle) EXPECT_TRUE(c->waitClosed(kWait));
 }
 
+TEST(ServerLimitsTest, HttpCutsAHeadDrippedPastItsHeadDeadlineButNotABodyThatFollowsAWholeHead) {
+    LoopbackHttpServer http;
+    http.serve("/upload", 200, "stored");
+    const milliseconds head(300 * kSlowBuild);
+    http.setHeadDeadline(head);
+    http.setRequestDeadline(milliseconds(3600 * 1000));  // an hour: only the head deadline can end the dripper
+    // Each byte comes well within the read limit, so only the head's own deadline ends it.
+    FrameClient dripper;
+    ASSERT_TRUE(dripper.connect(http.port()));
+    dripper.write(bytesOf("GET /upload HTTP/1.1\r\n"));
+    int drips = 0;
+    for (; drips < kGuardDrips && !dripper.waitClosed(milliseconds(40)); ++drips) dripper.write(bytesOf("X"));
+    EXPECT_LT(drips, kGuardDrips) << "the dripping head was never cut";
+    // A whole head, then a body dripped for longer than the head deadline: answered.
+    FrameClient poster;
+    ASSERT_TRUE(poster.connect(http.port()));
+    const std::size_t bodyBytes = static_cast<std::size_t>(2 * head.count() / 40);
+    poster.write(bytesOf("POST /upload HTTP/1.1\r\nContent-Length: " + std::to_string(bodyBytes) + "\r\n\r\n"));
+    for (std::size_t i = 0; i < bodyBytes; ++i) {
+        ASSERT_FALSE(poster.waitClosed(milliseconds(40))) << "cut after " << i << " body bytes";
+        poster.write(bytesOf("b"));
+    }
+    const auto answer = poster.readRaw(kWait);
+    EXPECT_EQ(std::string(answer.begin(), answer.end()).rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST(ServerLimitsTest, HttpRecordsCountTheirHeadsIntoTheBoundAndABodyNoRouteTakesIsDropped) {
+    LoopbackHttpServer http;
+    http.serve("/receipt", 200, "ok");
+    // A body posted to a path no route takes is read and answered 404, and its record keeps none of it.
+    const std::string big(16u * 1024u * 1024u, 'u');
+    const std::string lost = exchange(http.port(), "POST /nowhere HTTP/1.1\r\nContent-Length: " + std::to_string(big.size()) +
+                                                       "\r\n\r\n" + big);
+    EXPECT_EQ(lost.rfind("HTTP/1.1 404", 0), 0u) << lost.substr(0, 60);
+    EXPECT_EQ(exchange(http.port(), "POST /receipt HTTP/1.1\r\nContent-Length: 4\r\n\r\nkept").rfind("HTTP/1.1 200", 0), 0u);
+    std::vector<LoopbackHttpServer::Request> seen = http.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].target, "/nowhere");
+    EXPECT_TRUE(seen[0].body.empty()) << seen[0].body.size() << " bytes kept";
+    EXPECT_EQ(seen[1].body, "kept");
+
+    // Requests whose headers alone pass the records' bound: what the records hold stays within it.
+    const std::string header = "X-Big: " + std::string(60 * 1024, 'h') + "\r\n";
+    const std::size_t count = LoopbackHttpServer::kMaxRecordedBytes / header.size() + 16;
+    std::vector<std::thread> senders;
+    constexpr std::size_t kSenders = 4;
+    for (std::size_t t = 0; t < kSenders; ++t) {
+        senders.emplace_back([&, t] {
+            for (std::size_t i = t; i < count; i += kSenders) exchange(http.port(), "GET /receipt HTTP/1.1\r\n" + header + "\r\n");
+        });
+    }
+    for (auto& sender : senders) sender.join();
+    ASSERT_TRUE(http.waitForRequests(count + 2, kWait));
+    seen = http.requests();
+    EXPECT_EQ(seen.size(), count + 2);
+    std::size_t held = 0;
+    for (const auto& r : seen) {
+        held += r.method.size() + r.target.size() + r.body.size();
+        for (const auto& [name, value] : r.headers) held += name.size() + value.size();
+    }
+    EXPECT_LE(held, LoopbackHttpServer::kMaxRecordedBytes);
+    EXPECT_EQ(seen.back().method, "GET");
+    EXPECT_EQ(seen.back().target, "/receipt");
+}
+
 TEST(ServerLimitsTest, HttpHeadGetsNoBodyAndAnOversizedHeaderGets431) {
     LoopbackHttpServer http;
     http.serve("/pack", 200, "0123456789");
@@ -242,7 +308,7 @@ TEST_F(DemoLogTest, AFloodOnOneConnectionIsLoggedAtARateAndRawTargetsNeverReachA
     constexpr int kFrames = 2000;
     std::vector<uint8_t> frames;
     for (int i = 0; i < kFrames; ++i) {
-        const auto one = Frame{FakeServer::kHeartbeatRequest, {}}.encode();
+        const auto one = Frame{326674, {}}.encode();  // a building upgrade, each answered
         frames.insert(frames.end(), one.begin(), one.end());
     }
     flood.write(frames);
@@ -265,6 +331,59 @@ TEST_F(DemoLogTest, AFloodOnOneConnectionIsLoggedAtARateAndRawTargetsNeverReachA
         EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
         EXPECT_LT(line.size(), 200u) << line;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DemoLogTest, EachRequestLineNamesTheRequestAndTheAnswerSentAndThePollsFoldIntoOneLineWithTheirCount) {
+    demo::DemoLimits limits;
+    limits.repeatLines = milliseconds(3600 * 1000);
+    server->limit(limits);
+    const auto ask = [](FrameClient& client, uint32_t id, const std::vector<uint8_t>& body, std::size_t answers = 1) {
+        client.send(id, body);
+        return client.readFrames(answers, kWait).size() == answers;
+    };
+    FrameClient game;
+    ASSERT_TRUE(game.connect(server->ports().game));
+    FrameClient chat;
+    ASSERT_TRUE(chat.connect(server->ports().chat));
+    constexpr int kPolls = 5;
+    for (int i = 0; i < kPolls; ++i) {
+        ASSERT_TRUE(ask(game, FakeServer::kHeartbeatRequest, {}));
+        ASSERT_TRUE(ask(chat, 783621, BodyWriter().u32(1).take()));
+    }
+    game.send(326685, BodyWriter().u32(1001).u32(12).take());  // a collect: no answer
+    ASSERT_TRUE(ask(game, 326674, BodyWriter().u32(1001).u32(11).u32(1002).take()));
+    ASSERT_TRUE(ask(game, 1, {}));  // a request no table names
+    // The period is down to nothing: the next heartbeat's line carries the count since the first one's.
+    limits.repeatLines = milliseconds(0);
+    server->limit(limits);
+    ASSERT_TRUE(ask(game, FakeServer::kHeartbeatRequest, {}));
+    exchange(server->ports().http, "GET /packs/tables.7z HTTP/1.1\r\n\r\n");
+    exchange(server->ports().http, "GET /packs/none.7z HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = lines();
+        return std::any_of(now.begin(), now.end(), [](const std::string& l) { return l.rfind("http GET /packs/none.7z", 0) == 0; });
+    }));
+
+    const auto logged = lines();
+    const auto count = [&](const std::string& part) {
+        return std::count_if(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    for (const char* line : {"game connection 0 request 326402 body 0: heartbeat, answer 391682 (its repeats: one line a minute)",
+                             "chat connection 0 request 783621 body 4: chat poll, answer 848901 (its repeats: one line a minute)",
+                             "game connection 0 request 326685 body 8 words 1001 12: collect, no answer",
+                             "game connection 0 request 326674 body 12 words 1001 11 1002: building upgrade, answer 391953",
+                             "game connection 0 request 1 body 0: unnamed request, answer 65281",
+                             "http GET /packs/tables.7z body 0, answer 200", "http GET /packs/none.7z body 0, answer 404"}) {
+        EXPECT_EQ(count(line), 1) << line << "\n" << ::testing::PrintToString(logged);
+    }
+    EXPECT_EQ(count("request 783621"), 1) << "the polls after the first are counted, not written";
+    EXPECT_EQ(count("request 326402"), 2);
+    EXPECT_EQ(count("game connection 0 request 326402: heartbeat " + std::to_string(kPolls) + " times in "), 1)
+        << ::testing::PrintToString(logged);
 }
 
 }  // namespace
