@@ -233,7 +233,7 @@ void handleCommand(const std::string& line) {
             return;
         }
     }
-    engine::log("engine-host: unknown command \"%s\"", c.name.c_str());
+    engine::log("engine-host: unknown command \"%s\"; \"help\" lists the commands", c.name.c_str());
 }
 
 // Lines go to the main thread through its queue; end of input is not a quit.

@@ -192,6 +192,10 @@ std::string globals(int httpPort, int timeout) {
            R"("GLOBAL_KINGDOMS_DEFAULT_CHAPTER":30001,"GLOBAL_DAILY_TASK_TARGET":"[1,2,3]",)"
            R"("GLOBAL_DAILY_TASK_REWARDS":"[\"1002,20\"]","GLOBAL_DAILY_TASK_REWARDS1":"[\"1002,40\"]",)"
            R"("GLOBAL_DAILY_TASK_REWARDS2":"[\"1001,5\"]",)"
+           // The fusion house's experience transfer: 100 experience a coin (at least 10 coins), 1000 a gem
+           // (at least 2 gems); half the experience passes in a normal transfer, all of it in a perfect one.
+           R"("GLOBAL_EXP_TRANSFER_COST":"[\"100,10\",\"1000,2\"]","GLOBAL_EXP_RECEIVER_PERCENT_NORMAL":50,)"
+           R"("GLOBAL_EXP_RECEIVER_PERCENT_PERFECT":100,)"
            R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
            R"(/packs/scene-<$now>-<$target>.7z",)"
            // The avatar lookup stays on the demo server, which knows no photos: every face is a built-in one.
@@ -311,6 +315,16 @@ std::string texts() {
         {"TXT_GEMS_DONATED", "Gems donated"},
         {"TXT_THIS_WEEK", "This week"},
         {"CHAPTER_KINGDOM_12", "The Kingdoms"},
+        // The names of the demo island's kinds of building (the gem tree's and the field's come with their windows).
+        {"BUILDING_ACADEMY", "Academy"},
+        {"BUILDING_FOOD_FACTORY", "Food factory"},
+        {"BUILDING_FLAG", "Flag"},
+        {"BUILDING_PET_HOUSE", "Pet house"},
+        {"BUILDING_LOVE_HOUSE", "Love house"},
+        {"BUILDING_FUSION_HOUSE", "Fusion house"},
+        {"BUILDING_WINDMILL", "Windmill"},
+        {"BUILDING_GUIDE_HOUSE", "Guide house"},
+        {"BUILDING_SHOP", "Shop"},
         // The arena window, its opponents and its result.
         {"BUILDING_ARENA", "Arena"},
         {"PEOPLE_61", "Arena keeper"},

@@ -181,7 +181,7 @@ TEST_F(HostRunTest, QuitOnStandardInputEndsTheRun) {
     const RunResult r = runHost(spec);
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.err.find("unknown command \"frobnicate\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unknown command \"frobnicate\"; \"help\" lists the commands"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {

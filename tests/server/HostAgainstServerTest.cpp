@@ -25,6 +25,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/harness/SceneLineKinds.h"
+
 extern char** environ;
 
 namespace {
@@ -291,7 +293,10 @@ TownView parseView(const std::vector<std::string>& lines) {
             v.menuButtons[tag] = p;
         } else if (std::sscanf(l, "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
             v.windowButtons[tag] = p;
-            if (const char* named = std::strstr(l, " name ")) v.namedWindowButtons[named + 6] = p;
+            if (const char* named = std::strstr(l, " name ")) {
+                const std::string rest = named + 6;
+                v.namedWindowButtons[rest.substr(0, rest.find(' '))] = p;
+            }
         } else if (const char* at = std::strstr(l, " name \""); line.rfind("scene: window ", 0) == 0 && at != nullptr) {
             const std::string rest = at + 7;
             v.windows.push_back(rest.substr(0, rest.find('"')));
@@ -300,7 +305,15 @@ TownView parseView(const std::vector<std::string>& lines) {
     return v;
 }
 
-/** Asks the host for the scene and reads its report up to its "scene: end" line. */
+/** The kinds of line engine/README.md gives the scene report. */
+engine::test::SceneLineChecker& readmeKinds() {
+    static engine::test::SceneLineChecker checker(
+        engine::test::readmeSceneLineKinds(std::string(PI_SOURCE_DIR) + "/engine/README.md"));
+    return checker;
+}
+
+/** Asks the host for the scene and reads its report up to its "scene: end" line; every line is of a kind the
+ *  README describes. */
 TownView askScene(Child& host) {
     host.write("scene\n");
     std::vector<std::string> lines;
@@ -310,6 +323,10 @@ TownView askScene(Child& host) {
             return l == "scene: end";
         },
         kBound);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    const std::vector<std::string> unknown = readmeKinds().unknown(text);
+    EXPECT_TRUE(unknown.empty()) << "lines the README does not describe: " << ::testing::PrintToString(unknown);
     return parseView(lines);
 }
 
@@ -467,7 +484,7 @@ struct HouseView {
     std::map<int, Point> forms;         // the love house's partner forms, by form id
     std::map<int, Point> ownPartners;   // the partner list's rows of own pets, by upid
     std::map<std::string, Point> friends;  // its rows of friends' offers, by name
-    std::map<std::string, Point> parts;    // "close" (the last window's), "fusion main", "fusion slot 0", "fusion button", "egg"
+    std::map<std::string, Point> parts;    // "close" (the last window's), "fusion main", "fusion slot 0", "fusion button", "egg", "card"
     bool hatchCard = false;
 };
 
@@ -495,12 +512,13 @@ HouseView houses(const TownView& town) {
             v.parts["fusion button"] = p;
         } else if (std::sscanf(l, "scene: hatch egg at %f %f", &p.x, &p.y) == 2) {
             v.parts["egg"] = p;
-        } else if (line == "scene: hatch card") {
+        } else if (std::sscanf(l, "scene: hatch card at %f %f", &p.x, &p.y) == 2) {
             v.hatchCard = true;
-        } else if (line.rfind("scene: partner row friend ", 0) == 0) {
-            const std::size_t at = line.rfind(" at ");
-            if (at != std::string::npos && std::sscanf(l + at, " at %f %f", &p.x, &p.y) == 2) {
-                v.friends[line.substr(26, at - 26)] = p;
+            v.parts["card"] = p;
+        } else if (line.rfind("scene: partner row friend \"", 0) == 0) {
+            const std::size_t at = line.rfind("\" at ");
+            if (at != std::string::npos && std::sscanf(l + at + 1, " at %f %f", &p.x, &p.y) == 2) {
+                v.friends[line.substr(27, at - 27)] = p;
             }
         }
     }
@@ -606,7 +624,8 @@ TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFus
     host.write(tapAt(settledPart(host, "egg")));
     EXPECT_TRUE(serverSays("request 326696 body 8 words 1001 21")) << server->output();
     ASSERT_TRUE(untilView(host, [](const TownView& v) { return houses(v).hatchCard; }, &view)) << view.text;
-    ASSERT_TRUE(tapUntil(host, Point{5, 5}, [](const TownView& v) {
+    // The card's own point takes it away.
+    ASSERT_TRUE(tapUntil(host, houses(view).parts.at("card"), [](const TownView& v) {
         const HouseView h = houses(v);
         return !h.hatchCard && h.parts.count("egg") == 0;
     }, view)) << view.text;
@@ -1485,7 +1504,7 @@ GemTreeView parseGemTree(const TownView& town) {
         const std::string line = town.text.substr(start, nl - start);
         int tag = 0;
         Point p;
-        if (line.ends_with(" name collectBtn") && std::sscanf(line.c_str(), "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
+        if (contains(line, " name collectBtn") && std::sscanf(line.c_str(), "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
             v.collectTag = tag;
             v.collect = p;
         } else if (std::sscanf(line.c_str(), "scene: window close at %f %f", &p.x, &p.y) == 2) {
