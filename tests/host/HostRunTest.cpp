@@ -233,7 +233,7 @@ TEST_F(HostRunTest, HelpListsTheCommandsAndTreeShowsTheScene) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* command : {"tap", "down", "move", "up", "keyboard", "pause", "resume", "bridge", "tree", "quit"})
         EXPECT_NE(r.err.find(std::string("\n  ") + command + "  "), std::string::npos) << command << "\n" << r.err;
-    EXPECT_NE(r.err.find("\nScene tag -1 at (0, 0) visible\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nScene tag -1 at (0, 0) world (0, 0) visible\n"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRunTest, AFreshSandboxIsRemovedAtExitUnlessKept) {

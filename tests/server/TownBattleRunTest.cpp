@@ -220,9 +220,17 @@ TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunn
     ASSERT_NE(tamed->getPetInfo(), nullptr);
     EXPECT_EQ(tamed->getPetInfo()->getPiid(), DemoData::kEnemyPet);
     EXPECT_EQ(myAccount->getPetsManager()->getAllPetNumber(), petsBefore + 1);
-    // The candy, the egg and the new pet's card; then one touch anywhere leaves the battle.
+    // The candy, the egg and the new pet's card, which the report names once a touch leaves the battle;
+    // its point does.
+    std::string report = sceneReport();
+    EXPECT_EQ(reportLine(report, "battle tame card "), "") << "not before the egg has hatched\n" << report;
     ASSERT_TRUE(frames().runUntil([&] { return layer->getEggShown(); }, 1200, std::chrono::milliseconds(0)));
-    touches.tap(engine::Vec2(10, 10));
+    report = sceneReport();
+    EXPECT_TRUE(logs().contains("stage: tame succeeded, new pet " + std::to_string(DemoData::kTamedUpid)));
+    ASSERT_TRUE(reportedPoint(report, "battle tame card ")) << report;
+    EXPECT_EQ(reportLine(report, "battle speed "), "") << "the bars are hidden\n" << report;
+    EXPECT_EQ(reportLine(report, "building "), "") << "the battle covers the town\n" << report;
+    touches.tap(*reportedPoint(report, "battle tame card "));
     ASSERT_TRUE(untilGone(120));
     ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(60), 2));
     const auto results = server->game().received(327175);

@@ -299,3 +299,44 @@ TEST_F(VisitChatRunTest, TheChatShowsTheRoomsLinesSendsATypedLineTakesAPushedOne
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VisitChatRunTest, AGiftWhileThePlayerMenuIsOpenClosesItsListAndTheReportNamesOnlyAMenuThatTakesTouches) {
+    OperationScene* home = town();
+    ASSERT_NE(home, nullptr);
+    press(home->getUILayer()->getFriendButton());
+    auto* social = dynamic_cast<SnsMainUI*>(top());
+    ASSERT_NE(social, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return social->getIsMoveOver(); }, 120));
+    const std::string row = "friend row " + std::to_string(DemoData::kFriendUid) + " ";
+    const std::string visitEntry = "player menu 0 TXT_VISIT_ISLAND ";
+
+    // The row's point opens the player menu; the row's gift button, a touch beside the menu, sends the
+    // gift and closes the menu's list.
+    std::string report = sceneReport();
+    ASSERT_TRUE(reportedPoint(report, row)) << report;
+    touches.tap(*reportedPoint(report, row));
+    frames().run(40);
+    report = sceneReport();
+    ASSERT_TRUE(reportedPoint(report, visitEntry)) << report;
+    ASSERT_TRUE(reportedPoint(report, "window button name Btn ")) << "the gift button\n" << report;
+    touches.tap(*reportedPoint(report, "window button name Btn "));
+    frames().run(40);
+    EXPECT_EQ(sent(326919, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kFriendUid})}));
+    report = sceneReport();
+    EXPECT_EQ(reportLine(report, "player menu "), "") << "the closed list takes no touch\n" << report;
+
+    // The row's point brings the menu back (its first touch only ends the closed one); its visit entry's point visits.
+    for (int i = 0; i < 3 && !reportedPoint(report, visitEntry); ++i) {
+        touches.tap(*reportedPoint(report, row));
+        frames().run(40);
+        report = sceneReport();
+    }
+    ASSERT_TRUE(reportedPoint(report, visitEntry)) << report;
+    touches.tap(*reportedPoint(report, visitEntry));
+    EXPECT_EQ(sent(326697, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kFriendUid, 0})}));
+    expectNoFault();
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "UI/ClewFont.h"
 #include "UI/LabelProgressLayer.h"
 
+#include "engine/scene/Director.h"
 #include "engine/scene/SceneReport.h"
 
 #include <cxxabi.h>
@@ -145,11 +146,36 @@ engine::Vec2 middleOnScreen(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
+namespace {
+
+// A sibling drawn after the node whose opaque content fills the window (a battle over the town) hides it.
+bool coveredBySibling(const engine::Node* node) {
+    const engine::Node* parent = node->getParent();
+    if (parent == nullptr) return false;
+    for (const engine::Node* other : parent->getChildren()) {
+        if (other == node || !other->coversWindow() || !other->isVisible()) continue;
+        const bool after = other->getLocalZOrder() != node->getLocalZOrder()
+                               ? other->getLocalZOrder() > node->getLocalZOrder()
+                               : other->getOrderOfArrival() > node->getOrderOfArrival();
+        if (after) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool shown(const engine::Node* node) {
+    // A node taken off the stage (a closed menu's list its owner still holds) takes no touch.
+    if (node == nullptr || !node->isRunning()) return false;
     for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible() || coveredBySibling(node)) return false;
     }
     return true;
+}
+
+bool onScreen(const engine::Vec2& p) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= win.width && p.y <= win.height;
 }
 
 std::set<std::string> keysOfText(const std::string& text) {
@@ -204,10 +230,12 @@ void describeTown(OperationScene& scene, std::string& out) {
             const BuildSprite* sprite = building->getBuildSprite();
             const engine::Node* map = sprite != nullptr ? sprite->getParent() : nullptr;
             if (map == nullptr) continue;
+            const engine::Vec2 where = map->convertToWorldSpace(sprite->getPosition());
+            if (!onScreen(where)) continue;
             out += "scene: building bdid " + std::to_string(building->getBuildDisBdid()) + " id " +
                    std::to_string(row != nullptr ? row->getBuildingid() : 0) + " type " +
                    std::to_string(record != nullptr ? record->getBtid() : 0) + " level " +
-                   std::to_string(row != nullptr ? row->getLevel() : 0) + at(map->convertToWorldSpace(sprite->getPosition())) +
+                   std::to_string(row != nullptr ? row->getLevel() : 0) + at(where) +
                    (record != nullptr && record->isFactory() ? " stock " + std::to_string(record->getProductResource()) : "") +
                    buildingName(record) + "\n";
         }

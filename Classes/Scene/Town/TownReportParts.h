@@ -24,8 +24,11 @@ std::string at(const engine::Vec2& p);
 std::string quoted(const std::string& text);
 /** The screen point of a node's middle, whatever its anchor. */
 engine::Vec2 middleOnScreen(const engine::Node* node);
-/** The node and all its ancestors are visible. */
+/** On screen: the node is on the running scene, it and all its ancestors are visible, and nothing drawn
+ *  after them covers the window. */
 bool shown(const engine::Node* node);
+/** The point lies in the window, where a tap can reach it. */
+bool onScreen(const engine::Vec2& p);
 /** The node's class as the code names it. */
 std::string className(const engine::Node& node);
 /** The text keys whose text is `text` (none for an empty text): a script finds a control by its key. */

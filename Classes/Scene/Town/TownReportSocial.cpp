@@ -129,8 +129,10 @@ void describeVisit(engine::Scene& scene, std::string& out) {
         const BuildSprite* sprite = building->getBuildSprite();
         const engine::Node* map = sprite != nullptr ? sprite->getParent() : nullptr;
         if (map == nullptr) continue;
-        out += "scene: building bdid " + std::to_string(building->getBuildDisBdid()) + at(map->convertToWorldSpace(sprite->getPosition())) +
-               buildingName(building->getUserBuilding()) + "\n";
+        if (const engine::Vec2 where = map->convertToWorldSpace(sprite->getPosition()); onScreen(where)) {
+            out += "scene: building bdid " + std::to_string(building->getBuildDisBdid()) + at(where) +
+                   buildingName(building->getUserBuilding()) + "\n";
+        }
         if (const GreySprite* can = sprite->getWaterSprite(); can != nullptr && shown(can)) {
             out += "scene: water bdid " + std::to_string(building->getBuildDisBdid()) + at(middleOnScreen(can)) +
                    (can->isGray() ? " grey" : "") + "\n";
