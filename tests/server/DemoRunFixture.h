@@ -137,8 +137,12 @@ protected:
     std::vector<std::string> errorLines() {
         std::vector<std::string> out;
         for (const std::string& line : logs().lines()) {
-            // A toast is the game's word to the player ("This pet cannot be tamed."), not a fault.
-            if (line.rfind("stage: toast ", 0) == 0) continue;
+            // A toast is the game's word to the player ("This pet cannot be tamed."), not a fault, unless
+            // it shows a bare text key: the data set lacks its text.
+            if (line.rfind("stage: toast ", 0) == 0) {
+                if (line.rfind("stage: toast \"TXT_", 0) == 0) out.push_back(line);
+                continue;
+            }
             for (const char* bad : kErrorFragments) {
                 if (line.find(bad) != std::string::npos) {
                     out.push_back(line);

@@ -389,7 +389,8 @@ void quitWithoutMissingFiles(Child& host, Child& server) {
     host.write("quit\n");
     host.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(host.wait(), 0) << host.output();
-    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "json",
+                            "toast \"TXT_", "text \"TXT_", "title \"TXT_"}) {
         EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
     }
     server.signal(SIGTERM);
@@ -678,6 +679,9 @@ struct RoadView {
     std::map<int, Caption> tasks;                  // the task window's row buttons, by task id
     std::map<int, Point> kingdomRows;              // the kingdom list's rows, by index
     std::optional<Point> resultButton;             // a battle result panel's button
+    std::optional<Point> tameCard;                 // the tamed pet's card, once a touch leaves the battle
+    std::map<int, Point> victoryPets;              // the taming window's cards, by index
+    int victorySelected = -1;
 
     bool hasClass(const std::string& name) const {
         return std::find(windowClasses.begin(), windowClasses.end(), name) != windowClasses.end();
@@ -732,6 +736,11 @@ RoadView parseRoad(const TownView& town) {
             v.kingdomRows[number] = p;
         } else if (std::sscanf(l, "scene: battle result button at %f %f", &p.x, &p.y) == 2) {
             v.resultButton = p;
+        } else if (std::sscanf(l, "scene: battle tame card at %f %f", &p.x, &p.y) == 2) {
+            v.tameCard = p;
+        } else if (int id = 0; std::sscanf(l, "scene: victory pet %d id %d at %f %f", &number, &id, &p.x, &p.y) == 4) {
+            v.victoryPets[number] = p;
+            if (line.ends_with(" selected")) v.victorySelected = number;
         } else if (std::sscanf(l, "scene: battle %15s at %f %f label \"%63[^\"]\"", word, &p.x, &p.y, label) == 4) {
             v.battle[word] = RoadView::BattleButton{p, label, line.ends_with(" on")};
         }
@@ -804,6 +813,18 @@ bool tapUntilServer(Child& host, Child& server, const Point& at, const std::stri
     return false;
 }
 
+/** Taps the point until the host has printed `line` (a store call or a stage the report cannot show). */
+bool tapUntilHost(Child& host, const Point& at, const std::string& line) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(at));
+        for (int r = 0; r < kReportsPerRequest; ++r) {
+            askScene(host);
+            if (contains(host.output(), line)) return true;
+        }
+    }
+    return false;
+}
+
 /** Whether the output holds the line, reading further until it shows (lines already read count). */
 bool awaitLine(Child& child, const std::string& part) {
     return contains(child.output(), part) || child.readUntil([&](const std::string& l) { return contains(l, part); }, kBound);
@@ -823,6 +844,49 @@ std::optional<Point> pointOf(const std::map<Key, Point>& points, const std::type
     return it != points.end() ? std::optional<Point>(it->second) : std::nullopt;
 }
 
+/** From the town over the world map's kingdom cloud and its quest list into the kingdom's adventure, which the demo
+ *  server starts (quest 2001 of chapter 30001). */
+void startKingdomAdventure(Child& host, Child& server, RoadView& view) {
+    constexpr int kChapter = 30001;
+    Point at;
+    // The map button shows the world map over the hidden town.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.clouds.count(kChapter) > 0; }, view)) << view.town.text;
+    EXPECT_FALSE(view.layerShown("OperationLayer")) << view.town.text;
+    EXPECT_EQ(view.town.text.find("scene: building "), std::string::npos) << "the map hides the town\n" << view.town.text;
+
+    // The kingdom's cloud opens its quest list; row 0's adventure button asks about the pet room first.
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.clouds, kChapter); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) {
+        return v.caption("TXT_BASE_ADVENTURE") ? std::optional<Point>(*v.caption("TXT_BASE_ADVENTURE")) : std::nullopt;
+    }, at, view)) << view.town.text;
+    const auto petRoomDialog = [](const RoadView& v) { return v.town.namedWindowButtons.count("rightBtn") > 0; };
+    ASSERT_TRUE(tapUntil(host, at, petRoomDialog, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "rightBtn"); }, at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !petRoomDialog(v); }, view)) << view.town.text;
+    EXPECT_TRUE(serverGot(server, "327169", {"1001", "2001", "1"})) << server.output();
+}
+
+/** In a battle: its speed button to "x3" and its automatic fight on. */
+void speedUpTheBattle(Child& host, RoadView& view) {
+    Point at;
+    for (const char* button : {"speed", "auto"}) {
+        const auto done = [button](const RoadView& v) {
+            const auto it = v.battle.find(button);
+            return it != v.battle.end() && (std::string(button) == "speed" ? it->second.label == "x3" : it->second.on);
+        };
+        ASSERT_TRUE(settledAt(host, [button](const RoadView& v) {
+            const auto it = v.battle.find(button);
+            return it != v.battle.end() ? std::optional<Point>(it->second.at) : std::nullopt;
+        }, at, view)) << view.town.text;
+        if (!done(view)) {
+            ASSERT_TRUE(tapUntil(host, at, done, view)) << button << "\n" << view.town.text;
+        }
+    }
+}
+
 TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventureBattleAndBackToTheCollectedTask) {
     TownRun run;
     ASSERT_TRUE(run.start());
@@ -839,24 +903,10 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     RoadView view;
     Point at;
 
-    // The map button shows the world map over the hidden town.
-    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.clouds.count(kChapter) > 0; }, view)) << view.town.text;
-    EXPECT_FALSE(view.layerShown("OperationLayer")) << view.town.text;
-
-    // The kingdom's cloud opens its quest list; row 0's adventure button asks about the pet room first.
-    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.clouds, kChapter); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
+    ASSERT_NO_FATAL_FAILURE(startKingdomAdventure(host, *server, view));
     const auto captionPoint = [](const std::string& key) {
         return [key](const RoadView& v) { return v.caption(key) ? std::optional<Point>(*v.caption(key)) : std::nullopt; };
     };
-    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_ADVENTURE"), at, view)) << view.town.text;
-    const auto petRoomDialog = [](const RoadView& v) { return v.town.namedWindowButtons.count("rightBtn") > 0; };
-    ASSERT_TRUE(tapUntil(host, at, petRoomDialog, view)) << view.town.text;
-    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "rightBtn"); }, at, view))
-        << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !petRoomDialog(v); }, view)) << view.town.text;
-    EXPECT_TRUE(serverGot(*server, "327169", {uid, quest, "1"})) << server->output();
 
     // The adventure walks; its tame switch turns taming off.
     EXPECT_TRUE(awaitLine(host, "stage: adventure started, quest " + quest)) << host.output();
@@ -870,19 +920,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     // Half way the pet meeting asks for its fight; the battle goes to x3 and auto.
     EXPECT_TRUE(serverGot(*server, "327174", {uid, event})) << server->output();
     EXPECT_TRUE(awaitLine(host, "stage: adventure battle started, event " + event)) << host.output();
-    for (const char* button : {"speed", "auto"}) {
-        const auto done = [button](const RoadView& v) {
-            const auto it = v.battle.find(button);
-            return it != v.battle.end() && (std::string(button) == "speed" ? it->second.label == "x3" : it->second.on);
-        };
-        ASSERT_TRUE(settledAt(host, [button](const RoadView& v) {
-            const auto it = v.battle.find(button);
-            return it != v.battle.end() ? std::optional<Point>(it->second.at) : std::nullopt;
-        }, at, view)) << view.town.text;
-        if (!done(view)) {
-            ASSERT_TRUE(tapUntil(host, at, done, view)) << button << "\n" << view.town.text;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(speedUpTheBattle(host, view));
     // The walk waits at the pet meeting, half way (a frame's step may carry it a percent further).
     EXPECT_GE(view.percent, 50);
     EXPECT_LT(view.percent, 100);
@@ -908,7 +946,10 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.windowButtons, 148); }, at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
     ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.gifts, kChapter); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !v.gifts.count(kChapter) || v.giftOpened.at(kChapter); }, view))
+    // " opened" while its opening plays; then the gift goes with its cloud.
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.gifts.count(kChapter) && v.giftOpened.at(kChapter); }, view))
+        << view.town.text;
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) { return !v.gifts.count(kChapter) && !v.clouds.count(kChapter); }, view))
         << view.town.text;
     EXPECT_TRUE(serverGot(*server, "327177", {uid, std::to_string(kChapter)})) << server->output();
 
@@ -961,14 +1002,49 @@ void quitWithoutErrors(Child& host, Child& server) {
     host.write("quit\n");
     host.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(host.wait(), 0) << host.output();
+    // A toast or a caption showing a bare text key: the data set lacks its text.
     for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "error",
-                            "ERROR", "json 出错"}) {
+                            "ERROR", "json", "toast \"TXT_", "text \"TXT_", "title \"TXT_"}) {
         EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
     }
     EXPECT_FALSE(contains(host.output(), "demo-session")) << "the session never shows";
     server.signal(SIGTERM);
     server.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(server.wait(), 0);
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsTameTheKingdomAdventuresPetAndLeaveTheBattleByTheTamedPetsCard) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account, the adventure's fight event and the pet the tame brings.
+    const std::string uid = "1001";
+    const std::string event = "4002";
+    const std::string tamed = "24";
+    RoadView view;
+    Point at;
+
+    // The adventure with its tame switch left on; its battle, fast and automatic, is won.
+    ASSERT_NO_FATAL_FAILURE(startKingdomAdventure(host, server, view));
+    EXPECT_TRUE(awaitLine(host, "stage: adventure battle started, event " + event)) << host.output();
+    ASSERT_NO_FATAL_FAILURE(speedUpTheBattle(host, view));
+    EXPECT_EQ(view.town.text.find("scene: bar "), std::string::npos) << "the battle covers the town\n" << view.town.text;
+
+    // The taming window chooses its first card; its "Tame" button sends the tame.
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleVictory") && v.victorySelected == 0; }, view))
+        << view.town.text;
+    EXPECT_TRUE(awaitLine(host, "stage: adventure battle won, event " + event)) << host.output();
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_TAME"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntilHost(host, at, "stage: tame succeeded, new pet " + tamed)) << host.output();
+
+    // The egg hatches into the new pet's card, whose point leaves the battle; the adventure goes on to its end.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.tameCard; }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.tameCard && v.battle.empty(); }, view)) << view.town.text;
+    EXPECT_TRUE(serverGot(server, "327175", {uid, event, "1"})) << server.output();
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleCompleted"); }, view)) << view.town.text;
+
+    quitWithoutErrors(host, server);
 }
 
 TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsland) {
@@ -1620,17 +1696,6 @@ StoreView parseStore(const TownView& town) {
     return v;
 }
 
-/** Taps the point until the host has printed `line` (a store call or a stage the report cannot show). */
-bool tapUntilHost(Child& host, const Point& at, const std::string& line) {
-    for (int i = 0; i < kTries; ++i) {
-        host.write(tapAt(at));
-        for (int r = 0; r < kReportsPerRequest; ++r) {
-            askScene(host);
-            if (contains(host.output(), line)) return true;
-        }
-    }
-    return false;
-}
 
 TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreThenEnergyWithThemThenHarvestTheGemTree) {
     TownRun run;

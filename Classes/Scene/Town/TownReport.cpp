@@ -78,6 +78,7 @@ const std::vector<const char*>& lineKinds() {
         "battle speed at <x> <y> label \"<label>\"",
         "battle auto at <x> <y> label \"<label>\" on|off",
         "battle result button at <x> <y>",
+        "victory pet <i> id <piid> at <x> <y>[ selected]",
         "battle tame card at <x> <y>",
         "task <tkid> button at <x> <y>[ grey]",
         "kingdom row <index> at <x> <y>",

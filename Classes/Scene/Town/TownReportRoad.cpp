@@ -14,6 +14,10 @@
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightScene.h"
+#include "Scene/FightScene/PetBattleVictory.h"
+#include "Features/PetCare/MyPetsButton.h"
+#include "Model/ZQPetBreedInfo.h"
+#include "Model/ZQPetCatalogue.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
 #include "Scene/Town/OperationScene.h"
 #include "UI/BaseWindow.h"
@@ -117,6 +121,17 @@ void kingdomRows(engine::Node* window, std::string& out) {
     }
 }
 
+// The taming window's cards of the defeated pets, by species: a tap chooses the one to tame.
+void victoryCards(const PetBattleVictory& window, std::string& out) {
+    const auto& pets = window.getEnemyPets();
+    for (std::size_t i = 0; i < pets.size(); ++i) {
+        const MyPetsButton* card = window.cardAt(static_cast<ssize_t>(i));
+        if (card == nullptr || !shown(card) || pets[i] == nullptr || pets[i]->getPetInfo() == nullptr) continue;
+        out += "scene: victory pet " + std::to_string(i) + " id " + std::to_string(pets[i]->getPetInfo()->getPiid()) +
+               at(middleOnScreen(card)) + (static_cast<int>(i) == window.getSelectedIndex() ? " selected" : "") + "\n";
+    }
+}
+
 // A battle's result panel is no window: its button hands the battle back.
 void resultButton(engine::Scene& scene, std::string& out) {
     const ButtonNormal* ok = nullptr;
@@ -146,6 +161,7 @@ void describeRoad(OperationScene& scene, std::string& out) {
         if (window == nullptr) continue;
         taskRows(window, out);
         kingdomRows(window, out);
+        if (const auto* victory = dynamic_cast<const PetBattleVictory*>(window)) victoryCards(*victory, out);
         if (const auto* adventure = dynamic_cast<const ExploreWindow*>(window)) {
             out += "scene: adventure percent " + std::to_string(adventure->getPercent());
             if (const ButtonNormal* tame = adventure->getTameButton(); tame != nullptr && shown(tame)) {
