@@ -342,6 +342,14 @@ std::string texts() {
         // The notices of a task done.
         {"TXT_DAILY_TASK_COMPLETED", "A daily task is done"},
         {"TXT_CHALLENGE_COMPLETED", "A challenge is done"},
+        // The academy's research and its kind.
+        {"RESEARCH_1", "Herb lore"},
+        {"RESEARCH_TYPE_1", "Herbs"},
+        // The building windows' upgrade words.
+        {"TXT_UPGRADE_TO_LEVEL", "Upgrade to level <$1>"},
+        {"TXT_UPGRADE_ACADEMY_TO_UPGRADE", "The academy must reach level <$1> first"},
+        {"TXT_UNLOCK_BUILDINGS_RESEARCH", "Unlocks"},
+        {"TXT_BUILDING_UPGRADE_ACADEMY_FRIENDS", "Friends"},
         // The captions of a building's row of buttons.
         {"TXT_BASE_INFO", "Info"},
         {"TXT_BASE_UPGRADE", "Upgrade"},
@@ -372,6 +380,7 @@ std::string texts() {
         {"TXT_BASE_ARENA", "Arena"},
         {"TXT_BASE_START", "Start"},
         {"TXT_BASE_ATTACK", "Attack"},
+        {"TXT_CHOOSE_OTHER_PLAYERS", "Choose an opponent"},
         {"TXT_BASE_LEFT1", "Left"},
         {"TXT_BASE_TIMES", "times"},
         {"TXT_YOUR_RANKING", "Your ranking"},

@@ -429,6 +429,7 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
         collected = b != nullptr && b->stock == 0;
     }
     ASSERT_TRUE(collected) << view.text;
+    EXPECT_TRUE(awaitLine(host, "stage: collected " + std::to_string(stock) + " food from building " + factoryBdid)) << host.output();
     EXPECT_TRUE(server->readUntil(
         [&](const std::string& l) { return contains(l, "request 326685 body 8 words " + uid + " " + factoryBdid); }, kBound))
         << server->output();

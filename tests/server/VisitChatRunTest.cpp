@@ -203,7 +203,10 @@ TEST_F(VisitChatRunTest, AFriendsPetIsFedAndItsFieldWateredOnItsIslandAndTheWayH
     EXPECT_EQ(myAccount->getUserCount()->getLDailywaterfield(), 1);
 
     // Home: the login again on the same connection, and the account as the server holds it.
+    EXPECT_TRUE(logs().contains("stage: visit of player " + std::to_string(DemoData::kFriendUid) + " \"" +
+                                DemoData::kFriendName + "\" loaded"));
     press(display->getHomeButton());
+    EXPECT_TRUE(logs().contains("stage: visit of player " + std::to_string(DemoData::kFriendUid) + " left for home"));
     EXPECT_NE(inRunningScene<VisitGohomeLoadingScene>(), nullptr) << "the go-home screen";
     EXPECT_EQ(sent(326401, 2).size(), 2u);
     ASSERT_TRUE(untilTown(kNetworkFrames)) << ::testing::PrintToString(errorLines());

@@ -76,8 +76,8 @@ std::string labelOf(const ButtonNormal* button) {
 
 void describeBattle(const engine::Scene& running, std::string& out) {
     for (const engine::Node* child : running.getChildren()) {
-        const auto* battle = dynamic_cast<const FightScene*>(child);
-        const FightLayer* layer = battle != nullptr ? battle->getFightLayer() : nullptr;
+        // A battle's scene node holds its layer by tag, the tutorial's battles too.
+        const auto* layer = dynamic_cast<const FightLayer*>(child->getChildByTag(FightScene::kLayerTag));
         if (layer == nullptr) continue;
         if (const FightBottomLayer* bar = layer->getBottomBar()) {
             if (const ButtonNormal* speed = bar->getSpeedButton(); speed != nullptr && shown(speed)) {
