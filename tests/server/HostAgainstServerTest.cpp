@@ -146,6 +146,8 @@ std::vector<uint16_t> freshPorts() {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+bool awaitLine(Child& child, const std::string& part);
+
 constexpr auto kBound = std::chrono::seconds(240);
 
 /** A fresh folder for a run's data set and sandbox, removed at the end. */

@@ -1,6 +1,7 @@
 // From the town into the model's test battle and back, in process against the demo server, through the touch entries.
 #include "DemoRunFixture.h"
 
+#include "Features/Building/LoveMainUi.h"
 #include "Features/PetCare/MyPetsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/BuildingManager.h"
@@ -241,6 +242,17 @@ TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunn
     EXPECT_FLOAT_EQ(timeScale(), 1.f);
     frames().run(30);
     EXPECT_TRUE(townRuns());
+
+    // The battles' sheet went with them; the love house's cards still find every frame of the interface's.
+    ASSERT_NE(tapBuilding(DemoData::kLoveHouseBdid), nullptr) << "the love house's action menu";
+    auto* town = dynamic_cast<OperationScene*>(running());
+    ASSERT_NE(town, nullptr);
+    ButtonNormal* love = town->getOperationLayer()->getBuildMenu()->getButtonForMenu(OperationBuildLove);
+    ASSERT_NE(love, nullptr);
+    frames().run(20);
+    touches.tap(Touches::centreOf(love));
+    frames().run(40);
+    EXPECT_NE(dynamic_cast<LoveMainUi*>(WindowManager::getInstance()->getTopWindow()), nullptr) << "the love house's window";
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
