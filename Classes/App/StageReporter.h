@@ -1,4 +1,4 @@
-// StageReporter: one readable line on the game's log for each step of the start, from application start to the town entry.
+// StageReporter: one readable line on the game's log for each step of the start and each result of the flows after it.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,9 @@
  * purchased|failed", "store verification state <s> goods <g>" (or "store verification
  * unreadable") and "store order credited goods <g>", "store order of unknown goods <g>" or
  * "store order refused result <r> goods <g>"; never the receipt, the order text or the session.
+ * The results of the town's flows report one line each where they happen: a collect, a research
+ * started and finished, a breeding started, hatched and claimed, a fusion, a visit loaded and
+ * left, a kingdom joined, a battle won or lost, a tame, a gem harvest, and each toast as it shows.
  */
 namespace StageReporter {
 
