@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneReport.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/text/EditBox.h"
+#include "engine/text/Label.h"
 
 #include <cxxabi.h>
 
@@ -46,13 +48,24 @@ std::vector<Node*> drawingOrder(const Node* node) {
     return kids;
 }
 
+// What a label or an edit box shows, as the player reads it.
+std::string shownText(const Node* node) {
+    if (const auto* label = dynamic_cast<const Label*>(node)) return " text \"" + label->getString() + "\"";
+    if (const auto* box = dynamic_cast<const EditBox*>(node)) return " text \"" + box->getText() + "\"";
+    return std::string();
+}
+
 void describe(const Node* node, int depth, std::string& out) {
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, "tag %d at (%g, %g)", node->getTag(), double(node->getPositionX()),
-                  double(node->getPositionY()));
+    // The world point is where a "tap" reaches the node's origin: the local position alone
+    // says nothing once a parent has moved or scaled.
+    const Vec2 world = node->getParent() != nullptr ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                                    : node->getPosition();
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "tag %d at (%g, %g) world (%g, %g)", node->getTag(),
+                  double(node->getPositionX()), double(node->getPositionY()), double(world.x), double(world.y));
     out.append(static_cast<size_t>(depth) * 2, ' ');
     if (!node->getName().empty()) out += "\"" + node->getName() + "\" ";
-    out += className(typeid(*node)) + " " + numbers + (node->isVisible() ? " visible" : " hidden");
+    out += className(typeid(*node)) + " " + numbers + (node->isVisible() ? " visible" : " hidden") + shownText(node);
 
     Director* director = Director::getInstance();
     std::vector<std::string> actions;

@@ -12,9 +12,10 @@ namespace engine::host {
 
 /**
  * One line per node, children indented two blanks under their parent in drawing order:
- * the name in quotes (when set) and the class, then tag, position, visible or hidden, and
- * the running actions (by class) and timers (by key, "update" for a per-frame update) when
- * there are any. A null root gives "(no running scene)\n".
+ * the name in quotes (when set) and the class, then tag, position, the world point of that
+ * position, visible or hidden, the text a label or an edit box shows, and the running actions
+ * (by class) and timers (by key, "update" for a per-frame update) when there are any. A null
+ * root gives "(no running scene)\n".
  */
 std::string describeSceneTree(const Node* root);
 

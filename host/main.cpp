@@ -147,12 +147,12 @@ const std::vector<HostCommand>& commandTable() {
              json.erase(0, json.find_first_not_of(" \t"));
              engine::platform::FakeJavaSide::getInstance().sendToNative(name, json);
          }},
-        {"tree", "the running scene's nodes with their actions and timers",
+        {"tree", "the running scene's nodes: their world points, texts, actions and timers",
          [](const CommandLine&) {
              const std::string text = engine::host::describeSceneTree(engine::Director::getInstance()->getRunningScene());
              std::fputs(text.c_str(), stderr);
          }},
-        {"scene", "the running scene's layers, then what the game reports of it (its buildings, its bars)",
+        {"scene", "the running scene's layers, then what the game shows of it, with the points a tap reaches",
          [](const CommandLine&) {
              const std::string text = engine::host::describeSceneReport(engine::Director::getInstance()->getRunningScene());
              std::fputs(text.c_str(), stderr);
@@ -233,7 +233,7 @@ void handleCommand(const std::string& line) {
             return;
         }
     }
-    engine::log("engine-host: unknown command \"%s\"", c.name.c_str());
+    engine::log("engine-host: unknown command \"%s\"; \"help\" lists the commands", c.name.c_str());
 }
 
 // Lines go to the main thread through its queue; end of input is not a quit.

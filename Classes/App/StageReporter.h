@@ -1,4 +1,4 @@
-// StageReporter: one readable line on the game's log for each step of the start, from application start to the town entry.
+// StageReporter: one readable line on the game's log for each step of the start and each result of the flows after it.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,9 @@
  * "store order refused result <r> goods <g>" ("store order <o> unanswered", "store order <o>
  * claimed before, not again", "store order <o> credited before, not again" and "store answer with
  * no claim outstanding ignored" for orders that end otherwise); never the receipt, the order text or the session.
+ * The results of the town's flows report one line each where they happen: a collect, a research
+ * started and finished, a breeding started, hatched and claimed, a fusion, a visit loaded and
+ * left, a kingdom joined, a battle won or lost, a tame, a gem harvest, and each toast as it shows.
  */
 namespace StageReporter {
 

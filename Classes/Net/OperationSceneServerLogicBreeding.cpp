@@ -1,6 +1,7 @@
 // OperationSceneServerLogic: the love house's breeding requests and the answers to them.
 #include "Net/OperationSceneServerLogic.h"
 
+#include "App/StageReporter.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +61,11 @@ void startLoveState(PetsManager& manager, int upid, int targetuid, int targetpii
     manager.setFinishtime(serverNowPlus(love->getTime()));
 }
 
+void reportStarted(int upid, const std::string& partner, const ZQPetsLove* love) {
+    StageReporter::report("breeding started, pet " + std::to_string(upid) + " with " + partner + ", " +
+                          std::to_string(love ? love->getTime() : 0) + " s");
+}
+
 }  // namespace
 
 // --- requests --------------------------------------------------------------------------------
@@ -70,6 +77,7 @@ void OperationSceneServerLogic::requestPetLoveMessage(int upid, int targetuid, i
     if (pet) pet->setState(kInLove);
     payLovePrice(loveRow(pet));
     if (PetsManager* manager = pets()) startLoveState(*manager, upid, targetuid, targetpiid, hatchpiid, loveRow(pet));
+    reportStarted(upid, "the form " + std::to_string(targetpiid) + " of player " + std::to_string(targetuid), loveRow(pet));
 }
 
 void OperationSceneServerLogic::requestPetLoveForSelfMessage(int upid, int upid2, int hatchpiid) {
@@ -87,6 +95,7 @@ void OperationSceneServerLogic::requestPetLoveForSelfMessage(int upid, int upid2
     if (PetsManager* manager = pets()) {
         startLoveState(*manager, upid, upid, species ? species->getPiid() : 0, hatchpiid, loveRow(first));
     }
+    reportStarted(upid, "pet " + std::to_string(upid2), loveRow(first));
 }
 
 void OperationSceneServerLogic::requestMakePet100Message(int upid, int index, int hearts) {

@@ -2,6 +2,7 @@
 #include "Net/OperationSceneServerLogic.h"
 
 #include "App/PetSoundManager.h"
+#include "App/StageReporter.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Model/BuildingManager.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 using namespace protocol_family;
 
@@ -255,6 +257,12 @@ void OperationSceneServerLogic::requestUserPetSynthetic(int mainUpid, int vice1,
         removeItem(mainPet->getPetsBreed()->getFusioniiid(), mainPet->getPetsBreed()->getFusionvalue());
     }
     Request(326689).add(mainUpid).add(vices[0]).add(vices[1]).add(vices[2]).queue();
+    std::string fused;
+    for (const int vice : vices) {
+        if (vice > 0) fused += (fused.empty() ? "" : ", ") + std::to_string(vice);
+    }
+    StageReporter::report("fusion of pet " + fused + " into pet " + std::to_string(mainUpid) + ", " +
+                          std::to_string(mainPet ? mainPet->getQuality().size() : 0) + " qualities");
 }
 
 void OperationSceneServerLogic::requestUserPetSyntheticGuide() {

@@ -2,6 +2,7 @@
 #include "Net/OperationSceneServerLogic.h"
 
 #include "App/PluginFlurryManager.h"
+#include "App/StageReporter.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
@@ -127,6 +128,8 @@ void OperationSceneServerLogic::requestResearchInfo(int riid, int count) {
         }
         record->setAcademyNum(count);
         record->setState(1);
+        StageReporter::report("research " + std::to_string(riid) + " started, " +
+                              std::to_string(product(row->getResearchtime(), count)) + " s");
         if (row->getResearchtime() != 0) {
             record->setFinishtime(clampedInt(serverNow() + product(row->getResearchtime(), count)));
         } else {
@@ -140,6 +143,8 @@ void OperationSceneServerLogic::requestResearchInfo(int riid, int count) {
 void OperationSceneServerLogic::requestFinishResearchInfo(int riid, int early, int gems) {
     Request(kFinishResearch).add(riid).add(early).add(gems).queue();
     if (!myAccount) return;
+    StageReporter::report("research " + std::to_string(riid) + " finished" +
+                          (early != 0 ? " early for " + std::to_string(gems) + " gems" : std::string()));
     myAccount->setChangeResourceValue(kGems, clampedInt(-static_cast<int64_t>(gems)));
     ResearchManager* research = myAccount->getPResearchManager();
     ZQResearchInfoLevel* record = research ? research->getResearchInfoLevelForRiid(riid) : nullptr;

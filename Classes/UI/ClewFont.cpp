@@ -2,6 +2,7 @@
 #include "UI/ClewFont.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -40,7 +41,14 @@ const char* const kBuiltInIcons[] = {"", "icon_house_solid.png", "icon_pet_solid
 
 float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
+ClewFont::ShownObserver& shownObserver() {
+    static ClewFont::ShownObserver observer;
+    return observer;
+}
+
 } // namespace
+
+void ClewFont::setShownObserver(ShownObserver observer) { shownObserver() = std::move(observer); }
 
 ClewFont* ClewFont::getInstance() {
     static ClewFont* instance = new ClewFont();
@@ -86,6 +94,7 @@ void ClewFont::doMessage(const InfoStruct& info) {
     scene->addChild(notice, kNoticeZ);
     shownNotices.pushBack(notice);
     moveMsgLabelsPoistion();
+    if (const ShownObserver& observer = shownObserver()) observer(info.text);
     notice->runAction(engine::Sequence::create(
         engine::DelayTime::create(info.seconds), engine::FadeOut::create(kFadeTime),
         engine::CallFuncN::create([this](engine::Node* n) { callRemoveLabel(n); }), nullptr));

@@ -1,6 +1,7 @@
 // ClewFont: the toast notices: stacked dark bars with coloured text that fade out after some seconds.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -40,7 +41,12 @@ struct InfoStruct {
  */
 class ClewFont {
 public:
+    /** Told the text of each notice as it goes on the scene. */
+    using ShownObserver = std::function<void(const std::string& text)>;
+
     static ClewFont* getInstance();
+    /** One observer for the whole process (empty: none), for a tool that follows the game. */
+    static void setShownObserver(ShownObserver observer);
 
     /** A width of 0 means 700 scaled. */
     void addClewFont(const std::string& text, const engine::Color3B& color, float seconds = 3.f, int fontSize = 17,

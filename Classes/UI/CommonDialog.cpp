@@ -194,6 +194,7 @@ void CommonDialog::__InitTitleLabel(const std::string& title) {
     const engine::Size c = content->getContentSize();
     label->setPosition(c.width / 2, c.height - s(kTitleTop));
     content->addChild(label);
+    titleLabel = label;
 }
 
 void CommonDialog::__InitShowTextLabel(const std::string& text) {

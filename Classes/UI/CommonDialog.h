@@ -57,6 +57,8 @@ public:
 
     BaseButton* getLeftButton() const { return leftButton; }
     BaseButton* getRightButton() const { return rightButton; }
+    /** The title line of a dialog without a title bar; null for one with a bar or without a title. */
+    LabelEx* getTitleLabel() const { return titleLabel; }
     engine::Label* getTextLabel() const { return textLabel; }
     LabelEx* getWarningLabel() const { return warningLabel; }
     LabelEx* getThirdLabel() const { return thirdLabel; }
@@ -89,6 +91,7 @@ protected:
 
     BaseButton* leftButton = nullptr;
     BaseButton* rightButton = nullptr;
+    LabelEx* titleLabel = nullptr;
     engine::Label* textLabel = nullptr;
     LabelEx* warningLabel = nullptr;
     LabelEx* thirdLabel = nullptr;

@@ -170,6 +170,8 @@ void art(Writer& w) {
         sheet(w, "res/pets/petbreed_" + id + "/petbreed_" + id + "_battle.plist",
               {{"pet" + id + "_body.png", 80, 100}, {"pet" + id + "_shadow.png", 60, 20}});
     }
+    // A name the interface sheet gives too is left to it: this sheet goes when the battle ends, and
+    // with it every frame of its names.
     sheet(w, kUiSheet, {{"battle_pet_info_health.png", 80, 10},
                          {"battle_pet_info_element_top_none.png", 24, 24},
                          {"battle_pet_info_element_top_water.png", 24, 24},
@@ -194,34 +196,14 @@ void art(Writer& w) {
                          {"battle_auto_off.png", 40, 40},
                          {"battle_ui_runaway.png", 30, 30},
                          {"battle_ui_lock_icon.png", 16, 16},
-                         {"icon_element_water.png", 12, 12},
-                         {"icon_element_fire.png", 12, 12},
-                         {"icon_element_soil.png", 12, 12},
-                         {"icon_element_none.png", 12, 12},
                          {"selected_target_indicator.png", 10, 6},
-                         {"pet_icon", 90, 90},
                          {"battle_result_badge.png", 200, 60},
                          {"battle_result_background_defeat.png", 400, 300},
                          {"battle_result_background_win.png", 400, 300},
-                         {"battle_result_title_back_left.png", 40, 60},
-                         {"battle_result_title_back_center.png", 8, 60},
                          {"icon_arrow_level_up.png", 40, 20},
-                         // The quality badge of the tamed pet's card (qualities 1, 1, 1).
-                         {"icon_quality_back_3-4.png", 36, 26},
-                         // The taming window's cards, stars and item tiles.
-                         {"background_triangle_icon_small.png", 20, 20},
-                         // (their selection tick is the interface sheet's: the battle's sheet goes when
-                         // the battle ends, and with it every frame of its names)
-                         {"icon_star.png", 20, 20},
-                         {"item_background01_left.png", 10, 40},
-                         {"item_background01_center.png", 4, 40},
-                         {"item_background01_right.png", 10, 40},
-                         {"item_background02_back.png", 100, 120},
-                         {"item_background02_content.png", 90, 110},
-                         // The refusals' toast.
-                         {"toptips1_left.png", 20, 40},
-                         {"toptips1_center.png", 8, 40},
-                         {"toptips1_right.png", 20, 40}});
+                         // The taming window's cards (their backs, stars, elements, quality badges, item tiles,
+                         // selection tick and the refusals' toast are the interface sheet's).
+                         {"background_triangle_icon_small.png", 20, 20}});
     sheet(w, kEffectSheet, {{"battle_effect_spark.png", 16, 16}});
     sheet(w, "res/all/battle_backgroud1.plist", {{"battle_backgroud1_back.png", 1136, 640}});
     // The battle map under the background: 9 x 20 tiles of 128 x 32 points, so the stations (columns

@@ -23,8 +23,8 @@ std::vector<Frame> houseFrames() {
     add({"9sprites_loading_background02.png"}, 11, 36);
     // The toast strip of the houses' notices.
     add({"toptips2_left.png", "toptips2_right.png", "toptips2_center.png"}, 24, 48);
-    // The pet cards: their backs, stars, elements, quality badges and the pets' icon (of the sizes the
-    // battle's sheet gives the names it shares).
+    // The pet cards: their backs, stars, elements, quality badges and the pets' icon (the battle's
+    // cards draw them from here too).
     add({"item_background02_back.png"}, 100, 120);
     add({"item_background02_content.png"}, 90, 110);
     add({"icon_star.png"}, 20, 20);

@@ -192,6 +192,10 @@ std::string globals(int httpPort, int timeout) {
            R"("GLOBAL_KINGDOMS_DEFAULT_CHAPTER":30001,"GLOBAL_DAILY_TASK_TARGET":"[1,2,3]",)"
            R"("GLOBAL_DAILY_TASK_REWARDS":"[\"1002,20\"]","GLOBAL_DAILY_TASK_REWARDS1":"[\"1002,40\"]",)"
            R"("GLOBAL_DAILY_TASK_REWARDS2":"[\"1001,5\"]",)"
+           // The fusion house's experience transfer: 100 experience a coin (at least 10 coins), 1000 a gem
+           // (at least 2 gems); half the experience passes in a normal transfer, all of it in a perfect one.
+           R"("GLOBAL_EXP_TRANSFER_COST":"[\"100,10\",\"1000,2\"]","GLOBAL_EXP_RECEIVER_PERCENT_NORMAL":50,)"
+           R"("GLOBAL_EXP_RECEIVER_PERCENT_PERFECT":100,)"
            R"("GLOBAL_ALL_VERSION_NEW_URL":"http://127.0.0.1:)" + std::to_string(httpPort) +
            R"(/packs/scene-<$now>-<$target>.7z",)"
            // The avatar lookup stays on the demo server, which knows no photos: every face is a built-in one.
@@ -311,6 +315,64 @@ std::string texts() {
         {"TXT_GEMS_DONATED", "Gems donated"},
         {"TXT_THIS_WEEK", "This week"},
         {"CHAPTER_KINGDOM_12", "The Kingdoms"},
+        // The houses' windows: the academy's finish-now question and notice, the love house's pages, lists and
+        // refusals, the fusion house's tabs, choosers, confirmation and refusals.
+        {"TXT_ARE_YOU_SURE_FINISH_NOW", "Finish it now?"},
+        {"TXT_BASE_FREE", "Free"},
+        {"TXT_RESEARCH_FINISHED_TIPS", "<$1> is researched"},
+        {"TXT_BASE_NEXT", "Next"},
+        {"TXT_BASE_HATCHING", "Hatching"},
+        {"TXT_LOVE_WITH_MY_PET", "Your pets"},
+        {"TXT_LOVE_HOUSE_WITH_FRIENDS", "Friends' pets"},
+        {"TXT_LOVE_HOUSE_WITH_ME_DO_NOT_HAVE_PET", "You have none of this form (<$1> pets)"},
+        {"TXT_LOVE_HOUSE_NOBODY_HAVE_PET", "No friend offers this form (<$1> pets)"},
+        {"TXT_LOVE_HOUSE_CHOOSE_PET", "Choose a partner form first"},
+        {"TXT_PETS_HOUSE_NO_CHOOSE_TARGET_PET", "Choose a partner from the list first"},
+        {"TXT_PETS_HOUSE_FRIEND_PET_COOLDOWN", "That friend's pet is resting"},
+        {"TXT_BASE_FUSION_HOUSE", "Fusion house"},
+        {"TXT_EXP_TRANSFER_CONFIRM_TITLE", "Experience transfer"},
+        {"TXT_FUSION_SELECT_MAIN_PET_TIPS", "Choose the main pet"},
+        {"TXT_CHOOSE_MAIN_PET", "Choose the main pet"},
+        {"TXT_CHOOSE_VICE_PET", "Choose a vice pet"},
+        {"TXT_FUSION_NO_MAIN_PET_TIPS", "Choose the main pet first"},
+        {"TXT_FUSION_NO_VICE_PET_TIPS", "Choose a vice pet first"},
+        {"TXT_FUSION_CONFIRM_TITLE", "Fusion"},
+        {"TXT_FUSION_CONFIRM_CONTENT", "Fuse <$1> (level <$2>) into <$3> (level <$4>)?"},
+        {"TXT_FUSION_CONFIRM_CAUTION", "<$1> (level <$2>) is gone after the fusion"},
+        // The notices of a task done.
+        {"TXT_DAILY_TASK_COMPLETED", "A daily task is done"},
+        {"TXT_CHALLENGE_COMPLETED", "A challenge is done"},
+        // The academy's research and its kind.
+        {"RESEARCH_1", "Herb lore"},
+        {"RESEARCH_TYPE_1", "Herbs"},
+        // The building windows' upgrade words.
+        {"TXT_UPGRADE_TO_LEVEL", "Upgrade to level <$1>"},
+        {"TXT_UPGRADE_ACADEMY_TO_UPGRADE", "The academy must reach level <$1> first"},
+        {"TXT_UNLOCK_BUILDINGS_RESEARCH", "Unlocks"},
+        {"TXT_BUILDING_UPGRADE_ACADEMY_FRIENDS", "Friends"},
+        // The captions of a building's row of buttons.
+        {"TXT_BASE_INFO", "Info"},
+        {"TXT_BASE_UPGRADE", "Upgrade"},
+        {"TXT_BASE_FINISH_NOW", "Finish now"},
+        {"TXT_BASE_RESEARCH", "Research"},
+        {"TXT_BASE_RESKIN", "Reskin"},
+        {"TXT_BASE_PET", "Pets"},
+        {"TXT_BASE_FUSION", "Fusion"},
+        {"TXT_BASE_LOVE", "Breed"},
+        {"TXT_BASE_REMOVE", "Remove"},
+        {"TXT_BASE_SELL", "Sell"},
+        {"TXT_BASE_ENTER", "Enter"},
+        {"TXT_BASE_ASSIGN", "Assign"},
+        // The names of the demo island's kinds of building (the gem tree's and the field's come with their windows).
+        {"BUILDING_ACADEMY", "Academy"},
+        {"BUILDING_FOOD_FACTORY", "Food factory"},
+        {"BUILDING_FLAG", "Flag"},
+        {"BUILDING_PET_HOUSE", "Pet house"},
+        {"BUILDING_LOVE_HOUSE", "Love house"},
+        {"BUILDING_FUSION_HOUSE", "Fusion house"},
+        {"BUILDING_WINDMILL", "Windmill"},
+        {"BUILDING_GUIDE_HOUSE", "Guide house"},
+        {"BUILDING_SHOP", "Shop"},
         // The arena window, its opponents and its result.
         {"BUILDING_ARENA", "Arena"},
         {"PEOPLE_61", "Arena keeper"},
@@ -318,6 +380,7 @@ std::string texts() {
         {"TXT_BASE_ARENA", "Arena"},
         {"TXT_BASE_START", "Start"},
         {"TXT_BASE_ATTACK", "Attack"},
+        {"TXT_CHOOSE_OTHER_PLAYERS", "Choose an opponent"},
         {"TXT_BASE_LEFT1", "Left"},
         {"TXT_BASE_TIMES", "times"},
         {"TXT_YOUR_RANKING", "Your ranking"},

@@ -128,7 +128,7 @@ void addTutorialBuildings(Files& tables, std::string& texts, Writer& w) {
     }
     if (std::string* rows = find(tables, "itemInfo.sc")) appendRows(*rows, items);
     if (std::string* rows = find(tables, "building.sc")) appendRows(*rows, buildings);
-    appendMembers(texts, R"("ITEM_TYPE_BUILDING":"Buildings")");
+    appendMembers(texts, R"("ITEM_TYPE_BUILDING":"Buildings","TXT_BASE_MY_POCKET":"My pocket")");
 }
 
 // The farm account's stretch, from the pocket's third card to the first visit, and the after-tutorial guide's shop

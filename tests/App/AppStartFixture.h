@@ -18,6 +18,7 @@
 #include "Net/DispatchTalkManager.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/ClewFont.h"
 #include "UI/LoadTouchDevour.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -61,6 +62,8 @@ protected:
     }
     void TearDown() override {
         engine::test::resetAll();
+        // The game's start installed the scene report's toast observer, which outlives the reset's reporter.
+        ClewFont::setShownObserver({});
         clearSession();
         EngineEnv::TearDown();
     }

@@ -1,6 +1,7 @@
 // Tests of the generated packaged resource root: it decodes and verifies, and the host starts the game on it without a missing file.
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,20 @@ TEST_F(PackagedResourcesTest, TheTablesDecodeTheFingerprintsVerifyAndTheSheetsLo
         EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
     }
     EXPECT_FALSE(logs().contains("not found")) << ::testing::PrintToString(logs().lines());
+}
+
+TEST_F(PackagedResourcesTest, ABattlesSheetGoneAfterItsBattleLeavesEveryFrameOfTheInterfaceSheet) {
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const std::string shared = "res/ui/ui-all.plist";
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(shared));
+    ASSERT_NE(cache->frameNamesOfSheet(shared), nullptr);
+    const std::set<std::string> names = *cache->frameNamesOfSheet(shared);
+    // The battle loads its sheet over the interface sheet and unloads it when it ends.
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("res/ui/battle-ui.plist"));
+    cache->removeSpriteFramesFromFile("res/ui/battle-ui.plist");
+    for (const std::string& name : names) EXPECT_NE(cache->getSpriteFrameByName(name), nullptr) << name;
 }
 
 TEST_F(PackagedResourcesTest, TheHostRunsTheStartAndTheLogoSceneOnItWithoutAMissingFile) {

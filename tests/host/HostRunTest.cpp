@@ -181,7 +181,7 @@ TEST_F(HostRunTest, QuitOnStandardInputEndsTheRun) {
     const RunResult r = runHost(spec);
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.err.find("unknown command \"frobnicate\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unknown command \"frobnicate\"; \"help\" lists the commands"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {
@@ -233,7 +233,7 @@ TEST_F(HostRunTest, HelpListsTheCommandsAndTreeShowsTheScene) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* command : {"tap", "down", "move", "up", "keyboard", "pause", "resume", "bridge", "tree", "quit"})
         EXPECT_NE(r.err.find(std::string("\n  ") + command + "  "), std::string::npos) << command << "\n" << r.err;
-    EXPECT_NE(r.err.find("\nScene tag -1 at (0, 0) visible\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nScene tag -1 at (0, 0) world (0, 0) visible\n"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRunTest, AFreshSandboxIsRemovedAtExitUnlessKept) {

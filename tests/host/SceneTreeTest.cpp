@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneReport.h"
+#include "engine/text/Label.h"
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ TEST_F(SceneTreeTest, OneIndentedLinePerNodeInDrawingOrder) {
     auto* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     auto* layer = Layer::create();
+    layer->setPosition(Vec2(100, 50));
+    layer->setScale(2);
     scene->addChild(layer);
     auto* front = Node::create();
     front->setName("front");
@@ -32,12 +35,18 @@ TEST_F(SceneTreeTest, OneIndentedLinePerNodeInDrawingOrder) {
     front->runAction(DelayTime::create(5));
     front->scheduleUpdate();
     front->schedule([](float) {}, 1.f, "tick");
+    auto* label = Label::create();
+    label->setString("Collect");
+    label->setPosition(Vec2(3, 4));
+    front->addChild(label);
     frames().step();
+    // A layer's own scale and place carry into the world points of what it holds.
     EXPECT_EQ(describeSceneTree(scene),
-              "Scene tag -1 at (0, 0) visible\n"
-              "  Layer tag -1 at (0, 0) visible\n"
-              "    Node tag -1 at (0, 0) visible\n"
-              "    \"front\" Node tag 7 at (10.5, -20) hidden; actions: DelayTime; timers: update, tick\n");
+              "Scene tag -1 at (0, 0) world (0, 0) visible\n"
+              "  Layer tag -1 at (100, 50) world (100, 50) visible\n"
+              "    Node tag -1 at (0, 0) world (100, 50) visible\n"
+              "    \"front\" Node tag 7 at (10.5, -20) world (121, 10) hidden; actions: DelayTime; timers: update, tick\n"
+              "      Label tag -1 at (3, 4) world (127, 18) visible text \"Collect\"\n");
 }
 
 TEST_F(SceneTreeTest, TheSceneReportListsTheLayersThenWhatTheGameWritesThenEnds) {

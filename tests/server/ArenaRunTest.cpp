@@ -116,6 +116,8 @@ TEST_F(ArenaRunTest, TheArenaButtonLeadsThroughTheOpponentListIntoABattleWhoseRe
     ASSERT_EQ(result.size(), 3u);
     EXPECT_EQ(result[0], kUid);
     EXPECT_EQ(result[1], static_cast<uint32_t>(opponent));
+    EXPECT_TRUE(logs().contains(std::string("stage: player battle ") + (result[2] == 1 ? "won" : "lost") + " against player " +
+                                std::to_string(opponent)));
     ButtonNormal* ok = nullptr;
     ASSERT_TRUE(frames().runUntil(
         [&] {

@@ -12,11 +12,13 @@
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
+#include "Scene/Town/TownReport.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneReport.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "UI/WindowManager.h"
 #include "engine/text/Label.h"
@@ -25,6 +27,7 @@
 #include "platform/JavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/fakes/HttpFakes.h"
+#include "support/harness/SceneLineKinds.h"
 #include "support/harness/Touches.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +35,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace demo_test {
 
-// Log fragments that mark a missing file, frame or sequence, or a failure.
+// Log fragments that mark a missing file, frame, sequence or table, or a failure.
 constexpr const char* kErrorFragments[] = {"ERROR", "not found", "missing", "unknown sprite frame", "no sprite frame",
-                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:"};
+                                           "cannot", "no property list", "not read", "no sequence", "no sound", "fault:",
+                                           "json"};
 
 /** A request body as its 32-bit words. */
 inline std::vector<uint32_t> words(const engine::test::FakeServer::Received& r) {
@@ -131,6 +137,12 @@ protected:
     std::vector<std::string> errorLines() {
         std::vector<std::string> out;
         for (const std::string& line : logs().lines()) {
+            // A toast is the game's word to the player ("This pet cannot be tamed."), not a fault, unless
+            // it shows a bare text key: the data set lacks its text.
+            if (line.rfind("stage: toast ", 0) == 0) {
+                if (line.rfind("stage: toast \"TXT_", 0) == 0) out.push_back(line);
+                continue;
+            }
             for (const char* bad : kErrorFragments) {
                 if (line.find(bad) != std::string::npos) {
                     out.push_back(line);
@@ -139,6 +151,32 @@ protected:
             }
         }
         return out;
+    }
+
+    /** The host's "scene" report of the running scene; a line of a kind the report does not list fails the test. */
+    std::string sceneReport() {
+        std::string out;
+        engine::reportScene(engine::Director::getInstance()->getRunningScene(), out);
+        const std::vector<std::string> unknown = lineChecker.unknown(out);
+        EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
+        return out;
+    }
+    /** The first line of the report that starts with "scene: " + `start`, or "" without one. */
+    static std::string reportLine(const std::string& report, const std::string& start) {
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("scene: " + start, 0) == 0) return line;
+        }
+        return std::string();
+    }
+    /** The " at <x> <y>" point of the first report line that starts with "scene: " + `start`. */
+    static std::optional<engine::Vec2> reportedPoint(const std::string& report, const std::string& start) {
+        const std::string line = reportLine(report, start);
+        const std::size_t at = line.find(" at ");
+        float x = 0;
+        float y = 0;
+        if (at == std::string::npos || std::sscanf(line.c_str() + at, " at %f %f", &x, &y) != 2) return std::nullopt;
+        return engine::Vec2(x, y);
     }
 
     /** The world point of the middle tile of the building's footprint (taps reach a building by its tiles). */
@@ -220,6 +258,7 @@ protected:
                                  std::chrono::milliseconds(1));
     }
 
+    engine::test::SceneLineChecker lineChecker{std::vector<std::string>(TownReport::lineKinds().begin(), TownReport::lineKinds().end())};
     std::string data;
     bool generated = false;
     std::unique_ptr<demo::DemoServer> server;

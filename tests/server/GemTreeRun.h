@@ -94,6 +94,9 @@ protected:
         EXPECT_NE(named(window, "connectBtn"), nullptr);
         ButtonNormal* collect = window->getCollectButton();
         EXPECT_EQ(collect->getTag(), GemTreeUI::kRipeTag);
+        // The report's caption of the button: not grey while ripe, " grey" once spent.
+        const auto collectCaption = [this] { return reportLine(sceneReport(), "caption TXT_BASE_COLLECT "); };
+        EXPECT_TRUE(collectCaption().ends_with(" text \"Collect\"")) << collectCaption();
 
         int collectedAt = 0;
         tapSettled(collect, [&] { collectedAt = now(); });
@@ -106,6 +109,8 @@ protected:
         EXPECT_EQ(myAccount->getGems(), gems + 32);
         ASSERT_NE(window->getCollectButton(), nullptr);
         EXPECT_EQ(window->getCollectButton()->getTag(), GemTreeUI::kGreyTag);
+        EXPECT_TRUE(collectCaption().ends_with(" text \"Collect\" grey")) << collectCaption();
+        EXPECT_TRUE(logs().contains("stage: gem tree harvested, 32 gems"));
         EXPECT_EQ(tree->getRipetime(), collectedAt + 3600);
         auto* countdown = dynamic_cast<TimerLabel*>(named(window, "timeLB"));
         ASSERT_NE(countdown, nullptr);

@@ -135,6 +135,7 @@ TEST_F(GuildJoinRunTest, TheKingdomIslandLeadsThroughTheListAndPreviewIntoTheOpe
     GuildInfoManager* guilds = myAccount->getPGuildInfoManager();
     ASSERT_TRUE(guilds->isJoinGuild());
     EXPECT_EQ(guilds->getGuildInfo()->getGuid(), DemoData::kOpenKingdom);
+    EXPECT_TRUE(logs().contains("stage: kingdom " + std::to_string(DemoData::kOpenKingdom) + " joined"));
     const GuildMemberData* self = GuildMembersData::getInstce()->getSelfData(DemoServer::kUid);
     ASSERT_NE(self, nullptr);
     EXPECT_EQ(self->getusertype(), 0);

@@ -25,6 +25,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/harness/SceneLineKinds.h"
+
 extern char** environ;
 
 namespace {
@@ -143,6 +145,8 @@ std::vector<uint16_t> freshPorts() {
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool awaitLine(Child& child, const std::string& part);
 
 constexpr auto kBound = std::chrono::seconds(240);
 
@@ -291,7 +295,10 @@ TownView parseView(const std::vector<std::string>& lines) {
             v.menuButtons[tag] = p;
         } else if (std::sscanf(l, "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
             v.windowButtons[tag] = p;
-            if (const char* named = std::strstr(l, " name ")) v.namedWindowButtons[named + 6] = p;
+            if (const char* named = std::strstr(l, " name ")) {
+                const std::string rest = named + 6;
+                v.namedWindowButtons[rest.substr(0, rest.find(' '))] = p;
+            }
         } else if (const char* at = std::strstr(l, " name \""); line.rfind("scene: window ", 0) == 0 && at != nullptr) {
             const std::string rest = at + 7;
             v.windows.push_back(rest.substr(0, rest.find('"')));
@@ -300,7 +307,15 @@ TownView parseView(const std::vector<std::string>& lines) {
     return v;
 }
 
-/** Asks the host for the scene and reads its report up to its "scene: end" line. */
+/** The kinds of line engine/README.md gives the scene report. */
+engine::test::SceneLineChecker& readmeKinds() {
+    static engine::test::SceneLineChecker checker(
+        engine::test::readmeSceneLineKinds(std::string(PI_SOURCE_DIR) + "/engine/README.md"));
+    return checker;
+}
+
+/** Asks the host for the scene and reads its report up to its "scene: end" line; every line is of a kind the
+ *  README describes. */
 TownView askScene(Child& host) {
     host.write("scene\n");
     std::vector<std::string> lines;
@@ -310,6 +325,10 @@ TownView askScene(Child& host) {
             return l == "scene: end";
         },
         kBound);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    const std::vector<std::string> unknown = readmeKinds().unknown(text);
+    EXPECT_TRUE(unknown.empty()) << "lines the README does not describe: " << ::testing::PrintToString(unknown);
     return parseView(lines);
 }
 
@@ -372,7 +391,8 @@ void quitWithoutMissingFiles(Child& host, Child& server) {
     host.write("quit\n");
     host.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(host.wait(), 0) << host.output();
-    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing"}) {
+    for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "json",
+                            "toast \"TXT_", "text \"TXT_", "title \"TXT_"}) {
         EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
     }
     server.signal(SIGTERM);
@@ -411,6 +431,7 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
         collected = b != nullptr && b->stock == 0;
     }
     ASSERT_TRUE(collected) << view.text;
+    EXPECT_TRUE(awaitLine(host, "stage: collected " + std::to_string(stock) + " food from building " + factoryBdid)) << host.output();
     EXPECT_TRUE(server->readUntil(
         [&](const std::string& l) { return contains(l, "request 326685 body 8 words " + uid + " " + factoryBdid); }, kBound))
         << server->output();
@@ -467,7 +488,7 @@ struct HouseView {
     std::map<int, Point> forms;         // the love house's partner forms, by form id
     std::map<int, Point> ownPartners;   // the partner list's rows of own pets, by upid
     std::map<std::string, Point> friends;  // its rows of friends' offers, by name
-    std::map<std::string, Point> parts;    // "close" (the last window's), "fusion main", "fusion slot 0", "fusion button", "egg"
+    std::map<std::string, Point> parts;    // "close" (the last window's), "fusion main", "fusion slot 0", "fusion button", "egg", "card"
     bool hatchCard = false;
 };
 
@@ -495,12 +516,13 @@ HouseView houses(const TownView& town) {
             v.parts["fusion button"] = p;
         } else if (std::sscanf(l, "scene: hatch egg at %f %f", &p.x, &p.y) == 2) {
             v.parts["egg"] = p;
-        } else if (line == "scene: hatch card") {
+        } else if (std::sscanf(l, "scene: hatch card at %f %f", &p.x, &p.y) == 2) {
             v.hatchCard = true;
-        } else if (line.rfind("scene: partner row friend ", 0) == 0) {
-            const std::size_t at = line.rfind(" at ");
-            if (at != std::string::npos && std::sscanf(l + at, " at %f %f", &p.x, &p.y) == 2) {
-                v.friends[line.substr(26, at - 26)] = p;
+            v.parts["card"] = p;
+        } else if (line.rfind("scene: partner row friend \"", 0) == 0) {
+            const std::size_t at = line.rfind("\" at ");
+            if (at != std::string::npos && std::sscanf(l + at + 1, " at %f %f", &p.x, &p.y) == 2) {
+                v.friends[line.substr(27, at - 27)] = p;
             }
         }
     }
@@ -606,7 +628,8 @@ TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFus
     host.write(tapAt(settledPart(host, "egg")));
     EXPECT_TRUE(serverSays("request 326696 body 8 words 1001 21")) << server->output();
     ASSERT_TRUE(untilView(host, [](const TownView& v) { return houses(v).hatchCard; }, &view)) << view.text;
-    ASSERT_TRUE(tapUntil(host, Point{5, 5}, [](const TownView& v) {
+    // The card's own point takes it away.
+    ASSERT_TRUE(tapUntil(host, houses(view).parts.at("card"), [](const TownView& v) {
         const HouseView h = houses(v);
         return !h.hatchCard && h.parts.count("egg") == 0;
     }, view)) << view.text;
@@ -659,6 +682,9 @@ struct RoadView {
     std::map<int, Caption> tasks;                  // the task window's row buttons, by task id
     std::map<int, Point> kingdomRows;              // the kingdom list's rows, by index
     std::optional<Point> resultButton;             // a battle result panel's button
+    std::optional<Point> tameCard;                 // the tamed pet's card, once a touch leaves the battle
+    std::map<int, Point> victoryPets;              // the taming window's cards, by index
+    int victorySelected = -1;
 
     bool hasClass(const std::string& name) const {
         return std::find(windowClasses.begin(), windowClasses.end(), name) != windowClasses.end();
@@ -713,6 +739,11 @@ RoadView parseRoad(const TownView& town) {
             v.kingdomRows[number] = p;
         } else if (std::sscanf(l, "scene: battle result button at %f %f", &p.x, &p.y) == 2) {
             v.resultButton = p;
+        } else if (std::sscanf(l, "scene: battle tame card at %f %f", &p.x, &p.y) == 2) {
+            v.tameCard = p;
+        } else if (int id = 0; std::sscanf(l, "scene: victory pet %d id %d at %f %f", &number, &id, &p.x, &p.y) == 4) {
+            v.victoryPets[number] = p;
+            if (line.ends_with(" selected")) v.victorySelected = number;
         } else if (std::sscanf(l, "scene: battle %15s at %f %f label \"%63[^\"]\"", word, &p.x, &p.y, label) == 4) {
             v.battle[word] = RoadView::BattleButton{p, label, line.ends_with(" on")};
         }
@@ -785,6 +816,18 @@ bool tapUntilServer(Child& host, Child& server, const Point& at, const std::stri
     return false;
 }
 
+/** Taps the point until the host has printed `line` (a store call or a stage the report cannot show). */
+bool tapUntilHost(Child& host, const Point& at, const std::string& line) {
+    for (int i = 0; i < kTries; ++i) {
+        host.write(tapAt(at));
+        for (int r = 0; r < kReportsPerRequest; ++r) {
+            askScene(host);
+            if (contains(host.output(), line)) return true;
+        }
+    }
+    return false;
+}
+
 /** Whether the output holds the line, reading further until it shows (lines already read count). */
 bool awaitLine(Child& child, const std::string& part) {
     return contains(child.output(), part) || child.readUntil([&](const std::string& l) { return contains(l, part); }, kBound);
@@ -804,6 +847,49 @@ std::optional<Point> pointOf(const std::map<Key, Point>& points, const std::type
     return it != points.end() ? std::optional<Point>(it->second) : std::nullopt;
 }
 
+/** From the town over the world map's kingdom cloud and its quest list into the kingdom's adventure, which the demo
+ *  server starts (quest 2001 of chapter 30001). */
+void startKingdomAdventure(Child& host, Child& server, RoadView& view) {
+    constexpr int kChapter = 30001;
+    Point at;
+    // The map button shows the world map over the hidden town.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.clouds.count(kChapter) > 0; }, view)) << view.town.text;
+    EXPECT_FALSE(view.layerShown("OperationLayer")) << view.town.text;
+    EXPECT_EQ(view.town.text.find("scene: building "), std::string::npos) << "the map hides the town\n" << view.town.text;
+
+    // The kingdom's cloud opens its quest list; row 0's adventure button asks about the pet room first.
+    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.clouds, kChapter); }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) {
+        return v.caption("TXT_BASE_ADVENTURE") ? std::optional<Point>(*v.caption("TXT_BASE_ADVENTURE")) : std::nullopt;
+    }, at, view)) << view.town.text;
+    const auto petRoomDialog = [](const RoadView& v) { return v.town.namedWindowButtons.count("rightBtn") > 0; };
+    ASSERT_TRUE(tapUntil(host, at, petRoomDialog, view)) << view.town.text;
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "rightBtn"); }, at, view))
+        << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !petRoomDialog(v); }, view)) << view.town.text;
+    EXPECT_TRUE(serverGot(server, "327169", {"1001", "2001", "1"})) << server.output();
+}
+
+/** In a battle: its speed button to "x3" and its automatic fight on. */
+void speedUpTheBattle(Child& host, RoadView& view) {
+    Point at;
+    for (const char* button : {"speed", "auto"}) {
+        const auto done = [button](const RoadView& v) {
+            const auto it = v.battle.find(button);
+            return it != v.battle.end() && (std::string(button) == "speed" ? it->second.label == "x3" : it->second.on);
+        };
+        ASSERT_TRUE(settledAt(host, [button](const RoadView& v) {
+            const auto it = v.battle.find(button);
+            return it != v.battle.end() ? std::optional<Point>(it->second.at) : std::nullopt;
+        }, at, view)) << view.town.text;
+        if (!done(view)) {
+            ASSERT_TRUE(tapUntil(host, at, done, view)) << button << "\n" << view.town.text;
+        }
+    }
+}
+
 TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventureBattleAndBackToTheCollectedTask) {
     TownRun run;
     ASSERT_TRUE(run.start());
@@ -820,24 +906,10 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     RoadView view;
     Point at;
 
-    // The map button shows the world map over the hidden town.
-    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.hud, "map"); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.clouds.count(kChapter) > 0; }, view)) << view.town.text;
-    EXPECT_FALSE(view.layerShown("OperationLayer")) << view.town.text;
-
-    // The kingdom's cloud opens its quest list; row 0's adventure button asks about the pet room first.
-    ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.clouds, kChapter); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
+    ASSERT_NO_FATAL_FAILURE(startKingdomAdventure(host, *server, view));
     const auto captionPoint = [](const std::string& key) {
         return [key](const RoadView& v) { return v.caption(key) ? std::optional<Point>(*v.caption(key)) : std::nullopt; };
     };
-    ASSERT_TRUE(settledAt(host, captionPoint("TXT_BASE_ADVENTURE"), at, view)) << view.town.text;
-    const auto petRoomDialog = [](const RoadView& v) { return v.town.namedWindowButtons.count("rightBtn") > 0; };
-    ASSERT_TRUE(tapUntil(host, at, petRoomDialog, view)) << view.town.text;
-    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.namedWindowButtons, "rightBtn"); }, at, view))
-        << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !petRoomDialog(v); }, view)) << view.town.text;
-    EXPECT_TRUE(serverGot(*server, "327169", {uid, quest, "1"})) << server->output();
 
     // The adventure walks; its tame switch turns taming off.
     EXPECT_TRUE(awaitLine(host, "stage: adventure started, quest " + quest)) << host.output();
@@ -851,19 +923,7 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     // Half way the pet meeting asks for its fight; the battle goes to x3 and auto.
     EXPECT_TRUE(serverGot(*server, "327174", {uid, event})) << server->output();
     EXPECT_TRUE(awaitLine(host, "stage: adventure battle started, event " + event)) << host.output();
-    for (const char* button : {"speed", "auto"}) {
-        const auto done = [button](const RoadView& v) {
-            const auto it = v.battle.find(button);
-            return it != v.battle.end() && (std::string(button) == "speed" ? it->second.label == "x3" : it->second.on);
-        };
-        ASSERT_TRUE(settledAt(host, [button](const RoadView& v) {
-            const auto it = v.battle.find(button);
-            return it != v.battle.end() ? std::optional<Point>(it->second.at) : std::nullopt;
-        }, at, view)) << view.town.text;
-        if (!done(view)) {
-            ASSERT_TRUE(tapUntil(host, at, done, view)) << button << "\n" << view.town.text;
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(speedUpTheBattle(host, view));
     // The walk waits at the pet meeting, half way (a frame's step may carry it a percent further).
     EXPECT_GE(view.percent, 50);
     EXPECT_LT(view.percent, 100);
@@ -889,7 +949,10 @@ TEST(HostAgainstServerTest, TheHostsCommandsWalkFromTheMapIntoTheKingdomAdventur
     ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return pointOf(v.town.windowButtons, 148); }, at, view)) << view.town.text;
     ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.hasClass("WorldQuestUI"); }, view)) << view.town.text;
     ASSERT_TRUE(settledAt(host, [&](const RoadView& v) { return pointOf(v.gifts, kChapter); }, at, view)) << view.town.text;
-    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return !v.gifts.count(kChapter) || v.giftOpened.at(kChapter); }, view))
+    // " opened" while its opening plays; then the gift goes with its cloud.
+    ASSERT_TRUE(tapUntil(host, at, [&](const RoadView& v) { return v.gifts.count(kChapter) && v.giftOpened.at(kChapter); }, view))
+        << view.town.text;
+    ASSERT_TRUE(untilRoad(host, [&](const RoadView& v) { return !v.gifts.count(kChapter) && !v.clouds.count(kChapter); }, view))
         << view.town.text;
     EXPECT_TRUE(serverGot(*server, "327177", {uid, std::to_string(kChapter)})) << server->output();
 
@@ -942,14 +1005,49 @@ void quitWithoutErrors(Child& host, Child& server) {
     host.write("quit\n");
     host.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(host.wait(), 0) << host.output();
+    // A toast or a caption showing a bare text key: the data set lacks its text.
     for (const char* bad : {"not found", "unknown sprite frame", "no sprite frame", "no property list", "missing", "error",
-                            "ERROR", "json 出错"}) {
+                            "ERROR", "json", "toast \"TXT_", "text \"TXT_", "title \"TXT_"}) {
         EXPECT_FALSE(contains(host.output(), bad)) << bad << "\n" << host.output();
     }
     EXPECT_FALSE(contains(host.output(), "demo-session")) << "the session never shows";
     server.signal(SIGTERM);
     server.readUntil([](const std::string&) { return false; }, kBound);
     EXPECT_EQ(server.wait(), 0);
+}
+
+TEST(HostAgainstServerTest, TheHostsCommandsTameTheKingdomAdventuresPetAndLeaveTheBattleByTheTamedPetsCard) {
+    TownRun run;
+    ASSERT_TRUE(run.start());
+    Child& host = *run.host;
+    Child& server = *run.server;
+    // The demo account, the adventure's fight event and the pet the tame brings.
+    const std::string uid = "1001";
+    const std::string event = "4002";
+    const std::string tamed = "24";
+    RoadView view;
+    Point at;
+
+    // The adventure with its tame switch left on; its battle, fast and automatic, is won.
+    ASSERT_NO_FATAL_FAILURE(startKingdomAdventure(host, server, view));
+    EXPECT_TRUE(awaitLine(host, "stage: adventure battle started, event " + event)) << host.output();
+    ASSERT_NO_FATAL_FAILURE(speedUpTheBattle(host, view));
+    EXPECT_EQ(view.town.text.find("scene: bar "), std::string::npos) << "the battle covers the town\n" << view.town.text;
+
+    // The taming window chooses its first card; its "Tame" button sends the tame.
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleVictory") && v.victorySelected == 0; }, view))
+        << view.town.text;
+    EXPECT_TRUE(awaitLine(host, "stage: adventure battle won, event " + event)) << host.output();
+    ASSERT_TRUE(settledAt(host, captionOf("TXT_BASE_TAME"), at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntilHost(host, at, "stage: tame succeeded, new pet " + tamed)) << host.output();
+
+    // The egg hatches into the new pet's card, whose point leaves the battle; the adventure goes on to its end.
+    ASSERT_TRUE(settledAt(host, [](const RoadView& v) { return v.tameCard; }, at, view)) << view.town.text;
+    ASSERT_TRUE(tapUntil(host, at, [](const RoadView& v) { return !v.tameCard && v.battle.empty(); }, view)) << view.town.text;
+    EXPECT_TRUE(serverGot(server, "327175", {uid, event, "1"})) << server.output();
+    ASSERT_TRUE(untilRoad(host, [](const RoadView& v) { return v.hasClass("PetBattleCompleted"); }, view)) << view.town.text;
+
+    quitWithoutErrors(host, server);
 }
 
 TEST(HostAgainstServerTest, TheHostsCommandsJoinTheOpenKingdomFromTheKingdomIsland) {
@@ -1485,7 +1583,7 @@ GemTreeView parseGemTree(const TownView& town) {
         const std::string line = town.text.substr(start, nl - start);
         int tag = 0;
         Point p;
-        if (line.ends_with(" name collectBtn") && std::sscanf(line.c_str(), "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
+        if (contains(line, " name collectBtn") && std::sscanf(line.c_str(), "scene: window button tag %d at %f %f", &tag, &p.x, &p.y) == 3) {
             v.collectTag = tag;
             v.collect = p;
         } else if (std::sscanf(line.c_str(), "scene: window close at %f %f", &p.x, &p.y) == 2) {
@@ -1601,17 +1699,6 @@ StoreView parseStore(const TownView& town) {
     return v;
 }
 
-/** Taps the point until the host has printed `line` (a store call or a stage the report cannot show). */
-bool tapUntilHost(Child& host, const Point& at, const std::string& line) {
-    for (int i = 0; i < kTries; ++i) {
-        host.write(tapAt(at));
-        for (int r = 0; r < kReportsPerRequest; ++r) {
-            askScene(host);
-            if (contains(host.output(), line)) return true;
-        }
-    }
-    return false;
-}
 
 TEST(HostAgainstServerTest, TheHostsCommandsBuyGemsInTheShopThroughTheStoreThenEnergyWithThemThenHarvestTheGemTree) {
     TownRun run;

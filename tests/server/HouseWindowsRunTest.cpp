@@ -148,6 +148,8 @@ TEST_F(HouseWindowsRunTest, AResearchIsStartedAndFinishedAtOnceInTheAcademy) {
     const int coins = myAccount->getGcoin();
     press(list->getFunctionButton());
     EXPECT_EQ(sent(326657, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kResearch, 1})}));
+    EXPECT_TRUE(logs().contains("stage: research " + std::to_string(DemoData::kResearch) + " started, "));
+    EXPECT_NE(reportLine(sceneReport(), "countdown research " + std::to_string(DemoData::kResearch) + " "), "");
     EXPECT_EQ(myAccount->getGcoin(), coins - DemoData::kResearchPrice);
     ASSERT_EQ(list->getSelection()->getState(), 1) << "the research runs";
 
@@ -164,6 +166,8 @@ TEST_F(HouseWindowsRunTest, AResearchIsStartedAndFinishedAtOnceInTheAcademy) {
     const int price = static_cast<int>(finished[0][3]);
     EXPECT_GT(price, 0) << "a paid finish";
     EXPECT_EQ(finished[0], request({DemoData::kResearch, 1, price}));
+    EXPECT_TRUE(logs().contains("stage: research " + std::to_string(DemoData::kResearch) + " finished early for " +
+                                std::to_string(price) + " gems"));
     EXPECT_EQ(myAccount->getGems(), gems - price);
     const ZQResearchInfoLevel* record = myAccount->getPResearchManager()->getResearchInfoLevelForRiid(DemoData::kResearch);
     ASSERT_NE(record, nullptr);
@@ -199,6 +203,10 @@ TEST_F(HouseWindowsRunTest, APetBreedsWithItsOwnPartnerInTheLoveHouseUpToTheHatc
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(frames().runUntil([&] { return page->offersReceived(); }, kNetworkFrames, std::chrono::milliseconds(1)));
     ASSERT_NE(page->getFormRow(), nullptr);
+    // Start before a partner form is chosen: the refusal's toast says why, logged and on screen.
+    press(page->getStartButton());
+    EXPECT_TRUE(logs().contains("stage: toast \"Choose a partner form first\"")) << ::testing::PrintToString(logs().lines());
+    EXPECT_NE(sceneReport().find("scene: toast \"Choose a partner form first\"\n"), std::string::npos);
     press(page->getFormRow()->getTameButtonForPiid(DemoData::kPartnerForm));
     const PetLoveCell* offer = partnerRow<PetLoveCell>(page, [](PetLoveCell* r) { return r->getOffer() != nullptr; });
     ASSERT_NE(offer, nullptr) << "the friend's row";
@@ -217,6 +225,10 @@ TEST_F(HouseWindowsRunTest, APetBreedsWithItsOwnPartnerInTheLoveHouseUpToTheHatc
               (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet, DemoData::kLovePartner})}));
     EXPECT_EQ(myAccount->getGcoin(), coins - DemoData::kLovePrice);
     EXPECT_EQ(love->getPage(), 3);
+    EXPECT_TRUE(logs().contains("stage: breeding started, pet " + std::to_string(DemoData::kLovePet) + " with pet " +
+                                std::to_string(DemoData::kLovePartner) + ", "))
+        << ::testing::PrintToString(logs().lines());
+    EXPECT_NE(reportLine(sceneReport(), "countdown breeding " + std::to_string(DemoData::kLovePet) + " "), "");
 
     // The breeding's few seconds run out on page 3: the window goes and the egg comes.
     ASSERT_TRUE(frames().runUntil([] { return LoveMainUi::m_instance == nullptr && eggLayer() != nullptr; }, 1200));
@@ -228,7 +240,11 @@ TEST_F(HouseWindowsRunTest, APetBreedsWithItsOwnPartnerInTheLoveHouseUpToTheHatc
     touches.tap(hatch->convertToWorldSpace(hatch->getEgg()->getPosition()));
     EXPECT_EQ(sent(326696, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kLovePet})}));
     ASSERT_TRUE(frames().runUntil([&] { return hatch->getCard() != nullptr; }, kNetworkFrames, std::chrono::milliseconds(1)));
-    touches.tap(hatch->convertToWorldSpace(engine::Vec2(5, 5)));
+    EXPECT_TRUE(logs().contains("stage: breeding claimed, new pet " + std::to_string(DemoData::kHatchedUpid)));
+    // The card's reported point takes it and the layer away.
+    const std::optional<engine::Vec2> card = reportedPoint(sceneReport(), "hatch card ");
+    ASSERT_TRUE(card.has_value());
+    touches.tap(*card);
     frames().run(5);
     EXPECT_EQ(eggLayer(), nullptr);
     const ZQMyPetBreedInfo* born = pets->getMyPetBreedInfoForUpid(DemoData::kHatchedUpid);
@@ -266,6 +282,8 @@ TEST_F(HouseWindowsRunTest, AViceOfTheMainPetsLineIsFusedIntoItInTheFusionHouse)
     EXPECT_EQ(sent(326689, 1),
               (std::vector<std::vector<uint32_t>>{request({DemoData::kFusionMain, DemoData::kFusionVice, 0, 0})}));
     EXPECT_EQ(pets->getMyPetBreedInfoForUpid(DemoData::kFusionVice), nullptr);
+    EXPECT_TRUE(logs().contains("stage: fusion of pet " + std::to_string(DemoData::kFusionVice) + " into pet " +
+                                std::to_string(DemoData::kFusionMain) + ", "));
     ASSERT_EQ(pets->getMyPetBreedInfoForUpid(DemoData::kFusionMain), mainPet);
     EXPECT_EQ(mainPet->getQuality().size(), qualities + 1);
     EXPECT_EQ(held(DemoData::kFusionItem), 0);

@@ -193,8 +193,12 @@ TEST_F(KingdomRunTest, TheMapLeadsOverTheKingdomsCloudIntoItsAdventureBattleAndB
             return gift != nullptr;
         },
         300));
-    tapSettled(gift);
+    // The report names the gift at a point that opens it, " opened" while its opening plays, and it goes
+    // with its cloud once the chapter is open.
+    const std::string giftLine = "map gift " + std::to_string(DemoData::kKingdomChapter) + " ";
+    tapSettled(gift, [&] { EXPECT_TRUE(reportLine(sceneReport(), giftLine).ends_with(" opened")) << sceneReport(); });
     ASSERT_TRUE(untilReceived(327177));
+    EXPECT_EQ(reportLine(sceneReport(), giftLine), "");
     EXPECT_EQ(words(server->game().received(327177)[0]),
               (std::vector<uint32_t>{static_cast<uint32_t>(demo::DemoServer::kUid),
                                      static_cast<uint32_t>(DemoData::kKingdomChapter)}));

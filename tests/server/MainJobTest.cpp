@@ -135,6 +135,17 @@ TEST_F(MainJobTest, WithNoLoginServerTheErrorDialogsButtonRestartsAtTheLogoAndRe
     }
     ASSERT_GE(x, 0);
     EXPECT_EQ(logs().count("stage: logo scene"), 1);
+    // The loading scene's dialog is in the report too, with its texts and its button at the same point.
+    const std::string report = sceneReport();
+    EXPECT_NE(report.find("scene: window title \"Network error\"\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("scene: dialog text \"The server is out of reach. Check the connection and try again.\"\n"),
+              std::string::npos)
+        << report;
+    const std::optional<engine::Vec2> button = reportedPoint(report, "window button name leftBtn ");
+    ASSERT_TRUE(button.has_value()) << report;
+    EXPECT_TRUE(reportLine(report, "window button name leftBtn ").ends_with(" text \"Try again\"")) << report;
+    EXPECT_NEAR(button->x, static_cast<float>(x), 1.f);
+    EXPECT_NEAR(button->y, static_cast<float>(y), 1.f);
 
     server->login().refuse(false);
     engine::test::Touches().tap(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));

@@ -1,6 +1,7 @@
 // From the town into the model's test battle and back, in process against the demo server, through the touch entries.
 #include "DemoRunFixture.h"
 
+#include "Features/Building/LoveMainUi.h"
 #include "Features/PetCare/MyPetsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/BuildingManager.h"
@@ -220,9 +221,17 @@ TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunn
     ASSERT_NE(tamed->getPetInfo(), nullptr);
     EXPECT_EQ(tamed->getPetInfo()->getPiid(), DemoData::kEnemyPet);
     EXPECT_EQ(myAccount->getPetsManager()->getAllPetNumber(), petsBefore + 1);
-    // The candy, the egg and the new pet's card; then one touch anywhere leaves the battle.
+    // The candy, the egg and the new pet's card, which the report names once a touch leaves the battle;
+    // its point does.
+    std::string report = sceneReport();
+    EXPECT_EQ(reportLine(report, "battle tame card "), "") << "not before the egg has hatched\n" << report;
     ASSERT_TRUE(frames().runUntil([&] { return layer->getEggShown(); }, 1200, std::chrono::milliseconds(0)));
-    touches.tap(engine::Vec2(10, 10));
+    report = sceneReport();
+    EXPECT_TRUE(logs().contains("stage: tame succeeded, new pet " + std::to_string(DemoData::kTamedUpid)));
+    ASSERT_TRUE(reportedPoint(report, "battle tame card ")) << report;
+    EXPECT_EQ(reportLine(report, "battle speed "), "") << "the bars are hidden\n" << report;
+    EXPECT_EQ(reportLine(report, "building "), "") << "the battle covers the town\n" << report;
+    touches.tap(*reportedPoint(report, "battle tame card "));
     ASSERT_TRUE(untilGone(120));
     ASSERT_TRUE(server->game().waitFor(327175, std::chrono::seconds(60), 2));
     const auto results = server->game().received(327175);
@@ -233,6 +242,17 @@ TEST_F(TownBattleRunTest, AnEscapedAndAWonTestBattleWithATameEachReturnToTheRunn
     EXPECT_FLOAT_EQ(timeScale(), 1.f);
     frames().run(30);
     EXPECT_TRUE(townRuns());
+
+    // The battles' sheet went with them; the love house's cards still find every frame of the interface's.
+    ASSERT_NE(tapBuilding(DemoData::kLoveHouseBdid), nullptr) << "the love house's action menu";
+    auto* town = dynamic_cast<OperationScene*>(running());
+    ASSERT_NE(town, nullptr);
+    ButtonNormal* love = town->getOperationLayer()->getBuildMenu()->getButtonForMenu(OperationBuildLove);
+    ASSERT_NE(love, nullptr);
+    frames().run(20);
+    touches.tap(Touches::centreOf(love));
+    frames().run(40);
+    EXPECT_NE(dynamic_cast<LoveMainUi*>(WindowManager::getInstance()->getTopWindow()), nullptr) << "the love house's window";
 
     const std::vector<std::string> bad = errorLines();
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);

@@ -368,7 +368,9 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(tapThrough(13515));
     ASSERT_TRUE(until([&] { return layer->getEggShown(); }, 1200));
-    touches.tap(engine::Vec2(10, 10));
+    // The tamed pet's card is named with a point, whose touch leaves the battle.
+    ASSERT_TRUE(reportedPoint(sceneReport(), "battle tame card ")) << sceneReport();
+    touches.tap(*reportedPoint(sceneReport(), "battle tame card "));
     ASSERT_TRUE(playTo(100520, 6000)) << novice()->getScriptValue();
     EXPECT_EQ(myAccount->getNewuser(), 6);
     EXPECT_EQ(server->game().received(327176).size(), 1u) << "one tame";
@@ -439,7 +441,8 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     EXPECT_EQ(secondTamed->getPetInfo()->getPiid(), TutorialData::kSecondEnemyPet);
 
     ASSERT_TRUE(until([&] { return second->getEggShown(); }, 1200));
-    touches.tap(engine::Vec2(10, 10));
+    ASSERT_TRUE(reportedPoint(sceneReport(), "battle tame card ")) << sceneReport();
+    touches.tap(*reportedPoint(sceneReport(), "battle tame card "));
     // One touch leaves the battle; the adventure's completed window (stage 11) and its hand, dialogue 13525,
     // and the rename dialog for the tutorial town.
     ASSERT_TRUE(playTo(101110, 6000)) << novice()->getScriptValue();
@@ -462,8 +465,15 @@ TEST_F(TutorialRunTest, AtStageFourThePetsHandsLeadOverTheFeedsTheEvolutionBothB
     engine::EditBox* box = input->getpEditBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getText(), "vorn" + std::to_string(uid) + "_0") << "the name offered first";
+    // The report names the box with its text; a tap at its point starts the editing the host's "type" fills.
+    const std::string report = sceneReport();
+    const std::string boxLine = reportLine(report, "edit box ");
+    EXPECT_TRUE(boxLine.ends_with(" text \"vorn" + std::to_string(uid) + "_0\"")) << report;
+    ASSERT_TRUE(reportedPoint(report, "edit box ")) << report;
+    touches.tap(*reportedPoint(report, "edit box "));
+    ASSERT_TRUE(box->isEditing());
+    EXPECT_TRUE(reportLine(sceneReport(), "edit box ").find(" editing text ") != std::string::npos) << sceneReport();
     const std::string chosen = "Keeper";
-    box->beginEditing();
     box->typeText(chosen);
     box->endEditing();
     frames().runFor(0.5);  // the keyboard's blocker goes and the button's debounce passes

@@ -203,7 +203,10 @@ TEST_F(VisitChatRunTest, AFriendsPetIsFedAndItsFieldWateredOnItsIslandAndTheWayH
     EXPECT_EQ(myAccount->getUserCount()->getLDailywaterfield(), 1);
 
     // Home: the login again on the same connection, and the account as the server holds it.
+    EXPECT_TRUE(logs().contains("stage: visit of player " + std::to_string(DemoData::kFriendUid) + " \"" +
+                                DemoData::kFriendName + "\" loaded"));
     press(display->getHomeButton());
+    EXPECT_TRUE(logs().contains("stage: visit of player " + std::to_string(DemoData::kFriendUid) + " left for home"));
     EXPECT_NE(inRunningScene<VisitGohomeLoadingScene>(), nullptr) << "the go-home screen";
     EXPECT_EQ(sent(326401, 2).size(), 2u);
     ASSERT_TRUE(untilTown(kNetworkFrames)) << ::testing::PrintToString(errorLines());
@@ -295,6 +298,47 @@ TEST_F(VisitChatRunTest, TheChatShowsTheRoomsLinesSendsATypedLineTakesAPushedOne
     EXPECT_TRUE(showsText(ticker(), DemoData::kTickerLine));
     ASSERT_TRUE(frames().runUntil([&] { return ticker() == nullptr; }, 60 * 6)) << "the ticker goes after its time";
     EXPECT_TRUE(townRuns());
+    expectNoFault();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VisitChatRunTest, AGiftWhileThePlayerMenuIsOpenClosesItsListAndTheReportNamesOnlyAMenuThatTakesTouches) {
+    OperationScene* home = town();
+    ASSERT_NE(home, nullptr);
+    press(home->getUILayer()->getFriendButton());
+    auto* social = dynamic_cast<SnsMainUI*>(top());
+    ASSERT_NE(social, nullptr);
+    ASSERT_TRUE(frames().runUntil([&] { return social->getIsMoveOver(); }, 120));
+    const std::string row = "friend row " + std::to_string(DemoData::kFriendUid) + " ";
+    const std::string visitEntry = "player menu 0 TXT_VISIT_ISLAND ";
+
+    // The row's point opens the player menu; the row's gift button, a touch beside the menu, sends the
+    // gift and closes the menu's list.
+    std::string report = sceneReport();
+    ASSERT_TRUE(reportedPoint(report, row)) << report;
+    touches.tap(*reportedPoint(report, row));
+    frames().run(40);
+    report = sceneReport();
+    ASSERT_TRUE(reportedPoint(report, visitEntry)) << report;
+    ASSERT_TRUE(reportedPoint(report, "window button name Btn ")) << "the gift button\n" << report;
+    touches.tap(*reportedPoint(report, "window button name Btn "));
+    frames().run(40);
+    EXPECT_EQ(sent(326919, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kFriendUid})}));
+    report = sceneReport();
+    EXPECT_EQ(reportLine(report, "player menu "), "") << "the closed list takes no touch\n" << report;
+
+    // The row's point brings the menu back (its first touch only ends the closed one); its visit entry's point visits.
+    for (int i = 0; i < 3 && !reportedPoint(report, visitEntry); ++i) {
+        touches.tap(*reportedPoint(report, row));
+        frames().run(40);
+        report = sceneReport();
+    }
+    ASSERT_TRUE(reportedPoint(report, visitEntry)) << report;
+    touches.tap(*reportedPoint(report, visitEntry));
+    EXPECT_EQ(sent(326697, 1), (std::vector<std::vector<uint32_t>>{request({DemoData::kFriendUid, 0})}));
     expectNoFault();
 }
 

@@ -2,6 +2,7 @@
 #include "Features/Building/GetPetUi.h"
 
 #include "App/PetSoundManager.h"
+#include "App/StageReporter.h"
 #include "Features/Building/LovePieces.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/NoviceScriptManager.h"
@@ -59,6 +60,9 @@ GetPetUi* GetPetUi::createGetUi() {
 bool GetPetUi::initUi() {
     if (!init()) return false;
     setName(kName);
+    const PetsManager* breeding = love::pets();
+    StageReporter::report("breeding hatched, the egg of pet " + std::to_string(breeding != nullptr ? breeding->getUpid() : 0) +
+                          " waits for a tap");
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kEggFile);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     const engine::Size size = scene != nullptr ? scene->getContentSize() : engine::Director::getInstance()->getWinSize();
@@ -184,6 +188,7 @@ void GetPetUi::readReply(CMessage* reply) {
             pets->addMyPetBreedInfoForUserPets(row);
             _newPetUpid = row.upid();
             if (pets->getMyPetBreedInfoForUpid(row.upid()) != nullptr) {
+                StageReporter::report("breeding claimed, new pet " + std::to_string(row.upid()));
                 _petObtained = true;
                 ArrowsSprite::getInstance()->dismissArrowsSprite();
             }

@@ -1,6 +1,8 @@
 // GuildJoinInfoUi: the kingdom preview, its member rows and joining.
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 
+#include "App/StageReporter.h"
+
 #include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingDomUi.h"
@@ -393,6 +395,7 @@ void GuildJoinInfoUi::addNotiGuild(engine::Ref* boxedResult) {
         manager->setGuildInfo(record);
     }
     kingdom::toast("TXT_JOIN_KINGDOM_OK_TIPS", kingdom::kLightBlue);
+    StageReporter::report("kingdom " + std::to_string(_guid) + " joined");
     WindowManager* windows = WindowManager::getInstance();
     windows->closeWindow(windows->getOpenWindowCount());
     if (KingDomUi* kingdomWindow = KingDomUi::createKingDomUi(manager ? manager->getGuildInfo() : nullptr)) {

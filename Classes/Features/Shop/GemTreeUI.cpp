@@ -3,6 +3,7 @@
 
 #include "App/FacebookMgr.h"
 #include "App/HttpRequestManager.h"
+#include "App/StageReporter.h"
 #include "Features/Profile/PetInfoManegers.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -328,6 +329,7 @@ void GemTreeUI::collectBtnCallBack(engine::Ref* sender) {
         return;
     }
     const engine::Size size = button->getContentSize();
+    StageReporter::report("gem tree harvested, " + std::to_string(collectable()) + " gems");
     ResAction::createAction({{kGems, collectable()}}, button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height)));
     button->setTag(kGreyTag);
     button->setColor(kGrey);

@@ -1,6 +1,7 @@
 // VisitLoadingScene: entering the stage, the visit request through the loading logic, the hand-over and the clean-up.
 #include "Features/Social/VisitLoadingScene.h"
 
+#include "App/StageReporter.h"
 #include "Features/Social/VisitLoadingPicture.h"
 #include "Features/Social/VisitScene.h"
 #include "Foundation/ResourceManager.h"
@@ -56,6 +57,10 @@ void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
     WindowManager::getInstance()->closeAllWindow();
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildrenWithCleanup(true);
     ResourceManager::getInstance()->removeTexture2D();
+    if (visitAccount != nullptr) {
+        StageReporter::report("visit of player " + std::to_string(visitAccount->getUid()) + " \"" + visitAccount->getUsername() +
+                              "\" loaded");
+    }
     if (engine::Scene* next = VisitScene::createScene()) WindowManager::getInstance()->replaceScene(next);
     release();
 }

@@ -2,6 +2,7 @@
 #include "Features/Social/VisitScene.h"
 
 #include "App/PluginFlurryManager.h"
+#include "App/StageReporter.h"
 #include "Features/Social/VisitGohomeLoadingScene.h"
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/Social/VisitUI.h"
@@ -188,6 +189,8 @@ void VisitScene::visitPartnerHomeActivity(engine::Ref* uid) { visitAgain(uid, kF
 void VisitScene::gotoOperationScene(engine::Ref* /*sender*/) {
     retain();
     stopTimer();
+    StageReporter::report("visit of player " + std::to_string(visitAccount != nullptr ? visitAccount->getUid() : 0) +
+                          " left for home");
     leaveFor(VisitGohomeLoadingScene::createScene());
     // The visited account lives until the go-home screen enters the stage.
     if (visitAccount != nullptr && isNewUserVisit(visitAccount->getUid())) {

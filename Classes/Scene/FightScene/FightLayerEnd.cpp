@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scene/FightScene/BattleSupport.h"
+#include "App/StageReporter.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Features/Arena/ArenaLayer.h"
@@ -211,11 +212,13 @@ void FightLayer::openBattleResult(int result) {
     const int uid = a != nullptr ? a->getUid() : 0;
     const bool won = result == kWon;
     if (_fightType == FightTypePlayer) {
+        StageReporter::report(std::string("player battle ") + (won ? "won" : "lost") + " against player " + std::to_string(_opponentId));
         if (_fightData == nullptr || _fightData->fromVisit != 1) send(kPlayerResultId, {uid, _opponentId, won ? 1 : 0});
         openPVPUI(result);
         return;
     }
     if (FightManager::getInstance()->getEscaping()) return;
+    StageReporter::report(std::string("adventure battle ") + (won ? "won" : "lost") + ", event " + std::to_string(_eventId));
     EventInfo* event = currentEvent();
     const int eventField = event != nullptr && event->getEventMode() == 1 ? event->getUeid() : _eventId;
     const bool peopleMeet = event != nullptr && event->getEventUnkey() == kPeopleMeet;

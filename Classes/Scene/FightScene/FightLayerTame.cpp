@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scene/FightScene/BattleSupport.h"
+#include "App/StageReporter.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Features/WorldMap/EventInfo.h"
@@ -377,5 +378,6 @@ void FightLayer::recWarendcapture(CMessage* message) {
     }
     _tame->replied = true;
     _tame->succeeded = pet != nullptr;
+    StageReporter::report(pet != nullptr ? "tame succeeded, new pet " + std::to_string(pet->getUpid()) : std::string("tame refused"));
     tameOutcomeStep();
 }

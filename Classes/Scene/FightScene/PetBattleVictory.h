@@ -102,6 +102,8 @@ public:
     TameButton* getTameInfoCard() const { return tameInfoCard; }
     /** The card of a cell in use, or null. */
     MyPetsButton* cardAt(ssize_t index) const;
+    /** The defeated pets, in the cards' order. */
+    const std::vector<ZQEnemyPetBreedInfo*>& getEnemyPets() const { return enemyPets; }
 
 protected:
     PetBattleVictory() = default;

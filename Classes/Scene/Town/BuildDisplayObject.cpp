@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "App/PetSoundManager.h"
+#include "App/StageReporter.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
@@ -664,6 +665,8 @@ void BuildDisplayObject::collectResource(int resource) {
     }
     if (_buildSprite != nullptr) _buildSprite->addCollectFont(n, resource, true, nullptr);
     if (myAccount != nullptr) myAccount->addResourceValue(resource, n);
+    StageReporter::report("collected " + std::to_string(n) + (resource == kFood ? " food" : " gcoin") + " from building " +
+                          std::to_string(_buildDisBdid));
     finishCollect();
     OperationSceneServerLogic::requestCollectBuilding(_buildDisBdid);
     if (_buildSprite != nullptr) _buildSprite->dismissTips();

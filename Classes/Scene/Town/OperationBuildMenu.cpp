@@ -184,9 +184,11 @@ OperationBuildMenu::~OperationBuildMenu() {
 std::string OperationBuildMenu::getOpeationImage(int type) { return lookOf(type).picture; }
 
 std::string OperationBuildMenu::getOpeationTitle(int type) {
-    const std::string key = lookOf(type).title;
+    const std::string key = getOpeationTitleKey(type);
     return key.empty() ? std::string() : text(key);
 }
+
+std::string OperationBuildMenu::getOpeationTitleKey(int type) { return lookOf(type).title; }
 
 int OperationBuildMenu::addOperationButtonsForBuild(BuildDisplayObject* object, BaseLayer* layer) {
     removeOperationButtonsMust();

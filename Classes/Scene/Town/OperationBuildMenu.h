@@ -68,6 +68,8 @@ public:
     static std::string getOpeationImage(int type);
     /** The localized title of the type; "" for a type without one. */
     static std::string getOpeationTitle(int type);
+    /** The text key of that title; "" for a type without one. */
+    static std::string getOpeationTitleKey(int type);
 
     /** The once-a-second refresh of finish-now and ripen-now prices and collect amounts. */
     void updateMenus(float dt);

@@ -21,6 +21,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BaseLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TownReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TownReportWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TownReportRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TownReportSocial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerClouds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationLayerTouch.cpp
