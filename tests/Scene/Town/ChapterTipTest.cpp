@@ -114,6 +114,16 @@ protected:
         return w.take();
     }
     std::size_t sent() const { return server.received(kQuestRequest).size(); }
+    /** One event of the chapter's first quest. */
+    static FUNCTION::mUserEvent firstQuestEvents() {
+        FUNCTION::mUserEvent list;
+        auto* row = list.add_eventlist();
+        row->set_ueid(1);
+        row->set_eiid(700);
+        row->set_qiid(5001);
+        row->set_enemy("[]");
+        return list;
+    }
     std::string lastToast() const { return ui_test::lastToastText(); }
     void closeWindows() {
         closeAllWindows();
@@ -292,13 +302,7 @@ TEST_F(ChapterTipTest, AnUnansweredStartGivesTheTipBackAndALateAnswerOpensOneAdv
     // Tried again; then the first answer arrives late, and once more: one adventure.
     pressExplore();
     ASSERT_TRUE(until([&] { return sent() == 2; }));
-    FUNCTION::mUserEvent list;
-    auto* row = list.add_eventlist();
-    row->set_ueid(1);
-    row->set_eiid(700);
-    row->set_qiid(5001);
-    row->set_enemy("[]");
-    const std::vector<unsigned char> answer = BodyWriter().block(list.SerializeAsString()).take();
+    const std::vector<unsigned char> answer = BodyWriter().block(firstQuestEvents().SerializeAsString()).take();
     server.reply(server.connection(server.connections() - 1), 392449, answer);
     server.reply(server.connection(server.connections() - 1), 392449, answer);
     ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getWindowByName(ExploreWindow::kName) != nullptr; }));
@@ -315,13 +319,7 @@ TEST_F(ChapterTipTest, AnUnansweredStartGivesTheTipBackAndALateAnswerOpensOneAdv
 
 TEST_F(ChapterTipTest, WithEventsOpensTheAdventureAtOnce) {
     ready();
-    FUNCTION::mUserEvent list;
-    auto* row = list.add_eventlist();
-    row->set_ueid(1);
-    row->set_eiid(700);
-    row->set_qiid(5001);
-    row->set_enemy("[]");
-    myAccount->getPuserEventManager()->initData(list, false);
+    myAccount->getPuserEventManager()->initData(firstQuestEvents(), false);
     ASSERT_FALSE(myAccount->getPuserEventManager()->getUserEventByQiid(5001).empty());
     open(102);
     pressExplore();
