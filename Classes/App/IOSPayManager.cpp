@@ -27,16 +27,18 @@ std::string verifyUrl(const char* key, int goodsId) {
 
 IOSPayManager::IOSPayManager() : _bridge(new IOSiAP_Bridge()) {}
 
+IOSPayManager::~IOSPayManager() { _bridge->release(); }
+
 IOSPayManager* IOSPayManager::getInstace() {
-    // Never freed: the service lives as long as the process.
-    static IOSPayManager* const instance = [] {
-        auto* made = new IOSPayManager();
-        g_instance.store(made);
-        made->_bridge->requestProducts();
-        return made;
-    }();
-    return instance;
+    if (IOSPayManager* made = g_instance.load()) return made;
+    auto* made = new IOSPayManager();
+    // Known before the product request, whose answer may publish at once.
+    g_instance.store(made);
+    made->_bridge->requestProducts();
+    return made;
 }
+
+void IOSPayManager::destroyInstance() { delete g_instance.exchange(nullptr); }
 
 IOSPayManager* IOSPayManager::peekInstance() { return g_instance.load(); }
 

@@ -17,6 +17,11 @@ class IOSPayManager {
     static IOSPayManager* getInstace();
     /** The instance when it was made, else null; never makes one. */
     static IOSPayManager* peekInstance();
+    /**
+     * Drops the instance with its bridge and store core, whose store callbacks go with them (tests
+     * and restarts); the next getInstace makes a new one that asks for the products again.
+     */
+    static void destroyInstance();
     /** The store bridge, owned; made with the manager. */
     IOSiAP_Bridge* getIOSiAPBridge() { return _bridge; }
     /** Starts the purchase of a product through the bridge; the int is not used. */
@@ -35,12 +40,12 @@ class IOSPayManager {
     /** The former-price text of a product for an amount: always empty. */
     std::string getIpaOldPrice(const std::string& productId, float amount) const;
 
-    virtual ~IOSPayManager() = default;
+    virtual ~IOSPayManager();
 
   protected:
     IOSPayManager();
 
   private:
     std::vector<IOSProduct> _products;
-    IOSiAP_Bridge* _bridge;  // owned; never released, as the manager lives for the process
+    IOSiAP_Bridge* _bridge;  // owned
 };

@@ -13,6 +13,7 @@
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
+#include "UI/WindowManager.h"
 #include "user_function.pb.h"
 
 namespace {
@@ -121,8 +122,18 @@ void UserEventManager::recUserEvent(CMessage* message) {
     // The list is a block with its repeated count, as every reader of this message takes it; a
     // body that stops parsing still applies the rows read before the fault.
     if (!message->GetProtoRows(list)) return;
+    if (isRepeat(list)) return;
     initData(list, false);
     if (list.eventlist_size() > 0) openAdventure(list.eventlist(0).qiid(), list.eventlist(0).eiid());
+}
+
+bool UserEventManager::isRepeat(const FUNCTION::mUserEvent& list) const {
+    // The adventure of this list already runs and no start waits for another answer: applying
+    // it again would roll back the events played since and open a second window over the first.
+    if (list.eventlist_size() == 0 || (myAccount && myAccount->getIsReqQuest())) return false;
+    EventInfoManager* adventure = EventInfoManager::peekInstance();
+    return adventure != nullptr && adventure->getQiid() == list.eventlist(0).qiid() &&
+           WindowManager::getInstance()->getWindowByName(ExploreWindow::kName) != nullptr;
 }
 
 void UserEventManager::openAdventure(int qiid, int eiid) {

@@ -87,7 +87,8 @@ public:
     /**
      * The pushed event list: [skipped word][u32 n][u32 n][n bytes of FUNCTION::mUserEvent]. Counts
      * beyond the frame or unequal apply nothing; a body that stops parsing applies the rows read before.
-     * A list with rows opens the adventure of its first row.
+     * A list with rows opens the adventure of its first row, unless that adventure's window is
+     * open already and no start waits: then the list is a repeat and changes nothing.
      */
     void recUserEvent(CMessage* message);
 
@@ -102,6 +103,7 @@ public:
     const std::vector<UserEvent*>& getUserEvents() const { return _events; }
 
 private:
+    bool isRepeat(const FUNCTION::mUserEvent& list) const;
     void openAdventure(int qiid, int eiid);
 
     std::vector<UserEvent*> _events;

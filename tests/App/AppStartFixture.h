@@ -4,6 +4,7 @@
 #include <string>
 
 #include "App/AdManager.h"
+#include "App/IOSPayManager.h"
 #include "App/GameLoadingScene.h"
 #include "App/LogoScene.h"
 #include "App/PetSoundManager.h"
@@ -79,6 +80,8 @@ protected:
         ArrowsSprite::getInstance()->dismissArrowsSprite();
         LoadTouchDevour::destroyInstance();
         AdManager::destroyInstance();
+        // Its store callbacks went with the harness reset: a later login needs a new one.
+        IOSPayManager::destroyInstance();
         PetSoundManager::destroyInstance();
         ScDataManager::destroy();
         ScaleFactor::getInstance()->scale = 1.f;

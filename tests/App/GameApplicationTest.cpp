@@ -210,6 +210,18 @@ TEST_F(GameApplicationTest, MissingSheetsAndPicturesAreSoftFailures) {
     EXPECT_TRUE(untilLoadingScene()) << "the start moves on without a logo";
 }
 
+TEST_F(GameApplicationTest, TheStoreEntryOfOneSessionIsNotLeftDeafToTheStoreForTheNext) {
+    IOSPayManager::getInstace();
+    // What lies between two tests of one process: the harness reset took the store's callbacks.
+    engine::test::resetAll();
+    clearSession();
+    IOSPayManager::getInstace();
+    logs().clear();
+    fake().sendToNative("callProductInfo", "{}");
+    frames().run(3);
+    EXPECT_TRUE(logs().contains("stage: store products received 0")) << ::testing::PrintToString(logs().lines());
+}
+
 // Start, leave the logo scene for the loading scene, then go to the background.
 class ForegroundTest : public GameApplicationTest {
 protected:

@@ -145,6 +145,39 @@ TEST_F(UserEventTest, EveryManagerListensButOnlyThePlayersOwnAppliesThePushedLis
     frames().step();
 }
 
+TEST_F(UserEventTest, ARepeatedListChangesNothingWhileItsAdventureRuns) {
+    runScene();
+    DispatchMessageManager* connection = DispatchMessageManager::getInstance();
+    AccountManager::getInstance();
+    UserEventManager* manager = myAccount->getPuserEventManager();
+    const auto frameOf = [](const FUNCTION::mUserEvent& list) {
+        const std::string s = MessageCodec::encode(list);
+        return Bytes().word(0).word(static_cast<int64_t>(s.size())).word(static_cast<int64_t>(s.size())).raw(s).frame(
+            UserEventManager::kEventListId);
+    };
+    auto first = frameOf(events({{8, 502, 0}}));
+    myAccount->setIsReqQuest(true);
+    connection->dispatchMessage(first.get());
+    ASSERT_EQ(exploreWindows(), 1);
+    manager->getUserEventByEiid(502)->setState(4);  // played since
+    EventInfoManager::getInstance()->firstEiid = 0;
+
+    auto again = frameOf(events({{8, 502, 0}}));
+    connection->dispatchMessage(again.get());
+    EXPECT_EQ(exploreWindows(), 1);
+    EXPECT_EQ(manager->getUserEventByEiid(502)->getState(), 4);
+    EXPECT_EQ(EventInfoManager::getInstance()->firstEiid, 0) << "the running adventure is not set up again";
+
+    // A start that waits takes its answer even over the open window.
+    myAccount->setIsReqQuest(true);
+    auto asked = frameOf(events({{8, 502, 0}}));
+    connection->dispatchMessage(asked.get());
+    EXPECT_FALSE(myAccount->getIsReqQuest());
+    EXPECT_EQ(manager->getUserEventByEiid(502)->getState(), 0);
+    WindowManager::getInstance()->closeAllWindow();
+    frames().step();
+}
+
 TEST_F(UserEventTest, PushedListWithoutRowsOrWithBadCountsOpensNothing) {
     runScene();
     DispatchMessageManager::getInstance();

@@ -12,6 +12,9 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -122,6 +125,17 @@ engine::Label* addRetryText(engine::Node* parent, const engine::Vec2& at, int z,
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, label);
     return label;
+}
+
+void moveRowsThen(engine::Node* owner, const std::vector<engine::Node*>& rows, float seconds, const engine::Vec2& by,
+                  std::function<void()> done) {
+    if (rows.empty()) {
+        done();
+        return;
+    }
+    for (engine::Node* row : rows) row->runAction(engine::MoveBy::create(seconds, by));
+    owner->runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(seconds),
+                                                            engine::CallFunc::create(std::move(done))));
 }
 
 }  // namespace friends

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -57,5 +58,13 @@ namespace friends {
  * that begins on it runs `retry` and then removes it. The listener passes touches on.
  */
 engine::Label* addRetryText(engine::Node* parent, const engine::Vec2& at, int z, std::function<void()> retry);
+
+/**
+ * Moves each row by `by` in `seconds` and then runs `done`, timed by `owner`, not by a row: a row
+ * that a scroll or a reload recycles stops its own actions, and its motion's end with them. The
+ * owner's actions end with the owner. Without rows `done` runs at once.
+ */
+void moveRowsThen(engine::Node* owner, const std::vector<engine::Node*>& rows, float seconds, const engine::Vec2& by,
+                  std::function<void()> done);
 
 }  // namespace friends

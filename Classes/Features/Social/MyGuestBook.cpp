@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/GuestCell.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -12,9 +13,6 @@
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"
@@ -163,7 +161,12 @@ void MyGuestBook::createTableview() {
 
 void MyGuestBook::scrollViewDidScroll(ScrollViewPet* view) {
     if (view != nullptr && std::fabs(view->getContentOffset().y) > s(10.f)) _menuJustClosed = false;
-    GuestBookWindow::scrollViewDidScroll(view);
+    // A further page would reload the list under the moving rows.
+    if (!_rowsMoving) GuestBookWindow::scrollViewDidScroll(view);
+}
+
+void MyGuestBook::tableCellTouched(TableViewPet* table, engine::TableViewCell* cell) {
+    if (!_rowsMoving) GuestBookWindow::tableCellTouched(table, cell);
 }
 
 void MyGuestBook::touchPubPri(ButtonNormal* tab) {
@@ -201,51 +204,35 @@ void MyGuestBook::deleteSelected(GuestBookInfoData& entry) {
     const auto index = static_cast<std::size_t>(_selectedRow);
     const bool wasLast = index + 1 == _rows.size();
     engine::TableViewCell* cell = _list != nullptr ? _list->cellAtIndex(_selectedRow) : nullptr;
-    // Actions run on cells of this window's list, so they end with it; the entry is found again by
-    // its id, since a tab switch may have let it go meanwhile.
+    // The entry is found again by its id, since a tab switch may have let it go meanwhile.
     auto update = [this, gbid, wasLast] { overAction(gbid, wasLast); };
     if (cell == nullptr) {
         update();
         return;
     }
+    _rowsMoving = true;
     const float height = guest_book::rowHeight(&entry);
     auto afterSlide = [this, index, height, wasLast, update] {
-        if (_rows.size() <= 1 || _list == nullptr) {
-            update();
-            return;
-        }
-        if (wasLast) {
-            if (engine::TableViewCell* own = _list->cellAtIndex(static_cast<ssize_t>(index))) {
-                own->runAction(engine::Sequence::create(engine::MoveBy::create(kMoveSeconds, engine::Vec2(0.f, height)),
-                                                        engine::CallFunc::create(update)));
-                return;
-            }
-            update();
-            return;
-        }
-        std::vector<engine::TableViewCell*> later;
-        for (std::size_t i = index + 1; i < _rows.size(); ++i) {
-            if (engine::TableViewCell* c = _list->cellAtIndex(static_cast<ssize_t>(i))) later.push_back(c);
-        }
-        if (later.empty()) {
-            update();
-            return;
-        }
-        for (std::size_t i = 0; i < later.size(); ++i) {
-            if (auto* row = dynamic_cast<GuestCell*>(later[i]->getChildByTag(kRowTag))) row->setBGColor();
-            auto* move = engine::MoveBy::create(kMoveSeconds, engine::Vec2(0.f, height));
-            if (i + 1 == later.size()) {
-                later[i]->runAction(engine::Sequence::create(move, engine::CallFunc::create(update)));
+        std::vector<engine::Node*> moving;
+        if (_rows.size() > 1 && _list != nullptr) {
+            if (wasLast) {
+                if (engine::TableViewCell* own = _list->cellAtIndex(static_cast<ssize_t>(index))) moving.push_back(own);
             } else {
-                later[i]->runAction(move);
+                for (std::size_t i = index + 1; i < _rows.size(); ++i) {
+                    engine::TableViewCell* later = _list->cellAtIndex(static_cast<ssize_t>(i));
+                    if (later == nullptr) continue;
+                    if (auto* row = dynamic_cast<GuestCell*>(later->getChildByTag(kRowTag))) row->setBGColor();
+                    moving.push_back(later);
+                }
             }
         }
+        friends::moveRowsThen(this, moving, kMoveSeconds, engine::Vec2(0.f, height), update);
     };
-    cell->runAction(engine::Sequence::create(engine::MoveBy::create(kMoveSeconds, engine::Vec2(s(kSlide), 0.f)),
-                                             engine::CallFunc::create(afterSlide)));
+    friends::moveRowsThen(this, {cell}, kMoveSeconds, engine::Vec2(s(kSlide), 0.f), afterSlide);
 }
 
 void MyGuestBook::overAction(int gbid, bool wasLast) {
+    _rowsMoving = false;
     Entries& entries = activeEntries();
     const auto found = std::find_if(entries.begin(), entries.end(), [gbid](const auto& e) { return e->getGbid() == gbid; });
     if (found == entries.end()) return;

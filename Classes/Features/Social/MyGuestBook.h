@@ -10,7 +10,8 @@ class ButtonNormal;
 /**
  * Each tab asks for its own pages (filter 0 for all entries, 1 for private ones); a reply
  * whose filter is neither adds nothing, and a tab switch forgets what both tabs held. Every
- * entry opens the row menu, whose fourth item deletes it. Main thread only.
+ * entry opens the row menu, whose fourth item deletes it; while the deleted row slides out and
+ * the rows below move up, rows open no menu and pulls ask for no page. Main thread only.
  */
 class MyGuestBook : public GuestBookWindow {
 public:
@@ -28,6 +29,8 @@ public:
     void finishMessage(MessageRequest* request) override;
     void windowMoveOver() override;
     void scrollViewDidScroll(ScrollViewPet* view) override;
+    void tableCellTouched(TableViewPet* table, engine::TableViewCell* cell) override;
+    bool areRowsMoving() const { return _rowsMoving; }
 
     /** A tab button was released. */
     void touchPubPri(ButtonNormal* tab);
@@ -78,6 +81,7 @@ private:
     Entries _privateEntries;
     int _chosenPermission = 0;
     bool _settingsShown = false;
+    bool _rowsMoving = false;
     ButtonNormal* _settingButton = nullptr;
     ButtonNormal* _allTab = nullptr;
     ButtonNormal* _privateTab = nullptr;

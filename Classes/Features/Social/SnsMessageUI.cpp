@@ -12,9 +12,6 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -372,10 +369,7 @@ void SnsMessageUI::CellDeleteBtnCallBackDelegate(MessageCell* row) {
         if (slid == nullptr || !tab->_settled) return;
         tab->_settled = false;
         const engine::Vec2 by(slid->getContentSize().width + kSlideExtra, 0.f);
-        slid->runAction(engine::MoveBy::create(kSlideTime, by));
-        // Timed by the tab, not by the row: a row recycled by a scroll stops its own actions.
-        tab->runAction(engine::Sequence::createWithTwoActions(
-            engine::DelayTime::create(kSlideTime), engine::CallFunc::create([tab, index] { tab->CellActionOverCallBack(index); })));
+        friends::moveRowsThen(tab, {slid}, kSlideTime, by, [tab, index] { tab->CellActionOverCallBack(index); });
     };
     dialog->addAtSceneCenter(true, true);
 }
@@ -386,19 +380,11 @@ void SnsMessageUI::CellActionOverCallBack(int index) {
     _targetOffset = _table->getContentOffset().y + scaled(kRowHeight);
     _moveDone = false;
     _table->setTouchEnabled(false);
-    bool moving = false;
+    std::vector<engine::Node*> moving;
     for (std::size_t i = static_cast<std::size_t>(index) + 1; i < _mails.size() && _mails.size() > 1; ++i) {
-        engine::TableViewCell* cell = _table->cellAtIndex(static_cast<ssize_t>(i));
-        if (cell == nullptr) continue;
-        moving = true;
-        cell->runAction(engine::MoveBy::create(kMoveTime, engine::Vec2(0.f, scaled(kRowHeight))));
+        if (engine::TableViewCell* cell = _table->cellAtIndex(static_cast<ssize_t>(i))) moving.push_back(cell);
     }
-    if (!moving) {
-        UpActionOverCallBack();
-        return;
-    }
-    runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(kMoveTime),
-                                                     engine::CallFunc::create([this] { UpActionOverCallBack(); })));
+    friends::moveRowsThen(this, moving, kMoveTime, engine::Vec2(0.f, scaled(kRowHeight)), [this] { UpActionOverCallBack(); });
 }
 
 void SnsMessageUI::UpActionOverCallBack() {

@@ -1138,6 +1138,38 @@ TEST_F(MyBookTest, DeletingAnEntrySlidesItOutMovesLaterRowsUpAndAsksTheNextPageF
     }
 }
 
+TEST_F(MyBookTest, APullWhileTheRowsMoveAsksNothingAndTheDeletedEntryStillGoes) {
+    answerOwnPages(someEntries(20, 100), {});
+    MyGuestBook* book = openOwn();
+    ASSERT_NE(book, nullptr);
+    waitForPage(book);
+    ASSERT_NE(book->getList(), nullptr);
+    ASSERT_EQ(book->getRows().size(), 20u);
+    const std::size_t pages = server.received(guest_book::kPageRequest).size();
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(0));
+    ASSERT_NE(book->getMenu(), nullptr);
+    MenuList* menu = book->getMenu();
+    menu->setMenuCurrIndex(3);
+    book->menuListIndex(menu);
+    book->menuListClose();  // as the list does after a pick
+    menu->removeFromParent();
+    frames().runFor(0.35);  // the slide is over, the rows below move up
+    ASSERT_TRUE(book->areRowsMoving());
+    // A pull past the end meanwhile: the list scrolls away from the moving rows.
+    ASSERT_TRUE(book->pullBegan(book->getList()->convertToWorldSpace(engine::Vec2(10, 10))));
+    book->getList()->setContentOffset(engine::Vec2(0, ScaleFactor::getIphoneIpadValue(100) + 5));
+    EXPECT_EQ(book->getRefreshHint(), nullptr) << "no page while the rows move";
+    book->pullEnded();
+    book->tableCellTouched(book->getList(), book->getList()->cellAtIndex(5));
+    EXPECT_EQ(book->getMenu(), nullptr) << "no row menu while the rows move";
+    ASSERT_TRUE(until([&] { return book->getRows().size() == 19u; }));
+    EXPECT_FALSE(book->areRowsMoving());
+    EXPECT_EQ(book->getRows().front()->getGbid(), 99) << "the deleted entry left the rows";
+    EXPECT_FALSE(book->isLoadingMore());
+    frames().runFor(0.3);
+    EXPECT_EQ(server.received(guest_book::kPageRequest).size(), pages);
+}
+
 TEST_F(MyBookTest, TheSettingsShowTheCurrentPermissionAndSaveWhatIsChosen) {
     answerOwnPages({}, {});
     const struct {

@@ -114,6 +114,16 @@ protected:
         return w.take();
     }
     std::size_t sent() const { return server.received(kQuestRequest).size(); }
+    /** One event of the chapter's first quest. */
+    static FUNCTION::mUserEvent firstQuestEvents() {
+        FUNCTION::mUserEvent list;
+        auto* row = list.add_eventlist();
+        row->set_ueid(1);
+        row->set_eiid(700);
+        row->set_qiid(5001);
+        row->set_enemy("[]");
+        return list;
+    }
     std::string lastToast() const { return ui_test::lastToastText(); }
     void closeWindows() {
         closeAllWindows();
@@ -268,15 +278,48 @@ TEST_F(ChapterTipTest, WithoutEventsAsksTheServerAndWaits) {
     EXPECT_EQ(EventInfoManager::getInstance()->getPetTipswindow(), nullptr) << "a gone tip is forgotten";
 }
 
+TEST_F(ChapterTipTest, AnUnansweredStartGivesTheTipBackAndALateAnswerOpensOneAdventure) {
+    globals["GLOBAL_NETWORK_MESSAGE2_TIMEOUT"] = "5";
+    ready();
+    open(102);
+    pressExplore();
+    ASSERT_TRUE(until([&] { return sent() == 1; }));
+    // The town drops the tip meanwhile and makes a new one: the wait is not the tip's.
+    tip->removeFromParent();
+    tip->release();
+    tip = nullptr;
+    open(102);
+    EXPECT_FALSE(tip->getExploreButton()->isVisible());
+    frames().runFor(4.0);
+    EXPECT_TRUE(myAccount->getIsReqQuest()) << "the wait lasts the network time-out";
+    EXPECT_NE(tip->getSpinner(), nullptr);
+    frames().runFor(1.0);
+    EXPECT_FALSE(myAccount->getIsReqQuest());
+    EXPECT_EQ(tip->getSpinner(), nullptr);
+    EXPECT_TRUE(tip->getExploreButton()->isVisible());
+    EXPECT_EQ(lastToast(), text("TXT_GET_DATA_FAILED"));
+
+    // Tried again; then the first answer arrives late, and once more: one adventure.
+    pressExplore();
+    ASSERT_TRUE(until([&] { return sent() == 2; }));
+    const std::vector<unsigned char> answer = BodyWriter().block(firstQuestEvents().SerializeAsString()).take();
+    server.reply(server.connection(server.connections() - 1), 392449, answer);
+    server.reply(server.connection(server.connections() - 1), 392449, answer);
+    ASSERT_TRUE(until([&] { return WindowManager::getInstance()->getWindowByName(ExploreWindow::kName) != nullptr; }));
+    frames().runFor(0.5);
+    int adventures = 0;
+    for (int i = 0; i < WindowManager::getInstance()->getOpenWindowCount(); ++i) {
+        adventures += dynamic_cast<ExploreWindow*>(WindowManager::getInstance()->getWindowByIndex(i)) != nullptr;
+    }
+    EXPECT_EQ(adventures, 1);
+    EXPECT_FALSE(myAccount->getIsReqQuest());
+    EXPECT_EQ(EventInfoManager::getInstance()->getQiid(), 5001);
+    closeWindows();
+}
+
 TEST_F(ChapterTipTest, WithEventsOpensTheAdventureAtOnce) {
     ready();
-    FUNCTION::mUserEvent list;
-    auto* row = list.add_eventlist();
-    row->set_ueid(1);
-    row->set_eiid(700);
-    row->set_qiid(5001);
-    row->set_enemy("[]");
-    myAccount->getPuserEventManager()->initData(list, false);
+    myAccount->getPuserEventManager()->initData(firstQuestEvents(), false);
     ASSERT_FALSE(myAccount->getPuserEventManager()->getUserEventByQiid(5001).empty());
     open(102);
     pressExplore();

@@ -30,6 +30,7 @@
 #include "Model/ZQUserCount.h"
 #include "Net/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/OperationLayer.h"
 #include "UI/ArrowsSprite.h"
@@ -41,6 +42,7 @@
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace {
 
@@ -49,6 +51,9 @@ constexpr int kAcademyBtid = 2021;
 constexpr int kSkipItem = 3116;
 constexpr int kTownLayerTag = 22325;
 constexpr const char* kChickenKey = "PetTipsWindow.chicken";
+constexpr const char* kFollowWaitKey = "PetTipsWindow.followWait";
+constexpr const char* kStartWaitKey = "PetTipsWindow.startWait";
+const char kStartWaitTarget = 0;  // the start's time-out is no tip's: the town may drop the tip meanwhile
 constexpr const char* kCancelArrowNotification = "GUIDE_PET_HOUSE_CANCEL_BUTTON";
 const engine::Color3B kBubbleColor(242, 207, 137);
 const engine::Color3B kTextColor(51, 51, 51);
@@ -78,6 +83,31 @@ CommonDialog* warningDialog(const std::string& title, const std::string& body, c
     CommonDialog* dialog = CommonDialog::CreateWaringDlg(title, body, "", &left, &rightType, false);
     if (dialog != nullptr && dialog->getLeftButton() != nullptr) dialog->getLeftButton()->setButtonType(1);
     return dialog;
+}
+
+/**
+ * Bounds the wait for the answer to a start request. The answer's reader clears the account's
+ * flag; when it has not after GLOBAL_NETWORK_MESSAGE2_TIMEOUT s, the start is given up, so
+ * the player may start again. A late answer still opens its adventure.
+ */
+void watchStart() {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const float limit = NetGlobals::number("GLOBAL_NETWORK_MESSAGE2_TIMEOUT");
+    auto waited = std::make_shared<float>(0.f);
+    scheduler->unschedule(kStartWaitKey, &kStartWaitTarget);
+    scheduler->schedule(
+        [scheduler, limit, waited](float dt) {
+            if (myAccount == nullptr || !myAccount->getIsReqQuest()) {
+                scheduler->unschedule(kStartWaitKey, &kStartWaitTarget);
+                return;
+            }
+            *waited += dt;
+            if (*waited < limit) return;
+            scheduler->unschedule(kStartWaitKey, &kStartWaitTarget);
+            myAccount->setIsReqQuest(false);
+            ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), kRed, 3.f, 17);
+        },
+        &kStartWaitTarget, 0.f, engine::Scheduler::REPEAT_FOREVER, 0.f, false, kStartWaitKey);
 }
 
 }  // namespace
@@ -207,6 +237,17 @@ void PetTipsWindow::showSpinner() {
     if (_spinner != nullptr) return;
     _spinner = LoadingSprite::createLoading(static_cast<int>(s(64)), _exploreButton->getPosition());
     if (_spinner != nullptr) addChild(_spinner);
+    schedule([this](float) { followWait(); }, 0.f, kFollowWaitKey);
+}
+
+void PetTipsWindow::followWait() {
+    if (myAccount != nullptr && myAccount->getIsReqQuest()) return;
+    unschedule(kFollowWaitKey);
+    if (_spinner != nullptr) {
+        _spinner->removeFromParent();
+        _spinner = nullptr;
+    }
+    if (_exploreButton != nullptr) _exploreButton->setVisible(true);
 }
 
 void PetTipsWindow::updateChicken(float /*dt*/) {
@@ -323,6 +364,7 @@ void PetTipsWindow::gotoAdventure() {
     const bool none = userEvents == nullptr || userEvents->getUserEventByQiid(_qiid).empty();
     if (none) {
         myAccount->setIsReqQuest(true);
+        watchStart();
         showSpinner();
         events->setPetTipswindow(this);
         if (userEvents != nullptr) {

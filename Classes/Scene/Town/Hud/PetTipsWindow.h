@@ -65,6 +65,8 @@ private:
     std::shared_ptr<PetTipsWindow> keepAlive();
     int freePetRoom() const;
     void showSpinner();
+    /** The spinner stands while the account waits for a quest answer; the button comes back after. */
+    void followWait();
 
     ButtonWithResTopright* _exploreButton = nullptr;
     ButtonNormal* _partnerButton = nullptr;
