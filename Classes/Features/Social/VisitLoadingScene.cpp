@@ -1,12 +1,17 @@
 // VisitLoadingScene: entering the stage, the visit request through the loading logic, the hand-over and the clean-up.
 #include "Features/Social/VisitLoadingScene.h"
 
+#include "Features/Social/VisitGohomeLoadingScene.h"
 #include "Features/Social/VisitLoadingPicture.h"
 #include "Features/Social/VisitScene.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/StringHelper.h"
 #include "Model/ZQAccount.h"
+#include "Net/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/VisitLoadingLogic.h"
+#include "UI/CommonDialog.h"
+#include "UI/DataDef.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
 #include "engine/scene/Director.h"
@@ -49,7 +54,14 @@ void VisitLoadingScene::onEnter() {
     _logic->requestVisitInfo(_uid, _activiyid);
 }
 
-void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
+void VisitLoadingScene::gameLoginLogicCallback(const std::string& line) {
+    std::vector<std::string> fields;
+    StringHelper::split(fields, line, "<$>");
+    if (!fields.empty() && fields[0] == VisitLoadingLogic::kErrorKind) {
+        visit::disposeLogic(_logic);
+        showNetworkDialog(fields);
+        return;
+    }
     // Emptying the running scene drops this layer; it stays alive until the hand-over is done.
     retain();
     visit::disposeLogic(_logic);
@@ -58,4 +70,26 @@ void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
     ResourceManager::getInstance()->removeTexture2D();
     if (engine::Scene* next = VisitScene::createScene()) WindowManager::getInstance()->replaceScene(next);
     release();
+}
+
+void VisitLoadingScene::showNetworkDialog(const std::vector<std::string>& fields) {
+    const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    ButtonType home;
+    home.caption = field(3);
+    home.setBtnColorBlue();
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, field(1), field(2), 1, &home, nullptr);
+    if (dialog == nullptr) return;
+    dialog->btnCallBack = [dialog, pressed = false](const std::string&, BaseButton*, TouchType) mutable {
+        if (pressed) return;
+        pressed = true;
+        // Emptying the scene below would free the dialog inside its own click.
+        dialog->retain();
+        dialog->autorelease();
+        WindowManager::getInstance()->closeAllWindow();
+        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
+            running->removeAllChildrenWithCleanup(true);
+        }
+        if (engine::Scene* next = VisitGohomeLoadingScene::createScene()) WindowManager::getInstance()->replaceScene(next);
+    };
+    dialog->addAtSceneCenter(false, true);
 }
