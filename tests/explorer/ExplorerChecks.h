@@ -19,7 +19,7 @@ enum class Broken {
     None,
     NegativeBalance,        // a resource or an item count below 0
     RepeatedAnswerCredits,  // an answer sent twice changed a balance the second time
-    CreditWithoutRequest,   // a touch raised a balance and sent the game server nothing
+    CreditWithoutRequest,   // a touch raised a balance with no request sent since the last touch that did
     TouchLockStuck,         // the global touch lock held with no touch down
     WaitTooOld,             // a wait overlay or a spinner older than its time-out and a second
     NoWayOut,               // the top window outlived a few taps of its ways out

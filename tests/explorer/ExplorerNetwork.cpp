@@ -15,12 +15,16 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace explorer {
@@ -30,6 +34,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<std::size_t> g_written{0};
+std::atomic<std::size_t> g_requests{0};  // of those, the ones that are not heartbeats
 
 // Only guards against a wait that can never end (a frame written into a closing socket); far
 // beyond what a loaded machine takes.
@@ -85,6 +90,38 @@ std::size_t unreadAtClients(const std::vector<uint16_t>& ports) {
     return unread;
 }
 
+// Whether every thread but this one sleeps (waits on a socket, a lock or a timer): then no worker
+// (a download, the login's loading thread, a path search, a server) is half-way through something
+// whose end the next frame could see or miss.
+bool othersSleep() {
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr) return true;
+    bool quiet = true;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.' || std::atoi(e->d_name) == self) continue;
+        const std::string path = std::string("/proc/self/task/") + e->d_name + "/stat";
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (f == nullptr) continue;
+        char line[512] = {0};
+        const bool read = std::fgets(line, sizeof line, f) != nullptr;
+        std::fclose(f);
+        // "tid (name) S ...": the state follows the last ')'.
+        const char* close = read ? std::strrchr(line, ')') : nullptr;
+        if (close != nullptr && close[1] == ' ' && (close[2] == 'R' || close[2] == 'D')) quiet = false;
+    }
+    closedir(dir);
+    return quiet;
+}
+
+void waitForQuietThreads() {
+    int quiet = 0;
+    waitUntil([&] {
+        quiet = othersSleep() ? quiet + 1 : 0;
+        return quiet >= 3;
+    });
+}
+
 std::size_t pendingAt(const SocketClient* client) { return client != nullptr ? client->pendingMessages() : 0; }
 
 SocketClient* gameClient() {
@@ -105,7 +142,12 @@ NetworkGate::NetworkGate(demo::DemoServer& server) : _server(server) {
     // What the servers read before the gate counts as written.
     const std::size_t before = server.login().framesRead() + server.game().framesRead() + server.chat().framesRead();
     g_written = before;
-    SocketClient::setWriteObserver([](const char*, int) { ++g_written; });
+    g_requests = 0;
+    SocketClient::setWriteObserver([](const char* data, int length) {
+        ++g_written;
+        if (length >= 8 && le32(reinterpret_cast<const uint8_t*>(data) + 4) != engine::test::FakeServer::kHeartbeatRequest)
+            ++g_requests;
+    });
     for (engine::test::FakeServer* s : {&server.login(), &server.game(), &server.chat()}) s->holdReplies(true);
 }
 
@@ -115,6 +157,12 @@ NetworkGate::~NetworkGate() {
 }
 
 std::size_t NetworkGate::written() { return g_written.load(); }
+
+std::size_t NetworkGate::requests() {
+    const DispatchMessageManager* c = DispatchMessageManager::peekInstance();
+    const std::size_t queued = c != nullptr ? c->queuedFrames() + (c->hasParkedFrame() ? 1 : 0) : 0;
+    return g_requests.load() + queued;
+}
 
 void NetworkGate::waitForConnects() const {
     waitUntil([] {
@@ -139,12 +187,16 @@ std::vector<NetworkGate::Outgoing> NetworkGate::decideGame(std::vector<Outgoing>
         out.swap(_heldBack);
         second.assign(out.size(), false);
         _releaseHeld = false;
+        _holding = false;
     }
     for (Outgoing& block : held) {
         const std::vector<uint32_t> ids = frameIds(block.second);
         const bool heartbeat = ids.size() == 1 && ids[0] == engine::test::FakeServer::kHeartbeatReply;
-        if (_holdNext && !heartbeat) {
+        // From the held answer on the connection is held, as a slow network holds it: nothing
+        // overtakes it, not even the heartbeat replies.
+        if (_holding || (_holdNext && !heartbeat)) {
             _holdNext = false;
+            _holding = true;
             _heldBack.push_back(std::move(block));
             continue;
         }
@@ -195,6 +247,7 @@ std::size_t NetworkGate::pendingAtGame() const {
 
 void NetworkGate::settle() {
     AStarPathFinder::waitForWorkers();
+    waitForQuietThreads();
     // An HTTP answer (the store's verification) is queued for the main thread as soon as it is in.
     const engine::HttpClient* http = engine::HttpClient::getInstance();
     const engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -227,6 +280,7 @@ void NetworkGate::dropConnection() {
     const int before = SocketClient::liveThreads();
     _server.game().closeAll();
     _heldBack.clear();
+    _holding = false;
     // The game's receive thread ends on the close; the frame after it reports the end.
     if (connected) waitUntil([before] { return SocketClient::liveThreads() < before; });
 }

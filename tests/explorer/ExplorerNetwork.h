@@ -17,8 +17,8 @@ namespace explorer {
  * output on (applying the game connection's faults), and waits until the game's sockets have
  * taken it in; so an answer always reaches the game before the frame after its request, however
  * loaded the machine. The faults touch only the game server's output: the next answer held
- * back (heartbeat replies are never chosen), the held answers let go, the next answer sent twice,
- * the connection closed. Main thread only.
+ * back (a heartbeat reply is never the one chosen) with everything after it until the held
+ * answers are let go, in order; the next answer sent twice; the connection closed. Main thread only.
  */
 class NetworkGate {
 public:
@@ -47,6 +47,8 @@ public:
 
     /** Frames the game wrote to any server so far. */
     static std::size_t written();
+    /** Requests the game sent or queued so far, heartbeats left out (a queued one counts once, written or not). */
+    static std::size_t requests();
     std::size_t held() const { return _heldBack.size(); }
 
 private:
@@ -59,6 +61,7 @@ private:
 
     demo::DemoServer& _server;
     bool _holdNext = false;
+    bool _holding = false;  // the next answer was held: all that follows waits behind it
     bool _releaseHeld = false;
     bool _repeatNext = false;
     std::vector<Outgoing> _heldBack;

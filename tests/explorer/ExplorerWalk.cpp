@@ -148,11 +148,6 @@ bool isOpen(const BaseWindow* window) {
     return std::find(all.begin(), all.end(), window) != all.end();
 }
 
-std::size_t queuedAtGame() {
-    const DispatchMessageManager* c = DispatchMessageManager::peekInstance();
-    return c != nullptr ? c->queuedFrames() + (c->hasParkedFrame() ? 1 : 0) : 0;
-}
-
 std::string at(const engine::Vec2& p) {
     char text[48];
     std::snprintf(text, sizeof text, "(%.0f, %.0f)", double(p.x), double(p.y));
@@ -270,8 +265,6 @@ bool ExplorerEnv::startAt(Start start, std::string& why) {
 
 Failure ExplorerEnv::touchAt(const engine::Vec2& point, int holdFrames, std::string& said) {
     const Balances before = Balances::ofPlayer();
-    const std::size_t written = NetworkGate::written();
-    const std::size_t queued = queuedAtGame();
     const int id = touches.down(point);
     Failure broken = stepFrames(holdFrames);
     if (touches.isDown(id)) touches.up(id);
@@ -282,9 +275,15 @@ Failure ExplorerEnv::touchAt(const engine::Vec2& point, int holdFrames, std::str
     }
     // What the touch sends may go out with the next frame's send pump.
     if (!broken) broken = frame();
-    if (!broken && !gained.empty() && NetworkGate::written() == written && queuedAtGame() <= queued) {
-        broken = {Broken::CreditWithoutRequest, "the touch at " + at(point) + " (" + said + ") gave " + gained +
-                                                    " and sent the game server nothing"};
+    // A touch may credit what a request sent before it earned (a battle's reward after its result
+    // went out), but each request once.
+    if (!broken && !gained.empty()) {
+        const std::size_t requests = NetworkGate::requests();
+        if (requests <= _requestsCredited) {
+            broken = {Broken::CreditWithoutRequest, "the touch at " + at(point) + " (" + said + ") gave " + gained +
+                                                        " with no request sent since the last touch that gave something"};
+        }
+        _requestsCredited = requests;
     }
     return broken;
 }
@@ -464,6 +463,7 @@ WalkResult ExplorerEnv::walk(Start start, const std::vector<Step>& steps, const 
     if (!startAt(start, result.why)) return result;
     result.started = true;
     const bool tracing = std::getenv("EXPLORER_TRACE") != nullptr;
+    std::size_t received = server->game().received().size();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string said;
         setTrail(std::string("explorer: start ") + name(start) + ", steps taken: " +
@@ -474,7 +474,17 @@ WalkResult ExplorerEnv::walk(Start start, const std::vector<Step>& steps, const 
             if (const auto negative = now.negative()) f = {Broken::NegativeBalance, *negative + " after the step"};
         }
         result.trail.push_back(said);
-        if (tracing) std::fprintf(stderr, "explorer: step %zu %s %s\n", i + 1, toText(steps[i]).c_str(), said.c_str());
+        if (tracing) {
+            // What the game sent the game server during the step (the heartbeats left out).
+            const auto all = server->game().received();
+            std::string sent;
+            for (std::size_t r = received; r < all.size(); ++r) {
+                if (all[r].id != engine::test::FakeServer::kHeartbeatRequest) sent += " " + std::to_string(all[r].id);
+            }
+            received = all.size();
+            std::fprintf(stderr, "explorer: step %zu %s %s%s%s\n", i + 1, toText(steps[i]).c_str(), said.c_str(),
+                         sent.empty() ? "" : "; sent", sent.c_str());
+        }
         const std::string line = std::string(name(f.what)) + ": " + f.detail;
         if (f && std::any_of(goOn.begin(), goOn.end(), [&](const std::string& g) { return line.find(g) != std::string::npos; })) {
             std::fprintf(stderr, "explorer: walked past at step %zu: %s\n", i + 1, line.c_str());

@@ -67,6 +67,7 @@ private:
     double _elapsed = 0;  // seconds of frames stepped
     int _frames = 0;
     std::set<std::string> _seen;
+    std::size_t _requestsCredited = 0;  // the requests sent when a touch last gave something
 };
 
 /** One line per step: its text, then what it picked. */

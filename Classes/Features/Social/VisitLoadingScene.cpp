@@ -7,11 +7,9 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/StringHelper.h"
 #include "Model/ZQAccount.h"
-#include "Net/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/MsgError.h"
 #include "Net/VisitLoadingLogic.h"
-#include "UI/CommonDialog.h"
-#include "UI/DataDef.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
 #include "engine/scene/Director.h"
@@ -74,22 +72,11 @@ void VisitLoadingScene::gameLoginLogicCallback(const std::string& line) {
 
 void VisitLoadingScene::showNetworkDialog(const std::vector<std::string>& fields) {
     const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
-    ButtonType home;
-    home.caption = field(3);
-    home.setBtnColorBlue();
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, field(1), field(2), 1, &home, nullptr);
-    if (dialog == nullptr) return;
-    dialog->btnCallBack = [dialog, pressed = false](const std::string&, BaseButton*, TouchType) mutable {
-        if (pressed) return;
-        pressed = true;
-        // Emptying the scene below would free the dialog inside its own click.
-        dialog->retain();
-        dialog->autorelease();
+    MsgError::showOneButtonDialog(field(1), field(2), field(3), [] {
         WindowManager::getInstance()->closeAllWindow();
         if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
             running->removeAllChildrenWithCleanup(true);
         }
         if (engine::Scene* next = VisitGohomeLoadingScene::createScene()) WindowManager::getInstance()->replaceScene(next);
-    };
-    dialog->addAtSceneCenter(false, true);
+    });
 }
