@@ -11,6 +11,7 @@
 #include "UI/WindowManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneReport.h"
+#include "engine/text/Label.h"
 #include "platform/TouchEntries.h"
 
 #include <cxxabi.h>
@@ -27,7 +28,7 @@ namespace explorer {
 
 namespace {
 
-constexpr std::array<std::pair<Broken, const char*>, 7> kNames = {{
+constexpr std::array<std::pair<Broken, const char*>, 9> kNames = {{
     {Broken::None, "none"},
     {Broken::NegativeBalance, "negative-balance"},
     {Broken::RepeatedAnswerCredits, "repeated-answer-credits"},
@@ -35,8 +36,10 @@ constexpr std::array<std::pair<Broken, const char*>, 7> kNames = {{
     {Broken::TouchLockStuck, "touch-lock-stuck"},
     {Broken::WaitTooOld, "wait-too-old"},
     {Broken::NoWayOut, "no-way-out"},
+    {Broken::FrameStuck, "frame-stuck"},
+    {Broken::Crash, "crash"},
 }};
-static_assert(kNames.size() == static_cast<size_t>(Broken::NoWayOut) + 1, "one name per kind");
+static_assert(kNames.size() == static_cast<size_t>(Broken::Crash) + 1, "one name per kind");
 
 bool shown(const engine::Node* node) {
     for (; node != nullptr; node = node->getParent()) {
@@ -73,6 +76,26 @@ std::string classOf(const engine::Node& node) {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status),
                                                      std::free);
     return status == 0 && demangled ? demangled.get() : typeid(node).name();
+}
+
+namespace {
+
+void collectTexts(const engine::Node* node, std::vector<std::string>& out) {
+    if (node == nullptr || !node->isVisible() || out.size() >= 4) return;
+    if (const auto* label = dynamic_cast<const engine::Label*>(node); label != nullptr && !label->getString().empty()) {
+        out.push_back(label->getString().substr(0, 60));
+    }
+    for (const engine::Node* child : node->getChildren()) collectTexts(child, out);
+}
+
+}  // namespace
+
+std::string textsOf(const engine::Node* node) {
+    std::vector<std::string> texts;
+    collectTexts(node, texts);
+    std::string out;
+    for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + t + "\"";
+    return out;
 }
 
 std::string ownerOf(const engine::Node* node) {

@@ -23,6 +23,8 @@ enum class Broken {
     TouchLockStuck,         // the global touch lock held with no touch down
     WaitTooOld,             // a wait overlay or a spinner older than its time-out and a second
     NoWayOut,               // the top window outlived a few taps of its ways out
+    FrameStuck,             // a frame step did not return (the watchdog ends the process)
+    Crash,                  // a sanitizer report or a crash ended the process
 };
 
 const char* name(Broken b);
@@ -69,6 +71,8 @@ private:
 
 /** The class of the window (or else the layer) a node sits in, for the failure's line. */
 std::string ownerOf(const engine::Node* node);
+/** The first few texts the labels under the node show, quoted, to tell one dialog from another. */
+std::string textsOf(const engine::Node* node);
 /** The node's class, demangled. */
 std::string classOf(const engine::Node& node);
 

@@ -6,6 +6,7 @@
 #include "Guide/NoviceGuideCG.h"
 #include "Guide/NoviceGuideOperationScene.h"
 #include "Net/DispatchMessageManager.h"
+#include "Foundation/ScaleFactor.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/BaseButton.h"
 #include "UI/BaseWindow.h"
@@ -16,7 +17,9 @@
 #include "engine/text/EditBox.h"
 #include "platform/Entries.h"
 #include "platform/FakeJavaSide.h"
+#include "platform/TouchEntries.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,8 +70,9 @@ void watchdog() {
         if (started == 0) continue;
         const auto since = Clock::now().time_since_epoch() - std::chrono::nanoseconds(started);
         if (since < kFrameBound) continue;
-        std::fprintf(stderr, "explorer: result frame-stuck: a frame step did not return in %lld s\n%s\n",
-                     static_cast<long long>(kFrameBound.count()), trail().c_str());
+        std::lock_guard<std::mutex> lock(g_trailMutex);
+        std::fprintf(stderr, "explorer: result frame-stuck -1\nexplorer: a frame step did not return in %lld s\n%s\n",
+                     static_cast<long long>(kFrameBound.count()), g_trail.c_str());
         std::fflush(stderr);
         std::abort();
     }
@@ -121,20 +125,43 @@ void collectButtons(engine::Node* node, std::vector<BaseButton*>& out) {
     for (engine::Node* child : node->getChildren()) collectButtons(child, out);
 }
 
+// The running scene's child that holds the node (null when the node is not on the running scene).
+const engine::Node* sceneChildOf(const engine::Node* node) {
+    engine::Scene* scene = running();
+    while (node != nullptr && node->getParent() != scene) node = node->getParent();
+    return node;
+}
+
+bool drawnAfter(const engine::Node* a, const engine::Node* b) {
+    return a->getLocalZOrder() > b->getLocalZOrder() ||
+           (a->getLocalZOrder() == b->getLocalZOrder() && a->getOrderOfArrival() > b->getOrderOfArrival());
+}
+
+// The open window drawn last on the running scene: the one a player sees on top (a dialog raised
+// to a higher z order covers one opened after it).
+BaseWindow* topWindow() {
+    BaseWindow* best = nullptr;
+    const engine::Node* bestRoot = nullptr;
+    for (BaseWindow* w : WindowManager::getInstance()->getWindows()) {
+        const engine::Node* root = w != nullptr && shown(w) ? sceneChildOf(w) : nullptr;
+        if (root == nullptr) continue;
+        if (best == nullptr || root == bestRoot || drawnAfter(root, bestRoot)) {
+            best = w;
+            bestRoot = root;
+        }
+    }
+    return best;
+}
+
 // A screen-wide layer drawn above the window (a battle over the adventure): the window is not
 // the top of the screen then, and its ways out are not the player's.
 const engine::Node* coverOf(const BaseWindow* window) {
     engine::Scene* scene = running();
-    const engine::Node* root = window;
-    while (root != nullptr && root->getParent() != scene) root = root->getParent();
+    const engine::Node* root = sceneChildOf(window);
     if (root == nullptr) return nullptr;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const auto above = [root](const engine::Node* n) {
-        return n->getLocalZOrder() > root->getLocalZOrder() ||
-               (n->getLocalZOrder() == root->getLocalZOrder() && n->getOrderOfArrival() > root->getOrderOfArrival());
-    };
     for (const engine::Node* child : scene->getChildren()) {
-        if (child == root || !child->isVisible() || !above(child)) continue;
+        if (child == root || !child->isVisible() || !drawnAfter(child, root)) continue;
         const engine::Size size = child->getContentSize();
         if (size.width >= win.width && size.height >= win.height && dynamic_cast<const BaseWindow*>(child) == nullptr &&
             NodeSearch::firstBelow<BaseWindow>(const_cast<engine::Node*>(child)) == nullptr)
@@ -171,12 +198,16 @@ std::optional<Start> startFromName(const std::string& text) {
     return std::nullopt;
 }
 
-void setTrail(const std::string& walk) {
+void setTrail(Start start, const std::vector<Step>& taken) {
+    const std::string line = std::string("replay: --start ") + name(start) + " --replay '" + toText(taken) + "'";
     std::lock_guard<std::mutex> lock(g_trailMutex);
-    g_trail = walk;
+    g_trail = line;
 }
 
-const std::string& trail() { return g_trail; }
+std::string trail() {
+    std::lock_guard<std::mutex> lock(g_trailMutex);
+    return g_trail;
+}
 
 // --- frames ------------------------------------------------------------------------------------
 
@@ -195,7 +226,7 @@ Failure ExplorerEnv::frame() {
     _gate->afterFrame();
     _elapsed += frames().dt();
     ++_frames;
-    if (const BaseWindow* top = WindowManager::getInstance()->getTopWindow()) _seen.insert(classOf(*top));
+    if (const BaseWindow* top = topWindow()) _seen.insert(classOf(*top));
     if (engine::Scene* scene = running(); scene != nullptr && !scene->getChildren().empty()) {
         _seen.insert(classOf(*scene->getChildren().front()));
     }
@@ -299,7 +330,7 @@ Failure ExplorerEnv::waitWhileOverlay() {
 }
 
 Failure ExplorerEnv::closeProbe(std::string& said) {
-    BaseWindow* window = WindowManager::getInstance()->getTopWindow();
+    BaseWindow* window = topWindow();
     if (window == nullptr) {
         said = "no window open";
         return {};
@@ -321,7 +352,7 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
             tried += std::string(tried.empty() ? "" : ", ") + "the keyboard's done key";
             continue;
         }
-        BaseWindow* top = WindowManager::getInstance()->getTopWindow();
+        BaseWindow* top = topWindow();
         if (top == nullptr) break;
         // The tutorial's hand masks every other touch on purpose: its way is the one the hand shows.
         if (ArrowsSprite::getInstance()->isShowArrow()) {
@@ -355,6 +386,14 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
         for (BaseButton* b : buttons) ways.emplace_back(engine::test::Touches::centreOf(b), "button " + classOf(*b));
         if (ways.empty()) break;
         const auto& [point, what] = ways[static_cast<std::size_t>(attempts[classOf(*top)]++) % ways.size()];
+        if (std::getenv("EXPLORER_TRACE") != nullptr) {
+            const engine::Node* overlay = LoadTouchDevour::getInstace()->getOverlay();
+            std::fprintf(stderr, "explorer: probe tap %d: %s %s at %s; lock %d (touches down %zu), overlay %s, windows %zu\n", tap,
+                         classOf(*top).c_str(), what.c_str(), at(point).c_str(), ScaleFactor::getInstance()->touchLock,
+                         engine::platform::getActiveTouchIds().size(),
+                         overlay != nullptr && overlay->getParent() != nullptr ? "up" : "none",
+                         WindowManager::getInstance()->getWindows().size());
+        }
         tried += (tried.empty() ? "" : ", ") + classOf(*top) + " " + what + " " + at(point);
         const int id = touches.down(point);
         if (touches.isDown(id)) touches.up(id);
@@ -364,7 +403,8 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
         said = probed + " closed: " + tried;
         return {};
     }
-    return {Broken::NoWayOut, probed + " is still open after " + std::to_string(kProbeTaps) + " taps: " + tried};
+    return {Broken::NoWayOut, probed + " (" + textsOf(window) + ") is still open after " + std::to_string(kProbeTaps) +
+                                  " taps: " + tried};
 }
 
 Failure ExplorerEnv::runStep(const Step& step, std::string& said) {
@@ -377,7 +417,7 @@ Failure ExplorerEnv::runStep(const Step& step, std::string& said) {
         }
         // While a window is open, most picks go to what its panel shows, as a player's would.
         std::string among = "of all";
-        if (const BaseWindow* top = WindowManager::getInstance()->getTopWindow(); top != nullptr && pick % 5 < 3) {
+        if (const BaseWindow* top = topWindow(); top != nullptr && pick % 5 < 3) {
             const engine::Rect panel = panelOf(top);
             std::vector<ReportPoint> inside;
             for (const ReportPoint& p : points) {
@@ -404,7 +444,7 @@ Failure ExplorerEnv::runStep(const Step& step, std::string& said) {
             return touchAt(p, 0, said);
         }
         case StepKind::TapOutside: {
-            BaseWindow* top = WindowManager::getInstance()->getTopWindow();
+            BaseWindow* top = topWindow();
             const std::vector<engine::Vec2> outside = top != nullptr ? outsidePoints(top) : std::vector<engine::Vec2>{};
             const engine::Vec2 p = outside.empty() ? engine::Vec2(float(step.a % 1024), float((step.a / 1024) % 768))
                                                    : outside[step.a % outside.size()];
@@ -420,11 +460,13 @@ Failure ExplorerEnv::runStep(const Step& step, std::string& said) {
             const engine::Vec2 p = reported(step.a);
             said = "pressed " + std::to_string(step.b) + " frames, then paused: " + said;
             const int id = touches.down(p);
-            if (Failure f = stepFrames(static_cast<int>(step.b))) return f;
+            // The touch goes on whatever the frames bring: a step never leaves a finger down.
+            const Failure broken = stepFrames(static_cast<int>(step.b));
             // Going to the background cancels the touch; the harness forgets it too.
             engine::platform::onPause();
             engine::platform::onResume();
             if (touches.isDown(id)) touches.cancel(id);
+            if (broken) return broken;
             return frame();
         }
         case StepKind::Frames: return stepFrames(static_cast<int>(step.a));
@@ -459,15 +501,14 @@ Failure ExplorerEnv::runStep(const Step& step, std::string& said) {
 
 WalkResult ExplorerEnv::walk(Start start, const std::vector<Step>& steps, const std::vector<std::string>& goOn) {
     WalkResult result;
-    setTrail(std::string("explorer: start ") + name(start) + ", no step taken yet");
+    setTrail(start, {});
     if (!startAt(start, result.why)) return result;
     result.started = true;
     const bool tracing = std::getenv("EXPLORER_TRACE") != nullptr;
     std::size_t received = server->game().received().size();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string said;
-        setTrail(std::string("explorer: start ") + name(start) + ", steps taken: " +
-                 toText(std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(i + 1))));
+        setTrail(start, std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(i + 1)));
         Failure f = runStep(steps[i], said);
         if (!f) {
             const Balances now = Balances::ofPlayer();
@@ -517,29 +558,60 @@ std::string describe(const std::vector<Step>& steps, const WalkResult& result, i
 
 namespace {
 
-// Replays the steps in a child process; the invariant it broke and at which step.
-std::pair<Broken, int> replay(Start start, const std::vector<Step>& steps) {
-    char pattern[] = "/tmp/explorer-replay-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) return {Broken::None, -1};
-    close(fd);
-    const std::string command = "'" + selfPath() + "' --start " + name(start) + " --replay '" + toText(steps) + "' >" +
-                                pattern + " 2>&1";
-    const int rc = std::system(command.c_str());
-    (void)rc;
-    std::ifstream in(pattern);
-    std::pair<Broken, int> found{Broken::None, -1};
-    for (std::string line; std::getline(in, line);) {
-        const std::string tag = "explorer: result ";
-        if (line.rfind(tag, 0) != 0) continue;
-        std::istringstream fields(line.substr(tag.size()));
-        std::string kind;
-        int at = -1;
-        fields >> kind >> at;
-        found = {brokenFromName(kind), at};
+}  // namespace
+
+std::vector<std::pair<Broken, int>> replayApart(Start start, const std::vector<std::vector<Step>>& lists) {
+    std::vector<std::pair<Broken, int>> found(lists.size(), {Broken::None, -1});
+    std::vector<std::string> files;
+    std::vector<pid_t> children;
+    for (const std::vector<Step>& steps : lists) {
+        char pattern[] = "/tmp/explorer-replay-XXXXXX";
+        const int fd = mkstemp(pattern);
+        files.emplace_back(fd >= 0 ? pattern : "");
+        if (fd < 0) {
+            children.push_back(-1);
+            continue;
+        }
+        const std::string self = selfPath();
+        const std::string text = toText(steps);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execl(self.c_str(), self.c_str(), "--start", name(start), "--replay", text.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fd);
+        children.push_back(child);
     }
-    std::remove(pattern);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        int status = 0;
+        if (children[i] > 0 && waitpid(children[i], &status, 0) == children[i] && WIFSIGNALED(status)) {
+            found[i] = {Broken::Crash, -1};  // unless it said more before it ended
+        }
+        if (files[i].empty()) continue;
+        std::ifstream in(files[i]);
+        for (std::string line; std::getline(in, line);) {
+            const std::string tag = "explorer: result ";
+            if (line.rfind(tag, 0) != 0) continue;
+            std::istringstream fields(line.substr(tag.size()));
+            std::string kind;
+            int at = -1;
+            fields >> kind >> at;
+            found[i] = {brokenFromName(kind), at};
+        }
+        std::remove(files[i].c_str());
+    }
     return found;
+}
+
+namespace {
+
+// Replays at once (each its own process); from EXPLORER_SHRINK_JOBS, 4 by default.
+std::size_t shrinkJobs() {
+    const char* v = std::getenv("EXPLORER_SHRINK_JOBS");
+    const int n = v != nullptr ? std::atoi(v) : 4;
+    return static_cast<std::size_t>(std::clamp(n, 1, 32));
 }
 
 }  // namespace
@@ -557,37 +629,65 @@ std::vector<Step> withoutIdle(const std::vector<Step>& steps, const WalkResult& 
 
 std::vector<Step> shrink(Start start, std::vector<Step> steps, Broken kind, int budget,
                          const std::vector<Step>& tryFirst) {
+    // A candidate that breaks the same invariant is kept, cut after the step that broke it.
+    const auto take = [&](std::vector<Step> candidate, int at) {
+        if (at >= 0 && at + 1 < static_cast<int>(candidate.size())) candidate.resize(static_cast<std::size_t>(at + 1));
+        std::fprintf(stderr, "explorer: shrunk to %zu steps\n", candidate.size());
+        steps = std::move(candidate);
+    };
     if (budget > 0 && !tryFirst.empty() && tryFirst.size() < steps.size()) {
         --budget;
-        const auto [broke, at] = replay(start, tryFirst);
-        if (broke == kind) {
-            steps = tryFirst;
-            if (at >= 0 && at + 1 < static_cast<int>(steps.size())) steps.resize(static_cast<std::size_t>(at + 1));
-            std::fprintf(stderr, "explorer: shrunk to %zu steps\n", steps.size());
+        const auto [broke, at] = replayApart(start, {tryFirst}).front();
+        if (broke == kind) take(tryFirst, at);
+    }
+    // What breaks often needs only the last few steps: the shortest tail that still breaks goes first.
+    if (budget > 0 && steps.size() >= 4) {
+        std::vector<std::vector<Step>> tails;
+        for (std::size_t k = 2; k < steps.size() && tails.size() < static_cast<std::size_t>(budget); k *= 2) {
+            tails.emplace_back(steps.end() - static_cast<std::ptrdiff_t>(k), steps.end());
+        }
+        for (std::size_t first = 0; first < tails.size() && budget > 0; first += shrinkJobs()) {
+            const std::size_t count = std::min(shrinkJobs(), tails.size() - first);
+            const std::vector<std::vector<Step>> batch(tails.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       tails.begin() + static_cast<std::ptrdiff_t>(first + count));
+            budget -= static_cast<int>(count);
+            const auto results = replayApart(start, batch);
+            const auto hit = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.first == kind; });
+            if (hit != results.end()) {
+                take(batch[static_cast<std::size_t>(hit - results.begin())], hit->second);
+                break;
+            }
         }
     }
-    // Delta debugging: drop ever smaller chunks while the walk still breaks the same invariant.
+    // Delta debugging: drop ever smaller chunks while the walk still breaks the same invariant;
+    // the candidates of a round are replayed a few at a time, and the first that breaks wins.
     std::size_t chunks = 2;
     while (budget > 0 && steps.size() >= 2) {
         const std::size_t size = (steps.size() + chunks - 1) / chunks;
-        bool smaller = false;
-        for (std::size_t start_ = 0; start_ < steps.size() && budget > 0; start_ += size) {
-            std::vector<Step> candidate(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start_));
-            candidate.insert(candidate.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(start_ + size, steps.size())),
-                             steps.end());
-            if (candidate.empty()) continue;
-            --budget;
-            const auto [broke, at] = replay(start, candidate);
-            if (broke != kind) continue;
-            // Steps after the one that broke it do not matter.
-            if (at >= 0 && at + 1 < static_cast<int>(candidate.size())) candidate.resize(static_cast<std::size_t>(at + 1));
-            std::fprintf(stderr, "explorer: shrunk to %zu steps\n", candidate.size());
-            steps = std::move(candidate);
-            chunks = std::max<std::size_t>(chunks - 1, 2);
-            smaller = true;
-            break;
+        std::vector<std::vector<Step>> candidates;
+        for (std::size_t from = 0; from < steps.size(); from += size) {
+            std::vector<Step> c(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(from));
+            c.insert(c.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(from + size, steps.size())), steps.end());
+            if (!c.empty()) candidates.push_back(std::move(c));
         }
-        if (smaller) continue;
+        bool smaller = false;
+        for (std::size_t first = 0; first < candidates.size() && budget > 0 && !smaller;) {
+            const std::size_t count = std::min({shrinkJobs(), candidates.size() - first, static_cast<std::size_t>(budget)});
+            const std::vector<std::vector<Step>> batch(candidates.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       candidates.begin() + static_cast<std::ptrdiff_t>(first + count));
+            budget -= static_cast<int>(count);
+            const auto results = replayApart(start, batch);
+            for (std::size_t i = 0; i < results.size() && !smaller; ++i) {
+                if (results[i].first != kind) continue;
+                take(batch[i], results[i].second);
+                smaller = true;
+            }
+            first += count;
+        }
+        if (smaller) {
+            chunks = std::max<std::size_t>(chunks - 1, 2);
+            continue;
+        }
         if (chunks >= steps.size()) break;
         chunks = std::min(chunks * 2, steps.size());
     }

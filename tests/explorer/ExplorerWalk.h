@@ -84,9 +84,12 @@ std::vector<Step> shrink(Start start, std::vector<Step> steps, Broken kind, int 
  *  shrinking tries without them all first. */
 std::vector<Step> withoutIdle(const std::vector<Step>& steps, const WalkResult& result);
 
-/** The frame watchdog: a frame step that has not returned after this long ends the process, naming the walk. */
-void setTrail(const std::string& walk);
-/** What a sanitizer or the watchdog prints before the process ends. */
-const std::string& trail();
+/** Replays step lists, each in a child process of this executable, at once; for each the
+ *  invariant it broke (None when it kept them all) and at which step (-1 when the process ended). */
+std::vector<std::pair<Broken, int>> replayApart(Start start, const std::vector<std::vector<Step>>& lists);
+
+/** The walk so far as its replay line, for what the frame watchdog or a sanitizer prints before the process ends. */
+void setTrail(Start start, const std::vector<Step>& taken);
+std::string trail();
 
 }  // namespace explorer
