@@ -21,6 +21,9 @@ namespace {
 
 enum Kind { kAny = 0, kFile = 1, kDir = 2 };
 
+std::mutex g_savesMutex;
+std::vector<std::size_t> g_savedSizes;
+
 bool exists(const std::string& path, int kind) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
@@ -475,7 +478,14 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    std::lock_guard lock(g_savesMutex);
+    if (g_savedSizes.size() < 4096) g_savedSizes.push_back(data.getSize());
     return true;
+}
+
+std::vector<std::size_t> FileUtils::savedSizes() {
+    std::lock_guard lock(g_savesMutex);
+    return g_savedSizes;
 }
 
 bool FileUtils::createDirectory(const std::string& dirPath) {
