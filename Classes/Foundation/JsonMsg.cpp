@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -682,6 +683,18 @@ int readHex4(const char*& p, const char* end) {
     return p + 1;
 }
 
+/** Whether any of the eight bytes of `word` is a quote, a backslash or a control byte. */
+constexpr bool endsPlainRun(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    const uint64_t quote = word ^ (kOnes * '"');
+    const uint64_t backslash = word ^ (kOnes * '\\');
+    // A byte is zero where (x - 1) borrows into its high bit while x's own is clear; a byte is
+    // below 0x20 where subtracting 0x20 does the same.
+    const uint64_t stops = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((word - kOnes * 0x20) & ~word);
+    return (stops & kHighs) != 0;
+}
+
 /**
  * Reads the plain shape nearly every table text has, straight from the text: texts without
  * control bytes or escaped surrogates, integers of at most nine digits, nesting at most
@@ -713,6 +726,14 @@ bool readPlain(std::string_view text, Handler& handler) {
     // At an opening quote: the text up to the closing one, or false.
     const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
         const char* q = ++p;
+        // Eight bytes at a time up to the word holding the closing quote (or an escape or a
+        // control byte), then byte by byte.
+        while (end - q >= 8) {
+            uint64_t word;
+            std::memcpy(&word, q, sizeof word);
+            if (endsPlainRun(word)) break;
+            q += 8;
+        }
         for (;;) {
             if (q == end) return false;
             const auto c = static_cast<unsigned char>(*q);
