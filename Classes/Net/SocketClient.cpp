@@ -111,6 +111,10 @@ bool connectWithTimeout(int fd, const sockaddr* addr, socklen_t len, int timeout
 }
 
 bool hostHasIPv6(const std::string& host) {
+    // A dotted IPv4 address names no IPv6 one; a look-up of it would still read the resolver's
+    // settings and ask the kernel for the interfaces' addresses, at every connect.
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return false;
     addrinfo* res = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, nullptr, &res) != 0) return false;
     bool v6 = false;
