@@ -21,8 +21,16 @@ namespace {
 
 enum Kind { kAny = 0, kFile = 1, kDir = 2 };
 
-std::mutex g_savesMutex;
-std::vector<std::size_t> g_savedSizes;
+// The sizes of the saves made (see savedSizes); never destroyed, as a save may come from a
+// static destructor at exit.
+struct SaveLog {
+    std::mutex mutex;
+    std::vector<std::size_t> sizes;
+};
+SaveLog& saveLog() {
+    static SaveLog* kept = new SaveLog();
+    return *kept;
+}
 
 bool exists(const std::string& path, int kind) {
     struct stat st {};
@@ -478,14 +486,16 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    std::lock_guard lock(g_savesMutex);
-    if (g_savedSizes.size() < 4096) g_savedSizes.push_back(data.getSize());
+    SaveLog& saves = saveLog();
+    std::lock_guard lock(saves.mutex);
+    if (saves.sizes.size() < 4096) saves.sizes.push_back(data.getSize());
     return true;
 }
 
 std::vector<std::size_t> FileUtils::savedSizes() {
-    std::lock_guard lock(g_savesMutex);
-    return g_savedSizes;
+    SaveLog& saves = saveLog();
+    std::lock_guard lock(saves.mutex);
+    return saves.sizes;
 }
 
 bool FileUtils::createDirectory(const std::string& dirPath) {
