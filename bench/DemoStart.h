@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -62,6 +63,23 @@ public:
     }
     DemoStart(const DemoStart&) = delete;
     DemoStart& operator=(const DemoStart&) = delete;
+
+    /** The archives a first start unpacks: every pack the server offers, and the expansion file. */
+    std::vector<std::string> packsUnpacked() const {
+        std::vector<std::string> packs;
+        for (const auto& entry : std::filesystem::directory_iterator(_folder.path() + "/server/packs")) {
+            if (entry.path().extension() == ".7z") packs.push_back(entry.path().string());
+        }
+        std::sort(packs.begin(), packs.end());
+        packs.push_back(_folder.path() + "/server/expansion.zip");
+        return packs;
+    }
+    /** A new empty folder of this name beside the data set, on the file system the game writes to. */
+    std::string freshFolder(const std::string& name) const {
+        const std::string path = _folder.path() + "/" + name;
+        if (!std::filesystem::create_directory(path)) throw std::runtime_error("the folder " + path + " exists");
+        return path;
+    }
 
     static bool inTown() {
         return dynamic_cast<OperationScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;

@@ -140,8 +140,9 @@ void BM_ApplyPetAndBuildingLists(benchmark::State& state) {
     }
     logic->release();
     AccountManager::clearAccountManager();
-    // How many times the parse alone applying the lists costs (target: at most 5).
+    // How many times the parse alone applying the lists costs (goal: at most 3).
     state.counters["ratio_vs_parse"] = parseSeconds > 0 ? (petSeconds + buildingSeconds) / parseSeconds : 0;
+    state.counters["goal_max_ratio"] = 3;
     // The two lists' shares of the applying time.
     const double applySeconds = petSeconds + buildingSeconds;
     state.counters["pets_share"] = applySeconds > 0 ? petSeconds / applySeconds : 0;

@@ -102,6 +102,7 @@ void BM_DemoBattle(benchmark::State& state) {
         }
     }
     state.counters["sim_s_per_real_s"] = real > 0 ? simulated / real : 0.0;
+    state.counters["target_min"] = 5000;
     state.counters["frames"] = framesTaken;
 }
 

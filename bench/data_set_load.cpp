@@ -88,8 +88,8 @@ void KeeperVsDom(benchmark::State& state) {
         }
         domFirst = !domFirst;
     }
-    // Goal: at most 1.25.
     state.counters["keeper_over_dom"] = static_cast<double>(keeper.count()) / static_cast<double>(dom.count());
+    state.counters["target_max"] = 1.25;
     state.counters["documents"] = static_cast<double>(files.size());
     state.counters["document_mb"] = bytes / 1e6;
 }

@@ -95,7 +95,7 @@ void BM_FingerprintVsOpenSsl(benchmark::State& state) {
         oursFirst = !oursFirst;
     }
     state.counters["fingerprint_over_openssl"] = static_cast<double>(ours.count()) / static_cast<double>(reference.count());
-    state.counters["target_max"] = 1.1;
+    state.counters["target_max"] = 1.05;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes * 2));
 }
 

@@ -81,7 +81,7 @@ void BM_FusionChooserLargeVsSmall(benchmark::State& state) {
     static Stage s;
     bench::measureLargeVsSmall(
         state, [&](bool large) { return s.openFilterSort(large ? s.large : s.small); }, "pets_1000_us", "pets_10_us");
-    state.counters["target_max"] = 1.5;
+    state.counters["target_max"] = 1.3;
     state.counters["candidates"] = static_cast<double>(s.candidates);
 }
 

@@ -87,6 +87,7 @@ void BM_FillAndSortMembers(benchmark::State& state) {
     state.counters["ratio_vs_parse"] = parseSeconds > 0 ? (fillSeconds + sortSeconds) / parseSeconds : 0;
     state.counters["fill_vs_parse"] = parseSeconds > 0 ? fillSeconds / parseSeconds : 0;
     state.counters["sorts_vs_parse"] = parseSeconds > 0 ? sortSeconds / parseSeconds : 0;
+    state.counters["target_max"] = 3;
 }
 BENCHMARK(BM_FillAndSortMembers)->Unit(benchmark::kMillisecond);
 

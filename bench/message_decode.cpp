@@ -90,6 +90,7 @@ void pairedDecode(benchmark::State& state, const std::string& bytes, int (M::*co
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size() * 2));
     state.counters["codec_over_runtime"] =
         runtimeTime.count() > 0 ? static_cast<double>(codecTime.count()) / static_cast<double>(runtimeTime.count()) : 0;
+    state.counters["target_max"] = 1.1;
 }
 
 void BM_Pets2000CodecVsRuntime(benchmark::State& state) {

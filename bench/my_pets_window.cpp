@@ -77,7 +77,7 @@ void BM_MyPetsOpenAndSwitchLargeVsSmall(benchmark::State& state) {
     static Stage s;
     bench::measureLargeVsSmall(
         state, [&](bool large) { return s.openAndSwitch(large ? s.large : s.small); }, "pets_1000_us", "pets_10_us");
-    state.counters["target_max"] = 2.0;
+    state.counters["target_max"] = 1.3;
     state.counters["switched_class"] = s.switched ? 1 : 0;
 }
 

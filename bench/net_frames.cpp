@@ -94,10 +94,12 @@ void BM_FrameBuildRead1KiB(benchmark::State& state) {
         first = (first + 1) % 3;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBatch * kBody);
-    // Throughput of the frame path as a share of memcpy moving the bytes as often (goal: at least 0.7).
+    // Throughput of the frame path as a share of memcpy moving the bytes as often, and as a share
+    // of one plain copy of them.
     state.counters["ratio_vs_memcpy"] = frameSeconds > 0 ? copySeconds / frameSeconds : 0;
-    // Measured only: the same against one plain copy of the bytes.
     state.counters["ratio_vs_one_copy"] = frameSeconds > 0 ? onceSeconds / frameSeconds : 0;
+    state.counters["target_min_vs_memcpy"] = 0.7;
+    state.counters["target_min_vs_one_copy"] = 0.7;
 }
 BENCHMARK(BM_FrameBuildRead1KiB)->Unit(benchmark::kMillisecond);
 
@@ -194,6 +196,7 @@ void BM_LoopbackReceive100kFrames(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSmallFrames);
     // Throughput into the frame list as a share of the raw read of the same bytes.
     state.counters["ratio_vs_raw_read"] = listSeconds > 0 ? rawSeconds / listSeconds : 0;
+    state.counters["target_min"] = 0.5;
 }
 BENCHMARK(BM_LoopbackReceive100kFrames)->Unit(benchmark::kMillisecond);
 

@@ -99,7 +99,7 @@ void BM_PocketListScrollLargeVsSmall(benchmark::State& state) {
             return mean;
         },
         "frame_400_us", "frame_40_us");
-    state.counters["target_max"] = 1.5;
+    state.counters["target_max"] = 1.3;
     state.counters["columns_400"] = largeColumns;
     state.counters["reached_end"] = s.reachedEnd ? 1 : 0;
 }

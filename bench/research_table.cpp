@@ -98,7 +98,7 @@ void BM_ResearchTableLargeVsSmall(benchmark::State& state) {
     static Stage s;
     bench::measureLargeVsSmall(
         state, [&](bool large) { return s.buildTickReload(large ? s.large : s.small); }, "records_2000_us", "records_20_us");
-    state.counters["target_max"] = 1.5;
+    state.counters["target_max"] = 1.3;
 }
 
 }  // namespace

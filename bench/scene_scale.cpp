@@ -67,6 +67,7 @@ struct Paired {
         state.counters["ns_per_node"] = perNode;
         state.counters["smallest_ns_per_node"] = smallestPerNode;
         state.counters["vs_smallest"] = perNode / smallestPerNode;
+        state.counters["target_max"] = 1.2;
     }
 };
 

@@ -92,7 +92,7 @@ void BM_SpeciesGridScrollLargeVsSmall(benchmark::State& state) {
             return mean;
         },
         "frame_1200_us", "frame_120_us");
-    state.counters["target_max"] = 1.5;
+    state.counters["target_max"] = 1.3;
     state.counters["rows_1200"] = largeRows;
     state.counters["reached_bottom"] = s.reachedBottom ? 1 : 0;
 }

@@ -82,7 +82,7 @@ void BM_PagerSlideLargeVsSmall(benchmark::State& state) {
     static Stage s;
     bench::measureLargeVsSmall(
         state, [&](bool large) { return s.slide(large ? s.large : s.small); }, "slide_12000_us", "slide_12_us");
-    state.counters["target_max"] = 1.5;
+    state.counters["target_max"] = 1.3;
 }
 
 void BM_PagerJumpVsSlide(benchmark::State& state) {

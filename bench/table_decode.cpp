@@ -204,10 +204,11 @@ void runPaired(benchmark::State& state, std::vector<const Table*> tables) {
     }
     std::size_t bytes = 0;
     for (const Table* t : tables) bytes += t->text.size();
-    // Goal: decoding into typed rows costs no more than building the DOM (at most 1.0).
+    // Decoding into typed rows against building the DOM, and against reading the bytes and keeping nothing.
     state.counters["decode_over_parse"] = static_cast<double>(decoding.count()) / static_cast<double>(parse.count());
-    // Measured only: how far decoding is from reading the bytes and keeping nothing.
     state.counters["decode_over_bare_reader"] = static_cast<double>(decoding.count()) / static_cast<double>(bare.count());
+    state.counters["target_max_over_parse"] = 1.0;
+    state.counters["target_max_over_bare_reader"] = 1.25;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 3));
 }
 

@@ -428,7 +428,7 @@ void BM_TilePathVsBoostGraph(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["tiles_over_boost"] = static_cast<double>(ours.count()) / static_cast<double>(reference.count());
-    state.counters["target_max"] = 0.5;
+    state.counters["target_max"] = 0.35;
     state.counters["tiles_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
     state.counters["boost_ms"] = std::chrono::duration<double, std::milli>(reference).count() / n;
     state.counters["two_level_ms"] = std::chrono::duration<double, std::milli>(twoLevel).count() / n;

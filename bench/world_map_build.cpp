@@ -112,6 +112,10 @@ engine::Node* readersAlone() {
 
 void BM_WorldMapBuildAgainstItsReaders(benchmark::State& state) {
     Stage& s = stage();
+    // One round of each untimed: the first build of either reads and checks the scene files,
+    // which the scene reader keeps, and that cost would fall on whichever went first.
+    s.timed([] { return WorldLayer::create(); });
+    s.timed(readersAlone);
     std::chrono::steady_clock::duration world{}, readers{};
     bool worldFirst = true;
     for (auto _ : state) {

@@ -2,8 +2,10 @@
 #include "Foundation/JsonMsg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -683,6 +685,20 @@ int readHex4(const char*& p, const char* end) {
 }
 
 /**
+ * Of the eight bytes of `word`, the high bit of each that is a quote, a backslash or a control
+ * byte: none when there is none. A byte is zero where (x - 1) borrows into its high bit while
+ * x's own is clear, and below 0x20 where subtracting 0x20 does the same. A borrow can also mark
+ * bytes above a true one, never below it, so the lowest mark is always a true one.
+ */
+constexpr uint64_t plainRunStops(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    const uint64_t quote = word ^ (kOnes * '"');
+    const uint64_t backslash = word ^ (kOnes * '\\');
+    return (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((word - kOnes * 0x20) & ~word)) & kHighs;
+}
+
+/**
  * Reads the plain shape nearly every table text has, straight from the text: texts without
  * control bytes or escaped surrogates, integers of at most nine digits, nesting at most
  * kPlainDepth deep.
@@ -713,6 +729,18 @@ bool readPlain(std::string_view text, Handler& handler) {
     // At an opening quote: the text up to the closing one, or false.
     const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
         const char* q = ++p;
+        // Eight bytes at a time up to the closing quote (or an escape or a control byte), then
+        // byte by byte; read in memory order, the word's lowest mark is the first such byte.
+        while (end - q >= 8) {
+            uint64_t word;
+            std::memcpy(&word, q, sizeof word);
+            const uint64_t stops = plainRunStops(word);
+            if (stops != 0) {
+                if constexpr (std::endian::native == std::endian::little) q += std::countr_zero(stops) / 8;
+                break;
+            }
+            q += 8;
+        }
         for (;;) {
             if (q == end) return false;
             const auto c = static_cast<unsigned char>(*q);

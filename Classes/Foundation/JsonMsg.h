@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -102,13 +103,30 @@ public:
     }
 
 private:
-    // Keys are short: a plain loop beats a call to memcmp on every member of every row.
-    static constexpr bool same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) return false;
+    // n bytes as a number, compared for equality only (so in the machine's own byte order).
+    template <std::size_t N>
+    static constexpr uint64_t load(const char* p) {
+        if (std::is_constant_evaluated()) {
+            uint64_t v = 0;
+            for (std::size_t i = 0; i < N; ++i) v |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+            return v;
         }
-        return true;
+        std::conditional_t<N == 8, uint64_t, uint32_t> v;
+        std::memcpy(&v, p, N);
+        return v;
+    }
+
+    // Keys are short: two loads of each, overlapping in the middle, compare them whole, with
+    // no call to memcmp and no loop whose end a row's keys of mixed lengths would mispredict.
+    static constexpr bool same(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        if (n >= 8 && n <= 16) return load<8>(x) == load<8>(y) && load<8>(x + n - 8) == load<8>(y + n - 8);
+        if (n >= 4 && n < 8) return load<4>(x) == load<4>(y) && load<4>(x + n - 4) == load<4>(y + n - 4);
+        if (n > 0 && n < 4) return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+        return a == b;
     }
 
     static constexpr std::size_t hash(std::string_view key) {

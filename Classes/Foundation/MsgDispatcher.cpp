@@ -1,6 +1,9 @@
 // The schema registry and the decoding of one data-table text.
 #include "Foundation/MsgDispatcher.h"
 
+#include <array>
+#include <string_view>
+
 namespace GameData {
 namespace {
 
@@ -18,15 +21,20 @@ msg_t* make(void** row) {
     return schema;
 }
 
+// The schema names and their entries in registration order, and an index of the names made at
+// compile time: every table text is looked up here, and a search through a tree of names cost
+// a small table a good part of its decoding.
+#define GAMEDATA_NAME(schema) std::string_view(#schema),
+constexpr std::array kNames{GAMEDATA_SCHEMAS(GAMEDATA_NAME)};
+#undef GAMEDATA_NAME
+constexpr detail::KeyIndex kIndex(kNames);
+#define GAMEDATA_ENTRY(schema) detail::SchemaEntry{&make<schema>, &schema::rowInfo},
+constexpr detail::SchemaEntry kEntries[] = {GAMEDATA_SCHEMAS(GAMEDATA_ENTRY)};
+#undef GAMEDATA_ENTRY
+
 }  // namespace
 
-msg_dispatcher_t::msg_dispatcher_t() {
-#define GAMEDATA_REGISTER(schema)                                                    \
-    schemas_.emplace(#schema, detail::SchemaEntry{&make<schema>, &schema::rowInfo}); \
-    order_.emplace_back(#schema);
-    GAMEDATA_SCHEMAS(GAMEDATA_REGISTER)
-#undef GAMEDATA_REGISTER
-}
+msg_dispatcher_t::msg_dispatcher_t() : order_(kNames.begin(), kNames.end()) {}
 
 #define GAMEDATA_DEFINE_BUILDER(schema)                                               \
     msg_t* msg_dispatcher_t::schema##_dispatcher(const rapidjson::Value& schemaValue) const { \
@@ -35,10 +43,9 @@ msg_dispatcher_t::msg_dispatcher_t() {
 GAMEDATA_SCHEMAS(GAMEDATA_DEFINE_BUILDER)
 #undef GAMEDATA_DEFINE_BUILDER
 
-const detail::SchemaEntry* msg_dispatcher_t::lookup(const void* self, std::string_view name) {
-    const auto& schemas = static_cast<const msg_dispatcher_t*>(self)->schemas_;
-    const auto entry = schemas.find(name);
-    return entry != schemas.end() ? &entry->second : nullptr;
+const detail::SchemaEntry* msg_dispatcher_t::lookup(const void*, std::string_view name) {
+    const int i = kIndex.find(name);
+    return i < 0 ? nullptr : &kEntries[i];
 }
 
 MyAutoReleaseObj<msg_t> msg_dispatcher_t::dispatch(std::string_view text) const {

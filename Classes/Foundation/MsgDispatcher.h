@@ -1,8 +1,6 @@
 // The schema registry: picks the schema class from a data table's first root member and decodes it.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +42,6 @@ public:
 private:
     static const detail::SchemaEntry* lookup(const void* self, std::string_view name);
 
-    std::map<std::string, detail::SchemaEntry, std::less<>> schemas_;
     std::vector<std::string> order_;
 };
 

@@ -40,12 +40,17 @@ private:
 using json_access::member;
 using json_access::nullValue;
 
-// Copies the decoded table in only when it is an object of the expected schema.
+// Takes the decoded table in only when it is an object of the expected schema. A table no one
+// else holds gives up its rows instead of having them copied: a shipping catalogue holds thousands.
 template <class Schema, class Holder>
-bool copyDecoded(Schema& destination, const Holder& holder) {
-    const Schema* table = holder.template as<Schema>();
+bool copyDecoded(Schema& destination, Holder&& holder) {
+    Schema* table = holder.template as<Schema>();
     if (table == nullptr) return false;
-    destination = *table;
+    if (table->getReferenceCount() == 1) {
+        destination = std::move(*table);
+    } else {
+        destination = *table;
+    }
     return true;
 }
 

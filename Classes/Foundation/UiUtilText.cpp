@@ -1,6 +1,7 @@
 // UiUtil's text, number and list helpers, and the gem price of a remaining time.
 #include "Foundation/UiUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -180,8 +181,61 @@ std::vector<std::string> UiUtil::strSplit(const std::string& textIn, char separa
     return pieces;
 }
 
+namespace {
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+/**
+ * The shape nearly every list text has, read straight from the text: "[", integers of at most
+ * nine digits (no leading zero, fraction or exponent) between commas, "]", JSON's spaces
+ * anywhere between. False at anything else, which the full reader then takes.
+ */
+bool readPlainIntArray(std::string_view text, std::vector<int>& out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto skipSpace = [&] {
+        while (p != end && isJsonSpace(*p)) ++p;
+    };
+    skipSpace();
+    if (p == end || *p != '[') return false;
+    ++p;
+    skipSpace();
+    if (p != end && *p == ']') {
+        ++p;
+    } else {
+        out.reserve(static_cast<std::size_t>(std::count(p, end, ',')) + 1);
+        for (;;) {
+            const bool minus = p != end && *p == '-';
+            if (minus) ++p;
+            const char* const digits = p;
+            const char* const stop = p + std::min<std::ptrdiff_t>(end - p, 9);
+            int value = 0;
+            while (p != stop && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+            const std::ptrdiff_t count = p - digits;
+            if (count == 0 || (count > 1 && *digits == '0')) return false;
+            if (p != end && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) return false;
+            out.push_back(minus ? -value : value);
+            skipSpace();
+            if (p == end) return false;
+            if (*p == ']') {
+                ++p;
+                break;
+            }
+            if (*p != ',') return false;
+            ++p;
+            skipSpace();
+        }
+    }
+    skipSpace();
+    return p == end;
+}
+
+}  // namespace
+
 std::vector<int> UiUtil::parseSeparatedByString(const std::string& json) {
     std::vector<int> out;
+    if (readPlainIntArray(json, out)) return out;
+    out.clear();
     // Lists are parsed per record by the thousand: start both pools on the stack instead of a
     // fresh 64 KiB heap chunk each; longer texts still grow onto the heap.
     using Pool = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;

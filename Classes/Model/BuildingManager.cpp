@@ -2,6 +2,7 @@
 #include "Model/BuildingManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "Foundation/ScDataManager.h"
@@ -218,12 +219,36 @@ ZQUserBuilding* BuildingManager::getUserBuildingForUpgradeBuild() {
 
 ZQUserBuilding* BuildingManager::createUserBuildById(int bdid, int buildingid) {
     if (ZQUserBuilding* placed = getUserBuildingForBdid(bdid)) return placed;
+    return appendUserBuild(bdid, buildingid);
+}
+
+ZQUserBuilding* BuildingManager::appendUserBuild(int bdid, int buildingid) {
     ZQUserBuilding* record = createUserBuilding(buildingid);
     if (!record) return nullptr;
     record->setBdid(bdid);
     record->setBuildingid(buildingid);
     _userBuildings.push_back(record);
     return record;
+}
+
+std::vector<ZQUserBuilding*> BuildingManager::createUserBuildsById(const std::vector<std::pair<int, int>>& ids) {
+    // The first placed building of each bdid, as getUserBuildingForBdid finds it.
+    std::unordered_map<int, ZQUserBuilding*> placed;
+    placed.reserve(_userBuildings.size() + ids.size());
+    for (ZQUserBuilding* b : _userBuildings) placed.emplace(b->getBdid(), b);
+    std::vector<ZQUserBuilding*> out;
+    out.reserve(ids.size());
+    for (const auto& [bdid, buildingid] : ids) {
+        const auto found = placed.find(bdid);
+        if (found != placed.end()) {
+            out.push_back(found->second);
+            continue;
+        }
+        ZQUserBuilding* record = appendUserBuild(bdid, buildingid);
+        if (record) placed.emplace(bdid, record);
+        out.push_back(record);
+    }
+    return out;
 }
 
 bool BuildingManager::removeBuildingByBdid(int bdid) {

@@ -1,6 +1,7 @@
 // BuildingManager: one account's building catalogue, building types and placed buildings, with their queries.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "Model/ZQBuilding.h"
@@ -76,6 +77,9 @@ public:
      * the row or its type is missing.
      */
     ZQUserBuilding* createUserBuildById(int bdid, int buildingid);
+    /** createUserBuildById for each (bdid, buildingid) in turn, its answers in the same order:
+     *  a whole account's list, each bdid looked up in an index rather than the placed list. */
+    std::vector<ZQUserBuilding*> createUserBuildsById(const std::vector<std::pair<int, int>>& ids);
     /**
      * Takes every placed building of that bdid out of the list. The manager no longer owns or
      * releases them: its reference passes to the caller, who fetches the record first
@@ -92,6 +96,8 @@ public:
 
 private:
     void initData();
+    /** A new record of bdid and buildingid appended to the placed list; null as createUserBuilding gives it. */
+    ZQUserBuilding* appendUserBuild(int bdid, int buildingid);
 
     std::vector<ZQBuilding*> _buildings;
     std::vector<ZQBuildingType*> _buildingTypes;

@@ -258,8 +258,11 @@ int ZQMyPetBreedInfo::getMyNextHealth() const {
 // --- quality ----------------------------------------------------------------------------
 
 int ZQMyPetBreedInfo::getQualityPercent() const {
-    if (_quality.size() == 12) return ScDataManager::getGlobalValueByKeyForInt("GLOBAL_PET_QUALITY_MAX");
-    return static_cast<int>(_quality.size()) * ScDataManager::getGlobalValueByKeyForInt("GLOBAL_PET_QUALITY_EACH");
+    // Every fighting value asks for it: a whole pet list's worth at each account load.
+    static const ScDataManager::CachedGlobalInt top("GLOBAL_PET_QUALITY_MAX");
+    static const ScDataManager::CachedGlobalInt each("GLOBAL_PET_QUALITY_EACH");
+    if (_quality.size() == 12) return top.get();
+    return static_cast<int>(_quality.size()) * each.get();
 }
 
 int ZQMyPetBreedInfo::getQualityRealAttack() const { return getMyRealAttack() * getQualityPercent() / 100; }

@@ -111,6 +111,10 @@ bool connectWithTimeout(int fd, const sockaddr* addr, socklen_t len, int timeout
 }
 
 bool hostHasIPv6(const std::string& host) {
+    // A dotted IPv4 address names no IPv6 one; a look-up of it would still read the resolver's
+    // settings and ask the kernel for the interfaces' addresses, at every connect.
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return false;
     addrinfo* res = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, nullptr, &res) != 0) return false;
     bool v6 = false;
@@ -258,21 +262,42 @@ std::vector<T> takeFitting(std::vector<T>& collected) {
 
 }  // namespace
 
+void SocketFrameList::Bytes::reserve(std::size_t n) {
+    if (n <= capacity) return;
+    auto grown = std::make_unique_for_overwrite<char[]>(n);
+    if (size > 0) std::memcpy(grown.get(), data.get(), size);
+    data = std::move(grown);
+    capacity = n;
+}
+
+SocketFrameList::Bytes SocketFrameList::takeBatchBytes() {
+    // As takeFitting: a batch well under half full is copied out and keeps its room.
+    Bytes& collected = m_batch.bytes;
+    if (collected.capacity <= 2 * collected.size) return std::exchange(collected, {});
+    Bytes out;
+    out.reserve(collected.size);
+    out.append(collected.data.get(), collected.size);
+    collected.size = 0;
+    return out;
+}
+
 bool SocketFrameList::pushDataGrowing(const char* frame, int length, const std::atomic<bool>& stop) {
     static_assert(kBatchLimit == static_cast<std::size_t>(SocketClient::kReadChunk));
     // Room for a full read of small frames, so collecting one read does not reallocate.
-    if (m_batch.bytes.capacity() == 0) m_batch.bytes.reserve(kBatchLimit);
+    const auto n = static_cast<std::size_t>(length);
+    Bytes& bytes = m_batch.bytes;
+    if (bytes.capacity - bytes.size < n) bytes.reserve(std::max(kBatchLimit, std::max(bytes.size + n, 2 * bytes.capacity)));
     if (m_batch.ends.capacity() == 0) m_batch.ends.reserve(kBatchLimit / 16);
-    m_batch.bytes.insert(m_batch.bytes.end(), frame, frame + length);
-    m_batch.ends.push_back(static_cast<uint32_t>(m_batch.bytes.size()));
-    m_batchBytes += cost(static_cast<std::size_t>(length));
-    return m_batch.bytes.size() < kBatchLimit || flush(stop);
+    bytes.append(frame, n);
+    m_batch.ends.push_back(static_cast<uint32_t>(bytes.size));
+    m_batchBytes += cost(n);
+    return bytes.size < kBatchLimit || flush(stop);
 }
 
 bool SocketFrameList::flush(const std::atomic<bool>& stop) {
     if (m_batch.ends.empty()) return true;
     Block block;
-    block.bytes = takeFitting(m_batch.bytes);
+    block.bytes = takeBatchBytes();
     block.ends = takeFitting(m_batch.ends);
     const std::size_t blockBytes = std::exchange(m_batchBytes, 0);
     {
@@ -311,8 +336,7 @@ bool SocketFrameList::pop(SocketMessage& out) {
             const std::size_t begin = block.next == 0 ? 0 : block.ends[block.next - 1];
             const std::size_t end = block.ends[block.next];
             out.kind = SocketMessage::kData;
-            out.bytes.assign(block.bytes.begin() + static_cast<std::ptrdiff_t>(begin),
-                             block.bytes.begin() + static_cast<std::ptrdiff_t>(end));
+            out.bytes.assign(block.bytes.data.get() + begin, block.bytes.data.get() + end);
             m_bytes -= cost(end - begin);
             if (++block.next == block.ends.size()) m_blocks.pop_front();
         }

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -40,12 +41,12 @@ public:
         if (length < 0) return true;
         // Inline while the batch has room: a read of small frames calls this thousands of times.
         const auto n = static_cast<std::size_t>(length);
-        if (n > m_batch.bytes.capacity() - m_batch.bytes.size() || m_batch.ends.size() == m_batch.ends.capacity())
+        if (n > m_batch.bytes.capacity - m_batch.bytes.size || m_batch.ends.size() == m_batch.ends.capacity())
             return pushDataGrowing(frame, length, stop);
-        m_batch.bytes.insert(m_batch.bytes.end(), frame, frame + n);
-        m_batch.ends.push_back(static_cast<uint32_t>(m_batch.bytes.size()));
+        m_batch.bytes.append(frame, n);
+        m_batch.ends.push_back(static_cast<uint32_t>(m_batch.bytes.size));
         m_batchBytes += cost(n);
-        return m_batch.bytes.size() < kBatchLimit || flush(stop);
+        return m_batch.bytes.size < kBatchLimit || flush(stop);
     }
     bool flush(const std::atomic<bool>& stop);
     void pushMarker();
@@ -56,10 +57,31 @@ public:
     bool empty() const { return size() == 0; }
 
 private:
+    // Frame bytes back to back in room made beforehand: appending a frame is one copy, without
+    // a vector's range insertion and its moves of nothing behind the end.
+    struct Bytes {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+        // Room for n bytes in all, those held kept.
+        void reserve(std::size_t n);
+        // The room must be there. Small frames, most of them, are copied by two fixed-size
+        // moves that overlap, without a call.
+        void append(const char* bytes, std::size_t n) {
+            char* to = data.get() + size;
+            if (n >= 8 && n <= 16) {
+                std::memcpy(to, bytes, 8);
+                std::memcpy(to + n - 8, bytes + n - 8, 8);
+            } else if (n > 0) {
+                std::memcpy(to, bytes, n);
+            }
+            size += n;
+        }
+    };
     // Frames received together: their bytes back to back, and where each one ends. A block
     // without frames is a disconnect marker.
     struct Block {
-        std::vector<char> bytes;
+        Bytes bytes;
         std::vector<uint32_t> ends;  // a block holds at most a read and one frame
         std::size_t next = 0;  // first frame not yet taken
         bool marker = false;
@@ -69,6 +91,8 @@ private:
     // outgrows a read is passed on at once. Equal to SocketClient::kReadChunk.
     static constexpr std::size_t kBatchLimit = 40960;
     bool pushDataGrowing(const char* frame, int length, const std::atomic<bool>& stop);
+    // The batch's bytes as a block's own.
+    Bytes takeBatchBytes();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_drained;

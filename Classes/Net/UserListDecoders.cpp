@@ -37,6 +37,7 @@
 #include "user_guild.pb.h"
 #include "user_loading.pb.h"
 
+#include <google/protobuf/arena.h>
 #include <rapidjson/document.h>
 
 #include <cstdint>
@@ -52,6 +53,28 @@ constexpr int kFixedBuildingId = 2183;
 constexpr int kOneOffCooldown = 864000;
 
 bool readBody(CMessage& m, google::protobuf::MessageLite& body) { return m.GetProtoRows(body); }
+
+/**
+ * A list body of thousands of rows, parsed into an arena: its rows and short texts are then a
+ * few blocks given back at once instead of an allocation each.
+ */
+template <class Body>
+class ArenaBody {
+public:
+    ArenaBody() : _arena(options()), _body(google::protobuf::Arena::CreateMessage<Body>(&_arena)) {}
+    bool read(CMessage& m) { return readBody(m, *_body); }
+    const Body& operator*() const { return *_body; }
+
+private:
+    static google::protobuf::ArenaOptions options() {
+        google::protobuf::ArenaOptions o;
+        o.start_block_size = 16 * 1024;
+        o.max_block_size = 256 * 1024;
+        return o;
+    }
+    google::protobuf::Arena _arena;
+    Body* _body;
+};
 
 std::string fromBase64(const std::string& text) { return ZBase64::DecodeText(text); }
 
@@ -224,11 +247,16 @@ void applyIslandsAndBuildings(ZQAccount& account, CMessage& m, bool fixedBuildin
     LOADING::mUserIsland islands;
     if (!readBody(m, islands)) return;
     for (const auto& row : islands.landlist()) account.addIslandInfo(row.iid(), row.type());
-    LOADING::mUserBuilding buildings;
+    ArenaBody<LOADING::mUserBuilding> body;
     BuildingManager* manager = account.getPBuildManager();
-    if (readBody(m, buildings)) {
-        for (const auto& row : buildings.buildlist()) {
-            if (ZQUserBuilding* b = manager->createUserBuildById(row.bdid(), row.buildingid())) fillBuilding(account, *b, row);
+    if (body.read(m)) {
+        const auto& rows = (*body).buildlist();
+        std::vector<std::pair<int, int>> ids;
+        ids.reserve(static_cast<std::size_t>(rows.size()));
+        for (const auto& row : rows) ids.emplace_back(row.bdid(), row.buildingid());
+        const std::vector<ZQUserBuilding*> records = manager->createUserBuildsById(ids);
+        for (int i = 0; i < rows.size(); ++i) {
+            if (ZQUserBuilding* b = records[static_cast<std::size_t>(i)]) fillBuilding(account, *b, rows.Get(i));
         }
     }
     if (!fixedBuilding) return;
@@ -239,11 +267,11 @@ void applyIslandsAndBuildings(ZQAccount& account, CMessage& m, bool fixedBuildin
 }
 
 void applyPets(ZQAccount& account, CMessage& m) {
-    LOADING::mUserPets pets;
-    if (!readBody(m, pets)) return;
+    ArenaBody<LOADING::mUserPets> pets;
+    if (!pets.read(m)) return;
     PetsManager* manager = account.getPetsManager();
     manager->changeMyPetBreedInfoAllVector({});
-    manager->addMyPetBreedInfoForUserPetsList(pets);
+    manager->addMyPetBreedInfoForUserPetsList(*pets);
 }
 
 void applyResearch(ZQAccount& account, CMessage& m) {

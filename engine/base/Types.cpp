@@ -126,7 +126,20 @@ struct Cursor {
         skipSpace();
         size_t j = i;
         while (j < s.size() && s[j] != ',' && s[j] != '}' && s[j] != ' ' && s[j] != '\t') ++j;
-        const std::string text(s.substr(i, j - i));
+        const std::string_view token = s.substr(i, j - i);
+        // Nearly every number of a sheet is a plain integer: read without a text copy and strtod,
+        // with strtod's value (a minus zero stays one).
+        const bool minus = !token.empty() && token[0] == '-';
+        const std::string_view digits = token.substr(minus ? 1 : 0);
+        if (!digits.empty() && digits.size() <= 9 &&
+            std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            int value = 0;
+            for (const char ch : digits) value = value * 10 + (ch - '0');
+            i = j;
+            const double v = value;
+            return static_cast<float>(minus ? -v : v);
+        }
+        const std::string text(token);
         if (text.empty()) {
             ok = false;
             return 0.f;

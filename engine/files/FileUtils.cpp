@@ -21,6 +21,17 @@ namespace {
 
 enum Kind { kAny = 0, kFile = 1, kDir = 2 };
 
+// The sizes of the saves made (see savedSizes); never destroyed, as a save may come from a
+// static destructor at exit.
+struct SaveLog {
+    std::mutex mutex;
+    std::vector<std::size_t> sizes;
+};
+SaveLog& saveLog() {
+    static SaveLog* kept = new SaveLog();
+    return *kept;
+}
+
 bool exists(const std::string& path, int kind) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
@@ -475,7 +486,16 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    SaveLog& saves = saveLog();
+    std::lock_guard lock(saves.mutex);
+    if (saves.sizes.size() < 4096) saves.sizes.push_back(data.getSize());
     return true;
+}
+
+std::vector<std::size_t> FileUtils::savedSizes() {
+    SaveLog& saves = saveLog();
+    std::lock_guard lock(saves.mutex);
+    return saves.sizes;
 }
 
 bool FileUtils::createDirectory(const std::string& dirPath) {

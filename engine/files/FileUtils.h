@@ -112,6 +112,9 @@ public:
      */
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const Data& data, const std::string& fullPath);
+    /** The sizes of the saves above that succeeded so far in this process, in their order (for
+     *  measurements; only the first 4096 are kept). Any thread. */
+    static std::vector<std::size_t> savedSizes();
     /** Creates the folder and its missing parents (mode 0755); true when it exists after. */
     bool createDirectory(const std::string& dirPath);
     /** Removes the folder with everything below it; links inside are removed, never followed. */

@@ -1,7 +1,9 @@
 // The data-table codec on in-memory texts: document errors, the six field kinds, defaults, holders and copies.
+#include <array>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -296,6 +298,40 @@ TEST(TableCodec, PlainTextsReadAsTheFullReaderReadsThem) {
     const std::string whole =
         rows(R"({"rmid":12,"sort":-3,"lgkey":"en","language":["a","b"],"show":true},null,{"icon":"i","x":[1,{}]})");
     for (std::size_t n = 0; n <= whole.size(); ++n) expectSameAsFullReader(whole.substr(0, n), "cut at " + std::to_string(n));
+}
+
+// Texts are scanned a word at a time: a quote, an escape or a control byte must end the plain
+// run wherever it falls in the word, and bytes above 0x7F must not.
+TEST(TableCodec, TextsEndAndEscapeAtEveryOffsetOfAWord) {
+    for (std::size_t n = 0; n <= 17; ++n) {
+        const std::string run(n, 'a');
+        EXPECT_EQ(languageRow(R"({"lgkey":")" + run + R"("})").lgkey, run) << n;
+        EXPECT_EQ(languageRow(R"({"lgkey":")" + run + R"(\"b"})").lgkey, run + "\"b") << n;
+        EXPECT_EQ(languageRow(R"({"lgkey":")" + run + R"(\\"})").lgkey, run + "\\") << n;
+        const std::string utf8 = run + "\xC3\xA9\xE2\x82\xAC" + run;
+        EXPECT_EQ(languageRow(R"({"lgkey":")" + utf8 + R"("})").lgkey, utf8) << n;
+        EXPECT_EQ(errorOf(R"({"s_language":{"language":[{"lgkey":")" + run + "\x1f" + R"("}]}})"), "json format not right")
+            << n;
+    }
+}
+
+// Keys are compared by two overlapping loads: a key that differs from one of the index's in any
+// single place, of every length class, is not that key.
+TEST(TableCodec, KeyIndexFindsOnlyExactKeys) {
+    static constexpr std::array<std::string_view, 9> kKeys{
+        {"a", "ab", "abc", "abcd", "abcdefg", "abcdefgh", "abcdefghijklmnop", "abcdefghijklmnopq", "zz"}};
+    static constexpr detail::KeyIndex index(kKeys);
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+        const std::string key(kKeys[k]);
+        EXPECT_EQ(index.find(key), static_cast<int>(k)) << key;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            std::string changed = key;
+            changed[i] = 'Y';
+            EXPECT_EQ(index.find(changed), -1) << changed;
+        }
+        EXPECT_EQ(index.find(key + "a"), -1) << key;
+    }
+    EXPECT_EQ(index.find(""), -1);
 }
 
 // Row lists are sized from their first row: rows of very different lengths, and a list

@@ -140,6 +140,10 @@ TEST(Lists, JsonArraysOfIntegers) {
         {"[3,5,8]", {3, 5, 8}},   {"[]", {}},        {"{\"a\":1}", {}}, {"[3,5", {}},
         {"7", {}},                {"", {}},          {"not json", {}},  {"[1,\"2\",2.5,null,[4],-6]", {1, -6}},
         {"[2147483648,1]", {1}},  {"[1] trailing", {}},
+        // Around the quick read of plain lists: spaces, signs, the longest numbers, and what it leaves to the full read.
+        {" [ 1 ,\t-2 ]\n", {1, -2}}, {"[-0]", {0}},    {"[01]", {}},      {"[1,]", {}},
+        {"[1 2]", {}},            {"[-]", {}},       {"[1e2,3]", {3}},  {"[1.0,4]", {4}},
+        {"[999999999,1000000000,-2147483648,-2147483649]", {999999999, 1000000000, -2147483647 - 1}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UiUtil::parseSeparatedByString(c.json), c.values) << c.json;

@@ -372,6 +372,27 @@ TEST(SocketFrameList, FramesOfOneReadAndMarkersComeOutInOrderWithTheirBytes) {
     EXPECT_TRUE(list.empty());
 }
 
+// Short frames are copied in by overlapping fixed-size moves, the rest by one copy: every length
+// around those borders keeps its own bytes, side by side in one read.
+TEST(SocketFrameList, FramesOfEveryShortLengthKeepTheirBytes) {
+    SocketFrameList list;
+    const std::atomic<bool> stop{false};
+    std::vector<std::string> frames;
+    for (int n = 1; n <= 40; ++n) {
+        std::string frame;
+        for (int i = 0; i < n; ++i) frame.push_back(static_cast<char>('a' + (n * 7 + i) % 26));
+        ASSERT_TRUE(list.pushData(frame.data(), n, stop));
+        frames.push_back(frame);
+    }
+    ASSERT_TRUE(list.flush(stop));
+    SocketMessage m;
+    for (const std::string& frame : frames) {
+        ASSERT_TRUE(list.pop(m));
+        EXPECT_EQ(std::string(m.bytes.begin(), m.bytes.end()), frame) << frame.size();
+    }
+    EXPECT_FALSE(list.pop(m));
+}
+
 TEST(SocketFrameList, ReceiverWaitsWhileTheListIsOverItsLimitAndStopReleasesIt) {
     SocketFrameList list(256);  // a few 8-byte frames with their bookkeeping
     std::atomic<bool> stop{false};

@@ -80,7 +80,6 @@ bool ChooseLivePet::initWithChoosePet(int upid) {
     for (ZQMyPetBreedInfo* pet : _all) pet->retain();
     _shown = _all;
     _selectedUpid = upid;
-    _columns = static_cast<int>((_shown.size() + 1) / 2);
     _cellSize = engine::Size(s(kCellW), s(kCellH));
     createButton();
     cretaPulldownMenu();
@@ -133,10 +132,12 @@ void ChooseLivePet::cretaPulldownMenu() {
 }
 
 void ChooseLivePet::createTable() {
+    // The cells are counted only once the table faces its own way and fills in its own order:
+    // counted before, the factory and the change of order would each build them for nothing.
     _table = TableViewPet::create(this, engine::Size(s(kTableW), s(kTableH)), ScrollViewPet::kDirectionHorizontal);
+    _columns = static_cast<int>((_shown.size() + 1) / 2);
     if (_table == nullptr) return;
     _table->setTableDelegate(this);
-    // Made vertical by the factory: laid out again along the row.
     _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
     _table->reloadData();
     _table->setName(kTableName);

@@ -2,8 +2,10 @@
 #include "Features/WorldMap/WorldLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
+#include <string_view>
 
 #include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/KingDomUi.h"
@@ -50,10 +52,20 @@ constexpr int kGuideIsland = 30002;
 constexpr int kKingdomChapter = 30012;
 constexpr float kTint[4] = {219, 236, 255, 255};
 
-float number(const engine::ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it != map.end() ? it->second.asFloat() : 0.f;
+// The values of the keys named, taken in one walk over a map: the outline maps hold a few keys
+// each, and a tree search per key would first make a text of it, for hundreds of points.
+template <std::size_t N>
+std::array<const engine::Value*, N> members(const engine::ValueMap& map, const std::array<std::string_view, N>& keys) {
+    std::array<const engine::Value*, N> found{};
+    for (const auto& [name, value] : map) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (name == keys[i]) found[i] = &value;
+        }
+    }
+    return found;
 }
+
+float number(const engine::Value* value) { return value != nullptr ? value->asFloat() : 0.f; }
 
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
 GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr; }
@@ -208,19 +220,19 @@ void WorldLayer::initPolygonPoints() {
     const int mapHeight = static_cast<int>(_tileMap->getMapSize().height * _tileMap->getTileSize().height);
     for (const engine::Value& entry : group->getObjects()) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& object = entry.asValueMap();
-        const auto name = object.find("name");
-        const int cpid = name != object.end() ? name->second.asInt() : 0;
-        const float x = number(object, "x");
-        const float y = number(object, "y");
+        const auto [name, objectX, objectY, points] =
+            members(entry.asValueMap(), std::array<std::string_view, 4>{"name", "x", "y", "points"});
+        const int cpid = name != nullptr ? name->asInt() : 0;
+        const float x = number(objectX);
+        const float y = number(objectY);
         std::vector<engine::Vec2> outline;
-        const auto points = object.find("points");
-        if (points != object.end() && points->second.getType() == engine::Value::Type::VECTOR) {
-            for (const engine::Value& point : points->second.asValueVector()) {
+        if (points != nullptr && points->getType() == engine::Value::Type::VECTOR) {
+            outline.reserve(points->asValueVector().size());
+            for (const engine::Value& point : points->asValueVector()) {
                 if (point.getType() != engine::Value::Type::MAP) continue;
-                const engine::ValueMap& xy = point.asValueMap();
-                outline.emplace_back(x + number(xy, "x") - kOutlineShiftX,
-                                     height - (static_cast<float>(mapHeight) - y + kOutlineShiftY) - number(xy, "y"));
+                const auto [pointX, pointY] = members(point.asValueMap(), std::array<std::string_view, 2>{"x", "y"});
+                outline.emplace_back(x + number(pointX) - kOutlineShiftX,
+                                     height - (static_cast<float>(mapHeight) - y + kOutlineShiftY) - number(pointY));
             }
         }
         _outlines[cpid] = std::move(outline);

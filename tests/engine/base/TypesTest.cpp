@@ -50,8 +50,13 @@ TEST(ParseTest, PointSizeAndRectFromText) {
         {"{1,2}", {1, 2}},        {" { -3.5 , 4e1 } ", {-3.5f, 40}}, {"{1,2", {0, 0}},  {"1,2", {0, 0}},
         {"{a,2}", {0, 0}},        {"{1,2}x", {0, 0}},                {"", {0, 0}},       {"{,}", {0, 0}},
         {"{1,2,3}", {0, 0}},
+        // Around the quick read of plain integers: the longest it takes, one digit more, signs.
+        {"{999999999,1234567890}", {999999999.f, 1234567890.f}}, {"{-12,007}", {-12, 7}},
+        {"{+5,1}", {5, 1}},       {"{-,1}", {0, 0}},                 {"{--1,1}", {0, 0}},
     };
     for (const Case& c : points) EXPECT_EQ(PointFromString(c.text), c.expected) << c.text;
+    EXPECT_TRUE(std::signbit(PointFromString("{-0,0}").x));
+    EXPECT_FALSE(std::signbit(PointFromString("{-0,0}").y));
     EXPECT_EQ(SizeFromString("{ 30 ,40}"), Size(30, 40));
     EXPECT_EQ(SizeFromString("{30;40}"), Size());
     EXPECT_EQ(RectFromString("{{1, 2}, {3, 4}}"), Rect(1, 2, 3, 4));

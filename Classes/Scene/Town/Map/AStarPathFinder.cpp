@@ -388,18 +388,6 @@ AStarPathFinder::OpenList& AStarPathFinder::threadOpenList() {
     return list;
 }
 
-void AStarPathFinder::insertInOpenSteps(Level& lv, int cell) {
-    Cell& c = lv.cells[static_cast<size_t>(cell)];
-    c.state = 1;
-    c.seq = ++_openSeq;
-    const int f = std::max(c.g + c.h, 0);
-    OpenList& o = *_open;
-    if (static_cast<size_t>(f) >= o.buckets.size()) o.buckets.resize(static_cast<size_t>(f) + 64);
-    o.buckets[static_cast<size_t>(f)].push_back({c.seq, cell});
-    o.minF = std::min(o.minF, f);
-    o.maxF = std::max(o.maxF, f);
-}
-
 int AStarPathFinder::popOpen(Level& lv) {
     OpenList& o = *_open;
     while (o.minF <= o.maxF) {
@@ -476,8 +464,6 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
 
 template <bool TileLevel>
 int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
-    // Step costs of the candidates in their order: along the row, along the column, diagonal.
-    static constexpr int kStepCost[8] = {20, 20, 10, 10, 12, 12, 12, 12};
     // Locals, so that the writes to the cells cannot make the compiler reload them.
     Cell* const cells = lv.cells.data();
     const int w = lv.width;
@@ -485,9 +471,9 @@ int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
     const unsigned stamp = lv.stamp;
     const PathInfo* const map = _walkMap;
     const PathInfo::Chapters* const chapters = _chapters.get();
-    const auto bitsAt = [&](int x, int y) -> uint8_t {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        Cell& c = cells[y * w + x];
+    OpenList& open = *_open;
+    unsigned seq = _openSeq;
+    const auto bitsOf = [&](Cell& c, int x, int y) -> uint8_t {
         if (c.stamp != stamp) {
             c.stamp = stamp;
             c.g = 0;
@@ -506,44 +492,77 @@ int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
         }
         return static_cast<uint8_t>(c.walk & 0x7F);
     };
+    // Opens a cell (again, when improved) at the top of its F's stack.
+    const auto push = [&](Cell& c, int cell) {
+        c.state = 1;
+        c.seq = ++seq;
+        const int f = std::max(c.g + c.h, 0);
+        if (static_cast<size_t>(f) >= open.buckets.size()) open.buckets.resize(static_cast<size_t>(f) + 64);
+        open.buckets[static_cast<size_t>(f)].push_back({c.seq, cell});
+        open.minF = std::min(open.minF, f);
+        open.maxF = std::max(open.maxF, f);
+    };
     const int goal = gy * w + gx;
-    bitsAt(fx, fy);
-    insertInOpenSteps(lv, fy * w + fx);
+    const int first = fy * w + fx;
+    bitsOf(cells[first], fx, fy);
+    push(cells[first], first);
+    int reached = -1;
     for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
         Cell& cur = cells[current];
         cur.state = 2;
-        if (current == goal) return current;
+        if (current == goal) {
+            reached = current;
+            break;
+        }
         const int x = cur.x;
         const int y = cur.y;
         const int curG = cur.g;
         const bool curBuild = TileLevel && (cur.walk & 2) != 0;
-        const int s = y % 2 != 0 ? 1 : 0;
-        const int candidates[8][2] = {{x - 1, y},         {x + 1, y},         {x, y - 2},     {x, y + 2},
-                                      {x - 1 + s, y - 1}, {x - 1 + s, y + 1}, {x + s, y - 1}, {x + s, y + 1}};
-        for (int k = 0; k < 8; ++k) {
-            const int nx = candidates[k][0];
-            const int ny = candidates[k][1];
-            const uint8_t bits = bitsAt(nx, ny);
-            if ((bits & 1) == 0) continue;
-            const int index = ny * w + nx;
+        // Away from the edges every candidate lies on the grid, and none needs its own check.
+        const bool inside = x >= 1 && x + 1 < w && y >= 2 && y + 2 < h;
+        // One candidate: its move, its step cost and whether it is a straight move, which is
+        // closed between two building tiles.
+        const auto candidate = [&](int dx, int dy, int offset, int cost, bool straight) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (!inside && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
+            const int index = current + offset;
             Cell& next = cells[index];
-            if (next.state == 2) continue;
-            // The first four candidates are the straight moves, closed between two building tiles.
-            if (curBuild && k < 4 && (bits & 2) != 0) continue;
-            const int g = curG + kStepCost[k];
+            const uint8_t bits = bitsOf(next, nx, ny);
+            if ((bits & 1) == 0 || next.state == 2) return;
+            if (curBuild && straight && (bits & 2) != 0) return;
+            const int g = curG + cost;
             if (next.state == 0) {
                 next.g = g;
                 next.h = heuristic(nx, ny, gx, gy);
                 next.parent = current;
-                insertInOpenSteps(lv, index);
+                push(next, index);
             } else if (g < next.g) {
                 next.g = g;
                 next.parent = current;
-                insertInOpenSteps(lv, index);
+                push(next, index);
             }
+        };
+        // In their order: along the row, along the column, then the diagonals, which lean
+        // one way on even rows and the other on odd ones.
+        candidate(-1, 0, -1, 20, true);
+        candidate(1, 0, 1, 20, true);
+        candidate(0, -2, -2 * w, 10, true);
+        candidate(0, 2, 2 * w, 10, true);
+        if ((y & 1) == 0) {
+            candidate(-1, -1, -1 - w, 12, false);
+            candidate(-1, 1, -1 + w, 12, false);
+            candidate(0, -1, -w, 12, false);
+            candidate(0, 1, w, 12, false);
+        } else {
+            candidate(0, -1, -w, 12, false);
+            candidate(0, 1, w, 12, false);
+            candidate(1, -1, 1 - w, 12, false);
+            candidate(1, 1, 1 + w, 12, false);
         }
     }
-    return -1;
+    _openSeq = seq;
+    return reached;
 }
 
 engine::PointArray* AStarPathFinder::find(const engine::Vec2& from, const engine::Vec2& to) {

@@ -117,7 +117,6 @@ private:
     static std::vector<Cell> takeCells(size_t needed, unsigned& stamp) { return cellStock({}, needed, stamp); }
     /** Keeps `given` (with `stamp`) when `needed` is 0, else takes (and sets `stamp`). */
     static std::vector<Cell> cellStock(std::vector<Cell>&& given, size_t needed, unsigned& stamp);
-    void insertInOpenSteps(Level& lv, int cell);
     int popOpen(Level& lv);
     void clearOpen();
     engine::PointArray* createPath(const Level& lv, int reached) const;
