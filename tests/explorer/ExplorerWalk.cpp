@@ -388,11 +388,12 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
         const auto& [point, what] = ways[static_cast<std::size_t>(attempts[classOf(*top)]++) % ways.size()];
         if (std::getenv("EXPLORER_TRACE") != nullptr) {
             const engine::Node* overlay = LoadTouchDevour::getInstace()->getOverlay();
-            std::fprintf(stderr, "explorer: probe tap %d: %s %s at %s; lock %d (touches down %zu), overlay %s, windows %zu\n", tap,
-                         classOf(*top).c_str(), what.c_str(), at(point).c_str(), ScaleFactor::getInstance()->touchLock,
+            std::fprintf(stderr, "explorer: probe tap %d: %s %p %s at %s; lock %d (touches down %zu), overlay %s, windows %zu, scene %s\n", tap,
+                         classOf(*top).c_str(), static_cast<const void*>(top), what.c_str(), at(point).c_str(), ScaleFactor::getInstance()->touchLock,
                          engine::platform::getActiveTouchIds().size(),
                          overlay != nullptr && overlay->getParent() != nullptr ? "up" : "none",
-                         WindowManager::getInstance()->getWindows().size());
+                         WindowManager::getInstance()->getWindows().size(),
+                         running()->getChildren().empty() ? "empty" : classOf(*running()->getChildren().front()).c_str());
         }
         tried += (tried.empty() ? "" : ", ") + classOf(*top) + " " + what + " " + at(point);
         const int id = touches.down(point);
