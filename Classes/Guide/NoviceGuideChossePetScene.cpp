@@ -9,12 +9,14 @@
 #include "Model/ZQPetCatalogue.h"
 #include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "UI/BaseWindow.h"
 #include "UI/ClewFont.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
 #include "UI/DialogBox.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/TouchListener.h"
+#include "UI/WindowManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -69,9 +71,10 @@ void NoviceGuideChossePetScene::onEnter() {
     _listener->retain();
     _listener->setSwallowTouches(true);
     // The cards and the OK button listen by scene order, after every fixed priority below 0:
-    // their touches are let through, all others stop here.
+    // their touches are let through, all others stop here. A window opened over the town (the
+    // network error dialog) takes its own touches, or nothing could close it.
     _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        return !onOwnButton(touch->getLocation());
+        return !onOwnButton(touch->getLocation()) && !underWindow();
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_listener,
                                                                                             kTouchPriority);
@@ -89,6 +92,38 @@ bool NoviceGuideChossePetScene::onOwnButton(const engine::Vec2& location) const 
     }
     const ButtonNormal* ok = getOkButton();
     return ok != nullptr && ok->isVisible() && ok->getBoundingBox().containsPoint(local);
+}
+
+namespace {
+
+// The running scene's child that holds the node; null off the stage.
+const engine::Node* stageChild(const engine::Node* node) {
+    const engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    while (node != nullptr && node->getParent() != scene) node = node->getParent();
+    return node;
+}
+
+bool shownOnStage(const engine::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NoviceGuideChossePetScene::underWindow() const {
+    const engine::Node* mine = stageChild(this);
+    if (mine == nullptr) return false;
+    for (const BaseWindow* window : WindowManager::getInstance()->getWindows()) {
+        const engine::Node* root = stageChild(window);
+        if (root == nullptr || root == mine || !shownOnStage(window)) continue;
+        const bool after = root->getLocalZOrder() != mine->getLocalZOrder()
+                               ? root->getLocalZOrder() > mine->getLocalZOrder()
+                               : root->getOrderOfArrival() > mine->getOrderOfArrival();
+        if (after) return true;
+    }
+    return false;
 }
 
 void NoviceGuideChossePetScene::chooseCard(ChooseHeroButton* card) {

@@ -14,7 +14,7 @@ class Ref;
  * takes the overlay and the panel away and moves the tutorial on; without it within
  * "GLOBAL_NETWORK_MESSAGE2_TIMEOUT" s the overlay goes and OK may be pressed again. While on
  * the stage the panel claims, at fixed priority -128, every touch that is not on one of its
- * own buttons, so the town behind does not react. An empty or malformed list shows no card, and OK then does
+ * own buttons, so the town behind does not react, unless a window is open over the town. An empty or malformed list shows no card, and OK then does
  * nothing. Main thread only.
  */
 class NoviceGuideChossePetScene : public NoviceChoicePanel {
@@ -45,6 +45,8 @@ private:
     void waitTimedOut();
     /** Whether the touch falls on one of the panel's cards or its OK button. */
     bool onOwnButton(const engine::Vec2& location) const;
+    /** Whether an open window is drawn over the layer that holds the panel. */
+    bool underWindow() const;
 
     engine::EventListenerTouchOneByOne* _listener = nullptr;  // registered while on the stage
 };

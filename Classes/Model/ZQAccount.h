@@ -1,6 +1,7 @@
 // ZQAccount: one island owner's state (identity, resources, queues, flags, counters, every feature manager).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -259,6 +260,10 @@ public:
     /** The next energy point is due `n` seconds after the server's now. */
     void setTotalFoodTime(int n);
     int getDailyReceiveChicken() const { return _dailyReceiveChicken; }
+    /** The count's energy time the energy was last caught up from, while the server has sent no
+     *  energy since; empty otherwise. A count read twice credits its catch-up once. */
+    std::optional<int> getEnergyCaughtUpFrom() const { return _energyCaughtUpFrom; }
+    void setEnergyCaughtUpFrom(std::optional<int> from) { _energyCaughtUpFrom = from; }
     /** Seconds until energy is full; 0 when it is. */
     int getAddChickenTime() const;
 
@@ -358,6 +363,7 @@ private:
     int _maxChicken = 0;
     int _shield = 0;
     bool _chickenTickStarted = false;
+    std::optional<int> _energyCaughtUpFrom;
     int _currentWork = 0;
     int _newuser = 0;
 

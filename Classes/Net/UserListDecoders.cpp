@@ -97,6 +97,7 @@ void applySharedInfo(ZQAccount& a, const LOADING::mUserInfo& info) {
     a.setGems(info.gems());
     a.setHeart(info.heart());
     a.setChicken(info.chicken());
+    a.setEnergyCaughtUpFrom(std::nullopt);
     a.setMaxChicken(info.chickenmax());
     a.setShield(info.shield());
     a.setWorkqueue(info.workqueue());
@@ -235,8 +236,12 @@ void applyUserCount(ZQAccount& account, CMessage& m) {
 void catchUpEnergy(ZQAccount& account) {
     const int perPoint = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_CHICKEN_ADDMODE");
     if (perPoint <= 0) return;
+    const int from = account.getUserCount()->getchickentime();
+    // A count read again (a repeated answer) finds its catch-up already in the energy.
+    if (account.getEnergyCaughtUpFrom() == from) return;
+    account.setEnergyCaughtUpFrom(from);
     const int64_t now = TimeManager::getInstance()->getCurrentTime();
-    const int64_t elapsed = std::max<int64_t>(0, now - account.getUserCount()->getchickentime());
+    const int64_t elapsed = std::max<int64_t>(0, now - from);
     account.setChangeResourceValue(1005, static_cast<int>(elapsed / perPoint));
     const int wait = perPoint - static_cast<int>(elapsed % perPoint);
     account.setTotalFoodTime(wait);

@@ -23,7 +23,8 @@ void applyUserInfo(ZQAccount& account, CMessage& m, int uid);
 void applyVisitUserInfo(ZQAccount& account, CMessage& m);
 /** 391689 / 391705: [mUserCount], then the energy catch-up. */
 void applyUserCount(ZQAccount& account, CMessage& m);
-/** The energy gained since the count's `chickentime`; skipped when GLOBAL_CHICKEN_ADDMODE is 0 or below. */
+/** The energy gained since the count's `chickentime`; skipped when GLOBAL_CHICKEN_ADDMODE is 0 or below, and
+ *  for a count whose time the energy was already caught up from since the server last sent it. */
 void catchUpEnergy(ZQAccount& account);
 /** 391690 / 391706: [mUserIsland][mUserBuilding]; with `fixedBuilding`, then building -1000 (row 2183) at (1, 1). */
 void applyIslandsAndBuildings(ZQAccount& account, CMessage& m, bool fixedBuilding);

@@ -6,9 +6,12 @@
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Message/MessageCodec.h"
+#include "Net/MsgError.h"
 #include "Net/NetGlobals.h"
 #include "support/ui/ToastText.h"
 #include "UI/ButtonNormal.h"
+#include "UI/CommonDialog.h"
+#include "UI/WindowManager.h"
 #include "UI/ChooseHeroButton.h"
 #include "UI/DialogBox.h"
 #include "UI/GreySprite.h"
@@ -238,6 +241,22 @@ TEST_F(ChoicePanelsTest, ThePetPanelKeepsTouchesFromTheLayerBehindButNotFromItsC
     touches.tap(emptySpot);
     frames().step();
     EXPECT_EQ(reached, 1) << "without the panel the layer behind is reached";
+}
+
+TEST_F(ChoicePanelsTest, TheNetworkErrorDialogOverThePetPanelTakesItsOwnTap) {
+    myAccount->setNewuser(1, false, false);
+    NoviceGuideChossePetScene* panel = openPetPanel();
+    ASSERT_NE(panel, nullptr);
+    choose(panel->getCards()[0]);
+    tapOn(panel->getOkButton());  // the server does not confirm
+    MsgError::lostConnect(kLostConnectHeartbeat);  // the heartbeat reply stayed away
+    auto* dialog = dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow());
+    ASSERT_NE(dialog, nullptr);
+    frames().runFor(1);  // slid in
+    ASSERT_NE(dialog->getLeftButton(), nullptr);
+    tapOn(dialog->getLeftButton());
+    frames().runFor(0.5);
+    EXPECT_EQ(WindowManager::getInstance()->getOpenWindowCount(), 0) << "OK closes the dialog and restarts";
 }
 
 TEST_F(ChoicePanelsTest, ThePetTalkSpriteEndsAt320WhenItIsWider) {

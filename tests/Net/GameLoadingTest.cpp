@@ -466,6 +466,13 @@ TEST_F(GameLoadingTest, WithNoEnergyIntervalTheCatchUpIsSkipped) {
     }
 }
 
+TEST_F(GameLoadingTest, ARepeatedCountAddsTheEnergyCatchUpOnce) {
+    // 1000 s at 300 s a point: 3 points, the next in 200 s; the second copy changes nothing.
+    ASSERT_TRUE(loginWith({list(391689, userCount(kServerNow - 1000)), list(391689, userCount(kServerNow - 1000))}));
+    EXPECT_EQ(myAccount->getChicken(), 5 + 3);
+    EXPECT_EQ(myAccount->getFoodTime(), 200);
+}
+
 TEST_F(GameLoadingTest, ALoveTextOtherThanALoveObjectChangesNothing) {
     newLogic();
     AccountManager::getInstance();

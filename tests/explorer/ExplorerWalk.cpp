@@ -50,9 +50,11 @@ constexpr std::array<std::pair<Start, const char*>, 4> kStarts = {{
 constexpr int kStartFrames = 6000;
 // Frames after a tap for what it opens to slide in, during the close probe.
 constexpr int kSettleFrames = 40;
-// Taps the close probe may spend on the top window and what it opens (a confirm dialog and its
-// second button take a few more).
+// Taps the close probe may spend on the top window itself (a confirm dialog and its second
+// button take a few more); what the window opens, or what its running flow brings up meanwhile
+// (an adventure's battle results), gets as many again twice.
 constexpr int kProbeTaps = 16;
+constexpr int kProbeTapsInAll = 3 * kProbeTaps;
 // What a player types: short, empty, a text key, format directives and a line far past any box.
 const std::array<std::string, 5> kTyped = {"hi", "", "TXT_BASE_OK", "<$>%s%n%d<$>", std::string(300, 'w')};
 
@@ -339,7 +341,9 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
     std::string tried;
     // By class: a dialog opened again goes on with its next way out.
     std::map<std::string, int> attempts;
-    for (int tap = 0; tap < kProbeTaps; ++tap) {
+    int own = 0;  // taps on the probed window itself
+    int tap = 0;
+    for (; own < kProbeTaps && tap < kProbeTapsInAll; ++tap) {
         if (Failure f = waitWhileOverlay()) return f;
         if (Failure f = stepFrames(kSettleFrames)) return f;
         if (!isOpen(window)) {
@@ -354,6 +358,7 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
         }
         BaseWindow* top = topWindow();
         if (top == nullptr) break;
+        if (top == window) ++own;
         // The tutorial's hand masks every other touch on purpose: its way is the one the hand shows.
         if (ArrowsSprite::getInstance()->isShowArrow()) {
             said = probed + " not probed: the tutorial's hand leads" + (tried.empty() ? "" : "; tried " + tried);
@@ -388,11 +393,12 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
         const auto& [point, what] = ways[static_cast<std::size_t>(attempts[classOf(*top)]++) % ways.size()];
         if (std::getenv("EXPLORER_TRACE") != nullptr) {
             const engine::Node* overlay = LoadTouchDevour::getInstace()->getOverlay();
-            std::fprintf(stderr, "explorer: probe tap %d: %s %s at %s; lock %d (touches down %zu), overlay %s, windows %zu\n", tap,
-                         classOf(*top).c_str(), what.c_str(), at(point).c_str(), ScaleFactor::getInstance()->touchLock,
+            std::fprintf(stderr, "explorer: probe tap %d: %s %p %s at %s; lock %d (touches down %zu), overlay %s, windows %zu, scene %s\n", tap,
+                         classOf(*top).c_str(), static_cast<const void*>(top), what.c_str(), at(point).c_str(), ScaleFactor::getInstance()->touchLock,
                          engine::platform::getActiveTouchIds().size(),
                          overlay != nullptr && overlay->getParent() != nullptr ? "up" : "none",
-                         WindowManager::getInstance()->getWindows().size());
+                         WindowManager::getInstance()->getWindows().size(),
+                         running()->getChildren().empty() ? "empty" : classOf(*running()->getChildren().front()).c_str());
         }
         tried += (tried.empty() ? "" : ", ") + classOf(*top) + " " + what + " " + at(point);
         const int id = touches.down(point);
@@ -403,8 +409,8 @@ Failure ExplorerEnv::closeProbe(std::string& said) {
         said = probed + " closed: " + tried;
         return {};
     }
-    return {Broken::NoWayOut, probed + " (" + textsOf(window) + ") is still open after " + std::to_string(kProbeTaps) +
-                                  " taps: " + tried};
+    return {Broken::NoWayOut, probed + " (" + textsOf(window) + ") is still open after " + std::to_string(tap) + " taps (" +
+                                  std::to_string(own) + " on it): " + tried};
 }
 
 Failure ExplorerEnv::runStep(const Step& step, std::string& said) {
