@@ -7,7 +7,7 @@
 #include "Features/Profile/PetInfoChange.h"
 #include "Features/Shop/GemTreeCell.h"
 #include "Features/Shop/GemTreeUI.h"
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "App/AdManager.h"
+#include "App/Bridges/AdManager.h"
 #include "FuzzFiles.h"
 #include "Foundation/ScDataManager.h"
 

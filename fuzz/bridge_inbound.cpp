@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/OSInfo.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "engine/base/AutoreleasePool.h"

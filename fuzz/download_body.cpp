@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "FuzzFiles.h"
-#include "App/DownloadManager.h"
+#include "App/Bridges/DownloadManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

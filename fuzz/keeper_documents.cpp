@@ -7,7 +7,7 @@
 
 #include "Foundation/SHAUtil.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Guide/DownLoadUi.h"
 #include "FuzzFiles.h"
 

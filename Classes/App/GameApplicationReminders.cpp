@@ -1,9 +1,9 @@
 // GameApplication: the local reminders scheduled from the player's account when the app leaves the screen.
 #include "App/GameApplication.h"
 
-#include "App/LocalNotificationManager.h"
+#include "App/Bridges/LocalNotificationManager.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"

@@ -6,17 +6,17 @@
 #include <new>
 #include <regex>
 
-#include "App/HelpshiftBridge.h"
-#include "Features/Profile/PromptBox.h"
+#include "App/Bridges/HelpshiftBridge.h"
+#include "UI/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GiftInviteManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQUserCount.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"

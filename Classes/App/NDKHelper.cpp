@@ -2,7 +2,7 @@
 #include "App/NDKHelper.h"
 
 #include "App/LogoScene.h"
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/WindowManager.h"
 

@@ -4,7 +4,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQAccount.h"

@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"

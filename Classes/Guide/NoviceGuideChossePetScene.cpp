@@ -7,7 +7,7 @@
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetCatalogue.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ClewFont.h"
 #include "UI/ButtonNormal.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ScaleFactor.h"
 #include "Guide/NoviceGuideChossePetScene.h"

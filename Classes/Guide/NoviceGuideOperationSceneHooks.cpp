@@ -6,7 +6,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Guide/DownLoadUi.h"
 #include "Guide/FarmlandWindows.h"
 #include "Model/ItemManager.h"

@@ -7,7 +7,7 @@
 #include "Features/Social/VisitScene.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/TimeManager.h"
@@ -326,7 +326,7 @@ void TaskManager::announce(const std::vector<int>& collectable, std::vector<int>
         const ZQUserTask* task = getUserTaskForTkid(tkid);
         const std::string name = task ? texts->getLocalizedStringWithKey(task->getTaskInfo()->getName()) : std::string();
         const std::string text =
-            UiUtil::stringByReplacingOccurrencesOfString(texts->getLocalizedStringWithKey(textKey), "<$1>", name.c_str());
+            UiUtilText::stringByReplacingOccurrencesOfString(texts->getLocalizedStringWithKey(textKey), "<$1>", name.c_str());
         ClewFont::getInstance()->addClewFont(text, kToastColour, kToastSeconds, kToastFontSize, ClewFontNoIcon, 0.f);
     }
 }

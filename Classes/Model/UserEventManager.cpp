@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Features/WorldMap/AdventureData.h"
+#include "Model/AdventureData.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"

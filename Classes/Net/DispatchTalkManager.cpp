@@ -2,7 +2,7 @@
 #include "Net/DispatchTalkManager.h"
 
 #include "Net/CMessage.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 
 #include "engine/base/Clock.h"

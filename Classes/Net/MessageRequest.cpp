@@ -4,7 +4,7 @@
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

@@ -2,10 +2,10 @@
 #include "Net/MsgError.h"
 
 #include "App/LogoScene.h"
-#include "App/OSHelper.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/OSHelper.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"

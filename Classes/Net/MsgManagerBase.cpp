@@ -3,7 +3,7 @@
 
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 
 #include "engine/base/MainThread.h"

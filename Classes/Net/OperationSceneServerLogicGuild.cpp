@@ -3,7 +3,7 @@
 
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/GuildInfoManager.h"

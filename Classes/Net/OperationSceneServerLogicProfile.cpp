@@ -1,10 +1,10 @@
 // OperationSceneServerLogic: the profile, tutorial-state, guest-book, invitation and new-mark requests with their answers.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/LocalNotificationManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/LocalNotificationManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountHooks.h"
 #include "Model/BuildingManager.h"

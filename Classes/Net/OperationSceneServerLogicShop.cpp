@@ -1,11 +1,11 @@
 // OperationSceneServerLogic, shop and pocket: items, resource amounts, goods, subscriptions and store purchases.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/IOSPayManager.h"
-#include "App/PluginFlurryManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/ItemManager.h"

@@ -2,7 +2,7 @@
 #include "Net/OperationSceneServerLogic.h"
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/MessageManager.h"

@@ -4,7 +4,7 @@
 #include "Net/CMessage.h"
 #include "Net/MsgManagerBase.h"
 #include "Net/MsgManagerListener.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ArrowsSprite.h"

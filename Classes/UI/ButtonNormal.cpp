@@ -5,7 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
 #include "engine/actions/CompositeActions.h"

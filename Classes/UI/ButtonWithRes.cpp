@@ -3,7 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/LabelEx.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"

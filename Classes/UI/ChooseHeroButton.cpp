@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ModelProperty.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQPetCatalogue.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/JigsawSprite.h"
 #include "UI/SceneFileFactory.h"
 #include "engine/actions/CompositeActions.h"

@@ -6,7 +6,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"

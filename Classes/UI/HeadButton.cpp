@@ -3,7 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/HeadSprite.h"
 #include "UI/TouchListener.h"
 #include "engine/actions/IntervalActions.h"

@@ -1,12 +1,12 @@
 // HeadSprite, HeadSpriteCache and HeadSpriteDown: showing, caching and fetching player avatars.
 #include "UI/HeadSprite.h"
 
-#include "App/DownloadManager.h"
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/DownloadManager.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Foundation/JsonAccess.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
 

@@ -3,8 +3,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Net/NetGlobals.h"
+#include "UI/UiUtil.h"
+#include "Foundation/NetGlobals.h"
 #include "UI/LoadingSprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "engine/notification/NotificationCenter.h"
 

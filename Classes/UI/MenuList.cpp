@@ -5,7 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/MaterialUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/events/EventDispatcher.h"

@@ -7,7 +7,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "engine/scene/Layer.h"

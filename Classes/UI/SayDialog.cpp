@@ -5,7 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"

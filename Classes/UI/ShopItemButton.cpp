@@ -3,7 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQGoodsInfo.h"
 #include "Model/ZQUserGoods.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "App/IOSPayManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
 #include "Model/VipSettingManager.h"

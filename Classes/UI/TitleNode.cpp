@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/MaterialUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/Scale9Sprite.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "App/GameApplication.h"
-#include "App/LocalNotificationManager.h"
+#include "App/Bridges/LocalNotificationManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"

@@ -9,7 +9,7 @@
 
 #include "App/GameApplication.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
+#include "App/Bridges/OSInfo.h"
 #include "AppStartFixture.h"
 #include "Model/AccountHooks.h"
 #include "Model/TaskManager.h"

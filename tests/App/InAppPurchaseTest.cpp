@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "App/HttpRequestManager.h"
-#include "App/IOSPayManager.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "App/IOSiAP.h"
 #include "App/IOSiAP_Bridge.h"
-#include "App/OSInfo.h"
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/OSInfo.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ActivityManager.h"

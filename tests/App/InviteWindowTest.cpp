@@ -7,7 +7,7 @@
 
 #include "App/InviteWindow.h"
 #include "AppStartFixture.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Model/GiftInviteManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQItemInfo.h"

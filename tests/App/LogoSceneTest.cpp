@@ -8,7 +8,7 @@
 
 #include "App/GameApplication.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
+#include "App/Bridges/OSInfo.h"
 #include "AppStartFixture.h"
 #include "Net/SocketClient.h"
 #include "engine/notification/NotificationCenter.h"

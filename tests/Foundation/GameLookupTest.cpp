@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"

@@ -16,7 +16,7 @@
 
 #include "Foundation/KeeperFixture.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/files/UserDefault.h"
 
 namespace keeper_test {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/TextsFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"

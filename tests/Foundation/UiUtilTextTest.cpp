@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/TextsFixture.h"
 #include "engine/base/Random.h"
 

@@ -6,7 +6,7 @@
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Message/MessageCodec.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "support/ui/ToastText.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"

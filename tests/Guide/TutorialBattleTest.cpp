@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Guide/NoviceFightScene.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/StoryManager.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "TownModelEnv.h"
 #include "engine/base/Clock.h"
 #include "engine/tilemap/TMXTiledMap.h"

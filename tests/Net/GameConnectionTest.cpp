@@ -4,8 +4,8 @@
 #include "Net/MessageRequest.h"
 #include "Net/MsgError.h"
 
-#include "App/HttpRequestManager.h"
-#include "Foundation/UiUtil.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "UI/UiUtil.h"
 #include "Message/MessageCodec.h"
 #include "Net/ConnectionFixture.h"
 #include "UI/ClewFont.h"

@@ -1,8 +1,8 @@
 // The game-server loading against the fake login and game servers: the move and the login request, every user list, the edge cases, the failures and the way back from a visit.
 #include "Net/GameServerLoadingLogic.h"
 
-#include "App/AdvertManager.h"
-#include "App/IOSPayManager.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "Model/AchievementManager.h"
 #include "Model/ActivityManager.h"
 #include "Model/AnnounceManager.h"

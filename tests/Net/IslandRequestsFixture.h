@@ -1,7 +1,7 @@
 // Fixture of the building, research and breeding request tests: a small island catalogue, the player's account, recorded notes, sounds and analytics.
 #pragma once
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"

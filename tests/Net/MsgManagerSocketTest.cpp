@@ -2,7 +2,7 @@
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManagerBase.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 
 #include "support/fakes/FakeServer.h"

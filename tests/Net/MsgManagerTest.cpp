@@ -2,7 +2,7 @@
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManagerBase.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ScDataManager.h"
 
 #include "support/harness/EngineEnv.h"

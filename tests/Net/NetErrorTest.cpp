@@ -1,9 +1,9 @@
 // The network error handlers: the socket closing before the dialog, the dialog's texts and button, analytics, and the restart at the logo scene.
 #include "App/LogoScene.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"

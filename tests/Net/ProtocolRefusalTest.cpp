@@ -4,7 +4,7 @@
 #include "Model/GoodsManager.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQUserGoods.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "support/fakes/FakeServer.h"
 #include "support/scripts/GameScripts.h"

@@ -4,7 +4,7 @@
 #include "Net/MessageRequest.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManager.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/WindowManager.h"
 

@@ -16,7 +16,7 @@
 #include "Model/TaskManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Net/DispatchMessageManager.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "UI/ButtonNormal.h"
 #include "engine/base/Boxed.h"

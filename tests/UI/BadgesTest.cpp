@@ -7,7 +7,7 @@
 
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "MarksFixture.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/MenuBg.h"
 #include "UI/ProgressSprite.h"

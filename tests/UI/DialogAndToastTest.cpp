@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
-#include "Net/ButtonType.h"
+#include "UI/UiUtil.h"
+#include "UI/ButtonType.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/ClewFont.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/MaterialUtil.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Scale9Sprite.h"

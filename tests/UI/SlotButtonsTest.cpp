@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQItemInfo.h"
 #include "UI/GreySprite.h"
 #include "UI/ItemButton.h"

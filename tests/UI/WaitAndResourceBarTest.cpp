@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelProgressLayer.h"
 #include "UI/LoadTouchDevour.h"

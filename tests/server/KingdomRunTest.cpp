@@ -1,7 +1,7 @@
 // From the town over the world map into a kingdom adventure's battle and back, in process against the demo server, through the touch entries.
 #include "DemoRunFixture.h"
 
-#include "Features/WorldMap/AdventureData.h"
+#include "Model/AdventureData.h"
 #include "Features/WorldMap/BoundsCell.h"
 #include "Features/WorldMap/DailyTask.h"
 #include "Features/WorldMap/ExploreWindow.h"

@@ -2,7 +2,7 @@
 #include "DemoRunFixture.h"
 
 #include "Features/Building/LoveMainUi.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQUserBuilding.h"

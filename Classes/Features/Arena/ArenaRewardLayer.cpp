@@ -7,13 +7,13 @@
 
 #include <rapidjson/document.h>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Arena/RewardCell.h"
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonNormal.h"

@@ -6,7 +6,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/LoadingSprite.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,9 +1,9 @@
 // AcademyBuildInfoUi and UpgradeBuildInfoUi: the academy picture window, the unlock list and its cells with their bubble.
 #include "Features/Building/AcademyBuildInfoUi.h"
 
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"

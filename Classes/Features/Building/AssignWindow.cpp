@@ -7,7 +7,7 @@
 #include "Features/Building/LovePieces.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"

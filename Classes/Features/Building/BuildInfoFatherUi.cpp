@@ -8,7 +8,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/PeopleInfoManager.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "UI/BaseWindow.h"
 #include "UI/TableViewPet.h"
 

@@ -1,15 +1,15 @@
 // LoveHouseLoveUi: building page 1, its pet cards, the state of the selected pet, Next, Finish now and the tutorial cues.
 #include "Features/Building/LoveHouseLoveUi.h"
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"

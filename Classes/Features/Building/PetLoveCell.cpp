@@ -2,7 +2,7 @@
 #include "Features/Building/PetLoveCell.h"
 
 #include "Features/Building/LovePieces.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "UI/MaterialUtil.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Fusion/ExpInherit.h"
 #include "Features/Fusion/FousionAction.h"
 #include "Features/Fusion/FusionKit.h"
@@ -11,7 +11,7 @@
 #include "Features/Fusion/SelectPet.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"

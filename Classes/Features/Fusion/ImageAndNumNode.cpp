@@ -7,7 +7,7 @@
 #include "Features/Building/ItemShowView.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "engine/actions/IntervalActions.h"

@@ -8,7 +8,7 @@
 #include "Features/Profile/PetPageView.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQPetBreedInfo.h"

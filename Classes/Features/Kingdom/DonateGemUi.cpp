@@ -1,13 +1,13 @@
 // DonateGemUi: the layout, the amount rules, donating with its expected result, the answer and the keyboard.
 #include "Features/Kingdom/DonateGemUi.h"
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"

@@ -3,7 +3,7 @@
 
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"

@@ -8,7 +8,7 @@
 #include "Features/Kingdom/KingdomForm.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"

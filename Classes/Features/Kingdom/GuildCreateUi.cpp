@@ -1,7 +1,7 @@
 // GuildCreateUi: the founding page's rows, its rules, the purchase detour, the creation and its answer.
 #include "Features/Kingdom/GuildCreateUi.h"
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Kingdom/ChooseBadgeUi.h"
 #include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/KingDomUi.h"
@@ -10,7 +10,7 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"

@@ -1,7 +1,7 @@
 // GuildJoinInfoUi: the kingdom preview, its member rows and joining.
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 
-#include "App/StageReporter.h"
+#include "App/Bridges/StageReporter.h"
 
 #include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/GuildMembersData.h"
@@ -9,9 +9,9 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"

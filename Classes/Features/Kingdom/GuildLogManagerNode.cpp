@@ -3,11 +3,11 @@
 
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingdomPages.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"

@@ -5,13 +5,13 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/LoadingSprite.h"
 #include "UI/TableViewPet.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Features/Profile/PropsButton.h"
+#include "UI/PropsButton.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ResourceManager.h"

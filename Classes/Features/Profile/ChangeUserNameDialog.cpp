@@ -6,7 +6,7 @@
 #include "Foundation/ScaleFactor.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonWithRes.h"

@@ -6,7 +6,7 @@
 
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"

@@ -5,7 +5,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"

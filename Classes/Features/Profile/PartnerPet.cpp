@@ -10,7 +10,7 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/LabelEx.h"

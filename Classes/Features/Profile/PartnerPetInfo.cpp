@@ -7,11 +7,11 @@
 
 #include "Features/Profile/PartnerPet.h"
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"

@@ -6,14 +6,14 @@
 
 #include <rapidjson/document.h>
 
-#include "App/HttpRequestManager.h"
-#include "App/PhotoPicker.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/PhotoPicker.h"
 #include "Features/Profile/PetInfoSelect.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"

@@ -6,7 +6,7 @@
 #include "Features/Profile/PetPageView.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"

@@ -4,7 +4,7 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"

@@ -8,7 +8,7 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"

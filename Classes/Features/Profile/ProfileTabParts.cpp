@@ -3,7 +3,7 @@
 
 #include "Features/Profile/SelectButton.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/HeadSprite.h"
 #include "engine/render/Sprite.h"
 

@@ -8,7 +8,7 @@
 #include "UI/BaseWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"

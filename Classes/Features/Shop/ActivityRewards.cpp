@@ -7,10 +7,10 @@
 #include <rapidjson/document.h>
 
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"

@@ -8,7 +8,7 @@
 #include "Features/Shop/PetAnnounceInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AnnounceManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"

@@ -4,15 +4,15 @@
 #include <charconv>
 #include <new>
 
-#include "App/AdManager.h"
+#include "App/Bridges/AdManager.h"
 #include "App/InviteWindow.h"
-#include "App/JniToAndroid.h"
-#include "App/PetSoundManager.h"
+#include "App/Bridges/JniToAndroid.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"

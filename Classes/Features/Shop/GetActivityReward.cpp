@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"

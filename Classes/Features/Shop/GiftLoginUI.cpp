@@ -4,11 +4,11 @@
 #include <cmath>
 #include <new>
 
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/GiftLoginManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"

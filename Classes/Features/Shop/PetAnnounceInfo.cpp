@@ -8,7 +8,7 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAnnounce.h"
 #include "UI/ButtonNormal.h"

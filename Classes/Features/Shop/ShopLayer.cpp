@@ -9,13 +9,13 @@
 #include <new>
 #include <string>
 
-#include "App/PluginFlurryManager.h"
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Features/Shop/ShopViewCell.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/NoviceScriptManager.h"

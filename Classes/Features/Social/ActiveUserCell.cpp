@@ -6,7 +6,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "UI/ButtonNormal.h"
 #include "engine/scene/Layer.h"

@@ -5,7 +5,7 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/JigsawSprite.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

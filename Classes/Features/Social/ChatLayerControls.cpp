@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "App/AdvertManager.h"
-#include "App/JniToAndroid.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/JniToAndroid.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/ChatCell.h"
 #include "Features/Social/ChatData.h"
@@ -13,7 +13,7 @@
 #include "Foundation/GameDataSocial.h"
 #include "Message/MessageCodec.h"
 #include "Model/TimeManager.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
 #include "Features/Profile/PlayerInfo.h"

@@ -6,7 +6,7 @@
 #include "Features/Social/GuestBookInfoData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"

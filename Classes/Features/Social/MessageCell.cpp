@@ -4,9 +4,9 @@
 #include <new>
 
 #include "Features/Social/FriendsKit.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/MessageManager.h"
 #include "Model/TimeManager.h"
 #include "UI/BaseButton.h"

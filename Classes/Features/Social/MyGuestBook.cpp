@@ -8,7 +8,7 @@
 #include "Features/Social/FriendsKit.h"
 #include "Features/Social/GuestCell.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"

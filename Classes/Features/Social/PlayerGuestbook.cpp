@@ -9,7 +9,7 @@
 #include "Features/Shop/VipUi.h"
 #include "Features/Social/GuestMessage.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"

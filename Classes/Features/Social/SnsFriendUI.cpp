@@ -9,7 +9,7 @@
 #include "Features/Social/FriendsKit.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ScriptManager.h"

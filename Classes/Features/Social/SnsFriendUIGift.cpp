@@ -3,7 +3,7 @@
 
 #include "Features/Social/FriendsKit.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"

@@ -7,7 +7,7 @@
 #include "Features/Social/NewHelpCell.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/HelpLogManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"

@@ -7,7 +7,7 @@
 #include "Features/Social/SnsMainUI.h"
 #include "Model/MessageManager.h"
 #include "Model/ZQAccount.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/CommonDialog.h"

@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "App/AppGrade.h"
+#include "App/Bridges/AppGrade.h"
 #include "Features/WorldMap/ChangeCell.h"
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/QuestManager.h"
 #include "Model/ScriptManager.h"

@@ -8,7 +8,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/QuestManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/TaskManager.h"

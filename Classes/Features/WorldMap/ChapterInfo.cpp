@@ -5,8 +5,8 @@
 #include <new>
 
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/Profile/PropsButton.h"
+#include "UI/PromptBox.h"
+#include "UI/PropsButton.h"
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/ItemManager.h"

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "App/StageReporter.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/StageReporter.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "Guide/NoviceFightScene.h"
 #include "Model/GameFunctionManager.h"
@@ -25,7 +25,7 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetBreedInfo.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightScene.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "App/PetSoundManager.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/QuestManager.h"

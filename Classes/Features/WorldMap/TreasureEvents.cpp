@@ -2,7 +2,7 @@
 #include "Features/WorldMap/TreasureEvents.h"
 
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -10,7 +10,7 @@
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/CMessage.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonWithRes.h"

@@ -5,8 +5,8 @@
 
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ScriptManager.h"

@@ -8,7 +8,7 @@
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuildInfoManager.h"

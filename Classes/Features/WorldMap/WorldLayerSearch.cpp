@@ -5,7 +5,7 @@
 
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"

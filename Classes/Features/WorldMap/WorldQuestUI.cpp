@@ -8,8 +8,8 @@
 #include <string>
 #include <new>
 
-#include "App/PluginFlurryManager.h"
-#include "Features/WorldMap/AdventureData.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "Model/AdventureData.h"
 #include "Features/WorldMap/ChapterInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
@@ -17,7 +17,7 @@
 #include "Features/WorldMap/WorldUiCell.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"
@@ -28,7 +28,7 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "Net/CMessage.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"

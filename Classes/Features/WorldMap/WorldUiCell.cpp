@@ -5,9 +5,9 @@
 
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/QuestManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "App/AdvertManager.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/AdvertManager.h"
+#include "UI/PromptBox.h"
+#include "Model/EventInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <climits>
 
-#include "App/PetSoundManager.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"

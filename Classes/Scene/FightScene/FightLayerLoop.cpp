@@ -4,9 +4,9 @@
 #include <typeinfo>
 
 #include "Scene/FightScene/BattleSupport.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
 #include "Scene/FightScene/EffectNode.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/HeadSprite.h"

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "App/PluginFlurryManager.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "UI/MyPetsButton.h"
 #include "Features/Profile/PetPageView.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"

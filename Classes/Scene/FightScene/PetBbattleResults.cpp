@@ -3,7 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/LabelEx.h"
 #include "engine/notification/NotificationCenter.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetNodeInfo.h"

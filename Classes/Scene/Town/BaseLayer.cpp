@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "App/OSHelper.h"
+#include "App/Bridges/OSHelper.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -15,7 +15,7 @@
 #include "Model/ItemManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
-#include "Model/PetsOperationLogic.h"
+#include "Scene/Town/PetsOperationLogic.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "App/PetSoundManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ResearchManager.h"

@@ -7,7 +7,7 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ResourceType.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"

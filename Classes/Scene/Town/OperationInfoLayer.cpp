@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"

@@ -3,7 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/SoldierDisplayObject.h"

@@ -1,7 +1,7 @@
 // The town scene: its three layers, the visit hand-over and the store's bridge message.
 #include "Scene/Town/OperationScene.h"
 
-#include "App/JavaBridge.h"
+#include "App/Bridges/JavaBridge.h"
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/WorldMap/WorldLayer.h"
 #include "Foundation/ResourceManager.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"

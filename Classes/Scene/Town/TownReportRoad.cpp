@@ -2,7 +2,7 @@
 #include "Scene/Town/TownReportParts.h"
 
 #include "Features/Kingdom/GuildJoinUi.h"
-#include "Features/WorldMap/AdventureData.h"
+#include "Model/AdventureData.h"
 #include "Features/WorldMap/BoundsCell.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Features/WorldMap/KingdomGoHomeTip.h"
@@ -15,7 +15,7 @@
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightScene.h"
 #include "Scene/FightScene/PetBattleVictory.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Scene/Town/Hud/OperationUILayer.h"

@@ -7,7 +7,7 @@
 #include "Features/Building/PetLoveCell.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Features/Profile/PetPageView.h"
 #include "Model/GameFunctionManager.h"

@@ -5,7 +5,7 @@
 #include "Features/Building/LoveHatchUi.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"

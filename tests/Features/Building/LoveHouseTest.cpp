@@ -5,7 +5,7 @@
 #include "Features/Building/LoveHatchUi.h"
 #include "Features/Building/LoveHouseLoveUi.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"

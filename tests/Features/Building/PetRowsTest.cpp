@@ -3,7 +3,7 @@
 
 #include "Features/Building/PetButtonScUi.h"
 #include "Features/Building/PetLoveCell.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/ArrowsSprite.h"
 #include "engine/base/Boxed.h"
 #include "engine/scene/Layer.h"

@@ -6,7 +6,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ColorButtonSmall.h"
 #include "UI/CommonDialog.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "engine/base/Boxed.h"
 #include "support/harness/LogCapture.h"
 #include "support/net/QueuedFrames.h"

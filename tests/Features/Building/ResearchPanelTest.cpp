@@ -8,7 +8,7 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonWithRes.h"

@@ -9,7 +9,7 @@
 #include "Features/Fusion/SelectPet.h"
 #include "Features/PetCare/PetCareFixture.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/UiUtilPanels.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"

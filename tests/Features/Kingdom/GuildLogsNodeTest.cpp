@@ -5,7 +5,7 @@
 #include "Features/Kingdom/GuildLogsNode.h"
 #include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingdomPages.h"
-#include "Foundation/UiUtilGame.h"
+#include "UI/UiUtilGame.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQGuildInfo.h"
 #include "UI/ButtonNormal.h"

@@ -1,7 +1,7 @@
 // Tests of the battle items chooser and the battle item and friend-pet panel through the touch entries, with the
 // choice and the unlock acknowledgements read at the fake game server.
 #include "BattleTeamFixture.h"
-#include "Features/Profile/PropsButton.h"
+#include "UI/PropsButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "engine/render/Sprite.h"

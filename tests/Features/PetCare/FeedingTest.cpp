@@ -5,7 +5,7 @@
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/PetCare/PetMypetTableView.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/PetNode.h"
@@ -18,7 +18,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
 #include "UI/TimeProgress.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Tests of the my-pets window on a fixture account through the touch entries: the chosen pet and the grid's offset,
 // the class, element and sort choices, card colours, new marks acknowledged at the fake game server, the battle-team
 // button and its mark, the entry hooks by new-user stage, and the reloads after a release or a fusion.
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypetPartner.h"
 #include "PetCareFixture.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Features/PetCare/ClickStraight.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/PetCare/SceneFileButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"

@@ -2,11 +2,11 @@
 // and the fake game server: the evolve state, the evolution card and its purchase, the byte rule of names with the
 // server's answers, and the release refusals, its order of notices and the grid after it.
 #include "Features/Fusion/ImageAndNumNode.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypetTableView.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "PetCareFixture.h"

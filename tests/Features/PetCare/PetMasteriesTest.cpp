@@ -7,7 +7,7 @@
 #include "Features/PetCare/PetMypetSkill.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtilGame.h"
+#include "UI/UiUtilGame.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "PetCareFixture.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EncyclopaediaFixture.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/Profile/ItemTuJian.h"
 #include "Features/Profile/PetPageView.h"
 #include "Features/Profile/PetTuJian.h"

@@ -6,7 +6,7 @@
 #include "Features/Profile/PetPageView.h"
 #include "Features/Profile/PetPartnerInfo.h"
 #include "Features/Profile/PetPartnerManeger.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Features/Shop/VipUi.h"
 #include "Features/Social/GuestBookInfoData.h"
 #include "Model/AchievementManager.h"

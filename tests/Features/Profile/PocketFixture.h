@@ -9,7 +9,7 @@
 
 #include "Features/Profile/PetPocket.h"
 #include "Features/Profile/PocketInfo.h"
-#include "Features/Profile/PropsButton.h"
+#include "UI/PropsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"

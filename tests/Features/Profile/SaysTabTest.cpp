@@ -7,7 +7,7 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Model/SayInfoManager.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/InputDialog.h"
 #include "UI/LabelEx.h"

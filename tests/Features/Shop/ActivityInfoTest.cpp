@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "App/IOSPayManager.h"
-#include "Features/Profile/PromptBox.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "UI/PromptBox.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
 #include "Features/Shop/ShopLayer.h"
@@ -22,7 +22,7 @@
 #include "platform/JavaSide.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
 namespace shop_test {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "Features/Building/ItemShowView.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "engine/text/Label.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Features/Shop/GiftLoginUI.h"
 #include "Model/GiftLoginManager.h"
 #include "Model/ItemManager.h"

@@ -8,7 +8,7 @@
 
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ParticleButton.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Net/MsgError.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/ArrowsSprite.h"

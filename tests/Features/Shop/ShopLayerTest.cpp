@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Features/Shop/ShopViewCell.h"

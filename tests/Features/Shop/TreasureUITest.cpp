@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "UI/PetButton.h"
 #include "UI/TameButton.h"

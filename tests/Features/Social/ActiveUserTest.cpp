@@ -4,7 +4,7 @@
 #include "Features/Social/ActiveUserCell.h"
 #include "Features/Social/ActiveUserLayer.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Message/MessageCodec.h"
 #include "Model/ZQUserCount.h"
 #include "Net/MsgError.h"

@@ -6,10 +6,10 @@
 #include "Features/Social/PlayerGuestbook.h"
 #include "Features/Social/ChatTestFrames.h"
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
 #include "Model/FriendManager.h"

@@ -2,7 +2,7 @@
 #include "FriendsFixture.h"
 
 #include "Features/Social/SnsMainUI.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ScriptManager.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"

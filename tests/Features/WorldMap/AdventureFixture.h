@@ -3,8 +3,8 @@
 
 #include "Net/IslandRequestsFixture.h"
 
-#include "Features/WorldMap/AdventureData.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/AdventureData.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Model/QuestManager.h"

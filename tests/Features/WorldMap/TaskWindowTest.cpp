@@ -6,7 +6,7 @@
 #include "Features/WorldMap/Challenge.h"
 #include "Features/WorldMap/DailyTask.h"
 #include "Features/WorldMap/PetTaskWindow.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQUserCount.h"
 #include "UI/ArrowsSprite.h"

@@ -1,9 +1,9 @@
 // The defeat panel: the after-defeat guide, the gated shortcuts and their actions, the OK button's way back, the grey badge.
 #include <gtest/gtest.h>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Features/PetCare/PetMypets.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "App/AdvertManager.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/AdvertManager.h"
+#include "UI/PromptBox.h"
+#include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BatttleEndWin.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Features/Arena/ArenaLayer.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/QuestManager.h"

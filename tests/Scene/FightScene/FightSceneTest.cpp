@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "support/guide/GuideSteps.h"
-#include "Features/WorldMap/AdventureData.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/AdventureData.h"
+#include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "Model/GuideScriptManager.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/guide/GuideSteps.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Message/MessageCodec.h"
 #include "Model/ModelTestEnv.h"
@@ -18,7 +18,7 @@
 #include "Model/ZQUserCount.h"
 #include "Net/MessageRequest.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "Scene/FightScene/BattleEndAction.h"
 #include "Scene/FightScene/PetBattleVictory.h"

@@ -4,7 +4,7 @@
 
 #include "demo/DemoServer.h"
 
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Message/MessageCodec.h"

@@ -6,9 +6,9 @@
 
 #include "support/guide/GuideSteps.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
-#include "Features/PetCare/MyPetsButton.h"
+#include "UI/MyPetsButton.h"
 #include "Features/Profile/PetPageView.h"
 #include "Model/BuildingManager.h"
 #include "Model/NoviceScriptManager.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationPetMenu.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Scene/Town/BuildSellDelete.h"
 #include "TownMenuFixture.h"
 #include "UI/ButtonWithRes.h"

@@ -3,7 +3,7 @@
 
 #include "Features/Building/BuildInfoFactor.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightNodeLoaders.h"

@@ -16,7 +16,7 @@
 #include "Features/Social/ChatLayer.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"

@@ -11,7 +11,7 @@
 #include "Features/Shop/GemTreeUI.h"
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/MysteriousTree.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"

@@ -1,7 +1,7 @@
 // Tests of the town scene on a fixture map: its layers and set-up, entry and exit, visits, the first purchase and the chapter clouds.
 #include "Net/IslandRequestsFixture.h"
 
-#include "App/JavaBridge.h"
+#include "App/Bridges/JavaBridge.h"
 #include "Features/Shop/ShopLayer.h"
 #include "UI/ShopItemButton.h"
 #include "Features/Social/VisitLoadingScene.h"

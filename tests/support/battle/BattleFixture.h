@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Net/DispatchMessageManager.h"

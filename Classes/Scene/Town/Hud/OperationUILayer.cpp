@@ -5,12 +5,12 @@
 #include <climits>
 #include <cstdio>
 
-#include "App/HelpshiftBridge.h"
-#include "App/PetSoundManager.h"
+#include "App/Bridges/HelpshiftBridge.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"

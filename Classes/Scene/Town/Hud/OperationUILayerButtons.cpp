@@ -1,7 +1,7 @@
 // OperationUILayer: the feature buttons: their looks and places, the game-function gate, the left column and what each release opens.
 #include "Scene/Town/Hud/OperationUILayer.h"
 
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "App/SettingUI.h"
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/Arena/TableWindow.h"
@@ -20,8 +20,8 @@
 #include "Features/WorldMap/PetTaskWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/ShowEitdBox.h"
-#include "Foundation/UiUtil.h"
+#include "UI/ShowEitdBox.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"

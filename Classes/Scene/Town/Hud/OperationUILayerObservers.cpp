@@ -11,7 +11,7 @@
 #include "Features/Social/ChatClewFont.h"
 #include "Features/Social/ChatData.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"

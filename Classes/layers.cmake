@@ -1,0 +1,66 @@
+# The layers of Classes/, lowest first. A source may include the headers of its own layer and of
+# the layers below it, never of one above: cmake/Layers.cmake fails the configure step and the
+# build on any other include. A file is in the layer of the longest prefix its path starts with.
+pi_layer(foundation Foundation/)
+pi_layer(messages Message/)
+pi_layer(model Model/)
+pi_layer(bridges App/Bridges/)
+pi_layer(kit UI/)
+pi_layer(net Net/)
+# The battle, with the adventure's singleton that it reads and resumes.
+pi_layer(battle Scene/FightScene/ Features/WorldMap/EventInfoManager)
+# The island that the town, the visit and the world map show: map, buildings, walking figures.
+pi_layer(island Scene/Town/)
+# One layer: a feature's windows open the windows of the others.
+pi_layer(features Features/)
+# The town scene and its heads-up display.
+pi_layer(town Scene/Town/OperationScene Scene/Town/OperationLayer Scene/Town/OperationInfoLayer
+         Scene/Town/BuildSellDelete Scene/Town/Hud/)
+pi_layer(guide Guide/)
+# The host's description of whatever scene runs.
+pi_layer(report Scene/Town/TownReport)
+# The application object, the logo and loading scenes, the login, the purchase flow, the settings.
+pi_layer(app App/)
+
+# PENDING
+pi_layer_exception(App/Bridges/IOSPayManager.h App/IOSiAP_Bridge.h "pending")
+pi_layer_exception(Features/Profile/PetInfoAccount.cpp App/LogoScene.h "pending")
+pi_layer_exception(Features/Shop/FreeGems.cpp App/InviteWindow.h "pending")
+pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationLayer.h "pending")
+pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationScene.h "pending")
+pi_layer_exception(Features/Social/VisitUI.cpp Scene/Town/Hud/OperationUILayer.h "pending")
+pi_layer_exception(Features/WorldMap/EventBase.cpp Guide/NoviceFightScene.h "pending")
+pi_layer_exception(Features/WorldMap/EventInfoManager.cpp Features/WorldMap/ExploreWindow.h "pending")
+pi_layer_exception(Features/WorldMap/ExploreWindow.cpp Scene/Town/OperationLayer.h "pending")
+pi_layer_exception(Features/WorldMap/ExploreWindow.cpp Scene/Town/OperationScene.h "pending")
+pi_layer_exception(Model/BuildingManager.cpp Scene/Town/PathInfo.h "pending")
+pi_layer_exception(Model/NoviceScriptManager.cpp Net/OperationSceneServerLogic.h "pending")
+pi_layer_exception(Model/ResearchManager.cpp Net/OperationSceneServerLogic.h "pending")
+pi_layer_exception(Model/StepScript.cpp UI/ArrowsSprite.h "pending")
+pi_layer_exception(Model/TaskManager.cpp Features/Social/VisitScene.h "pending")
+pi_layer_exception(Model/TaskManager.cpp Scene/Town/OperationScene.h "pending")
+pi_layer_exception(Model/TaskManager.cpp UI/ClewFont.h "pending")
+pi_layer_exception(Model/UserEventManager.cpp Features/WorldMap/EventInfoManager.h "pending")
+pi_layer_exception(Model/UserEventManager.cpp Features/WorldMap/ExploreWindow.h "pending")
+pi_layer_exception(Model/UserEventManager.cpp Net/CMessage.h "pending")
+pi_layer_exception(Model/UserEventManager.cpp Net/DispatchMessageManager.h "pending")
+pi_layer_exception(Model/UserEventManager.cpp UI/WindowManager.h "pending")
+pi_layer_exception(Model/UserEventManager.h Net/MsgManagerListener.h "pending")
+pi_layer_exception(Net/MsgError.cpp App/LogoScene.h "pending")
+pi_layer_exception(Net/OperationSceneServerLogicGuild.cpp Features/Kingdom/GuildMembersData.h "pending")
+pi_layer_exception(Scene/FightScene/BattleEndDefeat.cpp Features/PetCare/PetMypets.h "pending")
+pi_layer_exception(Scene/FightScene/BattleEndDefeat.cpp Features/Shop/MysteriousTree.h "pending")
+pi_layer_exception(Scene/FightScene/FightLayerEnd.cpp Features/Arena/ArenaLayer.h "pending")
+pi_layer_exception(Scene/FightScene/PetBattleCompleted.cpp Features/WorldMap/ExploreWindow.h "pending")
+pi_layer_exception(Scene/FightScene/PetBattleCompleted.cpp Scene/Town/OperationLayer.h "pending")
+pi_layer_exception(Scene/FightScene/PetBattleCompleted.cpp Scene/Town/OperationScene.h "pending")
+pi_layer_exception(Scene/FightScene/PetBattleVictory.cpp Features/Profile/PetPageView.h "pending")
+pi_layer_exception(Scene/FightScene/PetBattleVictory.cpp Features/Shop/BuyResourceLayer.h "pending")
+pi_layer_exception(Scene/Town/BaseLayer.cpp Features/Social/PlayerGuestbook.h "pending")
+pi_layer_exception(Scene/Town/BuildSprite.cpp Features/Shop/GemTreeUI.h "pending")
+pi_layer_exception(Scene/Town/BuildSprite.cpp Features/Shop/HeartTreeUI.h "pending")
+pi_layer_exception(Scene/Town/BuildSprite.cpp Features/Shop/ShopLayer.h "pending")
+pi_layer_exception(Scene/Town/Hud/OperationUILayerButtons.cpp App/SettingUI.h "pending")
+pi_layer_exception(Scene/Town/OperationScene.cpp Guide/NoviceGuideOperationScene.h "pending")
+pi_layer_exception(UI/AirBubblesManager.cpp Net/OperationSceneServerLogic.h "pending")
+pi_layer_exception(UI/UiUtilShortcuts.cpp Features/Shop/ShopLayer.h "pending")
