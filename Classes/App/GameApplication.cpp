@@ -4,6 +4,7 @@
 #include "App/Bridges/StageReporter.h"
 #include "App/Bridges/AdManager.h"
 #include "App/LogoScene.h"
+#include "App/SeamsInstall.h"
 #include "App/Bridges/OSHelper.h"
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
@@ -104,6 +105,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     AccountHooks::setEventLogger([](const std::string& name) { PluginFlurryManager::getInstance()->logEvent(name); });
     // What the host's "scene" command prints of the town.
     TownReport::install();
+    // The entries through which the lower layers reach the higher ones.
+    installSeams();
 
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kParticleSheet);

@@ -14,7 +14,8 @@ list(APPEND PI_GAME_SOURCES
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/GameApplication.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/GameApplicationReminders.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/SeamsInstall.cpp)
 
 # Login handshake and content updates during login.
 list(APPEND PI_GAME_SOURCES

@@ -14,7 +14,7 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserGoods.h"
-#include "Net/OperationSceneServerLogic.h"
+#include "Model/Seams.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -196,7 +196,7 @@ bool NoviceScriptManager::executeSpecial(int id) {
     case 200200:
         if (myAccount != nullptr && myAccount->getNewuser() == 112) {
             myAccount->setNewuser(113, true, true);
-            OperationSceneServerLogic::requestChangeBattleItem(UiUtilText::getGlobalValue("GLOBAL_GUIDE_BATTLE_ITEM_ID"));
+            if (const auto& request = seams().requestChangeBattleItem) request(UiUtilText::getGlobalValue("GLOBAL_GUIDE_BATTLE_ITEM_ID"));
         }
         return true;
     default:

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Features/Social/VisitScene.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtilText.h"
@@ -15,8 +14,7 @@
 #include "Model/ZQOwnedList.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
-#include "Scene/Town/OperationScene.h"
-#include "UI/ClewFont.h"
+#include "Model/Seams.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -72,10 +70,8 @@ bool daySortBefore(const ZQUserTask* a, const ZQUserTask* b) {
 
 // The town, or a scene carrying the visited island's layer.
 bool isIslandOnScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return false;
-    if (dynamic_cast<OperationScene*>(scene)) return true;
-    return dynamic_cast<VisitScene*>(scene->getChildByTag(VisitScene::kTag)) != nullptr;
+    const auto& shown = seams().islandOnScreen;
+    return shown && shown();
 }
 
 }  // namespace
@@ -327,7 +323,7 @@ void TaskManager::announce(const std::vector<int>& collectable, std::vector<int>
         const std::string name = task ? texts->getLocalizedStringWithKey(task->getTaskInfo()->getName()) : std::string();
         const std::string text =
             UiUtilText::stringByReplacingOccurrencesOfString(texts->getLocalizedStringWithKey(textKey), "<$1>", name.c_str());
-        ClewFont::getInstance()->addClewFont(text, kToastColour, kToastSeconds, kToastFontSize, ClewFontNoIcon, 0.f);
+        if (const auto& toast = seams().toast) toast(text, kToastColour, kToastSeconds, kToastFontSize);
     }
 }
 

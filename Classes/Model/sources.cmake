@@ -1,6 +1,7 @@
 # Player model: the accounts, the server clock, usage counters, game functions and the feature managers.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AccountHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Seams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FriendManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserEventManager.cpp

@@ -1,10 +1,10 @@
 // MsgError: the network error dialog, its analytics events and the restart at the logo scene.
 #include "Net/MsgError.h"
 
-#include "App/LogoScene.h"
 #include "App/Bridges/OSHelper.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
+#include "Model/Seams.h"
 #include "UI/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
 #include "UI/AirBubblesManager.h"
@@ -78,7 +78,7 @@ void goLogoScene() {
     ArrowsSprite::getInstance()->dismissArrowsSprite();
     WindowManager::getInstance()->closeAllWindow();
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
-    WindowManager::getInstance()->replaceScene(LogoScene::scene());
+    if (const auto& restart = seams().restartAtLogo) restart();
 }
 
 void touchTimeOut() {

@@ -13,7 +13,6 @@
 #include "App/Bridges/HttpRequestManager.h"
 #include "App/Bridges/JavaBridge.h"
 #include "App/Bridges/JniToAndroid.h"
-#include "App/LogoScene.h"
 #include "App/Bridges/OSInfo.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
@@ -22,6 +21,7 @@
 #include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
+#include "Model/Seams.h"
 #include "UI/ButtonType.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -555,7 +555,7 @@ void PetInfoAccount::onHttpRequestCompleted_logoutSend(const std::string&) {
 void PetInfoAccount::reload() {
     WindowManager::getInstance()->closeAllWindow();
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
-    WindowManager::getInstance()->replaceScene(LogoScene::scene());
+    if (const auto& restart = seams().restartAtLogo) restart();
 }
 
 void PetInfoAccount::closeWindow(float) { WindowManager::getInstance()->closeAllWindow(); }
