@@ -50,7 +50,6 @@ pi_layer_exception(Model/BuildingManager.cpp Scene/Town/PathInfo.h "a building's
 pi_layer_exception(Model/UserEventManager.cpp Net/CMessage.h "the user events are a standing listener of the game connection")
 pi_layer_exception(Model/UserEventManager.cpp Net/DispatchMessageManager.h "the user events are a standing listener of the game connection")
 pi_layer_exception(Model/UserEventManager.h Net/MsgManagerListener.h "the user events are a standing listener of the game connection")
-pi_layer_exception(Net/OperationSceneServerLogicGuild.cpp Features/Kingdom/GuildMembersData.h "the guild replies fill the members list")
 pi_layer_exception(Scene/FightScene/BattleEndDefeat.cpp Features/PetCare/PetMypets.h "a lost battle offers the pets window")
 pi_layer_exception(Scene/FightScene/BattleEndDefeat.cpp Features/Shop/MysteriousTree.h "a lost battle offers the mysterious tree")
 pi_layer_exception(Scene/FightScene/FightLayerEnd.cpp Features/Arena/ArenaLayer.h "an arena battle returns to the arena window")

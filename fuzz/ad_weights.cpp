@@ -6,8 +6,8 @@
 #include <string>
 
 #include "App/Bridges/AdManager.h"
-#include "FuzzFiles.h"
 #include "Foundation/ScDataManager.h"
+#include "FuzzFiles.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "App/Bridges/LocalNotificationManager.h"
 #include "Foundation/ResourceManager.h"
-#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"
@@ -19,6 +18,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Model/ZQUserGoods.h"
+#include "UI/UiUtil.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 // LogoScene: building the logo with the reload of the static data, the device report and the session teardown.
 #include "App/LogoScene.h"
 
-#include "App/Bridges/StageReporter.h"
-#include "App/GameLoadingScene.h"
 #include "App/Bridges/JavaBridge.h"
-#include "App/NDKHelper.h"
 #include "App/Bridges/OSInfo.h"
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "App/Bridges/UniqueID_Data.h"
+#include "App/GameLoadingScene.h"
+#include "App/NDKHelper.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"

@@ -5,19 +5,19 @@
 #include <new>
 
 #include "App/Bridges/HelpshiftBridge.h"
-#include "App/InviteWindow.h"
 #include "App/Bridges/JniToAndroid.h"
-#include "App/KOLabout.h"
 #include "App/Bridges/PetSoundManager.h"
+#include "App/InviteWindow.h"
+#include "App/KOLabout.h"
 #include "App/SettingLanguageUI.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "UI/UiUtil.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 

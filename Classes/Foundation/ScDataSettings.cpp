@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include "Foundation/JsonAccess.h"
 #include <string_view>
+#include "Foundation/JsonAccess.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -9,12 +9,12 @@
 #include "Foundation/UiUtilText.h"
 #include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGoodsClass.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserGoods.h"
-#include "Model/Seams.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 

@@ -7,10 +7,10 @@
 #include "Foundation/ScDataManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/NoviceScriptManager.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQOwnedList.h"
-#include "Model/Seams.h"
 
 namespace {
 

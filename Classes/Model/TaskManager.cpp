@@ -9,12 +9,12 @@
 #include "Foundation/UiUtilText.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQOwnedList.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
-#include "Model/Seams.h"
 #include "engine/scene/Director.h"
 
 namespace {

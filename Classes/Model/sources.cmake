@@ -39,6 +39,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnnounceManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GoodsManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuildInfoManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuildMembersData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpLogManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQUserGoods.cpp
 )

@@ -5,7 +5,6 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
 #include "Foundation/ScDataManager.h"
-#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/ItemManager.h"
@@ -18,6 +17,7 @@
 #include "Net/DispatchMessageManager.h"
 #include "Net/ProtocolFamilyHelpers.h"
 #include "Net/StoreClaims.h"
+#include "UI/UiUtil.h"
 
 #include <map>
 #include <string>

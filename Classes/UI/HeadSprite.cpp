@@ -6,9 +6,9 @@
 #include "Foundation/JsonAccess.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
+#include "UI/UiUtil.h"
 
 #include "engine/base/Clock.h"
 #include "engine/files/FileUtils.h"

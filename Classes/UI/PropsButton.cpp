@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Foundation/ScaleFactor.h"
-#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"

@@ -1,18 +1,18 @@
 // UiUtilGame: the game lookups and skill texts.
 #include "UI/UiUtilGame.h"
 
-#include <array>
 #include <rapidjson/document.h>
+#include <array>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ClewFont.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "Foundation/NineSlicePanel.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Model/ZQAccount.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
-#include "Model/ZQAccount.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
-#include "UI/ButtonType.h"
 #include "UI/BaseButton.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 
 #include "engine/notification/NotificationCenter.h"

@@ -5,10 +5,10 @@
 
 #include "App/Bridges/AdManager.h"
 #include "App/Bridges/IOSPayManager.h"
-#include "App/GameLoadingScene.h"
-#include "App/LogoScene.h"
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/UniqueID_Data.h"
+#include "App/GameLoadingScene.h"
+#include "App/LogoScene.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ScDataManager.h"

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "App/Bridges/HttpRequestManager.h"
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ScDataManager.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/DispatchTalkManager.h"
 #include "Net/MsgError.h"
-#include "Foundation/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "UI/AirBubblesManager.h"
 

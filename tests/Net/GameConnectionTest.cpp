@@ -5,12 +5,12 @@
 #include "Net/MsgError.h"
 
 #include "App/Bridges/HttpRequestManager.h"
-#include "UI/UiUtil.h"
 #include "Message/MessageCodec.h"
 #include "Net/ConnectionFixture.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/TitleNode.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
 #include "engine/base/Clock.h"

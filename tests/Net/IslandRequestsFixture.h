@@ -21,11 +21,11 @@
 #include "UI/WindowManager.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "platform/FakeJavaSide.h"
-#include "engine/scene/Director.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "platform/FakeJavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/harness/FrameDriver.h"
 #include "support/tables/TableRows.h"

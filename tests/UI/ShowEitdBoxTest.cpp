@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "UI/ShowEitdBox.h"
 #include "Foundation/TextsFixture.h"
+#include "UI/ShowEitdBox.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/Scale9Sprite.h"

@@ -6,16 +6,16 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "UI/UiUtil.h"
-#include "UI/UiUtilGame.h"
-#include "UI/UiUtilPanels.h"
 #include "Foundation/ZBase64.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 
-#include "engine/text/Label.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
 #include <cstdio>

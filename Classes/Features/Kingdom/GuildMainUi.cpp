@@ -8,9 +8,9 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/UiUtil.h"
 
 #include "engine/render/Sprite.h"
 

@@ -8,8 +8,6 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
-#include "UI/UiUtil.h"
-#include "UI/UiUtilPanels.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
@@ -20,6 +18,8 @@
 #include "UI/HeadSprite.h"
 #include "UI/ResAction.h"
 #include "UI/TimerLabel.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"

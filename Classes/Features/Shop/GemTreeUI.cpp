@@ -8,8 +8,6 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "UI/UiUtil.h"
-#include "UI/UiUtilPanels.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
@@ -23,6 +21,8 @@
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
 #include "UI/TimerLabel.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

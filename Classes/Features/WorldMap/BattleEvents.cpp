@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "Model/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
+#include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"

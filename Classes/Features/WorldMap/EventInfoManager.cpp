@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "App/Bridges/PetSoundManager.h"
-#include "Model/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
+#include "Model/EventInfo.h"
 #include "Model/QuestManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"

@@ -7,12 +7,12 @@
 #include "App/Bridges/UniqueID_Data.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
-#include "support/net/QueuedFrames.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "engine/scene/Node.h"
 #include "platform/FakeJavaSide.h"
 #include "support/harness/EngineEnv.h"
+#include "support/net/QueuedFrames.h"
 
 namespace bridge_test {
 

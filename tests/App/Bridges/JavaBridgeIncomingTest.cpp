@@ -7,9 +7,9 @@
 
 #include "App/Bridges/BridgeFixture.h"
 #include "App/Bridges/JavaBridge.h"
+#include "App/Bridges/OSInfo.h"
 #include "App/LogoScene.h"
 #include "App/NDKHelper.h"
-#include "App/Bridges/OSInfo.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"

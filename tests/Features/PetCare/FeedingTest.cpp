@@ -3,23 +3,23 @@
 // finishing it for gems, and food bought while the area cannot feed.
 #include "Features/PetCare/ClickStraight.h"
 #include "Features/PetCare/PetMypetInfo.h"
+#include "Features/PetCare/PetMypetTableView.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "UI/MyPetsButton.h"
-#include "Features/PetCare/PetMypetTableView.h"
 #include "Model/ZQUserCount.h"
-#include "Scene/FightScene/PetNode.h"
-#include "engine/scenefile/AnimationManager.h"
 #include "PetCareFixture.h"
-#include "support/guide/GuideSteps.h"
+#include "Scene/FightScene/PetNode.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
+#include "UI/MyPetsButton.h"
 #include "UI/TimeProgress.h"
 #include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "support/guide/GuideSteps.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "ProfileTabsFixture.h"
 
 #include "App/Bridges/FacebookMgr.h"
-#include "App/LogoScene.h"
 #include "App/Bridges/OSInfo.h"
+#include "App/LogoScene.h"
 #include "Features/Profile/PetInfoAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "App/Bridges/AdvertManager.h"
-#include "UI/PromptBox.h"
 #include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQUserCount.h"
@@ -12,6 +11,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/PetButton.h"
+#include "UI/PromptBox.h"
 #include "engine/scene/Director.h"
 #include "platform/JavaSide.h"
 #include "support/battle/BattleFixture.h"

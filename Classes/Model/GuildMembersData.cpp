@@ -1,5 +1,5 @@
 // GuildMembersData: filling the member store from a member-list message, its look-ups and sorts.
-#include "Features/Kingdom/GuildMembersData.h"
+#include "Model/GuildMembersData.h"
 
 #include "Foundation/ZBase64.h"
 

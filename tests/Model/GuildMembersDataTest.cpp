@@ -1,6 +1,6 @@
 // The kingdom member store: filling from a member list, the role queries, the sorts and the refresh notice.
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ZBase64.h"
+#include "Model/GuildMembersData.h"
 
 #include "support/harness/EngineEnv.h"
 
