@@ -6,6 +6,13 @@
 
 #include "engine/base/Types.h"
 
+class BaseWindow;
+class OperationLayer;
+class ZQUserBuilding;
+namespace engine {
+class Scene;
+}
+
 // The layers and the seams are listed in Classes/layers.cmake; the build refuses an include
 // that goes up, so a lower layer calls an entry here instead and the application fills every
 // entry at start-up (installSeams, App/SeamsInstall.h). An entry left empty does nothing and
@@ -14,6 +21,38 @@ struct Seams {
     // --- the network layer --------------------------------------------------------------
     /** Replaces the running scene by a new logo scene, which starts the game again. */
     std::function<void()> restartAtLogo;
+
+    // --- the UI kit -----------------------------------------------------------------------
+    /** The protocol logic's request that acknowledges a "new" mark of `kind`. */
+    std::function<void(int kind, int id)> requestRemoveNewAir;
+    /** Opens the shop in `mode` on goods class `goodsClassId` (0: the mode's first), opened from `source`. */
+    std::function<void(int mode, int goodsClassId, int source, bool ownDelegate)> openShop;
+
+    // --- the feature windows and the town ---------------------------------------------------
+    /** Opens the heart tree's window of that building. */
+    std::function<void(ZQUserBuilding* building)> openHeartTree;
+    /** Opens the gem tree's window of that building. */
+    std::function<void(ZQUserBuilding* building)> openGemTree;
+    /** Opens the guest book of player `uid`. */
+    std::function<void(int uid)> openGuestBook;
+    /** Opens the invitation window. */
+    std::function<void()> openInviteWindow;
+    /** A new settings window, or null. */
+    std::function<BaseWindow*()> makeSettingsWindow;
+    /** A new town layer of the tutorial (autoreleased), or null. */
+    std::function<OperationLayer*()> makeTutorialTownLayer;
+    /** The town, when it runs, opens no window of its own when it shows again. */
+    std::function<void()> resetTownOpenWindow;
+    /** After a lost battle: the pets window, which goes back to the town when closed. */
+    std::function<void()> openPetsAfterDefeat;
+    /** After a lost battle: the mysterious tree's window. */
+    std::function<void()> openMysteriousTree;
+    /** After an arena battle: the arena window goes, and comes back unless the battle was fought on a visit. */
+    std::function<void(bool visit)> returnToArena;
+    /** A completed adventure's open window starts the next adventure. */
+    std::function<void()> newAdventure;
+    /** A new scene of the tutorial's battle of event `eiid` on `background` (autoreleased), or null. */
+    std::function<engine::Scene*(int eiid, const std::string& background)> makeTutorialBattle;
 
     // --- the model ----------------------------------------------------------------------
     /** Whether the adventure of quest `qiid` runs with its window open. */

@@ -1,11 +1,11 @@
 // UiUtil's shortcut dialogs: from a shortage of energy or of a researched item to its remedy.
 #include "UI/UiUtil.h"
 
-#include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/BaseButton.h"
@@ -63,8 +63,7 @@ void UiUtil::gotoBuyChickenDialog() {
     }
     if (BaseButton* right = dialog->getRightButton()) {
         right->addTouchEndedListener([dialog](engine::Ref*, TouchType) {
-            if (ShopLayer* window = ShopLayer::createShopLayer(kEnergy, 0, 0, false))
-                window->addAtSceneCenter(true, true);
+            if (const auto& open = seams().openShop) open(kEnergy, 0, 0, false);
             dialog->removeWindowFromParent();
         });
     }

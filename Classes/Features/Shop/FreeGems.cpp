@@ -7,10 +7,10 @@
 #include "App/Bridges/AdManager.h"
 #include "App/Bridges/JniToAndroid.h"
 #include "App/Bridges/PetSoundManager.h"
-#include "App/InviteWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
@@ -219,7 +219,7 @@ bool FreeGemCell::createNodeTwo() {
     });
     receive->addTouchEndedListener([](engine::Ref*, TouchType type) {
         if (type != TouchReleased) return;
-        if (InviteWindow* window = InviteWindow::createIntite()) window->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openInviteWindow) open();
     });
     _background->addChild(share);
     _background->addChild(receive);

@@ -12,13 +12,13 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Guide/NoviceFightScene.h"
 #include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
@@ -485,7 +485,8 @@ void EventBase::gotoFight() {
     const std::string background = adventure->getFightRsbg();
     if (myAccount != nullptr && myAccount->getState() == kTutorialState) {
         // The tutorial starts its guided battles itself.
-        if (engine::Scene* tutorial = NoviceFightScene::createScene(eiid, background)) running->addChild(tutorial);
+        const auto& make = seams().makeTutorialBattle;
+        if (engine::Scene* tutorial = make ? make(eiid, background) : nullptr) running->addChild(tutorial);
         return;
     }
     FightScene* battle = FightScene::createScene(eiid, background);

@@ -22,6 +22,7 @@
 #include "Model/ItemManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
@@ -29,8 +30,6 @@
 #include "Net/DispatchMessageManager.h"
 #include "Scene/FightScene/PetBattleCompleted.h"
 #include "Scene/FightScene/PetControlSlider.h"
-#include "Scene/Town/OperationLayer.h"
-#include "Scene/Town/OperationScene.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
@@ -740,9 +739,7 @@ void ExploreWindow::eventExit() {
 }
 
 void ExploreWindow::leave() {
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
-        if (auto* town = dynamic_cast<OperationLayer*>(running->getChildByTag(OperationScene::kTownTag))) town->setOpenNodeType(0);
-    }
+    if (const auto& reset = seams().resetTownOpenWindow) reset();
     EventInfoManager::destroy();
 }
 

@@ -5,7 +5,6 @@
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
-#include "Features/Arena/ArenaLayer.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Model/AccountManager.h"
@@ -14,6 +13,7 @@
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
@@ -370,16 +370,7 @@ void FightLayer::onExitFihgtLayerOpenPvpUI() {
     const bool visit = _fightData != nullptr && _fightData->fromVisit == 1;
     // Removing the battle scene may free this layer: nothing of it is read afterwards.
     FightManager::getInstance()->removeFightScene();
-    WindowManager* windows = WindowManager::getInstance();
-    if (BaseWindow* arena = windows->getWindowByTag(ArenaLayer::kTag)) {
-        arena->delegate = nullptr;
-        arena->removeWindowFromParent();
-    }
-    if (visit) {
-        windows->closeAllWindow();
-    } else if (ArenaLayer* arena = ArenaLayer::createArenaLayer()) {
-        arena->addAtSceneCenter(false, true);
-    }
+    if (const auto& back = seams().returnToArena) back(visit);
     engine::NotificationCenter::getInstance()->postNotification("putDownBuild");
 }
 

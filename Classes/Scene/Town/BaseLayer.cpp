@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "App/Bridges/OSHelper.h"
-#include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/BuildingManager.h"
@@ -15,6 +14,7 @@
 #include "Model/ItemManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
@@ -771,8 +771,8 @@ bool BaseLayer::touchFixedBuildSprite(const engine::Touch* touch) {
                 const std::string target =
                     record != nullptr && record->getGameFunction() != nullptr ? record->getGameFunction()->getTarget() : "";
                 toast(target, kToastOrange);
-            } else if (PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(_currentAccount->getUid())) {
-                book->addAtSceneCenter(true, true);
+            } else if (const auto& open = seams().openGuestBook) {
+                open(_currentAccount->getUid());
             }
         }
         return true;

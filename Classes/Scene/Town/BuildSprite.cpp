@@ -3,9 +3,6 @@
 
 #include <cstdio>
 
-#include "Features/Shop/GemTreeUI.h"
-#include "Features/Shop/HeartTreeUI.h"
-#include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -17,6 +14,7 @@
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
@@ -980,14 +978,14 @@ bool BuildSprite::isTouchTipsEnd(const engine::Touch* touch) {
     if (!insideTip(touch)) return true;
     const int type = _building != nullptr ? _building->getBtid() : 0;
     if (type == 2033) {
-        if (HeartTreeUI* window = HeartTreeUI::createHeartTreeUI(_building)) window->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openHeartTree) open(_building);
         _dealLogic = true;
     } else if (type == 2034) {
-        if (GemTreeUI* window = GemTreeUI::createGemTreeUI(_building)) window->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openGemTree) open(_building);
         _dealLogic = true;
     } else if (type == 2024 && (_tips->getTag() == 1001 || _tips->getTag() == 1004)) {
         const bool gems = _tips->getTag() == 1001;
-        if (ShopLayer* shop = ShopLayer::createShopLayer(0, gems ? 1501 : 1502, gems ? 5 : 6, true)) shop->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openShop) open(0, gems ? 1501 : 1502, gems ? 5 : 6, true);
         engine::NotificationCenter::getInstance()->postNotification("Gems_And_Hearts_Arrow", engine::Integer::create(gems ? 1520 : 1527));
         _dealLogic = true;
     } else if (type == 2022) {

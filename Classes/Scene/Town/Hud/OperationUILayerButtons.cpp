@@ -2,7 +2,6 @@
 #include "Scene/Town/Hud/OperationUILayer.h"
 
 #include "App/Bridges/PluginFlurryManager.h"
-#include "App/SettingUI.h"
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/Arena/TableWindow.h"
 #include "Features/Building/AcadmyMainUI.h"
@@ -28,6 +27,7 @@
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "UI/AirBubblesManager.h"
@@ -492,7 +492,7 @@ void OperationUILayer::academyClosed() {
 
 void OperationUILayer::touchSettingButton() {
     if (_delegate != nullptr) _delegate->windowOpen();
-    openWindow(SettingUI::create());
+    if (const auto& make = seams().makeSettingsWindow) openWindow(make());
 }
 
 void OperationUILayer::touchMapButton() {
