@@ -33,21 +33,7 @@ std::vector<Record>& store() {
 std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 void showDialog(const std::string& titleKey, const std::string& content) {
-    ButtonType ok;
-    ok.caption = localized("TXT_BASE_OK");
-    ok.setBtnColorBlue();
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, localized(titleKey), content, 1, &ok, nullptr);
-    if (dialog == nullptr) return;
-    dialog->btnCallBack = [dialog, pressed = false](const std::string&, BaseButton*, TouchType) mutable {
-        if (pressed) return;
-        pressed = true;
-        // Emptying the scene below would free the dialog inside its own click.
-        dialog->retain();
-        dialog->autorelease();
-        dialog->removeWindowFromParent();
-        goLogoScene();
-    };
-    dialog->addAtSceneCenter(false, true);
+    showOneButtonDialog(localized(titleKey), content, localized("TXT_BASE_OK"), goLogoScene);
 }
 
 // The steps every handler shares before its own analytics and texts.
@@ -112,6 +98,26 @@ void severKick(int code, int subCode) {
         content.replace(at, 4, codes);
     }
     showDialog("TXT_BASE_ERROR", content);
+}
+
+void showOneButtonDialog(const std::string& title, const std::string& content, const std::string& caption,
+                         std::function<void()> onPress) {
+    ButtonType ok;
+    ok.caption = caption;
+    ok.setBtnColorBlue();
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, title, content, 1, &ok, nullptr);
+    if (dialog == nullptr) return;
+    dialog->btnCallBack = [dialog, onPress = std::move(onPress), pressed = false](const std::string&, BaseButton*,
+                                                                                 TouchType) mutable {
+        if (pressed) return;
+        pressed = true;
+        // Emptying the scene below would free the dialog inside its own click.
+        dialog->retain();
+        dialog->autorelease();
+        dialog->removeWindowFromParent();
+        if (onPress) onPress();
+    };
+    dialog->addAtSceneCenter(false, true);
 }
 
 const std::vector<Record>& records() { return store(); }

@@ -1,6 +1,7 @@
 // VisitLoadingLogic: the two visit requests, the visit-list dispatch and the completion line.
 #include "Net/VisitLoadingLogic.h"
 
+#include "Foundation/ResourceManager.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -47,18 +48,27 @@ void VisitLoadingLogic::requestVisitInfo(int visitedUid, int activityId) {
     }
 }
 
+// Both requests are awaited like every other: a server that stays silent must not leave the
+// loading screen up for ever.
 void VisitLoadingLogic::requestVisitIsland() {
     auto* m = new CMessage(kVisitRequest);
     m->Add(ownUid());
     m->Add(_vuid);
     m->Add(_activityId);
-    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, -1, this);
+    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, kListsEnd, this);
 }
 
 void VisitLoadingLogic::requestFriendList() {
     auto* m = new CMessage(kFriendsRequest);
     m->Add(ownUid());
-    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, -1, this);
+    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, kFriendsList, this);
+}
+
+void VisitLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) {
+    // "ERROR<$>%s<$>%s<$>%s" filled by concatenation: the texts are never a format.
+    const auto localized = [](const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); };
+    pushLog(std::string(kErrorKind) + "<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" +
+            localized("TXT_NETWORK_ERROR_CONTENT") + "<$>" + localized("TXT_BASE_OK"));
 }
 
 void VisitLoadingLogic::update(float /*dt*/) {
@@ -92,6 +102,7 @@ void VisitLoadingLogic::dispatchMsg(CMessage* message) {
     const int id = m.getMsgId();
     DispatchMessageManager* connection = DispatchMessageManager::getInstance();
     if (id == kListsEnd) {
+        connection->changeMsgTimeoutState(this, kListsEnd);
         connection->stopCheckMessageTimeOut();
         pushLog(kDoneLine);
         return;
@@ -106,7 +117,8 @@ void VisitLoadingLogic::dispatchMsg(CMessage* message) {
     case 391709: UserLists::applyAchievements(visited, m, false); break;
     case 391710: UserLists::applyChapters(visited, m, false); break;
     case 391711: UserLists::applySays(visited, m, false); break;
-    case 392195:
+    case kFriendsList:
+        connection->changeMsgTimeoutState(this, kFriendsList);
         UserLists::applyVisitFriends(visited, m);
         requestVisitIsland();
         break;

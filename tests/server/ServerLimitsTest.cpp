@@ -162,9 +162,12 @@ TEST(ServerLimitsTest, AFloodOfEmptyFramesIsRecordedOnlyUpToTheBound) {
 
 // One exchange with the HTTP server: everything it sends until it closes.
 std::string exchange(uint16_t port, const std::string& request) {
+    // The bytes are ready before the connect: copying a large body can take longer than the
+    // server's wait for a first byte in a slow build, which would cut the request unread.
+    const auto sent = bytesOf(request);
     FrameClient client;
     if (!client.connect(port)) return "";
-    client.write(bytesOf(request));
+    client.write(sent);
     const auto bytes = client.readRaw(kWait);
     return std::string(bytes.begin(), bytes.end());
 }
