@@ -1,6 +1,6 @@
 // Benchmark: filling the kingdom member store from a 10,000-member list (parse included) and sorting it by each kind, against parsing the same bytes alone.
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ZBase64.h"
+#include "Model/GuildMembersData.h"
 #include "Net/CMessage.h"
 
 #include "engine/base/Log.h"

@@ -11,7 +11,7 @@ set(PI_PCH_ENGINE
     <engine/events/EventListener.h> <engine/notification/NotificationCenter.h>)
 set(PI_PCH_GAME
     "${CMAKE_SOURCE_DIR}/Classes/Model/ZQAccount.h" "${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataManager.h"
-    "${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtil.h" "${CMAKE_SOURCE_DIR}/Classes/Foundation/ResourceManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/UI/UiUtil.h" "${CMAKE_SOURCE_DIR}/Classes/Foundation/ResourceManager.h"
     "${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.h" "${CMAKE_SOURCE_DIR}/Classes/UI/ButtonNormal.h")
 
 # The game's test programs share one header precompiled once per build (pi_test_precompile): the

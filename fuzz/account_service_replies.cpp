@@ -1,18 +1,18 @@
 // Fuzz target: arbitrary bodies of the answers the windows read over HTTP: the photo upload answer and the four
 // account-service answers, handed to the avatar window's and the account tab's handlers over a fixture account, and the
 // gem tree's friend fetch and its gift to one friend (sent Base64-encoded as the service does; a raw kind skips that).
-#include "FuzzFiles.h"
-#include "Offline.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Features/Profile/PetInfoAccount.h"
 #include "Features/Profile/PetInfoChange.h"
 #include "Features/Shop/GemTreeCell.h"
 #include "Features/Shop/GemTreeUI.h"
-#include "App/HttpRequestManager.h"
 #include "Foundation/ZBase64.h"
+#include "FuzzFiles.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/DispatchMessageManager.h"
+#include "Offline.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"

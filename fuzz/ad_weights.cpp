@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "App/AdManager.h"
-#include "FuzzFiles.h"
+#include "App/Bridges/AdManager.h"
 #include "Foundation/ScDataManager.h"
+#include "FuzzFiles.h"
 
 namespace {
 

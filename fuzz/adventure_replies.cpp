@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/WorldMap/EventBase.h"
 #include "Features/WorldMap/WorldLayer.h"
 #include "Features/WorldMap/WorldQuestUI.h"
-#include "FuzzFrames.h"
 #include "Foundation/ScDataManager.h"
 #include "FuzzFiles.h"
+#include "FuzzFrames.h"
 #include "Model/AccountManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
-#include "user_function.pb.h"
 #include "engine/base/AutoreleasePool.h"
+#include "user_function.pb.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "App/Bridges/OSInfo.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
-#include "App/UniqueID_Data.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "engine/base/AutoreleasePool.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "App/HttpDnsAnswer.h"
+#include "App/Bridges/HttpDnsAnswer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "App/Bridges/DownloadManager.h"
 #include "FuzzFiles.h"
-#include "App/DownloadManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

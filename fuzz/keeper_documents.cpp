@@ -7,9 +7,9 @@
 
 #include "Foundation/SHAUtil.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
-#include "Guide/DownLoadUi.h"
 #include "FuzzFiles.h"
+#include "Guide/DownLoadUi.h"
+#include "UI/UiUtil.h"
 
 namespace {
 

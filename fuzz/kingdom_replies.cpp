@@ -1,21 +1,21 @@
 // Fuzz target: arbitrary bodies for the kingdom list, search, details and member answers into the list page, the preview, the member's window, its information and members tabs, the log answer into the logs tab and its applications page, and the donation answer into the donation window.
-#include "FuzzFrames.h"
-#include "Offline.h"
 #include "Features/Kingdom/DonateGemUi.h"
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 #include "Features/Kingdom/GuildJoinUi.h"
 #include "Features/Kingdom/GuildLogManagerNode.h"
 #include "Features/Kingdom/GuildLogsNode.h"
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/GuildMembersNode.h"
 #include "Features/Kingdom/KingDomUi.h"
 #include "Features/Kingdom/KingdomNode.h"
 #include "Foundation/ScDataManager.h"
+#include "FuzzFrames.h"
 #include "Model/AccountManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MessageRequest.h"
+#include "Offline.h"
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -25,13 +25,13 @@
 
 #include "user_guild.pb.h"
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {

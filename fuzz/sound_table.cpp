@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "FuzzFiles.h"
 #include "engine/audio/AudioEngine.h"
 

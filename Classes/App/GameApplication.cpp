@@ -1,15 +1,16 @@
 // GameApplication: start-up, search paths, node loaders, background and foreground, restart, and the native start entry.
 #include "App/GameApplication.h"
 
-#include "App/StageReporter.h"
-#include "App/AdManager.h"
+#include "App/Bridges/AdManager.h"
+#include "App/Bridges/OSHelper.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "App/LogoScene.h"
-#include "App/OSHelper.h"
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
-#include "Model/AccountHooks.h"
-#include "App/UniqueID_Data.h"
+#include "App/SeamsInstall.h"
 #include "Foundation/ScaleFactor.h"
+#include "Model/AccountHooks.h"
 #include "Model/TaskManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
@@ -104,6 +105,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     AccountHooks::setEventLogger([](const std::string& name) { PluginFlurryManager::getInstance()->logEvent(name); });
     // What the host's "scene" command prints of the town.
     TownReport::install();
+    // The entries through which the lower layers reach the higher ones.
+    installSeams();
 
     engine::Texture2D::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kParticleSheet);

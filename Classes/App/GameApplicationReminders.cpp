@@ -1,9 +1,8 @@
 // GameApplication: the local reminders scheduled from the player's account when the app leaves the screen.
 #include "App/GameApplication.h"
 
-#include "App/LocalNotificationManager.h"
+#include "App/Bridges/LocalNotificationManager.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"
@@ -19,6 +18,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Model/ZQUserGoods.h"
+#include "UI/UiUtil.h"
 
 #include <string>
 

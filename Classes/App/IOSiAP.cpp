@@ -8,12 +8,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "App/IOSPayManager.h"
-#include "App/JavaBridge.h"
-#include "App/JniToAndroid.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/Bridges/JavaBridge.h"
+#include "App/Bridges/JniToAndroid.h"
+#include "App/Bridges/OSInfo.h"
+#include "App/Bridges/StageReporter.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
-#include "App/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/GoodsManager.h"

@@ -5,10 +5,10 @@
 
 #include <rapidjson/document.h>
 
-#include "App/HttpRequestManager.h"
-#include "App/IOSPayManager.h"
-#include "App/PluginFlurryManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"

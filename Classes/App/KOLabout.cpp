@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "App/AppGrade.h"
+#include "App/Bridges/AppGrade.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

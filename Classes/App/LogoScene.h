@@ -1,7 +1,7 @@
 // LogoScene: the first scene of every start and restart: drops the session, reloads the static data, asks for the device report and hands over to the loading scene.
 #pragma once
 
-#include "App/Observer.h"
+#include "App/Bridges/Observer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 

@@ -1,8 +1,8 @@
 // NDKHelper: game end, reload and purchase success, and the exported entries that call them.
 #include "App/NDKHelper.h"
 
+#include "App/Bridges/UniqueID_Data.h"
 #include "App/LogoScene.h"
-#include "App/UniqueID_Data.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/WindowManager.h"
 

@@ -4,20 +4,20 @@
 #include <cctype>
 #include <new>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
+#include "App/Bridges/JniToAndroid.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "App/InviteWindow.h"
-#include "App/JniToAndroid.h"
 #include "App/KOLabout.h"
-#include "App/PetSoundManager.h"
 #include "App/SettingLanguageUI.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 

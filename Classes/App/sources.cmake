@@ -1,45 +1,21 @@
-# Application shell, loading and platform bridges.
+# Application shell: the application object, the logo and loading scenes, the login, the store's purchase flow and the settings windows (the platform bridges are in Bridges/).
 
-# Sound.
+# The logo scene and the Java side's messages.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/PetSoundManager.cpp)
-
-# Java bridge, device information, analytics and help desk, HTTP requests, app version.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/AppGrade.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/HelpshiftBridge.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/HttpRequestManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/JavaBridge.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/JniToAndroid.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/LogoScene.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/NDKHelper.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/OSHelper.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/OSInfo.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/PluginFlurryManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/UniqueID_Data.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/App/NDKHelper.cpp)
 
-# File downloads and 7z unpacking, advertising, local notifications, photo picker.
+# In-app purchases: the store core and its purchase flow.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/AdManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/AdvertManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/DownloadManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/HttpDnsAnswer.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/LocalNotificationManager.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/PhotoPicker.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/Un7z.cpp)
-
-# In-app purchases and the social-network bridge.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/FacebookMgr.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/IOSPayManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/IOSiAP.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/IOSiAP_Bridge.cpp)
 
-# Application object and start-up, logo scene, background reminders.
+# Application object and start-up, the loading scene, background reminders.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/GameApplication.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/GameApplicationReminders.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/App/GameLoadingScene.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/App/SeamsInstall.cpp)
 
 # Login handshake and content updates during login.
 list(APPEND PI_GAME_SOURCES
@@ -51,7 +27,3 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/KOLabout.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/SettingLanguageUI.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/SettingUI.cpp)
-
-# The start's progress lines.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/StageReporter.cpp)

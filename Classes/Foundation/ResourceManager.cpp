@@ -5,7 +5,7 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -83,7 +83,7 @@ std::string ResourceManager::getLocalizedStringWithKey(std::string key) const {
 }
 
 engine::Sprite* ResourceManager::getLocalizedImageNameWithKey(const std::string& key) const {
-    const std::string fileName = UiUtil::getKeyForNumber(key, ScDataManager::getInstance()->getChid());
+    const std::string fileName = UiUtilText::getKeyForNumber(key, ScDataManager::getInstance()->getChid());
     if (fileName == key) return nullptr;
     auto* files = engine::FileUtils::getInstance();
     // Probing first keeps a picture that is only in "en" from logging a load failure.

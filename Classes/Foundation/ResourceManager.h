@@ -43,7 +43,7 @@ public:
     // --- pictures --------------------------------------------------------------------
     /**
      * A new autoreleased sprite of the picture whose file name is the text of
-     * UiUtil::getKeyForNumber(key, channel id), from the language's folder, else from the
+     * UiUtilText::getKeyForNumber(key, channel id), from the language's folder, else from the
      * "en" folder. Null, touching no file, when neither key has a text; null when the picture
      * is in neither folder.
      */

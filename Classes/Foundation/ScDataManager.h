@@ -260,7 +260,7 @@ public:
     static uint32_t globalsGeneration();
     /**
      * The integers of the JSON array text held in a string global, read by
-     * UiUtil::parseSeparatedByString (elements that are no int are skipped); empty when absent,
+     * UiUtilText::parseSeparatedByString (elements that are no int are skipped); empty when absent,
      * not a string, or not an array text.
      */
     std::vector<int> getGlobalValueByKeyForVector(const std::string& key) const;

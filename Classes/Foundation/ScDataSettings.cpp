@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include "Foundation/JsonAccess.h"
 #include <string_view>
+#include "Foundation/JsonAccess.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -11,7 +11,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 
@@ -105,7 +105,7 @@ int ScDataManager::CachedGlobalInt::get() const {
 std::vector<int> ScDataManager::getGlobalValueByKeyForVector(const std::string& key) const {
     const rapidjson::Value& v = globalValue(key);
     if (!v.IsString()) return {};
-    return UiUtil::parseSeparatedByString(std::string(v.GetString(), v.GetStringLength()));
+    return UiUtilText::parseSeparatedByString(std::string(v.GetString(), v.GetStringLength()));
 }
 
 // --- settings -------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // UiUtil's text, number and list helpers, and the gem price of a remaining time.
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +65,7 @@ int CalcGemsByTime(int seconds) {
     return static_cast<int>(price);
 }
 
-std::string UiUtil::getKeyForNumber(const std::string& key, int n) {
+std::string UiUtilText::getKeyForNumber(const std::string& key, int n) {
     const ResourceManager* texts = ResourceManager::getInstance();
     const std::string variant = key + std::to_string(n);
     std::string result = texts->getLocalizedStringWithKey(variant);
@@ -73,7 +73,7 @@ std::string UiUtil::getKeyForNumber(const std::string& key, int n) {
     return result;
 }
 
-std::string UiUtil::timeStringFromSecond(int seconds, int showTimeType) {
+std::string UiUtilText::timeStringFromSecond(int seconds, int showTimeType) {
     const int parts[4] = {seconds / 86400, (seconds % 86400) / 3600, (seconds % 3600) / 60, seconds % 60};
     if (parts[0] == 0 && parts[1] == 0 && parts[2] == 0 && parts[3] == 0) return text("TXT_BASE_NONE");
     static constexpr const char* kUnits[4] = {"TXT_BASE_TIME_DAY1", "TXT_BASE_TIME_HOUR1",
@@ -90,7 +90,7 @@ std::string UiUtil::timeStringFromSecond(int seconds, int showTimeType) {
     return out;
 }
 
-std::string UiUtil::getStrRemoveZero(float value, int decimals) {
+std::string UiUtilText::getStrRemoveZero(float value, int decimals) {
     const float nudged = static_cast<float>(static_cast<double>(value) + 0.00001);
     char buf[64];
     std::snprintf(buf, sizeof buf, decimals == 1 ? "%.1f" : "%.2f", static_cast<double>(nudged));
@@ -99,9 +99,9 @@ std::string UiUtil::getStrRemoveZero(float value, int decimals) {
     return buf;
 }
 
-std::string UiUtil::IntToSting(int n) { return std::to_string(n); }
+std::string UiUtilText::IntToSting(int n) { return std::to_string(n); }
 
-std::string UiUtil::getNumberSpace(int n) {
+std::string UiUtilText::getNumberSpace(int n) {
     const std::string digits = std::to_string(n);
     const std::size_t sign = (n < 0) ? 1 : 0;
     std::string out = digits.substr(0, sign);
@@ -113,13 +113,13 @@ std::string UiUtil::getNumberSpace(int n) {
     return out;
 }
 
-std::string UiUtil::getResValue(int n) {
+std::string UiUtilText::getResValue(int n) {
     if (n >= 1000000) return std::to_string(n / 1000000) + text("TXT_BASE_MILLION");
     if (n >= 10000) return std::to_string(n / 10000) + text("TXT_BASE_10K");
     return std::to_string(n);
 }
 
-int UiUtil::random(int n) {
+int UiUtilText::random(int n) {
     if (n <= 32767) {
         const long r = engine::rand48::lrand48() & 0x7fff;
         int result = static_cast<int>(static_cast<long>(n) * r / 32767);
@@ -141,11 +141,11 @@ int UiUtil::random(int n) {
     return result;
 }
 
-int UiUtil::getSystemSize(int size) {
+int UiUtilText::getSystemSize(int size) {
     return static_cast<int>(static_cast<float>(size) * ScaleFactor::getInstance()->scale);
 }
 
-int UiUtil::getWidthFontSize(const std::string& textIn, int size, float width) {
+int UiUtilText::getWidthFontSize(const std::string& textIn, int size, float width) {
     engine::Label* label =
         engine::Label::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(), textIn);
     while (size > 0) {
@@ -156,18 +156,18 @@ int UiUtil::getWidthFontSize(const std::string& textIn, int size, float width) {
     return size > 0 ? size : 0;
 }
 
-engine::Size UiUtil::getTTFFontSize(const std::string& textIn, int size, int width) {
+engine::Size UiUtilText::getTTFFontSize(const std::string& textIn, int size, int width) {
     engine::Label* label = engine::Label::createWithSystemFont(textIn, "Arial-BoldMT", static_cast<float>(size),
                                                                engine::Size(static_cast<float>(width), 0.f));
     return label->getContentSize();
 }
 
-engine::Color3B UiUtil::getFontColorForType(int type) {
+engine::Color3B UiUtilText::getFontColorForType(int type) {
     if (type < 1 || type > static_cast<int>(kFontColors.size())) return engine::Color3B(255, 0, 0);
     return kFontColors[static_cast<std::size_t>(type - 1)];
 }
 
-std::vector<std::string> UiUtil::strSplit(const std::string& textIn, char separator) {
+std::vector<std::string> UiUtilText::strSplit(const std::string& textIn, char separator) {
     std::vector<std::string> pieces;
     if (textIn.empty()) return pieces;
     std::size_t start = textIn[0] == separator ? 1 : 0;
@@ -232,7 +232,7 @@ bool readPlainIntArray(std::string_view text, std::vector<int>& out) {
 
 }  // namespace
 
-std::vector<int> UiUtil::parseSeparatedByString(const std::string& json) {
+std::vector<int> UiUtilText::parseSeparatedByString(const std::string& json) {
     std::vector<int> out;
     if (readPlainIntArray(json, out)) return out;
     out.clear();
@@ -253,7 +253,7 @@ std::vector<int> UiUtil::parseSeparatedByString(const std::string& json) {
     return out;
 }
 
-std::vector<int> UiUtil::getPayRes(const std::string& key) {
+std::vector<int> UiUtilText::getPayRes(const std::string& key) {
     std::vector<int> out;
     const rapidjson::Value& globals = ScDataManager::getInstance()->getGlobalSc();
     if (!globals.IsObject()) return out;
@@ -271,7 +271,7 @@ std::vector<int> UiUtil::getPayRes(const std::string& key) {
     return out;
 }
 
-std::string UiUtil::stringByReplacingOccurrencesOfString(const std::string& textIn, const char* pattern,
+std::string UiUtilText::stringByReplacingOccurrencesOfString(const std::string& textIn, const char* pattern,
                                                          const char* replacement) {
     const std::string_view from = pattern ? std::string_view(pattern) : std::string_view();
     const std::string_view to = replacement ? std::string_view(replacement) : std::string_view();
@@ -288,15 +288,15 @@ std::string UiUtil::stringByReplacingOccurrencesOfString(const std::string& text
     return out;
 }
 
-bool UiUtil::isPngImageUrl(const std::string& textIn) {
+bool UiUtilText::isPngImageUrl(const std::string& textIn) {
     return textIn.find(".png") != std::string::npos || textIn.find(".PNG") != std::string::npos;
 }
 
-int UiUtil::getGlobalValue(const std::string& key) {
+int UiUtilText::getGlobalValue(const std::string& key) {
     return readInt(ScDataManager::getInstance()->getGlobalValueByKey(key));
 }
 
-bool UiUtil::isFreedGoodsId(int goodsId) {
+bool UiUtilText::isFreedGoodsId(int goodsId) {
     for (int id : getJsonForArray(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_GOODS_FIRST_FREE_ID"))) {
         if (id == goodsId) return true;
     }

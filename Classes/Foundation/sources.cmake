@@ -21,25 +21,14 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/StringHelper.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ZBase64.cpp)
 
-# Texts, fonts and pictures; sheet unloading; text, number and label helpers; timer and tip.
+# The network code's GLOBAL_* tunables, which the UI kit's wait overlay reads too.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/NetGlobals.cpp)
+
+# Texts, fonts and pictures; sheet unloading; text and number helpers; the timer.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ResourceManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/NineSlicePanel.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilText.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilLabels.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/PercentAction.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/ShowEitdBox.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/PercentAction.cpp)
 
-# Panels, shapes and shader effects.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilPanels.cpp)
-
-# Game lookups and skill texts.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilGame.cpp)
-
-# Badge helpers, amount and icon nodes, shortcut dialogs.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilBadges.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilAmounts.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Foundation/UiUtilShortcuts.cpp)

@@ -6,16 +6,16 @@
 
 #include <rapidjson/document.h>
 
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"

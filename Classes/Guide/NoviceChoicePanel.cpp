@@ -4,13 +4,13 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
 #include "UI/DialogBox.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 
 namespace {

@@ -3,17 +3,17 @@
 
 #include <new>
 
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
 #include "Scene/Town/OperationScene.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

@@ -1,7 +1,7 @@
 // NoviceGuideChosseRoleScene: the role panel's set-up, the choice of a card and the way back into the cartoon.
 #include "Guide/NoviceGuideChosseRoleScene.h"
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Guide/NoviceGuideCG.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/PeopleInfoManager.h"

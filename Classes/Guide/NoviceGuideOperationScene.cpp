@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ScaleFactor.h"
 #include "Guide/NoviceGuideChossePetScene.h"
@@ -19,8 +19,8 @@
 #include "Scene/Town/SoldierSprite.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ScrollViewMap.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/ScrollViewMap.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -6,7 +6,6 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Guide/DownLoadUi.h"
 #include "Guide/FarmlandWindows.h"
 #include "Model/ItemManager.h"
@@ -22,6 +21,7 @@
 #include "UI/ButtonWithRes.h"
 #include "UI/SayDialog.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 
 namespace {
 
@@ -81,10 +81,10 @@ void GuideScriptManager::executeScript() {
     case 1030010:
     case 1030020:
         step_cues::post(id == 1030010 ? "GUIDE_BIG_MAP_CLOUD" : "GUIDE_BIG_MAP_SMALL_ISLAND",
-                        UiUtil::getGlobalValue("GLOBAL_KINGDOMS_DEFAULT_CHAPTER"));
+                        UiUtilText::getGlobalValue("GLOBAL_KINGDOMS_DEFAULT_CHAPTER"));
         return;
     case 1070020:
-        step_cues::post("GUIDE_HELP_BUTTON", UiUtil::getGlobalValue("GLOBAL_PUBLIC_FRIENDS_UID"));
+        step_cues::post("GUIDE_HELP_BUTTON", UiUtilText::getGlobalValue("GLOBAL_PUBLIC_FRIENDS_UID"));
         return;
     default:
         break;

@@ -6,7 +6,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Foundation/ZBase64.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -35,8 +35,8 @@ std::string ownedPetName(const ZQAccount* owner, int upid) {
 }
 
 void replaceBoth(std::string& title, std::string& body, const char* pattern, const std::string& value) {
-    title = UiUtil::stringByReplacingOccurrencesOfString(title, pattern, value.c_str());
-    body = UiUtil::stringByReplacingOccurrencesOfString(body, pattern, value.c_str());
+    title = UiUtilText::stringByReplacingOccurrencesOfString(title, pattern, value.c_str());
+    body = UiUtilText::stringByReplacingOccurrencesOfString(body, pattern, value.c_str());
 }
 
 }  // namespace

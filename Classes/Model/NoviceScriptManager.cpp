@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGoodsClass.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Model/ZQUserGoods.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -120,11 +120,11 @@ bool startingPetAtMaxLevel() {
 
 /** The pet species ids of GLOBAL_GUIDE_PETS_LOVE_ID; empty when the value is missing or no array. */
 std::vector<int> lovePetIds() {
-    return UiUtil::getJsonForArray(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_GUIDE_PETS_LOVE_ID"));
+    return UiUtilText::getJsonForArray(ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_GUIDE_PETS_LOVE_ID"));
 }
 
 void postShopGoods(const char* name, bool classId) {
-    const int goodsId = UiUtil::getGlobalValue("GLOBAL_GUIDE_BYE_HEART_GOODSID");
+    const int goodsId = UiUtilText::getGlobalValue("GLOBAL_GUIDE_BYE_HEART_GOODSID");
     if (!classId) {
         step_cues::post(name, goodsId);
         return;
@@ -174,7 +174,7 @@ bool NoviceScriptManager::executeSpecial(int id) {
         runScript(101520);  // the step needs no control: it moves on by itself
         return true;
     case 101570:
-        step_cues::post("GUIDE_TASK_TASKID", UiUtil::getGlobalValue("GLOBAL_GUIDE_RECEIVE_TASK_ID"));
+        step_cues::post("GUIDE_TASK_TASKID", UiUtilText::getGlobalValue("GLOBAL_GUIDE_RECEIVE_TASK_ID"));
         return true;
     case 1010020:
         postShopGoods("GUIDE_SHOP_CLASSIFY", true);
@@ -196,7 +196,7 @@ bool NoviceScriptManager::executeSpecial(int id) {
     case 200200:
         if (myAccount != nullptr && myAccount->getNewuser() == 112) {
             myAccount->setNewuser(113, true, true);
-            OperationSceneServerLogic::requestChangeBattleItem(UiUtil::getGlobalValue("GLOBAL_GUIDE_BATTLE_ITEM_ID"));
+            if (const auto& request = seams().requestChangeBattleItem) request(UiUtilText::getGlobalValue("GLOBAL_GUIDE_BATTLE_ITEM_ID"));
         }
         return true;
     default:

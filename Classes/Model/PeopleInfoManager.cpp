@@ -2,7 +2,7 @@
 #include "Model/PeopleInfoManager.h"
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 
 PeopleInfoSay ZQPeopleInfo::getPeopleInfoSay() const {
     return _peopleInfoSayVec.empty() ? PeopleInfoSay{} : _peopleInfoSayVec.front();
@@ -18,7 +18,7 @@ int ZQPeopleInfo::getRandomIndex() const {
         if (tip.sort > 0) total += tip.sort;
     }
     if (total <= 0 || total > 0x7fffffff) return -1;
-    long long ticket = UiUtil::random(static_cast<int>(total));
+    long long ticket = UiUtilText::random(static_cast<int>(total));
     for (size_t i = 0; i < tips.size(); ++i) {
         if (tips[i].sort <= 0) continue;
         if (ticket < tips[i].sort) return static_cast<int>(i);

@@ -38,7 +38,7 @@ public:
     /** A copy of the first set of lines; an empty one when the person has none. */
     PeopleInfoSay getPeopleInfoSay() const;
     /**
-     * The index of a tip of the first set, drawn with UiUtil::random so that each tip's chance
+     * The index of a tip of the first set, drawn with UiUtilText::random so that each tip's chance
      * is its sort over the sum of the positive sorts; -1 when no tip has a positive sort.
      */
     int getRandomIndex() const;

@@ -13,7 +13,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ModelNotify.h"
 #include "Model/TimeManager.h"
@@ -377,7 +377,7 @@ void PetsManager::fillFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_us
     fillCommonFromRow(pet, row, ZBase64().Decode(encoded.data(), static_cast<int>(encoded.size()), decoded));
     pet->setBelove(row.belove());
     pet->setNewstate(row.newstate());
-    std::vector<int> helps = UiUtil::getJsonForArray(row.helps());
+    std::vector<int> helps = UiUtilText::getJsonForArray(row.helps());
     if (helps.empty()) helps = {0, 0, 0};
     pet->setHelps(helps);
 }
@@ -399,9 +399,9 @@ void PetsManager::fillFeedingFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUser
 }
 
 void PetsManager::fillMasteriesFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUserPets_userPets& row) {
-    pet->setQuality(UiUtil::getJsonForArray(row.quality()));
+    pet->setQuality(UiUtilText::getJsonForArray(row.quality()));
     pet->setLovetime(row.lovetime());
-    const std::vector<int> slots = UiUtil::getJsonForArray(row.masteryslots());
+    const std::vector<int> slots = UiUtilText::getJsonForArray(row.masteryslots());
     pet->setMasteryslots(slots);
     pet->setunLockMasterysGroove();
     std::vector<int> battle;
@@ -409,7 +409,7 @@ void PetsManager::fillMasteriesFromRow(ZQMyPetBreedInfo* pet, const LOADING::mUs
         if (slot > 0) battle.push_back(slot);  // above 0 here, unlike the bonuses' above 1
     }
     pet->setBattlemastery(battle);
-    pet->setLearnmastery(UiUtil::getJsonForArray(row.learnmastery()));
+    pet->setLearnmastery(UiUtilText::getJsonForArray(row.learnmastery()));
 }
 
 void PetsManager::addMyPetBreedInfoForUserPets(const LOADING::mUserPets_userPets& row) {

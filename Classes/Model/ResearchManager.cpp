@@ -7,10 +7,10 @@
 #include "Foundation/ScDataManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/NoviceScriptManager.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQOwnedList.h"
-#include "Net/OperationSceneServerLogic.h"
 
 namespace {
 
@@ -350,4 +350,6 @@ void ResearchManager::updateReserchManager(int now) {
     for (ZQResearchInfoLevel* r : snapshot) r->release();
 }
 
-void ResearchManager::requestFinishDue(int riid) { OperationSceneServerLogic::requestFinishResearchInfo(riid, 0, 0); }
+void ResearchManager::requestFinishDue(int riid) {
+    if (const auto& request = seams().requestFinishResearch) request(riid);
+}

@@ -1,7 +1,7 @@
 // The cue posting shared by the guide machines.
 #include "Model/StepScript.h"
 
-#include "UI/ArrowsSprite.h"
+#include "Model/Seams.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 
@@ -22,8 +22,7 @@ void post(const StepCue& cue) {
 }
 
 void removeShieldAndMask() {
-    ArrowsSprite::getInstance()->removeArrowShieldNode();
-    ArrowsSprite::getInstance()->removeMaskNode();
+    if (const auto& remove = seams().removeHandShields) remove();
 }
 
 void postFor(const StepTable& table, int id) {
@@ -32,6 +31,8 @@ void postFor(const StepTable& table, int id) {
     }
 }
 
-void dismissHand() { ArrowsSprite::getInstance()->dismissArrowsSprite(); }
+void dismissHand() {
+    if (const auto& dismiss = seams().dismissHand) dismiss();
+}
 
 }  // namespace step_cues

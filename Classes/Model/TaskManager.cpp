@@ -4,19 +4,17 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Features/Social/VisitScene.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQOwnedList.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
-#include "Scene/Town/OperationScene.h"
-#include "UI/ClewFont.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -72,10 +70,8 @@ bool daySortBefore(const ZQUserTask* a, const ZQUserTask* b) {
 
 // The town, or a scene carrying the visited island's layer.
 bool isIslandOnScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return false;
-    if (dynamic_cast<OperationScene*>(scene)) return true;
-    return dynamic_cast<VisitScene*>(scene->getChildByTag(VisitScene::kTag)) != nullptr;
+    const auto& shown = seams().islandOnScreen;
+    return shown && shown();
 }
 
 }  // namespace
@@ -326,8 +322,8 @@ void TaskManager::announce(const std::vector<int>& collectable, std::vector<int>
         const ZQUserTask* task = getUserTaskForTkid(tkid);
         const std::string name = task ? texts->getLocalizedStringWithKey(task->getTaskInfo()->getName()) : std::string();
         const std::string text =
-            UiUtil::stringByReplacingOccurrencesOfString(texts->getLocalizedStringWithKey(textKey), "<$1>", name.c_str());
-        ClewFont::getInstance()->addClewFont(text, kToastColour, kToastSeconds, kToastFontSize, ClewFontNoIcon, 0.f);
+            UiUtilText::stringByReplacingOccurrencesOfString(texts->getLocalizedStringWithKey(textKey), "<$1>", name.c_str());
+        if (const auto& toast = seams().toast) toast(text, kToastColour, kToastSeconds, kToastFontSize);
     }
 }
 

@@ -3,17 +3,14 @@
 
 #include <algorithm>
 
-#include "Features/WorldMap/AdventureData.h"
-#include "Features/WorldMap/EventInfoManager.h"
-#include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ModelNotify.h"
 #include "Model/ResearchManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
-#include "UI/WindowManager.h"
 #include "user_function.pb.h"
 
 namespace {
@@ -131,20 +128,15 @@ bool UserEventManager::isRepeat(const FUNCTION::mUserEvent& list) const {
     // The adventure of this list already runs and no start waits for another answer: applying
     // it again would roll back the events played since and open a second window over the first.
     if (list.eventlist_size() == 0 || (myAccount && myAccount->getIsReqQuest())) return false;
-    EventInfoManager* adventure = EventInfoManager::peekInstance();
-    return adventure != nullptr && adventure->getQiid() == list.eventlist(0).qiid() &&
-           WindowManager::getInstance()->getWindowByName(ExploreWindow::kName) != nullptr;
+    const auto& shown = seams().adventureShown;
+    return shown && shown(list.eventlist(0).qiid());
 }
 
 void UserEventManager::openAdventure(int qiid, int eiid) {
     const GameData::s_quest::MQuest* quest = questRow(qiid);
     const int cpid = quest ? quest->cpid : 0;
     if (myAccount) myAccount->setIsReqQuest(false);
-    EventInfoManager::getInstance()->initData(qiid, cpid);
-    EventInfoManager::getInstance()->firstEiid = eiid;
-    AdventureData::getInstance()->setAdventrueType(0);
-    AdventureData_IsLand::getInstance()->setAdventrueType(0);
-    if (ExploreWindow* window = ExploreWindow::create(1, true)) window->addAtSceneCenter(false, true);
+    if (const auto& open = seams().openAdventure) open(qiid, cpid, eiid);
 }
 
 UserEvent* UserEventManager::getUserEventByEiid(int eiid) const {

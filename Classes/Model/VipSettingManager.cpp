@@ -5,7 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQOwnedList.h"
@@ -40,7 +40,7 @@ ZQVipSetting* makeSetting(const rapidjson::Value& entry) {
     std::string tips = textMember(entry, "viptips");
     if (tips.empty()) tips = gameFunctionTips(gfid);
     if (!tips.empty()) {
-        tips = UiUtil::stringByReplacingOccurrencesOfString(
+        tips = UiUtilText::stringByReplacingOccurrencesOfString(
             ResourceManager::getInstance()->getLocalizedStringWithKey(tips), "<$1>", std::to_string(value).c_str());
     }
     setting->setGfid(gfid);

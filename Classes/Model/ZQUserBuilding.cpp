@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/UiUtilText.h"
 #include "Model/TimeManager.h"
 
 namespace {
@@ -81,7 +81,7 @@ int ZQUserBuilding::ripeNeedGems() const {
     if (isNeedDig()) return 0;
     const int64_t left = static_cast<int64_t>(_ripetime) - serverNow();
     if (left <= 0) return 0;
-    return UiUtil::getGemsForTime(clampToInt(left));
+    return UiUtilText::getGemsForTime(clampToInt(left));
 }
 
 float ZQUserBuilding::getProductSpeed() const { return static_cast<float>(_productPet) * processingMultiple(); }

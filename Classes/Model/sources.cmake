@@ -1,7 +1,7 @@
 # Player model: the accounts, the server clock, usage counters, game functions and the feature managers.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AccountHooks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AccountListDecoders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Seams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FriendManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserEventManager.cpp
@@ -21,7 +21,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ScriptManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoryManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SayInfoManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PetsOperationLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VipSettingManager.cpp
@@ -40,6 +39,12 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnnounceManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GoodsManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuildInfoManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GuildMembersData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HelpLogManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQUserGoods.cpp
 )
+
+# The adventure's data: the events of a quest and its background and route data, which the battle reads too.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AdventureData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventInfo.cpp)

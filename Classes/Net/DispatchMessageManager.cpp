@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "Net/ReplyLine.h"
 #include "Net/StoreClaims.h"
 

@@ -1,8 +1,8 @@
 // DispatchTalkManager: the chat connection's listener walks, awaited replies and reconnects.
 #include "Net/DispatchTalkManager.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Net/CMessage.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 
 #include "engine/base/Clock.h"

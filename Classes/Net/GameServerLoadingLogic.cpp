@@ -1,8 +1,8 @@
 // GameServerLoadingLogic: the game-server login request, the list dispatch and the progress lines.
 #include "Net/GameServerLoadingLogic.h"
 
-#include "App/StageReporter.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Message/MessageCodec.h"

@@ -1,10 +1,10 @@
 // MessageRequest: sending, matching the reply by id and the reply watch.
 #include "Net/MessageRequest.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

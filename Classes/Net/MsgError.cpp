@@ -1,14 +1,14 @@
 // MsgError: the network error dialog, its analytics events and the restart at the logo scene.
 #include "Net/MsgError.h"
 
-#include "App/LogoScene.h"
-#include "App/OSHelper.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/OSHelper.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
-#include "Net/ButtonType.h"
+#include "Model/Seams.h"
 #include "Net/DispatchMessageManager.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/DataDef.h"
 #include "UI/LoadTouchDevour.h"
@@ -64,7 +64,7 @@ void goLogoScene() {
     ArrowsSprite::getInstance()->dismissArrowsSprite();
     WindowManager::getInstance()->closeAllWindow();
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
-    WindowManager::getInstance()->replaceScene(LogoScene::scene());
+    if (const auto& restart = seams().restartAtLogo) restart();
 }
 
 void touchTimeOut() {

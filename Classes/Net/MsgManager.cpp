@@ -1,17 +1,17 @@
 // MsgManager: the connect rules, the name lookup, the pushes of the game server and the manager's end.
 #include "Net/MsgManager.h"
 
-#include "App/HttpDnsAnswer.h"
-#include "App/HttpRequestManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/HttpDnsAnswer.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "UI/ClewFont.h"
+#include "UI/UiUtil.h"
 
 #include "engine/base/MainThread.h"
 #include "engine/notification/NotificationCenter.h"

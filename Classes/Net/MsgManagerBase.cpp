@@ -1,9 +1,9 @@
 // MsgManagerBase: the registry, the send pump, the reply watch and the 1-second watches.
 #include "Net/MsgManagerBase.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 
 #include "engine/base/MainThread.h"

@@ -1,7 +1,7 @@
 // OperationSceneServerLogic: the love house's breeding requests and the answers to them.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/StageReporter.h"
+#include "App/Bridges/StageReporter.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"

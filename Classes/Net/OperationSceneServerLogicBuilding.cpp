@@ -1,8 +1,8 @@
 // OperationSceneServerLogic: the requests of the home island's buildings and farm plots and the answers to them.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"

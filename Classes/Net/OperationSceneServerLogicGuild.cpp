@@ -1,12 +1,11 @@
 // OperationSceneServerLogic: the guild, visit-help and ranking-reward requests with their answers and the guild and help pushes.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
@@ -14,6 +13,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
+#include "UI/UiUtil.h"
 
 #include "user_guild.pb.h"
 

@@ -1,8 +1,8 @@
 // OperationSceneServerLogic, pet care: feeding, masteries, evolution, names, teams, fusion, experience, the first pet.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/PetSoundManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Model/BuildingManager.h"

@@ -1,10 +1,9 @@
 // OperationSceneServerLogic: the profile, tutorial-state, guest-book, invitation and new-mark requests with their answers.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/LocalNotificationManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/LocalNotificationManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountHooks.h"
 #include "Model/BuildingManager.h"
@@ -18,6 +17,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
+#include "UI/UiUtil.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

@@ -1,8 +1,8 @@
 // OperationSceneServerLogic: the academy's research requests and the answers to them.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/PluginFlurryManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"

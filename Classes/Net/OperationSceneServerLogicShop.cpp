@@ -1,11 +1,10 @@
 // OperationSceneServerLogic, shop and pocket: items, resource amounts, goods, subscriptions and store purchases.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/IOSPayManager.h"
-#include "App/PluginFlurryManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/ItemManager.h"
@@ -18,6 +17,7 @@
 #include "Net/DispatchMessageManager.h"
 #include "Net/ProtocolFamilyHelpers.h"
 #include "Net/StoreClaims.h"
+#include "UI/UiUtil.h"
 
 #include <map>
 #include <string>

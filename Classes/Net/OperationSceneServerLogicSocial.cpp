@@ -2,7 +2,6 @@
 #include "Net/OperationSceneServerLogic.h"
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/MessageManager.h"
@@ -12,6 +11,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
+#include "UI/UiUtil.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // SocketClient: resolution, time-limited connect, the receive loop and the per-frame delivery.
 #include "Net/SocketClient.h"
 
-#include "App/FileLogManager.h"
+#include "App/Bridges/FileLogManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"

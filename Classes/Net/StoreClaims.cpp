@@ -1,10 +1,10 @@
 // StoreClaims: one awaited reply per claim, matched to its answer in the order sent.
 #include "Net/StoreClaims.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Net/CMessage.h"
 #include "Net/MsgManagerBase.h"
 #include "Net/MsgManagerListener.h"
-#include "Net/NetGlobals.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,9 @@
 // UserLists: the user-list bodies of the game server applied to an account.
 #include "Net/UserListDecoders.h"
 
-#include "App/AdvertManager.h"
-#include "App/IOSPayManager.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
 #include "Model/AchievementManager.h"
@@ -31,6 +30,7 @@
 #include "Model/ZQUserCount.h"
 #include "Model/ZQUserGoods.h"
 #include "Net/CMessage.h"
+#include "UI/UiUtil.h"
 
 #include "user_function.pb.h"
 #include "user_guestbook.pb.h"

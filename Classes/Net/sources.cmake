@@ -2,6 +2,7 @@
 # the error handling and the request objects.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChatServerLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccountListDecoders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DispatchMessageManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DispatchTalkManager.cpp
@@ -11,7 +12,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MsgError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgManagerBase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NetGlobals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicGuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicProfile.cpp

@@ -9,10 +9,10 @@
 #include "Model/ItemManager.h"
 #include "Model/MessageManager.h"
 #include "Model/ResearchManager.h"
+#include "Model/Seams.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/SceneFileFactory.h"
 
@@ -105,7 +105,7 @@ int AirBubblesLogic::liveCount() {
 
 void AirBubblesLogic::run(int kind, int id, engine::Node* button) {
     if (engine::Node* badge = badgeOf(button)) removeBadge(badge);
-    OperationSceneServerLogic::requestRemoveNewAir(kind, id);
+    if (const auto& request = seams().requestRemoveNewAir) request(kind, id);
     delete this;
 }
 

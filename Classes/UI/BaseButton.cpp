@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"

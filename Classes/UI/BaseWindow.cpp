@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ArrowsSprite.h"
@@ -17,6 +16,7 @@
 #include "UI/SceneFileFactory.h"
 #include "UI/TitleNode.h"
 #include "UI/TouchListener.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ModelProperty.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "UI/GreySprite.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"
 

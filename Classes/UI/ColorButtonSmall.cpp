@@ -3,10 +3,10 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/LabelEx.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/TimeProgress.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/Sprite.h"

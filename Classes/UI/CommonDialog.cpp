@@ -3,12 +3,12 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Net/ButtonType.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
 #include "UI/TitleNode.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Layer.h"
 
 namespace {

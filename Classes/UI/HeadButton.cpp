@@ -3,9 +3,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/HeadSprite.h"
 #include "UI/TouchListener.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

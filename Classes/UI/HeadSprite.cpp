@@ -1,14 +1,14 @@
 // HeadSprite, HeadSpriteCache and HeadSpriteDown: showing, caching and fetching player avatars.
 #include "UI/HeadSprite.h"
 
-#include "App/DownloadManager.h"
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/DownloadManager.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Foundation/JsonAccess.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
+#include "UI/UiUtil.h"
 
 #include "engine/base/Clock.h"
 #include "engine/files/FileUtils.h"

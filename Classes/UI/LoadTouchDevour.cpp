@@ -1,11 +1,11 @@
 // LoadTouchDevour: building and removing the wait overlay, and its box sizes.
 #include "UI/LoadTouchDevour.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Net/NetGlobals.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/Scale9Sprite.h"

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/GreySprite.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

@@ -7,9 +7,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 

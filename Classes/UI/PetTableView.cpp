@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"

@@ -3,14 +3,14 @@
 
 #include <new>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 #include "UI/JigsawSprite.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"

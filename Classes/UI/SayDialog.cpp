@@ -5,7 +5,6 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -13,6 +12,7 @@
 #include "Model/ZQPetCatalogue.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/TouchListener.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

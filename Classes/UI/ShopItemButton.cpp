@@ -3,11 +3,11 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQGoodsInfo.h"
 #include "Model/ZQUserGoods.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

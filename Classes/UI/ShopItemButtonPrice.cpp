@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "App/IOSPayManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
 #include "Model/VipSettingManager.h"
@@ -17,6 +16,7 @@
 #include "Model/ZQUserGoods.h"
 #include "UI/JigsawSprite.h"
 #include "UI/ShopItemButton.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"

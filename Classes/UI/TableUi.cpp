@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <new>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"

@@ -6,8 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/GreySprite.h"
+#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/effects/LoadingBar.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrame.h"

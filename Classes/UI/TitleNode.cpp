@@ -4,8 +4,8 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrameCache.h"

@@ -70,3 +70,20 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/TameButton.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ShopItemButton.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ShopItemButtonPrice.cpp)
+
+# UiUtil's screen helpers that build nodes or read the account: labels and the edit-box tip,
+# panels, shapes and shader effects, game lookups, badges, amount and icon nodes, shortcut dialogs.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiUtilLabels.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ShowEitdBox.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiUtilPanels.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiUtilGame.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiUtilBadges.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiUtilAmounts.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiUtilShortcuts.cpp)
+
+# The tooltip bubble, the item button and the pet card that the battle and many windows share.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PromptBox.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/PropsButton.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/MyPetsButton.cpp)

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "App/AdManager.h"
-#include "App/IOSPayManager.h"
+#include "App/Bridges/AdManager.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "App/GameLoadingScene.h"
 #include "App/LogoScene.h"
-#include "App/PetSoundManager.h"
-#include "App/UniqueID_Data.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ScDataManager.h"

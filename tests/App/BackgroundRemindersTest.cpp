@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "App/Bridges/LocalNotificationManager.h"
 #include "App/GameApplication.h"
-#include "App/LocalNotificationManager.h"
 #include "Model/BuildingManager.h"
+#include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ShopTestEnv.h"
@@ -17,7 +18,6 @@
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
 #include "Model/ZQUserGoods.h"
-#include "Model/GoodsManager.h"
 #include "platform/JavaSide.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "App/Bridges/OSInfo.h"
 #include "App/GameApplication.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
 #include "AppStartFixture.h"
 #include "Model/AccountHooks.h"
 #include "Model/TaskManager.h"

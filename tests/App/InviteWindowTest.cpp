@@ -7,7 +7,6 @@
 
 #include "App/InviteWindow.h"
 #include "AppStartFixture.h"
-#include "Features/Profile/PromptBox.h"
 #include "Model/GiftInviteManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQItemInfo.h"
@@ -17,6 +16,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
+#include "UI/PromptBox.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Device.h"

@@ -1,9 +1,9 @@
 // The loading scene without sockets: its layout, the progress-line reader, the bar in stepped frames, the tips and the store-channel login.
+#include "App/Bridges/OSInfo.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "App/GameLoadingScene.h"
 #include "App/LogoScene.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
-#include "App/UniqueID_Data.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "UI/ButtonNormal.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "App/Bridges/OSInfo.h"
 #include "App/GameApplication.h"
 #include "App/NDKHelper.h"
-#include "App/OSInfo.h"
 #include "AppStartFixture.h"
 #include "Net/SocketClient.h"
 #include "engine/notification/NotificationCenter.h"

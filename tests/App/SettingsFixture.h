@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"

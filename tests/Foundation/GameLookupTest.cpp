@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
@@ -13,6 +12,7 @@
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ClewFont.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/harness/EngineEnv.h"

@@ -1,13 +1,13 @@
 // Global values as text, integer and list; the settings table with its atomic save; the start-up language check.
-#include "support/harness/Slurp.h"
-#include "support/harness/ScopedFileSizeLimit.h"
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <cstdio>
 #include <string>
 #include <vector>
+#include "support/harness/ScopedFileSizeLimit.h"
+#include "support/harness/Slurp.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 
 #include "Foundation/KeeperFixture.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/files/UserDefault.h"
 
 namespace keeper_test {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/TextsFixture.h"
+#include "UI/UiUtil.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"

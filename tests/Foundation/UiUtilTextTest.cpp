@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/TextsFixture.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Random.h"
 
 namespace {

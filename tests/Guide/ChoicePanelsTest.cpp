@@ -1,13 +1,14 @@
 // Tests of the tutorial's role and first-pet panels through the touch entries: the cards, the choice, OK, the server's confirmation, the touch guard and bad lists.
 #include "GuideFixture.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Guide/NoviceGuideCG.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Message/MessageCodec.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
+#include "Foundation/NetGlobals.h"
 #include "support/ui/ToastText.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
@@ -17,6 +18,7 @@
 #include "UI/GreySprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "support/ui/ToastText.h"
 
 namespace guide_test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "Features/Social/VisitFixture.h"
 
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Model/AccountHooks.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
 #include "Guide/NoviceFightScene.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/StoryManager.h"
@@ -17,6 +16,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/SayDialog.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"

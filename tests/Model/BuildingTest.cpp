@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
 #include "TownModelEnv.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Clock.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/town/TownMaps.h"

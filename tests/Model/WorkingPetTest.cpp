@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Model/PetsOperationLogic.h"
 #include "Model/ZQPetBreedInfo.h"
+#include "Scene/Town/PetsOperationLogic.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "TownModelEnv.h"
 

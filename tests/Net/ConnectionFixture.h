@@ -1,12 +1,12 @@
 // The fixture of the connection tests: a UI scene for the dialogs and toasts, settable GLOBAL_* values and language texts, and a clean end of the socket threads.
 #pragma once
 
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ScDataManager.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/DispatchTalkManager.h"
 #include "Net/MsgError.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "UI/AirBubblesManager.h"
 

@@ -4,13 +4,13 @@
 #include "Net/MessageRequest.h"
 #include "Net/MsgError.h"
 
-#include "App/HttpRequestManager.h"
-#include "Foundation/UiUtil.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Message/MessageCodec.h"
 #include "Net/ConnectionFixture.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/TitleNode.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
 #include "engine/base/Clock.h"

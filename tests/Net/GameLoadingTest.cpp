@@ -1,12 +1,11 @@
 // The game-server loading against the fake login and game servers: the move and the login request, every user list, the edge cases, the failures and the way back from a visit.
 #include "Net/GameServerLoadingLogic.h"
 
-#include "App/AdvertManager.h"
-#include "App/IOSPayManager.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "Model/AchievementManager.h"
 #include "Model/ActivityManager.h"
 #include "Model/AnnounceManager.h"
-#include "Model/ZQAnnounce.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -20,6 +19,7 @@
 #include "Model/TaskManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQAnnounce.h"
 #include "Model/ZQGuildInfo.h"
 #include "Model/ZQIslandInfo.h"
 #include "Model/ZQUserActivityCount.h"

@@ -1,7 +1,7 @@
 // Fixture of the building, research and breeding request tests: a small island catalogue, the player's account, recorded notes, sounds and analytics.
 #pragma once
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
@@ -21,11 +21,11 @@
 #include "UI/WindowManager.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "platform/FakeJavaSide.h"
-#include "engine/scene/Director.h"
 #include "engine/notification/NotificationCenter.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "platform/FakeJavaSide.h"
 #include "support/fakes/FakeServer.h"
 #include "support/harness/FrameDriver.h"
 #include "support/tables/TableRows.h"

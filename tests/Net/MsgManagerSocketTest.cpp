@@ -1,8 +1,8 @@
 // MsgManagerBase over a real socket client and the fake game server: pump, heartbeat and dispatch end to end.
+#include "Foundation/NetGlobals.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManagerBase.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 
 #include "support/fakes/FakeServer.h"

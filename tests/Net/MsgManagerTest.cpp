@@ -1,9 +1,9 @@
 // MsgManagerBase on stepped frames: send pump, parked frames, awaited replies, watches and listener changes; its tunables from the data keeper.
+#include "Foundation/NetGlobals.h"
+#include "Foundation/ScDataManager.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManagerBase.h"
-#include "Net/NetGlobals.h"
-#include "Foundation/ScDataManager.h"
 
 #include "support/harness/EngineEnv.h"
 #include "support/harness/Touches.h"

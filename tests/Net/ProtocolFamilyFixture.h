@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "App/IOSPayManager.h"
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsTestEnv.h"
 #include "Model/ZQUserCount.h"

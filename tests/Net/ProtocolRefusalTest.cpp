@@ -1,10 +1,10 @@
 // Every pet care, shop and reward request sent to a refusing fake game server: the frames and the kept prediction.
 #include "Net/ProtocolFamilyFixture.h"
 
+#include "Foundation/NetGlobals.h"
 #include "Model/GoodsManager.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQUserGoods.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "support/fakes/FakeServer.h"
 #include "support/scripts/GameScripts.h"

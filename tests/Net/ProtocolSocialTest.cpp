@@ -1,7 +1,6 @@
 // The friend, gift, mail, profile, guest-book, invitation, new-mark, guild and visit-help requests: their frames at the fake game server, their local effects, answers and pushes.
 #include "Net/ProtocolFixture.h"
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ZBase64.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
@@ -9,6 +8,7 @@
 #include "Model/GiftInviteManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ItemManager.h"
 #include "Model/MessageManager.h"
 #include "Model/NoviceScriptManager.h"

@@ -1,10 +1,10 @@
 // Request objects and the shared dispatch on stepped frames: matching by id, the stored copy, every listener from the first body byte, the reply time-out.
+#include "Foundation/NetGlobals.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MessageRequest.h"
 #include "Net/MsgError.h"
 #include "Net/MsgManager.h"
-#include "Net/NetGlobals.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/WindowManager.h"
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/NetGlobals.h"
 #include "MarksFixture.h"
 #include "Model/AchievementManager.h"
 #include "Model/FriendManager.h"
@@ -16,7 +17,6 @@
 #include "Model/TaskManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Net/DispatchMessageManager.h"
-#include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
 #include "UI/ButtonNormal.h"
 #include "engine/base/Boxed.h"

@@ -7,7 +7,6 @@
 
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "MarksFixture.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
@@ -15,6 +14,7 @@
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/CommonDialog.h"
 #include "UI/GreySprite.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/ClippingNode.h"

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/MenuBg.h"
 #include "UI/ProgressSprite.h"
 #include "UI/TimeProgress.h"
+#include "UI/UiUtil.h"
 #include "engine/effects/LoadingBar.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"

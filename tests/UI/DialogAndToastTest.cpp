@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
-#include "Net/ButtonType.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/JigsawSprite.h"
 #include "UI/LabelEx.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scenefile/AnimationManager.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/TimeManager.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"

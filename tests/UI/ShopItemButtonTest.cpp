@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "App/IOSPayManager.h"
+#include "App/Bridges/IOSPayManager.h"
 #include "CardFixture.h"
 #include "Foundation/ResourceManager.h"
 #include "Model/ZQGoodsClass.h"

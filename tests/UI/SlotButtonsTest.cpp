@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ZQItemInfo.h"
 #include "UI/GreySprite.h"
 #include "UI/ItemButton.h"
 #include "UI/LabelEx.h"
 #include "UI/PetButton.h"
 #include "UI/TameButton.h"
+#include "UI/UiUtil.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/Label.h"
 

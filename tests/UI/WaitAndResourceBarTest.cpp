@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelProgressLayer.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ProgressSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"

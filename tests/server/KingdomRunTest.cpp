@@ -1,7 +1,6 @@
 // From the town over the world map into a kingdom adventure's battle and back, in process against the demo server, through the touch entries.
 #include "DemoRunFixture.h"
 
-#include "Features/WorldMap/AdventureData.h"
 #include "Features/WorldMap/BoundsCell.h"
 #include "Features/WorldMap/DailyTask.h"
 #include "Features/WorldMap/ExploreWindow.h"
@@ -10,6 +9,7 @@
 #include "Features/WorldMap/WorldLayer.h"
 #include "Features/WorldMap/WorldQuestUI.h"
 #include "Features/WorldMap/WorldUiCell.h"
+#include "Model/AdventureData.h"
 #include "Model/ZQAccount.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightLayer.h"

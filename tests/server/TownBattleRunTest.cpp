@@ -2,13 +2,12 @@
 #include "DemoRunFixture.h"
 
 #include "Features/Building/LoveMainUi.h"
-#include "Features/PetCare/MyPetsButton.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/BuildingManager.h"
-#include "Model/ZQUserBuilding.h"
 #include "Model/PetsManager.h"
-#include "Model/ZQPetCatalogue.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQPetCatalogue.h"
+#include "Model/ZQUserBuilding.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightBottomLayer.h"
@@ -25,14 +24,15 @@
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
+#include "UI/MyPetsButton.h"
 #include "UI/WindowManager.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/harness/Touches.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 

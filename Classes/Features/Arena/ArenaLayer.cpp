@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Arena/ArenaLogs.h"
 #include "Features/Arena/ArenaRewardLayer.h"
 #include "Features/Arena/ArenaWidgets.h"
@@ -13,8 +13,6 @@
 #include "Features/PetCare/PetMypetPartner.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
@@ -28,6 +26,8 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"

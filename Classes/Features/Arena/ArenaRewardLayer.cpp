@@ -7,17 +7,17 @@
 
 #include <rapidjson/document.h>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Arena/RewardCell.h"
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"

@@ -6,8 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

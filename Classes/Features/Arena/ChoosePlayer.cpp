@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <new>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Foundation/ZBase64.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
@@ -24,6 +22,8 @@
 #include "UI/ClewFont.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"

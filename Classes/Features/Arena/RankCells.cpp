@@ -6,11 +6,11 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 

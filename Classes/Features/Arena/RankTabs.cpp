@@ -6,16 +6,13 @@
 #include <memory>
 #include <new>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Arena/ArenaRewardLayer.h"
 #include "Features/Arena/RankCells.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -27,6 +24,9 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"

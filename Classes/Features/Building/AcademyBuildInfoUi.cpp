@@ -1,9 +1,7 @@
 // AcademyBuildInfoUi and UpgradeBuildInfoUi: the academy picture window, the unlock list and its cells with their bubble.
 #include "Features/Building/AcademyBuildInfoUi.h"
 
-#include "Features/Profile/PromptBox.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
@@ -12,7 +10,10 @@
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Model/ZQUserBuilding.h"
+#include "UI/PromptBox.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/ScrollViewPet.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"
-#include "UI/ScrollViewPet.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include "Features/Building/AcadmyViewObject.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQResearchInfoLevel.h"
-#include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Net/ProtocolFamilyHelpers.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/ClewFont.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
 using namespace acadmy_props;

@@ -1,8 +1,8 @@
 // AssignWindow: the villa window: the keeper's tip, the pet that lives there and the button that opens the chooser; the move-in.
 #pragma once
 
-#include "Features/PetCare/MyPetsButton.h"
 #include "UI/BaseWindow.h"
+#include "UI/MyPetsButton.h"
 
 namespace engine {
 class Label;

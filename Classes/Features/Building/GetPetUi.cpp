@@ -1,8 +1,8 @@
 // GetPetUi: the egg, its taps, the claim and its reply, and the new-pet card.
 #include "Features/Building/GetPetUi.h"
 
-#include "App/PetSoundManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/Building/LovePieces.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/NoviceScriptManager.h"

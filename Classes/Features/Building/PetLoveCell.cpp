@@ -2,10 +2,10 @@
 #include "Features/Building/PetLoveCell.h"
 
 #include "Features/Building/LovePieces.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"

@@ -7,13 +7,13 @@
 #include "Features/Building/AcadmyPropsUI.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
-#include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
+#include "UI/ButtonType.h"
 #include "UI/ClewFont.h"
 #include "UI/PulldownMenu.h"
+#include "UI/UiUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Fusion/ExpInherit.h"
 #include "Features/Fusion/FousionAction.h"
 #include "Features/Fusion/FusionKit.h"
@@ -11,7 +11,6 @@
 #include "Features/Fusion/SelectPet.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"
@@ -22,6 +21,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "UI/ButtonNormal.h"
 #include "UI/TameButton.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"

@@ -5,11 +5,11 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiUtil.h"
 
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"

@@ -1,25 +1,25 @@
 // DonateGemUi: the layout, the amount rules, donating with its expected result, the answer and the keyboard.
 #include "Features/Kingdom/DonateGemUi.h"
 
-#include "App/HelpshiftBridge.h"
-#include "Features/Kingdom/GuildMembersData.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 
 #include <algorithm>

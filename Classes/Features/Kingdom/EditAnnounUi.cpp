@@ -3,13 +3,13 @@
 
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Layer.h"

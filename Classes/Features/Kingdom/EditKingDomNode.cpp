@@ -8,12 +8,12 @@
 #include "Features/Kingdom/KingdomForm.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
 #include "engine/notification/NotificationCenter.h"

@@ -1,7 +1,7 @@
 // GuildCreateUi: the founding page's rows, its rules, the purchase detour, the creation and its answer.
 #include "Features/Kingdom/GuildCreateUi.h"
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Kingdom/ChooseBadgeUi.h"
 #include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/KingDomUi.h"
@@ -10,13 +10,13 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
 #include "engine/notification/NotificationCenter.h"

@@ -1,18 +1,15 @@
 // GuildJoinInfoUi: the kingdom preview, its member rows and joining.
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 
-#include "App/StageReporter.h"
+#include "App/Bridges/StageReporter.h"
 
 #include "Features/Kingdom/GuildMainUi.h"
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingDomUi.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
 #include "Net/CMessage.h"
@@ -20,6 +17,9 @@
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ProgressSprite.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/WindowManager.h"
 
 #include "engine/base/Boxed.h"

@@ -1,8 +1,8 @@
 // GuildJoinInfoUi: the preview of one kingdom before joining: its details and members, and the join button with its checks.
 #pragma once
 
+#include "Model/GuildMembersData.h"
 #include "Net/MessageRequest.h"
-#include "Features/Kingdom/GuildMembersData.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/TableViewPet.h"
 

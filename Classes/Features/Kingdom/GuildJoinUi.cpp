@@ -1,21 +1,21 @@
 // GuildJoinUi: the kingdom list page and its rows.
 #include "Features/Kingdom/GuildJoinUi.h"
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Kingdom/GuildMainUi.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Foundation/ZBase64.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 
-#include "engine/text/Label.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
 #include <cstdio>

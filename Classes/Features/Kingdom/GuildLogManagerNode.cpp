@@ -1,17 +1,17 @@
 // GuildLogManagerNode: the application rows, their answers within the member limit, the sliding out of answered rows and the pull for more.
 #include "Features/Kingdom/GuildLogManagerNode.h"
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingdomPages.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
-#include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/GreySprite.h"
+#include "UI/UiUtil.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

@@ -1,16 +1,16 @@
 // GuildMainUi: the window's pages, their switching and the join-type texts.
 #include "Features/Kingdom/GuildMainUi.h"
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Kingdom/GuildCreateUi.h"
 #include "Features/Kingdom/GuildJoinInfoUi.h"
 #include "Features/Kingdom/GuildJoinUi.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/UiUtil.h"
 
 #include "engine/render/Sprite.h"
 

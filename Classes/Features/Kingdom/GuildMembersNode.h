@@ -1,7 +1,7 @@
 // GuildMembersNode: the members tab of the kingdom window (the sortable member table and the role menu); with GuildMembersCell and LabelButton.
 #pragma once
 
-#include "Features/Kingdom/GuildMembersData.h"
+#include "Model/GuildMembersData.h"
 #include "Net/MessageRequest.h"
 #include "UI/BaseButton.h"
 #include "UI/MenuList.h"

@@ -6,12 +6,12 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
+#include "UI/UiUtil.h"
 
 #include "engine/base/Boxed.h"
 #include "engine/text/Label.h"

@@ -1,7 +1,7 @@
 // KingdomNode: the information tab of the kingdom window: the kingdom's values, its announcement, the donation ranking and the member's buttons; with KingDomItemCell.
 #pragma once
 
-#include "Features/Kingdom/GuildMembersData.h"
+#include "Model/GuildMembersData.h"
 #include "Net/MessageRequest.h"
 #include "UI/BaseWindow.h"
 #include "UI/TableViewPet.h"

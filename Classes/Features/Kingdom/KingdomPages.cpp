@@ -1,19 +1,19 @@
 // KingdomPages: the shared helpers of the kingdom pages.
 #include "Features/Kingdom/KingdomPages.h"
 
-#include "Features/Kingdom/GuildMembersData.h"
+#include "Model/GuildMembersData.h"
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"
-#include "Foundation/UiUtilPanels.h"
 #include "UI/LoadingSprite.h"
 #include "UI/TableViewPet.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"

@@ -8,7 +8,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GuildJoinInfoUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuildJoinUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GuildMainUi.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GuildMembersData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KingDomUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KingdomForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardShield.cpp

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "Features/Profile/PropsButton.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -15,6 +14,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/LabelEx.h"
+#include "UI/PropsButton.h"
 #include "UI/ScrollViewPet.h"
 #include "engine/ui/TableViewCell.h"
 

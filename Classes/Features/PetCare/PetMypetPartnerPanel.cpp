@@ -6,7 +6,6 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -17,6 +16,7 @@
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 

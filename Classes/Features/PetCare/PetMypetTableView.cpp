@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "Features/PetCare/MyPetsButton.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ResourceManager.h"
@@ -17,6 +16,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
+#include "UI/MyPetsButton.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"

@@ -5,7 +5,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMypetSkill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetMyPetLearn.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MyPetsButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClickStraight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DaelPetAttack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AttackUpMark.cpp

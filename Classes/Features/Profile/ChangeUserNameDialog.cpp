@@ -2,11 +2,11 @@
 #include "Features/Profile/ChangeUserNameDialog.h"
 
 #include "Features/Shop/BuyResourceLayer.h"
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
-#include "Net/NetGlobals.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonWithRes.h"

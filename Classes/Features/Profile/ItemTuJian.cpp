@@ -6,7 +6,6 @@
 
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
@@ -16,6 +15,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/ItemButton.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/events/EventDispatcher.h"

@@ -5,13 +5,13 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
 #include "UI/ProgressSprite.h"
 #include "UI/ResAction.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 
 namespace {

@@ -8,27 +8,27 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "App/FacebookMgr.h"
-#include "App/HelpshiftBridge.h"
-#include "App/HttpRequestManager.h"
-#include "App/JavaBridge.h"
-#include "App/JniToAndroid.h"
-#include "App/LogoScene.h"
-#include "App/OSInfo.h"
+#include "App/Bridges/FacebookMgr.h"
+#include "App/Bridges/HelpshiftBridge.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/JavaBridge.h"
+#include "App/Bridges/JniToAndroid.h"
+#include "App/Bridges/OSInfo.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
-#include "Net/ButtonType.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/HeadSprite.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -555,7 +555,7 @@ void PetInfoAccount::onHttpRequestCompleted_logoutSend(const std::string&) {
 void PetInfoAccount::reload() {
     WindowManager::getInstance()->closeAllWindow();
     if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
-    WindowManager::getInstance()->replaceScene(LogoScene::scene());
+    if (const auto& restart = seams().restartAtLogo) restart();
 }
 
 void PetInfoAccount::closeWindow(float) { WindowManager::getInstance()->closeAllWindow(); }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "App/Observer.h"
+#include "App/Bridges/Observer.h"
 #include "engine/scene/Layer.h"
 
 class CommonDialog;

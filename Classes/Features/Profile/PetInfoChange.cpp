@@ -6,14 +6,13 @@
 
 #include <rapidjson/document.h>
 
-#include "App/HttpRequestManager.h"
-#include "App/PhotoPicker.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/PhotoPicker.h"
 #include "Features/Profile/PetInfoSelect.h"
 #include "Features/Profile/SelectButton.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
@@ -22,6 +21,7 @@
 #include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"

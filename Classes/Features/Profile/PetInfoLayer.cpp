@@ -11,7 +11,6 @@
 #include "Features/Shop/VipUi.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AchievementManager.h"
 #include "Model/GameFunctionManager.h"
@@ -24,10 +23,11 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
-#include "engine/text/Label.h"
 #include "UI/ProgressSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
 namespace {

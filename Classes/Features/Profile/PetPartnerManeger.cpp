@@ -9,7 +9,6 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AchievementManager.h"
 #include "Model/PetsManager.h"
@@ -17,6 +16,7 @@
 #include "Net/CMessage.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 

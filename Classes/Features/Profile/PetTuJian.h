@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "Features/PetCare/MyPetsButton.h"
 #include "UI/BaseWindow.h"
+#include "UI/MyPetsButton.h"
 #include "UI/TableViewPet.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Layer.h"

@@ -3,8 +3,8 @@
 
 #include "Features/Profile/SelectButton.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "UI/HeadSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 
 namespace profile_tab {

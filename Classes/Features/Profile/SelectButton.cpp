@@ -2,7 +2,7 @@
 #include "Features/Profile/SelectButton.h"
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 
 namespace {

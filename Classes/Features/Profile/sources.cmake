@@ -1,11 +1,9 @@
 # Profiles, encyclopaedia and inventory.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PromptBox.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PetPageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PageUpdataView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoWindowObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetScrollView.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/Features/Profile/PropsButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PocketInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetInfoManegers.cpp

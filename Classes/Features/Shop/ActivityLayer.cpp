@@ -5,13 +5,13 @@
 #include <string>
 
 #include "Features/Shop/PetActivityInfo.h"
-#include "UI/BaseWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
+#include "UI/BaseWindow.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"

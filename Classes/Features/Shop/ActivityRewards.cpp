@@ -7,16 +7,16 @@
 #include <rapidjson/document.h>
 
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "UI/PetButton.h"
+#include "UI/PromptBox.h"
 #include "UI/TameButton.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 

@@ -4,15 +4,13 @@
 #include <charconv>
 #include <new>
 
-#include "App/AdManager.h"
-#include "App/InviteWindow.h"
-#include "App/JniToAndroid.h"
-#include "App/PetSoundManager.h"
+#include "App/Bridges/AdManager.h"
+#include "App/Bridges/JniToAndroid.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
@@ -21,6 +19,8 @@
 #include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Log.h"
 #include "engine/notification/NotificationCenter.h"
@@ -219,7 +219,7 @@ bool FreeGemCell::createNodeTwo() {
     });
     receive->addTouchEndedListener([](engine::Ref*, TouchType type) {
         if (type != TouchReleased) return;
-        if (InviteWindow* window = InviteWindow::createIntite()) window->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openInviteWindow) open();
     });
     _background->addChild(share);
     _background->addChild(receive);

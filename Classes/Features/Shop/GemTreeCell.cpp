@@ -1,15 +1,13 @@
 // GemTreeCell: the readers of the account service's answers and of the tree's globals, and one friend's row with its gem gift.
 #include "Features/Shop/GemTreeCell.h"
 
-#include "App/FacebookMgr.h"
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/FacebookMgr.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Features/Shop/GemTreeUI.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
@@ -20,6 +18,8 @@
 #include "UI/HeadSprite.h"
 #include "UI/ResAction.h"
 #include "UI/TimerLabel.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"

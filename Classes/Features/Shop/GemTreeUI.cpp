@@ -1,15 +1,13 @@
 // GemTreeUI: the tree's layout, the gift count and the collection, the connect tip, and the friend list with its gifts to all.
 #include "Features/Shop/GemTreeUI.h"
 
-#include "App/FacebookMgr.h"
-#include "App/HttpRequestManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/FacebookMgr.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/Profile/PetInfoManegers.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
@@ -23,6 +21,8 @@
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
 #include "UI/TimerLabel.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

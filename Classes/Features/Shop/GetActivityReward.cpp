@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 
-#include "Features/Profile/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
@@ -13,6 +12,7 @@
 #include "Model/ZQAccount.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
+#include "UI/PromptBox.h"
 #include "UI/TameButton.h"
 #include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"

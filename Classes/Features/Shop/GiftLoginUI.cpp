@@ -4,11 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "Features/Profile/PromptBox.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/GiftLoginManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
@@ -18,6 +15,9 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/Sprite.h"

@@ -6,8 +6,8 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/scene/Layer.h"
 

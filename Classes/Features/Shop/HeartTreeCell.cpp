@@ -5,11 +5,11 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/FriendManager.h"
 #include "Model/TimeManager.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 

@@ -8,11 +8,9 @@
 #include <map>
 #include <new>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -30,6 +28,8 @@
 #include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"

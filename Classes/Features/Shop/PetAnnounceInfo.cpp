@@ -8,12 +8,12 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAnnounce.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
 namespace {

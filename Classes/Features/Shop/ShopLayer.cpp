@@ -9,13 +9,12 @@
 #include <new>
 #include <string>
 
-#include "App/PluginFlurryManager.h"
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Features/Shop/ShopViewCell.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/NoviceScriptManager.h"
@@ -27,6 +26,7 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/LabelProgressLayer.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"

@@ -17,7 +17,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadTouchDevour.h"
-#include "Features/Profile/PromptBox.h"
+#include "UI/PromptBox.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"

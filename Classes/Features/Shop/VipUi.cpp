@@ -10,14 +10,13 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/VipSettingManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
-#include "engine/text/Label.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -25,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/MaterialUtil.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"

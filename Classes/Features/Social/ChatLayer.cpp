@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Features/Social/ChatCell.h"
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatLayerLayout.h"

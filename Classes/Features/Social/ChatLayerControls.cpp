@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "App/AdvertManager.h"
-#include "App/JniToAndroid.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/JniToAndroid.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/ChatCell.h"
 #include "Features/Social/ChatData.h"
@@ -13,10 +13,10 @@
 #include "Foundation/GameDataSocial.h"
 #include "Message/MessageCodec.h"
 #include "Model/TimeManager.h"
-#include "Net/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
 #include "UI/WindowManager.h"

@@ -8,7 +8,6 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -16,6 +15,7 @@
 #include "Model/ZQAccount.h"
 #include "UI/BaseWindow.h"
 #include "UI/ClewFont.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Types.h"
 #include "engine/text/Label.h"
 

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "Features/Profile/PlayerInfo.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
-#include "Features/Profile/PlayerInfo.h"
 #include "Net/CMessage.h"
+#include "UI/UiUtil.h"
 
 #include "user_guestbook.pb.h"
 #include "user_guild.pb.h"

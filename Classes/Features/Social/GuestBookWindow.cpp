@@ -5,12 +5,10 @@
 #include <new>
 
 #include "Features/Profile/PetPartnerManeger.h"
-#include "Features/Profile/PromptBox.h"
 #include "Features/Social/GuestCell.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
@@ -18,6 +16,8 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/render/Sprite.h"

@@ -5,12 +5,12 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/TouchShield.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -4,13 +4,13 @@
 #include <new>
 
 #include "Features/Social/FriendsKit.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/MessageManager.h"
 #include "Model/TimeManager.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"

@@ -9,7 +9,6 @@
 #include "Features/Shop/VipUi.h"
 #include "Features/Social/GuestMessage.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"
@@ -18,6 +17,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 

@@ -3,12 +3,11 @@
 
 #include "Features/Social/FriendsKit.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
+#include "Foundation/ScDataManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
-#include "Foundation/ScDataManager.h"
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/AirBubblesManager.h"
@@ -16,6 +15,7 @@
 #include "UI/ButtonWithRes.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 

@@ -7,11 +7,11 @@
 #include "Features/Social/NewHelpCell.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/HelpLogManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
 using friends::scaled;

@@ -1,7 +1,7 @@
 // VisitLoadingScene: entering the stage, the visit request through the loading logic, the hand-over and the clean-up.
 #include "Features/Social/VisitLoadingScene.h"
 
-#include "App/StageReporter.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/Social/VisitGohomeLoadingScene.h"
 #include "Features/Social/VisitLoadingPicture.h"
 #include "Features/Social/VisitScene.h"

@@ -1,13 +1,12 @@
 // VisitScene: building the visited island, the leaving handlers, the travel count and the visit tutorial's camera, dialogues and hand.
 #include "Features/Social/VisitScene.h"
 
-#include "App/PluginFlurryManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/Social/VisitGohomeLoadingScene.h"
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/Social/VisitUI.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/GuildInfoManager.h"
@@ -23,6 +22,7 @@
 #include "UI/GreySprite.h"
 #include "UI/SayDialog.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"

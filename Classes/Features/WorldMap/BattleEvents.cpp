@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
+#include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

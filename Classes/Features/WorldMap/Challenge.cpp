@@ -3,11 +3,10 @@
 
 #include <new>
 
-#include "App/AppGrade.h"
+#include "App/Bridges/AppGrade.h"
 #include "Features/WorldMap/ChangeCell.h"
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/QuestManager.h"
 #include "Model/ScriptManager.h"
@@ -19,6 +18,7 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"

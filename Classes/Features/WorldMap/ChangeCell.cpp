@@ -8,13 +8,13 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
 #include "Model/QuestManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/DataDef.h"
+#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
 using worldmap::s;

@@ -5,8 +5,6 @@
 #include <new>
 
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/Profile/PropsButton.h"
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/ItemManager.h"
@@ -15,6 +13,8 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetCatalogue.h"
+#include "UI/PromptBox.h"
+#include "UI/PropsButton.h"
 #include "UI/TameButton.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"

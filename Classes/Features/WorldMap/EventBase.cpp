@@ -6,45 +6,45 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "App/StageReporter.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "engine/base/Boxed.h"
-#include "Guide/NoviceFightScene.h"
+#include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetBreedInfo.h"
-#include "Net/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightScene.h"
-#include "user_function.pb.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
 #include "UI/SayDialog.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"
+#include "user_function.pb.h"
 
 namespace {
 
@@ -485,7 +485,8 @@ void EventBase::gotoFight() {
     const std::string background = adventure->getFightRsbg();
     if (myAccount != nullptr && myAccount->getState() == kTutorialState) {
         // The tutorial starts its guided battles itself.
-        if (engine::Scene* tutorial = NoviceFightScene::createScene(eiid, background)) running->addChild(tutorial);
+        const auto& make = seams().makeTutorialBattle;
+        if (engine::Scene* tutorial = make ? make(eiid, background) : nullptr) running->addChild(tutorial);
         return;
     }
     FightScene* battle = FightScene::createScene(eiid, background);

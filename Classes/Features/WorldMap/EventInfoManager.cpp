@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "App/PetSoundManager.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
+#include "Model/EventInfo.h"
 #include "Model/QuestManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"

@@ -7,36 +7,35 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
-#include "App/StageReporter.h"
-#include "Features/WorldMap/AdventureData.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/WorldMap/BattleEvents.h"
-#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/StoryEvents.h"
 #include "Features/WorldMap/TreasureEvents.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/ShowEitdBox.h"
-#include "Foundation/UiUtil.h"
+#include "Model/AdventureData.h"
+#include "Model/EventInfo.h"
 #include "Model/ItemManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
-#include "Net/ButtonType.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Scene/FightScene/PetBattleCompleted.h"
 #include "Scene/FightScene/PetControlSlider.h"
-#include "Scene/Town/OperationLayer.h"
-#include "Scene/Town/OperationScene.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/ShowEitdBox.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -740,9 +739,7 @@ void ExploreWindow::eventExit() {
 }
 
 void ExploreWindow::leave() {
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
-        if (auto* town = dynamic_cast<OperationLayer*>(running->getChildByTag(OperationScene::kTownTag))) town->setOpenNodeType(0);
-    }
+    if (const auto& reset = seams().resetTownOpenWindow) reset();
     EventInfoManager::destroy();
 }
 

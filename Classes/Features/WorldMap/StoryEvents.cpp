@@ -1,7 +1,7 @@
 // The dialogue events: the end told to the server, the story line, the rewards credited without display, the figure fading out.
 #include "Features/WorldMap/StoryEvents.h"
 
-#include "Features/WorldMap/EventInfo.h"
+#include "Model/EventInfo.h"
 
 Event6513::Event6513(EventInfo* info, ExploreWindow* window) { initEvent(info, window); }
 

@@ -5,8 +5,6 @@
 
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ScriptManager.h"
@@ -17,6 +15,8 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/HeadButton.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

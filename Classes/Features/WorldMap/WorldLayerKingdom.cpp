@@ -3,15 +3,14 @@
 
 #include <algorithm>
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingdomPages.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
 #include "Model/ZQGuildInfo.h"
@@ -23,6 +22,7 @@
 #include "UI/MenuBg.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/text/Label.h"

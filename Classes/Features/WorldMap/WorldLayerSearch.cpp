@@ -5,7 +5,6 @@
 
 #include "Features/WorldMap/WorldMapCommon.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
@@ -21,6 +20,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/SayDialog.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <string>
 #include <new>
+#include <string>
 
-#include "App/PluginFlurryManager.h"
-#include "Features/WorldMap/AdventureData.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/WorldMap/ChapterInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
@@ -17,7 +16,7 @@
 #include "Features/WorldMap/WorldUiCell.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
-#include "Foundation/UiUtil.h"
+#include "Model/AdventureData.h"
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"
@@ -28,12 +27,13 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Model/ZQUserCount.h"
-#include "Net/ButtonType.h"
 #include "Net/CMessage.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -1,7 +1,5 @@
 # World map, adventures and tasks.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/AdventureData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EventInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExploreWindow.cpp

@@ -5,20 +5,20 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Scene/FightScene/PetNode.h"
 #include "UI/JigsawSprite.h"
 #include "UI/LabelEx.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/effects/ParticleSystemQuad.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/Layer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
 
 namespace {

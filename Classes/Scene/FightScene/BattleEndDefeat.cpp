@@ -2,22 +2,21 @@
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "Scene/FightScene/BattleSupport.h"
 
-#include "App/AdvertManager.h"
-#include "App/HelpshiftBridge.h"
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
-#include "Features/PetCare/PetMypets.h"
-#include "Features/Shop/MysteriousTree.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/HelpshiftBridge.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
+#include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleResultPanel.h"
@@ -184,20 +183,14 @@ void BattleEndDefeat::button_01_Click(engine::Ref* /*sender*/) {
 
 void BattleEndDefeat::button_02_Click(engine::Ref* /*sender*/) {
     WindowManager::getInstance()->closeWindow(1);
-    if (PetMypets* pets = PetMypets::createPets(-1)) {
-        pets->setIsAernaClose(true);
-        pets->addAtSceneCenter(false, true);
-    }
+    if (const auto& open = seams().openPetsAfterDefeat) open();
     PluginFlurryManager::getInstance()->logEvent("BattleLoseguide", std::map<std::string, std::string>{{"feed", "feed"}});
     leaveBattle();
 }
 
 void BattleEndDefeat::button_03_Click(engine::Ref* /*sender*/) {
     WindowManager::getInstance()->closeWindow(1);
-    if (MysteriousTree* tree = MysteriousTree::createWindow()) {
-        tree->setName("MysteriousTree");
-        tree->addAtSceneCenter(false, true);
-    }
+    if (const auto& open = seams().openMysteriousTree) open();
     PluginFlurryManager::getInstance()->logEvent("BattleLoseguide",
                                                  std::map<std::string, std::string>{{"treasure", "treasure"}});
     leaveBattle();

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"

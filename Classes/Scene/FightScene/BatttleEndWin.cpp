@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-#include "App/AdvertManager.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
+#include "Model/EventInfo.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -24,6 +22,8 @@
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/PetButton.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"

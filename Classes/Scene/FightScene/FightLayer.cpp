@@ -2,16 +2,15 @@
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/BattleSupport.h"
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 
-#include "App/PetSoundManager.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
+#include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
@@ -26,6 +25,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ResAction.h"
 #include "UI/SayDialog.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/effects/Armature.h"
 #include "engine/events/EventDispatcher.h"

@@ -2,27 +2,26 @@
 #include <map>
 #include <string>
 
-#include "Scene/FightScene/BattleSupport.h"
-#include "App/StageReporter.h"
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
-#include "Features/Arena/ArenaLayer.h"
-#include "Features/WorldMap/AdventureData.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
+#include "Model/AdventureData.h"
+#include "Model/EventInfo.h"
 #include "Model/ItemManager.h"
-#include "Model/ZQItemInfo.h"
 #include "Model/PetsManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
+#include "Model/ZQItemInfo.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Scene/FightScene/BatttleEndWin.h"
 #include "Scene/FightScene/FightBottomLayer.h"
 #include "Scene/FightScene/FightLayer.h"
@@ -32,9 +31,10 @@
 #include "Scene/FightScene/PetBattleVictory.h"
 #include "Scene/FightScene/PetNode.h"
 #include "UI/ButtonNormal.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/SayDialog.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -370,16 +370,7 @@ void FightLayer::onExitFihgtLayerOpenPvpUI() {
     const bool visit = _fightData != nullptr && _fightData->fromVisit == 1;
     // Removing the battle scene may free this layer: nothing of it is read afterwards.
     FightManager::getInstance()->removeFightScene();
-    WindowManager* windows = WindowManager::getInstance();
-    if (BaseWindow* arena = windows->getWindowByTag(ArenaLayer::kTag)) {
-        arena->delegate = nullptr;
-        arena->removeWindowFromParent();
-    }
-    if (visit) {
-        windows->closeAllWindow();
-    } else if (ArenaLayer* arena = ArenaLayer::createArenaLayer()) {
-        arena->addAtSceneCenter(false, true);
-    }
+    if (const auto& back = seams().returnToArena) back(visit);
     engine::NotificationCenter::getInstance()->postNotification("putDownBuild");
 }
 

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "Scene/FightScene/BattleSupport.h"
-#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
-#include "Foundation/UiUtilPanels.h"
 #include "Model/AccountManager.h"
+#include "Model/EventInfo.h"
 #include "Model/ZQAccount.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
@@ -17,13 +16,14 @@
 #include "Scene/FightScene/PetNode.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Random.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
-#include "engine/scene/Layer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/tilemap/TMXTiledMap.h"
 

@@ -6,23 +6,21 @@
 #include <map>
 #include <vector>
 
-#include "App/AdvertManager.h"
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/Profile/PropsButton.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/WorldMap/EventInfoManager.h"
-#include "Features/WorldMap/ExploreWindow.h"
+#include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/TaskManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
@@ -31,16 +29,16 @@
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
-#include "Net/NetGlobals.h"
-#include "Scene/Town/OperationLayer.h"
-#include "Scene/Town/OperationScene.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadingSprite.h"
 #include "UI/PetButton.h"
+#include "UI/PromptBox.h"
+#include "UI/PropsButton.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
@@ -393,11 +391,7 @@ void PetBattleCompleted::buttonOkTouch() {
     post("UNLOCK_CLOUD");
     post("UPDATEWORLDQUEST");
     EventInfoManager::destroy();
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
-        if (auto* town = dynamic_cast<OperationLayer*>(running->getChildByTag(OperationScene::kTownTag))) {
-            town->setOpenNodeType(0);
-        }
-    }
+    if (const auto& reset = seams().resetTownOpenWindow) reset();
     post("EXPLORATION_COMPLETED");
     WindowManager::getInstance()->closeWindow(2);
     PetSoundManager::getInstance()->playBGMusic("home_music", true);
@@ -513,8 +507,7 @@ void PetBattleCompleted::recUserEvent(CMessage* message) {
 }
 
 void PetBattleCompleted::createNewExplore() {
-    auto* window = dynamic_cast<ExploreWindow*>(WindowManager::getInstance()->getWindowByName(ExploreWindow::kName));
-    if (window != nullptr) window->newAdventure();
+    if (const auto& next = seams().newAdventure) next();
 }
 
 void PetBattleCompleted::onEnter() {

@@ -3,9 +3,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtilPanels.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/LabelEx.h"
+#include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
 
 namespace {

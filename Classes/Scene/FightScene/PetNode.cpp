@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "Foundation/UiUtil.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetNodeInfo.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"

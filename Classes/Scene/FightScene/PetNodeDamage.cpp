@@ -2,17 +2,17 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Scene/FightScene/BattleSupport.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightPetObj.h"
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/FightScene/PetNodeInfo.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "App/OSHelper.h"
-#include "Features/Social/PlayerGuestbook.h"
+#include "App/Bridges/OSHelper.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/BuildingManager.h"
@@ -15,7 +14,7 @@
 #include "Model/ItemManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
-#include "Model/PetsOperationLogic.h"
+#include "Model/Seams.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
@@ -33,6 +32,7 @@
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationPetMenu.h"
 #include "Scene/Town/PathInfo.h"
+#include "Scene/Town/PetsOperationLogic.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "Scene/Town/SoldierFrameManager.h"
 #include "Scene/Town/SoldierSprite.h"
@@ -771,8 +771,8 @@ bool BaseLayer::touchFixedBuildSprite(const engine::Touch* touch) {
                 const std::string target =
                     record != nullptr && record->getGameFunction() != nullptr ? record->getGameFunction()->getTarget() : "";
                 toast(target, kToastOrange);
-            } else if (PlayerGuestbook* book = PlayerGuestbook::createPlayerUser(_currentAccount->getUid())) {
-                book->addAtSceneCenter(true, true);
+            } else if (const auto& open = seams().openGuestBook) {
+                open(_currentAccount->getUid());
             }
         }
         return true;

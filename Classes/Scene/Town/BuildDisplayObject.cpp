@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "App/PetSoundManager.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ResearchManager.h"
@@ -22,6 +21,7 @@
 #include "Scene/Town/Map/MapManager.h"
 #include "Scene/Town/PathInfo.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

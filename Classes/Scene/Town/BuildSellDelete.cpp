@@ -7,13 +7,13 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ResourceType.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Layer.h"
 
 namespace {

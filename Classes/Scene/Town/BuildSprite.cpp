@@ -6,41 +6,39 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
-#include "Model/ZQAccount.h"
-#include "Model/TimeManager.h"
-#include "Model/ZQUserBuilding.h"
-#include "Net/OperationSceneServerLogic.h"
-#include "UI/ArrowsSprite.h"
-#include "Features/Shop/GemTreeUI.h"
-#include "Features/Shop/HeartTreeUI.h"
-#include "Features/Shop/ShopLayer.h"
+#include "Model/FriendManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/GuideScriptManager.h"
-#include "Model/ScriptManager.h"
-#include "Model/ResearchManager.h"
-#include "Model/ZQResearchInfoLevel.h"
 #include "Model/PetsManager.h"
+#include "Model/ResearchManager.h"
+#include "Model/ScriptManager.h"
+#include "Model/Seams.h"
+#include "Model/TimeManager.h"
+#include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
-#include "UI/GreySprite.h"
-#include "engine/effects/ParticleSystemQuad.h"
-#include "UI/HeadSprite.h"
-#include "Model/FriendManager.h"
+#include "Model/ZQResearchInfoLevel.h"
+#include "Model/ZQUserBuilding.h"
+#include "Model/ZQUserCount.h"
+#include "Net/OperationSceneServerLogic.h"
+#include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/GreySprite.h"
+#include "UI/HeadSprite.h"
 #include "UI/MenuBg.h"
 #include "UI/ProgressSprite.h"
-#include "Model/ZQUserCount.h"
-#include "engine/base/Boxed.h"
-#include "engine/notification/NotificationCenter.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Boxed.h"
+#include "engine/effects/ParticleSystemQuad.h"
 #include "engine/events/Touch.h"
+#include "engine/notification/NotificationCenter.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/Sprite.h"
@@ -980,14 +978,14 @@ bool BuildSprite::isTouchTipsEnd(const engine::Touch* touch) {
     if (!insideTip(touch)) return true;
     const int type = _building != nullptr ? _building->getBtid() : 0;
     if (type == 2033) {
-        if (HeartTreeUI* window = HeartTreeUI::createHeartTreeUI(_building)) window->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openHeartTree) open(_building);
         _dealLogic = true;
     } else if (type == 2034) {
-        if (GemTreeUI* window = GemTreeUI::createGemTreeUI(_building)) window->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openGemTree) open(_building);
         _dealLogic = true;
     } else if (type == 2024 && (_tips->getTag() == 1001 || _tips->getTag() == 1004)) {
         const bool gems = _tips->getTag() == 1001;
-        if (ShopLayer* shop = ShopLayer::createShopLayer(0, gems ? 1501 : 1502, gems ? 5 : 6, true)) shop->addAtSceneCenter(true, true);
+        if (const auto& open = seams().openShop) open(0, gems ? 1501 : 1502, gems ? 5 : 6, true);
         engine::NotificationCenter::getInstance()->postNotification("Gems_And_Hearts_Arrow", engine::Integer::create(gems ? 1520 : 1527));
         _dealLogic = true;
     } else if (type == 2022) {

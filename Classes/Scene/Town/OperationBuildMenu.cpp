@@ -6,7 +6,6 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ResourceType.h"
 #include "Model/TimeManager.h"
@@ -15,6 +14,7 @@
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/BuildDisplayObject.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

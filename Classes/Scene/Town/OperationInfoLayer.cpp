@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "App/HelpshiftBridge.h"
+#include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "UI/ButtonNormal.h"
 #include "UI/MenuBg.h"
+#include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"

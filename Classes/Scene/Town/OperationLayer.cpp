@@ -1,6 +1,6 @@
 // The own-island layer: set-up order, entry and exit, the fixed start view, its observers and the first-purchase grant.
 #include "Scene/Town/OperationLayer.h"
-#include "App/StageReporter.h"
+#include "App/Bridges/StageReporter.h"
 
 #include "Features/PetCare/PetMypets.h"
 #include "Features/Shop/ShopLayer.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "App/PetSoundManager.h"
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PetSoundManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/Building/AcadmyMainUI.h"
 #include "Features/Building/AssignWindow.h"

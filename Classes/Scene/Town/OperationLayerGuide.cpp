@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Features/Building/GetPetUi.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Shop/GiftLoginUI.h"

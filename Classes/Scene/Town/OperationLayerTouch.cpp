@@ -1,7 +1,7 @@
 // OperationLayer: touches on the own island: taps resolved by drawing order, building and icon drags, tip presses, selection and the special buildings.
 #include "Scene/Town/OperationLayer.h"
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/Building/GetPetUi.h"
 #include "Features/Shop/MysteriousTree.h"
 #include "Features/Shop/ShopLayer.h"

@@ -3,11 +3,11 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -1,13 +1,13 @@
 // The town scene: its three layers, the visit hand-over and the store's bridge message.
 #include "Scene/Town/OperationScene.h"
 
-#include "App/JavaBridge.h"
+#include "App/Bridges/JavaBridge.h"
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/WorldMap/WorldLayer.h"
 #include "Foundation/ResourceManager.h"
-#include "Guide/NoviceGuideOperationScene.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
 #include "Scene/Town/OperationLayer.h"
@@ -62,9 +62,7 @@ OperationScene* OperationScene::build(OperationLayer* town, bool tagTownOnly) {
 
 namespace {
 
-template <class Layer>
-OperationLayer* newTownLayer(int openNodeType) {
-    Layer* layer = Layer::create();
+OperationLayer* retainedTownLayer(OperationLayer* layer, int openNodeType) {
     if (layer == nullptr) return nullptr;
     layer->retain();
     layer->setOpenNodeType(openNodeType);
@@ -74,11 +72,12 @@ OperationLayer* newTownLayer(int openNodeType) {
 }  // namespace
 
 OperationScene* OperationScene::createScene(int openNodeType) {
-    return build(newTownLayer<OperationLayer>(openNodeType), false);
+    return build(retainedTownLayer(OperationLayer::create(), openNodeType), false);
 }
 
 OperationScene* OperationScene::createScene_NoviceGuide(int openNodeType) {
-    return build(newTownLayer<NoviceGuideOperationScene>(openNodeType), true);
+    const auto& make = seams().makeTutorialTownLayer;
+    return build(retainedTownLayer(make ? make() : nullptr, openNodeType), true);
 }
 
 OperationScene::~OperationScene() { unRegNotice(); }

@@ -5,7 +5,6 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/FightScene/PetNode.h"
 #include "Scene/Town/FigureTown.h"
@@ -14,6 +13,7 @@
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "UI/MenuBg.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

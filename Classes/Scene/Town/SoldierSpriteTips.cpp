@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
@@ -18,6 +17,7 @@
 #include "UI/HeadSprite.h"
 #include "UI/MenuBg.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Sprite.h"
 #include "engine/scenefile/AnimationManager.h"

@@ -1,7 +1,7 @@
 // TownReport: the kinds of line the scene report writes, the helpers its families share, the own town's lines, and the install.
 #include "Scene/Town/TownReport.h"
 
-#include "App/StageReporter.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/PetsManager.h"

@@ -2,6 +2,7 @@
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PathInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoldierDisplayObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PetsOperationLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NPCAndHeroObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoldierFrameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoldierLogic.cpp

@@ -3,8 +3,8 @@
 
 #include "Features/Building/PetButtonScUi.h"
 #include "Features/Building/PetLoveCell.h"
-#include "Foundation/UiUtil.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -4,9 +4,9 @@
 
 #include "Features/Building/AcadmyViewObject.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/ButtonType.h"
 #include "UI/ColorButtonSmall.h"
 #include "UI/CommonDialog.h"
-#include "Net/ButtonType.h"
 #include "engine/base/Boxed.h"
 #include "support/harness/LogCapture.h"
 #include "support/net/QueuedFrames.h"

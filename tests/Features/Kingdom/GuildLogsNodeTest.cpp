@@ -3,13 +3,13 @@
 
 #include "Features/Kingdom/GuildLogManagerNode.h"
 #include "Features/Kingdom/GuildLogsNode.h"
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/KingdomPages.h"
-#include "Foundation/UiUtilGame.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQGuildInfo.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
+#include "UI/UiUtilGame.h"
 #include "UI/WindowManager.h"
 
 #include "engine/scene/Director.h"

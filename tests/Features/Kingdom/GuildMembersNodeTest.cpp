@@ -1,7 +1,6 @@
 // The members tab against the fake game server: the list and its sorting, the role menu, its actions, appointments and kicks.
 #include "KingdomServerFixture.h"
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Kingdom/GuildMembersNode.h"
 #include "Features/Kingdom/KingdomNode.h"
 #include "Features/Kingdom/KingdomPages.h"
@@ -9,6 +8,7 @@
 #include "Features/Social/PlayerGuestbook.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQGuildInfo.h"
 #include "UI/CommonDialog.h"
 #include "UI/MenuList.h"

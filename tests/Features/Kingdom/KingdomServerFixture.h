@@ -3,9 +3,9 @@
 
 #include "Net/ProtocolFixture.h"
 
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
+#include "Model/GuildMembersData.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"

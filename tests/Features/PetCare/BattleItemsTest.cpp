@@ -1,9 +1,9 @@
 // Tests of the battle items chooser and the battle item and friend-pet panel through the touch entries, with the
 // choice and the unlock acknowledgements read at the fake game server.
 #include "BattleTeamFixture.h"
-#include "Features/Profile/PropsButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
+#include "UI/PropsButton.h"
 #include "engine/render/Sprite.h"
 
 namespace {

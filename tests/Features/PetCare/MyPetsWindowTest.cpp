@@ -1,17 +1,17 @@
 // Tests of the my-pets window on a fixture account through the touch entries: the chosen pet and the grid's offset,
 // the class, element and sort choices, card colours, new marks acknowledged at the fake game server, the battle-team
 // button and its mark, the entry hooks by new-user stage, and the reloads after a release or a fusion.
-#include "Features/PetCare/MyPetsButton.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypetPartner.h"
 #include "PetCareFixture.h"
-#include "support/guide/GuideSteps.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
+#include "UI/MyPetsButton.h"
 #include "UI/PulldownMenu.h"
 #include "engine/base/Boxed.h"
 #include "engine/text/Label.h"
+#include "support/guide/GuideSteps.h"
 #include "support/harness/Touches.h"
 
 namespace {

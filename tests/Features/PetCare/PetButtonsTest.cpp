@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "Features/PetCare/ClickStraight.h"
-#include "Features/PetCare/MyPetsButton.h"
 #include "Features/PetCare/SceneFileButton.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
+#include "UI/MyPetsButton.h"
 #include "UI/ScrollViewPet.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "support/ui/WindowFixture.h"

@@ -2,11 +2,9 @@
 // and the fake game server: the evolve state, the evolution card and its purchase, the byte rule of names with the
 // server's answers, and the release refusals, its order of notices and the grid after it.
 #include "Features/Fusion/ImageAndNumNode.h"
-#include "Features/PetCare/MyPetsButton.h"
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypetTableView.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "PetCareFixture.h"
@@ -16,6 +14,8 @@
 #include "UI/InputDialog.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadingSprite.h"
+#include "UI/MyPetsButton.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 #include "support/guide/GuideSteps.h"
 #include "support/tables/FingerprintFiles.h"

@@ -7,17 +7,17 @@
 #include "Features/PetCare/PetMypetSkill.h"
 #include "Features/PetCare/SceneFileButton.h"
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "PetCareFixture.h"
-#include "support/guide/GuideSteps.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
+#include "support/guide/GuideSteps.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The social account tab: the four account-service exchanges byte by byte, the views, binding, switching over, logging out and the tab's end.
 #include "ProfileTabsFixture.h"
 
-#include "App/FacebookMgr.h"
+#include "App/Bridges/FacebookMgr.h"
+#include "App/Bridges/OSInfo.h"
 #include "App/LogoScene.h"
-#include "App/OSInfo.h"
 #include "Features/Profile/PetInfoAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"

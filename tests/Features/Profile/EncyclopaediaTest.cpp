@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "EncyclopaediaFixture.h"
-#include "Features/PetCare/MyPetsButton.h"
 #include "Features/Profile/ItemTuJian.h"
 #include "Features/Profile/PetPageView.h"
 #include "Features/Profile/PetTuJian.h"
@@ -14,6 +13,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 #include "UI/ItemButton.h"
+#include "UI/MyPetsButton.h"
 #include "UI/PulldownMenu.h"
 #include "engine/base/Boxed.h"
 #include "engine/ui/TableViewCell.h"

@@ -3,8 +3,8 @@
 
 #include "OwnProfileFixture.h"
 
-#include "App/HttpRequestManager.h"
-#include "App/PhotoPicker.h"
+#include "App/Bridges/HttpRequestManager.h"
+#include "App/Bridges/PhotoPicker.h"
 #include "Model/GameFunctionManager.h"
 #include "UI/LoadTouchDevour.h"
 #include "engine/notification/NotificationCenter.h"

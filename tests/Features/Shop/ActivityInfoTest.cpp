@@ -4,26 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include "App/IOSPayManager.h"
-#include "Features/Profile/PromptBox.h"
+#include "App/Bridges/IOSPayManager.h"
+#include "App/IOSiAP.h"
+#include "App/IOSiAP_Bridge.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
-#include "Features/Shop/ShopLayer.h"
 #include "Features/Shop/PetActivityInfo.h"
+#include "Features/Shop/ShopLayer.h"
 #include "Model/ActivityManager.h"
 #include "ShopFixture.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/PromptBox.h"
 #include "UI/ScrollViewPet.h"
-#include "App/IOSiAP.h"
-#include "App/IOSiAP_Bridge.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
-#include "platform/JavaSide.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "Foundation/UiUtil.h"
 #include "engine/text/Label.h"
+#include "platform/JavaSide.h"
 
 namespace shop_test {
 namespace {

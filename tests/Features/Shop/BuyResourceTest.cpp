@@ -7,16 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "Features/Building/ItemShowView.h"
-#include "Features/Profile/PromptBox.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ShopLayer.h"
-#include "Foundation/UiUtil.h"
+#include "ShopFixture.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 #include "support/ui/AccountRows.h"
-#include "ShopFixture.h"
 
 namespace shop_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "App/AdManager.h"
+#include "App/Bridges/AdManager.h"
 #include "Features/Shop/FreeGems.h"
 #include "Model/ZQUserCount.h"
 #include "ShopFixture.h"

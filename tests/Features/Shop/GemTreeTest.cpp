@@ -1,7 +1,7 @@
 // The gem tree window against the fake game server and the scripted HTTP transport: the gift count, collecting, the connect tip, and the friend gifts.
 #include "Net/ProtocolFixture.h"
 
-#include "App/HttpRequestManager.h"
+#include "App/Bridges/HttpRequestManager.h"
 #include "Features/Profile/PetInfoManegers.h"
 #include "Features/Shop/GemTreeCell.h"
 #include "Features/Shop/GemTreeUI.h"

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Features/Profile/PromptBox.h"
 #include "Features/Shop/GiftLoginUI.h"
 #include "Model/GiftLoginManager.h"
 #include "Model/ItemManager.h"
@@ -12,6 +11,7 @@
 #include "ShopFixture.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
+#include "UI/PromptBox.h"
 #include "UI/TitleNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"

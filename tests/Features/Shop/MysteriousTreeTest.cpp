@@ -8,11 +8,11 @@
 
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ParticleButton.h"
-#include "Foundation/UiUtil.h"
 #include "Net/MsgError.h"
-#include "UI/LoadTouchDevour.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/BaseButton.h"
+#include "UI/LoadTouchDevour.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"

@@ -8,18 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "App/UniqueID_Data.h"
+#include "App/Bridges/UniqueID_Data.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Features/Shop/ShopViewCell.h"
 #include "Model/ZQUserCount.h"
+#include "ShopFixture.h"
 #include "UI/ArrowsSprite.h"
-#include "engine/base/Boxed.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelProgressLayer.h"
+#include "engine/base/Boxed.h"
 #include "engine/text/Label.h"
-#include "ShopFixture.h"
 
 namespace shop_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Features/Profile/PetPageView.h"
-#include "Features/Profile/PromptBox.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "UI/PetButton.h"
+#include "UI/PromptBox.h"
 #include "UI/TameButton.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"

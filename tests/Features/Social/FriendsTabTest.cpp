@@ -2,11 +2,11 @@
 #include "FriendsFixture.h"
 
 #include "Features/Social/SnsMainUI.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ScriptManager.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/scene/Director.h"

@@ -4,8 +4,6 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Features/Social/HelpFeedUI.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/ShowEitdBox.h"
-#include "Foundation/UiUtil.h"
 #include "Model/PetsManager.h"
 #include "Model/SayInfoManager.h"
 #include "Model/TimeManager.h"
@@ -15,7 +13,9 @@
 #include "UI/LabelEx.h"
 #include "UI/ResAction.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/ShowEitdBox.h"
 #include "UI/TameButton.h"
+#include "UI/UiUtil.h"
 
 #include "support/guide/GuideSteps.h"
 

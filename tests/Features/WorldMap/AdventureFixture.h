@@ -3,10 +3,10 @@
 
 #include "Net/IslandRequestsFixture.h"
 
-#include "Features/WorldMap/AdventureData.h"
-#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
+#include "Model/AdventureData.h"
+#include "Model/EventInfo.h"
 #include "Model/QuestManager.h"
 #include "Model/UserEventManager.h"
 #include "UI/WindowManager.h"

@@ -2,16 +2,16 @@
 #include "WorldMapFixture.h"
 
 #include "Features/WorldMap/BoundsCell.h"
-#include "Features/WorldMap/ChangeCell.h"
 #include "Features/WorldMap/Challenge.h"
+#include "Features/WorldMap/ChangeCell.h"
 #include "Features/WorldMap/DailyTask.h"
 #include "Features/WorldMap/PetTaskWindow.h"
-#include "Foundation/UiUtil.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQUserCount.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
+#include "UI/UiUtil.h"
 
 namespace worldmap_test {
 namespace {

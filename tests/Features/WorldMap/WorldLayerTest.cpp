@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "Features/Kingdom/GuildMainUi.h"
-#include "Features/Kingdom/GuildMembersData.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/WorldMap/KingdomGoHomeTip.h"
 #include "Features/WorldMap/WorldQuestUI.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuildInfoManager.h"
+#include "Model/GuildMembersData.h"
 #include "Model/ZQGuildInfo.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"

@@ -1,10 +1,10 @@
 // The adventure's battle settings as the battle reads them: kept for world-map chapters, reset for islands.
 #include <gtest/gtest.h>
 
-#include "Features/WorldMap/AdventureData.h"
-#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
+#include "Model/AdventureData.h"
+#include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "support/battle/BattleFixture.h"
 #include "support/ui/WindowFixture.h"

@@ -1,17 +1,17 @@
 // The defeat panel: the after-defeat guide, the gated shortcuts and their actions, the OK button's way back, the grey badge.
 #include <gtest/gtest.h>
 
-#include "App/AdvertManager.h"
+#include "App/Bridges/AdvertManager.h"
 #include "Features/PetCare/PetMypets.h"
-#include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
+#include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BattleEndDefeat.h"
 #include "UI/ButtonNormal.h"
-#include "UI/LabelEx.h"
 #include "UI/ClewFont.h"
+#include "UI/LabelEx.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/GLProgramCache.h"

@@ -3,15 +3,15 @@
 
 #include <cmath>
 
-#include "App/AdvertManager.h"
-#include "Features/Profile/PromptBox.h"
-#include "Features/WorldMap/EventInfo.h"
+#include "App/Bridges/AdvertManager.h"
+#include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQUserCount.h"
 #include "Scene/FightScene/BatttleEndWin.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/PetButton.h"
+#include "UI/PromptBox.h"
 #include "engine/scene/Director.h"
 #include "platform/JavaSide.h"
 #include "support/battle/BattleFixture.h"

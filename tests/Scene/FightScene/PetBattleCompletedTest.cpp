@@ -1,10 +1,9 @@
 // Adventure completed window tests at the fake game server: the quest done, the last-quest rules, the finds, home, and the next quest with its price, request and events.
-#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
+#include "support/guide/GuideSteps.h"
 
 #include "demo/DemoServer.h"
 
-#include "Features/Profile/PromptBox.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Message/MessageCodec.h"
@@ -23,6 +22,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadingSprite.h"
+#include "UI/PromptBox.h"
 #include "UI/ScrollViewPet.h"
 #include "UI/WindowManager.h"
 #include "engine/scene/Director.h"

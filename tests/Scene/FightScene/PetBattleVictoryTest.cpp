@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/guide/GuideSteps.h"
-#include "Features/Shop/BuyResourceLayer.h"
-#include "Features/WorldMap/EventInfo.h"
-#include "Features/WorldMap/EventInfoManager.h"
-#include "Features/PetCare/MyPetsButton.h"
 #include "Features/Profile/PetPageView.h"
+#include "Features/Shop/BuyResourceLayer.h"
+#include "Features/WorldMap/EventInfoManager.h"
 #include "Model/BuildingManager.h"
+#include "Model/EventInfo.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Scene/FightScene/PetBattleVictory.h"
@@ -19,11 +17,13 @@
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/MenuBg.h"
+#include "UI/MyPetsButton.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 #include "support/battle/BattleFixture.h"
+#include "support/guide/GuideSteps.h"
 #include "support/harness/Touches.h"
 #include "support/ui/WindowFixture.h"
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Foundation/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/Town/OperationBuildMenu.h"
 #include "Scene/Town/OperationPetMenu.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "TownMenuFixture.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/UiUtil.h"
 #include "Scene/Town/BuildSellDelete.h"
 #include "TownMenuFixture.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
+#include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
 namespace town_test {

@@ -1,6 +1,6 @@
 // Tests of placing a bought building in the town, the action menu's feature windows and the dragged farm icon, on the real town layer with requests read at the fake game server.
-#include "support/guide/GuideSteps.h"
 #include "Net/IslandRequestsFixture.h"
+#include "support/guide/GuideSteps.h"
 
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/Building/AcadmyMainUI.h"
@@ -11,7 +11,6 @@
 #include "Features/Shop/GemTreeUI.h"
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/MysteriousTree.h"
-#include "Foundation/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
@@ -23,6 +22,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/CommonDialog.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"

@@ -1,7 +1,7 @@
 // The scene report's own rules: its kinds of line as the README lists them, a window's texts and captions, and the toasts.
 #include "Scene/Town/TownReport.h"
 
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "engine/scene/Director.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
@@ -19,11 +19,11 @@
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
 #include "Scene/FightScene/PetNode.h"
-#include "engine/audio/AudioEngine.h"
 #include "Scene/FightScene/PetNodeInfo.h"
 #include "Scene/FightScene/PetSkillButton.h"
-#include "engine/effects/ProgressTimer.h"
 #include "UI/BaseButton.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scenefile/NodeLoader.h"
 #include "support/battle/BattleRecorder.h"

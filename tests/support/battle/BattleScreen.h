@@ -8,19 +8,19 @@
 #include <tuple>
 #include <vector>
 
-#include "App/PetSoundManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Net/DispatchMessageManager.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightScene.h"
-#include "support/battle/BattleRecorder.h"
 #include "Scene/FightScene/FightTopInfo.h"
 #include "Scene/FightScene/PetAvater.h"
 #include "Scene/FightScene/PetPropsButton.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "support/battle/BattleFixture.h"
+#include "support/battle/BattleRecorder.h"
 #include "support/harness/FixtureTree.h"
 
 namespace battle_test {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "App/AdvertManager.h"
-#include "App/PetSoundManager.h"
+#include "App/Bridges/AdvertManager.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"

@@ -5,12 +5,11 @@
 #include <climits>
 #include <cstdio>
 
-#include "App/HelpshiftBridge.h"
-#include "App/PetSoundManager.h"
+#include "App/Bridges/HelpshiftBridge.h"
+#include "App/Bridges/PetSoundManager.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
@@ -20,6 +19,7 @@
 #include "UI/HeadSprite.h"
 #include "UI/LabelProgressLayer.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"

@@ -3,14 +3,13 @@
 
 #include <map>
 
-#include "App/PluginFlurryManager.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/PetActivityInfo.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/TimeManager.h"
@@ -18,14 +17,15 @@
 #include "Model/ZQActivity.h"
 #include "Model/ZQGoodsInfo.h"
 #include "Model/ZQUserGoods.h"
-#include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/OperationInfoLayer.h"
 #include "UI/BaseButton.h"
+#include "UI/ButtonType.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelProgressLayer.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 

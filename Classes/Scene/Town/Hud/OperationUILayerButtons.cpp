@@ -1,8 +1,7 @@
 // OperationUILayer: the feature buttons: their looks and places, the game-function gate, the left column and what each release opens.
 #include "Scene/Town/Hud/OperationUILayer.h"
 
-#include "App/PluginFlurryManager.h"
-#include "App/SettingUI.h"
+#include "App/Bridges/PluginFlurryManager.h"
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/Arena/TableWindow.h"
 #include "Features/Building/AcadmyMainUI.h"
@@ -20,8 +19,6 @@
 #include "Features/WorldMap/PetTaskWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
-#include "Foundation/ShowEitdBox.h"
-#include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
@@ -30,6 +27,7 @@
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "UI/AirBubblesManager.h"
@@ -37,6 +35,8 @@
 #include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/ShowEitdBox.h"
+#include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -492,7 +492,7 @@ void OperationUILayer::academyClosed() {
 
 void OperationUILayer::touchSettingButton() {
     if (_delegate != nullptr) _delegate->windowOpen();
-    openWindow(SettingUI::create());
+    if (const auto& make = seams().makeSettingsWindow) openWindow(make());
 }
 
 void OperationUILayer::touchMapButton() {

@@ -1,0 +1,7 @@
+// Seams: the table's one instance.
+#include "Model/Seams.h"
+
+Seams& seams() {
+    static Seams table;
+    return table;
+}

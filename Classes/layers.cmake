@@ -1,0 +1,64 @@
+# The layers of Classes/, lowest first. A source may include the headers of its own layer and of
+# the layers below it, never of one above: cmake/Layers.cmake fails the configure step and the
+# build on any other include. A file is in the layer of the longest prefix its path starts with.
+pi_layer(foundation Foundation/)
+pi_layer(messages Message/)
+pi_layer(model Model/)
+pi_layer(bridges App/Bridges/)
+pi_layer(kit UI/)
+pi_layer(net Net/)
+# The battle, with the adventure's singleton that it reads and resumes.
+pi_layer(battle Scene/FightScene/ Features/WorldMap/EventInfoManager)
+# The island that the town, the visit and the world map show: map, buildings, walking figures.
+pi_layer(island Scene/Town/)
+# One layer: a feature's windows open the windows of the others.
+pi_layer(features Features/)
+# The town scene and its heads-up display.
+pi_layer(town Scene/Town/OperationScene Scene/Town/OperationLayer Scene/Town/OperationInfoLayer
+         Scene/Town/BuildSellDelete Scene/Town/Hud/)
+pi_layer(guide Guide/)
+# The host's description of whatever scene runs.
+pi_layer(report Scene/Town/TownReport)
+# The application object, the logo and loading scenes, the login, the purchase flow, the settings.
+pi_layer(app App/)
+
+
+# The seams: a lower layer makes something happen above it only by calling an entry of this one
+# table, which the application fills at start-up (App/SeamsInstall.cpp). Each entry, and why.
+pi_seam_table(Model/Seams.h)
+pi_seam(restartAtLogo "every fatal situation (a network error dialog, a banned account) restarts the game at the logo scene, which is the application's")
+pi_seam(requestRemoveNewAir "a badge's tap acknowledges its new mark to the server")
+pi_seam(openShop "the kit's shortcut dialog for missing energy and the island's gem and heart mines open the shop")
+pi_seam(openHeartTree "the island's heart tree building opens its window")
+pi_seam(openGemTree "the island's gem tree building opens its window")
+pi_seam(openGuestBook "a visited island's guest book opens the guest book window")
+pi_seam(openInviteWindow "the free-gems window opens the application's invitation window")
+pi_seam(makeSettingsWindow "the town's settings button opens the application's settings window")
+pi_seam(makeTutorialTownLayer "the loading starts the tutorial's town, whose layer is the tutorial's")
+pi_seam(makeTutorialBattle "a tutorial adventure's battle is the tutorial's scripted battle")
+pi_seam(resetTownOpenWindow "leaving or completing an adventure tells the town, which sits above, to open nothing when it shows")
+pi_seam(openPetsAfterDefeat "the lost battle's panel offers the pet care window")
+pi_seam(openMysteriousTree "the lost battle's panel offers the shop's mysterious tree")
+pi_seam(returnToArena "an arena battle ends in the arena window, which starts the battle from above")
+pi_seam(newAdventure "a completed adventure's result starts the next one in the world map's window")
+pi_seam(adventureShown "a user-event list repeats the running adventure only while its window is open, and the window is the world map's")
+pi_seam(openAdventure "a user-event list from the server starts its adventure and opens the adventure window")
+pi_seam(islandOnScreen "the task list toasts collectable tasks only over the town or a visited island")
+pi_seam(toast "the task list announces a collectable task with the UI kit's toast")
+pi_seam(removeHandShields "a tutorial step's cue frees the screen from the tutorial hand's shield and mask")
+pi_seam(dismissHand "a tutorial step takes the tutorial hand away")
+pi_seam(requestChangeBattleItem "the tutorial script sets the battle item through the protocol logic")
+pi_seam(requestFinishResearch "a research that is due is finished through the protocol logic")
+
+# Includes that still go up, each accepted by name until it goes through a seam or a move.
+pi_layer_exception(App/Bridges/IOSPayManager.h App/IOSiAP_Bridge.h "the store manager owns the purchase flow for the whole process")
+pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationLayer.h "the way home from a visit warms the town up")
+pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationScene.h "the way home from a visit builds the town")
+pi_layer_exception(Features/Social/VisitUI.cpp Scene/Town/Hud/OperationUILayer.h "the visit's buttons follow the town's rule for shown game functions")
+pi_layer_exception(Features/WorldMap/EventInfoManager.cpp Features/WorldMap/ExploreWindow.h "the adventure resumes its window after a battle")
+pi_layer_exception(Model/BuildingManager.cpp Scene/Town/PathInfo.h "a building's change moves it on the island's walk grid")
+pi_layer_exception(Model/UserEventManager.cpp Net/CMessage.h "the user events are a standing listener of the game connection")
+pi_layer_exception(Model/UserEventManager.cpp Net/DispatchMessageManager.h "the user events are a standing listener of the game connection")
+pi_layer_exception(Model/UserEventManager.h Net/MsgManagerListener.h "the user events are a standing listener of the game connection")
+pi_layer_exception(Scene/FightScene/PetBattleVictory.cpp Features/Profile/PetPageView.h "a tamed pet is shown on the species pager")
+pi_layer_exception(Scene/FightScene/PetBattleVictory.cpp Features/Shop/BuyResourceLayer.h "the victory panel sells the missing resources")
