@@ -8,8 +8,7 @@
 
 #include "App/HelpshiftBridge.h"
 #include "Features/Profile/PromptBox.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GiftInviteManager.h"
 #include "Model/ItemManager.h"
@@ -19,10 +18,10 @@
 #include "Net/ButtonType.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
 #include "UI/TouchShield.h"
+#include "UI/UiShorthands.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -38,8 +37,6 @@
 #include "engine/ui/TableViewCell.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kSmallFont = 17.f;
@@ -83,8 +80,6 @@ constexpr int kPriceZ = 100;
 constexpr float kPressScale = 0.9f;
 constexpr float kPressSeconds = 0.03f;
 constexpr float kReleaseSeconds = 0.1f;
-constexpr float kToastSeconds = 3.f;
-constexpr int kToastFont = 17;
 constexpr int kTipItem = 1000;
 constexpr int kTipItemWithText = 3000;
 
@@ -104,12 +99,6 @@ constexpr const char* kSeparatorFrame = "separator_background01.png";
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kFaq = "41";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-void toast(const std::string& key, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(text(key), colour, kToastSeconds, kToastFont);
-}
 
 engine::Label* label(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, size, colour);
@@ -249,7 +238,7 @@ void InviteCell::touchChange(engine::Ref* sender) {
     auto* button = dynamic_cast<ButtonNormal*>(sender);
     if (button == nullptr || _reward == nullptr) return;
     if (isWaitingColour(button->getColor())) {
-        toast("TXT_INVITE_REWARDS_EXCHANGE_USER_NO", kTooFew);
+        toastKey("TXT_INVITE_REWARDS_EXCHANGE_USER_NO", kTooFew);
         return;
     }
     std::string body = text("TXT_INVITE_REWARDS_EXCHANGE_CONTENT");
@@ -270,7 +259,7 @@ void InviteCell::touchChange(engine::Ref* sender) {
     dialog->btnCallBack = [dialog, giid](const std::string& name, BaseButton*, TouchType) {
         if (name == CommonDialog::kRightName) {
             OperationSceneServerLogic::requestChangeInvite(giid);
-            toast("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
+            toastKey("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
             engine::NotificationCenter::getInstance()->postNotification(InviteWindow::kCountNotification);
         }
         dialog->removeWindowFromParent();
@@ -449,11 +438,11 @@ void InviteWindow::upuadaInser(engine::Ref*) { createTiledNode(); }
 void InviteWindow::touchReceive(engine::Ref*) {
     if (_receive == nullptr || isWaitingColour(_receive->getColor())) return;
     if (!isWellFormedCode(_code)) {
-        toast("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
+        toastKey("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
         return;
     }
     if (myAccount != nullptr && _code == myAccount->getIncode()) {
-        toast("TXT_INVITATION_CODE_MYSELF_TIPS", kRed);
+        toastKey("TXT_INVITATION_CODE_MYSELF_TIPS", kRed);
         return;
     }
     _receive->setColor(kWaiting);
@@ -478,11 +467,11 @@ void InviteWindow::requestInvite(engine::Ref* result) {
     const auto* boxed = dynamic_cast<engine::Integer*>(result);
     const int value = boxed != nullptr ? boxed->getValue() : -1;
     if (value != 0) {
-        toast("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
+        toastKey("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
         if (_receive != nullptr) _receive->setColor(kBlue);
         return;
     }
-    toast("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
+    toastKey("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
     if (_inputRow == nullptr) return;
     _inputRow->removeFromParent();
     _inputRow = nullptr;

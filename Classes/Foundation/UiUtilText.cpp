@@ -14,6 +14,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "engine/base/Random.h"
 
@@ -39,8 +40,6 @@ constexpr std::array<engine::Color3B, 12> kFontColors{{
     {255, 208, 68},   // 11
     {255, 75, 255},   // 12
 }};
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 /** A decimal integer from the start of `s` (blanks and one sign allowed), clamped to int; 0 without digits. */
 int readInt(const std::string& s) {

@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Foundation/UiUtil.h"
 #include "Model/NoviceScriptManager.h"
@@ -30,8 +29,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 constexpr float kHandLift = 60.f;
 constexpr float kTargetHandShift = 20.f;
 constexpr int kElementPanelZ = 4;
@@ -39,8 +36,6 @@ constexpr int kElementPanelZ = 4;
 std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
     return StringHelper::replaceAll(text, from, to);
 }
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 const PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 
@@ -174,7 +169,7 @@ std::string NoviceFightScene::sayStringCall(int dialogueId, int lineIndex, const
     if (dialogueId == 13512 && lineIndex == 1) {
         const ZQPetInfo* species = speciesOf(defaultPartner());
         if (species == nullptr) return text;
-        text = replaceAll(text, "<$1>", localized(species->getName()));
+        text = replaceAll(text, "<$1>", ::text(species->getName()));
         text = replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
         if (FightPetObj* enemy = firstPet(PetNodeTypeEnemy)) text = replaceAll(text, "<$3>", UiUtil::getTraitToName(enemy->getTrait()));
         showElementPanel();
@@ -182,12 +177,12 @@ std::string NoviceFightScene::sayStringCall(int dialogueId, int lineIndex, const
     }
     if (lineIndex == 0 && dialogueId == 13513) {
         FightPetObj* own = firstPet(PetNodeTypeOwn);
-        return own != nullptr ? replaceAll(text, "<$1>", localized(own->getName())) : text;
+        return own != nullptr ? replaceAll(text, "<$1>", ::text(own->getName())) : text;
     }
     if (lineIndex == 0 && dialogueId == 13515) {
         const ZQPetInfo* species = speciesOf(getTamedPet());
         if (species == nullptr) return text;
-        text = replaceAll(text, "<$1>", localized(species->getName()));
+        text = replaceAll(text, "<$1>", ::text(species->getName()));
         return replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
     }
     if (lineIndex == 0 && dialogueId == 13523) {
@@ -198,8 +193,8 @@ std::string NoviceFightScene::sayStringCall(int dialogueId, int lineIndex, const
         PetNode* main = getMainPet();
         PetNode* target = main != nullptr ? getUnAttackPetNode(main) : nullptr;
         if (target == nullptr || target->getFightPetObj() == nullptr) return text;
-        if (lineIndex == 0) text = replaceAll(text, "<$1>", localized(main->getFightPetObj()->getName()));
-        return replaceAll(text, "<$2>", localized(target->getFightPetObj()->getName()));
+        if (lineIndex == 0) text = replaceAll(text, "<$1>", ::text(main->getFightPetObj()->getName()));
+        return replaceAll(text, "<$2>", ::text(target->getFightPetObj()->getName()));
     }
     if (lineIndex == 0 && dialogueId == 13650) {
         const ZQMyPetBreedInfo* captured = pets() != nullptr ? pets()->getCaptureMypetPartner() : nullptr;
@@ -232,7 +227,7 @@ void NoviceFightScene::showElementPanel() {
         panel->addChild(picture);
     }
     const float textWidth = frame.width - pictureSize.width - s(20);
-    engine::Label* tips = UiUtil::createWithBMFont(localized("TXT_BATTLE_TRAIT_TIPS"), 20, engine::Color3B(170, 249, 255),
+    engine::Label* tips = UiUtil::createWithBMFont(text("TXT_BATTLE_TRAIT_TIPS"), 20, engine::Color3B(170, 249, 255),
                                                    engine::TextHAlignment::LEFT, static_cast<int>(textWidth));
     if (tips != nullptr) {
         tips->setAnchorPoint(engine::Vec2(0.f, 0.5f));

@@ -2,6 +2,7 @@
 #include "Guide/NoviceGuideChossePetScene.h"
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"

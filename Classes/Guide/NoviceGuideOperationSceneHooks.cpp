@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Guide/DownLoadUi.h"
 #include "Guide/FarmlandWindows.h"
@@ -29,8 +29,6 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 

@@ -24,6 +24,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PetsOperationLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelShorthands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VipSettingManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQAccount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQAccountChecks.cpp

@@ -1,6 +1,7 @@
 // DispatchTalkManager: the chat connection's listener walks, awaited replies and reconnects.
 #include "Net/DispatchTalkManager.h"
 
+#include "Foundation/Shorthands.h"
 #include "Net/CMessage.h"
 #include "Net/NetGlobals.h"
 #include "Net/SocketClient.h"
@@ -17,8 +18,6 @@ const char* const kReplyWatchKey = "DispatchTalkManager.replyWatch";
 const char* const kReconnectKey = "DispatchTalkManager.reconnect";
 
 DispatchTalkManager* s_instance = nullptr;
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 
 #include "App/StageReporter.h"
 #include "App/PluginFlurryManager.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Message/MessageCodec.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
@@ -25,10 +25,6 @@ std::mutex& linesMutex() {
     static std::mutex m;
     return m;
 }
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-
-std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace
 
@@ -100,8 +96,8 @@ void GameServerLoadingLogic::update(float /*dt*/) {
 
 void GameServerLoadingLogic::failed(const char* buttonKey) {
     // "ERROR<$>%s<$>%s<$>%s" filled by concatenation: the texts are never a format.
-    pushLog("ERROR<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" + localized("TXT_NETWORK_ERROR_CONTENT") + "<$>" +
-            localized(buttonKey));
+    pushLog("ERROR<$>" + text("TXT_NETWORK_ERROR_TITLE") + "<$>" + text("TXT_NETWORK_ERROR_CONTENT") + "<$>" +
+            text(buttonKey));
 }
 
 void GameServerLoadingLogic::connectFailed() {

@@ -1,6 +1,7 @@
 // MsgManagerBase: the registry, the send pump, the reply watch and the 1-second watches.
 #include "Net/MsgManagerBase.h"
 
+#include "Foundation/Shorthands.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/NetGlobals.h"
@@ -19,8 +20,6 @@ namespace {
 const char* const kPumpKey = "MsgManagerBase.sendPump";
 const char* const kReplyKey = "MsgManagerBase.replyWatch";
 const char* const kWatchesKey = "MsgManagerBase.secondWatches";
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "App/IOSPayManager.h"
 #include "App/PluginFlurryManager.h"
 #include "App/StageReporter.h"
-#include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
@@ -31,10 +31,6 @@ constexpr int kRewardItem = 3000;
 
 ItemManager* items() {
     return myAccount ? myAccount->getItemManager() : nullptr;
-}
-
-int global(const char* key) {
-    return ScDataManager::getGlobalValueByKeyForInt(key);
 }
 
 /** The goods with their catalogue row, or null for unknown goods. */

@@ -1,6 +1,7 @@
 // VisitLoadingLogic: the two visit requests, the visit-list dispatch and the completion line.
 #include "Net/VisitLoadingLogic.h"
 
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -18,8 +19,6 @@ std::mutex& linesMutex() {
     static std::mutex m;
     return m;
 }
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 int ownUid() { return myAccount ? myAccount->getUid() : 0; }
 

@@ -3,6 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Net/ButtonType.h"
 #include "UI/ButtonNormal.h"
@@ -32,8 +33,6 @@ constexpr float kButtonHalfGap = 12.5f;
 const engine::Color3B kCancelColor{90, 170, 197};
 const engine::Color3B kOkColor{242, 146, 41};
 constexpr float kCountdownPeriod = 1.0f;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 /** The on-screen height of a label (LabelEx reports its own scaled size). */
 float shownHeight(const engine::Node* label) {

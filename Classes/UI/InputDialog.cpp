@@ -6,7 +6,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
@@ -21,8 +21,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled unless noted).
 constexpr float kTitleSize = 24.f;
@@ -49,8 +47,6 @@ const engine::Color3B kMissing(255, 0, 0);
 constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
 constexpr const char* kBoxFont = "Arial-BoldMT";
 constexpr const char* kRenameItemKey = "GLOBAL_CHANGE_USER_NICKNAME_ITEM";
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::EditBox* makeBox(const engine::Size& size, int maxLength) {
     engine::EditBox* box = engine::EditBox::create(size, UiUtil::getScale9SpriteForFrameName(kBoxFrame));

@@ -7,6 +7,7 @@
 #include "App/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "UI/ProgressSprite.h"
 #include "UI/TouchListener.h"
@@ -21,8 +22,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout and timing numbers (scaled unless noted).
 constexpr float kIconSide = 48.f;
@@ -40,8 +39,6 @@ constexpr float kPulseStep = 0.06f;
 constexpr float kPulse[] = {1.1f, 1.09f, 0.92f, 0.9f, 1.1f, 0.9f, 1.1f, 0.9f, 1.1f, 0.9f};
 const engine::Color3B kTextColour(51, 51, 51);
 constexpr const char* kClick = "button_click";
-
-int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Net/NetGlobals.h"
 #include "UI/LoadingSprite.h"
@@ -14,8 +15,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled).
 const engine::Size kSmallBox(200.f, 130.f);

@@ -5,6 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "UI/MaterialUtil.h"
 #include "engine/base/Boxed.h"
@@ -18,8 +19,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled).
 constexpr float kItemHeight = 48.f;

@@ -6,7 +6,7 @@
 
 #include "App/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
@@ -23,8 +23,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled unless noted).
 constexpr float kTabWidth = 168.f;

@@ -38,7 +38,6 @@
 
 namespace {
 
-float s(float v) { return arena::scaled(v); }
 using arena::plainLabel;
 using arena::text;
 

@@ -12,7 +12,7 @@
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -31,8 +31,6 @@
 #include "user_guild.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 const engine::Size kRow(488.f, 91.f);
@@ -82,8 +80,6 @@ constexpr Kind kKinds[] = {
      "GLOBAL_RANKING_KINGDOMS_HELPER_REWARDS"},
 };
 static_assert(std::size(kKinds) == 3, "one row per reward type");
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Types.h"
 
 class LoadingSprite;
@@ -14,10 +15,9 @@ class Node;
 
 namespace arena {
 
-/** A length of the reference screen on this screen. */
-float scaled(float v);
-/** The localized text of a key. */
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
 /** A label in the plain bitmap font. */
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
 

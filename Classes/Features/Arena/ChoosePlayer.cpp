@@ -36,7 +36,6 @@
 
 namespace {
 
-float s(float v) { return arena::scaled(v); }
 using arena::plainLabel;
 using arena::text;
 

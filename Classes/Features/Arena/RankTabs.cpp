@@ -12,7 +12,7 @@
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilGame.h"
 #include "Foundation/UiUtilPanels.h"
@@ -25,8 +25,8 @@
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -37,8 +37,6 @@
 #include "user_guild.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 const engine::Size kTab(893.f, 555.f);
 const engine::Size kList(660.f, 538.f);
@@ -63,10 +61,7 @@ constexpr int kMenuZ = 20;
 constexpr int kRewardsTag = 302;
 constexpr int kArenaBuilding = 2026;
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 int ownUid() { return myAccount != nullptr ? myAccount->getUid() : 0; }
-
-void toast(const std::string& shown, const engine::Color3B& colour) { ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17); }
 
 ZQUserGameFunction* function(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;

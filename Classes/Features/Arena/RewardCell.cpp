@@ -9,7 +9,7 @@
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilGame.h"
 #include "Model/TimeManager.h"
@@ -22,8 +22,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kFont = 17.f;
@@ -48,8 +46,6 @@ const engine::Color3B kGreen(126, 210, 34);
 constexpr int kTypeCount = 3;
 constexpr const char* kBadgeKeys[kTypeCount] = {"ranka", "rankh", "rankk"};
 constexpr int kKingdom = 2;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* label(const std::string& value, const engine::Color3B& colour, const engine::Vec2& anchor) {
     engine::Label* l = UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), kFont, colour);

@@ -9,6 +9,7 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GuideScriptManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Net/ButtonType.h"
@@ -39,9 +40,6 @@ struct StartedStage {
 constexpr StartedStage kStartedStages[] = {
     {105, 8111, 106, 101630}, {102, 8106, 103, 102030}, {115, 8112, 116, 200430}, {114, 8108, 115, 200530}};
 
-int stage() {
-    return myAccount != nullptr ? myAccount->getNewuser() : 0;
-}
 int gems() {
     return myAccount != nullptr ? myAccount->getGems() : 0;
 }
@@ -81,7 +79,7 @@ int AcadmyPropsUI::finishPrice(ZQResearchInfoLevel* selection, ZQResearchInfoLev
 
 void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
     if (type != TouchReleased || myAccount == nullptr) return;
-    if (stage() == kPressOnceStage) {
+    if (tutorialStage() == kPressOnceStage) {
         if (_stage14Pressed) return;
         _stage14Pressed = true;
     }
@@ -100,7 +98,7 @@ void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
     }
     const int remaining = sel->getFinishtime() - now();
     if (remaining > 0) {
-        if ((myAccount->getState() == kTutorialState && stage() == kPressOnceStage) || guideRunning()) {
+        if ((myAccount->getState() == kTutorialState && tutorialStage() == kPressOnceStage) || guideRunning()) {
             if (closeButton != nullptr) closeButton->setButtonType(1);
             const int price = finishPrice(sel, next);
             if (gems() < price) {
@@ -120,7 +118,7 @@ void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
             } else {
                 runStartedStage(sel->getRiid());
             }
-        } else if (stage() == kPressOnceStage) {
+        } else if (tutorialStage() == kPressOnceStage) {
             if (NoviceScriptManager* novice = myAccount->getPNoviceScriptManager()) novice->runScript(kTutorialStarted);
         }
     }
@@ -163,7 +161,7 @@ void AcadmyPropsUI::startResearch(ZQResearchInfoLevel* sel) {
 }
 
 void AcadmyPropsUI::runStartedStage(int riid) {
-    const int before = stage();
+    const int before = tutorialStage();
     for (const StartedStage& row : kStartedStages) {
         if (row.stage != before || row.riid != riid) continue;
         myAccount->setNewuser(row.newStage, true, true);

@@ -10,6 +10,7 @@
 #include "Features/Building/ItemShowView.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"

@@ -379,7 +379,7 @@ void DoPetLoveUi::petButtonClickBack(ZQPetBreedInfo* form) {
     }
     initRightScrollView();
     initDownProductPet(false);
-    if (love::atStage(kChooseStage)) love::runStep(kFormStep);
+    if (love::atStage(kChooseStage)) love::runTutorialStep(kFormStep);
 }
 
 void DoPetLoveUi::initRightScrollView() {
@@ -491,7 +491,7 @@ void DoPetLoveUi::tableCellTouched(TableViewPet* table, engine::TableViewCell* t
             if (hit) {
                 _chosenOwn = own->getPet();
                 _chosenOffer = nullptr;
-                if (love::atStage(kChooseStage)) love::runStep(kOwnStep);
+                if (love::atStage(kChooseStage)) love::runTutorialStep(kOwnStep);
             }
             own->setNodeClick(hit);
         } else if (auto* offer = dynamic_cast<PetLoveCell*>(row)) {

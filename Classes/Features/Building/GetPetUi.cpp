@@ -217,7 +217,7 @@ void GetPetUi::animationEvent(engine::Armature* egg, engine::MovementEventType t
             if (_card != nullptr) {
                 _card->setName(kCardName);
                 addChild(_card, kCardZ);
-                if (love::atStage(kAfterStage)) love::runStep(kCardStep);
+                if (love::atStage(kAfterStage)) love::runTutorialStep(kCardStep);
             }
         }
         dropEgg();

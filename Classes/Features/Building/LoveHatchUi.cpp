@@ -424,15 +424,15 @@ void LoveHatchUi::addPercentBtnCallBack(engine::Ref* sender) {
 void LoveHatchUi::boost(int index, int price) {
     changePercentbtnVisible(index);
     if (_pet != nullptr) OperationSceneServerLogic::requestMakePet100Message(_pet->getUpid(), index, price);
-    if (love::atStage(kTutorialStage)) love::runStep(kBoostStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kBoostStep);
 }
 
 // --- tutorial ------------------------------------------------------------------------------
 
 void LoveHatchUi::windowMoveOver() {
     if (!love::atStage(kTutorialStage)) return;
-    if (_boostDialog != nullptr) love::runStep(kBoostDialogStep);
-    if (_finishDialog != nullptr) love::runStep(kFinishDialogStep);
+    if (_boostDialog != nullptr) love::runTutorialStep(kBoostDialogStep);
+    if (_finishDialog != nullptr) love::runTutorialStep(kFinishDialogStep);
 }
 
 void LoveHatchUi::onEnter() {

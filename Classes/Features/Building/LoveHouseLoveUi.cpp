@@ -234,7 +234,7 @@ void LoveHouseLoveUi::btnClickCallBack(engine::Ref* sender) {
     _selected = index;
     love::selectOnly(_table, kCardName, card);
     showBtnDownText();
-    if (love::atStage(kTutorialStage)) love::runStep(kSelectStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kSelectStep);
 }
 
 TameButton* LoveHouseLoveUi::getTameButtonForPbid(int pbid) const {
@@ -436,5 +436,5 @@ void LoveHouseLoveUi::addNextButtonArrow(engine::Ref* /*cue*/) { love::pointHand
 
 void LoveHouseLoveUi::onEnter() {
     engine::Node::onEnter();
-    if (love::atStage(kTutorialStage)) love::runStep(kEnterStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kEnterStep);
 }

@@ -3,13 +3,14 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Features/Profile/PetPageView.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/PeopleInfoManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQUserBuilding.h"
@@ -48,10 +49,6 @@ const ZQUserGameFunction* detailsFunction() {
 }
 }  // namespace
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 std::string withNumber(const std::string& key, int value) {
     static constexpr std::string_view kMark = "<$1>";
     std::string line = text(key);
@@ -65,14 +62,7 @@ std::string levelNeededText(const ZQMyPetBreedInfo* pet) {
     return text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(pet));
 }
 
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-
 bool atStage(int stage) { return myAccount != nullptr && myAccount->getNewuser() == stage; }
-
-void runStep(int step) {
-    NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
-    if (novice != nullptr) novice->runScript(step);
-}
 
 std::string buildingTitle(const ZQUserBuilding* building) {
     const ZQBuildingType* type = building != nullptr ? building->getBuildingType() : nullptr;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "Foundation/Shorthands.h"
+#include "Model/ModelShorthands.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -38,20 +40,19 @@ T* finish(T* node, bool ok) {
     return nullptr;
 }
 
-float s(float v);
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
+using ::now;
+using ::runTutorialStep;
 /** The text of `key` with its first "<$1>" replaced by `value`. */
 std::string withNumber(const std::string& key, int value);
 /** The level a pet must reach before it may breed; 0 without its breed record. */
 int loveLevelOf(const ZQMyPetBreedInfo* pet);
 /** "<level must reach> <level>": what a pet below its breeding level is told. */
 std::string levelNeededText(const ZQMyPetBreedInfo* pet);
-/** The server time in whole seconds. */
-int now();
 /** True while the tutorial is at that stage. */
 bool atStage(int stage);
-/** Reports a tutorial step; nothing without the tutorial machine. */
-void runStep(int step);
 
 /** "<type name> (<level word> <level>)" of a placed building, cut at a character boundary to what a title shows. */
 std::string buildingTitle(const ZQUserBuilding* building);

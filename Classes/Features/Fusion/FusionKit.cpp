@@ -1,8 +1,8 @@
 // FusionKit: the helpers of the fusion screens.
 #include "Features/Fusion/FusionKit.h"
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtilPanels.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
@@ -11,7 +11,7 @@
 #include "Model/ZQPetCatalogue.h"
 #include "UI/TameButton.h"
 #include "UI/ArrowsSprite.h"
-#include "UI/ClewFont.h"
+#include "UI/UiShorthands.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -29,13 +29,9 @@ const engine::Color3B kIconColor(174, 173, 167);
 constexpr int kNoElement = 5;
 }  // namespace
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
 engine::Vec2 s(float x, float y) { return engine::Vec2(s(x), s(y)); }
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-void refusal(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kRefusalColor, 3.f, 17); }
+void refusal(const std::string& message) { toast(message, kRefusalColor); }
 
 PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 

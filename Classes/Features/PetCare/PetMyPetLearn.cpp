@@ -5,7 +5,7 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilGame.h"
 #include "Model/ItemManager.h"
@@ -37,8 +37,6 @@ const engine::Color3B kGreen(126, 210, 34);
 const engine::Color3B kShort(173, 51, 51);
 const engine::Color3B kRed(255, 0, 0);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
 std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }
 int owned(int iiid) {

@@ -11,7 +11,7 @@
 #include "Features/Profile/PromptBox.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/UiUtilGame.h"
 #include "Model/ItemManager.h"
@@ -63,8 +63,6 @@ const char* const kGradeTitles[PetMypetSkill::kGrades] = {"TXT_BASE_PRIMARY", "T
 const char* const kElements[] = {"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png",
                                  "icon_element_soil.png"};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }

@@ -10,6 +10,7 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -21,8 +22,6 @@
 #include "engine/ui/TableViewCell.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 

@@ -11,6 +11,7 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
@@ -41,8 +42,6 @@
 #include "user_loading.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 

@@ -16,9 +16,9 @@
 #include "App/LogoScene.h"
 #include "App/OSInfo.h"
 #include "Features/Profile/TuJianParts.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
@@ -40,8 +40,6 @@
 #include "platform/MessageBridge.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 

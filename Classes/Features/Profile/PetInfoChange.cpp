@@ -12,23 +12,21 @@
 #include "Features/Profile/SelectButton.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/UiShorthands.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 
@@ -38,10 +36,6 @@ const engine::Color3B kGrey(143, 143, 143);
 const engine::Color3B kLocked(242, 146, 40);
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kSuccess(170, 249, 255);
-
-void toast(const std::string& shown, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17);
-}
 
 void replaceAll(std::string& in, const std::string& what, const std::string& with) {
     for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + with.size())) {

@@ -10,6 +10,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AchievementManager.h"
@@ -29,8 +30,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 

@@ -3,16 +3,16 @@
 
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/InputDialog.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/WindowManager.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 using tujian::text;
 
 const engine::Color3B kBlue(90, 170, 197);
@@ -30,10 +28,6 @@ const engine::Color3B kGrey(143, 143, 143);
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kHint(242, 146, 40);
 const engine::Color3B kSuccess(170, 249, 255);
-
-void toast(const std::string& shown, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17);
-}
 
 std::string encoded(const std::string& plain) {
     return ZBase64().Encode(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));

@@ -8,8 +8,7 @@
 
 #include "Features/Profile/PetPageView.h"
 #include "Features/Profile/PromptBox.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -28,9 +27,6 @@ constexpr float kAmountInset = 10.f;
 constexpr int kAmountZ = 20;
 constexpr int kDefaultGrade = 4;
 constexpr int kSpeciesCatalogue = 1;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 bool decimal(const std::string& field, int& out) {
     if (field.empty()) return false;

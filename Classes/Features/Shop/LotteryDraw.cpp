@@ -4,8 +4,8 @@
 #include <map>
 
 #include "App/PluginFlurryManager.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -53,8 +53,6 @@ const TypeRow* typeRow(int door) {
     if (door < 0 || static_cast<size_t>(door) >= rows.size()) return nullptr;
     return &rows[static_cast<size_t>(door)];
 }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 MessageRequest* sendDraw(MessageRequestDelegate* delegate, int ltid, bool free) {
     LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));

@@ -8,12 +8,12 @@
 #include "Features/Shop/ParticleButton.h"
 #include "Features/Shop/TreasureUI.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/ButtonType.h"
@@ -59,8 +59,6 @@ constexpr float kTargetY = 50.f;
 // ---- the tutorial hand ----
 constexpr float kHandRise = 60.f;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
 int freeTime() {
     const ZQUserCount* c = counts();

@@ -7,7 +7,7 @@
 
 #include "Features/Shop/LotteryDraw.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"
@@ -71,7 +71,6 @@ constexpr int kHuntTitleZ = 997;
 constexpr int kDimZ = 998;
 constexpr int kCounterZ = 999;
 constexpr uint8_t kDimAlpha = 180;
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 engine::Sprite* frameSprite(const std::string& name) {
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) == nullptr) return nullptr;

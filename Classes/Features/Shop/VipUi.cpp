@@ -7,9 +7,9 @@
 #include "Features/Building/BuildInfoFactor.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/ShopLayer.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/PeopleInfoManager.h"
@@ -28,8 +28,6 @@
 #include "engine/ui/ScrollView.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr int kShopMode = 1008;
 constexpr int kShopSource = 7;

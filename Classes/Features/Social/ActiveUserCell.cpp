@@ -5,7 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "UI/ButtonNormal.h"
@@ -13,8 +13,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kHeadX = 10.f;

@@ -11,6 +11,7 @@
 #include "Features/Social/ChatLayerLayout.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/GameDataSocial.h"
+#include "Foundation/ScaleFactor.h"
 #include "Message/MessageCodec.h"
 #include "Model/TimeManager.h"
 #include "Net/ButtonType.h"

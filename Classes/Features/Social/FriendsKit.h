@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "engine/base/Types.h"
 
 class ZQUserGameFunction;
@@ -28,14 +30,12 @@ inline constexpr engine::Color3B kMuted{102, 102, 102};
 /** The tag of the social window that holds the friends tab. */
 inline constexpr int kSocialWindowTag = 8002;
 
-/** A length of the reference screen on this screen. */
-float scaled(float v);
-/** The localized text of a key. */
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
+using ::toast;
 /** A label in the plain bitmap font. */
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
-/** A 3 s toast at font size 17 of an already localized text. */
-void toast(const std::string& shown, const engine::Color3B& colour);
 /** The player's unlock record of a function key, or null (also without an account). */
 ZQUserGameFunction* functionRecord(const std::string& key);
 /** The orange toast of a locked function's localized unlock condition; nothing without a catalogue row. */

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -19,8 +19,6 @@
 #include "user_guestbook.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units, from the top of the content down.
 constexpr float kLeft = 24.f;
@@ -43,8 +41,6 @@ const engine::Color3B kTextColour(51, 51, 51);
 const engine::Color3B kRed(255, 0, 0);
 constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
 constexpr const char* kBoxFontName = "Arial-BoldMT";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* label(const std::string& key, const engine::Color3B& colour) {
     engine::Label* l = UiUtil::createWithBMFont(text(key), ResourceManager::getInstance()->getBMFontFileName(), kFont, colour);

@@ -14,7 +14,6 @@
 #include "UI/LoadingSprite.h"
 #include "engine/text/Label.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -85,7 +84,7 @@ void SnsHelpUi::createQuest() {
     _request->sendMessage(frame, true);
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    _spinner = LoadingSprite::createLoading(static_cast<int>(scaled(kSpinnerSize)), centre);
+    _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);
     if (_spinner != nullptr) addChild(_spinner);
     _waitLabel = bitmapLabel(text("TXT_GET_DATA_WAIT_TIPS"), kWaitFont, engine::Color3B::WHITE);
     _waitLabel->setPosition(centre.x, centre.y - kWaitBelowSpinner);
@@ -128,7 +127,7 @@ void SnsHelpUi::InitDownScrollNode() {
         return;
     }
     engine::Label* none = bitmapLabel(text("TXT_SNS_HELP_LOGS_NONE_TIPS"), kEmptyFont, engine::Color3B(102, 102, 102));
-    none->setPosition(size.width / 2, scaled(kEmptyY));
+    none->setPosition(size.width / 2, s(kEmptyY));
     addChild(none, kEmptyZ, kEmptyTag);
 }
 
@@ -136,7 +135,7 @@ void SnsHelpUi::failMessage(MessageRequest* /*request*/) {
     clearWaiting();
     if (_failLabel != nullptr) return;
     const std::shared_ptr<SnsHelpUi*> alive = _alive;
-    _failLabel = friends::addRetryText(this, engine::Vec2(scaled(kFailX), scaled(kFailY)), kFailZ, [alive] {
+    _failLabel = friends::addRetryText(this, engine::Vec2(s(kFailX), s(kFailY)), kFailZ, [alive] {
         if (SnsHelpUi* tab = *alive) {
             tab->_failLabel = nullptr;
             tab->createQuest();

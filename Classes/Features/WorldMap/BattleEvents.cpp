@@ -5,7 +5,7 @@
 
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/ExploreWindow.h"
-#include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/UserEventManager.h"
 #include "Net/ButtonType.h"
 #include "UI/CommonDialog.h"
@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kStrikeGap = 130.f;
 constexpr int kSayStart = 1;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace
 

@@ -11,8 +11,7 @@
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "engine/base/Boxed.h"
 #include "Guide/NoviceFightScene.h"
@@ -58,8 +57,6 @@ constexpr int kLastTutorialStage = 110;
 constexpr float kHandRaise = 120.f;
 constexpr float kWindmillSize = 40.f;
 constexpr const char* kWindmillName = "loadingSprite";
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 std::vector<int> intArray(const rapidjson::Value& object, const char* key) {
     const auto member = object.FindMember(key);

@@ -24,6 +24,7 @@
 #include "UI/MenuBg.h"
 #include "UI/ScrollViewMap.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiShorthands.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -379,7 +380,7 @@ void WorldLayer::openIsland(int id) {
     }
     touchGuid(id);
     if (id > kHomeIsland) {
-        worldmap::toast("TXT_KINGDOM_CHAPTER_LOCKED");
+        toastKey("TXT_KINGDOM_CHAPTER_LOCKED", worldmap::kToastOrange);
         ScriptManager* task = taskGuide();
         if (task != nullptr && task->isRunScript()) task->stopScript();
     }

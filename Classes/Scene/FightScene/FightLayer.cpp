@@ -1,5 +1,6 @@
 // FightLayer: building the battle, the stations, the entry operations, leaving and the tutorial hooks.
 #include "Scene/FightScene/FightLayer.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <cmath>
@@ -9,7 +10,6 @@
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
@@ -49,9 +49,7 @@ constexpr int kDialogueItemGuide = 13664;
 constexpr int kNoviceItemStage = 113;
 constexpr int kPlayerBattleStartId = 327181;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 using battle::account;
-engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 void setTimeScale(float scale) { engine::Director::getInstance()->getScheduler()->setTimeScale(scale); }
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {

@@ -3,20 +3,19 @@
 #include <map>
 #include <string>
 
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 #include "App/StageReporter.h"
 #include "App/PetSoundManager.h"
 #include "App/PluginFlurryManager.h"
 #include "Features/WorldMap/EventInfo.h"
 #include "Features/WorldMap/EventInfoManager.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
 #include "Message/MessageCodec.h"
 #include "Model/AccountManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
-#include "Model/TimeManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
@@ -89,7 +88,6 @@ const engine::Vec2 kCandyOffset(20.f, 20.f);
 const engine::Vec2 kAwayTile(2.f, 13.f);
 
 using battle::account;
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 /** A full pet again: the taming scene shows it unhurt and never attacking. */
 void refill(FightPetObj* pet) {
     pet->setNowHp(pet->getTotalHp());

@@ -2,15 +2,11 @@
 #include "Scene/FightScene/PetBbattleResults.h"
 
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtilPanels.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/LabelEx.h"
 #include "engine/notification/NotificationCenter.h"
-
-namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-}  // namespace
 
 PetBbattleResults::~PetBbattleResults() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/UiUtil.h"
@@ -45,8 +45,6 @@ engine::Node* textContainer(const engine::Vec2& at) {
     box->setPosition(at);
     return box;
 }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "Model/GameFunctionManager.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-float s(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 engine::Size S(float w, float h) { return ScaleFactor::getIphoneIpadSize(w, h); }
 
 const engine::Color3B kBlue{90, 170, 197};
