@@ -95,13 +95,6 @@ const char* failedReason(long requestId) {
     }
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
 CMessage* protoMessage(int id, const google::protobuf::MessageLite& body) {
     const std::string bytes = MessageCodec::encode(body);
     auto* m = new CMessage(id);
@@ -190,7 +183,7 @@ std::string GameLoadingLogic::getDownloadLanguageLog(float p) {
 
 std::string GameLoadingLogic::getOtherErrorLog(const std::string& code) {
     std::string content = text("TXT_UNKNOWN_ERROR_CONTENT");
-    replaceAll(content, "<$1>", code);
+    content = StringHelper::replaceAll(content, "<$1>", code);
     return "ERROR<$>TXT_BASE_UNKNOWN_ERROR<$>" + content + "<$>TXT_BASE_OK";
 }
 
@@ -501,8 +494,8 @@ void GameLoadingLogic::recSceneVersion(CMessage& m) {
 
 std::string GameLoadingLogic::createSceneDownUrl(int now, int target) const {
     std::string url = keeper()->getGlobalValueByKey("GLOBAL_ALL_VERSION_NEW_URL");
-    replaceAll(url, "<$now>", std::to_string(now));
-    replaceAll(url, "<$target>", std::to_string(target));
+    url = StringHelper::replaceAll(url, "<$now>", std::to_string(now));
+    url = StringHelper::replaceAll(url, "<$target>", std::to_string(target));
     return url;
 }
 

@@ -9,6 +9,7 @@
 #include "App/HelpshiftBridge.h"
 #include "Features/Profile/PromptBox.h"
 #include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
 #include "Foundation/UiUtil.h"
 #include "Model/GiftInviteManager.h"
 #include "Model/ItemManager.h"
@@ -106,13 +107,6 @@ engine::Label* label(const std::string& value, float size, const engine::Color3B
 
 engine::Size scaledSize(const engine::Node* n) {
     return engine::Size(n->getContentSize().width * n->getScaleX(), n->getContentSize().height * n->getScaleY());
-}
-
-std::string replaceAll(std::string value, const std::string& from, const std::string& to) {
-    for (size_t at = value.find(from); at != std::string::npos; at = value.find(from, at + to.size())) {
-        value.replace(at, from.size(), to);
-    }
-    return value;
 }
 
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
@@ -242,9 +236,9 @@ void InviteCell::touchChange(engine::Ref* sender) {
         return;
     }
     std::string body = text("TXT_INVITE_REWARDS_EXCHANGE_CONTENT");
-    body = replaceAll(body, "<$1>", std::to_string(_reward->getInvite()));
-    body = replaceAll(body, "<$2>", std::to_string(_reward->getGet1value()));
-    if (const ZQItemInfo* item = itemOf(_reward->getGet1id())) body = replaceAll(body, "<$3>", text(item->getName()));
+    body = StringHelper::replaceAll(body, "<$1>", std::to_string(_reward->getInvite()));
+    body = StringHelper::replaceAll(body, "<$2>", std::to_string(_reward->getGet1value()));
+    if (const ZQItemInfo* item = itemOf(_reward->getGet1id())) body = StringHelper::replaceAll(body, "<$3>", text(item->getName()));
     ButtonType left;
     left.caption = text("TXT_BASE_CANCEL");
     left.buttonColor = kBlue;
@@ -414,7 +408,7 @@ void InviteWindow::createTiledNode() {
     const engine::Size a = scaledSize(first);
     engine::Size size = a;
     if (pending >= 1) {
-        const std::string required = replaceAll(text("TXT_INVITE_REWARDS_LEVEL_REQUIRED"), "<$1>", std::to_string(pending));
+        const std::string required = StringHelper::replaceAll(text("TXT_INVITE_REWARDS_LEVEL_REQUIRED"), "<$1>", std::to_string(pending));
         engine::Label* second = label(" (" + required + ")", kLineFont, kGrey);
         second->setAnchorPoint(engine::Vec2(0.f, 1.f));
         const engine::Size b = scaledSize(second);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include <rapidjson/document.h>
 
@@ -218,19 +217,7 @@ std::vector<int> UiUtil::getPayRes(const std::string& key) {
 
 std::string UiUtil::stringByReplacingOccurrencesOfString(const std::string& textIn, const char* pattern,
                                                          const char* replacement) {
-    const std::string_view from = pattern ? std::string_view(pattern) : std::string_view();
-    const std::string_view to = replacement ? std::string_view(replacement) : std::string_view();
-    if (from.empty()) return textIn;
-    std::string out;
-    out.reserve(textIn.size());
-    std::size_t start = 0;
-    for (std::size_t at = textIn.find(from); at != std::string::npos; at = textIn.find(from, start)) {
-        out.append(textIn, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(textIn, start, std::string::npos);
-    return out;
+    return StringHelper::replaceAll(textIn, pattern ? pattern : "", replacement ? replacement : "");
 }
 
 bool UiUtil::isPngImageUrl(const std::string& textIn) {

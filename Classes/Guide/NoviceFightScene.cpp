@@ -33,10 +33,6 @@ constexpr float kHandLift = 60.f;
 constexpr float kTargetHandShift = 20.f;
 constexpr int kElementPanelZ = 4;
 
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
-    return StringHelper::replaceAll(text, from, to);
-}
-
 const PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 
 ZQMyPetBreedInfo* defaultPartner() {
@@ -169,36 +165,36 @@ std::string NoviceFightScene::sayStringCall(int dialogueId, int lineIndex, const
     if (dialogueId == 13512 && lineIndex == 1) {
         const ZQPetInfo* species = speciesOf(defaultPartner());
         if (species == nullptr) return text;
-        text = replaceAll(text, "<$1>", ::text(species->getName()));
-        text = replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
-        if (FightPetObj* enemy = firstPet(PetNodeTypeEnemy)) text = replaceAll(text, "<$3>", UiUtil::getTraitToName(enemy->getTrait()));
+        text = StringHelper::replaceAll(text, "<$1>", ::text(species->getName()));
+        text = StringHelper::replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
+        if (FightPetObj* enemy = firstPet(PetNodeTypeEnemy)) text = StringHelper::replaceAll(text, "<$3>", UiUtil::getTraitToName(enemy->getTrait()));
         showElementPanel();
         return text;
     }
     if (lineIndex == 0 && dialogueId == 13513) {
         FightPetObj* own = firstPet(PetNodeTypeOwn);
-        return own != nullptr ? replaceAll(text, "<$1>", ::text(own->getName())) : text;
+        return own != nullptr ? StringHelper::replaceAll(text, "<$1>", ::text(own->getName())) : text;
     }
     if (lineIndex == 0 && dialogueId == 13515) {
         const ZQPetInfo* species = speciesOf(getTamedPet());
         if (species == nullptr) return text;
-        text = replaceAll(text, "<$1>", ::text(species->getName()));
-        return replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
+        text = StringHelper::replaceAll(text, "<$1>", ::text(species->getName()));
+        return StringHelper::replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
     }
     if (lineIndex == 0 && dialogueId == 13523) {
         NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
-        return novice != nullptr ? replaceAll(text, "<$2>", novice->getPetName()) : text;
+        return novice != nullptr ? StringHelper::replaceAll(text, "<$2>", novice->getPetName()) : text;
     }
     if (dialogueId == 13644 && lineIndex <= 1) {
         PetNode* main = getMainPet();
         PetNode* target = main != nullptr ? getUnAttackPetNode(main) : nullptr;
         if (target == nullptr || target->getFightPetObj() == nullptr) return text;
-        if (lineIndex == 0) text = replaceAll(text, "<$1>", ::text(main->getFightPetObj()->getName()));
-        return replaceAll(text, "<$2>", ::text(target->getFightPetObj()->getName()));
+        if (lineIndex == 0) text = StringHelper::replaceAll(text, "<$1>", ::text(main->getFightPetObj()->getName()));
+        return StringHelper::replaceAll(text, "<$2>", ::text(target->getFightPetObj()->getName()));
     }
     if (lineIndex == 0 && dialogueId == 13650) {
         const ZQMyPetBreedInfo* captured = pets() != nullptr ? pets()->getCaptureMypetPartner() : nullptr;
-        return captured != nullptr ? replaceAll(text, "<$3>", captured->getName()) : text;
+        return captured != nullptr ? StringHelper::replaceAll(text, "<$3>", captured->getName()) : text;
     }
     return text;
 }

@@ -1,6 +1,7 @@
 // FightLayer: building the battle, the stations, the entry operations, leaving and the tutorial hooks.
 #include "Scene/FightScene/FightLayer.h"
 #include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <cmath>
@@ -51,12 +52,6 @@ constexpr int kPlayerBattleStartId = 327181;
 
 using battle::account;
 void setTimeScale(float scale) { engine::Director::getInstance()->getScheduler()->setTimeScale(scale); }
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 /** The depth step of a station: the middle one stands in front. */
 int depthOf(int station) {
     static constexpr int kSteps[] = {0, 2, 1};
@@ -464,8 +459,8 @@ std::string FightLayer::sayStringCall(int dialogueId, int lineIndex, const std::
     if (dialogueId != kDialogueHoldless || lineIndex != 0) return line;
     ZQAccount* a = account();
     if (a == nullptr) return line;
-    std::string out = replaceAll(line, "<$1>", std::to_string(a->getLoseResourceCount()));
-    return replaceAll(out, "<$2>", UiUtil::getResourceNameForId(a->getLoseResourceType()));
+    std::string out = StringHelper::replaceAll(line, "<$1>", std::to_string(a->getLoseResourceCount()));
+    return StringHelper::replaceAll(out, "<$2>", UiUtil::getResourceNameForId(a->getLoseResourceType()));
 }
 
 void FightLayer::itemShowArrow(engine::Ref* button) {
