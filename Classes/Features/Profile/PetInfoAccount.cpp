@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include <curl/curl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -296,12 +295,7 @@ std::string PetInfoAccount::avatarAddress(const std::string& id) {
     // Without the template (the keeper answers with the key) the avatar asks the lookup service.
     if (address == key) return std::string();
     // The id comes from outside: escaped, it cannot add parameters or path parts to the address.
-    std::string escaped;
-    if (char* e = curl_easy_escape(nullptr, id.c_str(), static_cast<int>(id.size()))) {
-        escaped = e;
-        curl_free(e);
-    }
-    address = StringHelper::replaceAll(address, "<$1>", escaped);
+    address = StringHelper::replaceAll(address, "<$1>", StringHelper::percentEncoded(id));
     return address;
 }
 

@@ -25,7 +25,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 
-#include <curl/curl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -81,14 +80,6 @@ std::string textMember(const rapidjson::Value& object, const char* key) {
 int stateOf(const rapidjson::Document& doc) {
     const auto it = doc.FindMember("state");
     return it != doc.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : -1;
-}
-
-std::string percentEncoded(const std::string& s) {
-    char* escaped = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()));
-    if (escaped == nullptr) return std::string();
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
 }
 
 }  // namespace
@@ -147,7 +138,7 @@ Reward reward() { return readReward(text("GLOBAL_GIFT_GEMS_REWARDS")); }
 
 std::string photoAddress(const std::string& socialId) {
     return UiUtil::stringByReplacingOccurrencesOfString(text("GLOBAL_CHANNEL_FACEBOOK_PHOTO_URL"), "<$1>",
-                                                        percentEncoded(socialId).c_str());
+                                                        StringHelper::percentEncoded(socialId).c_str());
 }
 
 std::string serviceAddress(const std::string& globalKey, bool fetch) {
