@@ -1,7 +1,6 @@
 // InputDialog: the three layouts, the rename item on the confirm button, and the keyboard move with its touch blocker.
 #include "UI/InputDialog.h"
 
-#include <climits>
 #include <new>
 
 #include "Foundation/ResourceManager.h"
@@ -13,8 +12,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
+#include "UI/TouchShield.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -258,14 +256,8 @@ void InputDialog::editBoxEditingDidBegin(engine::EditBox* box) {
 }
 
 void InputDialog::addBlocker() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildByTag(kBlockerTag) != nullptr) return;
-    engine::Node* blocker = engine::Node::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, blocker);
-    scene->addChild(blocker, INT_MAX, kBlockerTag);
+    engine::Node* blocker = touch_shield::raise(kBlockerTag);
+    if (blocker == nullptr) return;
     if (_blocker != nullptr) _blocker->release();
     blocker->retain();
     _blocker = blocker;
