@@ -10,11 +10,11 @@
 #include "Features/Arena/ArenaRewardLayer.h"
 #include "Features/Arena/RankCells.h"
 #include "Features/Profile/PetPartnerManeger.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
 #include "Foundation/UiUtilPanels.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
@@ -23,7 +23,6 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
 #include "UI/UiShorthands.h"
@@ -54,7 +53,6 @@ const engine::Color3B kBoxColour(202, 233, 229);
 const engine::Color3B kDark(51, 51, 51);
 const engine::Color3B kFailRed(173, 51, 51);
 const engine::Color3B kOrange(242, 146, 40);
-const engine::Color3B kLightBlue(170, 249, 255);
 const engine::Color3B kEmptyGrey(102, 102, 102);
 constexpr int kRankNodeZ = 20;
 constexpr int kMenuZ = 20;
@@ -487,15 +485,7 @@ void PlayerRankTab::menuListIndex(MenuList* list) {
                 showCentred(PlayerGuestbook::createPlayerUser(uid));
                 return;
             }
-            const ZQUserGameFunction* adding = function("FUNCTION_ADD_FRIENDS");
-            if (adding == nullptr) return;
-            if (adding->getState() != 0) {
-                if (lockedButShown(adding)) lockedTip(adding);
-                return;
-            }
-            if (!UiUtilGame::isFriendsNumMax()) return;  // it showed the limit tip itself
-            OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
-            toast(text("TXT_ADD_FRIEND_TIPS"), kLightBlue);
+            friends::befriend(uid);
             break;
         }
         default: break;

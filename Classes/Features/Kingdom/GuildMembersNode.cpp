@@ -3,13 +3,12 @@
 
 #include "Features/Kingdom/KingdomPages.h"
 #include "Features/Profile/PetPartnerManeger.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
 #include "Foundation/UiUtilPanels.h"
 #include "Model/FriendManager.h"
-#include "Model/GameFunctionManager.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
@@ -537,17 +536,7 @@ void GuildMembersNode::menuListIndex(MenuList* list) {
 }
 
 void GuildMembersNode::befriend(int uid) {
-    GameFunctionManager* functions = myAccount ? myAccount->getPGameFunctionManager() : nullptr;
-    const ZQUserGameFunction* function = functions ? functions->getUserGameFunctionForUnkey("FUNCTION_ADD_FRIENDS") : nullptr;
-    if (!function) return;
-    if (function->getState() != 0) {
-        const ZQGameFunction* row = function->getGameFunction();
-        if (row && row->getShow() == 1) toast(text(row->getTarget().c_str()), kingdom::kOrange);
-        return;
-    }
-    if (!UiUtilGame::isFriendsNumMax()) return;
-    OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
-    toastKey("TXT_ADD_FRIEND_TIPS", kingdom::kLightBlue);
+    friends::befriend(uid);
 }
 
 // --- the confirmations -------------------------------------------------------------------------------

@@ -81,7 +81,6 @@ inline constexpr engine::Color3B kUnavailable(183, 184, 174);
 inline constexpr engine::Color3B kCover(120, 120, 120);
 inline constexpr engine::Color3B kOrange(242, 146, 40);
 inline constexpr engine::Color3B kRed(255, 0, 0);
-inline constexpr engine::Color3B kRequestSent(170, 249, 255);
 inline constexpr engine::Color3B kFailColour(173, 51, 51);
 inline constexpr const char* kChannelIcon = "icon_ranking_global.png";
 inline constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";

@@ -8,6 +8,7 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/OperationSceneServerLogic.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/WindowManager.h"
@@ -61,6 +62,25 @@ ZQUserGameFunction* functionRecord(const std::string& key) {
 void lockedToast(const ZQUserGameFunction* record) {
     const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;
     if (row != nullptr) toast(text(row->getTarget()), kOrange);
+}
+
+bool befriend(int uid) {
+    const ZQUserGameFunction* record = functionRecord("FUNCTION_ADD_FRIENDS");
+    if (record == nullptr) return false;
+    if (record->getState() != 0) {
+        const ZQGameFunction* row = record->getGameFunction();
+        if (row != nullptr && row->getShow() == 1) lockedToast(record);
+        return false;
+    }
+    return sendFriendRequest(uid);
+}
+
+bool sendFriendRequest(int uid) {
+    // At the limit the check itself tells the player.
+    if (!UiUtil::isFriendsNumMax()) return false;
+    OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
+    toast(text("TXT_ADD_FRIEND_TIPS"), kSent);
+    return true;
 }
 
 engine::Node* createMeetFriendsPanel() {

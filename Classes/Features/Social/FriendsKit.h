@@ -40,6 +40,14 @@ engine::Label* plainLabel(const std::string& value, float size, const engine::Co
 ZQUserGameFunction* functionRecord(const std::string& key);
 /** The orange toast of a locked function's localized unlock condition; nothing without a catalogue row. */
 void lockedToast(const ZQUserGameFunction* record);
+/**
+ * The add-friend choice of a player menu: nothing without the "FUNCTION_ADD_FRIENDS" record;
+ * while it is locked, its unlock condition in orange when the catalogue shows it; otherwise
+ * sendFriendRequest. True when the request went out.
+ */
+bool befriend(int uid);
+/** At the friend limit only the limit tip; else the request to `uid` and its "TXT_ADD_FRIEND_TIPS". True when sent. */
+bool sendFriendRequest(int uid);
 
 /**
  * The meet-new-friends panel (643 x 124 scaled): the invitation, "or", and the chat-room and

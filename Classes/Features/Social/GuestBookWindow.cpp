@@ -6,6 +6,7 @@
 
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Profile/PromptBox.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/GuestCell.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
@@ -15,8 +16,6 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
-#include "Net/OperationSceneServerLogic.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -42,7 +41,6 @@ const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kFailColour(173, 51, 51);
 const engine::Color3B kUnavailable(183, 184, 174);
 const engine::Color3B kOrange(242, 146, 40);
-const engine::Color3B kRequestSent(170, 249, 255);
 constexpr const char* kVisitFunction = "FUNCTION_VISIT_TOWN";
 constexpr const char* kFriendFunction = "FUNCTION_ADD_FRIENDS";
 
@@ -315,17 +313,7 @@ void GuestBookWindow::menuListIndex(MenuList* list) {
 }
 
 void GuestBookWindow::befriend(int puid) {
-    const ZQUserGameFunction* function = userFunction(kFriendFunction);
-    if (function == nullptr) return;
-    if (function->getState() != 0) {
-        if (shownButLocked(function)) {
-            ClewFont::getInstance()->addClewFont(text(function->getGameFunction()->getTarget()), kOrange);
-        }
-        return;
-    }
-    if (!UiUtil::isFriendsNumMax()) return;
-    OperationSceneServerLogic::requestUserAddPlayerFriend(puid);
-    ClewFont::getInstance()->addClewFont(text("TXT_ADD_FRIEND_TIPS"), kRequestSent);
+    friends::befriend(puid);
 }
 
 void GuestBookWindow::menuListCloseDelegate() {

@@ -9,6 +9,7 @@
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/Social/ChatLayer.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/HelpFeedUI.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Foundation/ResourceManager.h"
@@ -16,14 +17,12 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
 #include "Foundation/UiUtil.h"
-#include "Foundation/UiUtilGame.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
@@ -81,7 +80,6 @@ const engine::Color3B kBlue{90, 170, 197};
 const engine::Color3B kLevelBase{0, 168, 230};
 const engine::Color3B kLevelFill{24, 227, 255};
 const engine::Color3B kOrange{242, 146, 40};
-const engine::Color3B kRequestSent{170, 249, 255};
 
 constexpr const char* kTileFrame = "itembutton_small.png";
 constexpr const char* kSideFrame = "button_style_revtrape_small.png";
@@ -410,10 +408,7 @@ void VisitUI::addFriendPressed() { touchAddFriends(_addFriendButton); }
 
 void VisitUI::touchAddFriends(ButtonNormal* button) {
     if (button == nullptr || isUnavailable(button)) return;
-    if (!UiUtil::isFriendsNumMax()) return;
-    button->setColor(kUnavailable);
-    OperationSceneServerLogic::requestUserAddPlayerFriend(_visited->getUid());
-    toast(text("TXT_ADD_FRIEND_TIPS"), kRequestSent);
+    if (friends::sendFriendRequest(_visited->getUid())) button->setColor(kUnavailable);
 }
 
 void VisitUI::touchFedding(ButtonNormal* button) {
