@@ -5,6 +5,7 @@
 
 #include "Features/Building/AcadmyPropsUIParts.h"
 #include "Features/Building/AcadmyViewObject.h"
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/UiUtil.h"
@@ -127,22 +128,9 @@ void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
 
 void AcadmyPropsUI::openFinishDialog(ZQResearchInfoLevel* sel, ZQResearchInfoLevel* next, int remaining) {
     const int price = finishPrice(sel, next);
-    ButtonType pay;
-    pay.buttonColor = kPayGreen;
-    if (price == 0) {
-        pay.kind = 0;
-        pay.caption = text("TXT_BASE_FREE");
-    } else {
-        pay.kind = 1;
-        pay.iconName = "icon_gems.png";
-        pay.caption = std::to_string(price);
-    }
-    pay.countdown = remaining;  // a free dialog, too, goes with the research it finishes
-    if (gems() < price) pay.captionColor = kRed;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    // A free dialog, too, counts down with the research it finishes.
+    CommonDialog* dialog = finishNowDialog(price, remaining, gems(), price == 0);
     if (dialog == nullptr) return;
-    dialog->setName(kFinishDialogName);
     dialog->delegate = this;
     dialog->BaseWindow::delegate = this;
     _finishingRiid = sel->getRiid();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
 #include "Features/Fusion/ImageAndNumNode.h"
@@ -604,7 +605,7 @@ void DoPetLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     if (remaining <= 0) return;
     const int price = UiUtil::getGemsForTime(remaining);
     const int gems = myAccount->getGems();
-    CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
+    CommonDialog* dialog = finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
     const std::weak_ptr<int> life = _life;
     const int upid = _chosenOwn->getUpid();

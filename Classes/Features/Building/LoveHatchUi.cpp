@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Building/GetPetUi.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
@@ -343,7 +344,7 @@ void LoveHatchUi::downBtnCallBack(engine::Ref* /*sender*/) {
         if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
         return;
     }
-    CommonDialog* dialog = love::finishNowDialog(price, remaining, myAccount->getGems(), love::freeLove());
+    CommonDialog* dialog = finishNowDialog(price, remaining, myAccount->getGems(), love::freeLove());
     if (dialog == nullptr) return;
     static_cast<BaseWindow*>(dialog)->delegate = this;
     const std::weak_ptr<int> life = _life;

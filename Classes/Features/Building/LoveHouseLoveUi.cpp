@@ -2,6 +2,7 @@
 #include "Features/Building/LoveHouseLoveUi.h"
 
 #include "App/HelpshiftBridge.h"
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
 #include "Features/Shop/GotoShopLayer.h"
@@ -399,7 +400,7 @@ void LoveHouseLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     if (remaining <= 0 || myAccount == nullptr) return;
     const int price = UiUtil::getGemsForTime(remaining);
     const int gems = myAccount->getGems();
-    CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
+    CommonDialog* dialog = finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
     const std::weak_ptr<int> life = _life;
     const int upid = pet->getUpid();

@@ -15,9 +15,7 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQUserBuilding.h"
 #include "Foundation/UiUtil.h"
-#include "Net/ButtonType.h"
 #include "UI/ArrowsSprite.h"
-#include "UI/CommonDialog.h"
 #include "UI/ClewFont.h"
 #include "UI/SceneFileFactory.h"
 #include "Model/ZQPetCatalogue.h"
@@ -77,24 +75,6 @@ PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() 
 bool freeLove() {
     const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
     return novice != nullptr && novice->isFreeLoveItem();
-}
-
-CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free) {
-    ButtonType pay;
-    if (free) {
-        pay.caption = text("TXT_BASE_FREE");
-    } else {
-        pay.kind = 1;
-        pay.iconName = "icon_gems.png";
-        pay.caption = std::to_string(price);
-        pay.captionColor = gems < price ? kRefusal : engine::Color3B::WHITE;
-    }
-    pay.buttonColor = kGreen;
-    pay.countdown = remaining;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
-    if (dialog != nullptr) dialog->setName("finishNow");
-    return dialog;
 }
 
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color) {

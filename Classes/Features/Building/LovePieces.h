@@ -14,7 +14,6 @@ class Node;
 class Ref;
 class Sprite;
 }
-class CommonDialog;
 class PetsManager;
 class TableViewPet;
 class TameButton;
@@ -61,12 +60,6 @@ std::string buildingTitle(const ZQUserBuilding* building);
 PetsManager* pets();
 /** Breeding costs nothing while the tutorial says so. */
 bool freeLove();
-/**
- * The finish-now confirmation named "finishNow", not yet shown: one gem button priced `price`
- * (red when `gems` fall short) with the dialog's countdown of `remaining` seconds, or a "free"
- * button when `free`. Null when it cannot be made.
- */
-CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free);
 
 /** A label in the normal bitmap font. */
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color);
