@@ -28,7 +28,7 @@ std::mutex& linesMutex() {
 
 }  // namespace
 
-GameServerLoadingLogic::GameServerLoadingLogic() : _lines(linesMutex()) {}
+GameServerLoadingLogic::GameServerLoadingLogic() : LoadingLogic(linesMutex()) {}
 
 GameServerLoadingLogic::~GameServerLoadingLogic() { clearData(); }
 
@@ -46,11 +46,6 @@ void GameServerLoadingLogic::init(Callback callback, int uid) {
     _uid = uid;
     _callback = std::move(callback);
     scheduleUpdate();
-}
-
-void GameServerLoadingLogic::scheduleUpdate() {
-    scheduler()->unscheduleUpdate(this);
-    scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
 }
 
 void GameServerLoadingLogic::createConnect() {
@@ -81,17 +76,6 @@ void GameServerLoadingLogic::requestLoginInfo(int reload) {
     m->Add(static_cast<int>(body.size()));
     m->AddEx(body.data(), static_cast<int>(body.size()));
     connection->sendMessageNowInLoading(m, -1, this);
-}
-
-void GameServerLoadingLogic::update(float /*dt*/) {
-    std::string line;
-    if (!_lines.pop(line)) return;
-    // The owner may clear and release the logic from inside the callback: keep it alive and
-    // the callback intact until the delivery has returned; it goes with the frame's pool.
-    retain();
-    const Callback callback = _callback;
-    if (callback) callback(line);
-    autorelease();
 }
 
 void GameServerLoadingLogic::failed(const char* buttonKey) {

@@ -24,15 +24,14 @@ int ownUid() { return myAccount ? myAccount->getUid() : 0; }
 
 }  // namespace
 
-VisitLoadingLogic::VisitLoadingLogic() : _lines(linesMutex()) {}
+VisitLoadingLogic::VisitLoadingLogic() : LoadingLogic(linesMutex()) {}
 
 VisitLoadingLogic::~VisitLoadingLogic() { clearData(); }
 
 void VisitLoadingLogic::init(Callback callback) {
     AccountManager::getInstance()->resetVisitAccout();
     _callback = std::move(callback);
-    scheduler()->unscheduleUpdate(this);
-    scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
+    scheduleUpdate();
 }
 
 void VisitLoadingLogic::requestVisitInfo(int visitedUid, int activityId) {
@@ -58,16 +57,6 @@ void VisitLoadingLogic::requestFriendList() {
     auto* m = new CMessage(kFriendsRequest);
     m->Add(ownUid());
     DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, -1, this);
-}
-
-void VisitLoadingLogic::update(float /*dt*/) {
-    std::string line;
-    if (!_lines.pop(line)) return;
-    // As in the login loading: the owner may release the logic from inside the callback.
-    retain();
-    const Callback callback = _callback;
-    if (callback) callback(line);
-    autorelease();
 }
 
 void VisitLoadingLogic::clearData() {
