@@ -24,10 +24,9 @@
 namespace {
 
 using arena::plainLabel;
-using arena::text;
+using arena::kBlue;
+using arena::kGreen;
 
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGrey(102, 102, 102);
 constexpr const char* kTick = "arenaLogAge";
 

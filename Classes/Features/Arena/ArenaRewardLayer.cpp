@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "App/HelpshiftBridge.h"
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/RewardCell.h"
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
@@ -32,6 +33,9 @@
 
 namespace {
 
+using arena::kBlue;
+using arena::kGreen;
+
 // Layout numbers, in reference-screen units.
 const engine::Size kRow(488.f, 91.f);
 const engine::Size kCell(492.f, 106.f);
@@ -55,8 +59,6 @@ constexpr float kFailFont = 20.f;
 constexpr int kFailZ = 100;
 constexpr int kRequirementsZ = 10;
 
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kRed(173, 51, 51);
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";

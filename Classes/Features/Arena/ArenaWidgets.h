@@ -18,6 +18,11 @@ namespace arena {
 /** The shared shorthands, also by this namespace's name. */
 using ::s;
 using ::text;
+
+/** The arena pages' green and blue buttons. */
+inline constexpr engine::Color3B kGreen{126, 210, 34};
+inline constexpr engine::Color3B kBlue{90, 170, 197};
+
 /** A label in the plain bitmap font. */
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
 

@@ -8,6 +8,7 @@
 
 #include "App/HelpshiftBridge.h"
 #include "Features/Arena/ArenaRewardLayer.h"
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/RankCells.h"
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/FriendsKit.h"
@@ -37,6 +38,9 @@
 
 namespace {
 
+using arena::kBlue;
+using arena::kGreen;
+
 const engine::Size kTab(893.f, 555.f);
 const engine::Size kList(660.f, 538.f);
 const engine::Vec2 kListAt(8.f, 12.f);
@@ -46,8 +50,6 @@ constexpr int kRowTag = 123;
 const engine::Size kOwnBox(208.f, 96.f);
 const engine::Size kSubButton(193.f, 47.f);
 const engine::Size kRewardsButton(166.f, 64.f);
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGrey(183, 184, 174);
 const engine::Color3B kBoxColour(202, 233, 229);
 const engine::Color3B kDark(51, 51, 51);

@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -22,6 +23,8 @@
 #include "engine/text/Label.h"
 
 namespace {
+
+using arena::kGreen;
 
 // Layout numbers, in reference-screen units.
 constexpr float kFont = 17.f;
@@ -41,7 +44,6 @@ const engine::Color3B kBeyond(183, 184, 174);
 const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kRank(61, 146, 173);
 const engine::Color3B kRed(173, 51, 51);
-const engine::Color3B kGreen(126, 210, 34);
 
 constexpr int kTypeCount = 3;
 constexpr const char* kBadgeKeys[kTypeCount] = {"ranka", "rankh", "rankk"};
