@@ -316,11 +316,7 @@ void DoPetLoveUi::sendMesToGetData() {
     auto* frame = new CMessage(kOffersId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(_pet->getUpid());
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kOffersId);
-    _request->setReceiveMesType(kOffersReplyId);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kOffersReplyId);
 }
 
 void DoPetLoveUi::finishMessage(MessageRequest* request) {

@@ -155,11 +155,7 @@ void GetPetUi::sendGetPetMessage() {
     auto* claim = new CMessage(kClaimId);
     claim->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     claim->Add(pets != nullptr ? pets->getUpid() : 0);
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kClaimId);
-    _request->setReceiveMesType(kReplyId);
-    _request->sendMessage(claim, true);
+    _request = MessageRequest::sendQueued(this, claim, kReplyId);
     _inFlight = true;
 }
 

@@ -166,11 +166,7 @@ void PartnerPetInfo::requestData() {
     frame->Add(ownUid());
     frame->Add(_owner.getUid());
     frame->Add(_upid);
-    _request = new MessageRequest();
-    _request->setSendMsgType(kPetRequest);
-    _request->setReceiveMesType(kPetReply);
-    _request->setDelegate(this);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kPetReply);
 }
 
 void PartnerPetInfo::showWait() {

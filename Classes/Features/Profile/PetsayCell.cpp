@@ -222,11 +222,7 @@ void PetsayCell::sendChangeMsg(const std::string& plain) {
     message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     message->Add(static_cast<int>(bytes.size()));
     message->AddEx(bytes.data(), static_cast<int>(bytes.size()));
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kRequestId);
-    _request->setReceiveMesType(kReplyId);
-    _request->sendMessage(message, true);
+    _request = MessageRequest::sendQueued(this, message, kReplyId);
     setDialogIsSending(true);
 }
 

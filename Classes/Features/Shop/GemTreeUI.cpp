@@ -225,11 +225,7 @@ void GemTreeUI::sendMsgToGetGemsCount() {
     auto* message = new CMessage(kCountRequest);
     message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     message->Add(kGems);
-    _countRequest = new MessageRequest();
-    _countRequest->setSendMsgType(kCountRequest);
-    _countRequest->setReceiveMesType(kCountReply);
-    _countRequest->setDelegate(this);
-    _countRequest->sendMessage(message, true);
+    _countRequest = MessageRequest::sendQueued(this, message, kCountReply);
 }
 
 void GemTreeUI::finishMessage(MessageRequest* request) {

@@ -409,11 +409,7 @@ MessageRequest* HeartTreeUI::send(int requestId, int replyId, const std::vector<
     auto* frame = new CMessage(requestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     for (int field : fields) frame->Add(field);
-    auto* request = new MessageRequest();
-    request->setDelegate(this);
-    request->setSendMsgType(requestId);
-    request->setReceiveMesType(replyId);
-    request->sendMessage(frame, true);
+    auto* request = MessageRequest::sendQueued(this, frame, replyId);
     return request;
 }
 

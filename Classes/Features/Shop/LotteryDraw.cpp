@@ -60,11 +60,7 @@ MessageRequest* sendDraw(MessageRequestDelegate* delegate, int ltid, bool free) 
     draw->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     draw->Add(ltid);
     draw->Add(free ? 1 : 0);
-    auto* request = new MessageRequest();
-    request->setDelegate(delegate);
-    request->setSendMsgType(kDrawRequestId);
-    request->setReceiveMesType(kDrawReplyId);
-    request->sendMessage(draw, true);
+    auto* request = MessageRequest::sendQueued(delegate, draw, kDrawReplyId);
     return request;
 }
 

@@ -101,11 +101,7 @@ void SnsFriendUI::sendGetFoodCountMsg(float) {
     auto* frame = new CMessage(kGiftCountRequest);
     frame->Add(myAccount->getUid());
     frame->Add(kEnergy);
-    _countRequest = new MessageRequest();
-    _countRequest->setSendMsgType(kGiftCountRequest);
-    _countRequest->setReceiveMesType(kGiftCountReply);
-    _countRequest->setDelegate(this);
-    _countRequest->sendMessage(frame, true);
+    _countRequest = MessageRequest::sendQueued(this, frame, kGiftCountReply);
 }
 
 void SnsFriendUI::finishMessage(MessageRequest* request) {

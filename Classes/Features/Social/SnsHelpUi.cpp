@@ -47,7 +47,7 @@ SnsHelpUi* SnsHelpUi::createUi(const engine::Size& size, engine::Node* socialWin
 
 SnsHelpUi::~SnsHelpUi() {
     *_alive = nullptr;
-    dropRequest();
+    MessageRequest::drop(_request);
 }
 
 bool SnsHelpUi::Init(const engine::Size& size, engine::Node* socialWindow, bool alreadyLoaded) {
@@ -63,25 +63,14 @@ bool SnsHelpUi::Init(const engine::Size& size, engine::Node* socialWindow, bool 
     return true;
 }
 
-void SnsHelpUi::dropRequest() {
-    if (_request == nullptr) return;
-    _request->setDelegate(nullptr);
-    _request->release();
-    _request = nullptr;
-}
-
 void SnsHelpUi::createQuest() {
-    dropRequest();
+    MessageRequest::drop(_request);
     if (_spinner != nullptr) return;
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kRequestId);
-    _request->setReceiveMesType(kReplyId);
     auto* frame = new CMessage(kRequestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(0);
     frame->Add(kPageSize);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kReplyId);
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);

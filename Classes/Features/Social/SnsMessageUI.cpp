@@ -58,10 +58,7 @@ SnsMessageUI::~SnsMessageUI() {
     if (SnsMessageOutUi* open = SnsMessageOutUi::m_myInstance; open != nullptr && open->getMessageOutUiDelegate() == this) {
         open->setMessageOutUiDelegate(nullptr);
     }
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-    }
+    MessageRequest::drop(_request);
     setMails({});
 }
 
@@ -85,11 +82,7 @@ void SnsMessageUI::setMails(std::vector<ZQUserMessage*> mails) {
 // --- pages -----------------------------------------------------------------------------------
 
 void SnsMessageUI::sendGetMsgDataMessage(int fromUmid, eUserMsgDirection direction) {
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-        _request = nullptr;
-    }
+    MessageRequest::drop(_request);
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     if (_spinner == nullptr) {
@@ -101,16 +94,12 @@ void SnsMessageUI::sendGetMsgDataMessage(int fromUmid, eUserMsgDirection directi
         _waitLabel->setPosition(centre.x, centre.y - kWaitBelowSpinner);
         addChild(_waitLabel, kWaitZ);
     }
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kRequestId);
-    _request->setReceiveMesType(kReplyId);
     auto* frame = new CMessage(kRequestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(fromUmid);
     frame->Add(direction);
     frame->Add(kPageSize);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kReplyId);
 }
 
 void SnsMessageUI::clearWaiting() {

@@ -119,11 +119,7 @@ void FightLayer::victoryLayerTameButtonCallback(int heartCost, int piid, int /*u
     message->Add(eventField);
     message->Add(piid);
     message->Add(heartCost);
-    _tame->request = new MessageRequest();
-    _tame->request->setSendMsgType(kTameRequestId);
-    _tame->request->setReceiveMesType(kTameReplyId);
-    _tame->request->setDelegate(this);
-    _tame->request->sendMessage(message, true);
+    _tame->request = MessageRequest::sendQueued(this, message, kTameReplyId);
 
     _tameBusy = true;
     if (_topBar != nullptr) _topBar->setVisible(false);
