@@ -3,6 +3,7 @@
 #include "SceneTree.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Device.h"
@@ -28,7 +29,9 @@
 #include <functional>
 #include <pwd.h>
 #include <unistd.h>
+#include <deque>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -134,8 +137,16 @@ const std::vector<HostCommand>& commandTable() {
              box->typeText(c.rest);
              box->endEditing();
          }},
-        {"pause", "send the app to the background", [](const CommandLine&) { engine::platform::onPause(); }},
-        {"resume", "bring the app to the foreground", [](const CommandLine&) { engine::platform::onResume(); }},
+        {"pause", "send the app to the background",
+         [](const CommandLine&) {
+             engine::platform::onPause();
+             std::fprintf(stderr, "engine-host: paused at frame %llu\n", engine::Director::getInstance()->getTotalFrames());
+         }},
+        {"resume", "bring the app to the foreground",
+         [](const CommandLine&) {
+             std::fprintf(stderr, "engine-host: resumed at frame %llu\n", engine::Director::getInstance()->getTotalFrames());
+             engine::platform::onResume();
+         }},
         {"bridge", "bridge NAME JSON: the Java side sends a message",
          [](const CommandLine& c) {
              if (c.args.empty()) {
@@ -236,13 +247,28 @@ void handleCommand(const std::string& line) {
     engine::log("engine-host: unknown command \"%s\"; \"help\" lists the commands", c.name.c_str());
 }
 
-// Lines go to the main thread through its queue; end of input is not a quit.
+// Standard-input lines wait here for the main loop, which takes them on every turn, paused or not:
+// the director's own queue runs only inside a frame step, and a paused app steps no frames but must
+// still hear its "resume".
+std::mutex g_commandsMutex;
+std::deque<std::string> g_commands;
+
+void runQueuedCommands() {
+    std::deque<std::string> batch;
+    {
+        std::lock_guard<std::mutex> lock(g_commandsMutex);
+        batch.swap(g_commands);
+    }
+    for (const std::string& line : batch) engine::runGuarded("host command", [&] { handleCommand(line); });
+}
+
+// End of input is not a quit.
 void startStdinReader() {
     std::thread([] {
         std::string line;
         while (std::getline(std::cin, line)) {
-            engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-                [line] { handleCommand(line); });
+            std::lock_guard<std::mutex> lock(g_commandsMutex);
+            g_commands.push_back(line);
         }
     }).detach();
 }
@@ -313,15 +339,20 @@ int main(int argc, char** argv) {
         const auto frameStart = Clock::now();
         const double measured = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
-        director->mainLoop(static_cast<float>(std::clamp(measured, 0.0, 0.1)));
-        javaTraffic.flush();
-        ++frames;
-        if (frames == 1) {
-            // Commands are read once the first frame has put the first scene on, so that they
-            // never run before it. Tests and scripts wait for this line.
-            startStdinReader();
-            engine::logLine("engine-host: running; \"help\" on standard input lists the commands");
+        runQueuedCommands();
+        if (g_quit) break;
+        // While the app is in the background no frame is stepped or drawn; commands still run.
+        if (!director->isAnimationStopped()) {
+            director->mainLoop(static_cast<float>(std::clamp(measured, 0.0, 0.1)));
+            ++frames;
+            if (frames == 1) {
+                // Commands are read once the first frame has put the first scene on, so that they
+                // never run before it. Tests and scripts wait for this line.
+                startStdinReader();
+                engine::logLine("engine-host: running; \"help\" on standard input lists the commands");
+            }
         }
+        javaTraffic.flush();
         const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
         std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(interval));
     }

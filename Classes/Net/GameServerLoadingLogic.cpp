@@ -78,18 +78,12 @@ void GameServerLoadingLogic::requestLoginInfo(int reload) {
     connection->sendMessageNowInLoading(m, -1, this);
 }
 
-void GameServerLoadingLogic::failed(const char* buttonKey) {
-    // "ERROR<$>%s<$>%s<$>%s" filled by concatenation: the texts are never a format.
-    pushLog("ERROR<$>" + text("TXT_NETWORK_ERROR_TITLE") + "<$>" + text("TXT_NETWORK_ERROR_CONTENT") + "<$>" +
-            text(buttonKey));
-}
-
 void GameServerLoadingLogic::connectFailed() {
-    failed("TXT_BASE_TRY_AGAIN");
+    pushNetworkError("TXT_BASE_TRY_AGAIN");
     PluginFlurryManager::getInstance()->logEvent("UserLoadingFailed", {{"reason", "connectGateServer"}});
 }
 
-void GameServerLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) { failed("TXT_BASE_OK"); }
+void GameServerLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) { pushNetworkError("TXT_BASE_OK"); }
 
 void GameServerLoadingLogic::clearData() {
     scheduler()->unscheduleAllForTarget(this);

@@ -48,7 +48,5 @@ public:
     void clearData();
 
 private:
-    void failed(const char* buttonKey);
-
     int _listsLoaded = 0;  // for the progress report
 };

@@ -16,6 +16,12 @@ void LoadingLogic::update(float /*dt*/) {
     autorelease();
 }
 
+void LoadingLogic::pushNetworkError(const char* buttonKey) {
+    // "ERROR<$>%s<$>%s<$>%s" filled by concatenation: the texts are never a format.
+    pushLog(std::string(kErrorKind) + "<$>" + text("TXT_NETWORK_ERROR_TITLE") + "<$>" + text("TXT_NETWORK_ERROR_CONTENT") + "<$>" +
+            text(buttonKey));
+}
+
 void LoadingLogic::scheduleUpdate() {
     scheduler()->unscheduleUpdate(this);
     scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });

@@ -18,6 +18,8 @@
 class LoadingLogic : public engine::Ref, public DispatchMessageListener {
 public:
     using Callback = std::function<void(const std::string&)>;
+    /** The first field of a failure line. */
+    static constexpr const char* kErrorKind = "ERROR";
 
     LoadingLogic(const LoadingLogic&) = delete;
     LoadingLogic& operator=(const LoadingLogic&) = delete;
@@ -45,6 +47,8 @@ protected:
 
     /** Runs `update` every frame from now on (once, however often asked). */
     void scheduleUpdate();
+    /** Queues "ERROR<$>title<$>content<$>button": the network error texts and the button of `buttonKey`. */
+    void pushNetworkError(const char* buttonKey);
 
     std::string _serverIp;
     int _port = 0;

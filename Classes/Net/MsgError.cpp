@@ -31,21 +31,7 @@ std::vector<Record>& store() {
 }
 
 void showDialog(const std::string& titleKey, const std::string& content) {
-    ButtonType ok;
-    ok.caption = text("TXT_BASE_OK");
-    ok.setBtnColorBlue();
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, text(titleKey), content, 1, &ok, nullptr);
-    if (dialog == nullptr) return;
-    dialog->btnCallBack = [dialog, pressed = false](const std::string&, BaseButton*, TouchType) mutable {
-        if (pressed) return;
-        pressed = true;
-        // Emptying the scene below would free the dialog inside its own click.
-        dialog->retain();
-        dialog->autorelease();
-        dialog->removeWindowFromParent();
-        goLogoScene();
-    };
-    dialog->addAtSceneCenter(false, true);
+    showOneButtonDialog(text(titleKey), content, text("TXT_BASE_OK"), goLogoScene);
 }
 
 // The steps every handler shares before its own analytics and texts.
@@ -110,6 +96,26 @@ void severKick(int code, int subCode) {
         content.replace(at, 4, codes);
     }
     showDialog("TXT_BASE_ERROR", content);
+}
+
+void showOneButtonDialog(const std::string& title, const std::string& content, const std::string& caption,
+                         std::function<void()> onPress) {
+    ButtonType ok;
+    ok.caption = caption;
+    ok.setBtnColorBlue();
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleNoClose, title, content, 1, &ok, nullptr);
+    if (dialog == nullptr) return;
+    dialog->btnCallBack = [dialog, onPress = std::move(onPress), pressed = false](const std::string&, BaseButton*,
+                                                                                 TouchType) mutable {
+        if (pressed) return;
+        pressed = true;
+        // Emptying the scene below would free the dialog inside its own click.
+        dialog->retain();
+        dialog->autorelease();
+        dialog->removeWindowFromParent();
+        if (onPress) onPress();
+    };
+    dialog->addAtSceneCenter(false, true);
 }
 
 const std::vector<Record>& records() { return store(); }

@@ -3,6 +3,7 @@
 
 #include "Net/MsgManagerListener.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ void touchTimeOut();
 void lostConnect(LostConnectType type);
 // The server's kick push.
 void severKick(int code, int subCode);
+
+// A modal dialog over the running scene with these texts as shown and one blue button; its first
+// press closes it and runs `onPress` (later presses do nothing). The handlers' dialog is this one
+// with the button going to the logo scene.
+void showOneButtonDialog(const std::string& title, const std::string& content, const std::string& caption,
+                         std::function<void()> onPress);
 
 // The causes recorded so far, oldest first; cleared by clearRecords.
 const std::vector<Record>& records();

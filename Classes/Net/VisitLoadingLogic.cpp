@@ -45,19 +45,23 @@ void VisitLoadingLogic::requestVisitInfo(int visitedUid, int activityId) {
     }
 }
 
+// Both requests are awaited like every other: a server that stays silent must not leave the
+// loading screen up for ever.
 void VisitLoadingLogic::requestVisitIsland() {
     auto* m = new CMessage(kVisitRequest);
     m->Add(ownUid());
     m->Add(_vuid);
     m->Add(_activityId);
-    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, -1, this);
+    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, kListsEnd, this);
 }
 
 void VisitLoadingLogic::requestFriendList() {
     auto* m = new CMessage(kFriendsRequest);
     m->Add(ownUid());
-    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, -1, this);
+    DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, kFriendsList, this);
 }
+
+void VisitLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) { pushNetworkError("TXT_BASE_OK"); }
 
 void VisitLoadingLogic::clearData() {
     scheduler()->unscheduleAllForTarget(this);
@@ -80,6 +84,7 @@ void VisitLoadingLogic::dispatchMsg(CMessage* message) {
     const int id = m.getMsgId();
     DispatchMessageManager* connection = DispatchMessageManager::getInstance();
     if (id == kListsEnd) {
+        connection->changeMsgTimeoutState(this, kListsEnd);
         connection->stopCheckMessageTimeOut();
         pushLog(kDoneLine);
         return;
@@ -94,7 +99,8 @@ void VisitLoadingLogic::dispatchMsg(CMessage* message) {
     case 391709: UserLists::applyAchievements(visited, m, false); break;
     case 391710: UserLists::applyChapters(visited, m, false); break;
     case 391711: UserLists::applySays(visited, m, false); break;
-    case 392195:
+    case kFriendsList:
+        connection->changeMsgTimeoutState(this, kFriendsList);
         UserLists::applyVisitFriends(visited, m);
         requestVisitIsland();
         break;

@@ -577,6 +577,21 @@ void FakeServer::releaseReplies() {
     });
 }
 
+size_t FakeServer::passHeld(const std::function<std::vector<Outgoing>(std::vector<Outgoing>)>& decide) {
+    size_t written = 0;
+    onServerThread([this, &decide, &written] {
+        std::vector<Outgoing> held;
+        held.swap(held_);
+        for (auto& [index, bytes] : decide(std::move(held))) {
+            Conn* conn = find(index);
+            if (conn == nullptr || !conn->isOpen()) continue;
+            writeAll(*conn, bytes.data(), bytes.size());
+            ++written;
+        }
+    });
+    return written;
+}
+
 void FakeServer::refuse(bool on) {
     onServerThread([this, on] {
         if (on) {
@@ -662,6 +677,11 @@ FakeServer::Conn& FakeServer::connection(size_t index) {
     const auto it = conns_.find(index);
     if (it == conns_.end()) throw std::out_of_range("fake server: no connection " + std::to_string(index));
     return *it->second;
+}
+
+size_t FakeServer::framesRead() const {
+    std::lock_guard lock(mutex_);
+    return order_;
 }
 
 size_t FakeServer::heldBytes() {

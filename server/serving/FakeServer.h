@@ -156,6 +156,11 @@ public:
     // and ends the hold (as does holdReplies(false)).
     void holdReplies(bool on);
     void releaseReplies();
+    // A harness's own schedule for held output: on the server thread, hands what is held (oldest
+    // first) to `decide` and writes at once, past the hold, what it returns to the connections still
+    // open; the hold stays on. Returns how many of the returned blocks were written.
+    using Outgoing = std::pair<size_t, std::vector<uint8_t>>;  // connection index, bytes
+    size_t passHeld(const std::function<std::vector<Outgoing>(std::vector<Outgoing>)>& decide);
     // Closes the listening socket so connects fail; refuse(false) listens again on the same port.
     void refuse(bool on);
     // Connections accepted from now on are never read.
@@ -175,6 +180,8 @@ public:
 
     std::vector<Received> received() const;
     std::vector<Received> received(uint32_t id) const;
+    // Frames read from clients so far, recorded or not.
+    size_t framesRead() const;
     size_t connections() const;  // accepted so far, open or not
     // Throws std::out_of_range for an index never accepted or whose record is gone.
     Conn& connection(size_t index);
@@ -234,7 +241,7 @@ private:
 
     // Server-thread state.
     bool holding_ = false;
-    std::vector<std::pair<size_t, std::vector<uint8_t>>> held_;
+    std::vector<Outgoing> held_;
     std::vector<Timed> timed_;
     std::deque<size_t> closedOrder_;  // closed connections whose records stay, oldest first
     std::chrono::steady_clock::time_point acceptPausedUntil_{};  // after running out of descriptors

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -34,6 +36,9 @@ struct RunSpec {
     std::string home;           // HOME for the run, when set
     std::string cwd;            // working folder of the run, when set
     std::string signalOnLine;   // SIGTERM once standard error holds this text
+    // A conversation: once standard error holds each text (after the previous one), the paired
+    // input is written; implies an open standard input.
+    std::vector<std::pair<std::string, std::string>> replies;
 };
 
 // Only a guard against a hung host, far beyond any run's real length even under load.
@@ -87,14 +92,26 @@ RunResult runHost(const RunSpec& spec) {
         const ssize_t w = write(in[1], spec.stdinText.data(), spec.stdinText.size());
         (void)w;
     }
-    if (!spec.keepStdinOpen) close(in[1]);
+    const bool stdinOpen = spec.keepStdinOpen || !spec.replies.empty();
+    if (!stdinOpen) close(in[1]);
 
     const auto start = std::chrono::steady_clock::now();
     bool signalled = false;
     int status = 0;
     char buffer[4096];
     fcntl(err[0], F_SETFL, O_NONBLOCK);
+    size_t reply = 0;
+    size_t heard = 0;
     for (;;) {
+        while (reply < spec.replies.size()) {
+            const size_t at = result.err.find(spec.replies[reply].first, heard);
+            if (at == std::string::npos) break;
+            heard = at + spec.replies[reply].first.size();
+            const std::string& text = spec.replies[reply].second;
+            const ssize_t w = write(in[1], text.data(), text.size());
+            (void)w;
+            ++reply;
+        }
         if (!spec.signalOnLine.empty() && !signalled && result.err.find(spec.signalOnLine) != std::string::npos) {
             kill(pid, SIGTERM);
             signalled = true;
@@ -113,7 +130,7 @@ RunResult runHost(const RunSpec& spec) {
         }
     }
     for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, static_cast<size_t>(n));
-    if (spec.keepStdinOpen) close(in[1]);
+    if (stdinOpen) close(in[1]);
     close(err[0]);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
@@ -202,6 +219,32 @@ TEST_F(HostRunTest, StandardInputCommandsReachThePlatformEntries) {
     EXPECT_NE(r.err.find("\"hello\""), std::string::npos) << r.err;
     // The game is linked, so its expansion-file step warns when no --xapk is given.
     EXPECT_NE(r.err.find("no --xapk given"), std::string::npos) << r.err;
+}
+
+// The frame number a host line names, or -1.
+long long frameAfter(const std::string& err, const std::string& text) {
+    const size_t at = err.find(text);
+    return at == std::string::npos ? -1 : std::atoll(err.c_str() + at + text.size());
+}
+
+TEST_F(HostRunTest, APausedHostStillRunsCommandsButStepsNoFrame) {
+    RunSpec spec = makeSpec({"--res", res, "--sandbox", sandbox});
+    // Each reply waits for the previous command's answer, so every command after the pause comes in
+    // a later turn of the loop than the pause itself.
+    spec.replies = {
+        {"engine-host: running", "pause\n"},
+        {"engine-host: paused at frame ", "help\n"},
+        {"engine-host commands", "tree\n"},
+        {"Scene tag", "resume\n"},
+        {"engine-host: resumed at frame ", "scene\nquit\n"},
+    };
+    const RunResult r = runHost(spec);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const long long paused = frameAfter(r.err, "engine-host: paused at frame ");
+    EXPECT_GT(paused, 0) << r.err;
+    EXPECT_EQ(frameAfter(r.err, "engine-host: resumed at frame "), paused) << "no frame while paused\n" << r.err;
+    EXPECT_NE(r.err.find("scene: end"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRunTest, ATouchIdBeyondTheIntRangeGetsTheUsageLine) {

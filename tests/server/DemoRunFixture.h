@@ -80,6 +80,8 @@ protected:
     // Seconds of the data set's answer and heartbeat time-outs: frames stepped without a real pause
     // move the game clock far ahead of the servers' real time, so a battle run must not see a lost connection.
     static constexpr int kAnswerTimeout = 3600;
+    /** The answer time-out the data set is written with; a run that keeps game and real time together may take a short one. */
+    virtual int answerTimeout() const { return kAnswerTimeout; }
 
     void SetUp() override {
         AppStartEnv::SetUp();
@@ -93,7 +95,7 @@ protected:
             [this](const demo::DemoPorts& ports) {
                 const std::string command = std::string(RESOURCE_GENERATOR) + " " + data + "root " + data + "server " +
                                             std::to_string(ports.http) + " " + std::to_string(ports.login) + " " +
-                                            std::to_string(kAnswerTimeout);
+                                            std::to_string(answerTimeout());
                 generated = std::system(command.c_str()) == 0;
             });
         ASSERT_TRUE(generated);

@@ -2,11 +2,14 @@
 #include "Features/Social/VisitLoadingScene.h"
 
 #include "App/StageReporter.h"
+#include "Features/Social/VisitGohomeLoadingScene.h"
 #include "Features/Social/VisitLoadingPicture.h"
 #include "Features/Social/VisitScene.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/StringHelper.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/MsgError.h"
 #include "Net/VisitLoadingLogic.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
@@ -50,7 +53,14 @@ void VisitLoadingScene::onEnter() {
     _logic->requestVisitInfo(_uid, _activiyid);
 }
 
-void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
+void VisitLoadingScene::gameLoginLogicCallback(const std::string& line) {
+    std::vector<std::string> fields;
+    StringHelper::split(fields, line, "<$>");
+    if (!fields.empty() && fields[0] == VisitLoadingLogic::kErrorKind) {
+        visit::disposeLogic(_logic);
+        showNetworkDialog(fields);
+        return;
+    }
     // Emptying the running scene drops this layer; it stays alive until the hand-over is done.
     retain();
     visit::disposeLogic(_logic);
@@ -63,4 +73,15 @@ void VisitLoadingScene::gameLoginLogicCallback(const std::string& /*line*/) {
     }
     if (engine::Scene* next = VisitScene::createScene()) WindowManager::getInstance()->replaceScene(next);
     release();
+}
+
+void VisitLoadingScene::showNetworkDialog(const std::vector<std::string>& fields) {
+    const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    MsgError::showOneButtonDialog(field(1), field(2), field(3), [] {
+        WindowManager::getInstance()->closeAllWindow();
+        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
+            running->removeAllChildrenWithCleanup(true);
+        }
+        if (engine::Scene* next = VisitGohomeLoadingScene::createScene()) WindowManager::getInstance()->replaceScene(next);
+    });
 }

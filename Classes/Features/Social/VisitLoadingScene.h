@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -30,7 +31,9 @@ public:
 
     bool init() override;
     void onEnter() override;
-    /** The logic's line, whatever it says: the island is in, the visited town replaces this screen. */
+    /** The logic's line. An "ERROR" line (an answer stayed away) shows the network dialog, whose
+     *  one button goes home through the go-home loading; any other line means the island is in,
+     *  and the visited town replaces this screen. */
     void gameLoginLogicCallback(const std::string& line);
 
     VisitLoadingLogic* getLogic() const { return _logic; }
@@ -41,6 +44,8 @@ protected:
     ~VisitLoadingScene() override;
 
 private:
+    void showNetworkDialog(const std::vector<std::string>& fields);
+
     int _uid = 0;
     int _activiyid = 0;
     VisitLoadingLogic* _logic = nullptr;

@@ -5,9 +5,11 @@
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/GameServerLoadingLogic.h"
+#include "Net/MsgError.h"
 #include "Net/VisitLoadingLogic.h"
 #include "Scene/Town/OperationLayer.h"
 #include "UI/BaseWindow.h"
+#include "UI/CommonDialog.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 
@@ -225,6 +227,66 @@ TEST_F(VisitScreensTest, OnlyTheFirstSucLineHandsOverHome) {
     }
     EXPECT_TRUE(layer->isDone());
     home->release();
+}
+
+TEST_F(VisitScreensTest, AVisitNeverAnsweredShowsTheNetworkDialogWhoseButtonGoesHome) {
+    // Heartbeats are answered all along; only the visit's own answer stays away. The way home
+    // then logs in again, and a login that is not answered either ends in the login watch.
+    const struct {
+        const char* why;
+        bool hasFriends;
+        uint32_t silent;
+        bool loginAnswered;
+    } cases[] = {
+        {"no friend list", false, 326915, true},
+        {"no island, and no login on the way home", true, 326697, false},
+    };
+    const auto noAnswer = [](const engine::test::Frame&, FakeServer::Conn&) {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        leaveForEmptyScene();
+        freshPlayer();
+        myAccount->setHasRecFriend(c.hasFriends);
+        visitIsland(kVisited, {}, {});
+        loginInfo(42, 200);
+        server.on(c.silent, noAnswer);
+        if (!c.loginAnswered) server.on(326401, noAnswer);
+        const std::size_t logins = server.received(326401).size();
+        enterTown();
+        post("Visit_Parnert_Home", engine::Integer::create(kVisited));
+        frames().step();
+        ASSERT_NE(shown<VisitLoadingScene>(), nullptr);
+        ASSERT_TRUE(until([&] { return !server.received(c.silent).empty(); }));
+
+        const auto dialog = [] { return dynamic_cast<CommonDialog*>(WindowManager::getInstance()->getTopWindow()); };
+        frames().runFor(28);
+        EXPECT_EQ(dialog(), nullptr) << "not before the reply time-out";
+        ASSERT_TRUE(until([&] { return dialog() != nullptr; }, 150));
+        EXPECT_EQ(labelText(dialog()->getTextLabel()),
+                  ResourceManager::getInstance()->getLocalizedStringWithKey("TXT_NETWORK_ERROR_CONTENT"));
+        EXPECT_NE(shown<VisitLoadingScene>(), nullptr) << "the dialog stands over the loading screen";
+        EXPECT_TRUE(MsgError::records().empty()) << "the connection stays open";
+        BaseButton* home = dialog()->getLeftButton();
+        ASSERT_NE(home, nullptr);
+        frames().runFor(1);
+        touches.tap(engine::test::Touches::centreOf(home));
+        frames().step();
+        frames().step();
+        auto* goingHome = dynamic_cast<VisitGohomeLoadingScene*>(running());
+        ASSERT_NE(goingHome, nullptr);
+        ASSERT_TRUE(until([&] { return server.received(326401).size() > logins; }));
+        if (c.loginAnswered) {
+            EXPECT_TRUE(until([] { return dynamic_cast<OperationScene*>(running()) != nullptr; }));
+            EXPECT_TRUE(MsgError::records().empty());
+            continue;
+        }
+        // The login watch: the reply time-out and ten seconds more.
+        frames().runFor(38);
+        EXPECT_TRUE(MsgError::records().empty()) << "not before the login watch runs out";
+        ASSERT_TRUE(until([] { return !MsgError::records().empty(); }, 150));
+        EXPECT_EQ(MsgError::records().front().cause, MsgError::Cause::LostConnect);
+        EXPECT_EQ(MsgError::records().front().lostType, kLostConnectTimeout);
+    }
 }
 
 TEST_F(VisitScreensTest, AScreenLeftBeforeItsLogicReportedDisposesOfItAndUnloadsItsSheets) {
