@@ -671,15 +671,9 @@ void BaseLayer::step(float dt, bool shared) {
 
 void BaseLayer::addTouchAllAtOnce() {
     removeTouchAllAtOnce();
-    _touchListener = engine::EventListenerTouchAllAtOnce::create();
+    _touchListener = TouchListener::listenAll(this, &BaseLayer::onTouchesBegan, &BaseLayer::onTouchesMoved,
+                                              &BaseLayer::onTouchesEnded, &BaseLayer::onTouchesCancelled);
     _touchListener->retain();
-    _touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-    _touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
-    _touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesCancelled(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
     if (_scrollView != nullptr) _scrollView->setMoveBuild(false);
 }
 
