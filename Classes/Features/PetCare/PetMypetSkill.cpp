@@ -65,7 +65,19 @@ const char* const kElements[] = {"icon_element_none.png", "icon_element_water.pn
 
 const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
-std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }
+
+bool learnt(const ZQMyPetBreedInfo* pet, const ZQPetsMastery* m) {
+    PetsManager* pets = petsManager();
+    return pets != nullptr && pets->isHavePetsMastery(pet, m);
+}
+bool equipped(const ZQMyPetBreedInfo* pet, int pmid) {
+    const std::vector<int> slots = pet->getMasteryslots();
+    return std::find(slots.begin(), slots.end(), pmid) != slots.end();
+}
+
+}  // namespace
+
+namespace mastery_pages {
 
 LabelEx* label(engine::Node* parent, const std::string& shown, const engine::Color3B& colour, float x, float y) {
     LabelEx* l = LabelEx::createWithBMFont(font(), shown, kFont, colour);
@@ -75,21 +87,20 @@ LabelEx* label(engine::Node* parent, const std::string& shown, const engine::Col
     parent->addChild(l);
     return l;
 }
-bool learnt(const ZQMyPetBreedInfo* pet, const ZQPetsMastery* m) {
-    PetsManager* pets = petsManager();
-    return pets != nullptr && pets->isHavePetsMastery(pet, m);
-}
-bool equipped(const ZQMyPetBreedInfo* pet, int pmid) {
-    const std::vector<int> slots = pet->getMasteryslots();
-    return std::find(slots.begin(), slots.end(), pmid) != slots.end();
-}
+
+std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }
+
 int ownedItems(int iiid) {
     ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
     const ZQUserItem* item = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
     return item != nullptr ? item->getValue() : 0;
 }
 
-}  // namespace
+}  // namespace mastery_pages
+
+using mastery_pages::label;
+using mastery_pages::ownedItems;
+using mastery_pages::two;
 
 // --- rules ----------------------------------------------------------------------------------------
 
