@@ -96,4 +96,13 @@ void logDraw(int door, int gems) {
 
 bool isShort(int paymode, int price) { return myAccount == nullptr || myAccount->getResourceValue(paymode) < price; }
 
+bool takeAnswer(MessageRequest* request, MessageRequest*& held, GUEST::mUserLottery& results) {
+    LoadTouchDevour::getInstace()->deleteLoad();
+    if (request == nullptr) return false;
+    const bool answered = applyAnswer(request->getReceiveMes(), results);
+    // Let go after the request has finished telling us.
+    if (request == held) MessageRequest::drop(held);
+    return answered;
+}
+
 }  // namespace lottery

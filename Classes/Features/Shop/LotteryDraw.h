@@ -45,6 +45,11 @@ MessageRequest* sendDraw(MessageRequestDelegate* delegate, int ltid, bool free);
  * False (nothing applied, `results` empty) for a message of another id or none.
  */
 bool applyAnswer(CMessage* answer, GUEST::mUserLottery& results);
+/**
+ * A draw's answer as both lottery windows take it: the wait overlay goes, the answer is applied
+ * into `results`, and `held`, when it is that request, is let go and cleared. True when applied.
+ */
+bool takeAnswer(MessageRequest* request, MessageRequest*& held, GUEST::mUserLottery& results);
 
 /** The badge refresh after a draw: kBadgeNotice with 1, then with 2. */
 void postBadges();

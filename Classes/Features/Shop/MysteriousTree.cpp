@@ -99,11 +99,7 @@ MysteriousTree* MysteriousTree::createWindow() {
 MysteriousTree::~MysteriousTree() {
     *_alive = false;
     unschedule(ENGINE_SEL_SCHEDULE(MysteriousTree::updataTime));
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-        _request = nullptr;
-    }
+    MessageRequest::drop(_request);
     if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
 }
 
@@ -275,27 +271,15 @@ void MysteriousTree::drawButton(BaseButton* button, int index, bool free) {
 }
 
 void MysteriousTree::requestData(int ltid, bool free) {
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-    }
+    MessageRequest::drop(_request);
     _request = lottery::sendDraw(this, ltid, free);
 }
 
 // ---- the answer ----
 
 void MysteriousTree::finishMessage(MessageRequest* request) {
-    LoadTouchDevour::getInstace()->deleteLoad();
-    if (request == nullptr) return;
     GUEST::mUserLottery results;
-    const bool answered = lottery::applyAnswer(request->getReceiveMes(), results);
-    if (request == _request) {
-        // Let go after the request has finished telling us.
-        _request->setDelegate(nullptr);
-        _request->autorelease();
-        _request = nullptr;
-    }
-    if (answered) dataOver(results);
+    if (lottery::takeAnswer(request, _request, results)) dataOver(results);
 }
 
 void MysteriousTree::dataOver(const GUEST::mUserLottery& results) {

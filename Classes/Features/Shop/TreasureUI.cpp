@@ -110,11 +110,7 @@ TreasureUI::~TreasureUI() {
     *_alive = false;
     removePrompt();
     holdTryAgainDialog(nullptr);
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-        _request = nullptr;
-    }
+    MessageRequest::drop(_request);
 }
 
 std::function<void()> TreasureUI::guarded(std::function<void()> fn) const {
@@ -346,16 +342,8 @@ void TreasureUI::burst(const engine::Vec2& at) {
 // ---- a try-again answer ----
 
 void TreasureUI::finishMessage(MessageRequest* request) {
-    LoadTouchDevour::getInstace()->deleteLoad();
-    if (request == nullptr) return;
     GUEST::mUserLottery results;
-    const bool answered = lottery::applyAnswer(request->getReceiveMes(), results);
-    if (request == _request) {
-        _request->setDelegate(nullptr);
-        _request->autorelease();
-        _request = nullptr;
-    }
-    if (!answered) return;
+    if (!lottery::takeAnswer(request, _request, results)) return;
     _results = results;
     _resultCount = results.lotterylist_size();
     lottery::postBadges();
