@@ -212,15 +212,11 @@ void DoPetLoveUi::initDownBtn() {
         });
         addChild(_start);
     }
-    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)), love::kGreen,
-                                            text("TXT_BASE_FINISH_NOW"), UiUtil::getGemsForTime(1), "icon_gems.png");
+    _finish = love::finishButton(engine::Size(s(kButtonW), s(kButtonH)), UiUtil::getGemsForTime(1),
+                                 [this](engine::Ref* sender) { finishBtnCallBack(sender); });
     if (_finish != nullptr) {
         _finish->setPosition(at);
-        _finish->setName(kFinishName);
         _finish->setVisible(false);
-        _finish->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-            if (type == TouchReleased) finishBtnCallBack(sender);
-        });
         addChild(_finish);
     }
 }

@@ -56,7 +56,6 @@ constexpr const char* kEggFile = "res/all/ccbi/pet_egg_effect.ExportJson";
 constexpr const char* kEggArmature = "pet_egg_effect";
 constexpr const char* kEggFall = "falldown";
 constexpr const char* kButtonFrame = "button_style_revtrape_small.png";
-constexpr const char* kGemsIcon = "icon_gems.png";
 constexpr const char* kHeartIcon = "icon_heart.png";
 constexpr int kHearts = 1004;
 
@@ -165,7 +164,7 @@ void LoveHatchUi::initUi() {
         addChild(info);
     }
     const int remaining = pets->getFinishtime() - love::now();
-    initDownBtn(finishPrice(remaining), kGemsIcon, remaining);
+    initDownBtn(finishPrice(remaining), remaining);
     observeCues();
 }
 
@@ -265,19 +264,15 @@ void LoveHatchUi::changeEachNode(engine::Node* node, float share) {
 
 // --- finish now and the countdown --------------------------------------------------------------
 
-void LoveHatchUi::initDownBtn(int price, const char* icon, int remaining) {
+void LoveHatchUi::initDownBtn(int price, int remaining) {
     const engine::Size size = getContentSize();
-    ButtonWithResTopright* finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)),
-                                                                  love::kGreen, text("TXT_BASE_FINISH_NOW"), price, icon);
+    ButtonWithResTopright* finish = love::finishButton(engine::Size(s(kButtonW), s(kButtonH)), price,
+                                                       [this](engine::Ref* sender) { downBtnCallBack(sender); });
     if (finish == nullptr) return;
     finish->setPosition(size.width / 2, s(kButtonBottom) + s(kButtonH) / 2);
     finish->setTag(price);
-    finish->setName(kFinishName);
     const int gems = myAccount != nullptr ? myAccount->getGems() : 0;
     finish->setNumberColor(gems < price ? love::kRefusal : engine::Color3B::WHITE);
-    finish->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-        if (type == TouchReleased) downBtnCallBack(sender);
-    });
     addChild(finish);
     auto* group = engine::Node::create();
     group->setName(kTimeGroupName);

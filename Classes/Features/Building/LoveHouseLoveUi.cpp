@@ -65,7 +65,6 @@ constexpr engine::Color3B kGrey{153, 153, 153};
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kClockFrame = "icon_clock.png";
-constexpr const char* kGemsIcon = "icon_gems.png";
 
 // Tutorial.
 constexpr int kTutorialStage = 108;
@@ -184,15 +183,10 @@ void LoveHouseLoveUi::initshowMainNode() {
         });
         _panel->addChild(_next);
     }
-    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, buttonSize, love::kGreen, text("TXT_BASE_FINISH_NOW"), 1,
-                                            kGemsIcon);
+    _finish = love::finishButton(buttonSize, 1, [this](engine::Ref* sender) { finishBtnCallBack(sender); });
     if (_finish != nullptr) {
         _finish->setPosition(at);
-        _finish->setName(kFinishName);
         _finish->setVisible(false);
-        _finish->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-            if (type == TouchReleased) finishBtnCallBack(sender);
-        });
         _panel->addChild(_finish);
     }
 }

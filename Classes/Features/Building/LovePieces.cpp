@@ -16,6 +16,7 @@
 #include "Model/ZQUserBuilding.h"
 #include "Foundation/UiUtil.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/ButtonWithRes.h"
 #include "UI/ClewFont.h"
 #include "UI/SceneFileFactory.h"
 #include "Model/ZQPetCatalogue.h"
@@ -98,6 +99,17 @@ engine::Sprite* sizedIcon(const std::string& frame, float side) {
 }
 
 void refuse(const std::string& text) { ClewFont::getInstance()->addClewFont(text, kRefusal, kToastSeconds, kToastFont); }
+
+ButtonWithResTopright* finishButton(const engine::Size& size, int price, std::function<void(engine::Ref*)> onRelease) {
+    ButtonWithResTopright* finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, size, kGreen,
+                                                                  text("TXT_BASE_FINISH_NOW"), price, "icon_gems.png");
+    if (finish == nullptr) return nullptr;
+    finish->setName("finishBtn");
+    finish->addTouchEndedListener([onRelease = std::move(onRelease)](engine::Ref* sender, TouchType type) {
+        if (type == TouchReleased) onRelease(sender);
+    });
+    return finish;
+}
 
 void markCard(TameButton* card, bool selected) {
     if (card == nullptr) return;

@@ -14,6 +14,7 @@ class Node;
 class Ref;
 class Sprite;
 }
+class ButtonWithResTopright;
 class PetsManager;
 class TableViewPet;
 class TameButton;
@@ -69,6 +70,11 @@ engine::Label* shadowLabel(const std::string& text, int size, const engine::Colo
 engine::Sprite* sizedIcon(const std::string& frame, float side);
 /** The red refusal toast of 3 s at size 17. */
 void refuse(const std::string& text);
+/**
+ * The love pages' green "TXT_BASE_FINISH_NOW" gem button priced `price`, named "finishBtn",
+ * calling `onRelease` when released; not yet added. Null when it cannot be made.
+ */
+ButtonWithResTopright* finishButton(const engine::Size& size, int price, std::function<void(engine::Ref*)> onRelease);
 
 /** A card's selected or idle look: colour and selection frame. */
 void markCard(TameButton* card, bool selected);
