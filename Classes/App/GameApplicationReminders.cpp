@@ -3,6 +3,8 @@
 
 #include "App/Bridges/LocalNotificationManager.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/PetsManager.h"
@@ -42,11 +44,9 @@ constexpr struct {
     {"TXT_LOCAL_PUSH_LEAVE_DAY30", 2592000, "NOTIFICATION_STATE_ONLINE_30"},
 };
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 // The text of `key` with "<$1>" (and "<$2>" when given) replaced.
 std::string textWith(const char* key, const std::string& first, const std::string* second = nullptr) {
-    std::string text = UiUtil::stringByReplacingOccurrencesOfString(localized(key), "<$1>", first.c_str());
+    std::string text = UiUtil::stringByReplacingOccurrencesOfString(::text(key), "<$1>", first.c_str());
     if (second) text = UiUtil::stringByReplacingOccurrencesOfString(text, "<$2>", second->c_str());
     return text;
 }
@@ -57,24 +57,24 @@ void add(const std::string& text, int delay, const char* kind) {
 
 // The localized species name of a pet form; empty when the form has no species.
 std::string speciesName(const ZQPetBreedInfo* pet) {
-    return pet && pet->getPetInfo() ? localized(pet->getPetInfo()->getName()) : std::string();
+    return pet && pet->getPetInfo() ? text(pet->getPetInfo()->getName()) : std::string();
 }
 
 void addBuildingReminders(const ZQAccount& account, int now) {
     const BuildingManager* buildings = account.getPBuildManager();
     if (!buildings) return;
     if (const ZQUserBuilding* field = buildings->getUserBuildingForRipetime()) {
-        add(localized("TXT_LOCAL_PUSH_FIELD_RIPE"), field->getRipetime() - now, "NOTIFICATION_STATE_FARMLAND");
+        add(text("TXT_LOCAL_PUSH_FIELD_RIPE"), field->getRipetime() - now, "NOTIFICATION_STATE_FARMLAND");
     }
     if (const ResearchManager* research = account.getPResearchManager()) {
         for (const ZQResearchInfoLevel* r : research->getCurrentResearchInfoLevel()) {
-            const std::string name = r->getResearchInfo() ? localized(r->getResearchInfo()->getName()) : std::string();
+            const std::string name = r->getResearchInfo() ? text(r->getResearchInfo()->getName()) : std::string();
             add(textWith("TXT_LOCAL_PUSH_RESEARCH_FINISHED", name), r->getFinishtime() - now,
                 "NOTIFICATION_STATE_ACADEMY");
         }
     }
     for (const ZQUserBuilding* b : buildings->getUserBuildingForUpgrade()) {
-        const std::string name = b->getBuildingType() ? localized(b->getBuildingType()->getName()) : std::string();
+        const std::string name = b->getBuildingType() ? text(b->getBuildingType()->getName()) : std::string();
         add(textWith("TXT_LOCAL_PUSH_BUILD_FINISHED", name), b->getFinishtime() - now, "NOTIFICATION_STATE_UPGRADE");
     }
 }
@@ -126,7 +126,7 @@ void addGiftBagReminders(const ZQAccount& account, int now) {
 void addTreeReminder(const ZQAccount& account, int now, int btid, const char* text, const char* kind) {
     const BuildingManager* buildings = account.getPBuildManager();
     const ZQUserBuilding* tree = buildings ? buildings->getAllUserBuildForBtid(btid) : nullptr;
-    if (tree && tree->getRipetime() > now) add(localized(text), tree->getRipetime() - now, kind);
+    if (tree && tree->getRipetime() > now) add(::text(text), tree->getRipetime() - now, kind);
 }
 
 } // namespace
@@ -139,10 +139,10 @@ void GameApplication::scheduleReminders() {
     addBuildingReminders(account, now);
     addBreedingReminder(account, now);
     if (const int chickenTime = account.getAddChickenTime(); chickenTime > 0) {
-        add(localized("TXT_LOCAL_PUSH_CHICKEN_FULL"), chickenTime, "NOTIFICATION_STATE_CHICKENTIME");
+        add(text("TXT_LOCAL_PUSH_CHICKEN_FULL"), chickenTime, "NOTIFICATION_STATE_CHICKENTIME");
     }
     if (const ZQUserCount* counts = account.getUserCount(); counts && now < counts->getLotteryfreetime()) {
-        add(localized("TXT_LOCAL_PUSH_MYSTERIOUS_TREE_FREE"), counts->getLotteryfreetime() - now,
+        add(text("TXT_LOCAL_PUSH_MYSTERIOUS_TREE_FREE"), counts->getLotteryfreetime() - now,
             "NOTIFICATION_STATE_MYSTERIOUS_TREE_FREE");
     }
     addDailyChickenReminder(account, now);
@@ -150,6 +150,6 @@ void GameApplication::scheduleReminders() {
     addTreeReminder(account, now, kHeartTreeBtid, "TXT_LOCAL_PUSH_HEART_TREE", "NOTIFICATION_STATE_HEART_TREE_COLLECT");
     addTreeReminder(account, now, kGemTreeBtid, "TXT_LOCAL_PUSH_GEM_TREE", "NOTIFICATION_STATE_GEM_TREE_COLLECT");
     for (const auto& absence : kAbsence) {
-        LocalNotificationManager::getInstance()->addNoticfy(localized(absence.text), absence.delay, absence.kind);
+        LocalNotificationManager::getInstance()->addNoticfy(text(absence.text), absence.delay, absence.kind);
     }
 }

@@ -12,6 +12,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/SHAUtil.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"
@@ -55,10 +56,8 @@ std::mutex& lineMutex() {
     return m;
 }
 
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 ScDataManager* keeper() { return ScDataManager::getInstance(); }
 PluginFlurryManager* flurry() { return PluginFlurryManager::getInstance(); }
-std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 std::string writable() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
 std::string languageFolder(const std::string& key) { return "res/language/" + key + ".lproj/"; }
@@ -69,8 +68,8 @@ std::string withoutSlash(std::string dir) {
 }
 
 std::string networkErrorLine(const char* button) {
-    return "ERROR<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" + localized("TXT_NETWORK_ERROR_CONTENT") +
-           "<$>" + localized(button);
+    return "ERROR<$>" + text("TXT_NETWORK_ERROR_TITLE") + "<$>" + text("TXT_NETWORK_ERROR_CONTENT") +
+           "<$>" + text(button);
 }
 
 const std::string kServerClosedLine = "ERROR<$>TXT_SERVER_CLOSE_NOTE_TITLE<$>TXT_SERVER_CLOSE_NOTE_CONTENT<$>TXT_BASE_OK";
@@ -94,13 +93,6 @@ const char* failedReason(long requestId) {
         case 65284: return "recvPetsInfo";
         case 65285: return "recvAllsceneVersion";
         default: return nullptr;
-    }
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
     }
 }
 
@@ -178,7 +170,7 @@ void GameLoadingLogic::update(float) {
 std::string GameLoadingLogic::progressLine(const char* key, float percent) {
     if (percent > _highestPercent) _highestPercent = percent;
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "LOG<$>%s<$>%f", localized(key).c_str(), static_cast<double>(percent));
+    std::snprintf(buffer, sizeof buffer, "LOG<$>%s<$>%f", text(key).c_str(), static_cast<double>(percent));
     return buffer;
 }
 
@@ -191,8 +183,8 @@ std::string GameLoadingLogic::getDownloadLanguageLog(float p) {
 }
 
 std::string GameLoadingLogic::getOtherErrorLog(const std::string& code) {
-    std::string content = localized("TXT_UNKNOWN_ERROR_CONTENT");
-    replaceAll(content, "<$1>", code);
+    std::string content = text("TXT_UNKNOWN_ERROR_CONTENT");
+    content = StringHelper::replaceAll(content, "<$1>", code);
     return "ERROR<$>TXT_BASE_UNKNOWN_ERROR<$>" + content + "<$>TXT_BASE_OK";
 }
 
@@ -316,7 +308,7 @@ void GameLoadingLogic::recCheckMainVersion(CMessage& m) {
         case -1: runLogicListener(getOtherErrorLog(kInvalidCode)); break;
         case 1: {
             std::string key = "GLOBAL_UPGRADE_APP_MAIN_URL" + std::to_string(keeper()->getChid());
-            if (localized(key.c_str()) == key) key = "GLOBAL_UPGRADE_APP_MAIN_URL";
+            if (text(key.c_str()) == key) key = "GLOBAL_UPGRADE_APP_MAIN_URL";
             runLogicListener("ERROR<$>TXT_MAIN_VERSION_NEW_TITLE<$>TXT_MAIN_VERSION_NEW_CONTENT<$>TXT_BASE_OK<$>" + key);
             break;
         }
@@ -503,8 +495,8 @@ void GameLoadingLogic::recSceneVersion(CMessage& m) {
 
 std::string GameLoadingLogic::createSceneDownUrl(int now, int target) const {
     std::string url = keeper()->getGlobalValueByKey("GLOBAL_ALL_VERSION_NEW_URL");
-    replaceAll(url, "<$now>", std::to_string(now));
-    replaceAll(url, "<$target>", std::to_string(target));
+    url = StringHelper::replaceAll(url, "<$now>", std::to_string(now));
+    url = StringHelper::replaceAll(url, "<$target>", std::to_string(target));
     return url;
 }
 
@@ -572,7 +564,7 @@ void GameLoadingLogic::downXAPK(engine::Node*, engine::Ref* data) {
     const int p = text.empty() ? 0 : std::atoi(text.c_str());
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, "LOG<$>%s(%d/%d, %s)<$>%f",
-                  localized("TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT").c_str(), 1, 1, (std::to_string(p) + "%").c_str(),
+                  ::text("TXT_LOADING_PROGRESS_DOWNLOAD_CONTENT").c_str(), 1, 1, (std::to_string(p) + "%").c_str(),
                   static_cast<double>(_highestPercent + static_cast<float>(p) * 0.3f));
     runLogicListener(buffer);
 }

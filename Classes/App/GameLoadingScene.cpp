@@ -10,6 +10,8 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
 #include "App/Bridges/UniqueID_Data.h"
+#include "Foundation/Shorthands.h"
+#include "UI/BaseButton.h"
 #include "App/GameLoadingLogic.h"
 #include "App/LogoScene.h"
 #include "App/NDKHelper.h"
@@ -63,11 +65,9 @@ constexpr int kTipWidth = 480;
 constexpr const char* kBarFrame = "9sprites_loading_background01.png";
 constexpr const char* kPanelFrame = "9sprites_tips_background01.png";
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 /** The localized text of the key, else its global value. */
 std::string localizedOrGlobal(const std::string& key) {
-    std::string text = localized(key);
+    std::string text = ::text(key);
     if (text == key) text = ScDataManager::getInstance()->getGlobalValueByKey(key);
     return text;
 }
@@ -321,8 +321,8 @@ void GameLoadingScene::gameLoadingLogicCallback(const std::string& line) {
             button = pieces[3];
         }
         if (pieces.size() >= 5) extra = pieces[4];
-        showRestartDialog(localized(title), localized(content), localized(button),
-                          extra.empty() ? extra : localized(extra));
+        showRestartDialog(text(title), text(content), text(button),
+                          extra.empty() ? extra : text(extra));
     } else if (kind == "LOG") {
         if (_progressLabel && pieces[1] != _progressLabel->getString()) _progressLabel->setString(pieces[1]);
         if (pieces.size() >= 3) _targetPercent = static_cast<float>(std::atoi(pieces[2].c_str()));
@@ -376,7 +376,7 @@ void GameLoadingScene::gameLoginLogic() {
 void GameLoadingScene::gotoOperationScene() {
     if (!myAccount) return;
     if (myAccount->getState() == 2) {
-        showRestartDialog(localized("TXT_BASE_TIPS"), localized("TXT_USER_HAS_BANNED"), localized("TXT_BASE_OK"), "");
+        showRestartDialog(text("TXT_BASE_TIPS"), text("TXT_USER_HAS_BANNED"), text("TXT_BASE_OK"), "");
         return;
     }
     const std::string progress = _progressLabel ? _progressLabel->getString() : std::string();
@@ -535,6 +535,6 @@ void GameLoadingScene::httpLogin(const std::string& body, int) {
         startLoading();
         return;
     }
-    showRestartDialog(localized("TXT_NETWORK_ERROR_TITLE"), localized("TXT_NETWORK_ERROR_CONTENT"),
-                      localized("TXT_BASE_TRY_AGAIN"), "");
+    showRestartDialog(text("TXT_NETWORK_ERROR_TITLE"), text("TXT_NETWORK_ERROR_CONTENT"),
+                      text("TXT_BASE_TRY_AGAIN"), "");
 }

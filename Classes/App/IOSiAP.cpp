@@ -14,8 +14,11 @@
 #include "App/Bridges/OSInfo.h"
 #include "App/Bridges/StageReporter.h"
 #include "App/NDKHelper.h"
+#include "App/Bridges/OSInfo.h"
+#include "App/Bridges/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/GoodsManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -72,8 +75,6 @@ std::vector<ZQUserGoods*> firstClassGoods() {
     return goods ? goods->getGoodsAllProductid() : std::vector<ZQUserGoods*>{};
 }
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 }  // namespace
 
 IOSiAP::IOSiAP(IOSiAPDelegate* delegate) : _delegate(delegate) {
@@ -117,12 +118,12 @@ std::string IOSiAP::orderText(const IOSProduct& product) {
     const std::string texts[][2] = {
         {"plat_userid", OSInfo::getInstance()->getChuid_Channel()},
         {"price", std::to_string(static_cast<long long>(product.price))},
-        {"productName", localized(product.title)},
+        {"productName", text(product.title)},
         {"productId", product.productId},
         {"app_userid", std::to_string(myAccount ? myAccount->getUid() : data->getUid())},
-        {"NotifyUri", localized("GLOBAL_ANDROID_360_ORDER_CALLBACK_URL")},
+        {"NotifyUri", text("GLOBAL_ANDROID_360_ORDER_CALLBACK_URL")},
         {"appExt1", data->getSession()},
-        {"reqOrderIdUrl", localized("GLOBAL_ANDROID_360_ORDER_URL")},
+        {"reqOrderIdUrl", text("GLOBAL_ANDROID_360_ORDER_URL")},
         {"chid", std::to_string(data->getChid())},
         {"rid", std::to_string(data->getRealmID())},
         {"goodId", std::to_string(product.goodsId)},

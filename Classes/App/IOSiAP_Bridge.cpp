@@ -19,7 +19,7 @@
 #include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Net/StoreClaims.h"
-#include "UI/ClewFont.h"
+#include "UI/UiShorthands.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -34,11 +34,6 @@ constexpr int kStateVerified = 1;
 constexpr int kStateRetry = -11;
 const engine::Color3B kInfoColour(170, 249, 255);
 const engine::Color3B kErrorColour(242, 146, 40);
-
-void toast(const char* key, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key), colour, 3.f,
-                                         17);
-}
 
 void post(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
 
@@ -82,7 +77,7 @@ void IOSiAP_Bridge::payItenms(const std::string& productId) {
     const IOSProduct* product = _store->iOSProductByIdentifier(productId);
     if (!product) {
         endWithoutCredit();
-        toast("TXT_SHOP_IAP_GET_GOODS_INFO", kInfoColour);
+        toastKey("TXT_SHOP_IAP_GET_GOODS_INFO", kInfoColour);
         return;
     }
     _store->paymentWithProduct(*product, 1);
@@ -98,7 +93,7 @@ void IOSiAP_Bridge::updateShopUi(bool touchable) {
 }
 
 void IOSiAP_Bridge::onRequestProductsError(int code) {
-    toast(code == 1 ? "TXT_SHOP_IAP_AVAILABLE_ERROR" : "TXT_SHOP_IAP_GENERAL_ERROR", kErrorColour);
+    toastKey(code == 1 ? "TXT_SHOP_IAP_AVAILABLE_ERROR" : "TXT_SHOP_IAP_GENERAL_ERROR", kErrorColour);
     endWithoutCredit();
 }
 
@@ -133,7 +128,7 @@ void IOSiAP_Bridge::retryOrGiveUp(int limit, const Check& check) {
         sendVerification(check);
         return;
     }
-    toast("TXT_SHOP_IAP_GENERAL_ERROR", kInfoColour);
+    toastKey("TXT_SHOP_IAP_GENERAL_ERROR", kInfoColour);
     endWithoutCredit();
     _retries = 0;
 }
@@ -189,7 +184,7 @@ void IOSiAP_Bridge::answered(const Check& check, const std::string& body, int /*
                 endWithoutCredit();
                 return;
             }
-            toast("TXT_BUY_SUCCESS", kInfoColour);
+            toastKey("TXT_BUY_SUCCESS", kInfoColour);
             consume(entry->getGoodsInfo()->getProductid());
             ActivityManager* activity = myAccount->getPActivityManager();
             activity->setActivityGoalsComplete(goodsId);

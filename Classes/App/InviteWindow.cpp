@@ -9,6 +9,10 @@
 #include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
 #include "Model/GiftInviteManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
@@ -22,6 +26,7 @@
 #include "UI/LoadingSprite.h"
 #include "UI/PromptBox.h"
 #include "UI/TouchShield.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -38,8 +43,6 @@
 #include "engine/ui/TableViewCell.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kSmallFont = 17.f;
@@ -83,8 +86,6 @@ constexpr int kPriceZ = 100;
 constexpr float kPressScale = 0.9f;
 constexpr float kPressSeconds = 0.03f;
 constexpr float kReleaseSeconds = 0.1f;
-constexpr float kToastSeconds = 3.f;
-constexpr int kToastFont = 17;
 constexpr int kTipItem = 1000;
 constexpr int kTipItemWithText = 3000;
 
@@ -105,25 +106,12 @@ constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kFaq = "41";
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-void toast(const std::string& key, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(text(key), colour, kToastSeconds, kToastFont);
-}
-
 engine::Label* label(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, size, colour);
 }
 
 engine::Size scaledSize(const engine::Node* n) {
     return engine::Size(n->getContentSize().width * n->getScaleX(), n->getContentSize().height * n->getScaleY());
-}
-
-std::string replaceAll(std::string value, const std::string& from, const std::string& to) {
-    for (size_t at = value.find(from); at != std::string::npos; at = value.find(from, at + to.size())) {
-        value.replace(at, from.size(), to);
-    }
-    return value;
 }
 
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
@@ -249,13 +237,13 @@ void InviteCell::touchChange(engine::Ref* sender) {
     auto* button = dynamic_cast<ButtonNormal*>(sender);
     if (button == nullptr || _reward == nullptr) return;
     if (isWaitingColour(button->getColor())) {
-        toast("TXT_INVITE_REWARDS_EXCHANGE_USER_NO", kTooFew);
+        toastKey("TXT_INVITE_REWARDS_EXCHANGE_USER_NO", kTooFew);
         return;
     }
     std::string body = text("TXT_INVITE_REWARDS_EXCHANGE_CONTENT");
-    body = replaceAll(body, "<$1>", std::to_string(_reward->getInvite()));
-    body = replaceAll(body, "<$2>", std::to_string(_reward->getGet1value()));
-    if (const ZQItemInfo* item = itemOf(_reward->getGet1id())) body = replaceAll(body, "<$3>", text(item->getName()));
+    body = StringHelper::replaceAll(body, "<$1>", std::to_string(_reward->getInvite()));
+    body = StringHelper::replaceAll(body, "<$2>", std::to_string(_reward->getGet1value()));
+    if (const ZQItemInfo* item = itemOf(_reward->getGet1id())) body = StringHelper::replaceAll(body, "<$3>", text(item->getName()));
     ButtonType left;
     left.caption = text("TXT_BASE_CANCEL");
     left.buttonColor = kBlue;
@@ -270,7 +258,7 @@ void InviteCell::touchChange(engine::Ref* sender) {
     dialog->btnCallBack = [dialog, giid](const std::string& name, BaseButton*, TouchType) {
         if (name == CommonDialog::kRightName) {
             OperationSceneServerLogic::requestChangeInvite(giid);
-            toast("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
+            toastKey("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
             engine::NotificationCenter::getInstance()->postNotification(InviteWindow::kCountNotification);
         }
         dialog->removeWindowFromParent();
@@ -425,7 +413,7 @@ void InviteWindow::createTiledNode() {
     const engine::Size a = scaledSize(first);
     engine::Size size = a;
     if (pending >= 1) {
-        const std::string required = replaceAll(text("TXT_INVITE_REWARDS_LEVEL_REQUIRED"), "<$1>", std::to_string(pending));
+        const std::string required = StringHelper::replaceAll(text("TXT_INVITE_REWARDS_LEVEL_REQUIRED"), "<$1>", std::to_string(pending));
         engine::Label* second = label(" (" + required + ")", kLineFont, kGrey);
         second->setAnchorPoint(engine::Vec2(0.f, 1.f));
         const engine::Size b = scaledSize(second);
@@ -449,11 +437,11 @@ void InviteWindow::upuadaInser(engine::Ref*) { createTiledNode(); }
 void InviteWindow::touchReceive(engine::Ref*) {
     if (_receive == nullptr || isWaitingColour(_receive->getColor())) return;
     if (!isWellFormedCode(_code)) {
-        toast("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
+        toastKey("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
         return;
     }
     if (myAccount != nullptr && _code == myAccount->getIncode()) {
-        toast("TXT_INVITATION_CODE_MYSELF_TIPS", kRed);
+        toastKey("TXT_INVITATION_CODE_MYSELF_TIPS", kRed);
         return;
     }
     _receive->setColor(kWaiting);
@@ -478,11 +466,11 @@ void InviteWindow::requestInvite(engine::Ref* result) {
     const auto* boxed = dynamic_cast<engine::Integer*>(result);
     const int value = boxed != nullptr ? boxed->getValue() : -1;
     if (value != 0) {
-        toast("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
+        toastKey("TXT_INVITATION_CODE_ERROR_TIPS", kRed);
         if (_receive != nullptr) _receive->setColor(kBlue);
         return;
     }
-    toast("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
+    toastKey("TXT_YOU_HAVE_RECEIVED_REWARDS", kReceived);
     if (_inputRow == nullptr) return;
     _inputRow->removeFromParent();
     _inputRow = nullptr;

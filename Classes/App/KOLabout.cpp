@@ -7,6 +7,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/StringHelper.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -18,13 +19,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 } // namespace
 
@@ -61,8 +55,8 @@ void KOLabout::show() {
     const int chid = ScDataManager::getInstance()->getChid();
     std::string text = ResourceManager::getInstance()->getLocalizedStringWithKey("TXT_ABOUT_US");
     // The placeholders are replaced as plain text, never used as a format.
-    text = replaceAll(text, "<$1>", UiUtil::getKeyForNumber("TXT_GAME_NAME", chid));
-    text = replaceAll(text, "<$2>", AppGrade::getAppVersion());
+    text = StringHelper::replaceAll(text, "<$1>", UiUtil::getKeyForNumber("TXT_GAME_NAME", chid));
+    text = StringHelper::replaceAll(text, "<$2>", AppGrade::getAppVersion());
 
     engine::LayerColor* black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), size.width, size.height);
     addChild(black);

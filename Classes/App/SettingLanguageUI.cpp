@@ -8,7 +8,9 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/ButtonType.h"
+#include "UI/UiUtil.h"
 #include "UI/CommonDialog.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
@@ -20,8 +22,6 @@
 #include "engine/ui/TableViewCell.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 const engine::Size kButton(198.f, 64.f);
@@ -47,8 +47,6 @@ const engine::Color3B kSelected(242, 146, 41);
 const engine::Color3B kOther(90, 170, 197);
 const engine::Color3B kOk(126, 210, 34);
 constexpr const char* kTickFrame = "icon_skill_selected.png";
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Sprite* tick() {
     engine::Sprite* nike = engine::Sprite::createWithSpriteFrameName(kTickFrame);

@@ -13,6 +13,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/TaskManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
@@ -22,8 +24,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 const engine::Size kButton(138.f, 47.f);
@@ -59,8 +59,6 @@ const engine::Color3B kPanelColour(242, 207, 137);
 const engine::Color3B kCodeLineColour(102, 102, 102);
 const engine::Color3B kCodeColour(51, 51, 51);
 constexpr const char* kSeparatorFrame = "separator_background01.png";
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 ButtonNormal* makeButton(const engine::Color3B& colour, const std::string& caption) {
     ButtonNormal* b = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(s(kButton.width), s(kButton.height)),

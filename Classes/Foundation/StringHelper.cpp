@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -88,6 +89,14 @@ void StringHelper::all_escape(const unsigned char* bytes, std::size_t length, st
         out.push_back(kHex[bytes[i] >> 4]);
         out.push_back(kHex[bytes[i] & 0x0F]);
     }
+}
+
+std::string StringHelper::percentEncoded(const std::string& text) {
+    char* escaped = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
+    if (escaped == nullptr) return std::string();
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
 }
 
 std::string StringHelper::truncateUtf8(const std::string& text, std::size_t maxBytes) {

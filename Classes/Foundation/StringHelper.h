@@ -41,6 +41,8 @@ public:
     static engine::Size ParseStringToSize(const std::string& text);
     /** `out` becomes every byte as two capital hex digits. */
     static void all_escape(const unsigned char* bytes, std::size_t length, std::string& out);
+    /** Every byte but letters, digits and "-._~" as %XX, as for a part of an address; empty when that fails. */
+    static std::string percentEncoded(const std::string& text);
     /** `text` cut to at most `maxBytes` bytes without splitting a UTF-8 character. */
     static std::string truncateUtf8(const std::string& text, std::size_t maxBytes);
 

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include <rapidjson/document.h>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "engine/base/Random.h"
 
@@ -40,8 +40,6 @@ constexpr std::array<engine::Color3B, 12> kFontColors{{
     {255, 208, 68},   // 11
     {255, 75, 255},   // 12
 }};
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 /** A decimal integer from the start of `s` (blanks and one sign allowed), clamped to int; 0 without digits. */
 int readInt(const std::string& s) {
@@ -273,19 +271,7 @@ std::vector<int> UiUtilText::getPayRes(const std::string& key) {
 
 std::string UiUtilText::stringByReplacingOccurrencesOfString(const std::string& textIn, const char* pattern,
                                                          const char* replacement) {
-    const std::string_view from = pattern ? std::string_view(pattern) : std::string_view();
-    const std::string_view to = replacement ? std::string_view(replacement) : std::string_view();
-    if (from.empty()) return textIn;
-    std::string out;
-    out.reserve(textIn.size());
-    std::size_t start = 0;
-    for (std::size_t at = textIn.find(from); at != std::string::npos; at = textIn.find(from, start)) {
-        out.append(textIn, start, at - start);
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(textIn, start, std::string::npos);
-    return out;
+    return StringHelper::replaceAll(textIn, pattern ? pattern : "", replacement ? replacement : "");
 }
 
 bool UiUtilText::isPngImageUrl(const std::string& textIn) {

@@ -13,11 +13,12 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScDataSettings.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/SpriteProgram.cpp)
 
-# Fingerprints, screen scale, string and archive helpers, Base64.
+# Fingerprints, screen scale, the shorthands, string and archive helpers, Base64.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/CSHA1.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/SHAUtil.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ScaleFactor.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/Foundation/Shorthands.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/StringHelper.cpp
   ${CMAKE_SOURCE_DIR}/Classes/Foundation/ZBase64.cpp)
 

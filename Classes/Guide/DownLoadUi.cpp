@@ -10,6 +10,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQAccount.h"
@@ -24,8 +26,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr const char* kRewardsKey = "GLOBAL_FIRST_DOWNLOAD_ALL_PETS_REWARDS";
 constexpr const char* kPartnerKey = "GLOBAL_NEWUSER_VISIT_UID";
@@ -64,8 +64,6 @@ const engine::Color3B kDarkText(51, 51, 51);
 const engine::Color3B kBlueText(61, 146, 173);
 const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kButtonColour(126, 210, 34);
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 int toInt(const std::string& part) {
     int value = 0;

@@ -1,9 +1,10 @@
 // NoviceChoicePanel: laying out the cards, the OK button, the talk sprite and the speech box of a choice panel.
 #include "Guide/NoviceChoicePanel.h"
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQAccount.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 // Layout numbers, in reference-screen units.
 constexpr float kCardGap = 18.f;    // between cards and from the right edge
 constexpr float kCardsTop = 48.f;   // from the top edge
@@ -26,10 +25,6 @@ const engine::Color3B kOkIdle(143, 143, 143);
 const engine::Color3B kOkChosen(126, 210, 34);
 
 }  // namespace
-
-std::string NoviceChoicePanel::text(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
-}
 
 engine::Size NoviceChoicePanel::cardSize() { return engine::Size(s(kCardWidth), s(kCardHeight)); }
 

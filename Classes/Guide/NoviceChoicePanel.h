@@ -65,7 +65,6 @@ protected:
     virtual void chooseCard(ChooseHeroButton* card) = 0;
     virtual void confirm() = 0;
 
-    static std::string text(const std::string& key);
     /** The ints of the JSON array held by a global value (a string or an array); empty for anything else. */
     static std::vector<int> globalList(const std::string& key);
 

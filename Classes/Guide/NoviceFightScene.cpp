@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
@@ -30,17 +29,9 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 constexpr float kHandLift = 60.f;
 constexpr float kTargetHandShift = 20.f;
 constexpr int kElementPanelZ = 4;
-
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
-    return StringHelper::replaceAll(text, from, to);
-}
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 const PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 
@@ -174,36 +165,36 @@ std::string NoviceFightScene::sayStringCall(int dialogueId, int lineIndex, const
     if (dialogueId == 13512 && lineIndex == 1) {
         const ZQPetInfo* species = speciesOf(defaultPartner());
         if (species == nullptr) return text;
-        text = replaceAll(text, "<$1>", localized(species->getName()));
-        text = replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
-        if (FightPetObj* enemy = firstPet(PetNodeTypeEnemy)) text = replaceAll(text, "<$3>", UiUtil::getTraitToName(enemy->getTrait()));
+        text = StringHelper::replaceAll(text, "<$1>", ::text(species->getName()));
+        text = StringHelper::replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
+        if (FightPetObj* enemy = firstPet(PetNodeTypeEnemy)) text = StringHelper::replaceAll(text, "<$3>", UiUtil::getTraitToName(enemy->getTrait()));
         showElementPanel();
         return text;
     }
     if (lineIndex == 0 && dialogueId == 13513) {
         FightPetObj* own = firstPet(PetNodeTypeOwn);
-        return own != nullptr ? replaceAll(text, "<$1>", localized(own->getName())) : text;
+        return own != nullptr ? StringHelper::replaceAll(text, "<$1>", ::text(own->getName())) : text;
     }
     if (lineIndex == 0 && dialogueId == 13515) {
         const ZQPetInfo* species = speciesOf(getTamedPet());
         if (species == nullptr) return text;
-        text = replaceAll(text, "<$1>", localized(species->getName()));
-        return replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
+        text = StringHelper::replaceAll(text, "<$1>", ::text(species->getName()));
+        return StringHelper::replaceAll(text, "<$2>", UiUtil::getTraitToName(species->getTrait()));
     }
     if (lineIndex == 0 && dialogueId == 13523) {
         NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
-        return novice != nullptr ? replaceAll(text, "<$2>", novice->getPetName()) : text;
+        return novice != nullptr ? StringHelper::replaceAll(text, "<$2>", novice->getPetName()) : text;
     }
     if (dialogueId == 13644 && lineIndex <= 1) {
         PetNode* main = getMainPet();
         PetNode* target = main != nullptr ? getUnAttackPetNode(main) : nullptr;
         if (target == nullptr || target->getFightPetObj() == nullptr) return text;
-        if (lineIndex == 0) text = replaceAll(text, "<$1>", localized(main->getFightPetObj()->getName()));
-        return replaceAll(text, "<$2>", localized(target->getFightPetObj()->getName()));
+        if (lineIndex == 0) text = StringHelper::replaceAll(text, "<$1>", ::text(main->getFightPetObj()->getName()));
+        return StringHelper::replaceAll(text, "<$2>", ::text(target->getFightPetObj()->getName()));
     }
     if (lineIndex == 0 && dialogueId == 13650) {
         const ZQMyPetBreedInfo* captured = pets() != nullptr ? pets()->getCaptureMypetPartner() : nullptr;
-        return captured != nullptr ? replaceAll(text, "<$3>", captured->getName()) : text;
+        return captured != nullptr ? StringHelper::replaceAll(text, "<$3>", captured->getName()) : text;
     }
     return text;
 }
@@ -232,7 +223,7 @@ void NoviceFightScene::showElementPanel() {
         panel->addChild(picture);
     }
     const float textWidth = frame.width - pictureSize.width - s(20);
-    engine::Label* tips = UiUtil::createWithBMFont(localized("TXT_BATTLE_TRAIT_TIPS"), 20, engine::Color3B(170, 249, 255),
+    engine::Label* tips = UiUtil::createWithBMFont(text("TXT_BATTLE_TRAIT_TIPS"), 20, engine::Color3B(170, 249, 255),
                                                    engine::TextHAlignment::LEFT, static_cast<int>(textWidth));
     if (tips != nullptr) {
         tips->setAnchorPoint(engine::Vec2(0.f, 0.5f));

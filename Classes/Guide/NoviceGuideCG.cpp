@@ -7,6 +7,8 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Guide/NoviceGuideChosseRoleScene.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
@@ -30,8 +32,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr const char* kSheets[] = {"res/ui/tutorialRes.plist",           "res/all/people_main1_rsbase.plist",
                                    "res/all/people_main2_rsbase.plist", "res/all/people_main3_rsbase.plist",
@@ -57,8 +57,6 @@ const engine::Color3B kWhite(255, 255, 255);
 constexpr int kRolePage = 2;
 constexpr int kRoleShownPage = 4;
 constexpr int kLastPage = 9;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 std::string pageFile(int page) {
     char name[64];

@@ -3,6 +3,7 @@
 
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"

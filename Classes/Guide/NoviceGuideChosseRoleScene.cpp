@@ -2,6 +2,7 @@
 #include "Guide/NoviceGuideChosseRoleScene.h"
 
 #include "App/Bridges/PetSoundManager.h"
+#include "Foundation/Shorthands.h"
 #include "Guide/NoviceGuideCG.h"
 #include "Guide/PlayerTalkSprite.h"
 #include "Model/PeopleInfoManager.h"

@@ -7,6 +7,7 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Guide/NoviceGuideChossePetScene.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQAccount.h"
@@ -35,8 +36,6 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr int kLastAirshipStage = 2;
 constexpr float kZoom = 0.81685f;

@@ -6,6 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Guide/DownLoadUi.h"
 #include "Guide/FarmlandWindows.h"
 #include "Model/ItemManager.h"
@@ -29,8 +31,6 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 

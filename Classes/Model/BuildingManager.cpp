@@ -6,13 +6,11 @@
 #include <utility>
 
 #include "Foundation/ScDataManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "Scene/Town/PathInfo.h"
 
 namespace {
-
-int serverNow() { return TimeManager::getInstance()->getCurrentTime(); }
 
 int levelOf(const ZQUserBuilding* b) { return b && b->getBuilding() ? b->getBuilding()->getLevel() : 0; }
 
@@ -141,7 +139,7 @@ bool BuildingManager::isUserBuildingForLevel(int btid, int level) const {
 }
 
 std::vector<ZQUserBuilding*> BuildingManager::getUserBuildingForUpgrade() const {
-    const int now = serverNow();
+    const int now = ::now();
     std::vector<ZQUserBuilding*> out;
     for (ZQUserBuilding* b : _userBuildings) {
         if (b->getFinishtime() > now) out.push_back(b);
@@ -150,7 +148,7 @@ std::vector<ZQUserBuilding*> BuildingManager::getUserBuildingForUpgrade() const 
 }
 
 ZQUserBuilding* BuildingManager::getUserBuildingForRipetime() const {
-    const int now = serverNow();
+    const int now = ::now();
     ZQUserBuilding* last = nullptr;
     for (ZQUserBuilding* b : _userBuildings) {
         if (!b->isFarmBuild() || b->getRipetime() <= now) continue;

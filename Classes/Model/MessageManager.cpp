@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/UiUtilText.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -14,8 +15,6 @@
 #include "user_function.pb.h"
 
 namespace {
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 std::string decodeBase64(const std::string& text) { return ZBase64::DecodeText(text); }
 
@@ -185,13 +184,13 @@ ZQUserMessage* MessageManager::buildUserMessage(const FUNCTION::mUserMessage_use
         mail->setGet3id(catalogue->getGet3id());
         mail->setGet3value(catalogue->getGet3value());
     }
-    title = localized(title);
-    body = localized(body);
+    title = text(title);
+    body = text(body);
 
     if (ZQMessageTemplate* tmpl = row.mtid() > 0 ? getMessageTemplateForMtid(row.mtid()) : nullptr) {
         mail->setMessageTemplate(tmpl);
-        title = localized(tmpl->getTitle());
-        body = localized(tmpl->getContent());
+        title = text(tmpl->getTitle());
+        body = text(tmpl->getContent());
         replaceBoth(title, body, "<$username>", owner ? owner->getUsername() : std::string());
         const std::string kind = tmpl->getUnkey();
         if (kind == "SYSMESSAGE_TEMPLATE_ADD_FRIEND_YES" || kind == "SYSMESSAGE_TEMPLATE_ADD_FRIEND_NO") {

@@ -3,16 +3,13 @@
 
 #include <vector>
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace ModelNotify {
-
-namespace {
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-}  // namespace
 
 void postQueued(std::initializer_list<const char*> names) {
     // The task owns copies of the names: it may run after the poster is gone.

@@ -8,6 +8,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtilText.h"
 #include "Model/GoodsManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/PetsManager.h"
 #include "Model/Seams.h"
 #include "Model/ZQAccount.h"
@@ -106,8 +107,6 @@ const StepTable& stepTable() {
     };
     return table;
 }
-
-int stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 
 void append(std::vector<int>& steps, std::initializer_list<int> block) { steps.insert(steps.end(), block); }
 
@@ -209,7 +208,7 @@ void NoviceScriptManager::moveCloudAddArrow(float /*dt*/) { step_cues::post("NOV
 void NoviceScriptManager::initNoveiceVector() {
     _script.steps.clear();
     _script.index = 0;
-    const int s = stage();
+    const int s = tutorialStage();
     std::vector<int>& v = _script.steps;
     if (s <= 1) append(v, {10010, 10011});
     if (s <= 2) append(v, {100012, 100020, 100030, 100031});
@@ -250,7 +249,7 @@ void NoviceScriptManager::initNoveiceVector() {
 
 void NoviceScriptManager::initGuideVector() {
     _script.steps.clear();
-    const int s = stage();
+    const int s = tutorialStage();
     std::vector<int>& v = _script.steps;
     if (s <= 101) append(v, {1010000, 1010001, 1010010, 1010020, 1010030, 1010040, 1010050, 1010060});
     if (s <= 102) append(v, {102000, 102010, 102020, 102030});
@@ -282,4 +281,4 @@ void NoviceScriptManager::initGuideVector() {
     if (s <= kLastGuideStage) append(v, {200400, 200410, 200420, 200430, 200480});
 }
 
-bool NoviceScriptManager::isFreeLoveItem() const { return myAccount != nullptr && stage() <= kLastFreeLoveStage; }
+bool NoviceScriptManager::isFreeLoveItem() const { return myAccount != nullptr && tutorialStage() <= kLastFreeLoveStage; }

@@ -6,6 +6,7 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Model/ModelNotify.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/Seams.h"
 #include "Model/TimeManager.h"
@@ -23,8 +24,6 @@ constexpr int kBadgeResearch = 3;
 bool isLevelAfter(const ZQResearchLevel* row, int level) {
     return static_cast<int64_t>(row->getLevel()) == static_cast<int64_t>(level) + 1;
 }
-
-int serverNow() { return TimeManager::getInstance()->getCurrentTime(); }
 
 // A research under way: started and not yet finished at `now`.
 bool isCurrent(const ZQResearchInfoLevel& r, int now) { return r.getState() != 0 && r.getFinishtime() >= now; }
@@ -195,7 +194,7 @@ std::vector<ZQResearchInfoLevel*> ResearchManager::getZQResearchInfoLevel(int rt
 }
 
 std::vector<ZQResearchInfoLevel*> ResearchManager::getCurrentResearchInfoLevel() const {
-    const int now = serverNow();
+    const int now = ::now();
     std::vector<ZQResearchInfoLevel*> out;
     for (ZQResearchInfoLevel* r : _records) {
         if (isCurrent(*r, now)) out.push_back(r);
@@ -205,7 +204,7 @@ std::vector<ZQResearchInfoLevel*> ResearchManager::getCurrentResearchInfoLevel()
 
 ZQResearchInfoLevel* ResearchManager::getCurrentResearchInfoLevelTime() const {
     // Those of getCurrentResearchInfoLevel, walked in place: the academy asks every frame.
-    const int now = serverNow();
+    const int now = ::now();
     ZQResearchInfoLevel* first = nullptr;
     for (ZQResearchInfoLevel* r : _records) {
         if (!isCurrent(*r, now)) continue;

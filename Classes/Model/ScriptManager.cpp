@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kUpgradeMenuDelay = 0.01f;
 
-engine::Scheduler* scheduler() {
+engine::Scheduler* schedulerIfAny() {
     engine::Director* director = engine::Director::getInstance();
     return director != nullptr ? director->getScheduler() : nullptr;
 }
@@ -23,7 +23,7 @@ BuildingManager* buildings() { return myAccount != nullptr ? myAccount->getPBuil
 }  // namespace
 
 ScriptManager::~ScriptManager() {
-    if (engine::Scheduler* s = scheduler()) s->unscheduleAllForTarget(this);
+    if (engine::Scheduler* s = schedulerIfAny()) s->unscheduleAllForTarget(this);
 }
 
 bool ScriptManager::isRunScript() const { return !_script.steps.empty(); }
@@ -60,7 +60,7 @@ void ScriptManager::executeScript() {
     case 10004: postArg("GUIDE_OPER_ACADEME_WINDOWS", _researchId, false); break;
     case 20001: postArg("ADD_MAP_ARROWS", _bdid, true); break;
     case 20002:
-        if (engine::Scheduler* s = scheduler()) {
+        if (engine::Scheduler* s = schedulerIfAny()) {
             s->schedule(ENGINE_SEL_SCHEDULE(ScriptManager::scheduleUpgradeBuildMenu), this, 0.f, 0, kUpgradeMenuDelay,
                         false);
         }
@@ -103,7 +103,7 @@ void ScriptManager::executeScript() {
     }
     --_executing;
     // A cue's observer may have stopped or finished the guidance; only a current step is timed.
-    engine::Scheduler* s = scheduler();
+    engine::Scheduler* s = schedulerIfAny();
     if (s == nullptr) return;
     s->unschedule(ENGINE_SEL_SCHEDULE(ScriptManager::schedulScriptTime), this);
     if (_script.hasCurrent()) {
@@ -118,7 +118,7 @@ void ScriptManager::stopScript() {
     _cpid = 0;
     _script.steps.clear();
     step_cues::dismissHand();
-    if (engine::Scheduler* s = scheduler()) s->unschedule(ENGINE_SEL_SCHEDULE(ScriptManager::schedulScriptTime), this);
+    if (engine::Scheduler* s = schedulerIfAny()) s->unschedule(ENGINE_SEL_SCHEDULE(ScriptManager::schedulScriptTime), this);
 }
 
 void ScriptManager::schedulScriptTime(float /*dt*/) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
@@ -14,8 +15,6 @@
 namespace {
 
 TimeManager* s_instance = nullptr;
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 int clampToInt(int64_t v) {
     if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

@@ -7,11 +7,11 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/UiUtilText.h"
+#include "Model/ModelShorthands.h"
 #include "Model/TimeManager.h"
+#include "UI/UiUtil.h"
 
 namespace {
-
-int serverNow() { return TimeManager::getInstance()->getCurrentTime(); }
 
 // GLOBAL_PROCESSING_MULTIPLE is a percentage; the formulas use it as a float factor. Every
 // factory asks for it every frame, so it is kept until the globals change.
@@ -74,12 +74,12 @@ bool ZQUserBuilding::isFarmBuild() const {
 bool ZQUserBuilding::isNeedDig() const { return _ripetime < 1; }
 
 bool ZQUserBuilding::isNeedGain() const {
-    return !isNeedDig() && static_cast<int64_t>(_ripetime) - serverNow() <= 0;
+    return !isNeedDig() && static_cast<int64_t>(_ripetime) - now() <= 0;
 }
 
 int ZQUserBuilding::ripeNeedGems() const {
     if (isNeedDig()) return 0;
-    const int64_t left = static_cast<int64_t>(_ripetime) - serverNow();
+    const int64_t left = static_cast<int64_t>(_ripetime) - now();
     if (left <= 0) return 0;
     return UiUtilText::getGemsForTime(clampToInt(left));
 }
@@ -89,7 +89,7 @@ float ZQUserBuilding::getProductSpeed() const { return static_cast<float>(_produ
 int ZQUserBuilding::computeResource() const {
     const float m = processingMultiple();
     if (_productPet < 1 || _collecttime < 1 || !(m > 0.f)) return _resources;
-    const int64_t elapsed64 = static_cast<int64_t>(serverNow()) - _collecttime;
+    const int64_t elapsed64 = static_cast<int64_t>(now()) - _collecttime;
     if (elapsed64 < 1) return 0;
     const int elapsed = clampToInt(elapsed64);
 
@@ -114,12 +114,12 @@ bool ZQUserBuilding::isFullForResource() const {
 }
 
 void ZQUserBuilding::collectResource() {
-    _collecttime = serverNow();
+    _collecttime = now();
     _resources = 0;
 }
 
 void ZQUserBuilding::restoreProduct() {
-    const int now = serverNow();
+    const int now = ::now();
     // computeResource reads 0 within the second of collecttime; banking that would wipe the
     // amount banked by a restore earlier in the same second.
     if (static_cast<int64_t>(now) - _collecttime >= 1) _resources = computeResource();

@@ -23,6 +23,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SayInfoManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelShorthands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VipSettingManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQAccount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZQAccountChecks.cpp

@@ -2,6 +2,7 @@
 #include "Net/ChatServerLogic.h"
 
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Message/MessageCodec.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -15,8 +16,6 @@
 namespace {
 
 const char* const kLoginRetryKey = "ChatServerLogic.loginRetry";
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "Net/DispatchTalkManager.h"
 
 #include "Foundation/NetGlobals.h"
+#include "Foundation/Shorthands.h"
 #include "Net/CMessage.h"
 #include "Net/SocketClient.h"
 
@@ -17,8 +18,6 @@ const char* const kReplyWatchKey = "DispatchTalkManager.replyWatch";
 const char* const kReconnectKey = "DispatchTalkManager.reconnect";
 
 DispatchTalkManager* s_instance = nullptr;
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

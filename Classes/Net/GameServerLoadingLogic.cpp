@@ -5,6 +5,7 @@
 #include "App/Bridges/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Message/MessageCodec.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
@@ -26,13 +27,9 @@ std::mutex& linesMutex() {
     return m;
 }
 
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-
-std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 }  // namespace
 
-GameServerLoadingLogic::GameServerLoadingLogic() : _lines(linesMutex()) {}
+GameServerLoadingLogic::GameServerLoadingLogic() : LoadingLogic(linesMutex()) {}
 
 GameServerLoadingLogic::~GameServerLoadingLogic() { clearData(); }
 
@@ -50,11 +47,6 @@ void GameServerLoadingLogic::init(Callback callback, int uid) {
     _uid = uid;
     _callback = std::move(callback);
     scheduleUpdate();
-}
-
-void GameServerLoadingLogic::scheduleUpdate() {
-    scheduler()->unscheduleUpdate(this);
-    scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
 }
 
 void GameServerLoadingLogic::createConnect() {
@@ -87,29 +79,12 @@ void GameServerLoadingLogic::requestLoginInfo(int reload) {
     connection->sendMessageNowInLoading(m, -1, this);
 }
 
-void GameServerLoadingLogic::update(float /*dt*/) {
-    std::string line;
-    if (!_lines.pop(line)) return;
-    // The owner may clear and release the logic from inside the callback: keep it alive and
-    // the callback intact until the delivery has returned; it goes with the frame's pool.
-    retain();
-    const Callback callback = _callback;
-    if (callback) callback(line);
-    autorelease();
-}
-
-void GameServerLoadingLogic::failed(const char* buttonKey) {
-    // "ERROR<$>%s<$>%s<$>%s" filled by concatenation: the texts are never a format.
-    pushLog("ERROR<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" + localized("TXT_NETWORK_ERROR_CONTENT") + "<$>" +
-            localized(buttonKey));
-}
-
 void GameServerLoadingLogic::connectFailed() {
-    failed("TXT_BASE_TRY_AGAIN");
+    pushNetworkError("TXT_BASE_TRY_AGAIN");
     PluginFlurryManager::getInstance()->logEvent("UserLoadingFailed", {{"reason", "connectGateServer"}});
 }
 
-void GameServerLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) { failed("TXT_BASE_OK"); }
+void GameServerLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) { pushNetworkError("TXT_BASE_OK"); }
 
 void GameServerLoadingLogic::clearData() {
     scheduler()->unscheduleAllForTarget(this);

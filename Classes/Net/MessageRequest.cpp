@@ -2,6 +2,7 @@
 #include "Net/MessageRequest.h"
 
 #include "Foundation/NetGlobals.h"
+#include "Foundation/Shorthands.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/MsgError.h"
@@ -12,8 +13,6 @@
 namespace {
 
 const char* const kWatchKey = "MessageRequest.watch";
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

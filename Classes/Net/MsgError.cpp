@@ -3,8 +3,11 @@
 
 #include "App/Bridges/OSHelper.h"
 #include "App/Bridges/PluginFlurryManager.h"
+#include "App/LogoScene.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/Seams.h"
+#include "UI/ButtonType.h"
 #include "Net/DispatchMessageManager.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
@@ -30,10 +33,8 @@ std::vector<Record>& store() {
     return records;
 }
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 void showDialog(const std::string& titleKey, const std::string& content) {
-    showOneButtonDialog(localized(titleKey), content, localized("TXT_BASE_OK"), goLogoScene);
+    showOneButtonDialog(text(titleKey), content, text("TXT_BASE_OK"), goLogoScene);
 }
 
 // The steps every handler shares before its own analytics and texts.
@@ -72,14 +73,14 @@ void touchTimeOut() {
     store().push_back({Cause::TouchTimeOut});
     beginHandler();
     PluginFlurryManager::getInstance()->logEvent("UserKickOut", {{"reason", "eUserTimeOut"}});
-    showDialog("TXT_TIMEOUT_NO_TOUCH_TITLE", localized("TXT_TIMEOUT_NO_TOUCH_CONTENT"));
+    showDialog("TXT_TIMEOUT_NO_TOUCH_TITLE", text("TXT_TIMEOUT_NO_TOUCH_CONTENT"));
 }
 
 void lostConnect(LostConnectType type) {
     engine::log("network: connection lost (%d)", static_cast<int>(type));
     store().push_back({Cause::LostConnect, type});
     beginHandler();
-    showDialog("TXT_NETWORK_ERROR_TITLE", localized("TXT_NETWORK_ERROR_CONTENT"));
+    showDialog("TXT_NETWORK_ERROR_TITLE", text("TXT_NETWORK_ERROR_CONTENT"));
 }
 
 void severKick(int code, int subCode) {
@@ -90,10 +91,10 @@ void severKick(int code, int subCode) {
     PluginFlurryManager::getInstance()->logEvent("ClientOutOfSync", {{"errorType", codes}});
     if (code == 13) {
         PluginFlurryManager::getInstance()->logEvent("UserKickOut", {{"reason", "eUserLoginedInOtherOS"}});
-        showDialog("TXT_USER_OTHER_LOGIN_TIPS_TITLE", localized("TXT_USER_OTHER_LOGIN_TIPS_CONTENT"));
+        showDialog("TXT_USER_OTHER_LOGIN_TIPS_TITLE", text("TXT_USER_OTHER_LOGIN_TIPS_CONTENT"));
         return;
     }
-    std::string content = localized("TXT_WRONG_OUT_OF_SYNC_CONTENT");
+    std::string content = text("TXT_WRONG_OUT_OF_SYNC_CONTENT");
     for (std::size_t at = content.find("<$1>"); at != std::string::npos; at = content.find("<$1>", at + codes.size())) {
         content.replace(at, 4, codes);
     }

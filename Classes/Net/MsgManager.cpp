@@ -6,6 +6,7 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
@@ -31,10 +32,6 @@ const char* const kBroadcastKey = "MsgManager.broadcast";
 const char* const kReplaceKey = "GLOBAL_URL_REPLACE";
 const char* const kLookupKey = "GLOBAL_HTTPDNS_URL";
 
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-
-std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 // The domain replacement rule as the keeper's text gives it.
 struct ReplaceRule {
     bool defined = false;  // the key has a text of its own
@@ -45,7 +42,7 @@ struct ReplaceRule {
 
 ReplaceRule readReplaceRule() {
     ReplaceRule rule;
-    const std::string text = localized(kReplaceKey);
+    const std::string text = ::text(kReplaceKey);
     if (text == kReplaceKey) return rule;
     rule.defined = true;
     rapidjson::Document doc;
@@ -172,7 +169,7 @@ void MsgManager::connectFailure() {
 }
 
 void MsgManager::reqHTTPDNS(const std::string& host) {
-    const std::string url = StringHelper::replaceAll(localized(kLookupKey), "<$1>", host);
+    const std::string url = StringHelper::replaceAll(text(kLookupKey), "<$1>", host);
     m_httpDnsUsed = true;
     std::weak_ptr<int> life = m_life;
     HttpRequestManager::getInstance()->httpRequest_GET(this, url, [this, life](const std::string& body, int code) {
@@ -239,7 +236,7 @@ void MsgManager::serverBroad(CMessage& m) {
     LOGIN::AnnounceSystemPush push;
     if (!m.GetProto(push)) return;
     m_broadType = push.type();
-    m_broadText = m_broadType == 0 ? localized("TXT_SERVER_SHUTDOWN_TIPS") : push.content();
+    m_broadText = m_broadType == 0 ? text("TXT_SERVER_SHUTDOWN_TIPS") : push.content();
     m_broadColor = UiUtil::getFontColorForType(push.color());
     const int count = std::max(1, push.number());
     scheduler()->unschedule(kBroadcastKey, this);

@@ -2,6 +2,7 @@
 #include "Net/MsgManagerBase.h"
 
 #include "Foundation/NetGlobals.h"
+#include "Foundation/Shorthands.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "Net/SocketClient.h"
@@ -19,8 +20,6 @@ namespace {
 const char* const kPumpKey = "MsgManagerBase.sendPump";
 const char* const kReplyKey = "MsgManagerBase.replyWatch";
 const char* const kWatchesKey = "MsgManagerBase.secondWatches";
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

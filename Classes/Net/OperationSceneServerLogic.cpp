@@ -1,6 +1,7 @@
 // OperationSceneServerLogic: the listener instance, the routing table, the request pattern, posting and the resource gem price.
 #include "Net/OperationSceneServerLogic.h"
 
+#include "Foundation/Shorthands.h"
 #include "Message/MessageCodec.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -24,8 +25,6 @@ std::mutex& linesMutex() {
     static std::mutex m;
     return m;
 }
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 }  // namespace
 

@@ -198,7 +198,7 @@ void OperationSceneServerLogic::requestMyPetEvolve(int upid) {
             pets()->setMyPetBreedInfEvolveForNextpiid(pet, species->getNextpiid());
         }
         pet->setEvolveExp(level);
-        if (!pet->getIsChangeName() && pet->getPetInfo()) pet->setName(localized(pet->getPetInfo()->getName()));
+        if (!pet->getIsChangeName() && pet->getPetInfo()) pet->setName(text(pet->getPetInfo()->getName()));
     }
     PetSoundManager::getInstance()->playEffect("pet_evolve");
     postLater("UPGRADE_PET_NOT", upid);

@@ -5,10 +5,10 @@
 #include "App/Bridges/StageReporter.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/TaskManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
@@ -43,8 +43,6 @@ constexpr int kTutorialState = 9;
 int clampedInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 int64_t product(int a, int b) { return static_cast<int64_t>(a) * b; }
-
-int serverNow() { return TimeManager::getInstance()->getCurrentTime(); }
 
 /** Runs `call` on the tutorial script manager of the account alive then, in a later frame. */
 template <class Call>
@@ -131,7 +129,7 @@ void OperationSceneServerLogic::requestResearchInfo(int riid, int count) {
         StageReporter::report("research " + std::to_string(riid) + " started, " +
                               std::to_string(product(row->getResearchtime(), count)) + " s");
         if (row->getResearchtime() != 0) {
-            record->setFinishtime(clampedInt(serverNow() + product(row->getResearchtime(), count)));
+            record->setFinishtime(clampedInt(now() + product(row->getResearchtime(), count)));
         } else {
             requestFinishResearchInfo(record->getRiid(), 0, 0);
         }

@@ -5,6 +5,8 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/ItemManager.h"
@@ -31,10 +33,6 @@ constexpr int kRewardItem = 3000;
 
 ItemManager* items() {
     return myAccount ? myAccount->getItemManager() : nullptr;
-}
-
-int global(const char* key) {
-    return ScDataManager::getGlobalValueByKeyForInt(key);
 }
 
 /** The goods with their catalogue row, or null for unknown goods. */

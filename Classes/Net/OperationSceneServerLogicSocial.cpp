@@ -5,7 +5,7 @@
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/MessageManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
 #include "Model/ZQUserBuilding.h"
@@ -19,8 +19,6 @@
 namespace {
 
 FriendManager* friends() { return myAccount ? myAccount->getPFriendManager() : nullptr; }
-
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 /** r[0] a resource type and r[1] an amount; false when the key holds fewer than two numbers. */
 bool reward(const char* key, int& type, int& amount) {

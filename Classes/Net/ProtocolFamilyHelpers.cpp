@@ -1,12 +1,12 @@
 // The request families' shared helpers: resources, answer reading, toasts and the clock.
 #include "Net/ProtocolFamilyHelpers.h"
 
-#include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Message/MessageCodec.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
-#include "UI/ClewFont.h"
+#include "UI/UiShorthands.h"
 
 namespace protocol_family {
 
@@ -22,18 +22,8 @@ void skipBlock(CMessage& m) {
     m.GetBytes(inner);
 }
 
-int now() {
-    return TimeManager::getInstance()->getCurrentTime();
-}
-
-std::string localized(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
-}
-
 void toast(const std::string& key, int r, int g, int b) {
-    ClewFont::getInstance()->addClewFont(
-        localized(key), engine::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)), 3.f,
-        17);
+    toastKey(key, engine::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
 }
 
 }  // namespace protocol_family

@@ -5,6 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "Foundation/Shorthands.h"
+#include "Model/ModelShorthands.h"
+
 class CMessage;
 class ZQAccount;
 
@@ -33,9 +36,9 @@ void addResource(ZQAccount& account, int type, int value);
 bool readBody(CMessage& m, google::protobuf::MessageLite& body);
 /** Skips [n][n][n bytes] of an ignored answer, whatever n is. */
 void skipBlock(CMessage& m);
-/** The server clock in whole seconds. */
-int now();
-std::string localized(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::now;
+using ::text;
 /** A 3 s notice of size 17 with the localized text of `key`. */
 void toast(const std::string& key, int r, int g, int b);
 

@@ -3,6 +3,7 @@
 
 #include "App/Bridges/FileLogManager.h"
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/scene/Director.h"
@@ -32,8 +33,6 @@ const char* const kPump = "SocketClient.pump";
 const char* const kStopWatch = "SocketClient.stopWatch";
 
 std::atomic<int> g_liveThreads{0};
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 bool setBlocking(int fd, bool blocking) {
     const int flags = fcntl(fd, F_GETFL, 0);

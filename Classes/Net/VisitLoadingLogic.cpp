@@ -1,7 +1,7 @@
 // VisitLoadingLogic: the two visit requests, the visit-list dispatch and the completion line.
 #include "Net/VisitLoadingLogic.h"
 
-#include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -20,21 +20,18 @@ std::mutex& linesMutex() {
     return m;
 }
 
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-
 int ownUid() { return myAccount ? myAccount->getUid() : 0; }
 
 }  // namespace
 
-VisitLoadingLogic::VisitLoadingLogic() : _lines(linesMutex()) {}
+VisitLoadingLogic::VisitLoadingLogic() : LoadingLogic(linesMutex()) {}
 
 VisitLoadingLogic::~VisitLoadingLogic() { clearData(); }
 
 void VisitLoadingLogic::init(Callback callback) {
     AccountManager::getInstance()->resetVisitAccout();
     _callback = std::move(callback);
-    scheduler()->unscheduleUpdate(this);
-    scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
+    scheduleUpdate();
 }
 
 void VisitLoadingLogic::requestVisitInfo(int visitedUid, int activityId) {
@@ -64,22 +61,7 @@ void VisitLoadingLogic::requestFriendList() {
     DispatchMessageManager::getInstance()->sendMessageNowInLoading(m, kFriendsList, this);
 }
 
-void VisitLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) {
-    // "ERROR<$>%s<$>%s<$>%s" filled by concatenation: the texts are never a format.
-    const auto localized = [](const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); };
-    pushLog(std::string(kErrorKind) + "<$>" + localized("TXT_NETWORK_ERROR_TITLE") + "<$>" +
-            localized("TXT_NETWORK_ERROR_CONTENT") + "<$>" + localized("TXT_BASE_OK"));
-}
-
-void VisitLoadingLogic::update(float /*dt*/) {
-    std::string line;
-    if (!_lines.pop(line)) return;
-    // As in the login loading: the owner may release the logic from inside the callback.
-    retain();
-    const Callback callback = _callback;
-    if (callback) callback(line);
-    autorelease();
-}
+void VisitLoadingLogic::sendMessageFailed(long /*requestId*/, SendMessageFailedType /*why*/) { pushNetworkError("TXT_BASE_OK"); }
 
 void VisitLoadingLogic::clearData() {
     scheduler()->unscheduleAllForTarget(this);

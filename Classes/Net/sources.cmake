@@ -8,6 +8,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DispatchTalkManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameCutter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameServerLoadingLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoadingLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgManager.cpp

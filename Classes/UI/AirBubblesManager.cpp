@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AchievementManager.h"
 #include "Model/FriendManager.h"
 #include "Model/ItemManager.h"
@@ -32,10 +33,6 @@ constexpr const char* kNewMarkFrame = "icon_new_add_item.png";
 constexpr float kNewMarkSide = 16.f;
 constexpr float kNewMarkInset = 2.f;
 constexpr int kNewMarkZ = 5;
-
-float s(float v) {
-    return ScaleFactor::getIphoneIpadValue(v);
-}
 
 engine::Node* badgeOf(engine::Node* button) {
     return button != nullptr ? button->getChildByTag(AirBubblesManager::kBadgeTag) : nullptr;

@@ -5,6 +5,7 @@
 
 #include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
@@ -38,8 +39,6 @@ const char* const kShapeFrames[3][3] = {
     {"button_style_paralle_left.png", "button_style_paralle_center.png", "button_style_paralle_right.png"},
     {"button_style_trape_left.png", "button_style_trape_center.png", "button_style_trape_right.png"},
 };
-
-int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
 
 } // namespace
 

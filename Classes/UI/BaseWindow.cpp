@@ -8,6 +8,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ArrowsSprite.h"
@@ -59,9 +61,6 @@ constexpr float kSlideFirst = 0.1f;
 constexpr float kSlideSecond = 0.03f;
 constexpr float kArrowHalf = 60.f;  // half of 120
 constexpr int kArrowKind = 2;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
 
 // The preset row names, indexed by WindowsType.
 constexpr const char* kPresetNames[] = {"bigNormalWindow", "middleNormalWindow", "smallNormalWindow", "normalDialog",

@@ -3,6 +3,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/LabelEx.h"
 #include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
@@ -22,8 +24,6 @@ constexpr float kCornerIconRight = 16.f;
 constexpr float kCornerIconTop = 8.f;
 constexpr float kNumberSize = 16.f;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 bool isSmall(const engine::Size& size) { return size == ScaleFactor::getIphoneIpadSize(kSmallButton); }
 
 engine::SpriteFrame* knownFrame(const std::string& name) {
@@ -40,7 +40,6 @@ engine::Sprite* makeIcon(const std::string& name, float width) {
     if (w > 0) icon->setScale(s(width) / w);
     return icon;
 }
-
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ModelProperty.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/ZQPetCatalogue.h"
@@ -44,10 +46,6 @@ constexpr const char* kPersonIdle = "idle_b";
 constexpr const char* kPersonSelect = "select_b";
 constexpr const char* kPetIdle = "idle_rb";
 constexpr const char* kPetCheer = "cheer_rb";
-
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
 
 std::string petSceneFile(int pbid) {
     const std::string id = std::to_string(pbid);
@@ -108,17 +106,17 @@ bool ChooseHeroButton::initCard(ZQPeopleInfo* person, ZQPetInfo* pet, const engi
     _isPerson = person != nullptr;
     initButton(std::string(), size);
 
-    const float margin = scaled(kPanelMargin);
+    const float margin = s(kPanelMargin);
     _panel = UiUtil::createShadowBg(kIdleColour, size, ShadowAllCorner, margin, margin, margin, margin,
-                                    scaled(kPanelShadow), true);
+                                    s(kPanelShadow), true);
     addChild(_panel);
     engine::Node* inner = _panel->getChildByTag(kPanelInnerTag);
     if (inner != nullptr) inner->setColor(kInnerColour);
 
     _checkMark = engine::Sprite::createWithSpriteFrameName(kCheckFrame);
     if (_checkMark != nullptr) {
-        ScaleFactor::setScaleNumber(_checkMark, scaled(kCheckWidth), scaled(kCheckHeight));
-        _checkMark->setPosition(size.width - scaled(kCheckRight), scaled(kCheckY));
+        ScaleFactor::setScaleNumber(_checkMark, s(kCheckWidth), s(kCheckHeight));
+        _checkMark->setPosition(size.width - s(kCheckRight), s(kCheckY));
         _checkMark->setVisible(false);
         addChild(_checkMark, kCheckZ);
     }
@@ -142,7 +140,7 @@ engine::Node* ChooseHeroButton::addAnimation(engine::Node* inner, const std::str
     if (root == nullptr) return nullptr;
     play(root, sequence);
     root->setScale(kAnimationScale * ScaleFactor::getInstance()->scale);
-    root->setPosition(inner->getContentSize().width / 2, scaled(kAnimationY));
+    root->setPosition(inner->getContentSize().width / 2, s(kAnimationY));
     inner->addChild(root, kAnimationZ);
     if (engine::AnimationManager* timeline = timelineOf(root)) {
         timeline->setAnimationCompletedCallback(

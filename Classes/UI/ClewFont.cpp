@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/JigsawSprite.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/UiUtil.h"
@@ -38,8 +40,6 @@ const char* const kBarFrames[3][3] = {
     {"toptips3_left.png", "toptips3_center.png", "toptips3_right.png"},
 };
 const char* const kBuiltInIcons[] = {"", "icon_house_solid.png", "icon_pet_solid.png"};
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 ClewFont::ShownObserver& shownObserver() {
     static ClewFont::ShownObserver observer;

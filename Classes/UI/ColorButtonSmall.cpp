@@ -3,6 +3,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/LabelEx.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/TimeProgress.h"
@@ -38,10 +40,6 @@ constexpr const char* kGlowFrame = "icon_back_glow.png";
 constexpr const char* kRedPointFrame = "icon_new_add_item.png";
 constexpr const char* kGlowKey = "GLOBAL_GEMS_TREE_RIID";
 
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
-
 std::string countText(int count) {
     return "X " + std::to_string(count);
 }
@@ -59,7 +57,7 @@ bool ColorButtonSmall::InitMySelf(const std::string& title, const std::string& i
     if (_glow == nullptr) {
         _glow = engine::Sprite::createWithSpriteFrameName(kGlowFrame);
         if (_glow != nullptr) {
-            ScaleFactor::setScaleNumber(_glow, scaled(kGlowSide), scaled(kGlowSide));
+            ScaleFactor::setScaleNumber(_glow, s(kGlowSide), s(kGlowSide));
             _glow->setName(kGlowName);
             _glow->setPosition(getContentSize().width / 2, getContentSize().height / 2);
             addChild(_glow);
@@ -82,7 +80,7 @@ void ColorButtonSmall::InitLeftNumber(int count) {
     LabelEx* label = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(),
                                                countText(count), kCountSize, kCountColour);
     label->setAnchorPoint(engine::Vec2::ZERO);
-    label->setPosition(scaled(kCountX), scaled(kCountY));
+    label->setPosition(s(kCountX), s(kCountY));
     label->setName(kCountName);
     addChild(label);
 }
@@ -101,7 +99,7 @@ bool ColorButtonSmall::InitMiddleImage(const std::string& name) {
     if (UiUtil::isPngImageUrl(name)) {
         engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(name);
         if (picture == nullptr) return true;
-        ScaleFactor::setScaleNumber(picture, scaled(kPictureSide), scaled(kPictureSide));
+        ScaleFactor::setScaleNumber(picture, s(kPictureSide), s(kPictureSide));
         picture->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         picture->setPosition(centre);
         addChild(picture, kImageZ, kImageName);
@@ -128,7 +126,7 @@ bool ColorButtonSmall::InitMiddleImage(const std::string& name) {
     scene->ignoreAnchorPointForPosition(false);
     scene->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     scene->setScale(kPlainSceneScale * screen);
-    scene->setPosition(size.width / 2, scaled(kPlainSceneY));
+    scene->setPosition(size.width / 2, s(kPlainSceneY));
     addChild(scene, kImageZ, kImageName);
     return true;
 }
@@ -150,10 +148,10 @@ void ColorButtonSmall::setRightUpRedPoint(bool on) {
     if (point == nullptr) {
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(kRedPointFrame);
         if (sprite == nullptr) return;
-        ScaleFactor::setScaleNumber(sprite, scaled(kRedPointSide), scaled(kRedPointSide));
+        ScaleFactor::setScaleNumber(sprite, s(kRedPointSide), s(kRedPointSide));
         sprite->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         const engine::Size size = getContentSize();
-        sprite->setPosition(size.width - scaled(kRedPointInset), size.height - scaled(kRedPointInset));
+        sprite->setPosition(size.width - s(kRedPointInset), size.height - s(kRedPointInset));
         sprite->setName(kRedPointName);
         addChild(sprite);
         point = sprite;
@@ -176,7 +174,7 @@ void ColorButtonSmall::setTimeProgress(int current, int total, bool show) {
     bar = TimeProgress::createTimeProgress(barSize, current, total, true);
     if (bar == nullptr) return;
     bar->setContentSize(barSize);
-    bar->setPosition(getContentSize().width / 2 - barSize.width / 2, scaled(kBarY));
+    bar->setPosition(getContentSize().width / 2 - barSize.width / 2, s(kBarY));
     addChild(bar, kBarZ, kTimeBarName);
 }
 

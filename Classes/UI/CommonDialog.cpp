@@ -3,6 +3,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/ButtonType.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
@@ -32,8 +35,6 @@ constexpr float kButtonHalfGap = 12.5f;
 const engine::Color3B kCancelColor{90, 170, 197};
 const engine::Color3B kOkColor{242, 146, 41};
 constexpr float kCountdownPeriod = 1.0f;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 /** The on-screen height of a label (LabelEx reports its own scaled size). */
 float shownHeight(const engine::Node* label) {

@@ -6,6 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "UI/UiUtil.h"
 #include "engine/render/Scale9Sprite.h"
@@ -60,9 +62,6 @@ constexpr const char* kMaleFrame = "icon_male.png";
 float scale() {
     return ScaleFactor::getInstance()->scale;
 }
-float scaled(float n) {
-    return n * scale();
-}
 
 std::string withPlayerName(const std::string& s) {
     const std::string name = myAccount != nullptr ? myAccount->getUsername() : std::string();
@@ -95,10 +94,10 @@ bool DialogBox::initwinthBox(int direction, int stars, const std::string& text) 
 
 void DialogBox::createBg() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const engine::Size size(static_cast<float>(static_cast<int>(win.width - scaled(kBoxSideCut))),
-                            static_cast<float>(static_cast<int>(scaled(kBoxHeight))));
+    const engine::Size size(static_cast<float>(static_cast<int>(win.width - s(kBoxSideCut))),
+                            static_cast<float>(static_cast<int>(s(kBoxHeight))));
     _speechBox = UiUtil::sayDialogNode(size, kBoxColour);
-    _speechBox->setPosition(scaled(kBoxMargin), scaled(kBoxMargin));
+    _speechBox->setPosition(s(kBoxMargin), s(kBoxMargin));
     addChild(_speechBox, kBoxZ);
 }
 
@@ -109,10 +108,10 @@ void DialogBox::createStar(int n) {
         engine::Sprite* star = ResourceManager::getInstance()->getFrame(kStarFrame);
         if (star == nullptr) return;
         const float width = star->getContentSize().width;
-        if (width > 0) star->setScale(scaled(kStarWidth) / width);
+        if (width > 0) star->setScale(s(kStarWidth) / width);
         star->setAnchorPoint(engine::Vec2(0.5f, 1.f));
         const float step = width + star->getScale() * gap * scale();
-        star->setPosition(box.width - scaled(kStarRight) - static_cast<float>(i) * step, box.height - scaled(kStarTop));
+        star->setPosition(box.width - s(kStarRight) - static_cast<float>(i) * step, box.height - s(kStarTop));
         _speechBox->addChild(star);
     }
 }
@@ -123,10 +122,10 @@ void DialogBox::creaLable(const std::string& raw) {
         _text->setString(text);
         return;
     }
-    _text = UiUtil::createTTF(text, scaled(kTextSize), kTextColour, engine::Size(scaled(kTextWide), 0.f),
+    _text = UiUtil::createTTF(text, s(kTextSize), kTextColour, engine::Size(s(kTextWide), 0.f),
                               engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
     _text->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    _text->setPosition(scaled(kTextXFirst), _speechBox->getContentSize().height - scaled(kTextTop));
+    _text->setPosition(s(kTextXFirst), _speechBox->getContentSize().height - s(kTextTop));
     _speechBox->addChild(_text);
 }
 
@@ -135,8 +134,8 @@ void DialogBox::createTiled(const std::string& raw) {
     const bool right = _direction == DirectionRight;
     auto layText = [this](float width, float x) {
         if (_text == nullptr) return;
-        _text->setDimensions(scaled(width), _text->getDimensions().height);
-        _text->setPositionX(scaled(x));
+        _text->setDimensions(s(width), _text->getDimensions().height);
+        _text->setPositionX(s(x));
     };
     if (name.empty()) {
         // The old tag, if any, stays on screen: only the text is laid out again.
@@ -151,11 +150,11 @@ void DialogBox::createTiled(const std::string& raw) {
         _name->setVisible(true);
         return;
     }
-    _name = UiUtil::createTTF(name, scaled(kTextSize), kTextColour);
+    _name = UiUtil::createTTF(name, s(kTextSize), kTextColour);
     const float measured = _name->getContentSize().width * _name->getScale();
-    engine::Size tagSize(scaled(kTagWidth), scaled(kTagHeight));
-    if (measured > scaled(kTagFitWidth)) {
-        const float pad = scale() == 1.f ? scaled(kTagPadAtScale1) : scaled(kTagPad);
+    engine::Size tagSize(s(kTagWidth), s(kTagHeight));
+    if (measured > s(kTagFitWidth)) {
+        const float pad = scale() == 1.f ? s(kTagPadAtScale1) : s(kTagPad);
         tagSize.width = (measured + pad) * _name->getScale();
     }
     _nameTag = UiUtil::sayDialogNode(tagSize, kBoxColour);
@@ -164,10 +163,10 @@ void DialogBox::createTiled(const std::string& raw) {
     _nameTag->addChild(_name);
     const engine::Size box = _speechBox->getContentSize();
     if (right) {
-        _nameTag->setPosition(box.width - tagSize.width - scaled(kTagRightGap), box.height - scaled(kTagDrop));
+        _nameTag->setPosition(box.width - tagSize.width - s(kTagRightGap), box.height - s(kTagDrop));
         layText(kTextWide, kTextXBesideTag);
     } else {
-        _nameTag->setPosition(scaled(kTagLeftX), box.height - scaled(kTagDrop));
+        _nameTag->setPosition(s(kTagLeftX), box.height - s(kTagDrop));
         layText(kTextNarrow, kTextXLeftTag);
     }
     _speechBox->addChild(_nameTag, kTagZ);
@@ -185,25 +184,25 @@ void DialogBox::createNo(int n) {
         UiUtil::createWithBMFont("No." + std::to_string(n), ResourceManager::getInstance()->getBMFontFileName(),
                                  kNumberSize, engine::Color3B::WHITE);
     number->setAnchorPoint(engine::Vec2(1.f, 0.f));
-    number->setPosition(_speechBox->getContentSize().width - scaled(kCornerInset), scaled(kCornerInset));
+    number->setPosition(_speechBox->getContentSize().width - s(kCornerInset), s(kCornerInset));
     _speechBox->addChild(number);
 }
 
 void DialogBox::createIcon(const std::string& image, bool female) {
     engine::Scale9Sprite* frame = UiUtil::getScale9SpriteForFrameName(kIconFrame);
     if (frame == nullptr) return;
-    const float side = scaled(kIconFrameSide);
+    const float side = s(kIconFrameSide);
     frame->setContentSize(engine::Size(side, side));
     frame->setAnchorPoint(engine::Vec2(1.f, 0.f));
-    frame->setPosition(_speechBox->getContentSize().width - scaled(kCornerInset), scaled(kCornerInset));
+    frame->setPosition(_speechBox->getContentSize().width - s(kCornerInset), s(kCornerInset));
     _speechBox->addChild(frame);
     if (engine::Sprite* picture = ResourceManager::getInstance()->getFrame(image)) {
-        ScaleFactor::setScaleNumber(picture, scaled(kIconSide));
+        ScaleFactor::setScaleNumber(picture, s(kIconSide));
         picture->setPosition(side / 2, side / 2);
         frame->addChild(picture);
     }
     if (engine::Sprite* mark = ResourceManager::getInstance()->getFrame(female ? kFemaleFrame : kMaleFrame)) {
-        ScaleFactor::setScaleNumber(mark, scaled(kMarkSide));
+        ScaleFactor::setScaleNumber(mark, s(kMarkSide));
         mark->setPosition(side, side);
         frame->addChild(mark);
     }

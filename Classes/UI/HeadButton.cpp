@@ -1,8 +1,9 @@
 // HeadButton: building the marker and its touch handling.
 #include "UI/HeadButton.h"
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/HeadSprite.h"
 #include "UI/TouchListener.h"
 #include "UI/UiUtil.h"
@@ -15,13 +16,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-int& touchLock() {
-    return ScaleFactor::getInstance()->touchLock;
-}
-float s(float v) {
-    return ScaleFactor::getIphoneIpadValue(v);
-}
 
 constexpr int kScaleActionTag = 0x4842;  // the marker's one running scale action
 

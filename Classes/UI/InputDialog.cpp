@@ -1,17 +1,19 @@
 // InputDialog: the three layouts, the rename item on the confirm button, and the keyboard move with its touch blocker.
 #include "UI/InputDialog.h"
 
-#include <climits>
 #include <new>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
+#include "UI/TouchShield.h"
 #include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -21,8 +23,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled unless noted).
 constexpr float kTitleSize = 24.f;
@@ -49,8 +49,6 @@ const engine::Color3B kMissing(255, 0, 0);
 constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
 constexpr const char* kBoxFont = "Arial-BoldMT";
 constexpr const char* kRenameItemKey = "GLOBAL_CHANGE_USER_NICKNAME_ITEM";
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::EditBox* makeBox(const engine::Size& size, int maxLength) {
     engine::EditBox* box = engine::EditBox::create(size, UiUtil::getScale9SpriteForFrameName(kBoxFrame));
@@ -262,14 +260,8 @@ void InputDialog::editBoxEditingDidBegin(engine::EditBox* box) {
 }
 
 void InputDialog::addBlocker() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr || scene->getChildByTag(kBlockerTag) != nullptr) return;
-    engine::Node* blocker = engine::Node::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, blocker);
-    scene->addChild(blocker, INT_MAX, kBlockerTag);
+    engine::Node* blocker = touch_shield::raise(kBlockerTag);
+    if (blocker == nullptr) return;
     if (_blocker != nullptr) _blocker->release();
     blocker->retain();
     _blocker = blocker;

@@ -2,6 +2,7 @@
 #include "UI/ItemButton.h"
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQItemInfo.h"
 #include "UI/GreySprite.h"
 #include "engine/render/Sprite.h"
@@ -19,10 +20,6 @@ const engine::Color3B kSlotColour(90, 170, 197);
 
 constexpr const char* kBackFrame = "item_background02_back.png";
 constexpr const char* kPanelFrame = "item_background02_content.png";
-
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
 
 }  // namespace
 
@@ -46,17 +43,17 @@ ItemButton::~ItemButton() {
 void ItemButton::initContent() {
     const engine::Size size = getContentSize();
     if (engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName(kPanelFrame)) {
-        ScaleFactor::setScaleNumber(panel, scaled(kPanelWidth), scaled(kPanelHeight));
+        ScaleFactor::setScaleNumber(panel, s(kPanelWidth), s(kPanelHeight));
         panel->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-        panel->setPosition(size.width / 2 + scaled(kPanelDx), scaled(kPanelY));
+        panel->setPosition(size.width / 2 + s(kPanelDx), s(kPanelY));
         addChild(panel, 0, kPanelTag);
     }
     if (_item == nullptr || _item->getIcon().empty()) return;
     GreySprite* icon = GreySprite::createWithSpriteFrameName(_item->getIcon(), false);
     if (icon == nullptr) return;
     icon->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    icon->setPosition(size.width / 2 + scaled(kPanelDx), size.height / 2);
-    ScaleFactor::setScaleNumber(icon, scaled(kIconSide), scaled(kIconSide));
+    icon->setPosition(size.width / 2 + s(kPanelDx), size.height / 2);
+    ScaleFactor::setScaleNumber(icon, s(kIconSide), s(kIconSide));
     addChild(icon);
     if (_iconSprite != nullptr) _iconSprite->removeFromParent();
     _iconSprite = icon;

@@ -7,6 +7,8 @@
 #include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/ProgressSprite.h"
 #include "UI/TouchListener.h"
 #include "UI/UiUtil.h"
@@ -21,8 +23,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout and timing numbers (scaled unless noted).
 constexpr float kIconSide = 48.f;
@@ -40,8 +40,6 @@ constexpr float kPulseStep = 0.06f;
 constexpr float kPulse[] = {1.1f, 1.09f, 0.92f, 0.9f, 1.1f, 0.9f, 1.1f, 0.9f, 1.1f, 0.9f};
 const engine::Color3B kTextColour(51, 51, 51);
 constexpr const char* kClick = "button_click";
-
-int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
 
 } // namespace
 

@@ -4,6 +4,9 @@
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/NetGlobals.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/LoadingSprite.h"
 #include "UI/UiUtil.h"
 #include "engine/events/EventDispatcher.h"
@@ -14,8 +17,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled).
 const engine::Size kSmallBox(200.f, 130.f);

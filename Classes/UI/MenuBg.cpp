@@ -4,13 +4,13 @@
 #include <new>
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Shadow metrics (top, right, bottom, left, offset): unscaled in the blue style, scaled otherwise.
 constexpr float kBlueMargin = 12.f;

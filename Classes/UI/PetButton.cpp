@@ -5,6 +5,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
 #include "engine/render/Sprite.h"
@@ -39,15 +40,11 @@ const engine::Color3B kGradeColours[] = {
 const engine::Color3B kLockedTint(180, 182, 171);
 const engine::Color3B kGreyTint(127, 127, 127);
 
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
-
 GreySprite* makeSprite(const std::string& frame, bool grey, float w, float h) {
     GreySprite* sprite = GreySprite::createWithSpriteFrameName(frame, grey);
     if (sprite == nullptr) return nullptr;
     if (grey) sprite->setGray(true);
-    ScaleFactor::setScaleNumber(sprite, scaled(w), scaled(h));
+    ScaleFactor::setScaleNumber(sprite, s(w), s(h));
     return sprite;
 }
 
@@ -64,10 +61,10 @@ bool PetButton::initWithbutton(const engine::Size& size, const engine::Color3B& 
 void PetButton::setContent(const std::string& frame) {
     _contentPanel = engine::Sprite::createWithSpriteFrameName(frame);
     if (_contentPanel == nullptr) return;
-    const float side = scaled(static_cast<float>(_contentSize));
+    const float side = s(static_cast<float>(_contentSize));
     ScaleFactor::setScaleNumber(_contentPanel, side, side);
     const engine::Size size = getContentSize();
-    _contentPanel->setPosition(size.width / 2 + scaled(kPanelDx), size.height / 2 + scaled(kPanelDy));
+    _contentPanel->setPosition(size.width / 2 + s(kPanelDx), size.height / 2 + s(kPanelDy));
     addChild(_contentPanel);
 }
 
@@ -157,7 +154,7 @@ void EquipButton::createLock() {
     _smallLock = makeSprite(kLockFrame, true, kLockSide, kLockSide);
     if (_smallLock == nullptr) return;
     _smallLock->setAnchorPoint(engine::Vec2::ZERO);
-    _smallLock->setPosition(scaled(kSmallLockX), scaled(kSmallLockY));
+    _smallLock->setPosition(s(kSmallLockX), s(kSmallLockY));
     addChild(_smallLock, kLockZ);
 }
 
@@ -179,7 +176,7 @@ void EquipButton::underSperite(bool show) {
         _selectionFrame = makeSprite(kSelectedFrame, false, kSelectedSide, kSelectedSide);
         if (_selectionFrame == nullptr) return;
         _selectionFrame->setAnchorPoint(engine::Vec2(0.f, 1.f));
-        _selectionFrame->setPosition(scaled(kSelectedX), getContentSize().height + scaled(kSelectedAboveTop));
+        _selectionFrame->setPosition(s(kSelectedX), getContentSize().height + s(kSelectedAboveTop));
         addChild(_selectionFrame, kSelectedZ);
     }
     _selectionFrame->setVisible(show);
@@ -202,6 +199,6 @@ void EquipButton::setTextNum(const std::string& text, bool withX) {
     _caption = LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileNameByShadow(), caption,
                                          kCaptionSize, engine::Color3B::WHITE);
     _caption->setAnchorPoint(engine::Vec2(1.f, 0.f));
-    _caption->setPosition(getContentSize().width - scaled(kCaptionRight), scaled(kCaptionY));
+    _caption->setPosition(getContentSize().width - s(kCaptionRight), s(kCaptionY));
     addChild(_caption, kCaptionZ);
 }

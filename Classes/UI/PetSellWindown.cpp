@@ -7,6 +7,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/UiUtil.h"
@@ -14,8 +16,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled unless noted).
 constexpr float kTitleSize = 24.f;
@@ -42,7 +42,6 @@ const engine::Color3B kOrange(242, 146, 41);
 constexpr const char* kStepFrame = "button_style_revtrape_small.png";
 constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
 
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 const std::string& normalFont() { return ResourceManager::getInstance()->getBMFontFileName(); }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/UiUtil.h"
@@ -23,8 +25,6 @@ constexpr engine::Color3B kCountColor{170, 249, 255};
 constexpr int kPictureZ = 2;
 constexpr int kTextZ = 4;
 constexpr int kAirZ = 5;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 #include "UI/JigsawSprite.h"
@@ -20,8 +22,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled).
 const engine::Size kButtonSize(44.f, 40.f);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -26,10 +27,6 @@ constexpr float kPopScale = 1.2f;
 constexpr float kFadeTime = 0.3f;
 constexpr const char* kExpFrame = "icon_exp.png";
 const engine::Color3B kExpTint(0, 168, 230);
-
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
 
 /** The fade of one part of a pop-up, once the pop-up has grown. */
 void fadeAfterPop(engine::Node* part) {
@@ -85,9 +82,9 @@ void ResAction::createResNode() {
     engine::Sprite* icon = frame.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(frame);
     if (icon != nullptr) {
         icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        ScaleFactor::setScaleNumber(icon, scaled(kIconSide));
+        ScaleFactor::setScaleNumber(icon, s(kIconSide));
         const float iconWidth = icon->getContentSize().width * icon->getScaleX();
-        icon->setPosition(text->getPositionX() + textWidth / 2 + scaled(kIconGap) + iconWidth / 2, 0.f);
+        icon->setPosition(text->getPositionX() + textWidth / 2 + s(kIconGap) + iconWidth / 2, 0.f);
         if (frame == kExpFrame) icon->setColor(kExpTint);
         holder->addChild(icon);
         size.width += iconWidth;
@@ -99,7 +96,7 @@ void ResAction::createResNode() {
     auto* pop = engine::Sequence::create(engine::ScaleTo::create(kPopTime, kPopScale),
                                          engine::CallFunc::create(this, ENGINE_SEL_CALLFUNC(ResAction::SaleCallBack)),
                                          engine::ScaleTo::create(kPopTime, 1.0f), nullptr);
-    auto* rise = engine::MoveTo::create(kRiseTime, _start + engine::Vec2(0.f, scaled(kRise)));
+    auto* rise = engine::MoveTo::create(kRiseTime, _start + engine::Vec2(0.f, s(kRise)));
     holder->runAction(
         engine::Sequence::create(engine::Spawn::create(rise, pop, nullptr),
                                  engine::CallFunc::create(this, ENGINE_SEL_CALLFUNC(ResAction::ActionOver)), nullptr));

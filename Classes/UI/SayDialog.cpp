@@ -5,6 +5,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -64,13 +66,7 @@ constexpr int kTutorialState = 9;
 float scale() {
     return ScaleFactor::getInstance()->scale;
 }
-float scaled(float n) {
-    return n * scale();
-}
 
-std::string text(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
-}
 std::string playerName() {
     return myAccount != nullptr ? myAccount->getUsername() : std::string();
 }
@@ -151,10 +147,10 @@ bool SayDialog::initCount(int sayId, bool dim) {
     _listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 
-    const engine::Size boxSize(static_cast<float>(static_cast<int>(win.width - scaled(kBoxSideCut))),
-                               static_cast<float>(static_cast<int>(scaled(kBoxHeight))));
+    const engine::Size boxSize(static_cast<float>(static_cast<int>(win.width - s(kBoxSideCut))),
+                               static_cast<float>(static_cast<int>(s(kBoxHeight))));
     _speechBox = UiUtil::sayDialogNode(boxSize, kBoxColour);
-    _speechBox->setPosition(scaled(kBoxMargin), scaled(kBoxMargin));
+    _speechBox->setPosition(s(kBoxMargin), s(kBoxMargin));
     addChild(_speechBox, kBoxZ);
 
     if (const ZQStory* story = findStory()) _lines = story->getStorySayVector();
@@ -247,7 +243,7 @@ void SayDialog::cerateImage(const std::string& file, const std::string& animatio
     const float s = scale();
     face->setScale(s);
     const float width = face->getContentSize().width * s;
-    const float maxWidth = scaled(kFaceMaxWidth);
+    const float maxWidth = ::s(kFaceMaxWidth);
     if (right) {
         face->setPosition(_speechBox->getContentSize().width, 0.f);
         face->setScaleX(-s);
@@ -270,10 +266,10 @@ void SayDialog::creatLable(const std::string& raw) {
     }
     if (_textCallback) shown = _textCallback(_sayId, _lineIndex, shown);
     const float boxHeight = _speechBox->getContentSize().height;
-    _text = UiUtil::createTTF(shown, scaled(kTextSize), kTextColour, engine::Size(scaled(kTextWide), 0.f),
+    _text = UiUtil::createTTF(shown, s(kTextSize), kTextColour, engine::Size(s(kTextWide), 0.f),
                               engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
     _text->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    _textPosition = engine::Vec2(scaled(kTextX), boxHeight - scaled(kTextTop));
+    _textPosition = engine::Vec2(s(kTextX), boxHeight - s(kTextTop));
     _text->setPosition(_textPosition);
     _speechBox->addChild(_text);
 }
@@ -290,11 +286,11 @@ void SayDialog::createTiled(const std::string& rawName, bool right) {
         textWidth = right ? kTextNarrow : kTextWide;
         textX = right ? kTextXRightNoTag : kTextXBesideFace;
     } else {
-        engine::Label* label = UiUtil::createTTF(name, scaled(kTextSize), kTextColour);
+        engine::Label* label = UiUtil::createTTF(name, s(kTextSize), kTextColour);
         const float labelWidth = label->getContentSize().width;
-        engine::Size tagSize(scaled(kTagWidth), scaled(kTagHeight));
+        engine::Size tagSize(s(kTagWidth), s(kTagHeight));
         if (labelWidth > kTagFitWidth) {
-            const float pad = scale() == 1.f ? scaled(kTagPadAtScale1) : scaled(kTagPad);
+            const float pad = scale() == 1.f ? s(kTagPadAtScale1) : s(kTagPad);
             tagSize.width = (labelWidth + pad) * label->getScale();
         }
         _nameTag = UiUtil::sayDialogNode(tagSize, kBoxColour);
@@ -303,11 +299,11 @@ void SayDialog::createTiled(const std::string& rawName, bool right) {
         _nameTag->addChild(label);
         const engine::Size box = _speechBox->getContentSize();
         if (right) {
-            _nameTag->setPosition(scaled(kTagLeftX), box.height - scaled(kTagDrop));
+            _nameTag->setPosition(s(kTagLeftX), box.height - s(kTagDrop));
             textWidth = kTextNarrow;
             textX = kTextXAfterTag;
         } else {
-            _nameTag->setPosition(box.width - tagSize.width - scaled(kTagRightGap), box.height - scaled(kTagDrop));
+            _nameTag->setPosition(box.width - tagSize.width - s(kTagRightGap), box.height - s(kTagDrop));
             textWidth = kTextWide;
             textX = kTextXBesideFace;
         }
@@ -315,8 +311,8 @@ void SayDialog::createTiled(const std::string& rawName, bool right) {
         _nameTag->setVisible(true);
     }
     if (_text != nullptr) {
-        _text->setDimensions(scaled(textWidth), _text->getDimensions().height);
-        _text->setPositionX(scaled(textX));
+        _text->setDimensions(s(textWidth), _text->getDimensions().height);
+        _text->setPositionX(s(textX));
     }
 }
 

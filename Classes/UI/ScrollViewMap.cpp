@@ -144,15 +144,9 @@ void ScrollViewMap::setTouchEnabled(bool enabled) {
         _touchMoved = false;
         return;
     }
-    _touchListener = engine::EventListenerTouchAllAtOnce::create();
+    _touchListener = TouchListener::listenAll(this, &ScrollViewMap::onTouchesBegan, &ScrollViewMap::onTouchesMoved,
+                                              &ScrollViewMap::onTouchesEnded, &ScrollViewMap::onTouchesCancelled);
     _touchListener->retain();
-    _touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-    _touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
-    _touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesCancelled(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
 
 void ScrollViewMap::relocateContainer(bool animated) {

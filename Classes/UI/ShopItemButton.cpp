@@ -3,6 +3,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQGoodsInfo.h"
 #include "Model/ZQUserGoods.h"
@@ -45,14 +47,6 @@ constexpr const char* kRedPointFrame = "icon_new_add_item.png";
 constexpr const char* kInfoButtonFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIconFrame = "icon_info.png";
 
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
-
-std::string text(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
-}
-
 std::string countText(int n) {
     return "X " + std::to_string(n);
 }
@@ -69,9 +63,9 @@ bool ShopItemButton::initShopItemButton(ZQUserGoods* goods) {
     setCascadeOpacityEnabled(true);
     _goods = goods;
     const engine::Size size = getContentSize();
-    _textWidth = size.width - scaled(kTextInset);
+    _textWidth = size.width - s(kTextInset);
     _margin = getSkewingPoint().x;
-    _iconSize = scaled(kIconSide);
+    _iconSize = s(kIconSide);
 
     engine::Node* layer = engine::Node::create();
     layer->setContentSize(size);
@@ -94,8 +88,8 @@ bool ShopItemButton::initShopItemButton(ZQUserGoods* goods) {
 
     _redPoint = engine::Sprite::createWithSpriteFrameName(kRedPointFrame);
     if (_redPoint != nullptr) {
-        ScaleFactor::setScaleNumber(_redPoint, scaled(kRedPointSide), scaled(kRedPointSide));
-        _redPoint->setPosition(size.width - scaled(kRedPointInset), size.height - scaled(kRedPointInset));
+        ScaleFactor::setScaleNumber(_redPoint, s(kRedPointSide), s(kRedPointSide));
+        _redPoint->setPosition(size.width - s(kRedPointInset), size.height - s(kRedPointInset));
         addChild(_redPoint);
     }
     updateShopItemButton(goods);
@@ -141,7 +135,7 @@ void ShopItemButton::createUpdateTitle() {
                                            static_cast<int>(_textWidth));
     _titleLabel->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     const engine::Size size = getContentSize();
-    _titleLabel->setPosition(size.width / 2 + _margin / 2, size.height - scaled(kTitleBelowTop));
+    _titleLabel->setPosition(size.width / 2 + _margin / 2, size.height - s(kTitleBelowTop));
     addChild(_titleLabel);
 }
 
@@ -197,9 +191,9 @@ void ShopItemButton::createUpdateIcon() {
         const bool raised = _goods->isGoodsHaveGetId(RESOURCES_GEMS) || _goods->isGoodsHaveGetId(RESOURCES_HEART) ||
                             _goods->isGoodsHaveGetId(RESOURCES_CHICKEN);
         const float amountWidth = _amountLabel->getContentSize().width * _amountLabel->getScaleX();
-        const float gap = scaled(kAmountGap);
+        const float gap = s(kAmountGap);
         iconAt =
-            engine::Vec2(size.width / 2 - amountWidth / 2 - gap / 2, raised ? scaled(kResourceIconY) : size.height / 2);
+            engine::Vec2(size.width / 2 - amountWidth / 2 - gap / 2, raised ? s(kResourceIconY) : size.height / 2);
         _amountLabel->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         _amountLabel->setPosition(iconAt + engine::Vec2(_iconSize / 2 + gap / 2, 0));
     }
@@ -228,7 +222,7 @@ void ShopItemButton::createUpdeteIntro() {
                                            kIntroColour, engine::TextHAlignment::CENTER, static_cast<int>(_textWidth));
     _introLabel->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     const engine::Size size = getContentSize();
-    _introLabel->setPosition(size.width / 2, size.height - scaled(kIntroBelowTop));
+    _introLabel->setPosition(size.width / 2, size.height - s(kIntroBelowTop));
     _infoFace->addChild(_introLabel);
 }
 
@@ -259,7 +253,7 @@ void ShopItemButton::setLeftBottomLabel(const std::string& label, const engine::
     _recommendLabel =
         UiUtil::createWithBMFont(label, ResourceManager::getInstance()->getBMFontFileName(), kRecommendSize, color);
     _recommendLabel->setAnchorPoint(engine::Vec2::ZERO);
-    _recommendLabel->setPosition(scaled(kRecommendX), scaled(kRecommendY));
+    _recommendLabel->setPosition(s(kRecommendX), s(kRecommendY));
     _frontFace->addChild(_recommendLabel);
 }
 

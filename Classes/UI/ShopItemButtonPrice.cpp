@@ -6,6 +6,8 @@
 #include "App/Bridges/IOSPayManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
 #include "Model/VipSettingManager.h"
@@ -61,15 +63,8 @@ constexpr const char* kStripLeft = "item_background01_left.png";
 constexpr const char* kStripCentre = "item_background01_center.png";
 constexpr const char* kStripRightFrame = "item_background01_right.png";
 
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
 float whole(float n) {
     return std::trunc(n);
-}
-
-std::string text(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
 }
 
 float shownWidth(const engine::Label* label) {
@@ -169,7 +164,7 @@ void ShopItemButton::updatePrice() {
 }
 
 void ShopItemButton::makeStripParts(float width) {
-    _strip = JigsawSprite::createSpriteImage(engine::Rect(0, 0, width, scaled(kStripHeight)), kStripColour, false);
+    _strip = JigsawSprite::createSpriteImage(engine::Rect(0, 0, width, s(kStripHeight)), kStripColour, false);
     if (_strip == nullptr) return;
     _strip->setCascadeOpacityEnabled(true);
     _frontFace->addChild(_strip);
@@ -178,7 +173,7 @@ void ShopItemButton::makeStripParts(float width) {
     _gemOldPriceLabel = UiUtil::createWithBMFont("", font, kPriceFontSize, engine::Color3B::WHITE);
     _gemOldPriceLabel->setColor(kOldPriceColour);
     _gemOldPriceLabel->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-    _strikeLine = UiUtil::createLine(kOldPriceColour, engine::Size(0, scaled(kStrikeThickness)));
+    _strikeLine = UiUtil::createLine(kOldPriceColour, engine::Size(0, s(kStrikeThickness)));
     _strikeLine->ignoreAnchorPointForPosition(false);
     _strikeLine->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     _gemPriceLabel = UiUtil::createWithBMFont("", font, kPriceFontSize, engine::Color3B::WHITE);
@@ -197,11 +192,11 @@ void ShopItemButton::makeStripParts(float width) {
           static_cast<engine::Node*>(_storePriceLabel), static_cast<engine::Node*>(_gemIcon)}) {
         if (part != nullptr) _strip->addChild(part);
     }
-    if (_gemIcon != nullptr) ScaleFactor::setScaleNumber(_gemIcon, scaled(kGemIconSide), scaled(kGemIconSide));
+    if (_gemIcon != nullptr) ScaleFactor::setScaleNumber(_gemIcon, s(kGemIconSide), s(kGemIconSide));
 }
 
 void ShopItemButton::setRightPrice(int /*unused*/, const std::string& price, const std::string& oldPrice) {
-    if (_strip == nullptr) makeStripParts(scaled(kMinStripWidth));
+    if (_strip == nullptr) makeStripParts(s(kMinStripWidth));
     if (_strip == nullptr) return;
     const bool store = isStoreGoods();
     const bool hasOld = !oldPrice.empty();
@@ -218,19 +213,19 @@ void ShopItemButton::setRightPrice(int /*unused*/, const std::string& price, con
     _gemPriceLabel->setVisible(!store);
     _gemOldPriceLabel->setVisible(!store && hasOld);
 
-    const float p = whole(scaled(kPadding));
-    const float g = whole(scaled(kGap));
-    const float icon = scaled(kGemIconSide);
+    const float p = whole(s(kPadding));
+    const float g = whole(s(kGap));
+    const float icon = s(kGemIconSide);
     const float pw = whole(shownWidth(store ? _storePriceLabel : _gemPriceLabel) + 2);
     const float ow = whole(shownWidth(store ? _storeOldPriceLabel : _gemOldPriceLabel) + 2);
     float w = pw + ow + 3 * p;
     if (!store) w = whole(w + g + icon);
-    w = std::max(w, scaled(kMinStripWidth));
+    w = std::max(w, s(kMinStripWidth));
 
-    _strikeLine->changeWidthAndHeight(ow, scaled(kStrikeThickness));
+    _strikeLine->changeWidthAndHeight(ow, s(kStrikeThickness));
     _strikeLine->setVisible(hasOld);
 
-    const float y = scaled(kStripLineY);
+    const float y = s(kStripLineY);
     if (!hasOld) {
         _gemOldPriceLabel->setPosition((w - pw) / 2, y);
         _gemPriceLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
@@ -242,7 +237,7 @@ void ShopItemButton::setRightPrice(int /*unused*/, const std::string& price, con
         _storePriceLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         _storePriceLabel->setPosition(w / 2, y);
     } else {
-        _strikeLine->setPosition(p, scaled(kStrikeY));
+        _strikeLine->setPosition(p, s(kStrikeY));
         _gemOldPriceLabel->setPosition(p, y);
         _storeOldPriceLabel->setPosition(_gemOldPriceLabel->getPosition());
         _gemPriceLabel->setAnchorPoint(engine::Vec2(1.f, 0.5f));
@@ -252,7 +247,7 @@ void ShopItemButton::setRightPrice(int /*unused*/, const std::string& price, con
         _storePriceLabel->setPosition(w - p, y);
     }
 
-    _strip->resetSpriteWithNames(engine::Size(w, scaled(kStripHeight)), kStripColour, kStripLeft, kStripCentre,
+    _strip->resetSpriteWithNames(engine::Size(w, s(kStripHeight)), kStripColour, kStripLeft, kStripCentre,
                                  kStripRightFrame, false);
 
     const bool free = isFirstFree(_goods);
@@ -262,7 +257,7 @@ void ShopItemButton::setRightPrice(int /*unused*/, const std::string& price, con
     const int now = TimeManager::getInstance()->getCurrentTime();
     _strip->setColor(now < _goods->getCooldown() ? kCoolingStripColour : kStripColour);
     _strip->setAnchorPoint(engine::Vec2(1.f, 0.f));
-    _strip->setPosition(scaled(kStripRight), scaled(kStripBelow));
+    _strip->setPosition(s(kStripRight), s(kStripBelow));
 }
 
 void ShopItemButton::createUpdateInfoCoolingLabel() {
@@ -281,8 +276,8 @@ void ShopItemButton::createUpdateInfoCoolingLabel() {
     engine::Color3B colour2 = kLightText;
     engine::Color3B card = kCardColour;
     std::string font1 = normalFont;
-    float y1 = scaled(kLine1Y);
-    float y2 = scaled(kLine2Y);
+    float y1 = s(kLine1Y);
+    float y2 = s(kLine2Y);
     bool redPoint = false;
 
     const int now = TimeManager::getInstance()->getCurrentTime();
@@ -291,7 +286,7 @@ void ShopItemButton::createUpdateInfoCoolingLabel() {
             card = kGreyCard;
             const int reset = myAccount->getUserCount()->getLDailytaskendtime();
             line1 = text("TXT_NEXT_BUY") + ": " + timeLeft(reset, now);
-            y1 = scaled(kChickenLine1Y);
+            y1 = s(kChickenLine1Y);
         }
     } else if (now < _goods->getNextreceive() && now < _goods->getEndtime()) {
         colour1 = kDarkText;
@@ -299,8 +294,8 @@ void ShopItemButton::createUpdateInfoCoolingLabel() {
         line1 = text("TXT_BASE_NEXT_RECEIVE") + ": " + timeLeft(_goods->getNextreceive(), now);
         line2 = text("TXT_BASE_END_TIME") + ": " + timeLeft(_goods->getEndtime(), now);
         card = kGreyCard;
-        y1 = scaled(kWaitLine1Y);
-        y2 = scaled(kWaitLine2Y);
+        y1 = s(kWaitLine1Y);
+        y2 = s(kWaitLine2Y);
     } else if (now < _goods->getEndtime()) {
         if (_goods->isGoodsGetMode(GOODS_GET_EVERY_DAY)) {
             colour1 = kLightText;

@@ -4,6 +4,7 @@
 #include "Foundation/NineSlicePanel.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -34,8 +35,6 @@ constexpr const char* kBubbleFrame = "9sprites_character_talk_background.png";
 constexpr const char* kTailFrame = "character_talk_background_triangle.png";
 constexpr engine::Color3B kTextColor{102, 102, 102};
 
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 }  // namespace
 
 ShowEitdBox* ShowEitdBox::createBox(const std::string& text, bool fitToText, bool bitmapFont) {
@@ -52,26 +51,26 @@ bool ShowEitdBox::initWithBox(const std::string& text, bool fitToText, bool bitm
     if (!Node::init()) return false;
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    const float pad = scaled(kPadding);
+    const float pad = s(kPadding);
 
     engine::Label* label =
         bitmapFont ? UiUtil::createWithBMFont(text, ResourceManager::getInstance()->getBMFontFileName(), kFontSize,
                                               engine::Color3B::WHITE, engine::TextHAlignment::LEFT, 0)
                    : engine::Label::createWithSystemFont(text, "Arial-BoldMT",
                                                          static_cast<float>(UiUtil::getSystemSize(17)));
-    if (label->getContentSize().width >= scaled(kWrapWidth)) {
-        label->setDimensions(scaled(kWrapWidth), label->getDimensions().height);
+    if (label->getContentSize().width >= s(kWrapWidth)) {
+        label->setDimensions(s(kWrapWidth), label->getDimensions().height);
     }
     label->setColor(kTextColor);
     const float labelWidth = label->getContentSize().width * label->getScaleX();
     const float labelHeight = label->getContentSize().height * label->getScaleY();
-    const engine::Size box(fitToText ? labelWidth + pad : scaled(kFixedWidth), labelHeight + pad);
+    const engine::Size box(fitToText ? labelWidth + pad : s(kFixedWidth), labelHeight + pad);
 
     float tailHeight = 0.f;
     if (engine::Sprite* tail = ResourceManager::getInstance()->getFrame(kTailFrame)) {
         tail->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-        tail->setScale(scaled(1.f));
-        tail->setPosition(engine::Vec2(scaled(kTailX), tail->getContentSize().width * 0.5f * tail->getScale()));
+        tail->setScale(s(1.f));
+        tail->setPosition(engine::Vec2(s(kTailX), tail->getContentSize().width * 0.5f * tail->getScale()));
         tail->setRotation(kTailRotation);
         addChild(tail, kTailZ);
         tailHeight = tail->getContentSize().height * tail->getScale();
@@ -79,12 +78,12 @@ bool ShowEitdBox::initWithBox(const std::string& text, bool fitToText, bool bitm
 
     if (engine::Scale9Sprite* bubble = makeHalfScalePanel(kBubbleFrame, box)) {
         bubble->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-        bubble->setPosition(engine::Vec2(tailHeight * 0.5f - scaled(kBubbleTuck), 0.f));
+        bubble->setPosition(engine::Vec2(tailHeight * 0.5f - s(kBubbleTuck), 0.f));
         addChild(bubble, kBodyZ);
     }
     setContentSize(engine::Size(box.width, box.height + tailHeight));
 
-    label->setPosition(engine::Vec2(scaled(kTextLeft) + labelWidth / 2.f, 0.f));
+    label->setPosition(engine::Vec2(s(kTextLeft) + labelWidth / 2.f, 0.f));
     addChild(label, kBodyZ);
     return true;
 }

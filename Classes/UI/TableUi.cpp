@@ -7,6 +7,8 @@
 #include "App/Bridges/PetSoundManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/MaterialUtil.h"
@@ -23,8 +25,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers (scaled unless noted).
 constexpr float kTabWidth = 168.f;

@@ -6,6 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/UiUtil.h"
 #include "engine/text/Label.h"
@@ -78,10 +80,6 @@ constexpr const char* kLoveFrame = "icon_love.png";
 constexpr const char* kUpFrame = "element_up.png";
 constexpr const char* kDownFrame = "element_down.png";
 
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
-
 bool knownElement(int element) {
     return element >= 0 && element < static_cast<int>(std::size(kElements));
 }
@@ -90,7 +88,7 @@ GreySprite* makeSprite(const std::string& frame, bool grey, float w, float h) {
     GreySprite* sprite = GreySprite::createWithSpriteFrameName(frame, grey);
     if (sprite == nullptr) return nullptr;
     if (grey) sprite->setGray(true);
-    ScaleFactor::setScaleNumber(sprite, scaled(w), scaled(h));
+    ScaleFactor::setScaleNumber(sprite, s(w), s(h));
     return sprite;
 }
 
@@ -128,7 +126,7 @@ bool TameButton::initWithTamebutton(const std::string& picture, int element, Tam
     if (!initWithbutton(ScaleFactor::getIphoneIpadSize(kCardSide, kCardSide), kCardColour)) return false;
     _isVariant = variant != 0;
     if (_contentPanel != nullptr) {
-        _contentPanel->setPositionX(_contentPanel->getPositionX() - scaled(kPanelShiftLeft));
+        _contentPanel->setPositionX(_contentPanel->getPositionX() - s(kPanelShiftLeft));
     }
     createUnder(element);
     setUnderDirction(0);
@@ -139,7 +137,7 @@ bool TameButton::initWithTamebutton(const std::string& picture, int element, Tam
     if (_selectionFrame != nullptr) {
         _selectionFrame->setAnchorPoint(engine::Vec2(0.f, 1.f));
         _selectionFrame->setVisible(false);
-        _selectionFrame->setPosition(scaled(kSelectedX), getContentSize().height + scaled(kSelectedAboveTop));
+        _selectionFrame->setPosition(s(kSelectedX), getContentSize().height + s(kSelectedAboveTop));
         addChild(_selectionFrame, kTopZ);
     }
     return true;
@@ -157,7 +155,7 @@ void TameButton::buttonTouch(engine::Ref* /*sender*/, TouchType /*type*/) {}
 
 void TameButton::makeNumberLabel() {
     _numberLabel = UiUtil::createWithBMFont("", kNumberSize, kNumberColour, engine::TextHAlignment::LEFT, 0);
-    _numberLabel->setPosition(scaled(kNumberX), scaled(kNumberY));
+    _numberLabel->setPosition(s(kNumberX), s(kNumberY));
     _numberLabel->setAnchorPoint(engine::Vec2(1.f, 1.f));
     addChild(_numberLabel, kTopZ);
 }
@@ -165,7 +163,7 @@ void TameButton::makeNumberLabel() {
 // --- picture -------------------------------------------------------------------------------
 
 void TameButton::placePicture() {
-    ScaleFactor::setScaleNumber(_picture, scaled(kPictureWidth), scaled(kPictureHeight));
+    ScaleFactor::setScaleNumber(_picture, s(kPictureWidth), s(kPictureHeight));
     reductionPoint();
 }
 
@@ -197,14 +195,14 @@ void TameButton::updateContent(const std::string& frame) {
 void TameButton::changePoint() {
     if (_picture == nullptr) return;
     _picture->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    _picture->setPosition(getContentSize().width / 2 + scaled(kPictureDx),
-                          getContentSize().height / 2 + scaled(kPictureCentreDy));
+    _picture->setPosition(getContentSize().width / 2 + s(kPictureDx),
+                          getContentSize().height / 2 + s(kPictureCentreDy));
 }
 
 void TameButton::reductionPoint() {
     if (_picture == nullptr) return;
     _picture->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    _picture->setPosition(getContentSize().width / 2 + scaled(kPictureDx), scaled(kPictureY));
+    _picture->setPosition(getContentSize().width / 2 + s(kPictureDx), s(kPictureY));
 }
 
 // --- element icon ----------------------------------------------------------------------------
@@ -212,8 +210,8 @@ void TameButton::reductionPoint() {
 void TameButton::placeElement(int element) {
     const Element& row = knownElement(element) ? kElements[element] : kUnknownElement;
     _elementIcon->setSpriteFrame(row.frame);
-    ScaleFactor::setScaleNumber(_elementIcon, scaled(kElementSide), scaled(kElementSide));
-    _elementIcon->setPosition(scaled(row.x), scaled(kElementY));
+    ScaleFactor::setScaleNumber(_elementIcon, s(kElementSide), s(kElementSide));
+    _elementIcon->setPosition(s(row.x), s(kElementY));
 }
 
 void TameButton::createUnder(int element) {
@@ -224,7 +222,7 @@ void TameButton::createUnder(int element) {
     if (_elementIcon != nullptr) _elementIcon->removeFromParent();
     _elementIcon = icon;
     _elementIcon->setAnchorPoint(engine::Vec2::ZERO);
-    _elementIcon->setPosition(scaled(row.x), scaled(kElementY));
+    _elementIcon->setPosition(s(row.x), s(kElementY));
     addChild(_elementIcon, kElementZ);
 }
 
@@ -265,7 +263,7 @@ void TameButton::setQualityNum(int q) {
         _qualityBadge = frame.empty() ? nullptr : makeSprite(frame, false, kBadgeWidth, kBadgeHeight);
         if (_qualityBadge == nullptr) return;
         _qualityBadge->setAnchorPoint(engine::Vec2::ZERO);
-        _qualityBadge->setPosition(scaled(kBadgeX), scaled(kBadgeY));
+        _qualityBadge->setPosition(s(kBadgeX), s(kBadgeY));
         addChild(_qualityBadge, kMarkZ);
         const engine::Size badge = _qualityBadge->getContentSize();
         _qualityLabel =
@@ -284,13 +282,13 @@ void TameButton::createStart(int n) {
     _starCount = n;
     const int drawn = n > kMaxStars ? kMaxStars : n;
     if (drawn <= 0) return;
-    const float firstX = scaled(firstStarX(drawn));
+    const float firstX = s(firstStarX(drawn));
     for (int i = 0; i < drawn; ++i) {
         GreySprite* star = makeSprite(kStarFrame, _isVariant, kStarSide, kStarSide);
         if (star == nullptr) continue;
         star->setAnchorPoint(engine::Vec2(0.f, 1.f));
-        star->setPosition(firstX + scaled(kStarStep) * static_cast<float>(i),
-                          getContentSize().height - scaled(kStarBelowTop));
+        star->setPosition(firstX + s(kStarStep) * static_cast<float>(i),
+                          getContentSize().height - s(kStarBelowTop));
         addChild(star, kStarTopZ - i, kStarTagBase + i);
         _stars.push_back(star);
     }
@@ -307,7 +305,7 @@ void TameButton::createLoveSprite(bool show) {
         _loveMark = makeSprite(kLoveFrame, false, kLoveSide, kLoveSide);
         if (_loveMark == nullptr) return;
         _loveMark->setAnchorPoint(engine::Vec2(1.f, 0.f));
-        _loveMark->setPosition(getContentSize().width - scaled(kLoveRight), scaled(kLoveY));
+        _loveMark->setPosition(getContentSize().width - s(kLoveRight), s(kLoveY));
         addChild(_loveMark, kMarkZ);
     }
     _loveMark->setVisible(show);
@@ -322,7 +320,7 @@ void TameButton::placeArrow(const std::string& frame, float fromRight, float fro
     } else {
         _arrow->setSpriteFrame(frame);
     }
-    _arrow->setPosition(getContentSize().width - scaled(fromRight), getContentSize().height - scaled(fromTop));
+    _arrow->setPosition(getContentSize().width - s(fromRight), getContentSize().height - s(fromTop));
     _arrow->setVisible(true);
 }
 

@@ -29,7 +29,7 @@ constexpr std::array<TimeUnit, 4> kUnits{{{86400, "TXT_BASE_TIME_DAY1"},
                                           {1, "TXT_BASE_TIME_SECONDS1"}}};
 constexpr int kShownUnits = 2;
 
-int now() {
+int deviceNow() {
     return static_cast<int>(engine::clock::time());
 }
 
@@ -114,8 +114,8 @@ std::string TimerLabel::formatTime(int seconds) {
 }
 
 void TimerLabel::setTimes(int seconds) {
-    _endTime = now() + std::max(seconds, 0);
-    if (showTime(std::max(_endTime - now(), 0))) updateIconSpritePos();
+    _endTime = deviceNow() + std::max(seconds, 0);
+    if (showTime(std::max(_endTime - deviceNow(), 0))) updateIconSpritePos();
 }
 
 void TimerLabel::setTimes(int absolute, bool /*isAbsolute*/) {
@@ -123,7 +123,7 @@ void TimerLabel::setTimes(int absolute, bool /*isAbsolute*/) {
 }
 
 int TimerLabel::getTimes() const {
-    return _endTime - now();
+    return _endTime - deviceNow();
 }
 
 void TimerLabel::startCountdown() {
@@ -136,7 +136,7 @@ void TimerLabel::stopCountdown() {
 }
 
 void TimerLabel::updateTimeDisplay(float /*dt*/) {
-    const int remaining = _endTime - now();
+    const int remaining = _endTime - deviceNow();
     if (showTime(std::max(remaining, 0))) updateIconSpritePos();
     if (remaining < 1) {
         stopCountdown();

@@ -1,7 +1,8 @@
-// TouchListener: the one-by-one touch listener a node sets up for its own touch methods, and the removal of a kept listener.
+// TouchListener: the one-by-one and all-at-once touch listeners a node sets up for its own touch methods, and the removal of a kept listener.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -35,6 +36,22 @@ engine::EventListenerTouchOneByOne* listen(Owner* owner, bool swallow, Began beg
     listener->onTouchCancelled = [owner, cancelled](engine::Touch* t, engine::Event* e) {
         std::invoke(cancelled, owner, t, e);
     };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    return listener;
+}
+
+/**
+ * An all-at-once listener that calls `began`, `moved`, `ended` and `cancelled` on `owner` with
+ * the touches of each event; added and held as by listen().
+ */
+template <class Owner, class Began, class Moved, class Ended, class Cancelled>
+engine::EventListenerTouchAllAtOnce* listenAll(Owner* owner, Began began, Moved moved, Ended ended, Cancelled cancelled) {
+    using Touches = const std::vector<engine::Touch*>&;
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [owner, began](Touches t, engine::Event* e) { std::invoke(began, owner, t, e); };
+    listener->onTouchesMoved = [owner, moved](Touches t, engine::Event* e) { std::invoke(moved, owner, t, e); };
+    listener->onTouchesEnded = [owner, ended](Touches t, engine::Event* e) { std::invoke(ended, owner, t, e); };
+    listener->onTouchesCancelled = [owner, cancelled](Touches t, engine::Event* e) { std::invoke(cancelled, owner, t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
     return listener;
 }

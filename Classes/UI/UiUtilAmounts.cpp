@@ -4,6 +4,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/SceneFileFactory.h"
 
 #include "engine/render/Sprite.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-float s(float v) {
-    return ScaleFactor::getIphoneIpadValue(v);
-}
 float shownWidth(const engine::Node* n) {
     return n->getContentSize().width * n->getScale();
 }

@@ -5,6 +5,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/VipSettingManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/GreySprite.h"
@@ -23,10 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-float s(float v) {
-    return ScaleFactor::getIphoneIpadValue(v);
-}
 
 // VIP.
 constexpr int kVipTag = 145;

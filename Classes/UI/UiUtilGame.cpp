@@ -4,8 +4,9 @@
 #include <rapidjson/document.h>
 #include <array>
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -37,8 +38,6 @@ constexpr std::array<const char*, 4> kTraitIcons{"icon_element_none.png", "icon_
                                                  "icon_element_fire.png", "icon_element_soil.png"};
 constexpr const char* kStopAttackWait = "PETS_SKILL_TYPE_STOP_ATTACKWAIT";
 constexpr const char* kHeal = "PETS_SKILL_TYPE_HEAL";
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 const ResourceEntry* resource(int id) {
     for (const ResourceEntry& r : kResources) {
@@ -102,7 +101,7 @@ std::string describe(const ZQPetBreedInfo* form) {
             }
         }
     }
-    std::string text = localized(row->getSkillintro());
+    std::string text = ::text(row->getSkillintro());
     std::size_t next = 0;
     for (const char* placeholder : {"<$2>", "<$3>", "<$4>", "<$5>"}) {
         if (next >= values.size()) break;
@@ -113,8 +112,8 @@ std::string describe(const ZQPetBreedInfo* form) {
 }
 
 std::string cooldownLine(float seconds) {
-    return "\n" + localized("TXT_SKILL_COOLDOWN") + ": " + UiUtil::getStrRemoveZero(seconds, 2) +
-           localized("TXT_BASE_TIME_SECONDS1");
+    return "\n" + text("TXT_SKILL_COOLDOWN") + ": " + UiUtil::getStrRemoveZero(seconds, 2) +
+           text("TXT_BASE_TIME_SECONDS1");
 }
 
 const ZQPetBreedInfo* formForPiid(int piid) {
@@ -126,13 +125,13 @@ const ZQPetBreedInfo* formForPiid(int piid) {
 
 std::string UiUtilGame::getResourceNameForId(int id) {
     const ResourceEntry* r = resource(id);
-    return r ? localized(r->nameKey) : std::string();
+    return r ? text(r->nameKey) : std::string();
 }
 
 std::string UiUtilGame::getResourceName(int id) {
     if (resource(id)) return getResourceNameForId(id);
     const auto* item = itemRow(id);
-    return item ? localized(item->name) : std::string();
+    return item ? text(item->name) : std::string();
 }
 
 std::string UiUtilGame::getResourceIconForId(int id) {
@@ -156,7 +155,7 @@ std::string UiUtilGame::getIconImageStr(int type, int id) {
 
 std::string UiUtilGame::getTraitToName(int trait) {
     if (trait < 0 || trait >= static_cast<int>(kTraitKeys.size())) return {};
-    return localized(kTraitKeys[static_cast<std::size_t>(trait)]);
+    return text(kTraitKeys[static_cast<std::size_t>(trait)]);
 }
 
 std::string UiUtilGame::geticonElement(int trait) {
@@ -237,6 +236,6 @@ bool UiUtilGame::isFriendsNumMax() {
     if (!account || !account->getPFriendManager()) return false;
     const int friends = static_cast<int>(account->getPFriendManager()->getFriendVector().size());
     if (friends < account->getMaxFriendCount()) return true;
-    ClewFont::getInstance()->addClewFont(localized("TXT_ADD_FRIEND_MY_MAX"), engine::Color3B(255, 0, 0), 3.f, 17);
+    ClewFont::getInstance()->addClewFont(text("TXT_ADD_FRIEND_MY_MAX"), engine::Color3B(255, 0, 0), 3.f, 17);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "Foundation/NineSlicePanel.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQAccount.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -39,8 +40,6 @@ constexpr engine::Color3B kBubbleTextColor{102, 102, 102};
 constexpr const char* kTipBar = "town_operation_tips.png";
 constexpr int kTipLabelTag = 123;
 constexpr float kTipLabelRaise = 12.f;  // raw
-
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 /** The player's name; empty before the account exists. */
 std::string playerName() { return myAccount ? myAccount->getUsername() : std::string(); }
@@ -81,7 +80,7 @@ engine::Label* UiUtil::createWithTTF(const std::string& text, float size, const 
                                      const engine::Size& dimensions, engine::TextHAlignment hAlign,
                                      engine::TextVAlignment vAlign) {
     engine::Label* label = createTTF(text, size, color, dimensions, hAlign, vAlign);
-    const float o = scaled(kOutline);
+    const float o = s(kOutline);
     const engine::Color4B black(0, 0, 0, 255);
     label->enableOutline(black, static_cast<int>(o));
     label->enableShadow(black, engine::Size(0.f, -o), 0);
@@ -111,7 +110,7 @@ engine::Node* UiUtil::createBMFontLabelBg(const std::string& text, const std::st
                                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     ScaleFactor::setBMFontScaleNumber(label, 34.f);
 
-    const engine::Size box(scaled(kLabelBgExtraWidth) + shownSize(label).width, scaled(kLabelBgHeight));
+    const engine::Size box(s(kLabelBgExtraWidth) + shownSize(label).width, s(kLabelBgHeight));
     node->setContentSize(box);
     const engine::Vec2 centre(box.width / 2.f, box.height / 2.f);
     if (engine::Scale9Sprite* panel = makeHalfScalePanel(kLabelBgPanel, box)) {
@@ -127,14 +126,14 @@ engine::Node* UiUtil::createBMFontLabelBg(const std::string& text, const std::st
 engine::Node* UiUtil::createPetSayNode(const std::string& text, bool useSystemFont) {
     engine::Node* bubble = engine::Node::create();
     bubble->setCascadeOpacityEnabled(true);
-    float padding = scaled(kBubblePadding);
+    float padding = s(kBubblePadding);
 
     engine::Label* label = nullptr;
     if (useSystemFont) {
         label = engine::Label::createWithSystemFont(text, kSystemFont, static_cast<float>(getSystemSize(17)),
                                                     engine::Size::ZERO, engine::TextHAlignment::LEFT,
                                                     engine::TextVAlignment::TOP);
-        padding = scaled(kBubbleWidePadding);
+        padding = s(kBubbleWidePadding);
     } else {
         label = engine::Label::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(), text,
                                                 engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
@@ -145,16 +144,16 @@ engine::Node* UiUtil::createPetSayNode(const std::string& text, bool useSystemFo
 
     const float shownWidth = shownSize(label).width;
     if (useSystemFont) {
-        if (shownWidth > scaled(kBubbleSystemWrap)) {
-            label->setDimensions(scaled(kBubbleSystemWrap), label->getDimensions().height);
+        if (shownWidth > s(kBubbleSystemWrap)) {
+            label->setDimensions(s(kBubbleSystemWrap), label->getDimensions().height);
         }
     } else if (shownWidth > kBubbleBitmapWrapAbove) {
         label->setDimensions(kBubbleBitmapWrap, label->getDimensions().height);
-        padding = scaled(kBubbleWidePadding);
+        padding = s(kBubbleWidePadding);
     }
 
     const engine::Size labelShown = shownSize(label);
-    const engine::Size box(labelShown.width + padding, labelShown.height + scaled(kBubblePadding));
+    const engine::Size box(labelShown.width + padding, labelShown.height + s(kBubblePadding));
     // Without its picture the bubble keeps its size, so the tail and the text sit where they would.
     engine::Size bgShown = box;
     if (engine::Scale9Sprite* background = makeHalfScalePanel(kBubblePanel, box)) {
@@ -170,7 +169,7 @@ engine::Node* UiUtil::createPetSayNode(const std::string& text, bool useSystemFo
     engine::Sprite* tail = ResourceManager::getInstance()->getFrame(kBubbleTail);
     if (tail) {
         tail->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-        tail->setPosition(engine::Vec2(0.f, -bgShown.height / 2.f + scaled(kBubbleTailOverlap)));
+        tail->setPosition(engine::Vec2(0.f, -bgShown.height / 2.f + s(kBubbleTailOverlap)));
         tail->setScale(ScaleFactor::getInstance()->scale);
         bubble->addChild(tail, kBubbleTailZ, kBubbleTailTag);
         tailHeight = shownSize(tail).height;
@@ -185,11 +184,11 @@ engine::Node* UiUtil::createPetSayNode(const std::string& text, bool useSystemFo
         if (tail) {
             tail->setFlippedY(true);
             tail->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-            tail->setPosition(engine::Vec2(scaled(kBubbleTailLeft) - bgShown.width / 2.f,
-                                           bgShown.height / 2.f - scaled(kBubbleTailOverlap)));
+            tail->setPosition(engine::Vec2(s(kBubbleTailLeft) - bgShown.width / 2.f,
+                                           bgShown.height / 2.f - s(kBubbleTailOverlap)));
         }
         label->setPosition(
-            engine::Vec2(-box.width / 2.f + scaled(kBubbleTextInset) + label->getContentSize().width / 2.f, 0.f));
+            engine::Vec2(-box.width / 2.f + s(kBubbleTextInset) + label->getContentSize().width / 2.f, 0.f));
     }
     return bubble;
 }

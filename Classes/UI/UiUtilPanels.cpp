@@ -8,6 +8,7 @@
 #include "Foundation/NineSlicePanel.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/SpriteProgram.h"
 #include "Foundation/StringHelper.h"
 #include "UI/LabelEx.h"
@@ -75,9 +76,6 @@ float halfScale() {
     return half > 0.f ? half : 1.f;
 }
 
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-
 void useStandardProgram(engine::GLProgramHolder* holder) {
     holder->setGLProgram(engine::GLProgramCache::getInstance()->getGLProgram(
         engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
@@ -99,8 +97,8 @@ engine::LayerColor* UiUtilPanels::createLine(const engine::Color3B& color, const
 
 engine::Node* UiUtilPanels::createDottedLine(float length) {
     engine::Node* line = engine::Node::create();
-    const float d = scaled(kDashLength);
-    const float t = scaled(kDashThickness);
+    const float d = s(kDashLength);
+    const float t = s(kDashThickness);
     const double fit = d > 0.f ? static_cast<double>(length) / d : 0.0;
     // A length from a layout can be anything; only a finite, positive count is drawn.
     const int n = std::isfinite(fit) && fit >= 1.0 && fit < 1e6 ? static_cast<int>(fit) : 0;
@@ -174,7 +172,7 @@ engine::Node* UiUtilPanels::sayDialogNode(const engine::Size& size, const engine
         frame->setTag(kDialogueFrameTag);
         node->addChild(frame);
     }
-    const float margin = scaled(kDialogueMaterialMargin);
+    const float margin = s(kDialogueMaterialMargin);
     MaterialUtil::getInstance()->addMaterial(node, engine::Size(size.width - margin, size.height - margin));
     return node;
 }
@@ -196,7 +194,7 @@ engine::Node* UiUtilPanels::createActivityNode(float activity, bool showNumber) 
     gauge->setContentSize(ScaleFactor::getIphoneIpadSize(kGaugeWidth, kGaugeHeight));
     const int count = activityCount(activity);
     const engine::Color3B lit = activityColor(count);
-    const float side = scaled(kDotSide);
+    const float side = s(kDotSide);
     float x = 0.f;
     for (int i = 1; i <= kDots; ++i) {
         engine::Sprite* dot = engine::Sprite::createWithSpriteFrameName(kActivityDotFrame);
@@ -206,7 +204,7 @@ engine::Node* UiUtilPanels::createActivityNode(float activity, bool showNumber) 
         dot->setTag(i);
         dot->setPosition(engine::Vec2(x + side / 2, side / 2));
         dot->setColor(count < i ? kDotOff : lit);
-        x += side - scaled(kDotOverlap);
+        x += side - s(kDotOverlap);
         gauge->addChild(dot);
     }
     if (showNumber) {
@@ -215,7 +213,7 @@ engine::Node* UiUtilPanels::createActivityNode(float activity, bool showNumber) 
         if (number != nullptr) {
             number->setAnchorPoint(engine::Vec2(0.f, 0.5f));
             number->setName(kActivityNumberName);
-            number->setPosition(engine::Vec2(x + scaled(kNumberGap), gauge->getContentSize().height / 2));
+            number->setPosition(engine::Vec2(x + s(kNumberGap), gauge->getContentSize().height / 2));
             gauge->addChild(number);
         }
     }

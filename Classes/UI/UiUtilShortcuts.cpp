@@ -2,6 +2,7 @@
 #include "UI/UiUtil.h"
 
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
@@ -27,10 +28,6 @@ ButtonType button(const char* key, const engine::Color3B& colour) {
     type.caption = ResourceManager::getInstance()->getLocalizedStringWithKey(key);
     type.buttonColor = colour;
     return type;
-}
-
-std::string text(const char* key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
 }
 
 }  // namespace

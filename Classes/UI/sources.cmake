@@ -17,6 +17,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/ButtonNormal.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ButtonWithRes.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ClewFont.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/UiShorthands.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/BaseWindow.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/WindowManager.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/CommonDialog.cpp)

@@ -84,8 +84,10 @@ protected:
     void connectGame(const engine::test::FakeServer& server, DispatchMessageManager*& connection,
                      OperationSceneServerLogic*& protocol) {
         connection = DispatchMessageManager::getInstance();
+        const size_t accepted = server.connections();
         connection->startConnect("127.0.0.1", server.port());
-        ASSERT_TRUE(until([&] { return connection->isConnect(); }));
+        // Up on both ends: a test pushes on the connection the server accepted last.
+        ASSERT_TRUE(until([&] { return connection->isConnect() && server.connections() > accepted; }));
         protocol = new OperationSceneServerLogic();
         protocol->init([](const std::string&) {});
         protocol->startReceiveData();

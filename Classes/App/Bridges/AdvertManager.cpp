@@ -3,6 +3,7 @@
 
 #include "App/Bridges/JniToAndroid.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQAccount.h"
 
 #include <cerrno>
@@ -14,8 +15,6 @@ namespace {
 constexpr const char* kShowAdKey = "GLOBAL_SHOW_AD";
 constexpr const char* kPaidShowAdKey = "GLOBAL_PAID_SHOW_AD";
 constexpr int kTutorialState = 9;
-
-int global(const char* key) { return ScDataManager::getGlobalValueByKeyForInt(key); }
 
 // The decimal integer at the start of the text (clamped), 0 when there is none.
 int intOf(const std::string& text) {

@@ -4,23 +4,19 @@
 #include <atomic>
 
 #include "Foundation/ScDataManager.h"
+#include "Foundation/StringHelper.h"
 
 namespace {
 std::atomic<IOSPayManager*> g_instance{nullptr};
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 std::string verifyUrl(const char* key, int goodsId) {
     ScDataManager* data = ScDataManager::getInstance();
     std::string url = data->getGlobalValueByKey(key);
-    replaceAll(url, "<$1>", std::to_string(data->getChid()));
-    replaceAll(url, "<$2>", std::to_string(data->getRealmID()));
-    replaceAll(url, "<$3>", std::to_string(data->getUid()));
-    replaceAll(url, "<$4>", std::to_string(goodsId));
-    replaceAll(url, "<$5>", data->getSession());
+    url = StringHelper::replaceAll(url, "<$1>", std::to_string(data->getChid()));
+    url = StringHelper::replaceAll(url, "<$2>", std::to_string(data->getRealmID()));
+    url = StringHelper::replaceAll(url, "<$3>", std::to_string(data->getUid()));
+    url = StringHelper::replaceAll(url, "<$4>", std::to_string(goodsId));
+    url = StringHelper::replaceAll(url, "<$5>", data->getSession());
     return url;
 }
 }  // namespace

@@ -17,7 +17,7 @@ constexpr const char* kActivity = "com/tarnwick/pets/ggplay/AppActivity";
 constexpr const char* kMarket = "com/tarnwick/pets/ggplay/MarketDownload";
 constexpr const char* kChannel = "com/fennmoor/channel/ChannelManager";
 
-std::string text(const char* s) { return s ? s : ""; }
+std::string orEmpty(const char* s) { return s ? s : ""; }
 
 // The method, or an invalid one when the Java side lacks it (the lookup is logged either way).
 StaticMethod lookUp(const char* classPath, const char* method, const char* signature) {
@@ -59,26 +59,26 @@ void JniToAndroid::call_hideBannerAds(int kind, bool hide) {
 void JniToAndroid::call_interstitialShow(int place) { callVoid(kAds, "interstitialShow", "(I)V", {JArg(place)}); }
 
 bool JniToAndroid::call_isAdOk(const char* channel) {
-    return callBool(kAds, "isAdOk", "(Ljava/lang/String;)Z", {JArg(text(channel))});
+    return callBool(kAds, "isAdOk", "(Ljava/lang/String;)Z", {JArg(orEmpty(channel))});
 }
 
 void JniToAndroid::call_showAd(const char* channel) {
-    callVoid(kAds, "showAd", "(Ljava/lang/String;)V", {JArg(text(channel))});
+    callVoid(kAds, "showAd", "(Ljava/lang/String;)V", {JArg(orEmpty(channel))});
 }
 
 std::string JniToAndroid::call_getBannerHeight() { return callString(kAds, "adsBannerHeight", "()Ljava/lang/String;"); }
 
 void JniToAndroid::call_buyProduct(const char* order, const char* extra) {
-    callVoid(kActivity, "buyProduct", "(Ljava/lang/String;Ljava/lang/String;)V", {JArg(text(order)), JArg(text(extra))});
+    callVoid(kActivity, "buyProduct", "(Ljava/lang/String;Ljava/lang/String;)V", {JArg(orEmpty(order)), JArg(orEmpty(extra))});
 }
 
 void JniToAndroid::call_destroyOrder(const char* productId, const char* store) {
     callVoid(kActivity, "destroyOrder", "(Ljava/lang/String;Ljava/lang/String;)V",
-             {JArg(text(productId)), JArg(text(store))});
+             {JArg(orEmpty(productId)), JArg(orEmpty(store))});
 }
 
 void JniToAndroid::call_share(const char* shared) {
-    callVoid(kActivity, "share", "(Ljava/lang/String;)V", {JArg(text(shared))});
+    callVoid(kActivity, "share", "(Ljava/lang/String;)V", {JArg(orEmpty(shared))});
 }
 
 bool JniToAndroid::call_isXAPKZip() { return callBool(kMarket, "isHaveXAPKZip", "()Z"); }

@@ -38,12 +38,10 @@
 
 namespace {
 
-float s(float v) { return arena::scaled(v); }
 using arena::plainLabel;
-using arena::text;
+using arena::kBlue;
+using arena::kGreen;
 
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGreyButton(143, 143, 143);
 const engine::Color3B kDark(51, 51, 51);
 constexpr const char* kArenaFunction = "FUNCTION_ARENA";

@@ -23,12 +23,10 @@
 
 namespace {
 
-float s(float v) { return arena::scaled(v); }
 using arena::plainLabel;
-using arena::text;
+using arena::kBlue;
+using arena::kGreen;
 
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGrey(102, 102, 102);
 constexpr const char* kTick = "arenaLogAge";
 

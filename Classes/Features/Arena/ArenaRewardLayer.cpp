@@ -8,11 +8,14 @@
 #include <rapidjson/document.h>
 
 #include "App/Bridges/HelpshiftBridge.h"
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/RewardCell.h"
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonNormal.h"
@@ -32,7 +35,8 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+using arena::kBlue;
+using arena::kGreen;
 
 // Layout numbers, in reference-screen units.
 const engine::Size kRow(488.f, 91.f);
@@ -57,8 +61,6 @@ constexpr float kFailFont = 20.f;
 constexpr int kFailZ = 100;
 constexpr int kRequirementsZ = 10;
 
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kRed(173, 51, 51);
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
@@ -82,8 +84,6 @@ constexpr Kind kKinds[] = {
      "GLOBAL_RANKING_KINGDOMS_HELPER_REWARDS"},
 };
 static_assert(std::size(kKinds) == 3, "one row per reward type");
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);

@@ -6,6 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/LoadingSprite.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/InstantActions.h"
@@ -16,10 +18,6 @@
 #include "engine/text/Label.h"
 
 namespace arena {
-
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
@@ -35,7 +33,7 @@ void WaitMarks::show(engine::Node* parent) {
     if (text == nullptr) {
         text = plainLabel(arena::text("TXT_GET_DATA_WAIT_TIPS"), 17.f, engine::Color3B::WHITE);
         text->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-        text->setPosition(centre.x, centre.y - scaled(40.f));
+        text->setPosition(centre.x, centre.y - s(40.f));
         parent->addChild(text);
     }
     if (spinner != nullptr) spinner->setVisible(true);
@@ -58,7 +56,7 @@ engine::Label* showRetryText(engine::Node* parent, std::function<void()> retry) 
     if (parent == nullptr) return nullptr;
     engine::Label* fail = plainLabel(text("TXT_GET_DATA_FAILED"), 20.f, engine::Color3B(173, 51, 51));
     if (fail == nullptr) return nullptr;
-    fail->setPosition(scaled(338.f), scaled(300.f));
+    fail->setPosition(s(338.f), s(300.f));
     parent->addChild(fail, 100);
     auto used = std::make_shared<bool>(false);
     auto* listener = engine::EventListenerTouchOneByOne::create();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Types.h"
 
 class LoadingSprite;
@@ -14,10 +15,14 @@ class Node;
 
 namespace arena {
 
-/** A length of the reference screen on this screen. */
-float scaled(float v);
-/** The localized text of a key. */
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
+
+/** The arena pages' green and blue buttons. */
+inline constexpr engine::Color3B kGreen{126, 210, 34};
+inline constexpr engine::Color3B kBlue{90, 170, 197};
+
 /** A label in the plain bitmap font. */
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
 

@@ -36,11 +36,9 @@
 
 namespace {
 
-float s(float v) { return arena::scaled(v); }
 using arena::plainLabel;
-using arena::text;
+using arena::kBlue;
 
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kOrange(242, 146, 40);
 const engine::Color3B kRed(255, 0, 0);
 constexpr float kRowWidth = 749.f;
@@ -269,11 +267,7 @@ void ChoosePlayer::sendRequest() {
     dropRequest();
     auto* frame = new CMessage(kListRequest);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
-    _request = new MessageRequest();
-    _request->setSendMsgType(kListRequest);
-    _request->setReceiveMesType(kListReply);
-    _request->setDelegate(this);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kListReply);
 }
 
 void ChoosePlayer::dropRequest() {

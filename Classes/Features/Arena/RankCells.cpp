@@ -6,6 +6,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -15,8 +18,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 const engine::Color3B kRowColour(241, 206, 141);
 const engine::Size kRow(645.f, 98.f);
@@ -28,8 +29,6 @@ const engine::Color3B kValueText(51, 51, 51);
 constexpr float kFont = 17.f;
 constexpr int kTextZ = 4;
 constexpr int kMedalZ = 2;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 bool isFriend(int uid) {
     FriendManager* friends = myAccount != nullptr ? myAccount->getPFriendManager() : nullptr;

@@ -8,11 +8,16 @@
 
 #include "App/Bridges/HelpshiftBridge.h"
 #include "Features/Arena/ArenaRewardLayer.h"
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/RankCells.h"
 #include "Features/Profile/PetPartnerManeger.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -20,10 +25,9 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
@@ -38,7 +42,8 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+using arena::kBlue;
+using arena::kGreen;
 
 const engine::Size kTab(893.f, 555.f);
 const engine::Size kList(660.f, 538.f);
@@ -49,24 +54,18 @@ constexpr int kRowTag = 123;
 const engine::Size kOwnBox(208.f, 96.f);
 const engine::Size kSubButton(193.f, 47.f);
 const engine::Size kRewardsButton(166.f, 64.f);
-const engine::Color3B kGreen(126, 210, 34);
-const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGrey(183, 184, 174);
 const engine::Color3B kBoxColour(202, 233, 229);
 const engine::Color3B kDark(51, 51, 51);
 const engine::Color3B kFailRed(173, 51, 51);
 const engine::Color3B kOrange(242, 146, 40);
-const engine::Color3B kLightBlue(170, 249, 255);
 const engine::Color3B kEmptyGrey(102, 102, 102);
 constexpr int kRankNodeZ = 20;
 constexpr int kMenuZ = 20;
 constexpr int kRewardsTag = 302;
 constexpr int kArenaBuilding = 2026;
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 int ownUid() { return myAccount != nullptr ? myAccount->getUid() : 0; }
-
-void toast(const std::string& shown, const engine::Color3B& colour) { ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17); }
 
 ZQUserGameFunction* function(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
@@ -492,15 +491,7 @@ void PlayerRankTab::menuListIndex(MenuList* list) {
                 showCentred(PlayerGuestbook::createPlayerUser(uid));
                 return;
             }
-            const ZQUserGameFunction* adding = function("FUNCTION_ADD_FRIENDS");
-            if (adding == nullptr) return;
-            if (adding->getState() != 0) {
-                if (lockedButShown(adding)) lockedTip(adding);
-                return;
-            }
-            if (!UiUtilGame::isFriendsNumMax()) return;  // it showed the limit tip itself
-            OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
-            toast(text("TXT_ADD_FRIEND_TIPS"), kLightBlue);
+            friends::befriend(uid);
             break;
         }
         default: break;

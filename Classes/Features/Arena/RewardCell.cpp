@@ -6,10 +6,14 @@
 #include <map>
 #include <new>
 
+#include "Features/Arena/ArenaWidgets.h"
 #include "Features/Arena/RewardData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
@@ -23,7 +27,7 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
+using arena::kGreen;
 
 // Layout numbers, in reference-screen units.
 constexpr float kFont = 17.f;
@@ -43,13 +47,10 @@ const engine::Color3B kBeyond(183, 184, 174);
 const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kRank(61, 146, 173);
 const engine::Color3B kRed(173, 51, 51);
-const engine::Color3B kGreen(126, 210, 34);
 
 constexpr int kTypeCount = 3;
 constexpr const char* kBadgeKeys[kTypeCount] = {"ranka", "rankh", "rankk"};
 constexpr int kKingdom = 2;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* label(const std::string& value, const engine::Color3B& colour, const engine::Vec2& anchor) {
     engine::Label* l = UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), kFont, colour);

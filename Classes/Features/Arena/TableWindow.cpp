@@ -4,8 +4,8 @@
 #include <new>
 
 #include "Features/Arena/RankTabs.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 
@@ -13,8 +13,6 @@
 #include "engine/scene/Layer.h"
 
 namespace {
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 /** Shows the first rows again, once a list view exists. */
 void toTop(TableViewPet* table) {

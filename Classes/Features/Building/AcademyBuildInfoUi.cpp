@@ -2,6 +2,8 @@
 #include "Features/Building/AcademyBuildInfoUi.h"
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ItemManager.h"
@@ -47,8 +49,6 @@ constexpr const char* kFriendsIcon = "icon_workpet.png";
 const engine::Color3B kText(92, 64, 38);
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kCellTint(195, 230, 226);
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 }  // namespace
 

@@ -3,8 +3,9 @@
 
 #include "Features/Building/AcadmyPropsUI.h"
 #include "Features/Building/ReserarChQueueUi.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"
@@ -64,8 +65,6 @@ struct StageStep {
 };
 constexpr StageStep kStageSteps[] = {{105, 101610}, {102, 102010}, {115, 200410}, {114, 200510}};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 ResearchManager* research() { return myAccount != nullptr ? myAccount->getPResearchManager() : nullptr; }
 
 /** Researches of the category, child types included, marked new; -1 (no badge) for none. */

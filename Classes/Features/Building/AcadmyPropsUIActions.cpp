@@ -5,9 +5,11 @@
 
 #include "Features/Building/AcadmyPropsUIParts.h"
 #include "Features/Building/AcadmyViewObject.h"
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Model/GuideScriptManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -39,9 +41,6 @@ struct StartedStage {
 constexpr StartedStage kStartedStages[] = {
     {105, 8111, 106, 101630}, {102, 8106, 103, 102030}, {115, 8112, 116, 200430}, {114, 8108, 115, 200530}};
 
-int stage() {
-    return myAccount != nullptr ? myAccount->getNewuser() : 0;
-}
 int gems() {
     return myAccount != nullptr ? myAccount->getGems() : 0;
 }
@@ -81,7 +80,7 @@ int AcadmyPropsUI::finishPrice(ZQResearchInfoLevel* selection, ZQResearchInfoLev
 
 void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
     if (type != TouchReleased || myAccount == nullptr) return;
-    if (stage() == kPressOnceStage) {
+    if (tutorialStage() == kPressOnceStage) {
         if (_stage14Pressed) return;
         _stage14Pressed = true;
     }
@@ -100,7 +99,7 @@ void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
     }
     const int remaining = sel->getFinishtime() - now();
     if (remaining > 0) {
-        if ((myAccount->getState() == kTutorialState && stage() == kPressOnceStage) || guideRunning()) {
+        if ((myAccount->getState() == kTutorialState && tutorialStage() == kPressOnceStage) || guideRunning()) {
             if (closeButton != nullptr) closeButton->setButtonType(1);
             const int price = finishPrice(sel, next);
             if (gems() < price) {
@@ -120,7 +119,7 @@ void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
             } else {
                 runStartedStage(sel->getRiid());
             }
-        } else if (stage() == kPressOnceStage) {
+        } else if (tutorialStage() == kPressOnceStage) {
             if (NoviceScriptManager* novice = myAccount->getPNoviceScriptManager()) novice->runScript(kTutorialStarted);
         }
     }
@@ -129,22 +128,9 @@ void AcadmyPropsUI::downNodeBtnCallBack(engine::Ref* sender, TouchType type) {
 
 void AcadmyPropsUI::openFinishDialog(ZQResearchInfoLevel* sel, ZQResearchInfoLevel* next, int remaining) {
     const int price = finishPrice(sel, next);
-    ButtonType pay;
-    pay.buttonColor = kPayGreen;
-    if (price == 0) {
-        pay.kind = 0;
-        pay.caption = text("TXT_BASE_FREE");
-    } else {
-        pay.kind = 1;
-        pay.iconName = "icon_gems.png";
-        pay.caption = std::to_string(price);
-    }
-    pay.countdown = remaining;  // a free dialog, too, goes with the research it finishes
-    if (gems() < price) pay.captionColor = kRed;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
+    // A free dialog, too, counts down with the research it finishes.
+    CommonDialog* dialog = finishNowDialog(price, remaining, gems(), price == 0);
     if (dialog == nullptr) return;
-    dialog->setName(kFinishDialogName);
     dialog->delegate = this;
     dialog->BaseWindow::delegate = this;
     _finishingRiid = sel->getRiid();
@@ -163,7 +149,7 @@ void AcadmyPropsUI::startResearch(ZQResearchInfoLevel* sel) {
 }
 
 void AcadmyPropsUI::runStartedStage(int riid) {
-    const int before = stage();
+    const int before = tutorialStage();
     for (const StartedStage& row : kStartedStages) {
         if (row.stage != before || row.riid != riid) continue;
         myAccount->setNewuser(row.newStage, true, true);

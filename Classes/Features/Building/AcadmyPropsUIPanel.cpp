@@ -10,6 +10,8 @@
 #include "Features/Building/ItemShowView.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/ScaleFactor.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQBuilding.h"

@@ -5,28 +5,18 @@
 #include <string>
 #include <utility>
 
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ResearchManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "engine/base/Types.h"
 
 namespace acadmy_props {
 
-inline float s(float v) {
-    return ScaleFactor::getIphoneIpadValue(v);
-}
-inline std::string text(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
-}
 inline ResearchManager* research() {
     return myAccount != nullptr ? myAccount->getPResearchManager() : nullptr;
-}
-inline int now() {
-    return TimeManager::getInstance()->getCurrentTime();
 }
 
 /** The text of `key` with its "<$1>" replaced by `value`. */

@@ -3,8 +3,8 @@
 
 #include "Features/Building/AcadmyPropsUI.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
-#include "Model/TimeManager.h"
+#include "Foundation/Shorthands.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ColorButtonSmall.h"
@@ -23,9 +23,6 @@ constexpr float kTableInset = 12.f;
 constexpr float kTableH = 305.f;
 constexpr int kTableZ = 2;
 constexpr int kShowNameRoot = 8001;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 }  // namespace
 

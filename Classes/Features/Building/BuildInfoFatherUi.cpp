@@ -5,8 +5,8 @@
 
 #include "Features/PetCare/PetMypets.h"
 #include "Features/Shop/BuyResourceLayer.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
@@ -99,8 +99,6 @@ const engine::Color3B kPanel(255, 251, 239);
 const engine::Color3B kBar(120, 200, 60);
 const engine::Color3B kCard(90, 170, 197);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 void runTimeline(engine::Node* node, const std::string& name) {
     if (node == nullptr || name.empty()) return;
     if (auto* timeline = dynamic_cast<engine::AnimationManager*>(node->getUserObject())) {
@@ -177,10 +175,6 @@ BuildInfoFatherUi* BuildInfoFatherUi::createNormalUi(ZQUserBuilding* building) {
     auto* window = new BuildInfoFatherUi();
     window->autorelease();
     return window->initMyself(building) ? window : nullptr;
-}
-
-std::string BuildInfoFatherUi::text(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
 }
 
 float BuildInfoFatherUi::fill(int a, int b) {

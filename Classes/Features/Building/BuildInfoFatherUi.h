@@ -125,8 +125,6 @@ public:
 
     /** The fill a / b, 0 for a divisor of 0 or less. */
     static float fill(int a, int b);
-    /** The text of a key. */
-    static std::string text(const std::string& key);
     /** "first (second):" cut to its 258-byte buffer. */
     static std::string titleWithPart(const std::string& first, const std::string& second);
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
 #include "Features/Fusion/ImageAndNumNode.h"
@@ -211,15 +212,11 @@ void DoPetLoveUi::initDownBtn() {
         });
         addChild(_start);
     }
-    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)), love::kGreen,
-                                            text("TXT_BASE_FINISH_NOW"), UiUtil::getGemsForTime(1), "icon_gems.png");
+    _finish = love::finishButton(engine::Size(s(kButtonW), s(kButtonH)), UiUtil::getGemsForTime(1),
+                                 [this](engine::Ref* sender) { finishBtnCallBack(sender); });
     if (_finish != nullptr) {
         _finish->setPosition(at);
-        _finish->setName(kFinishName);
         _finish->setVisible(false);
-        _finish->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-            if (type == TouchReleased) finishBtnCallBack(sender);
-        });
         addChild(_finish);
     }
 }
@@ -315,11 +312,7 @@ void DoPetLoveUi::sendMesToGetData() {
     auto* frame = new CMessage(kOffersId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(_pet->getUpid());
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kOffersId);
-    _request->setReceiveMesType(kOffersReplyId);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kOffersReplyId);
 }
 
 void DoPetLoveUi::finishMessage(MessageRequest* request) {
@@ -379,7 +372,7 @@ void DoPetLoveUi::petButtonClickBack(ZQPetBreedInfo* form) {
     }
     initRightScrollView();
     initDownProductPet(false);
-    if (love::atStage(kChooseStage)) love::runStep(kFormStep);
+    if (love::atStage(kChooseStage)) love::runTutorialStep(kFormStep);
 }
 
 void DoPetLoveUi::initRightScrollView() {
@@ -491,7 +484,7 @@ void DoPetLoveUi::tableCellTouched(TableViewPet* table, engine::TableViewCell* t
             if (hit) {
                 _chosenOwn = own->getPet();
                 _chosenOffer = nullptr;
-                if (love::atStage(kChooseStage)) love::runStep(kOwnStep);
+                if (love::atStage(kChooseStage)) love::runTutorialStep(kOwnStep);
             }
             own->setNodeClick(hit);
         } else if (auto* offer = dynamic_cast<PetLoveCell*>(row)) {
@@ -604,7 +597,7 @@ void DoPetLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     if (remaining <= 0) return;
     const int price = UiUtil::getGemsForTime(remaining);
     const int gems = myAccount->getGems();
-    CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
+    CommonDialog* dialog = finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
     const std::weak_ptr<int> life = _life;
     const int upid = _chosenOwn->getUpid();

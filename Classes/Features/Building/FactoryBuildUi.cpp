@@ -1,7 +1,7 @@
 // FoodBuild and GcoinBuild: the factories' information window with its stock refresh, and their upgrade window.
 #include "Features/Building/FactoryBuildUi.h"
 
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQAccount.h"
@@ -12,8 +12,6 @@ namespace {
 constexpr float kRefresh = 1.0f;
 constexpr float kBlockGap = 15.f;
 constexpr const char* kWorkIcon = "icon_workpet.png";
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 OwnedUserBuilding owned(ZQUserBuilding* record) { return OwnedUserBuilding(record); }
 

@@ -155,11 +155,7 @@ void GetPetUi::sendGetPetMessage() {
     auto* claim = new CMessage(kClaimId);
     claim->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     claim->Add(pets != nullptr ? pets->getUpid() : 0);
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kClaimId);
-    _request->setReceiveMesType(kReplyId);
-    _request->sendMessage(claim, true);
+    _request = MessageRequest::sendQueued(this, claim, kReplyId);
     _inFlight = true;
 }
 
@@ -217,7 +213,7 @@ void GetPetUi::animationEvent(engine::Armature* egg, engine::MovementEventType t
             if (_card != nullptr) {
                 _card->setName(kCardName);
                 addChild(_card, kCardZ);
-                if (love::atStage(kAfterStage)) love::runStep(kCardStep);
+                if (love::atStage(kAfterStage)) love::runTutorialStep(kCardStep);
             }
         }
         dropEgg();

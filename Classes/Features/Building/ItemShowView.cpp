@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
@@ -39,9 +40,6 @@ constexpr engine::Color3B kHaveColor{61, 146, 173};
 constexpr engine::Color3B kMissingColor{173, 51, 51};
 constexpr engine::Color3B kButtonColor{90, 170, 197};
 constexpr engine::Color3B kBubbleColor{242, 207, 137};
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 /** A left-aligned label whose shown lines wrap at `wrap` screen points (0: no wrap). */
 engine::Label* line(const std::string& shown, const engine::Color3B& color, float wrap) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Building/GetPetUi.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
@@ -55,7 +56,6 @@ constexpr const char* kEggFile = "res/all/ccbi/pet_egg_effect.ExportJson";
 constexpr const char* kEggArmature = "pet_egg_effect";
 constexpr const char* kEggFall = "falldown";
 constexpr const char* kButtonFrame = "button_style_revtrape_small.png";
-constexpr const char* kGemsIcon = "icon_gems.png";
 constexpr const char* kHeartIcon = "icon_heart.png";
 constexpr int kHearts = 1004;
 
@@ -164,7 +164,7 @@ void LoveHatchUi::initUi() {
         addChild(info);
     }
     const int remaining = pets->getFinishtime() - love::now();
-    initDownBtn(finishPrice(remaining), kGemsIcon, remaining);
+    initDownBtn(finishPrice(remaining), remaining);
     observeCues();
 }
 
@@ -264,19 +264,15 @@ void LoveHatchUi::changeEachNode(engine::Node* node, float share) {
 
 // --- finish now and the countdown --------------------------------------------------------------
 
-void LoveHatchUi::initDownBtn(int price, const char* icon, int remaining) {
+void LoveHatchUi::initDownBtn(int price, int remaining) {
     const engine::Size size = getContentSize();
-    ButtonWithResTopright* finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, engine::Size(s(kButtonW), s(kButtonH)),
-                                                                  love::kGreen, text("TXT_BASE_FINISH_NOW"), price, icon);
+    ButtonWithResTopright* finish = love::finishButton(engine::Size(s(kButtonW), s(kButtonH)), price,
+                                                       [this](engine::Ref* sender) { downBtnCallBack(sender); });
     if (finish == nullptr) return;
     finish->setPosition(size.width / 2, s(kButtonBottom) + s(kButtonH) / 2);
     finish->setTag(price);
-    finish->setName(kFinishName);
     const int gems = myAccount != nullptr ? myAccount->getGems() : 0;
     finish->setNumberColor(gems < price ? love::kRefusal : engine::Color3B::WHITE);
-    finish->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-        if (type == TouchReleased) downBtnCallBack(sender);
-    });
     addChild(finish);
     auto* group = engine::Node::create();
     group->setName(kTimeGroupName);
@@ -343,7 +339,7 @@ void LoveHatchUi::downBtnCallBack(engine::Ref* /*sender*/) {
         if (GotoShopLayer* shop = GotoShopLayer::createGotoShopLayer(false)) shop->addAtSceneCenter(true, true);
         return;
     }
-    CommonDialog* dialog = love::finishNowDialog(price, remaining, myAccount->getGems(), love::freeLove());
+    CommonDialog* dialog = finishNowDialog(price, remaining, myAccount->getGems(), love::freeLove());
     if (dialog == nullptr) return;
     static_cast<BaseWindow*>(dialog)->delegate = this;
     const std::weak_ptr<int> life = _life;
@@ -424,15 +420,15 @@ void LoveHatchUi::addPercentBtnCallBack(engine::Ref* sender) {
 void LoveHatchUi::boost(int index, int price) {
     changePercentbtnVisible(index);
     if (_pet != nullptr) OperationSceneServerLogic::requestMakePet100Message(_pet->getUpid(), index, price);
-    if (love::atStage(kTutorialStage)) love::runStep(kBoostStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kBoostStep);
 }
 
 // --- tutorial ------------------------------------------------------------------------------
 
 void LoveHatchUi::windowMoveOver() {
     if (!love::atStage(kTutorialStage)) return;
-    if (_boostDialog != nullptr) love::runStep(kBoostDialogStep);
-    if (_finishDialog != nullptr) love::runStep(kFinishDialogStep);
+    if (_boostDialog != nullptr) love::runTutorialStep(kBoostDialogStep);
+    if (_finishDialog != nullptr) love::runTutorialStep(kFinishDialogStep);
 }
 
 void LoveHatchUi::onEnter() {

@@ -67,7 +67,7 @@ private:
     void initUi();
     void createEachPetNode(int index, float share);
     engine::Node* createProgressNode(int index, float share);
-    void initDownBtn(int price, const char* icon, int remaining);
+    void initDownBtn(int price, int remaining);
     void changePercentbtnVisible(int index);
     void changeEachNode(engine::Node* node, float share);
     /** The record shown for a result index, or null. */

@@ -2,6 +2,7 @@
 #include "Features/Building/LoveHouseLoveUi.h"
 
 #include "App/Bridges/HelpshiftBridge.h"
+#include "Features/Building/FinishNowDialog.h"
 #include "Features/Building/LoveMainUi.h"
 #include "Features/Building/LovePieces.h"
 #include "Features/Shop/GotoShopLayer.h"
@@ -64,7 +65,6 @@ constexpr engine::Color3B kGrey{153, 153, 153};
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kClockFrame = "icon_clock.png";
-constexpr const char* kGemsIcon = "icon_gems.png";
 
 // Tutorial.
 constexpr int kTutorialStage = 108;
@@ -183,15 +183,10 @@ void LoveHouseLoveUi::initshowMainNode() {
         });
         _panel->addChild(_next);
     }
-    _finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, buttonSize, love::kGreen, text("TXT_BASE_FINISH_NOW"), 1,
-                                            kGemsIcon);
+    _finish = love::finishButton(buttonSize, 1, [this](engine::Ref* sender) { finishBtnCallBack(sender); });
     if (_finish != nullptr) {
         _finish->setPosition(at);
-        _finish->setName(kFinishName);
         _finish->setVisible(false);
-        _finish->addTouchEndedListener([this](engine::Ref* sender, TouchType type) {
-            if (type == TouchReleased) finishBtnCallBack(sender);
-        });
         _panel->addChild(_finish);
     }
 }
@@ -234,7 +229,7 @@ void LoveHouseLoveUi::btnClickCallBack(engine::Ref* sender) {
     _selected = index;
     love::selectOnly(_table, kCardName, card);
     showBtnDownText();
-    if (love::atStage(kTutorialStage)) love::runStep(kSelectStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kSelectStep);
 }
 
 TameButton* LoveHouseLoveUi::getTameButtonForPbid(int pbid) const {
@@ -399,7 +394,7 @@ void LoveHouseLoveUi::finishBtnCallBack(engine::Ref* /*sender*/) {
     if (remaining <= 0 || myAccount == nullptr) return;
     const int price = UiUtil::getGemsForTime(remaining);
     const int gems = myAccount->getGems();
-    CommonDialog* dialog = love::finishNowDialog(price, remaining, gems, false);
+    CommonDialog* dialog = finishNowDialog(price, remaining, gems, false);
     if (dialog == nullptr) return;
     const std::weak_ptr<int> life = _life;
     const int upid = pet->getUpid();
@@ -436,5 +431,5 @@ void LoveHouseLoveUi::addNextButtonArrow(engine::Ref* /*cue*/) { love::pointHand
 
 void LoveHouseLoveUi::onEnter() {
     engine::Node::onEnter();
-    if (love::atStage(kTutorialStage)) love::runStep(kEnterStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kEnterStep);
 }

@@ -4,8 +4,10 @@
 #include "Features/Profile/PetPageView.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
@@ -16,6 +18,8 @@
 #include "Model/ZQUserBuilding.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonType.h"
+#include "UI/ButtonWithRes.h"
+#include "UI/UiUtil.h"
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/SceneFileFactory.h"
@@ -48,10 +52,6 @@ const ZQUserGameFunction* detailsFunction() {
 }
 }  // namespace
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 std::string withNumber(const std::string& key, int value) {
     static constexpr std::string_view kMark = "<$1>";
     std::string line = text(key);
@@ -65,14 +65,7 @@ std::string levelNeededText(const ZQMyPetBreedInfo* pet) {
     return text("TXT_LEVEL_MUST_REACH") + " " + std::to_string(loveLevelOf(pet));
 }
 
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-
 bool atStage(int stage) { return myAccount != nullptr && myAccount->getNewuser() == stage; }
-
-void runStep(int step) {
-    NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
-    if (novice != nullptr) novice->runScript(step);
-}
 
 std::string buildingTitle(const ZQUserBuilding* building) {
     const ZQBuildingType* type = building != nullptr ? building->getBuildingType() : nullptr;
@@ -87,24 +80,6 @@ PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() 
 bool freeLove() {
     const NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
     return novice != nullptr && novice->isFreeLoveItem();
-}
-
-CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free) {
-    ButtonType pay;
-    if (free) {
-        pay.caption = text("TXT_BASE_FREE");
-    } else {
-        pay.kind = 1;
-        pay.iconName = "icon_gems.png";
-        pay.caption = std::to_string(price);
-        pay.captionColor = gems < price ? kRefusal : engine::Color3B::WHITE;
-    }
-    pay.buttonColor = kGreen;
-    pay.countdown = remaining;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_FINISH_NOW"),
-                                                text("TXT_ARE_YOU_SURE_FINISH_NOW"), 1, &pay, nullptr);
-    if (dialog != nullptr) dialog->setName("finishNow");
-    return dialog;
 }
 
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color) {
@@ -128,6 +103,17 @@ engine::Sprite* sizedIcon(const std::string& frame, float side) {
 }
 
 void refuse(const std::string& text) { ClewFont::getInstance()->addClewFont(text, kRefusal, kToastSeconds, kToastFont); }
+
+ButtonWithResTopright* finishButton(const engine::Size& size, int price, std::function<void(engine::Ref*)> onRelease) {
+    ButtonWithResTopright* finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, size, kGreen,
+                                                                  text("TXT_BASE_FINISH_NOW"), price, "icon_gems.png");
+    if (finish == nullptr) return nullptr;
+    finish->setName("finishBtn");
+    finish->addTouchEndedListener([onRelease = std::move(onRelease)](engine::Ref* sender, TouchType type) {
+        if (type == TouchReleased) onRelease(sender);
+    });
+    return finish;
+}
 
 void markCard(TameButton* card, bool selected) {
     if (card == nullptr) return;

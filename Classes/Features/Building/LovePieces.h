@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "Foundation/Shorthands.h"
+#include "Model/ModelShorthands.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -12,7 +14,7 @@ class Node;
 class Ref;
 class Sprite;
 }
-class CommonDialog;
+class ButtonWithResTopright;
 class PetsManager;
 class TableViewPet;
 class TameButton;
@@ -38,20 +40,19 @@ T* finish(T* node, bool ok) {
     return nullptr;
 }
 
-float s(float v);
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
+using ::now;
+using ::runTutorialStep;
 /** The text of `key` with its first "<$1>" replaced by `value`. */
 std::string withNumber(const std::string& key, int value);
 /** The level a pet must reach before it may breed; 0 without its breed record. */
 int loveLevelOf(const ZQMyPetBreedInfo* pet);
 /** "<level must reach> <level>": what a pet below its breeding level is told. */
 std::string levelNeededText(const ZQMyPetBreedInfo* pet);
-/** The server time in whole seconds. */
-int now();
 /** True while the tutorial is at that stage. */
 bool atStage(int stage);
-/** Reports a tutorial step; nothing without the tutorial machine. */
-void runStep(int step);
 
 /** "<type name> (<level word> <level>)" of a placed building, cut at a character boundary to what a title shows. */
 std::string buildingTitle(const ZQUserBuilding* building);
@@ -60,12 +61,6 @@ std::string buildingTitle(const ZQUserBuilding* building);
 PetsManager* pets();
 /** Breeding costs nothing while the tutorial says so. */
 bool freeLove();
-/**
- * The finish-now confirmation named "finishNow", not yet shown: one gem button priced `price`
- * (red when `gems` fall short) with the dialog's countdown of `remaining` seconds, or a "free"
- * button when `free`. Null when it cannot be made.
- */
-CommonDialog* finishNowDialog(int price, int remaining, int gems, bool free);
 
 /** A label in the normal bitmap font. */
 engine::Label* plainLabel(const std::string& text, int size, const engine::Color3B& color);
@@ -75,6 +70,11 @@ engine::Label* shadowLabel(const std::string& text, int size, const engine::Colo
 engine::Sprite* sizedIcon(const std::string& frame, float side);
 /** The red refusal toast of 3 s at size 17. */
 void refuse(const std::string& text);
+/**
+ * The love pages' green "TXT_BASE_FINISH_NOW" gem button priced `price`, named "finishBtn",
+ * calling `onRelease` when released; not yet added. Null when it cannot be made.
+ */
+ButtonWithResTopright* finishButton(const engine::Size& size, int price, std::function<void(engine::Ref*)> onRelease);
 
 /** A card's selected or idle look: colour and selection frame. */
 void markCard(TameButton* card, bool selected);

@@ -140,5 +140,5 @@ void PetButtonScUi::addPetArrow(engine::Ref* cue) {
 
 void PetButtonScUi::onEnter() {
     engine::Node::onEnter();
-    if (love::atStage(kTutorialStage)) love::runStep(kTutorialStep);
+    if (love::atStage(kTutorialStage)) love::runTutorialStep(kTutorialStep);
 }

@@ -1,6 +1,7 @@
 // PetHouseUi: the residents' grid and population rows of a pet house, and its upgrade window.
 #include "Features/Building/PetHouseUi.h"
 
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/PetsManager.h"

@@ -7,6 +7,8 @@
 #include "Features/Building/AcadmyPropsUI.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -25,8 +27,6 @@ constexpr engine::Color3B kCaptionColor{255, 255, 255};
 constexpr engine::Color3B kShortColor{255, 0, 0};
 constexpr float kToastSeconds = 3.f;
 constexpr int kToastFont = 17;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace
 

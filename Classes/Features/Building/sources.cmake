@@ -12,6 +12,7 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AcadmyViewObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemShowView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReserarChQueueUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FinishNowDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssignWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GetPetUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoveMainUi.cpp

@@ -1,8 +1,9 @@
 // FusionKit: the helpers of the fusion screens.
 #include "Features/Fusion/FusionKit.h"
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ZQAccount.h"
@@ -11,6 +12,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
 #include "UI/TameButton.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -29,13 +31,9 @@ const engine::Color3B kIconColor(174, 173, 167);
 constexpr int kNoElement = 5;
 }  // namespace
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
 engine::Vec2 s(float x, float y) { return engine::Vec2(s(x), s(y)); }
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-void refusal(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kRefusalColor, 3.f, 17); }
+void refusal(const std::string& message) { toast(message, kRefusalColor); }
 
 PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -23,10 +24,10 @@ constexpr int kQualities = 12;
 constexpr float kHandRise = 60;
 const engine::Color3B kRefusalColor(255, 0, 0);
 
-float s(float v);
-engine::Size s(const engine::Size& v);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
 engine::Vec2 s(float x, float y);
-std::string text(const std::string& key);
 /** The pet's name as the detail page shows it: a name the player gave stands as typed, never as a text key. */
 std::string petName(const ZQMyPetBreedInfo* pet);
 /** A red toast of 3 s at size 17. */

@@ -7,6 +7,8 @@
 #include "Features/Building/ItemShowView.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/UiUtil.h"
@@ -35,8 +37,6 @@ constexpr float kPressScale = 0.9f;
 constexpr float kPressTime = 0.03f;
 constexpr float kReleaseTime = 0.1f;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-int& touchLock() { return ScaleFactor::getInstance()->touchLock; }
 ItemManager* items() { return myAccount != nullptr ? myAccount->getItemManager() : nullptr; }
 int held(int iiid) {
     const ItemManager* manager = items();

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -71,16 +70,16 @@ bool ChooseBadgeUi::initChooseUi(int level) {
                                                 junior ? 0 : classLevel);
         section->setName("section" + std::to_string(i));
         sections.push_back(section);
-        height += section->getContentSize().height + (i > 0 ? scaled(kSectionGap) : 0);
+        height += section->getContentSize().height + (i > 0 ? s(kSectionGap) : 0);
     }
     float top = height;
     for (engine::Node* section : sections) {
         top -= section->getContentSize().height;
         section->setPosition(0, top);
         holder->addChild(section);
-        top -= scaled(kSectionGap);
+        top -= s(kSectionGap);
     }
-    holder->setContentSize(engine::Size(scaled(kWidth), height));
+    holder->setContentSize(engine::Size(s(kWidth), height));
 
     const engine::Size view = ScaleFactor::getIphoneIpadSize(kWidth, kViewH);
     _list = ScrollViewPet::create(view, holder);
@@ -88,7 +87,7 @@ bool ChooseBadgeUi::initChooseUi(int level) {
     _list->setName(kListName);
     _list->setDirection(ScrollViewPet::kDirectionVertical);
     _list->setContentSize(holder->getContentSize());
-    _list->setPosition(scaled(kViewX), scaled(kViewY));
+    _list->setPosition(s(kViewX), s(kViewY));
     // The junior class first.
     _list->setContentOffset(engine::Vec2(0, view.height - height));
     getContent()->addChild(_list);
@@ -97,15 +96,15 @@ bool ChooseBadgeUi::initChooseUi(int level) {
 
 engine::Node* ChooseBadgeUi::createEachBadge(const std::string& title, const std::vector<std::string>& icons,
                                              const std::string& levelText, bool locked, int requiredLevel) {
-    const float side = scaled(kBadgeSide);
+    const float side = s(kBadgeSide);
     const std::size_t rows = (icons.size() + kPerRow - 1) / kPerRow;
     engine::Label* heading = UiUtil::createWithBMFont(title, kTitleFont, engine::Color3B::WHITE);
     const float titleH = heading->getContentSize().height * heading->getScaleY();
-    const float badgesH = rows == 0 ? 0 : rows * side + (rows - 1) * scaled(kBadgeGapY);
-    const float height = titleH + (rows == 0 ? 0 : scaled(kBadgesBelowTitle) + badgesH);
+    const float badgesH = rows == 0 ? 0 : rows * side + (rows - 1) * s(kBadgeGapY);
+    const float height = titleH + (rows == 0 ? 0 : s(kBadgesBelowTitle) + badgesH);
 
     engine::Node* section = engine::Node::create();
-    section->setContentSize(engine::Size(scaled(kWidth), height));
+    section->setContentSize(engine::Size(s(kWidth), height));
     heading->setAnchorPoint(engine::Vec2(0, 1));
     heading->setPosition(0, height);
     section->addChild(heading);
@@ -113,11 +112,11 @@ engine::Node* ChooseBadgeUi::createEachBadge(const std::string& title, const std
         engine::Label* level = UiUtil::createWithBMFont(levelText, kTitleFont, kingdom::kDarkText);
         level->setName("levelText");
         level->setAnchorPoint(engine::Vec2(0, 1));
-        level->setPosition(heading->getContentSize().width * heading->getScaleX() + scaled(kLevelGap), height);
+        level->setPosition(heading->getContentSize().width * heading->getScaleX() + s(kLevelGap), height);
         section->addChild(level);
     }
 
-    const float firstRowTop = height - titleH - scaled(kBadgesBelowTitle);
+    const float firstRowTop = height - titleH - s(kBadgesBelowTitle);
     for (std::size_t i = 0; i < icons.size(); ++i) {
         std::vector<std::string> pictures;
         kingdom::form::badgePictures(icons[i], pictures);
@@ -131,8 +130,8 @@ engine::Node* ChooseBadgeUi::createEachBadge(const std::string& title, const std
         badge->setMainSpChange(locked);
         if (GreySprite* top = badge->getIconSprite()) top->setGray(locked);
         const std::size_t row = i / kPerRow, column = i % kPerRow;
-        badge->setPosition(column * (side + scaled(kBadgeGapX)) + side / 2,
-                           firstRowTop - row * (side + scaled(kBadgeGapY)) - side / 2);
+        badge->setPosition(column * (side + s(kBadgeGapX)) + side / 2,
+                           firstRowTop - row * (side + s(kBadgeGapY)) - side / 2);
         badge->addTouchEndedListener([this](engine::Ref* sender, TouchType) { eachBtnCallBack(sender); });
         section->addChild(badge);
     }

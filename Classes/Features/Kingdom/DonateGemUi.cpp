@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <regex>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -122,19 +121,19 @@ bool DonateGemUi::initGemUi(GUILD::mViewGuildInfo* /*kingdom*/) {
 
 void DonateGemUi::initLeft() {
     engine::Node* content = getContent();
-    const float x = scaled(kColumnX);
-    float y = getWindowContentSize().height - scaled(kAskBelowTop);
+    const float x = s(kColumnX);
+    float y = getWindowContentSize().height - s(kAskBelowTop);
     engine::Label* ask = UiUtil::createWithBMFont(text("TXT_KINGDOM_DONATE_GEMS_HOW_MANY"), kAskFont, engine::Color3B::WHITE);
     ask->setPosition(x, y);
     content->addChild(ask);
 
     const engine::Size box = ScaleFactor::getIphoneIpadSize(kBoxW, kBoxH);
-    y -= scaled(kBoxBelowAsk) + box.height / 2;
+    y -= s(kBoxBelowAsk) + box.height / 2;
     _box = engine::EditBox::create(box, engine::Scale9Sprite::createWithSpriteFrameName("9sprites_editbox01_background.png"));
     if (_box) {
         _box->setName("amountBox");
         _box->setPosition(x, y);
-        _box->setFont("Arial-BoldMT", scaled(kBoxFont));
+        _box->setFont("Arial-BoldMT", s(kBoxFont));
         _box->setFontColor(kingdom::kDarkText);
         _box->setMaxLength(kMaxDigits);
         _box->setInputMode(engine::EditBox::InputMode::PHONE_NUMBER);
@@ -142,7 +141,7 @@ void DonateGemUi::initLeft() {
         content->addChild(_box);
         _box->retain();
     }
-    const float stepX = box.width / 2 + scaled(kStepGap) + scaled(kStepW) / 2;
+    const float stepX = box.width / 2 + s(kStepGap) + s(kStepW) / 2;
     _minus = stepButton("icon_minus.png", kOff, kMinusTag);
     _minus->setPosition(x - stepX, y);
     _minus->addTouchEndedListener([this](engine::Ref*, TouchType) { rightDownBtnCallBack(); });
@@ -152,7 +151,7 @@ void DonateGemUi::initLeft() {
     _plus->addTouchEndedListener([this](engine::Ref*, TouchType) { leftAndRightBtnCallBack(); });
     content->addChild(_plus);
 
-    y -= box.height / 2 + scaled(kReceiveBelowBox);
+    y -= box.height / 2 + s(kReceiveBelowBox);
     _receiveLine = engine::Node::create();
     _receiveLine->setName("receiveLine");
     _receiveLine->setPosition(0, y);
@@ -163,7 +162,7 @@ void DonateGemUi::initLeft() {
     _receiveLine->addChild(receive);
     _receiveFigure = kingdom::bmLabel("", kLineFont, kFigure);
     _receiveFigure->setAnchorPoint(engine::Vec2(0, 0.5f));
-    _receiveFigure->setPosition(x + scaled(kFigureGap), 0);
+    _receiveFigure->setPosition(x + s(kFigureGap), 0);
     _receiveLine->addChild(_receiveFigure);
     _receiveHeart = engine::Sprite::createWithSpriteFrameName("icon_heart.png");
     if (_receiveHeart) {
@@ -173,14 +172,14 @@ void DonateGemUi::initLeft() {
     }
 
     const engine::Size donate = ScaleFactor::getIphoneIpadSize(kDonateW, kDonateH);
-    y -= scaled(kDonateBelow) + donate.height / 2;
+    y -= s(kDonateBelow) + donate.height / 2;
     _donate = ButtonNormal::create(DataDef::ButtonShapeRevTrape, donate, kingdom::kBlue, text("TXT_BASE_DONATE"), -1);
     _donate->setName("donateBtn");
     _donate->setPosition(x, y);
     _donate->addTouchEndedListener([this](engine::Ref*, TouchType) { donateBtnCallBack(); });
     content->addChild(_donate);
     _successTip = centred(content, text("TXT_KINGDOM_DONATE_SUCCESS_TIPS"), kLineFont, kFigure, x,
-                          y - donate.height / 2 - scaled(kTipBelow));
+                          y - donate.height / 2 - s(kTipBelow));
     _successTip->setVisible(false);
 
     ButtonNormal* info = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", ScaleFactor::getIphoneIpadSize(kStepW, kStepH),
@@ -188,7 +187,7 @@ void DonateGemUi::initLeft() {
     info->setName("infoBtn");
     info->setSwallowTouchbutton(true);
     const engine::Size c = getWindowContentSize();
-    info->setPosition(c.width - scaled(kInfoRight) - info->getContentSize().width / 2, scaled(kInfoBottom) + info->getContentSize().height / 2);
+    info->setPosition(c.width - s(kInfoRight) - info->getContentSize().width / 2, s(kInfoBottom) + info->getContentSize().height / 2);
     info->addTouchEndedListener([this](engine::Ref*, TouchType) { infoBtnCallBack(); });
     content->addChild(info, kInfoZ);
 }
@@ -219,12 +218,12 @@ void DonateGemUi::setCount(int tag, long long count) {
     const float w = figure->getBoundingBox().size.width;
     float iconW = 0;
     if (engine::Node* picture = node->getChildByTag(kIconTag)) {
-        picture->setPosition(w + scaled(kCountIconGap), 0);
+        picture->setPosition(w + s(kCountIconGap), 0);
         iconW = picture->getBoundingBox().size.width;
     }
     // Centred in the panel as one line.
-    figure->setPosition(-(w + scaled(kCountIconGap) + iconW) / 2, 0);
-    if (engine::Node* picture = node->getChildByTag(kIconTag)) picture->setPosition(figure->getPositionX() + w + scaled(kCountIconGap), 0);
+    figure->setPosition(-(w + s(kCountIconGap) + iconW) / 2, 0);
+    if (engine::Node* picture = node->getChildByTag(kIconTag)) picture->setPosition(figure->getPositionX() + w + s(kCountIconGap), 0);
 }
 
 std::string DonateGemUi::countText(int tag) const {
@@ -235,21 +234,21 @@ std::string DonateGemUi::countText(int tag) const {
 
 void DonateGemUi::initRight() {
     const engine::Size panel = ScaleFactor::getIphoneIpadSize(kPanelW, kPanelH);
-    _panel = UiUtil::createShadowBg(kingdom::kPanel, panel, 1, 0, 0, 0, 0, scaled(3), false);
+    _panel = UiUtil::createShadowBg(kingdom::kPanel, panel, 1, 0, 0, 0, 0, s(3), false);
     if (!_panel) return;
     _panel->setContentSize(panel);
     _panel->setName("totals");
-    _panel->setPosition(getWindowContentSize().width - scaled(kPanelRight) - panel.width, scaled(kPanelBottom));
+    _panel->setPosition(getWindowContentSize().width - s(kPanelRight) - panel.width, s(kPanelBottom));
     getContent()->addChild(_panel);
     const float x = panel.width / 2;
-    const float step = scaled(kLineFont) + scaled(kPanelLineGap);
-    float y = panel.height - scaled(kPanelTitleTop);
+    const float step = s(kLineFont) + s(kPanelLineGap);
+    float y = panel.height - s(kPanelTitleTop);
     const std::string kingdomText = "(" + text("TXT_THIS_KINGDOM") + ")";
     const long long total = donatedNow();
     centred(_panel, text("TXT_KINGDOM_TOTAL_DONATIONS"), kLineFont, kingdom::kPaleText, x, y);
     centred(_panel, kingdomText, kLineFont, kFaint, x, y -= step);
     countNode(kTotalTag, total, "icon_gems.png")->setPosition(x, y -= step);
-    centred(_panel, text("TXT_HAS_RECEIVED"), kLineFont, kingdom::kPaleText, x, y -= scaled(kPanelGroupGap) + step);
+    centred(_panel, text("TXT_HAS_RECEIVED"), kLineFont, kingdom::kPaleText, x, y -= s(kPanelGroupGap) + step);
     centred(_panel, kingdomText, kLineFont, kFaint, x, y -= step);
     countNode(kReceivedTag, total * hearts(), "icon_heart.png")->setPosition(x, y - step);
 }
@@ -259,7 +258,7 @@ void DonateGemUi::amountChanged() {
     if (_receiveFigure) {
         _receiveFigure->setString(std::to_string(static_cast<long long>(_amount) * hearts()));
         if (_receiveHeart) {
-            _receiveHeart->setPosition(_receiveFigure->getPositionX() + _receiveFigure->getBoundingBox().size.width + scaled(kHeartGap), 0);
+            _receiveHeart->setPosition(_receiveFigure->getPositionX() + _receiveFigure->getBoundingBox().size.width + s(kHeartGap), 0);
         }
     }
     if (_receiveLine) _receiveLine->setVisible(_amount != 0);
@@ -361,7 +360,7 @@ void DonateGemUi::addArrowSprite() {
     if (!_donate || !scene) return;
     const engine::Size button = ScaleFactor::getIphoneIpadSize(kDonateW, kDonateH);
     const engine::Vec2 corner = _donate->convertToWorldSpace(engine::Vec2::ZERO);
-    hand->showArrowsSpritePoint(scene, engine::Vec2(corner.x + button.width / 2, corner.y + button.height + scaled(kHandAbove)), 0, false,
+    hand->showArrowsSpritePoint(scene, engine::Vec2(corner.x + button.width / 2, corner.y + button.height + s(kHandAbove)), 0, false,
                                 button, engine::Vec2(corner.x + button.width / 2, corner.y + button.height / 2));
 }
 

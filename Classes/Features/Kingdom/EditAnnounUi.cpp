@@ -11,6 +11,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/UiUtil.h"
 
+#include "UI/UiShorthands.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
@@ -19,7 +20,6 @@
 
 #include <cstring>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -62,14 +62,14 @@ void EditAnnounUi::initThisUi(const std::string& shown) {
     _text = shown;
     const engine::Size content = getWindowContentSize();
     engine::Label* hint = UiUtil::createWithBMFont(text("TXT_KINGDOM_ANNOUNCEMENT_BROWSE_TIPS"), kHintFont, engine::Color3B::WHITE);
-    hint->setPosition(content.width / 2, content.height - scaled(kHintBelowTop));
+    hint->setPosition(content.width / 2, content.height - s(kHintBelowTop));
     getContent()->addChild(hint);
 
     const engine::Size box = ScaleFactor::getIphoneIpadSize(kBoxW, kBoxH);
     _box = engine::EditBox::create(box, engine::Scale9Sprite::createWithSpriteFrameName("9sprites_editbox01_background.png"));
     if (_box) {
         _box->setName(kBoxName);
-        _box->setPosition(content.width / 2, content.height - scaled(kBoxBelowTop) - box.height / 2);
+        _box->setPosition(content.width / 2, content.height - s(kBoxBelowTop) - box.height / 2);
         _box->setFont("Arial-BoldMT", kBoxFont);
         _box->setFontColor(kingdom::kDarkText);
         _box->setMaxLength(kMaxBytes);
@@ -80,13 +80,13 @@ void EditAnnounUi::initThisUi(const std::string& shown) {
         _box->retain();
     }
     engine::Label* note = kingdom::bmLabel(text("TXT_KINGDOM_LENGTH_NOTE"), kNoteFont, kingdom::kPaleText);
-    note->setPosition(content.width / 2, content.height - scaled(kBoxBelowTop) - box.height - scaled(kNoteBelowBox));
+    note->setPosition(content.width / 2, content.height - s(kBoxBelowTop) - box.height - s(kNoteBelowBox));
     getContent()->addChild(note);
 
     const engine::Size save = ScaleFactor::getIphoneIpadSize(kSaveW, kSaveH);
     ButtonNormal* button = ButtonNormal::create(DataDef::ButtonShapeRevTrape, save, kingdom::kBlue, text("TXT_BASE_SAVE"), -1);
     button->setName("saveBtn");
-    button->setPosition(content.width / 2, scaled(kSaveAboveBottom) + save.height / 2);
+    button->setPosition(content.width / 2, s(kSaveAboveBottom) + save.height / 2);
     button->addTouchEndedListener([this](engine::Ref*, TouchType) { saveBtnCallBack(); });
     getContent()->addChild(button);
 }
@@ -94,7 +94,7 @@ void EditAnnounUi::initThisUi(const std::string& shown) {
 void EditAnnounUi::saveBtnCallBack() {
     const std::size_t bytes = std::strlen(_text.c_str());
     if (bytes < kMinBytes || bytes > kMaxBytes) {
-        kingdom::toast("TXT_KINGDOM_NOTICE_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
+        toastKey("TXT_KINGDOM_NOTICE_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
         return;
     }
     _saved = true;
@@ -112,7 +112,7 @@ void EditAnnounUi::saveBtnCallBack() {
     message.set_announcement(_text);
     OperationSceneServerLogic::requestAnnouncementEditorGuild(message);
     removeWindowFromParent();
-    kingdom::toast("TXT_KINGDOM_ANNOUNCEMENT_EDIT_OK", kingdom::kLightBlue);
+    toastKey("TXT_KINGDOM_ANNOUNCEMENT_EDIT_OK", kingdom::kLightBlue);
 }
 
 void EditAnnounUi::editBoxEditingDidBegin(engine::EditBox* box) {

@@ -13,6 +13,7 @@
 #include "Model/ZQGuildInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
@@ -22,7 +23,6 @@
 #include "user_guild.pb.h"
 
 namespace form = kingdom::form;
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -74,7 +74,7 @@ std::string EditKingDomNode::recordIntro() const {
 
 void EditKingDomNode::initMainShow() {
     const float top = getContentSize().height;
-    auto rowY = [&](float below) { return top - scaled(below); };
+    auto rowY = [&](float below) { return top - s(below); };
     const ZQGuildInfo* record = form::ownRecord();
 
     form::addCaption(this, "TXT_KINGDOM_NAME", rowY(form::kNameRow));
@@ -83,7 +83,7 @@ void EditKingDomNode::initMainShow() {
                                             engine::Color3B::WHITE);
     name->setName("nameLabel");
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(form::captionRight() + scaled(kNameGap), rowY(form::kNameRow));
+    name->setPosition(form::captionRight() + s(kNameGap), rowY(form::kNameRow));
     addChild(name);
 
     _symbol = record ? record->getSymbol() : 0;
@@ -106,7 +106,7 @@ void EditKingDomNode::initMainShow() {
     const engine::Size save = ScaleFactor::getIphoneIpadSize(form::kBottomW, form::kBottomH);
     ButtonNormal* button = ButtonNormal::create(DataDef::ButtonShapeRevTrape, save, kingdom::kBlue, text("TXT_BASE_SAVE"), -1);
     button->setName("saveBtn");
-    button->setPosition(getContentSize().width / 2, scaled(form::kBottomAbove) + save.height / 2);
+    button->setPosition(getContentSize().width / 2, s(form::kBottomAbove) + save.height / 2);
     button->addTouchEndedListener([this](engine::Ref*, TouchType) { saveBtnCallBack(); });
     addChild(button);
 }
@@ -160,7 +160,7 @@ void EditKingDomNode::savePhoto(engine::Ref* icon) {
 
 void EditKingDomNode::saveBtnCallBack() {
     if (!form::bytesWithin(_intro, form::kMinTextBytes, form::kMaxIntroBytes)) {
-        kingdom::toast("TXT_KINGDOM_INTRO_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
+        toastKey("TXT_KINGDOM_INTRO_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
         return;
     }
     const ZQGuildInfo* record = form::ownRecord();
@@ -173,7 +173,7 @@ void EditKingDomNode::saveBtnCallBack() {
     message.set_description(form::encoded(_intro));
     message.set_announcement("");
     OperationSceneServerLogic::requestInfoEditorGuild(message);
-    kingdom::toast("TXT_KINGDOM_INFO_EDIT_OK_TIPS", kingdom::kLightBlue);
+    toastKey("TXT_KINGDOM_INFO_EDIT_OK_TIPS", kingdom::kLightBlue);
     backBtnCallBack();
 }
 

@@ -16,6 +16,7 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 
@@ -25,7 +26,6 @@
 #include "user_guild.pb.h"
 
 namespace form = kingdom::form;
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -74,7 +74,7 @@ bool GuildCreateUi::initCreateUi(const engine::Size& size) {
 
 void GuildCreateUi::initMiddleShow() {
     const float top = getContentSize().height;
-    auto rowY = [&](float below) { return top - scaled(below); };
+    auto rowY = [&](float below) { return top - s(below); };
 
     form::addCaption(this, "TXT_KINGDOM_NAME", rowY(form::kNameRow));
     const engine::Size name = ScaleFactor::getIphoneIpadSize(kNameW, kNameH);
@@ -93,7 +93,7 @@ void GuildCreateUi::initMiddleShow() {
     form::addChoiceRows(this, _joinType, _levels, _levelIndex, [this](engine::Ref* b) { joinTypeBtnCallBack(b); },
                         [this](engine::Ref* b) { levelBtnCallBack(b); });
 
-    addCreateButton(scaled(form::kBottomAbove) + scaled(form::kBottomH) / 2);
+    addCreateButton(s(form::kBottomAbove) + s(form::kBottomH) / 2);
 }
 
 void GuildCreateUi::addBadgeRow(float y) {
@@ -126,7 +126,7 @@ void GuildCreateUi::addInfoButton() {
     ButtonNormal* info = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", size, kingdom::kBlue, "icon_info.png", true);
     info->setName("infoBtn");
     info->setSwallowTouchbutton(true);
-    info->setPosition(getContentSize().width - scaled(kInfoRight) - size.width / 2, scaled(kInfoBottom) + size.height / 2);
+    info->setPosition(getContentSize().width - s(kInfoRight) - size.width / 2, s(kInfoBottom) + size.height / 2);
     info->addTouchEndedListener([this](engine::Ref*, TouchType) { infoBtnCallBack(); });
     addChild(info, kInfoZ);
 }
@@ -160,11 +160,11 @@ void GuildCreateUi::savePhoto(engine::Ref* icon) {
 void GuildCreateUi::createBtnCallBack() {
     if (!_create || _create->getColor() == kingdom::kGrey) return;
     if (!form::bytesWithin(_name, kMinNameBytes, kMaxNameBytes)) {
-        kingdom::toast("TXT_KINGDOM_NAME_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
+        toastKey("TXT_KINGDOM_NAME_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
         return;
     }
     if (!form::bytesWithin(_intro, form::kMinTextBytes, form::kMaxIntroBytes)) {
-        kingdom::toast("TXT_KINGDOM_INTRO_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
+        toastKey("TXT_KINGDOM_INTRO_CHARACTERS_LIMIT_TIPS", kingdom::kRed);
         return;
     }
     // The holding is read now: it may have grown since the price was coloured.
@@ -207,7 +207,7 @@ void GuildCreateUi::sendCreation() {
         record->setName(form::encoded(_name));
         record->setDescription(form::encoded(_intro));
     }
-    _wait.start(text("TXT_SENDING_DATA_WAIT_TIPS"), [] { kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed); });
+    _wait.start(text("TXT_SENDING_DATA_WAIT_TIPS"), [] { toastKey("TXT_GET_DATA_FAILED", kingdom::kRed); });
 }
 
 void GuildCreateUi::createGuildNoti(engine::Ref* /*unused*/) {
@@ -216,12 +216,12 @@ void GuildCreateUi::createGuildNoti(engine::Ref* /*unused*/) {
     retain();
     if (BaseWindow* home = WindowManager::getInstance()->getWindowByTag(GuildMainUi::kTag)) home->removeWindowFromParent();
     if (KingDomUi* window = KingDomUi::createKingDomUi(form::ownRecord())) window->addAtSceneCenter(true, true);
-    kingdom::toast("TXT_GUILD_CREATE_SUCCESS_TIPS", kingdom::kLightBlue);
+    toastKey("TXT_GUILD_CREATE_SUCCESS_TIPS", kingdom::kLightBlue);
     release();
 }
 
 void GuildCreateUi::createGuildFail(engine::Ref* /*unused*/) {
-    if (_wait.end()) kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed);
+    if (_wait.end()) toastKey("TXT_GET_DATA_FAILED", kingdom::kRed);
 }
 
 void GuildCreateUi::forgetPurchase() {

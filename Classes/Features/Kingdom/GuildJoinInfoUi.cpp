@@ -17,6 +17,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ProgressSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
@@ -30,7 +31,6 @@
 
 #include <cstdio>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -203,12 +203,12 @@ void GuildJoinInfoUi::createLeft() {
     _left->setName("left");
     _left->setContentSize(getContentSize());
     addChild(_left);
-    float y = getContentSize().height - scaled(kBadgeTop);
-    const float x = scaled(kLeftX);
+    float y = getContentSize().height - s(kBadgeTop);
+    const float x = s(kLeftX);
 
     if (engine::Node* badge = levelBadge(_viewed.exp())) {
         badge->setName("levelNode");
-        badge->setPosition(scaled(kBadgeX) + badge->getBoundingBox().size.width / 2, y);
+        badge->setPosition(s(kBadgeX) + badge->getBoundingBox().size.width / 2, y);
         if (auto* number = dynamic_cast<engine::Label*>(badge->getChildByName("LevelLB"))) {
             number->setString(std::to_string(UiUtil::getGuildLevel(_viewed.exp())));
         }
@@ -222,45 +222,45 @@ void GuildJoinInfoUi::createLeft() {
     if (engine::Node* emblem = UiUtil::GuildPhoto(UiUtil::getGuildPhotoByInt(_viewed.symbol()))) {
         emblem->setName("headSp");
         const engine::Size e = emblem->getContentSize();
-        emblem->setPosition(scaled(kEmblemX) - e.width / 2, y - e.height / 2);
+        emblem->setPosition(s(kEmblemX) - e.width / 2, y - e.height / 2);
         _left->addChild(emblem);
     }
 
-    y -= scaled(kBarBelowName) + scaled(kBarH) / 2;
+    y -= s(kBarBelowName) + s(kBarH) / 2;
     const ExpBar bar = expBar(_viewed.exp());
     if (ProgressSprite* progress = ProgressSprite::createProgressSprite(ScaleFactor::getIphoneIpadSize(kBarW, kBarH),
                                                                         ProgressOriginLeft, kingdom::kBlue, false)) {
         progress->setName("expBar");
         progress->setProgress(bar.fill);
-        progress->setPosition(x, y - scaled(kBarH) / 2);
+        progress->setPosition(x, y - s(kBarH) / 2);
         _left->addChild(progress);
     }
     line(_left, bar.text, kSmallFont, kingdom::kPaleText, x, y, "expLb");
 
-    y -= scaled(kLineStep);
+    y -= s(kLineStep);
     line(_left, text("TXT_JOIN_TYPE") + ":" + GuildMainUi::getShowJoinType(_viewed.jointype()), kSmallFont, kingdom::kDarkText,
          x, y, "joinTypeLb");
-    y -= scaled(kLineStep);
+    y -= s(kLineStep);
     char members[32];
     std::snprintf(members, sizeof members, "%d /%d", _viewed.membernum(), memberLimit());
     line(_left, text("TXT_BASE_MEMBERS") + ":" + members, kLineFont, kingdom::kDarkText, x, y, "memberLb");
-    y -= scaled(kLineStep);
+    y -= s(kLineStep);
     line(_left, text("TXT_BASE_POWER") + ":" + std::to_string(_viewed.gpower() / 10), kLineFont, kingdom::kDarkText, x, y,
          "powerLb");
-    y -= scaled(kLineStep);
+    y -= s(kLineStep);
     line(_left, text("TXT_HELP_POINTS") + ":" + std::to_string(_viewed.helppoint()), kLineFont, kingdom::kDarkText, x, y,
          "helpLb");
-    line(_left, "(" + text("TXT_THIS_WEEK") + ")", kLineFont, kingdom::kPaleText, x + scaled(kBarW), y, "weekLb");
-    y -= scaled(kLineStep);
+    line(_left, "(" + text("TXT_THIS_WEEK") + ")", kLineFont, kingdom::kPaleText, x + s(kBarW), y, "weekLb");
+    y -= s(kLineStep);
     engine::Label* activity = line(_left, text("TXT_BASE_ACTIVITY") + ":", kLineFont, kingdom::kDarkText, x, y, "activityLb");
     if (engine::Node* gauge = UiUtil::createActivityNode(static_cast<float>(_viewed.activity()), true)) {
         gauge->setName("activityNode");
-        gauge->setPosition(x + activity->getBoundingBox().size.width + scaled(kActivityGap), y);
+        gauge->setPosition(x + activity->getBoundingBox().size.width + s(kActivityGap), y);
         _left->addChild(gauge);
     }
 
     const engine::Size joinSize = ScaleFactor::getIphoneIpadSize(kJoinW, kJoinH);
-    y -= scaled(kJoinBelow) + joinSize.height / 2;
+    y -= s(kJoinBelow) + joinSize.height / 2;
     _joinButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, joinSize, kingdom::kBlue, text("TXT_BASE_JOIN"), -1);
     _joinButton->setName("joinBtn");
     _joinButton->setPosition(x + joinSize.width / 2, y);
@@ -285,8 +285,8 @@ engine::Size GuildJoinInfoUi::tableCellSizeForIndex(TableViewPet* /*table*/, ssi
         case 1: {
             engine::Label* measure = UiUtil::createWithBMFont(_description, ResourceManager::getInstance()->getBMFontFileName(),
                                                               kDescriptionFont, kingdom::kPaleText, engine::TextHAlignment::LEFT,
-                                                              static_cast<int>(scaled(kDescriptionWidth)));
-            return engine::Size(scaled(kRowW), measure->getBoundingBox().size.height);
+                                                              static_cast<int>(s(kDescriptionWidth)));
+            return engine::Size(s(kRowW), measure->getBoundingBox().size.height);
         }
         case 2: return ScaleFactor::getIphoneIpadSize(kRowW, kMembersTitleRowH);
         default: return ScaleFactor::getIphoneIpadSize(kRowW, kMemberRowH);
@@ -315,17 +315,17 @@ engine::TableViewCell* GuildJoinInfoUi::tableCellAtIndex(TableViewPet* table, ss
     cell->removeAllChildren();
     if (index == 1) {
         engine::Label* description = UiUtil::createTTF(_description, kDescriptionFont, kingdom::kPaleText,
-                                                       engine::Size(scaled(kDescriptionWidth), 0));
+                                                       engine::Size(s(kDescriptionWidth), 0));
         description->setName("description");
         description->setAnchorPoint(engine::Vec2(0, 0));
-        description->setPosition(scaled(kDescriptionX), 0);
+        description->setPosition(s(kDescriptionX), 0);
         cell->addChild(description);
         return cell;
     }
     engine::Label* title = UiUtil::createWithBMFont(text(index == 0 ? "TXT_BASE_DESCRIPTION" : "TXT_MEMBERS_LEVEL_RANKING"),
                                                     kRowTitleFont, engine::Color3B::WHITE);
     title->setName("title");
-    title->setPosition(scaled(kRowTitleX), scaled(kRowTitleY));
+    title->setPosition(s(kRowTitleX), s(kRowTitleY));
     cell->addChild(title);
     return cell;
 }
@@ -344,19 +344,19 @@ void GuildJoinInfoUi::giveJoinBack() {
 void GuildJoinInfoUi::joinBtnCallBack() {
     if (!_joinButton) return;  // not laid out yet
     if (_viewed.membernum() >= memberLimit()) {
-        kingdom::toast("TXT_JOIN_KINGDOM_MEMBER_FULL_TIPS", kingdom::kOrange);
+        toastKey("TXT_JOIN_KINGDOM_MEMBER_FULL_TIPS", kingdom::kOrange);
         return;
     }
     if (_viewed.jointype() == 2) {
-        kingdom::toast("TXT_JOIN_KINGDOM_CLOSED_TIPS", kingdom::kOrange);
+        toastKey("TXT_JOIN_KINGDOM_CLOSED_TIPS", kingdom::kOrange);
         return;
     }
     if (myAccount && myAccount->getLevel() < _viewed.required()) {
-        kingdom::toast("TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", kingdom::kOrange);
+        toastKey("TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", kingdom::kOrange);
         return;
     }
     if (isJoinGrey()) {
-        kingdom::toast("TXT_KINGDOM_JOIN_REPEAT_TIPS", kingdom::kOrange);
+        toastKey("TXT_KINGDOM_JOIN_REPEAT_TIPS", kingdom::kOrange);
         return;
     }
     GuildInfoManager* manager = guilds();
@@ -366,12 +366,12 @@ void GuildJoinInfoUi::joinBtnCallBack() {
         engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(GuildJoinInfoUi::addNotiGuild),
                                                                kJoinAnswer, nullptr);
         _joinWait.start(text("TXT_SENDING_DATA_WAIT_TIPS"), [this] {
-            kingdom::toast("TXT_GET_DATA_FAILED", kingdom::kRed);
+            toastKey("TXT_GET_DATA_FAILED", kingdom::kRed);
             giveJoinBack();
         });
     }
     if (manager) manager->addApplyGuid(_viewed.guid());
-    if (_viewed.jointype() == 1) kingdom::toast("TXT_JOIN_KINGDOM_NEED_VERIFY_TIPS", kingdom::kOrange);
+    if (_viewed.jointype() == 1) toastKey("TXT_JOIN_KINGDOM_NEED_VERIFY_TIPS", kingdom::kOrange);
     setJoinGrey(true);
 }
 
@@ -382,7 +382,7 @@ void GuildJoinInfoUi::addNotiGuild(engine::Ref* boxedResult) {
     // After a time-out the overlay is gone, maybe another's is up: only this page's own wait ends.
     _joinWait.end();
     if (result != 0) {
-        kingdom::toast("TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", kingdom::kOrange);
+        toastKey("TXT_JOIN_KINGDOM_NEED_LEVEL_TIPS", kingdom::kOrange);
         giveJoinBack();
         return;
     }
@@ -394,7 +394,7 @@ void GuildJoinInfoUi::addNotiGuild(engine::Ref* boxedResult) {
         record->setGuid(_guid);
         manager->setGuildInfo(record);
     }
-    kingdom::toast("TXT_JOIN_KINGDOM_OK_TIPS", kingdom::kLightBlue);
+    toastKey("TXT_JOIN_KINGDOM_OK_TIPS", kingdom::kLightBlue);
     StageReporter::report("kingdom " + std::to_string(_guid) + " joined");
     WindowManager* windows = WindowManager::getInstance();
     windows->closeWindow(windows->getOpenWindowCount());

@@ -14,13 +14,14 @@
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
 
+#include "UI/UiShorthands.h"
+#include "engine/text/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
 #include <cstdio>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -64,7 +65,7 @@ GuildJoinCell* GuildJoinCell::createCell(const GUILD::mGuildInfoList_guildInfo& 
 bool GuildJoinCell::initCell(const GUILD::mGuildInfoList_guildInfo& entry, const engine::Size& size) {
     if (!init()) return false;
     setContentSize(size);
-    if (engine::Node* bg = UiUtil::createShadowBg(kingdom::kPanel, size, 3, 0, 0, 0, 0, scaled(3), false)) addChild(bg);
+    if (engine::Node* bg = UiUtil::createShadowBg(kingdom::kPanel, size, 3, 0, 0, 0, 0, s(3), false)) addChild(bg);
 
     _entry = entry;
     if (engine::Node* badge = UiUtil::GuildPhoto(UiUtil::getGuildPhotoByInt(entry.symbol()))) {
@@ -91,13 +92,13 @@ bool GuildJoinCell::initCell(const GUILD::mGuildInfoList_guildInfo& entry, const
     engine::Label* activity = kingdom::bmLabel(text("TXT_BASE_ACTIVITY") + ":", kSmallFont, kingdom::kDarkText);
     activity->setName("powerLb");
     activity->setAnchorPoint(engine::Vec2(1, 1));
-    activity->setPosition(size.width - scaled(kActivityInset), size.height - scaled(kActivityInset));
+    activity->setPosition(size.width - s(kActivityInset), size.height - s(kActivityInset));
     addChild(activity);
     // The list entries carry no activity of their own.
     if (engine::Node* gauge = UiUtil::createActivityNode(1, false)) {
         gauge->setName("activtyNode");
         gauge->setAnchorPoint(engine::Vec2(1, 0));
-        gauge->setPosition(size.width, scaled(kActivityUp));
+        gauge->setPosition(size.width, s(kActivityUp));
         addChild(gauge);
     }
     updateByData(entry);
@@ -124,22 +125,22 @@ void GuildJoinCell::place() {
     const engine::Size size = getContentSize();
     if (engine::Node* badge = getChildByName("headSp")) {
         const engine::Size b = badge->getContentSize();
-        badge->setPosition(scaled(kBadgeX) - b.width / 2, scaled(kBadgeY) - b.height / 2);
+        badge->setPosition(s(kBadgeX) - b.width / 2, s(kBadgeY) - b.height / 2);
     }
-    float nameX = scaled(kLevelX);
-    float nameY = size.height - scaled(kLevelTop);
+    float nameX = s(kLevelX);
+    float nameY = size.height - s(kLevelTop);
     if (engine::Node* level = getChildByName("levelNode")) {
         const engine::Size l = level->getBoundingBox().size;
-        level->setPosition(scaled(kLevelX), size.height - scaled(kLevelTop) - l.height / 2);
-        nameX = scaled(kLevelX) + l.width / 2 + scaled(kNameGap);
+        level->setPosition(s(kLevelX), size.height - s(kLevelTop) - l.height / 2);
+        nameX = s(kLevelX) + l.width / 2 + s(kNameGap);
         nameY = level->getPositionY();
     }
     if (engine::Node* name = getChildByName("nameLb")) name->setPosition(nameX, nameY);
     engine::Node* count = getChildByName("numLb");
-    if (count) count->setPosition(nameX, scaled(kCountY));
+    if (count) count->setPosition(nameX, s(kCountY));
     if (engine::Node* joinType = getChildByName("joinTypeLb")) {
         const float right = count ? count->getPositionX() + count->getBoundingBox().size.width : nameX;
-        joinType->setPosition(right + scaled(kJoinTypeGap), scaled(kCountY));
+        joinType->setPosition(right + s(kJoinTypeGap), s(kCountY));
     }
 }
 
@@ -176,22 +177,22 @@ bool GuildJoinUi::initGuildJoinUi(const engine::Size& size) {
 void GuildJoinUi::initRightUpArea() {
     const engine::Size page = getContentSize();
     const engine::Size listSize = ScaleFactor::getIphoneIpadSize(kListButtonW, kListButtonH);
-    const float columnX = page.width - scaled(kListButtonRight) - listSize.width / 2;
-    float top = page.height - scaled(kListButtonTop);
+    const float columnX = page.width - s(kListButtonRight) - listSize.width / 2;
+    float top = page.height - s(kListButtonTop);
 
     _globalButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, listSize, kingdom::kGreen, text("TXT_BASE_GLOBAL"), -1);
     _globalButton->setName("golbalBtn");
     _globalButton->setPosition(columnX, top - listSize.height / 2);
     _globalButton->addTouchEndedListener([this](engine::Ref*, TouchType) { golbalBtnCallBack(); });
     addChild(_globalButton);
-    top -= listSize.height + scaled(kListButtonGap);
+    top -= listSize.height + s(kListButtonGap);
 
     _localButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, listSize, kingdom::kBlue, text("TXT_BASE_LOCAL"), -1);
     _localButton->setName("localBtn");
     _localButton->setPosition(columnX, top - listSize.height / 2);
     _localButton->addTouchEndedListener([this](engine::Ref*, TouchType) { localBtnCallBack(); });
     addChild(_localButton);
-    top -= listSize.height + scaled(kBoxGap);
+    top -= listSize.height + s(kBoxGap);
 
     const engine::Size boxSize = ScaleFactor::getIphoneIpadSize(kBoxW, kBoxH);
     _box = engine::EditBox::create(boxSize, UiUtil::getScale9SpriteForFrameName("9sprites_editbox01_background.png"));
@@ -206,9 +207,9 @@ void GuildJoinUi::initRightUpArea() {
     addChild(_box);
     _placeholder = kingdom::bmLabel(text("TXT_KINGDOM_NAME"), kPlaceholderFont, kingdom::kPaleText);
     _placeholder->setAnchorPoint(engine::Vec2(0, 0.5f));
-    _placeholder->setPosition(scaled(kPlaceholderLeft), boxSize.height / 2);
+    _placeholder->setPosition(s(kPlaceholderLeft), boxSize.height / 2);
     _box->addChild(_placeholder);
-    top -= boxSize.height + scaled(kSearchGap);
+    top -= boxSize.height + s(kSearchGap);
 
     const engine::Size searchSize = ScaleFactor::getIphoneIpadSize(kSearchW, kSearchH);
     ButtonNormal* search = ButtonNormal::create(DataDef::ButtonShapeRevTrape, searchSize, kingdom::kBlue, text("TXT_BASE_SEARCH"), -1);
@@ -223,7 +224,7 @@ void GuildJoinUi::initrightDownTipBtn() {
     ButtonNormal* help =
         ButtonNormal::createWithFrameName("button_style_revtrape_small.png", size, kingdom::kBlue, "icon_info.png", true);
     help->setName("helpBtn");
-    help->setPosition(getContentSize().width - scaled(kHelpInset) - size.width / 2, scaled(kHelpInset) + size.height / 2);
+    help->setPosition(getContentSize().width - s(kHelpInset) - size.width / 2, s(kHelpInset) + size.height / 2);
     help->addTouchEndedListener([](engine::Ref*, TouchType) { HelpshiftBridge::showSingleFAQ(kFaqId); });
     addChild(help);
 }
@@ -264,11 +265,11 @@ void GuildJoinUi::serachBtnCallBack() {
             _placeholder->removeFromParent();
             _placeholder = nullptr;
         }
-        kingdom::toast("TXT_KINGDOM_SEARCH_NO_KEYWORDS_TIPS", kingdom::kRed);
+        toastKey("TXT_KINGDOM_SEARCH_NO_KEYWORDS_TIPS", kingdom::kRed);
         return;
     }
     if (bytes < kKeywordMinBytes || bytes > kKeywordMaxBytes) {
-        kingdom::toast("TXT_CHANGE_NICKNAME_NOTE_ERROR", kingdom::kRed);
+        toastKey("TXT_CHANGE_NICKNAME_NOTE_ERROR", kingdom::kRed);
         return;
     }
     GuildListZeroState(3);
@@ -332,8 +333,8 @@ void GuildJoinUi::GuildListZeroState(int state) {
     if (!_emptyLabel) {
         _emptyLabel = UiUtil::createWithBMFont("", ResourceManager::getInstance()->getBMFontFileName(), kEmptyFont,
                                                kingdom::kPaleText, engine::TextHAlignment::CENTER,
-                                               static_cast<int>(scaled(kEmptyWrap)));
-        _emptyLabel->setPosition(scaled(kEmptyX), getContentSize().height / 2);
+                                               static_cast<int>(s(kEmptyWrap)));
+        _emptyLabel->setPosition(s(kEmptyX), getContentSize().height / 2);
         addChild(_emptyLabel, kEmptyZ);
     }
     _emptyLabel->setVisible(true);
@@ -343,12 +344,12 @@ void GuildJoinUi::initTablView(bool show) {
     const bool empty = _shown.guildlist_size() == 0;
     if (!_table) {
         if (empty) return;
-        const engine::Size size(scaled(kTableW), getContentSize().height - scaled(kTableHeightLess));
+        const engine::Size size(s(kTableW), getContentSize().height - s(kTableHeightLess));
         _table = TableViewPet::create(this, size);
         if (!_table) return;
         _table->setTableDelegate(this);
         _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
-        _table->setPosition(scaled(kTableX), scaled(kTableY));
+        _table->setPosition(s(kTableX), s(kTableY));
         _table->setName("tableView");
         addChild(_table, kTableZ);
         _table->reloadData();
@@ -360,7 +361,7 @@ void GuildJoinUi::initTablView(bool show) {
 }
 
 void GuildJoinUi::showWait() {
-    kingdom::showWait(this, engine::Vec2(scaled(kWaitX), scaled(kWaitY)), _spinner, _waitLabel);
+    kingdom::showWait(this, engine::Vec2(s(kWaitX), s(kWaitY)), _spinner, _waitLabel);
 }
 
 void GuildJoinUi::removeWait() { kingdom::removeWait(_spinner, _waitLabel); }
@@ -386,7 +387,7 @@ engine::TableViewCell* GuildJoinUi::tableCellAtIndex(TableViewPet* table, ssize_
     }
     if (GuildJoinCell* row = GuildJoinCell::createCell(entry, rowSize())) {
         row->setName(kCellName);
-        row->setPosition(scaled(kCellX), 0);
+        row->setPosition(s(kCellX), 0);
         cell->addChild(row);
     }
     return cell;

@@ -4,6 +4,7 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/GuildMembersData.h"
+#include "Model/ModelShorthands.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -40,8 +40,6 @@ const engine::Color3B kNoColor(242, 146, 41);
 const engine::Color3B kEvenRow(255, 251, 239);
 const engine::Color3B kOddRow(227, 237, 229);
 constexpr const char* kTickKey = "applyTime";
-
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 GuildApplyCell* applyCellOf(engine::TableViewCell* cell) { return cell ? dynamic_cast<GuildApplyCell*>(cell->getChildByTag(GuildApplyCell::kTag)) : nullptr; }
 }  // namespace
@@ -55,8 +53,8 @@ GuildApplyCell* GuildApplyCell::createApplyCell(const engine::Size& size, const 
 
 bool GuildApplyCell::initApplyCell(const engine::Size& size, const GuildLogData* entry, const engine::Color3B& color) {
     _background = guild_logs::rowBase(this, size, color, text("TXT_KINGDOM_LOGS_APPLY_JOIN"), _sentence, _time);
-    const engine::Size button(scaled(kButtonSize), scaled(kButtonSize));
-    const float noX = size.width - scaled(kNoRight);
+    const engine::Size button(s(kButtonSize), s(kButtonSize));
+    const float noX = size.width - s(kNoRight);
     const struct {
         ButtonNormal** slot;
         const engine::Color3B color;
@@ -65,7 +63,7 @@ bool GuildApplyCell::initApplyCell(const engine::Size& size, const GuildLogData*
         const char* name;
         float x;
     } buttons[] = {{&_no, kNoColor, "icon_cross_mark.png", kNoTag, "noBtn", noX},
-                   {&_yes, kingdom::kGreen, "icon_check_mark.png", kYesTag, "yesBtn", noX - scaled(kYesLeftOfNo)}};
+                   {&_yes, kingdom::kGreen, "icon_check_mark.png", kYesTag, "yesBtn", noX - s(kYesLeftOfNo)}};
     for (const auto& b : buttons) {
         ButtonNormal* made = ButtonNormal::createWithFrameName(kButtonFrame, button, b.color, b.icon, false);
         if (!made) continue;
@@ -81,8 +79,8 @@ bool GuildApplyCell::initApplyCell(const engine::Size& size, const GuildLogData*
         if (engine::Node* icon = made->getIconSprite()) {
             const engine::Size picture = icon->getContentSize();
             if (picture.width > 0 && picture.height > 0) {
-                icon->setScaleX(scaled(kIconSize) / picture.width);
-                icon->setScaleY(scaled(kIconSize) / picture.height);
+                icon->setScaleX(s(kIconSize) / picture.width);
+                icon->setScaleY(s(kIconSize) / picture.height);
             }
         }
         addChild(made);
@@ -101,7 +99,7 @@ void GuildApplyCell::updateApplyCell(const GuildLogData* entry, const engine::Co
     for (engine::Node* child : getChildren()) child->setVisible(!_loading);
     if (_loading) {
         const engine::Size size = getContentSize();
-        if (!_windmill) _windmill = guild_logs::windmill(this, engine::Vec2(size.width / 2, size.height / 2 - scaled(kWindmillBelow)));
+        if (!_windmill) _windmill = guild_logs::windmill(this, engine::Vec2(size.width / 2, size.height / 2 - s(kWindmillBelow)));
         if (_windmill) _windmill->setVisible(true);
         return;
     }
@@ -198,7 +196,7 @@ void GuildLogManagerNode::updataManagerNode(const std::vector<GuildLogData*>& en
 ssize_t GuildLogManagerNode::numberOfCellsInTableView(TableViewPet* /*table*/) { return static_cast<ssize_t>(_entries.size()); }
 
 engine::Size GuildLogManagerNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(getContentSize().width, scaled(guild_logs::kRowHeight));
+    return engine::Size(getContentSize().width, s(guild_logs::kRowHeight));
 }
 
 engine::TableViewCell* GuildLogManagerNode::tableCellAtIndex(TableViewPet* table, ssize_t index) {
@@ -272,7 +270,7 @@ void GuildLogManagerNode::createDeleteCell() {
     if (_selected < 0 || static_cast<std::size_t>(_selected) >= _entries.size()) return;
     _removing = _entries[static_cast<std::size_t>(_selected)];
     if (engine::TableViewCell* cell = _table ? _table->cellAtIndex(_selected) : nullptr) {
-        cell->runAction(engine::MoveBy::create(kMoveSeconds, engine::Vec2(scaled(kSlide), 0)));
+        cell->runAction(engine::MoveBy::create(kMoveSeconds, engine::Vec2(s(kSlide), 0)));
     }
     // Run by this page, so the steps go with it.
     runAction(engine::Sequence::create(engine::DelayTime::create(kMoveSeconds), engine::CallFunc::create([this] { delegateSender(); })));
@@ -288,7 +286,7 @@ void GuildLogManagerNode::delegateSender() {
         for (engine::TableViewCell* cell : _table->getCellsUsed()) {
             if (cell->getIdx() <= static_cast<ssize_t>(_selected)) continue;
             if (GuildApplyCell* row = applyCellOf(cell)) row->setBGColor();
-            cell->runAction(engine::MoveBy::create(kMoveSeconds, engine::Vec2(0, scaled(guild_logs::kRowHeight))));
+            cell->runAction(engine::MoveBy::create(kMoveSeconds, engine::Vec2(0, s(guild_logs::kRowHeight))));
         }
     }
     // With no row below on screen the answered row's own slot waits out the same time.

@@ -5,6 +5,7 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Model/FriendManager.h"
 #include "Model/GuildMembersData.h"
+#include "Model/ModelShorthands.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <array>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -101,8 +101,6 @@ bool isFriend(int uid) {
     return friends && friends->isFriend(uid);
 }
 
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-
 std::unique_ptr<GuildLogData> entryOf(const GUILD::mGuildLogsList_logsInfo& info) {
     auto entry = std::make_unique<GuildLogData>();
     entry->setid(info.id());
@@ -160,7 +158,7 @@ engine::Sprite* windmill(engine::Node* parent, const engine::Vec2& at) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("icon_loading_windmill.png");
     if (!sprite) return nullptr;
     const engine::Size picture = sprite->getContentSize();
-    if (picture.width > 0) sprite->setScale(scaled(kWindmillSize) / picture.width);
+    if (picture.width > 0) sprite->setScale(s(kWindmillSize) / picture.width);
     sprite->setPosition(at);
     sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(kWindmillTurn, 360)));
     parent->addChild(sprite);
@@ -185,7 +183,7 @@ void showMember(engine::Node* row, const engine::Size& size, int exp, const std:
         UiUtil::UpdateLevelNode(level, exp);
     } else if ((level = UiUtil::createLevelNode(exp, true, kLevelBase, kLevelFill))) {
         level->setName("levelNode");
-        level->setPosition(scaled(kLevelX) + level->getBoundingBox().size.width / 2, size.height / 2);
+        level->setPosition(s(kLevelX) + level->getBoundingBox().size.width / 2, size.height / 2);
         row->addChild(level);
     }
     auto* name = row->getChildByName<engine::Label*>("mainName");
@@ -196,7 +194,7 @@ void showMember(engine::Node* row, const engine::Size& size, int exp, const std:
         row->addChild(name);
     }
     name->setString(kingdom::decoded(base64Name));
-    name->setPosition(scaled(kNameX), size.height - scaled(kNameBelowTop));
+    name->setPosition(s(kNameX), size.height - s(kNameBelowTop));
     const engine::Rect nameBox = name->getBoundingBox();
     engine::Node* badge = row->getChildByName("vipNodeMy");
     if (badge) {
@@ -208,7 +206,7 @@ void showMember(engine::Node* row, const engine::Size& size, int exp, const std:
     float markX = nameBox.getMaxX();
     if (badge) {
         const engine::Size bs = badge->getBoundingBox().size;
-        badge->setPosition(nameBox.getMaxX() + scaled(kVipGap) + bs.width * badge->getAnchorPoint().x,
+        badge->setPosition(nameBox.getMaxX() + s(kVipGap) + bs.width * badge->getAnchorPoint().x,
                            nameBox.getMidY() + bs.height * (badge->getAnchorPoint().y - 0.5f));
         markX = badge->getBoundingBox().getMaxX();
     }
@@ -216,14 +214,14 @@ void showMember(engine::Node* row, const engine::Size& size, int exp, const std:
     if (!mark) {
         if (auto* sprite = engine::Sprite::createWithSpriteFrameName("icon_my_friend.png")) {
             const engine::Size picture = sprite->getContentSize();
-            if (picture.width > 0) sprite->setScale(scaled(kFriendSize) / picture.width);
+            if (picture.width > 0) sprite->setScale(s(kFriendSize) / picture.width);
             sprite->setName("friendSp");
             row->addChild(sprite);
             mark = sprite;
         }
     }
     if (mark) {
-        mark->setPosition(markX + scaled(kFriendGap + kFriendSize / 2), nameBox.getMidY());
+        mark->setPosition(markX + s(kFriendGap + kFriendSize / 2), nameBox.getMidY());
         mark->setVisible(isFriend(uid));
     }
 }
@@ -234,7 +232,7 @@ engine::Label* ageLabel(engine::Node* row, const engine::Size& size) {
     age = kingdom::bmLabel("", kRowFont, kAgeColor);
     age->setName("timeLabel");
     age->setAnchorPoint(engine::Vec2(1, 0));
-    age->setPosition(size.width - scaled(kAgeRight), scaled(kAgeBottom));
+    age->setPosition(size.width - s(kAgeRight), s(kAgeBottom));
     row->addChild(age);
     return age;
 }
@@ -246,7 +244,7 @@ engine::LayerColor* rowBase(engine::Node* row, const engine::Size& size, const e
     row->addChild(background, -1);
     sentenceLabel = UiUtil::createTTF(sentence, kRowFont, kingdom::kPaleText);
     sentenceLabel->setAnchorPoint(engine::Vec2(0, 0));
-    sentenceLabel->setPosition(scaled(kSentenceX), scaled(kSentenceY));
+    sentenceLabel->setPosition(s(kSentenceX), s(kSentenceY));
     row->addChild(sentenceLabel);
     age = ageLabel(row, size);
     return background;
@@ -270,7 +268,7 @@ bool LogPull::began(engine::Node* area, const engine::Vec2& location, bool empty
 
 void LogPull::scrolled(ScrollViewPet* view, bool enough) {
     if (!view || !_touchInside || !enough) return;
-    float threshold = scaled(kPullThreshold);
+    float threshold = s(kPullThreshold);
     const float viewHeight = view->getViewSize().height;
     const float contentHeight = view->getContentSize().height;
     if (contentHeight < viewHeight) threshold += viewHeight - contentHeight;
@@ -282,7 +280,7 @@ void LogPull::scrolled(ScrollViewPet* view, bool enough) {
     if (!inner) return;
     _hint = kingdom::bmLabel(text("TXT_REFRESH_NEW_DATA_NOTE"), kRowFont, kingdom::kPaleText);
     _hint->setAnchorPoint(engine::Vec2(0.5f, 0));
-    _hint->setPosition(inner->getContentSize().width / 2, -scaled(kHintBelow));
+    _hint->setPosition(inner->getContentSize().width / 2, -s(kHintBelow));
     inner->addChild(_hint);
 }
 
@@ -340,13 +338,13 @@ void GuildLogCell::updateLogCell(const GuildLogData* entry, const engine::Color3
 
     _right->removeAllChildren();
     const std::string info = guild_logs::rightInfo(*entry);
-    const engine::Vec2 corner(size.width - scaled(kInfoRight), scaled(kInfoY));
+    const engine::Vec2 corner(size.width - s(kInfoRight), s(kInfoY));
     if (info.empty()) return;
     if (info.find(".png") != std::string::npos) {
         if (auto* icon = engine::Sprite::createWithSpriteFrameName(info)) {
             const engine::Size picture = icon->getContentSize();
             const float longest = std::max(picture.width, picture.height);
-            if (longest > 0) icon->setScale(scaled(kIconFit) / longest);
+            if (longest > 0) icon->setScale(s(kIconFit) / longest);
             icon->setAnchorPoint(engine::Vec2(1, 0));
             icon->setPosition(corner);
             icon->setName("icon");
@@ -362,7 +360,7 @@ void GuildLogCell::updateLogCell(const GuildLogData* entry, const engine::Color3
     engine::Label* tag = kingdom::bmLabel(text("TXT_BASE_OPERATOR") + ":", kRowFont, engine::Color3B::WHITE);
     tag->setName("operatorTag");
     tag->setAnchorPoint(engine::Vec2(1, 0));
-    tag->setPosition(corner.x - name->getBoundingBox().size.width - scaled(kOperatorGap), corner.y);
+    tag->setPosition(corner.x - name->getBoundingBox().size.width - s(kOperatorGap), corner.y);
     _right->addChild(tag);
 }
 
@@ -402,14 +400,14 @@ bool GuildLogsNode::initLogsNode(const engine::Size& size, bool king, bool duke)
 
 void GuildLogsNode::initUpBtn() {
     const engine::Size size = getContentSize();
-    const engine::Size button(scaled(kButtonW), scaled(kButtonH));
-    const float top = size.height - scaled(kButtonsBelowTop);
+    const engine::Size button(s(kButtonW), s(kButtonH));
+    const float top = size.height - s(kButtonsBelowTop);
     for (int i = 0; i < guild_logs::kFilters; ++i) {
         ButtonNormal* b = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, kingdom::kBlue, text(kFilterKeys[i]), -1);
         if (!b) continue;
         b->setAnchorPoint(engine::Vec2(0, 1));
-        const float x = i == guild_logs::kManageFilter ? size.width - scaled(kButtonGap) - button.width
-                                                       : scaled(kButtonGap) + static_cast<float>(i) * (button.width + scaled(kButtonGap));
+        const float x = i == guild_logs::kManageFilter ? size.width - s(kButtonGap) - button.width
+                                                       : s(kButtonGap) + static_cast<float>(i) * (button.width + s(kButtonGap));
         b->setPosition(x, top);
         b->addTouchEndedListener([this, i](engine::Ref*, TouchType type) {
             if (type == TouchReleased) chooseFilter(i);
@@ -529,7 +527,7 @@ void GuildLogsNode::dealMessage(const GUILD::mGuildLogsList& page) {
     kingdom::removeWait(_spinner, _waitLabel);
     if (!_list) {
         const engine::Size size = getContentSize();
-        _list = TableViewPet::create(this, engine::Size(size.width, size.height - scaled(kListHeightLess)));
+        _list = TableViewPet::create(this, engine::Size(size.width, size.height - s(kListHeightLess)));
         if (_list) {
             _list->setTableDelegate(this);
             _list->setVerticalFillOrder(TableViewPet::kFillTopDown);
@@ -580,7 +578,7 @@ void GuildLogsNode::dealUILogic(int filter) {
         if (_list) _list->setVisible(false);
         if (!_manager) {
             const engine::Size size = getContentSize();
-            _manager = GuildLogManagerNode::createNode(engine::Size(size.width, size.height - scaled(kListHeightLess)), getEntries());
+            _manager = GuildLogManagerNode::createNode(engine::Size(size.width, size.height - s(kListHeightLess)), getEntries());
             if (_manager) addChild(_manager, kListZ);
         }
         if (_manager) _manager->setVisible(true);
@@ -628,7 +626,7 @@ void GuildLogsNode::showNotMangerLogs(engine::Ref* /*unused*/) {
 ssize_t GuildLogsNode::numberOfCellsInTableView(TableViewPet* /*table*/) { return static_cast<ssize_t>(_entries.size()); }
 
 engine::Size GuildLogsNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(getContentSize().width, scaled(guild_logs::kRowHeight));
+    return engine::Size(getContentSize().width, s(guild_logs::kRowHeight));
 }
 
 engine::TableViewCell* GuildLogsNode::tableCellAtIndex(TableViewPet* table, ssize_t index) {

@@ -29,7 +29,6 @@ constexpr const char* kFaqId = "33";
 using kingdom::kBlue;
 using kingdom::text;
 
-float s(float v) { return kingdom::scaled(v); }
 
 }  // namespace
 

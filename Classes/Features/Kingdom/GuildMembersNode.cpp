@@ -3,10 +3,12 @@
 
 #include "Features/Kingdom/KingdomPages.h"
 #include "Features/Profile/PetPartnerManeger.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ScDataManager.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/FriendManager.h"
-#include "Model/GameFunctionManager.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
@@ -19,6 +21,7 @@
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
 
+#include "UI/UiShorthands.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -34,7 +37,6 @@
 
 #include "user_guild.pb.h"
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -63,8 +65,6 @@ const engine::Color3B kLevelFill(24, 227, 255);
 constexpr float kArrowGap = 12, kArrowSize = 24, kInnerPad = 6, kHeaderPadW = 20, kHeaderPadH = 16, kLayerX = -16, kLayerY = -20,
                 kEndRectX = -10;
 const engine::Color3B kArrowOff(143, 143, 143);
-
-void toastText(const std::string& shown, const engine::Color3B& color) { ClewFont::getInstance()->addClewFont(shown, color, 3.f, 17); }
 
 std::string replaced(const std::string& in, const char* pattern, const std::string& with) {
     return UiUtil::stringByReplacingOccurrencesOfString(in, pattern, with.c_str());
@@ -101,7 +101,7 @@ bool LabelButton::createEachNode(const std::string& caption) {
     _caption->setAnchorPoint(engine::Vec2(0, 0.5f));
     _caption->setName("label");
     const float captionWidth = _caption->getBoundingBox().size.width;
-    const engine::Size innerSize(captionWidth + scaled(kInnerPad + kArrowSize), scaled(kArrowSize));
+    const engine::Size innerSize(captionWidth + s(kInnerPad + kArrowSize), s(kArrowSize));
     inner->setContentSize(innerSize);
     inner->setAnchorPoint(engine::Vec2(0, 0.5f));
     _caption->setPosition(0, innerSize.height / 2);
@@ -110,22 +110,22 @@ bool LabelButton::createEachNode(const std::string& caption) {
     if (_arrow) {
         const engine::Size picture = _arrow->getContentSize();
         if (picture.width > 0 && picture.height > 0) {
-            _arrow->setScaleX(scaled(kArrowSize) / picture.width);
-            _arrow->setScaleY(scaled(kArrowSize) / picture.height);
+            _arrow->setScaleX(s(kArrowSize) / picture.width);
+            _arrow->setScaleY(s(kArrowSize) / picture.height);
         }
         _arrow->setRotation(180);
         _arrow->setColor(kArrowOff);
         _arrow->setName("downSp");
-        _arrow->setPosition(captionWidth + scaled(kArrowGap), innerSize.height / 2);
+        _arrow->setPosition(captionWidth + s(kArrowGap), innerSize.height / 2);
         inner->addChild(_arrow);
     }
-    const engine::Size size(innerSize.width + scaled(kHeaderPadW), scaled(kArrowSize + kHeaderPadH));
+    const engine::Size size(innerSize.width + s(kHeaderPadW), s(kArrowSize + kHeaderPadH));
     setContentSize(size);
     inner->setPosition(0, size.height / 2);
     addChild(inner);
 
     _touchLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), size.width, size.height);
-    _touchLayer->setPosition(scaled(kLayerX), scaled(kLayerY));
+    _touchLayer->setPosition(s(kLayerX), s(kLayerY));
     addChild(_touchLayer);
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
@@ -150,7 +150,7 @@ bool LabelButton::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
 
 void LabelButton::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (!_touchLayer) return;
-    const engine::Rect area(scaled(kEndRectX), 0, _touchLayer->getContentSize().width, _touchLayer->getContentSize().height);
+    const engine::Rect area(s(kEndRectX), 0, _touchLayer->getContentSize().width, _touchLayer->getContentSize().height);
     if (!area.containsPoint(_touchLayer->convertToNodeSpace(touch->getLocation()))) return;
     if (_listener) _listener(this, TouchReleased);
 }
@@ -189,7 +189,7 @@ void GuildMembersCell::fill() {
         UiUtil::UpdateLevelNode(level, _record->getuserexp());
     } else if ((level = UiUtil::createLevelNode(_record->getuserexp(), true, kLevelBase, kLevelFill))) {
         level->setName("levelNode");
-        level->setPosition(scaled(kLevelX) + level->getBoundingBox().size.width / 2, midY);
+        level->setPosition(s(kLevelX) + level->getBoundingBox().size.width / 2, midY);
         addChild(level);
     }
     auto* name = getChildByName<engine::Label*>("kingName");
@@ -209,15 +209,15 @@ void GuildMembersCell::fill() {
             tag = kingdom::bmLabel("", kRowFont, kingdom::kPaleText);
             tag->setName("kingTip");
             tag->setAnchorPoint(engine::Vec2(0, 0));
-            tag->setPosition(scaled(kTagX), scaled(kTagY));
+            tag->setPosition(s(kTagX), s(kTagY));
             addChild(tag);
         }
         tag->setString(text(roleKey));
         tag->setVisible(true);
-        name->setPosition(scaled(kNameX), scaled(kNameAboveTag) + tag->getBoundingBox().size.height / 2);
+        name->setPosition(s(kNameX), s(kNameAboveTag) + tag->getBoundingBox().size.height / 2);
     } else {
         if (tag) tag->setVisible(false);
-        name->setPosition(scaled(kNameX), midY);
+        name->setPosition(s(kNameX), midY);
     }
 
     engine::Node* vip = getChildByName("vipNodeMy");
@@ -231,7 +231,7 @@ void GuildMembersCell::fill() {
     float markX = nameBox.getMaxX();
     if (vip) {
         const engine::Size vs = vip->getBoundingBox().size;
-        vip->setPosition(nameBox.getMaxX() + scaled(kVipGap) + vs.width * vip->getAnchorPoint().x,
+        vip->setPosition(nameBox.getMaxX() + s(kVipGap) + vs.width * vip->getAnchorPoint().x,
                          nameBox.getMidY() + vs.height * (vip->getAnchorPoint().y - 0.5f));
         markX = vip->getBoundingBox().getMaxX();
     }
@@ -239,23 +239,23 @@ void GuildMembersCell::fill() {
     if (!mark) {
         if (auto* sprite = engine::Sprite::createWithSpriteFrameName("icon_my_friend.png")) {
             const engine::Size picture = sprite->getContentSize();
-            if (picture.width > 0) sprite->setScale(scaled(kFriendSize) / picture.width);
+            if (picture.width > 0) sprite->setScale(s(kFriendSize) / picture.width);
             sprite->setName("groupSp");
             addChild(sprite, kFriendZ);
             mark = sprite;
         }
     }
     if (mark) {
-        mark->setPosition(markX + scaled(kFriendGap + kFriendSize / 2), nameBox.getMidY());
+        mark->setPosition(markX + s(kFriendGap + kFriendSize / 2), nameBox.getMidY());
         mark->setVisible(isFriend(_record->getuid()));
     }
 
     const std::pair<const char*, int> figures[] = {
         {"donated", _record->getdonated()}, {"powerLb", _record->getpowers()}, {"activityLb", _record->getactivity()}};
-    float x = scaled(kDonatedX);
+    float x = s(kDonatedX);
     const float gaps[] = {0, kPowerGap, kHelpGap};
     for (std::size_t i = 0; i < 3; ++i) {
-        x += scaled(gaps[i]);
+        x += s(gaps[i]);
         auto* figure = getChildByName<engine::Label*>(figures[i].first);
         if (!figure) {
             figure = kingdom::bmLabel("", kRowFont, kingdom::kDarkText);
@@ -276,7 +276,7 @@ void GuildMembersCell::fill() {
     }
     if (head) {
         const engine::Size hs = head->getBoundingBox().size;
-        head->setPosition(size.width - scaled(kHeadRight) - hs.width * (1 - head->getAnchorPoint().x),
+        head->setPosition(size.width - s(kHeadRight) - hs.width * (1 - head->getAnchorPoint().x),
                           midY + hs.height * (head->getAnchorPoint().y - 0.5f));
     }
 }
@@ -370,19 +370,19 @@ void GuildMembersNode::takeRows(int kind) {
 
 void GuildMembersNode::initUpNode() {
     const engine::Size size = getContentSize();
-    const engine::Size bar(size.width - 2 * scaled(kBarInset), scaled(kBarHeight));
-    _upNode = UiUtil::createShadowBg(kingdom::kPanel, bar, 1, 0, 0, 0, 0, scaled(kBarShadow), false);
+    const engine::Size bar(size.width - 2 * s(kBarInset), s(kBarHeight));
+    _upNode = UiUtil::createShadowBg(kingdom::kPanel, bar, 1, 0, 0, 0, 0, s(kBarShadow), false);
     if (!_upNode) _upNode = engine::Node::create();
     _upNode->setContentSize(bar);
     _upNode->setName("m_upNode");
-    _upNode->setPosition((size.width - bar.width) / 2, size.height - scaled(kBarBelowTop) - bar.height);
+    _upNode->setPosition((size.width - bar.width) / 2, size.height - s(kBarBelowTop) - bar.height);
     addChild(_upNode);
     for (int kind = 0; kind < kColumns; ++kind) {
         LabelButton* header = LabelButton::create(text(kHeaderKeys[kind]), "");
         if (!header) continue;
         header->setTag(kind);
         header->setAnchorPoint(engine::Vec2(0, 0.5f));
-        header->setPosition(scaled(kHeaderX[kind]), bar.height / 2);
+        header->setPosition(s(kHeaderX[kind]), bar.height / 2);
         header->addTouchEndListener([this](engine::Ref* sender, TouchType) { touchLabelButton(sender); });
         _upNode->addChild(header, kHeaderZ);
         _headers[kind] = header;
@@ -415,7 +415,7 @@ void GuildMembersNode::initScrollView() {
         _table = nullptr;
     }
     const engine::Size size = getContentSize();
-    _table = TableViewPet::create(this, engine::Size(size.width, size.height - scaled(kListHeightLess)));
+    _table = TableViewPet::create(this, engine::Size(size.width, size.height - s(kListHeightLess)));
     if (!_table) return;
     _table->setTableDelegate(this);
     _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
@@ -428,7 +428,7 @@ void GuildMembersNode::initScrollView() {
 ssize_t GuildMembersNode::numberOfCellsInTableView(TableViewPet* /*table*/) { return static_cast<ssize_t>(_rows.size()); }
 
 engine::Size GuildMembersNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(getContentSize().width, scaled(kRowHeight));
+    return engine::Size(getContentSize().width, s(kRowHeight));
 }
 
 engine::TableViewCell* GuildMembersNode::tableCellAtIndex(TableViewPet* table, ssize_t index) {
@@ -488,8 +488,8 @@ void GuildMembersNode::touchcell(int uid, const engine::Vec2& point) {
     if (!menu) return;
     menu->setVisitFuid(uid);
     menu->setMenuListDelegate(this);
-    menu->setPosition(point - engine::Vec2(scaled(kMenuLeft), scaled(kMenuBelow)));
-    const bool upward = point.y - menu->getContentSize().height < scaled(kMenuFloor);
+    menu->setPosition(point - engine::Vec2(s(kMenuLeft), s(kMenuBelow)));
+    const bool upward = point.y - menu->getContentSize().height < s(kMenuFloor);
     menu->setAnchorPoint(upward ? engine::Vec2(0, 0) : engine::Vec2(0, 1));
     addChild(menu, kMenuZ);
     _menu = menu;
@@ -540,17 +540,7 @@ void GuildMembersNode::menuListIndex(MenuList* list) {
 }
 
 void GuildMembersNode::befriend(int uid) {
-    GameFunctionManager* functions = myAccount ? myAccount->getPGameFunctionManager() : nullptr;
-    const ZQUserGameFunction* function = functions ? functions->getUserGameFunctionForUnkey("FUNCTION_ADD_FRIENDS") : nullptr;
-    if (!function) return;
-    if (function->getState() != 0) {
-        const ZQGameFunction* row = function->getGameFunction();
-        if (row && row->getShow() == 1) toastText(text(row->getTarget().c_str()), kingdom::kOrange);
-        return;
-    }
-    if (!UiUtilGame::isFriendsNumMax()) return;
-    OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
-    kingdom::toast("TXT_ADD_FRIEND_TIPS", kingdom::kLightBlue);
+    friends::befriend(uid);
 }
 
 // --- the confirmations -------------------------------------------------------------------------------
@@ -564,7 +554,7 @@ void GuildMembersNode::addDuck() {
     const int cap = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_KINGDOMS_DUKE_MAX");
     // Only the cap itself blocks; the server has the last word on a list already past it.
     if (GuildMembersData::getInstce()->getDuckNumbers() == cap) {
-        toastText(replaced(text("TXT_KINGDOM_DUKE_MAX_TIPS"), "<$1>", std::to_string(cap)), kingdom::kRed);
+        toast(replaced(text("TXT_KINGDOM_DUKE_MAX_TIPS"), "<$1>", std::to_string(cap)), kingdom::kRed);
         return;
     }
     appoint(2);
@@ -589,7 +579,7 @@ void GuildMembersNode::appoint(int role) {
         if (button == CommonDialog::kRightName) {
             OperationSceneServerLogic::requestAppointment(uid, role);
             if (*alive) OnceShow();
-            toastText(done, kingdom::kLightBlue);
+            toast(done, kingdom::kLightBlue);
         }
         dialog->removeWindowFromParent();
     };
@@ -607,12 +597,12 @@ void GuildMembersNode::outKingdom() {
     const std::string done = replaced(text("TXT_KINGDOM_KICKED_OUT_SUCCESS"), "<$1>", name);
     dialog->btnCallBack = [dialog, alive = _alive, this, uid = _chosen, done](const std::string& button, BaseButton*, TouchType) {
         if (button == CommonDialog::kRightName) {
-            toastText(done, kingdom::kLightBlue);
+            toast(done, kingdom::kLightBlue);
             OperationSceneServerLogic::requestKickedOut(uid);
             if (*alive) {
                 engine::TableViewCell* cell = _table ? _table->cellAtIndex(_highlighted) : nullptr;
                 if (cell) {
-                    cell->runAction(engine::MoveBy::create(kKickSeconds, engine::Vec2(scaled(kKickSlide), 0)));
+                    cell->runAction(engine::MoveBy::create(kKickSeconds, engine::Vec2(s(kKickSlide), 0)));
                     // Run by this tab, so the action goes with it.
                     runAction(engine::Sequence::create(engine::DelayTime::create(kKickSeconds),
                                                        engine::CallFunc::create([this] { OnceShow(); })));

@@ -2,16 +2,10 @@
 #include "Features/Kingdom/KeyboardShield.h"
 
 #include "Foundation/ScaleFactor.h"
+#include "UI/TouchShield.h"
 
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
-#include "engine/actions/IntervalActions.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-
-#include <climits>
 
 KeyboardShield::~KeyboardShield() {
     if (!_added) return;
@@ -20,15 +14,9 @@ KeyboardShield::~KeyboardShield() {
 }
 
 void KeyboardShield::raise() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildByTag(_tag)) return;
-    engine::Node* shield = engine::Node::create();
+    engine::Node* shield = touch_shield::raise(_tag);
+    if (!shield) return;
     shield->setContentSize(engine::Director::getInstance()->getWinSize());
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shield);
-    scene->addChild(shield, INT_MAX, _tag);
     if (_added) _added->release();
     _added = shield;
     _added->retain();
@@ -36,10 +24,7 @@ void KeyboardShield::raise() {
 
 void KeyboardShield::lower() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    // The removal runs on the shield itself, so it needs nothing of the owner when it comes.
-    if (engine::Node* shield = scene ? scene->getChildByTag(_tag) : nullptr) {
-        shield->runAction(engine::Sequence::create(engine::DelayTime::create(kDelay), engine::RemoveSelf::create(true)));
-    }
+    touch_shield::lowerAfter(scene ? scene->getChildByTag(_tag) : nullptr, kDelay);
 }
 
 void KeyboardShield::centreWindow(engine::Node* window, float lift) {

@@ -24,7 +24,6 @@
 
 #include "user_guild.pb.h"
 
-using kingdom::scaled;
 using kingdom::text;
 
 KingDomUi* KingDomUi::m_instance = nullptr;
@@ -86,7 +85,7 @@ void KingDomUi::initUpshowMenu() {
     _tabs->setTableUiDelegate(this);
     const engine::Size content = getWindowContentSize();
     const engine::Size bar = _tabs->getContentSize();
-    _tabs->setPosition((content.width - bar.width) / 2, content.height + scaled(kTabsAboveTop) - bar.height);
+    _tabs->setPosition((content.width - bar.width) / 2, content.height + s(kTabsAboveTop) - bar.height);
     getContent()->addChild(_tabs);
     engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(KingDomUi::donateHint), kDonateHint,
                                                            nullptr);
@@ -240,7 +239,7 @@ void KingDomUi::failMessage(MessageRequest* request) {
     hideWait();
     engine::Label* retry = kingdom::bmLabel(text("TXT_GET_DATA_FAILED"), kRetryFont, kRetryColor);
     retry->setName(kRetryName);
-    retry->setPosition(scaled(kRetryX), scaled(kRetryY));
+    retry->setPosition(s(kRetryX), s(kRetryY));
     addChild(retry, kRetryZ);
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);

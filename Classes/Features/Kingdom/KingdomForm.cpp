@@ -6,6 +6,8 @@
 #include "Features/Kingdom/KingdomPages.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GuildInfoManager.h"
 #include "Model/ZQAccount.h"
@@ -30,8 +32,6 @@ constexpr float kArrowTurn = 90;
 constexpr float kMoreW = 138, kMoreH = 47, kMoreGap = 20;
 constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
 constexpr const char* kBoxFontName = "Arial-BoldMT";
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 ButtonNormal* arrow(int tag, float turn) {
     ButtonNormal* button = ButtonNormal::createWithFrameName("button_style_revtrape_small.png",

@@ -19,6 +19,7 @@
 #include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/ProgressSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
@@ -36,7 +37,6 @@
 
 #include <cstdio>
 
-using kingdom::scaled;
 using kingdom::text;
 
 namespace {
@@ -149,14 +149,14 @@ void KingdomNode::initLeft() {
     _left->setName("left");
     _left->setContentSize(getContentSize());
     addChild(_left);
-    const float x = scaled(kLeftX);
-    float y = getContentSize().height - scaled(kBadgeTop);
+    const float x = s(kLeftX);
+    float y = getContentSize().height - s(kBadgeTop);
 
     if (engine::Node* badge = UiUtil::createGuildLevelNode(_details->exp())) {
         badge->setName("expNode");
         const engine::Size b = badge->getBoundingBox().size;
         y -= b.height / 2;
-        badge->setPosition(scaled(kBadgeX) + b.width / 2, y);
+        badge->setPosition(s(kBadgeX) + b.width / 2, y);
         _left->addChild(badge);
     }
     engine::Label* name = UiUtil::createWithTTF(kingdom::decoded(_details->name()), kNameFont, engine::Color3B::WHITE);
@@ -167,21 +167,21 @@ void KingdomNode::initLeft() {
     if (engine::Node* emblem = UiUtil::GuildPhoto(UiUtil::getGuildPhotoByInt(_details->symbol()))) {
         emblem->setName("headSp");
         const engine::Size e = emblem->getContentSize();
-        if (e.width > 0 && e.height > 0) emblem->setScale(scaled(kEmblemSide) / e.width, scaled(kEmblemSide) / e.height);
-        emblem->setPosition(scaled(kEmblemX) - scaled(kEmblemSide) / 2, y - scaled(kEmblemSide) / 2);
+        if (e.width > 0 && e.height > 0) emblem->setScale(s(kEmblemSide) / e.width, s(kEmblemSide) / e.height);
+        emblem->setPosition(s(kEmblemX) - s(kEmblemSide) / 2, y - s(kEmblemSide) / 2);
         _left->addChild(emblem);
     }
 
-    y -= scaled(kBarBelowName) + scaled(kBarH) / 2;
+    y -= s(kBarBelowName) + s(kBarH) / 2;
     if (ProgressSprite* bar = ProgressSprite::createProgressSprite(ScaleFactor::getIphoneIpadSize(kBarW, kBarH),
                                                                    ProgressOriginLeft, kingdom::kBlue, false)) {
         bar->setName("prores");
-        bar->setPosition(x, y - scaled(kBarH) / 2);
+        bar->setPosition(x, y - s(kBarH) / 2);
         _left->addChild(bar);
     }
     engine::Label* barText = kingdom::bmLabel("", kBarFont, kingdom::kPaleText);
     barText->setName("proLab");
-    barText->setPosition(x + scaled(kBarW) / 2, y);
+    barText->setPosition(x + s(kBarW) / 2, y);
     _left->addChild(barText);
     setExpBar(_details->exp());
 
@@ -192,7 +192,7 @@ void KingdomNode::initLeft() {
         head->setAnchorPoint(engine::Vec2(0, 0.5f));
         head->setPosition(x, y);
         _left->addChild(head);
-        const float valueX = x + head->getBoundingBox().size.width + scaled(kValueGap);
+        const float valueX = x + head->getBoundingBox().size.width + s(kValueGap);
         if (!valueName) return valueX;
         engine::Label* shown = kingdom::bmLabel(value, size, kingdom::kDarkText);
         shown->setName(valueName);
@@ -201,26 +201,26 @@ void KingdomNode::initLeft() {
         _left->addChild(shown);
         return valueX + shown->getBoundingBox().size.width;
     };
-    y -= scaled(kBarH) / 2;
-    line("TXT_JOIN_TYPE", GuildMainUi::getShowJoinType(_details->jointype()), kBarFont, "showjoinTypeTextLb", scaled(kLineGap));
+    y -= s(kBarH) / 2;
+    line("TXT_JOIN_TYPE", GuildMainUi::getShowJoinType(_details->jointype()), kBarFont, "showjoinTypeTextLb", s(kLineGap));
     const int limit = GuildInfoManager::getMemberNumByLevel(UiUtil::getGuildLevel(_details->exp()));
-    line("TXT_BASE_MEMBERS", membersText(_details->membernum(), limit), kCaptionFont, "numberLb", scaled(kLineGap));
-    line("TXT_BASE_POWER", std::to_string(_details->gpower() / 10), kCaptionFont, "powerNumLb", scaled(kLineGap));
-    const float afterHelp = line("TXT_HELP_POINTS", std::to_string(_details->helppoint()), kCaptionFont, "helpNumLb", scaled(kLineGap));
+    line("TXT_BASE_MEMBERS", membersText(_details->membernum(), limit), kCaptionFont, "numberLb", s(kLineGap));
+    line("TXT_BASE_POWER", std::to_string(_details->gpower() / 10), kCaptionFont, "powerNumLb", s(kLineGap));
+    const float afterHelp = line("TXT_HELP_POINTS", std::to_string(_details->helppoint()), kCaptionFont, "helpNumLb", s(kLineGap));
     engine::Label* week = kingdom::bmLabel("(" + text("TXT_THIS_WEEK") + ")", kCaptionFont, kingdom::kPaleText);
     week->setName("weekLb");
     week->setAnchorPoint(engine::Vec2(0, 0.5f));
-    week->setPosition(afterHelp + scaled(kValueGap), y);
+    week->setPosition(afterHelp + s(kValueGap), y);
     _left->addChild(week);
-    const float dotsX = line("TXT_BASE_ACTIVITY", "", kCaptionFont, nullptr, scaled(kLastLineGap));
+    const float dotsX = line("TXT_BASE_ACTIVITY", "", kCaptionFont, nullptr, s(kLastLineGap));
     if (engine::Node* dots = UiUtil::createActivityNode(static_cast<float>(_details->activity()), true)) {
         dots->setName("prosNode");
-        dots->setPosition(dotsX - scaled(kValueGap) + scaled(kActivityGap), y);
+        dots->setPosition(dotsX - s(kValueGap) + s(kActivityGap), y);
         _left->addChild(dots);
     }
 
     const engine::Size button = ScaleFactor::getIphoneIpadSize(kButtonW, kButtonH);
-    y -= scaled(kLastLineGap) + button.height / 2;
+    y -= s(kLastLineGap) + button.height / 2;
     _donate = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, kingdom::kBlue, text("TXT_BASE_DONATE"), -1);
     _donate->setName("donateBtn");
     _donate->setPosition(x + button.width / 2, y);
@@ -228,12 +228,12 @@ void KingdomNode::initLeft() {
     _left->addChild(_donate);
     _leave = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, kLeaveRed, text("TXT_BASE_LEAVE"), -1);
     _leave->setName("leaveBtn");
-    _leave->setPosition(x + button.width * 1.5f + scaled(kButtonGap), y);
+    _leave->setPosition(x + button.width * 1.5f + s(kButtonGap), y);
     _leave->addTouchEndedListener([this](engine::Ref*, TouchType) { leaveBtnCallBack(); });
     _left->addChild(_leave);
     _edit = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, kingdom::kBlue, text("TXT_BASE_EDIT"), -1);
     _edit->setName("editBtn");
-    _edit->setPosition(x + button.width / 2, y - button.height - scaled(kEditBelow));
+    _edit->setPosition(x + button.width / 2, y - button.height - s(kEditBelow));
     _edit->addTouchEndedListener([this](engine::Ref*, TouchType) { editBtnCallBack(); });
     _edit->setVisible(_king);
     _left->addChild(_edit);
@@ -281,8 +281,8 @@ engine::Size KingdomNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t
         case 0:
         case 2: return ScaleFactor::getIphoneIpadSize(kRowW, kTitleRowH);
         case 1: {
-            const engine::Size shown = UiUtil::getTTFFontSize(_announcement, static_cast<int>(kTextFont), static_cast<int>(scaled(kTextWidth)));
-            return engine::Size(scaled(kRowW), shown.height + scaled(kTextRowPad));
+            const engine::Size shown = UiUtil::getTTFFontSize(_announcement, static_cast<int>(kTextFont), static_cast<int>(s(kTextWidth)));
+            return engine::Size(s(kRowW), shown.height + s(kTextRowPad));
         }
         default: return ScaleFactor::getIphoneIpadSize(kRowW, kRankRowH);
     }
@@ -304,24 +304,24 @@ engine::TableViewCell* KingdomNode::tableCellAtIndex(TableViewPet* table, ssize_
         return cell;
     }
     if (index == 1) {
-        engine::Label* shown = UiUtil::createTTF(_announcement, kTextFont, kingdom::kPaleText, engine::Size(scaled(kTextWidth), 0));
+        engine::Label* shown = UiUtil::createTTF(_announcement, kTextFont, kingdom::kPaleText, engine::Size(s(kTextWidth), 0));
         shown->setName("announcement");
         shown->setAnchorPoint(engine::Vec2(0, 0));
-        shown->setPosition(scaled(kTextX), 0);
+        shown->setPosition(s(kTextX), 0);
         cell->addChild(shown);
         return cell;
     }
     engine::Label* title = UiUtil::createWithBMFont(text(index == 0 ? "TXT_BASE_ANNOUNCE" : "TXT_GEMS_DONATE_RANKING"), kCaptionFont,
                                                     engine::Color3B::WHITE);
     title->setName("title");
-    title->setPosition(size.width / 2, scaled(kRowTitleY));
+    title->setPosition(size.width / 2, s(kRowTitleY));
     cell->addChild(title);
     if (index == 0 && _king) {
         ButtonNormal* up = ButtonNormal::createWithFrameName("button_style_revtrape_small.png",
                                                              ScaleFactor::getIphoneIpadSize(kUpButtonW, kUpButtonH), kingdom::kBlue,
                                                              "icon_changename.png", true);
         up->setName("upBtn");
-        up->setPosition(size.width - up->getContentSize().width / 2 - scaled(kUpButtonInset), scaled(kUpButtonY));
+        up->setPosition(size.width - up->getContentSize().width / 2 - s(kUpButtonInset), s(kUpButtonY));
         up->addTouchEndedListener([this](engine::Ref*, TouchType) { upBtnCallBack(); });
         cell->addChild(up);
     }
@@ -455,7 +455,7 @@ void KingdomNode::windowClose(BaseWindow* window) {
 void KingdomNode::leaveBtnCallBack() {
     if (!_leave) return;
     if (_leave->getColor() == kingdom::kGrey) {
-        kingdom::toast("TXT_KINGDOM_KING_LEAVE_NO_TIPS", kingdom::kRed);
+        toastKey("TXT_KINGDOM_KING_LEAVE_NO_TIPS", kingdom::kRed);
         return;
     }
     const bool disband = _leave->getText() == text("TXT_BASE_DISBAND");
@@ -498,7 +498,7 @@ void KingdomNode::addDonateGems(engine::Ref* /*unused*/) {
     if (!_donate || !scene) return;
     const engine::Vec2 corner = _donate->convertToWorldSpace(engine::Vec2::ZERO);
     const engine::Size button = ScDataManager::getInstance()->getButtonSize_166X64();
-    hand->showArrowsSpritePoint(scene, engine::Vec2(corner.x + button.width / 2, corner.y + button.height + scaled(kHandAbove)), 0, false,
+    hand->showArrowsSpritePoint(scene, engine::Vec2(corner.x + button.width / 2, corner.y + button.height + s(kHandAbove)), 0, false,
                                 button, engine::Vec2(corner.x + button.width / 2, corner.y + button.height / 2));
     hand->removeArrowShieldNode();
     hand->removeMaskNode();

@@ -5,11 +5,14 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/LoadingSprite.h"
 #include "UI/TableViewPet.h"
 #include "UI/UiUtil.h"
@@ -37,12 +40,6 @@ const engine::Color3B kRowText(61, 146, 173);
 const engine::Color3B kLevelBase(0, 168, 230);
 const engine::Color3B kLevelFill(24, 227, 255);
 }  // namespace
-
-std::string text(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-void toast(const char* key, const engine::Color3B& color) { ClewFont::getInstance()->addClewFont(text(key), color, 3.f, 17); }
 
 engine::Label* bmLabel(const std::string& shown, float size, const engine::Color3B& color) {
     return UiUtil::createWithBMFont(shown, ResourceManager::getInstance()->getBMFontFileName(), size, color);
@@ -101,12 +98,12 @@ engine::LayerColor* addRowParts(engine::Node* row, const engine::Size& size, con
     engine::Label* name = UiUtil::createTTF("", kRowFont, kRowText);
     name->setName("userName");
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(scaled(kRowNameX), size.height / 2);
+    name->setPosition(s(kRowNameX), size.height / 2);
     row->addChild(name);
     engine::Label* figure = bmLabel("", kRowFont, kRowText);
     figure->setTag(figureTag);
     figure->setAnchorPoint(engine::Vec2(1, 0.5f));
-    figure->setPosition(size.width - scaled(kRowInset), size.height / 2);
+    figure->setPosition(size.width - s(kRowInset), size.height / 2);
     row->addChild(figure);
     return background;
 }
@@ -116,18 +113,18 @@ void showRowLevel(engine::Node* row, int exp) {
         UiUtil::UpdateLevelNode(level, exp);
     } else if ((level = UiUtil::createLevelNode(exp, true, kLevelBase, kLevelFill))) {
         level->setName("levelNode");
-        level->setPosition(scaled(kRowLevelX) + level->getBoundingBox().size.width / 2, row->getContentSize().height / 2);
+        level->setPosition(s(kRowLevelX) + level->getBoundingBox().size.width / 2, row->getContentSize().height / 2);
         row->addChild(level);
     }
 }
 
 engine::Node* addRightPanel(engine::Node* page) {
     const engine::Size size = page->getContentSize();
-    const engine::Size panel(scaled(kPanelW), size.height - scaled(kPanelHeightLess));
-    engine::Node* node = UiUtil::createShadowBg(kPanel, panel, 1, 0, 0, 0, 0, scaled(kPanelShadow), false);
+    const engine::Size panel(s(kPanelW), size.height - s(kPanelHeightLess));
+    engine::Node* node = UiUtil::createShadowBg(kPanel, panel, 1, 0, 0, 0, 0, s(kPanelShadow), false);
     if (!node) return nullptr;
     node->setContentSize(panel);
-    node->setPosition(size.width - scaled(kPanelRight) - panel.width, 0);
+    node->setPosition(size.width - s(kPanelRight) - panel.width, 0);
     page->addChild(node);
     return node;
 }
@@ -135,11 +132,11 @@ engine::Node* addRightPanel(engine::Node* page) {
 TableViewPet* addPanelList(engine::Node* panel, TableViewPetDataSource* source, TableViewPetDelegate* delegate) {
     if (!panel) return nullptr;
     const engine::Size size = panel->getContentSize();
-    TableViewPet* list = TableViewPet::create(source, engine::Size(size.width - scaled(kListWidthLess), size.height - scaled(kListHeightLess)));
+    TableViewPet* list = TableViewPet::create(source, engine::Size(size.width - s(kListWidthLess), size.height - s(kListHeightLess)));
     if (!list) return nullptr;
     list->setTableDelegate(delegate);
     list->setVerticalFillOrder(TableViewPet::kFillTopDown);
-    list->setPosition(scaled(kListX), 0);
+    list->setPosition(s(kListX), 0);
     list->setName("tableView");
     panel->addChild(list);
     list->reloadData();
@@ -151,7 +148,7 @@ void showWait(engine::Node* parent, const engine::Vec2& centre, LoadingSprite*& 
     spinner = LoadingSprite::createLoading(kSpinnerSize, centre);
     if (spinner) parent->addChild(spinner);
     label = bmLabel(text("TXT_GET_DATA_WAIT_TIPS"), kWaitTextFont, engine::Color3B::WHITE);
-    label->setPosition(centre.x, centre.y - scaled(kWaitTextBelow));
+    label->setPosition(centre.x, centre.y - s(kWaitTextBelow));
     parent->addChild(label);
 }
 

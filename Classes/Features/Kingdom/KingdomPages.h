@@ -1,6 +1,7 @@
 // KingdomPages: what the kingdom pages share: texts, toasts, labels, their own requests and the reading of list answers.
 #pragma once
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Types.h"
 
 #include <string>
@@ -45,12 +46,9 @@ inline const engine::Color3B kDarkText(51, 51, 51);
 inline const engine::Color3B kPaleText(102, 102, 102);
 inline const engine::Color3B kPanel(242, 207, 137);
 
-/** The localized text of a key. */
-std::string text(const char* key);
-/** A reference-screen length on this screen. */
-float scaled(float v);
-/** A 3 s toast at size 17 with no icon. */
-void toast(const char* key, const engine::Color3B& color);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
 /** A label in the language's plain bitmap font. */
 engine::Label* bmLabel(const std::string& shown, float size, const engine::Color3B& color);
 /** The Base64 text of a name or description decoded for display. */

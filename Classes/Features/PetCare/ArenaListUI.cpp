@@ -6,6 +6,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -26,8 +27,6 @@ constexpr float kTipsRise = 100;
 constexpr float kTipsMargin = 24;
 const engine::Color3B kGrey(102, 102, 102);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 std::string font() { return ResourceManager::getInstance()->getBMFontFileName(); }
 
 }  // namespace

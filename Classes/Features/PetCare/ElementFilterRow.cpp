@@ -4,7 +4,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/ButtonNormal.h"
 
 namespace element_filter {
@@ -17,9 +17,6 @@ const engine::Color3B kChosenColor(126, 210, 34);
 const engine::Color3B kNormalColor(90, 170, 197);
 constexpr const char* kElementIcons[] = {"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png",
                                          "icon_element_soil.png"};
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& size) { return ScaleFactor::getIphoneIpadSize(size); }
 
 }  // namespace
 

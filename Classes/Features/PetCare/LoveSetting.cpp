@@ -4,6 +4,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
@@ -24,9 +25,6 @@ const engine::Size kInfoSize(44, 40);
 const engine::Size kInfoIconSize(28, 28);
 const engine::Color3B kChosenColor(126, 210, 34);
 const engine::Color3B kNormalColor(90, 170, 197);
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -42,8 +43,6 @@ const engine::Color3B kPlain(195, 230, 226);
 const engine::Color3B kChosenCell(248, 230, 196);
 const engine::Color3B kOrange(242, 146, 40);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 ItemManager* itemManager() { return myAccount != nullptr ? myAccount->getItemManager() : nullptr; }
 
 PropsButton* buttonOf(const engine::TableViewCell* cell) {

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "Features/PetCare/ElementFilterRow.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
@@ -60,9 +59,6 @@ constexpr const char* kSlotFunctions[PartnerTeamTab::kSlotCount] = {
     nullptr, nullptr, "FUNCTION_PARTNER_SLOT3", "FUNCTION_PARTNER_SLOT4", "FUNCTION_PARTNER_SLOT5"};
 constexpr int kBadgeCategory = 6000;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& size) { return ScaleFactor::getIphoneIpadSize(size); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 ZQMyPetBreedInfo* ownedPet(int upid) {
     PetsManager* manager = petsManager();

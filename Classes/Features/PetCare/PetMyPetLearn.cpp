@@ -6,6 +6,9 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQAccount.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr float kFont = 17;
 constexpr float kInset = 20;
 constexpr float kRowStep = 26;
 constexpr float kHandRise = 120;
@@ -37,26 +39,13 @@ const engine::Color3B kGreen(126, 210, 34);
 const engine::Color3B kShort(173, 51, 51);
 const engine::Color3B kRed(255, 0, 0);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
-std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }
-int owned(int iiid) {
-    ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
-    const ZQUserItem* item = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
-    return item != nullptr ? item->getValue() : 0;
-}
 int resource(int type) { return myAccount != nullptr ? myAccount->getResourceValue(type) : 0; }
-LabelEx* label(engine::Node* parent, const std::string& shown, const engine::Color3B& colour, float x, float y) {
-    LabelEx* l = LabelEx::createWithBMFont(font(), shown, kFont, colour);
-    if (l == nullptr) return nullptr;
-    l->setAnchorPoint(engine::Vec2(0, 0.5f));
-    l->setPosition(x, y);
-    parent->addChild(l);
-    return l;
-}
 
 }  // namespace
+
+using mastery_pages::label;
+using mastery_pages::ownedItems;
+using mastery_pages::two;
 
 std::vector<std::pair<std::string, std::string>> PetMyPetLearn::bonusRows(const ZQPetsMastery* m) {
     std::vector<std::pair<std::string, std::string>> rows;
@@ -179,7 +168,7 @@ void PetMyPetLearn::createContent() {
           engine::Color3B(51, 51, 51), s(kInset) * 2, y);
     y -= s(kRowStep);
     LabelEx* have = label(content, text("TXT_BASE_YOU_HAVE") + ": ", engine::Color3B(102, 102, 102), s(kInset), y);
-    const int count = owned(_mastery->getLearniiid());
+    const int count = ownedItems(_mastery->getLearniiid());
     const float right = have != nullptr ? have->getPositionX() + have->getContentSize().width : s(kInset);
     label(content, UiUtil::IntToSting(count), count < _mastery->getLearnvalue() ? kShort : kBlue, right, y);
     if (count >= _mastery->getLearnvalue() || _learnButton == nullptr) return;
@@ -188,7 +177,7 @@ void PetMyPetLearn::createContent() {
 }
 
 void PetMyPetLearn::learn() {
-    const int count = owned(_mastery->getLearniiid());
+    const int count = ownedItems(_mastery->getLearniiid());
     if (count <= 0 || resource(_mastery->getPaymode()) < _mastery->getPrice() || count < _mastery->getLearnvalue()) {
         buyShortfall();
         return;
@@ -217,7 +206,7 @@ void PetMyPetLearn::buyShortfall() {
         ids.push_back(_mastery->getPaymode());
         amounts.push_back(_mastery->getPrice() - have);
     }
-    const int count = owned(_mastery->getLearniiid());
+    const int count = ownedItems(_mastery->getLearniiid());
     if (count < _mastery->getLearnvalue()) {
         ids.push_back(_mastery->getLearniiid());
         amounts.push_back(_mastery->getLearnvalue() - count);

@@ -18,10 +18,13 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ScriptManager.h"
@@ -33,6 +36,14 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/BattleEndAction.h"
 #include "Scene/FightScene/PetNode.h"
+#include "UI/SceneFileFactory.h"
+#include "UI/UiShorthands.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/scenefile/AnimationManager.h"
+#include "engine/scenefile/SceneReader.h"
+#include "engine/scheduler/Scheduler.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
@@ -52,6 +63,10 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Boxed.h"
+#include "UI/ButtonNormal.h"
+#include "UI/DataDef.h"
+#include "UI/GreySprite.h"
+#include "UI/LabelEx.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/notification/NotificationCenter.h"
@@ -110,14 +125,8 @@ constexpr int kFeedGuideStep = 60002;
 constexpr int kFeatureGuideFeedStep = 1080030;
 constexpr float kHandRise = 60;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& v) { return engine::Size(s(v.width), s(v.height)); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
-void toast(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kToastColor, 3.f, 17); }
-void refusal(const std::string& message) {
-    ClewFont::getInstance()->addClewFont(message, engine::Color3B(255, 0, 0), 3.f, 17);
-}
+void refusal(const std::string& message) { toast(message, engine::Color3B(255, 0, 0)); }
 
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 ZQUserGameFunction* functionRecord(const std::string& key) {
@@ -391,7 +400,7 @@ bool PetMypetInfo::gate(ButtonNormal* button, const std::string& key) {
     }
     if (record->isOpen()) return true;
     const std::string target = targetText(record);
-    button->addTouchEndedListener([target](engine::Ref*, TouchType) { toast(target); });
+    button->addTouchEndedListener([target](engine::Ref*, TouchType) { toast(target, kToastColor); });
     return false;
 }
 
@@ -420,12 +429,12 @@ void PetMypetInfo::touchFusion() {
     ZQUserGameFunction* record = functionRecord("FUNCTION_FUSION");
     if (record == nullptr || _pet == nullptr) return;
     if (!record->isOpen()) {
-        toast(targetText(record));
+        toast(targetText(record), kToastColor);
         return;
     }
     ZQUserBuilding* house = fusionHouse();
     if (house == nullptr) {
-        toast(text("TXT_FUNSION_HOUSE_NO_BUILD_TIPS"));
+        toast(text("TXT_FUNSION_HOUSE_NO_BUILD_TIPS"), kToastColor);
         return;
     }
     const int star = _pet->getPetInfo() != nullptr ? _pet->getPetInfo()->getStar() : 0;
@@ -433,7 +442,7 @@ void PetMypetInfo::touchFusion() {
     if (level < star) {
         const std::string n = UiUtil::IntToSting(star);
         std::string tip = UiUtil::stringByReplacingOccurrencesOfString(text("TXT_FUSION_PET_LEVEL_TIPS"), "<$1>", n.c_str());
-        toast(UiUtil::stringByReplacingOccurrencesOfString(tip, "<$2>", n.c_str()));
+        toast(UiUtil::stringByReplacingOccurrencesOfString(tip, "<$2>", n.c_str()), kToastColor);
         return;
     }
     ZQMyPetBreedInfo* fresh = fetch(_pet);
@@ -1245,11 +1254,6 @@ constexpr float kSpinnerSize = 40;
 const engine::Color3B kReleaseColor(186, 64, 64);
 const engine::Color3B kOkColor(242, 146, 41);
 
-void tellTutorial(int step) {
-    if (myAccount != nullptr && myAccount->getPNoviceScriptManager() != nullptr) {
-        myAccount->getPNoviceScriptManager()->runScript(step);
-    }
-}
 int ownedCount(int iiid) {
     ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
     const ZQUserItem* owned = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
@@ -1283,7 +1287,7 @@ void PetMypetInfo::evolutionState(bool show) {
             const float buttonLeft = _panel->getContentSize().width - button.width - s(kRowLeft);
             _evolveItem->setPosition(buttonLeft - s(kEvolveItemInset), button.height / 2 + s(kRowLeft));
             _panel->addChild(_evolveItem);
-            tellTutorial(kEvolveItemStep);
+            runTutorialStep(kEvolveItemStep);
         } else {
             _evolveItem->updataContent(item->getIiid(), form->getEvolvevalue());
         }
@@ -1318,7 +1322,7 @@ void PetMypetInfo::EvolutionPet() {
     if (owned >= need) {
         if (myAccount->getState() == kTutorialState && myAccount->getNewuser() == 4) {
             myAccount->setNewuser(5, true, true);
-            tellTutorial(kEvolveStep);
+            runTutorialStep(kEvolveStep);
         }
         OperationSceneServerLogic::requestMyPetEvolve(_pet->getUpid());
         showEvolveCard();

@@ -5,8 +5,8 @@
 
 #include "Features/PetCare/ArenaListUI.h"
 #include "Features/PetCare/DaelPetAttack.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
@@ -17,9 +17,9 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/PulldownMenu.h"
 #include "UI/TameButton.h"
+#include "UI/UiShorthands.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 
@@ -41,12 +41,7 @@ constexpr int kGuideAfterPartner = 1091040;
 constexpr int kGuideChooseTeam = 1050030;
 constexpr int kGuideTeamHasIdle = 1050050;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
-void toast(const std::string& message, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(message, colour, 3.f, 17);
-}
 std::vector<int> entriesOf(int type) {
     PetsManager* manager = petsManager();
     const ZQPetPartner* team = manager != nullptr ? manager->getPetPartnerForType(type) : nullptr;

@@ -6,6 +6,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -13,9 +15,9 @@
 #include "Model/ZQItemInfo.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -49,10 +51,7 @@ const engine::Color3B kCountAfterChange(170, 249, 255);
 const engine::Color3B kOrange(242, 146, 40);
 constexpr const char* kButtonFrame = "button_style_revtrape_small.png";
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 std::string font() { return ResourceManager::getInstance()->getBMFontFileName(); }
-void toast(const std::string& message) { ClewFont::getInstance()->addClewFont(message, kOrange, 3.f, 17); }
 ZQUserGameFunction* record(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
     return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;
@@ -146,7 +145,7 @@ void PetMypetPartner::createItemHalf(engine::Node* background) {
                 add->addTouchEndedListener([](engine::Ref*, TouchType) {
                     const ZQUserGameFunction* now = record(kItemFunction);
                     const ZQGameFunction* target = now != nullptr ? now->getGameFunction() : nullptr;
-                    if (target != nullptr) toast(text(target->getTarget()));
+                    if (target != nullptr) toast(text(target->getTarget()), kOrange);
                 });
             }
         }
@@ -281,7 +280,7 @@ void PetMypetPartner::createFriendHalf(engine::Node* background) {
         _friendButton->addTouchEndedListener([](engine::Ref* sender, TouchType) {
             const ZQUserGameFunction* now = record(kFriendFunction);
             const ZQGameFunction* target = now != nullptr ? now->getGameFunction() : nullptr;
-            if (target != nullptr) toast(text(target->getTarget()));
+            if (target != nullptr) toast(text(target->getTarget()), kOrange);
             if (now != nullptr) AirBubblesManager::getInstance()->runScript(kBadgeCategory, now->getGfid(), dynamic_cast<engine::Node*>(sender));
         });
     } else if (catalogueState == 0 && r->isOpen()) {
@@ -289,7 +288,7 @@ void PetMypetPartner::createFriendHalf(engine::Node* background) {
     } else if (catalogueState == 1) {
         _friendButton->setColor(kLocked);
         if (GreySprite* icon = _friendButton->getIconSprite()) icon->setGray(true);
-        _friendButton->addTouchEndedListener([](engine::Ref*, TouchType) { toast(text("TXT_GAME_FUNCTION_LOCKED")); });
+        _friendButton->addTouchEndedListener([](engine::Ref*, TouchType) { toast(text("TXT_GAME_FUNCTION_LOCKED"), kOrange); });
     } else {
         _friendButton->setVisible(false);
     }

@@ -11,6 +11,9 @@
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
@@ -63,11 +66,21 @@ const char* const kGradeTitles[PetMypetSkill::kGrades] = {"TXT_BASE_PRIMARY", "T
 const char* const kElements[] = {"icon_element_none.png", "icon_element_water.png", "icon_element_fire.png",
                                  "icon_element_soil.png"};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 const std::string& font() { return ResourceManager::getInstance()->getBMFontFileName(); }
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
-std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }
+
+bool learnt(const ZQMyPetBreedInfo* pet, const ZQPetsMastery* m) {
+    PetsManager* pets = petsManager();
+    return pets != nullptr && pets->isHavePetsMastery(pet, m);
+}
+bool equipped(const ZQMyPetBreedInfo* pet, int pmid) {
+    const std::vector<int> slots = pet->getMasteryslots();
+    return std::find(slots.begin(), slots.end(), pmid) != slots.end();
+}
+
+}  // namespace
+
+namespace mastery_pages {
 
 LabelEx* label(engine::Node* parent, const std::string& shown, const engine::Color3B& colour, float x, float y) {
     LabelEx* l = LabelEx::createWithBMFont(font(), shown, kFont, colour);
@@ -77,21 +90,20 @@ LabelEx* label(engine::Node* parent, const std::string& shown, const engine::Col
     parent->addChild(l);
     return l;
 }
-bool learnt(const ZQMyPetBreedInfo* pet, const ZQPetsMastery* m) {
-    PetsManager* pets = petsManager();
-    return pets != nullptr && pets->isHavePetsMastery(pet, m);
-}
-bool equipped(const ZQMyPetBreedInfo* pet, int pmid) {
-    const std::vector<int> slots = pet->getMasteryslots();
-    return std::find(slots.begin(), slots.end(), pmid) != slots.end();
-}
+
+std::string two(float v) { return UiUtil::getStrRemoveZero(v, 2); }
+
 int ownedItems(int iiid) {
     ItemManager* items = myAccount != nullptr ? myAccount->getItemManager() : nullptr;
     const ZQUserItem* item = items != nullptr ? items->getUserItemForItemVector(iiid) : nullptr;
     return item != nullptr ? item->getValue() : 0;
 }
 
-}  // namespace
+}  // namespace mastery_pages
+
+using mastery_pages::label;
+using mastery_pages::ownedItems;
+using mastery_pages::two;
 
 // --- rules ----------------------------------------------------------------------------------------
 

@@ -105,3 +105,13 @@ private:
     std::function<void()> _onClose;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
+
+/** What the masteries page and its learning dialog write with. */
+namespace mastery_pages {
+/** A label of the bitmap font at size 17, anchored at its left middle at (x, y) in `parent`; null when it cannot be made. */
+LabelEx* label(engine::Node* parent, const std::string& shown, const engine::Color3B& colour, float x, float y);
+/** `v` with at most two decimals, trailing zeros dropped. */
+std::string two(float v);
+/** How many of the item the player holds; 0 without an account or the item. */
+int ownedItems(int iiid);
+}  // namespace mastery_pages

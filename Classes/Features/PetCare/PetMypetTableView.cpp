@@ -6,7 +6,7 @@
 #include "Features/PetCare/PetMypetInfo.h"
 #include "Features/PetCare/PetMypets.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -40,8 +40,6 @@ const engine::Color3B kChosenColor(242, 146, 41);
 const engine::Color3B kTeamColor(212, 72, 72);
 const engine::Color3B kNormalColor(90, 170, 197);
 constexpr int kFeedGuideStep = 1080030;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 

@@ -7,9 +7,8 @@
 #include "Features/PetCare/AttackUpMark.h"
 #include "Features/PetCare/ElementFilterRow.h"
 #include "Features/PetCare/PetMypetPartner.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
@@ -56,9 +55,6 @@ constexpr int kStepPartnerClosed = 100940;
 constexpr int kGuideStepsOnOpen[] = {1050020, 1091020};
 constexpr int kTaskStepOnOpen = 60001;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& size) { return ScaleFactor::getIphoneIpadSize(size); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 PetsManager* petsManager() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 
 }  // namespace

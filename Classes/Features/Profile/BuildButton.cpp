@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
@@ -39,10 +40,6 @@ constexpr float kTravel = 220;
 constexpr float kParked = 400;
 constexpr int kTextZ = 4;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 /** The category a building item's card is drawn for: its category's parent, or the category itself at the root. */
 int listCategory(const ZQUserItem* item) {
     const ZQItemType* type = item->getItemType();
@@ -61,7 +58,7 @@ bool BuildButton::initWithbuild(ZQUserItem* item) {
     if (item == nullptr || item->getItemInfo() == nullptr || !init()) return false;
     _item = item;
     const ZQItemInfo* info = item->getItemInfo();
-    const std::string name = listCategory(item) == kSecondBuildingCategory ? std::string() : localized(info->getName());
+    const std::string name = listCategory(item) == kSecondBuildingCategory ? std::string() : text(info->getName());
     _heightBasis = engine::Director::getInstance()->getVisibleSize().height - s(180);
     const engine::Size size(s(224), _heightBasis / 2);
     initButton("itembutton_big.png", size, engine::Color3B(195, 230, 226), std::string(), true, true);
@@ -75,7 +72,7 @@ bool BuildButton::initWithbuild(ZQUserItem* item) {
     auto* sides = engine::Layer::create();
     sides->setContentSize(size);
     showBuild(info->getIcon(), item->getValue());
-    showBackbuild(localized(info->getIntro()));
+    showBackbuild(text(info->getIntro()));
     sides->addChild(_front);
     sides->addChild(_backSide);
     // The sides slide inside this clipped area; it takes no touches itself.

@@ -5,6 +5,7 @@
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -23,8 +24,6 @@ constexpr int kTutorialState = 9;
 constexpr int kNamingStage = 11;
 const engine::Color3B kRefusedColor(173, 51, 51);
 const engine::Color3B kToastColor(255, 0, 0);
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 bool inTutorial() { return myAccount != nullptr && myAccount->getState() == kTutorialState && myAccount->getNewuser() == kNamingStage; }
 

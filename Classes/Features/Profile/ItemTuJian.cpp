@@ -13,8 +13,8 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/ItemButton.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -72,8 +72,6 @@ std::vector<ZQItemInfo*> itemsOf(int category) {
     if (m == nullptr) return {};
     return category == kAllTag ? m->getAllItemNotHaveBuiding() : m->getItemForItid(category);
 }
-
-void toast(const char* key) { ClewFont::getInstance()->addClewFont(tujian::text(key), kLockedColor, 3.f, 17); }
 
 float bottomOf(const engine::Node* n) { return n->getPositionY() - n->getBoundingBox().size.height; }
 
@@ -216,7 +214,7 @@ void ItemInfo::touchSearchButton() {
     const ZQUserGameFunction* kingdom =
         functions != nullptr ? functions->getUserGameFunctionForUnkey("FUNCTION_KINGDOM") : nullptr;
     if (kingdom != nullptr && kingdom->getState() != 0) {
-        toast("TXT_FUNCTION_KINGDOM_LOCKED");
+        toastKey("TXT_FUNCTION_KINGDOM_LOCKED", kLockedColor);
         return;
     }
     engine::NotificationCenter::getInstance()->postNotification("ITEM_MAP_SHOW", engine::Integer::create(_item->getIiid()));
@@ -235,7 +233,7 @@ void ItemInfo::touchResearchButton() {
             return;
         }
     }
-    toast("TXT_LOCKED_RESEARCH_ITEM");
+    toastKey("TXT_LOCKED_RESEARCH_ITEM", kLockedColor);
 }
 
 // --- item grid ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
@@ -15,8 +17,6 @@
 #include "engine/render/Sprite.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr int kGemId = 1001;
 constexpr int kStarCount = 3;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Features/Profile/PetInfoWindowObject.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "UI/TouchListener.h"
 #include "engine/actions/CompositeActions.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 float winW() { return engine::Director::getInstance()->getWinSize().width; }
 
 void refill(engine::Node* page, ZQPetBreedInfo* form) {

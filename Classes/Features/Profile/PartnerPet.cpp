@@ -10,6 +10,8 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/LabelEx.h"
@@ -21,8 +23,6 @@
 #include "engine/ui/TableViewCell.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 

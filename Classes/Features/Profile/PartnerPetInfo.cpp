@@ -10,6 +10,8 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
@@ -41,8 +43,6 @@
 #include "user_loading.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 
@@ -167,11 +167,7 @@ void PartnerPetInfo::requestData() {
     frame->Add(ownUid());
     frame->Add(_owner.getUid());
     frame->Add(_upid);
-    _request = new MessageRequest();
-    _request->setSendMsgType(kPetRequest);
-    _request->setReceiveMesType(kPetReply);
-    _request->setDelegate(this);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kPetReply);
 }
 
 void PartnerPetInfo::showWait() {

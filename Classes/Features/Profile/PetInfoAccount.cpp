@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include <curl/curl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -15,9 +14,11 @@
 #include "App/Bridges/JniToAndroid.h"
 #include "App/Bridges/OSInfo.h"
 #include "Features/Profile/TuJianParts.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/Seams.h"
 #include "Model/ZQAccount.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 using tujian::text;
 
 const engine::Color3B kBlue(90, 170, 197);
@@ -53,12 +52,6 @@ const engine::Color3B kDark(51, 51, 51);
 const engine::Color3B kGrey(102, 102, 102);
 const engine::Color3B kTeal(61, 146, 173);
 const engine::Color3B kFailed(173, 51, 51);
-
-void replaceAll(std::string& in, const std::string& what, const std::string& with) {
-    for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + with.size())) {
-        in.replace(at, what.size(), with);
-    }
-}
 
 void toastRed(const char* key) { ClewFont::getInstance()->addClewFont(text(key), kRed, 3.f, 17); }
 
@@ -134,10 +127,10 @@ bool PetInfoAccount::initWithSay() {
 std::string PetInfoAccount::requestUrl(const std::string& type) {
     ScDataManager* keeper = ScDataManager::getInstance();
     std::string address = keeper->getGlobalValueByKey("GLOBAL_USER_ACCOUNT_URL");
-    replaceAll(address, "<$rid>", std::to_string(keeper->getRealmID()));
-    replaceAll(address, "<$uid>", std::to_string(keeper->getUid()));
-    replaceAll(address, "<$key>", keeper->getSession());
-    replaceAll(address, "<$type>", type);
+    address = StringHelper::replaceAll(address, "<$rid>", std::to_string(keeper->getRealmID()));
+    address = StringHelper::replaceAll(address, "<$uid>", std::to_string(keeper->getUid()));
+    address = StringHelper::replaceAll(address, "<$key>", keeper->getSession());
+    address = StringHelper::replaceAll(address, "<$type>", type);
     return address;
 }
 
@@ -303,12 +296,7 @@ std::string PetInfoAccount::avatarAddress(const std::string& id) {
     // Without the template (the keeper answers with the key) the avatar asks the lookup service.
     if (address == key) return std::string();
     // The id comes from outside: escaped, it cannot add parameters or path parts to the address.
-    std::string escaped;
-    if (char* e = curl_easy_escape(nullptr, id.c_str(), static_cast<int>(id.size()))) {
-        escaped = e;
-        curl_free(e);
-    }
-    replaceAll(address, "<$1>", escaped);
+    address = StringHelper::replaceAll(address, "<$1>", StringHelper::percentEncoded(id));
     return address;
 }
 

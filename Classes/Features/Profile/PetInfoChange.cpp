@@ -13,22 +13,23 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 using tujian::text;
 
@@ -38,16 +39,6 @@ const engine::Color3B kGrey(143, 143, 143);
 const engine::Color3B kLocked(242, 146, 40);
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kSuccess(170, 249, 255);
-
-void toast(const std::string& shown, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17);
-}
-
-void replaceAll(std::string& in, const std::string& what, const std::string& with) {
-    for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + with.size())) {
-        in.replace(at, what.size(), with);
-    }
-}
 
 int tagOfGender(int gender) {
     if (gender == 1) return PetInfoChange::kMaleTag;
@@ -257,8 +248,8 @@ void PetInfoChange::uploadCallBack() {
 
 void PetInfoChange::sendPhoto(const std::string& path) {
     std::string address = ScDataManager::getInstance()->getGlobalValueByKey("GLOBAL_PHOTO_UPLOAD_URL");
-    replaceAll(address, "<$uid>", std::to_string(myAccount != nullptr ? myAccount->getUid() : 0));
-    replaceAll(address, "<$key>", ScDataManager::getInstance()->getSession());
+    address = StringHelper::replaceAll(address, "<$uid>", std::to_string(myAccount != nullptr ? myAccount->getUid() : 0));
+    address = StringHelper::replaceAll(address, "<$key>", ScDataManager::getInstance()->getSession());
     HttpRequestManager::getInstance()->httpRequest_POST(
         this, address, path.c_str(), 0, [this](const std::string& body, int status) { postPhoto(body, status); });
     LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));

@@ -9,8 +9,9 @@
 #include "Features/Profile/SelectButton.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/VipUi.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AchievementManager.h"
 #include "Model/GameFunctionManager.h"
@@ -31,8 +32,6 @@
 #include "engine/ui/TableViewCell.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr int kFunctionCategory = 6000;
 constexpr const char* kPhotoFunction = "FUNCTION_CHANGE_PHOTO";

@@ -4,17 +4,8 @@
 #include "Features/Profile/PetInfoAccount.h"
 #include "Features/Profile/PetInfoLayer.h"
 #include "Features/Profile/PetsayLayer.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "engine/scene/Layer.h"
-
-namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-}  // namespace
 
 PetInfoManegers* PetInfoManegers::createInfo() {
     auto* window = new PetInfoManegers();

@@ -9,13 +9,12 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ZQAccount.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr const char* kDefaultsKey = "GLOBAL_USER_DEFAULT_PHOTO";
 constexpr int kPerRow = 4;

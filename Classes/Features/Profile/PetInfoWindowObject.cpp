@@ -12,6 +12,10 @@
 #include "Features/Profile/PetScrollView.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -51,9 +55,7 @@ const engine::Color3B kPageCard{243, 156, 18};
 const engine::Color3B kChosenPartner{242, 146, 41};
 const engine::Color3B kLockedToast{242, 146, 40};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 float winW() { return engine::Director::getInstance()->getWinSize().width; }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 PetsManager* pets() { return myAccount != nullptr ? myAccount->getPetsManager() : nullptr; }
 const ZQPetInfo* infoOf(const ZQPetBreedInfo* form) { return form != nullptr ? form->getPetInfo() : nullptr; }
 // A form's number and id, 0 for a form without its catalogue row.

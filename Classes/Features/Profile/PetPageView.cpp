@@ -4,19 +4,13 @@
 #include <algorithm>
 
 #include "Features/Profile/PetInfoWindowObject.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "UI/ButtonNormal.h"
 #include "engine/scene/Director.h"
-
-namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-}  // namespace
 
 PetPageView* PetPageView::createPage(const std::vector<ZQPetBreedInfo*>& forms, int position) {
     auto* window = new PetPageView();

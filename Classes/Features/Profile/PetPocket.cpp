@@ -7,9 +7,10 @@
 
 #include "Features/Profile/BuildButton.h"
 #include "Features/Shop/ShopLayer.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
@@ -44,8 +45,6 @@ const engine::Color3B kGreen(126, 210, 34);
 const engine::Color3B kPlain(195, 230, 226);
 const engine::Color3B kOpened(248, 230, 196);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 ItemManager* itemManager() { return myAccount != nullptr ? myAccount->getItemManager() : nullptr; }
 engine::Size visible() { return engine::Director::getInstance()->getVisibleSize(); }
 

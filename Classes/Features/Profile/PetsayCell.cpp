@@ -4,14 +4,16 @@
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/InputDialog.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/scene/Layer.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 using tujian::text;
 
 const engine::Color3B kBlue(90, 170, 197);
@@ -30,10 +30,6 @@ const engine::Color3B kGrey(143, 143, 143);
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kHint(242, 146, 40);
 const engine::Color3B kSuccess(170, 249, 255);
-
-void toast(const std::string& shown, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17);
-}
 
 std::string encoded(const std::string& plain) {
     return ZBase64().Encode(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
@@ -228,11 +224,7 @@ void PetsayCell::sendChangeMsg(const std::string& plain) {
     message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     message->Add(static_cast<int>(bytes.size()));
     message->AddEx(bytes.data(), static_cast<int>(bytes.size()));
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kRequestId);
-    _request->setReceiveMesType(kReplyId);
-    _request->sendMessage(message, true);
+    _request = MessageRequest::sendQueued(this, message, kReplyId);
     setDialogIsSending(true);
 }
 

@@ -2,15 +2,9 @@
 #include "Features/Profile/PetsayLayer.h"
 
 #include "Features/Profile/ProfileTabParts.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
-
-namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-}  // namespace
 
 PetsayLayer* PetsayLayer::createSay() {
     auto* tab = new PetsayLayer();

@@ -6,6 +6,8 @@
 
 #include "Features/PetCare/PetMypetPartner.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
+#include "Model/ZQPetBreedInfo.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/ItemManager.h"
 #include "Model/ResearchManager.h"
@@ -19,6 +21,7 @@
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
@@ -49,8 +52,6 @@ const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kOrange(242, 146, 40);
 const engine::Color3B kSuccess(170, 249, 255);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 ItemManager* itemManager() { return myAccount != nullptr ? myAccount->getItemManager() : nullptr; }
 float shownHeight(const engine::Node* n) { return n->getContentSize().height * n->getScaleY(); }
 
@@ -100,10 +101,6 @@ std::string notice(const Effect& e) {
     }
     std::string out = UiUtil::stringByReplacingOccurrencesOfString(text(key), "<$2>", name.c_str());
     return UiUtil::stringByReplacingOccurrencesOfString(out, "<$1>", std::to_string(e.amount).c_str());
-}
-
-void toast(const std::string& message, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(message, colour);
 }
 
 }  // namespace

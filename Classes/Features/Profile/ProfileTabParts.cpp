@@ -3,13 +3,14 @@
 
 #include "Features/Profile/SelectButton.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "UI/HeadSprite.h"
 #include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 
 namespace profile_tab {
 namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 const engine::Color3B kBlue(90, 170, 197);
 }  // namespace
 

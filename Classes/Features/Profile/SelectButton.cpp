@@ -2,12 +2,11 @@
 #include "Features/Profile/SelectButton.h"
 
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr int kTickZ = 10;
 constexpr int kSmallCorners = 3;

@@ -3,7 +3,7 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/TableViewPet.h"
@@ -27,8 +27,6 @@ constexpr float kSeparatorDrop = 60;
 constexpr float kSeparatorWidth = 4;
 constexpr float kSeparatorHeight = 538;
 }  // namespace
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 RowCell rowCell(TableViewPet* table, int rowTag) {
     engine::TableViewCell* cell = table->dequeueCell();
@@ -94,7 +92,5 @@ engine::Label* label(const std::string& caption, float size, const engine::Color
     }
     return l;
 }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace tujian

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Foundation/Shorthands.h"
 #include "UI/BaseButton.h"
 #include "engine/base/Types.h"
 
@@ -23,7 +24,9 @@ namespace tujian {
 inline const engine::Color3B kNormalColor{90, 170, 197};
 inline const engine::Color3B kSelectedColor{126, 210, 34};
 
-float s(float v);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
 
 /** The chosen button selected, the others normal. */
 void colourGroup(const std::vector<ButtonNormal*>& buttons, const ButtonNormal* chosen);
@@ -54,8 +57,6 @@ struct RowCell {
 };
 RowCell rowCell(TableViewPet* table, int rowTag);
 
-/** The localized text of a key. */
-std::string text(const std::string& key);
 
 }  // namespace tujian
 

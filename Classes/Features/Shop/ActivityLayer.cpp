@@ -7,8 +7,11 @@
 #include "Features/Shop/PetActivityInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Model/ModelShorthands.h"
+#include "UI/BaseWindow.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/BaseWindow.h"
 #include "UI/UiUtil.h"
@@ -23,10 +26,6 @@ const engine::Color3B kPressed{241, 206, 141};
 const engine::Color3B kDark{51, 51, 51};
 const engine::Color3B kGrey{102, 102, 102};
 const engine::Color3B kBlueText{61, 146, 173};
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 void retainAll(const std::vector<ZQActivity*>& list) {
     for (ZQActivity* a : list) a->retain();

@@ -9,6 +9,9 @@
 #include "Features/Profile/PetPageView.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -28,9 +31,6 @@ constexpr float kAmountInset = 10.f;
 constexpr int kAmountZ = 20;
 constexpr int kDefaultGrade = 4;
 constexpr int kSpeciesCatalogue = 1;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 bool decimal(const std::string& field, int& out) {
     if (field.empty()) return false;

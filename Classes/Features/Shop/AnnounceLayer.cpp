@@ -8,8 +8,10 @@
 #include "Features/Shop/PetAnnounceInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AnnounceManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQAnnounce.h"
 #include "UI/UiUtil.h"
@@ -22,10 +24,6 @@ namespace {
 const engine::Color3B kCard{90, 170, 197};
 const engine::Color3B kHot{173, 51, 51};
 constexpr int kHighlighted = 2;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 }  // namespace
 

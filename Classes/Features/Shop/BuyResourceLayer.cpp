@@ -9,6 +9,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
@@ -55,14 +57,12 @@ const engine::Color3B kButtonColor{126, 210, 34};
 const engine::Color3B kShortColor{255, 0, 0};
 const engine::Color3B kHintColor{242, 146, 40};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 ItemManager* items() { return myAccount ? myAccount->getItemManager() : nullptr; }
 const ZQItemInfo* itemRow(int id) {
     ItemManager* manager = items();
     return manager != nullptr ? manager->getItemInfoForIiid(id) : nullptr;
 }
-void hint(const char* key) { ClewFont::getInstance()->addClewFont(localized(key), kHintColor, 3.f, 17); }
+void hint(const char* key) { ClewFont::getInstance()->addClewFont(text(key), kHintColor, 3.f, 17); }
 
 bool kingdomLocked() {
     GameFunctionManager* functions = myAccount ? myAccount->getPGameFunctionManager() : nullptr;
@@ -129,7 +129,7 @@ BuyResourceLayer::~BuyResourceLayer() { removeTooltip(); }
 bool BuyResourceLayer::init(const std::vector<int>& idList, const std::vector<int>& countList) {
     if (idList.empty() || idList.size() != countList.size() || holdsGems(idList)) return false;
     if (!CommonDialog::init()) return false;
-    if (!initWindow(DataDef::normalDialog, localized("TXT_BASE_BUY").c_str(), true) || content == nullptr) return false;
+    if (!initWindow(DataDef::normalDialog, text("TXT_BASE_BUY").c_str(), true) || content == nullptr) return false;
     ids = idList;
     counts = countList;
     const engine::Size c = content->getContentSize();
@@ -146,7 +146,7 @@ bool BuyResourceLayer::init(const std::vector<int>& idList, const std::vector<in
     }
 
     engine::Label* message = UiUtil::createWithBMFont(
-        localized(messageKey(hasItem, hasResource)), ResourceManager::getInstance()->getBMFontFileName(), kFontSize,
+        text(messageKey(hasItem, hasResource)), ResourceManager::getInstance()->getBMFontFileName(), kFontSize,
         kMessageColor, engine::TextHAlignment::CENTER, static_cast<int>(c.width * kMessageWidthShare));
     const float messageY = c.height / 2 + s(kMessageRaise);
     message->setPosition(c.width / 2, messageY);

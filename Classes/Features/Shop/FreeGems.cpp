@@ -10,15 +10,18 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/Seams.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/base/Boxed.h"
@@ -48,10 +51,6 @@ const engine::Color3B kDark(51, 51, 51);
 const engine::Color3B kNotice(255, 255, 191);
 const engine::Color3B kNoVideoNow(173, 51, 51);
 const engine::Color3B kSkipped(242, 146, 40);
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-void toast(const std::string& key, const engine::Color3B& colour) { ClewFont::getInstance()->addClewFont(text(key), colour); }
 
 int number(const std::string& key) {
     const std::string t = text(key);
@@ -162,18 +161,18 @@ void FreeGemCell::updateAdStatus(float /*dt*/) {
 
 void FreeGemCell::touchWatchCallback() {
     if (_limitReached) {
-        toast("TXT_WATCH_LIMIT_REACHED", kNotice);
+        toastKey("TXT_WATCH_LIMIT_REACHED", kNotice);
         return;
     }
     if (_noVideo) {
-        toast("TXT_NO_VIEWABLE_VIDEO", kNotice);
+        toastKey("TXT_NO_VIEWABLE_VIDEO", kNotice);
         return;
     }
     AdsType channel = static_cast<AdsType>(_channel);
     _channel = AdsNone;
     if (channel == AdsNone) channel = AdManager::getInstance()->checkStatus();
     if (channel == AdsNone) {
-        toast("TXT_NO_VIEWABLE_VIDEO", kNoVideoNow);
+        toastKey("TXT_NO_VIEWABLE_VIDEO", kNoVideoNow);
         return;
     }
     AdManager::getInstance()->showAd(channel);
@@ -320,7 +319,7 @@ void FreeGems::addGem(engine::Ref* skipped) {
         message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
         DispatchMessageManager::getInstance()->sendMessageNow(message, true);
     } else {
-        toast("TXT_VIDEO_NOT_WATCH_OUT", kSkipped);
+        toastKey("TXT_VIDEO_NOT_WATCH_OUT", kSkipped);
     }
     PetSoundManager::getInstance()->resumeBGMusic();
     engine::NotificationCenter::getInstance()->postNotification(kRowRefresh);

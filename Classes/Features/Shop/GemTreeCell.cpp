@@ -7,11 +7,12 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/ClewFont.h"
@@ -24,7 +25,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 
-#include <curl/curl.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -46,10 +46,6 @@ const engine::Color3B kReady(90, 170, 197);
 const engine::Color3B kCooling(127, 127, 127);
 const engine::Color3B kSecondName(102, 102, 102);
 const engine::Color3B kHint(242, 146, 40);
-
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 int clampInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
@@ -84,14 +80,6 @@ std::string textMember(const rapidjson::Value& object, const char* key) {
 int stateOf(const rapidjson::Document& doc) {
     const auto it = doc.FindMember("state");
     return it != doc.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : -1;
-}
-
-std::string percentEncoded(const std::string& s) {
-    char* escaped = curl_easy_escape(nullptr, s.c_str(), static_cast<int>(s.size()));
-    if (escaped == nullptr) return std::string();
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
 }
 
 }  // namespace
@@ -150,7 +138,7 @@ Reward reward() { return readReward(text("GLOBAL_GIFT_GEMS_REWARDS")); }
 
 std::string photoAddress(const std::string& socialId) {
     return UiUtil::stringByReplacingOccurrencesOfString(text("GLOBAL_CHANNEL_FACEBOOK_PHOTO_URL"), "<$1>",
-                                                        percentEncoded(socialId).c_str());
+                                                        StringHelper::percentEncoded(socialId).c_str());
 }
 
 std::string serviceAddress(const std::string& globalKey, bool fetch) {
@@ -204,32 +192,32 @@ bool GemTreeCell::initCell(const engine::Size& size, GemTreeCellSt* record) {
     _cooldown = gem_tree::cooldown();
     _record = record;
     setContentSize(size);
-    _panel = UiUtil::createShadowBg(kPanel, size, 0, 0, 0, 0, 0, scaled(3), false);
+    _panel = UiUtil::createShadowBg(kPanel, size, 0, 0, 0, 0, 0, s(3), false);
     if (_panel != nullptr) addChild(_panel);
 
-    _head = HeadSprite::create(record->id, gem_tree::photoAddress(record->id), scaled(kHeadSize));
+    _head = HeadSprite::create(record->id, gem_tree::photoAddress(record->id), s(kHeadSize));
     if (_head != nullptr) {
         _head->setName("headIcon");
-        _head->setPosition(scaled(kHeadAt), scaled(kHeadAt));
+        _head->setPosition(s(kHeadAt), s(kHeadAt));
         addChild(_head);
     }
     _name = UiUtil::createWithTTF(record->name, UiUtil::getSystemSize(kFontSize), engine::Color3B::WHITE);
     _name->setName("facebookName");
     _name->setAnchorPoint(engine::Vec2(0, 1));
-    _name->setPosition(scaled(kNameX), size.height - scaled(kNameTop));
+    _name->setPosition(s(kNameX), size.height - s(kNameTop));
     addChild(_name);
     _secondName = UiUtil::createTTF(ZBase64::DecodeText(record->username), UiUtil::getSystemSize(kFontSize), kSecondName,
                                     ScaleFactor::getIphoneIpadSize(kSecondW, kSecondH));
     _secondName->setName("secondName");
     _secondName->setAnchorPoint(engine::Vec2(0, 1));
-    _secondName->setPosition(scaled(kNameX), size.height - scaled(kSecondTop));
+    _secondName->setPosition(s(kNameX), size.height - s(kSecondTop));
     addChild(_secondName);
 
     const engine::Size button = ScaleFactor::getIphoneIpadSize(kButtonW, kButtonH);
     _gemButton = ButtonWithResCenter::create(DataDef::ButtonShapeRevTrape, button, kReady, text("TXT_BASE_GEMS"), "icon_gems.png");
     if (_gemButton == nullptr) return false;
     _gemButton->setName("gembtn");
-    _gemButton->setPosition(size.width - scaled(kButtonRight) - button.width / 2, scaled(kButtonBottom) + button.height / 2);
+    _gemButton->setPosition(size.width - s(kButtonRight) - button.width / 2, s(kButtonBottom) + button.height / 2);
     _gemButton->addTouchEndedListener([this](engine::Ref* sender, TouchType) { sendGemBtnCallBack(sender); });
     addChild(_gemButton);
     UpdateRight();
@@ -260,7 +248,7 @@ void GemTreeCell::UpdateRight() {
     _gemButton->setColor(kCooling);
     _gemButton->setTag(kCoolingTag);
     engine::Sprite* clock = engine::Sprite::createWithSpriteFrameName("icon_clock.png");
-    if (clock != nullptr) ScaleFactor::setScaleNumber(clock, scaled(kClockSide), scaled(kClockSide));
+    if (clock != nullptr) ScaleFactor::setScaleNumber(clock, s(kClockSide), s(kClockSide));
     TimerLabel* countdown = TimerLabel::createWithBMFont(_record->gemstime - t, ResourceManager::getInstance()->getBMFontFileNameByShadow(),
                                                          kFontSize, engine::Color3B::WHITE, clock);
     if (countdown == nullptr) return;
@@ -268,7 +256,7 @@ void GemTreeCell::UpdateRight() {
     countdown->setAnchorPoint(engine::Vec2(1, 0.5f));
     const engine::Size button = _gemButton->getContentSize();
     const float left = _gemButton->getPositionX() - button.width / 2;
-    countdown->setPosition(left - scaled(kClockGap) - countdown->getContentSize().width / 2,
+    countdown->setPosition(left - s(kClockGap) - countdown->getContentSize().width / 2,
                            _gemButton->getPositionY() - button.height / 2);
     countdown->setSelectorTarget(this);
     countdown->setSelector(ENGINE_SEL_CALLFUNC_N(GemTreeCell::timeEndCall));

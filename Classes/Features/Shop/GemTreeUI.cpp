@@ -6,11 +6,13 @@
 #include "App/Bridges/StageReporter.h"
 #include "Features/Profile/PetInfoManegers.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/CMessage.h"
@@ -62,9 +64,6 @@ const engine::Color3B kHint(242, 146, 40);
 
 constexpr const char* kSendAllFunction = "FUNCTION_SEND_GEMS_ALL";
 
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 bool signedIn() { return FacebookMgr::GetInstance()->IsLogin(); }
 
 engine::Label* plainLabel(const std::string& shown, float size, const engine::Color3B& color,
@@ -78,7 +77,7 @@ engine::Sprite* gemIcon() {
     engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(UiUtil::getResourceIconForId(GemTreeUI::kGems));
     if (icon != nullptr) {
         icon->setName("gemSp");
-        ScaleFactor::setScaleNumber(icon, scaled(kIcon), scaled(kIcon));
+        ScaleFactor::setScaleNumber(icon, s(kIcon), s(kIcon));
     }
     return icon;
 }
@@ -147,14 +146,14 @@ void GemTreeUI::InitRightUp(int n) {
     engine::Node* panel = content->getChildByName("bgNode");
     if (n == -1 || panel == nullptr) {
         const engine::Size size = ScaleFactor::getIphoneIpadSize(kPanelW, kPanelH);
-        panel = UiUtil::createShadowBg(kPanel, size, 0, 0, 0, 0, 0, scaled(3), false);
+        panel = UiUtil::createShadowBg(kPanel, size, 0, 0, 0, 0, 0, s(3), false);
         if (panel == nullptr) return;
         panel->setContentSize(size);
         panel->setAnchorPoint(engine::Vec2::ZERO);
         engine::Label* title = UiUtil::createWithBMFont(text("TXT_FRIENDS_GIFT") + ":", kPanelFont, engine::Color3B::WHITE,
                                                         engine::TextHAlignment::CENTER);
         title->setAnchorPoint(engine::Vec2(0.5f, 1));
-        title->setPosition(size.width / 2, size.height - scaled(kPanelTitleTop));
+        title->setPosition(size.width / 2, size.height - s(kPanelTitleTop));
         panel->addChild(title);
         auto* figureNode = engine::Node::create();
         figureNode->setName("numberImageNode");
@@ -162,14 +161,14 @@ void GemTreeUI::InitRightUp(int n) {
         figure->setName("numText");
         figure->setAnchorPoint(engine::Vec2(1, 0.5f));
         const engine::Size f = boxOf(figure);
-        figureNode->setContentSize(engine::Size(f.width, std::max(f.height, scaled(kIcon))));
+        figureNode->setContentSize(engine::Size(f.width, std::max(f.height, s(kIcon))));
         figure->setPosition(f.width, f.height / 2);
         figureNode->addChild(figure);
-        figureNode->setPosition((size.width - figureNode->getContentSize().width) / 2, scaled(kPanelFigureY));
+        figureNode->setPosition((size.width - figureNode->getContentSize().width) / 2, s(kPanelFigureY));
         panel->addChild(figureNode);
         panel->setName("bgNode");
         const engine::Size c = getWindowContentSize();
-        panel->setPosition(c.width - size.width - scaled(kPanelRight), c.height - size.height - scaled(kPanelTop));
+        panel->setPosition(c.width - size.width - s(kPanelRight), c.height - size.height - s(kPanelTop));
         content->addChild(panel);
         return;
     }
@@ -181,27 +180,27 @@ void GemTreeUI::InitRightUp(int n) {
         if (engine::Sprite* icon = gemIcon()) figureNode->addChild(icon);
     }
     const engine::Size f = boxOf(figure);
-    figureNode->setContentSize(engine::Size(f.width + scaled(kIcon) + scaled(kIconGap), std::max(f.height, scaled(kIcon))));
+    figureNode->setContentSize(engine::Size(f.width + s(kIcon) + s(kIconGap), std::max(f.height, s(kIcon))));
     figure->setPosition(f.width, f.height / 2);
-    if (engine::Node* icon = figureNode->getChildByName("gemSp")) icon->setPosition(f.width + scaled(kIconGap) + scaled(kIcon) / 2, figure->getPositionY());
-    figureNode->setPosition((panel->getContentSize().width - figureNode->getContentSize().width) / 2, scaled(kPanelFigureY));
+    if (engine::Node* icon = figureNode->getChildByName("gemSp")) icon->setPosition(f.width + s(kIconGap) + s(kIcon) / 2, figure->getPositionY());
+    figureNode->setPosition((panel->getContentSize().width - figureNode->getContentSize().width) / 2, s(kPanelFigureY));
 }
 
 void GemTreeUI::initVipAndStr() {
     engine::Node* panel = getContent()->getChildByName("bgNode");
     if (panel == nullptr) return;
     const float x = panel->getPositionX() + panel->getContentSize().width / 2;
-    float captionY = panel->getPositionY() - scaled(kBadgeBelow);
+    float captionY = panel->getPositionY() - s(kBadgeBelow);
     if (engine::Node* badge = UiUtil::createVipNode(myAccount != nullptr ? myAccount->getVip() : 0)) {
         badge->setAnchorPoint(engine::Vec2(0.5f, 0));
-        badge->setPosition(x, panel->getPositionY() - scaled(kBadgeBelow) - boxOf(badge).height);
+        badge->setPosition(x, panel->getPositionY() - s(kBadgeBelow) - boxOf(badge).height);
         getContent()->addChild(badge);
         captionY = badge->getPositionY();
     }
     engine::Label* caption = plainLabel(text("TXT_YOU_CAN_GET") + ":", kPanelFont, kGreyText, engine::TextHAlignment::CENTER);
     caption->setName("youCanGet");
     caption->setAnchorPoint(engine::Vec2(0.5f, 1));
-    caption->setPosition(x, captionY - scaled(kCaptionBelow));
+    caption->setPosition(x, captionY - s(kCaptionBelow));
     getContent()->addChild(caption);
 }
 
@@ -213,11 +212,11 @@ engine::Vec2 GemTreeUI::captionBottom() const {
 
 void GemTreeUI::initRightMiddleWithOutMsg() {
     const engine::Vec2 p = captionBottom();
-    if (LoadingSprite* spinner = LoadingSprite::createLoading(static_cast<int>(scaled(kSpinnerSize)), engine::Vec2(p.x, p.y - scaled(kSpinnerBelow)))) {
+    if (LoadingSprite* spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), engine::Vec2(p.x, p.y - s(kSpinnerBelow)))) {
         spinner->setName("useLoading");
         getContent()->addChild(spinner);
     }
-    initRightDownBtnByPos(engine::Vec2(p.x, p.y - scaled(kSendAllBelow) - scaled(kSendAllGap)));
+    initRightDownBtnByPos(engine::Vec2(p.x, p.y - s(kSendAllBelow) - s(kSendAllGap)));
 }
 
 void GemTreeUI::sendMsgToGetGemsCount() {
@@ -228,11 +227,7 @@ void GemTreeUI::sendMsgToGetGemsCount() {
     auto* message = new CMessage(kCountRequest);
     message->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     message->Add(kGems);
-    _countRequest = new MessageRequest();
-    _countRequest->setSendMsgType(kCountRequest);
-    _countRequest->setReceiveMesType(kCountReply);
-    _countRequest->setDelegate(this);
-    _countRequest->sendMessage(message, true);
+    _countRequest = MessageRequest::sendQueued(this, message, kCountReply);
 }
 
 void GemTreeUI::finishMessage(MessageRequest* request) {
@@ -268,7 +263,7 @@ void GemTreeUI::initRightMiddleWithMsg(int count, int yield) {
         // Without its level row the tree has no period to count down.
         if (levelRow(_building) != nullptr) {
             engine::Sprite* clock = engine::Sprite::createWithSpriteFrameName("icon_clock.png");
-            if (clock != nullptr) ScaleFactor::setScaleNumber(clock, scaled(kClock), scaled(kClock));
+            if (clock != nullptr) ScaleFactor::setScaleNumber(clock, s(kClock), s(kClock));
             TimerLabel* countdown = TimerLabel::createWithBMFont(ripeAt - now(), ResourceManager::getInstance()->getBMFontFileNameByShadow(),
                                                                  kPanelFont, engine::Color3B::WHITE, clock);
             if (countdown != nullptr) {
@@ -290,16 +285,16 @@ void GemTreeUI::initRightMiddleWithMsg(int count, int yield) {
         amount->setName("countLabel");
         amount->setAnchorPoint(engine::Vec2(0, 0.5f));
         const engine::Size a = boxOf(amount);
-        area->setContentSize(engine::Size(a.width + scaled(kIcon) + scaled(kIconGap), a.height > scaled(kIcon) ? a.height : scaled(kAmountH)));
+        area->setContentSize(engine::Size(a.width + s(kIcon) + s(kIconGap), a.height > s(kIcon) ? a.height : s(kAmountH)));
         amount->setPosition(0, area->getContentSize().height / 2);
         area->addChild(amount);
         if (engine::Sprite* icon = gemIcon()) {
-            icon->setPosition(a.width + scaled(kIconGap) + scaled(kIcon) / 2, area->getContentSize().height / 2);
+            icon->setPosition(a.width + s(kIconGap) + s(kIcon) / 2, area->getContentSize().height / 2);
             area->addChild(icon);
         }
     }
     const engine::Size areaSize = area->getContentSize();
-    area->setPosition(p.x - areaSize.width / 2, p.y - scaled(kGap) - areaSize.height);
+    area->setPosition(p.x - areaSize.width / 2, p.y - s(kGap) - areaSize.height);
     content->addChild(area);
 
     const engine::Size button = ScaleFactor::getIphoneIpadSize(kButtonW, kButtonH);
@@ -309,9 +304,9 @@ void GemTreeUI::initRightMiddleWithMsg(int count, int yield) {
     _collectButton->setTag(ripe ? kRipeTag : kGreyTag);
     _collectButton->setName("collectBtn");
     _collectButton->addTouchEndedListener([this](engine::Ref* sender, TouchType) { collectBtnCallBack(sender); });
-    _collectButton->setPosition(p.x, area->getPositionY() - scaled(kGap) - button.height / 2);
+    _collectButton->setPosition(p.x, area->getPositionY() - s(kGap) - button.height / 2);
     content->addChild(_collectButton);
-    initRightDownBtnByPos(engine::Vec2(p.x, _collectButton->getPositionY() - button.height / 2 - scaled(kSendAllGap)));
+    initRightDownBtnByPos(engine::Vec2(p.x, _collectButton->getPositionY() - button.height / 2 - s(kSendAllGap)));
 }
 
 int GemTreeUI::collectable() const {
@@ -358,16 +353,16 @@ void GemTreeUI::collectOverSet() {
 void GemTreeUI::InitMiddle() {
     const engine::Size c = getWindowContentSize();
     engine::Label* tip = plainLabel(text("TXT_TREE_GEMS_FACEBOOK_TIPS"), kFigureFont, kDark, engine::TextHAlignment::CENTER,
-                                    static_cast<int>(scaled(kTipWidth)));
+                                    static_cast<int>(s(kTipWidth)));
     tip->setName("connectTip");
     tip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    tip->setPosition(c.width / 2 - scaled(kTipShiftX), c.height / 2 + scaled(kTipShiftY));
+    tip->setPosition(c.width / 2 - s(kTipShiftX), c.height / 2 + s(kTipShiftY));
     getContent()->addChild(tip);
     ButtonNormal* connect = ButtonNormal::create(DataDef::ButtonShapeRevTrape, ScaleFactor::getIphoneIpadSize(kButtonW, kButtonH), kBlue,
                                                  text("TXT_BASE_CONNECTION"), -1);
     if (connect == nullptr) return;
     connect->setName("connectBtn");
-    connect->setPosition(tip->getPositionX(), tip->getPositionY() - boxOf(tip).height - scaled(kTipGap));
+    connect->setPosition(tip->getPositionX(), tip->getPositionY() - boxOf(tip).height - s(kTipGap));
     connect->addTouchEndedListener([this](engine::Ref*, TouchType) { mainBtnCallBack(); });
     getContent()->addChild(connect);
 }
@@ -387,19 +382,19 @@ void GemTreeUI::initUpInviteCell() {
     engine::Node* content = getContent();
     if (engine::Node* old = content->getChildByName("upCellNode")) old->removeFromParent();
     const engine::Size size = ScaleFactor::getIphoneIpadSize(kRowW, kRowH);
-    engine::Node* row = UiUtil::createShadowBg(kBlue, size, 0, 0, 0, 0, 0, scaled(3), false);
+    engine::Node* row = UiUtil::createShadowBg(kBlue, size, 0, 0, 0, 0, 0, s(3), false);
     if (row == nullptr) return;
     row->setContentSize(size);
     row->setName("upCellNode");
-    row->setPosition(scaled(kRowLeft), getWindowContentSize().height - scaled(kPanelTop) - size.height);
+    row->setPosition(s(kRowLeft), getWindowContentSize().height - s(kPanelTop) - size.height);
     engine::Label* tip = plainLabel(text("TXT_GEMS_TREE_INVITE_TIPS"), kPanelFont, kInviteText);
     tip->setAnchorPoint(engine::Vec2(0, 0.5f));
-    tip->setPosition(scaled(kInviteTextX), size.height / 2);
+    tip->setPosition(s(kInviteTextX), size.height / 2);
     row->addChild(tip);
     const engine::Size button = ScaleFactor::getIphoneIpadSize(kInviteW, kInviteH);
     if (ButtonNormal* invite = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, kBlue, text("TXT_BASE_INVITE"), -1)) {
         invite->setName("inviteBtn");
-        invite->setPosition(size.width - scaled(kInviteRight) - button.width / 2, size.height / 2);
+        invite->setPosition(size.width - s(kInviteRight) - button.width / 2, size.height / 2);
         invite->addTouchEndedListener([this](engine::Ref*, TouchType) { inviteBtnCallBack(); });
         row->addChild(invite);
     }
@@ -419,7 +414,7 @@ TableViewPet* GemTreeUI::getTable() const { return dynamic_cast<TableViewPet*>(g
 
 void GemTreeUI::reqFacebookFriends() {
     if (_listSpinner == nullptr) {
-        _listSpinner = LoadingSprite::createLoading(static_cast<int>(scaled(kSpinnerSize)), engine::Vec2(scaled(kListSpinnerX), scaled(kListSpinnerY)));
+        _listSpinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), engine::Vec2(s(kListSpinnerX), s(kListSpinnerY)));
         if (_listSpinner != nullptr) {
             _listSpinner->setName("listLoading");
             getContent()->addChild(_listSpinner);
@@ -431,9 +426,9 @@ void GemTreeUI::reqFacebookFriends() {
 }
 
 void GemTreeUI::showListNote(const std::string& key, bool retry) {
-    engine::Label* note = plainLabel(text(key), kPanelFont, kNote, engine::TextHAlignment::CENTER, static_cast<int>(scaled(kNoteWidth)));
+    engine::Label* note = plainLabel(text(key), kPanelFont, kNote, engine::TextHAlignment::CENTER, static_cast<int>(s(kNoteWidth)));
     note->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    note->setPosition(scaled(kNoteX), scaled(kNoteY));
+    note->setPosition(s(kNoteX), s(kNoteY));
     getContent()->addChild(note);
     if (!retry) {
         note->setName("noFriends");
@@ -485,18 +480,18 @@ void GemTreeUI::dropTable() {
 void GemTreeUI::InitMainScrollView() {
     engine::Node* content = getContent();
     if (engine::Node* old = content->getChildByName("tableView")) old->removeFromParent();
-    const engine::Size size(scaled(kRowW) + scaled(kTableExtraW), getWindowContentSize().height - scaled(kTableBelow));
+    const engine::Size size(s(kRowW) + s(kTableExtraW), getWindowContentSize().height - s(kTableBelow));
     TableViewPet* table = TableViewPet::create(this, size, ScrollViewPet::kDirectionVertical);
     if (table == nullptr) return;
     table->setName("tableView");
-    table->setPosition(scaled(kTableX), scaled(kTableY));
+    table->setPosition(s(kTableX), s(kTableY));
     content->addChild(table);
 }
 
 ssize_t GemTreeUI::numberOfCellsInTableView(TableViewPet* /*table*/) { return static_cast<ssize_t>(_friends.size()); }
 
 engine::Size GemTreeUI::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t index) {
-    return engine::Size(scaled(kRowW), scaled(kRowH) + scaled(index == 0 ? kFirstRowExtra : kRowExtra));
+    return engine::Size(s(kRowW), s(kRowH) + s(index == 0 ? kFirstRowExtra : kRowExtra));
 }
 
 engine::TableViewCell* GemTreeUI::tableCellAtIndex(TableViewPet* table, ssize_t index) {
@@ -516,7 +511,7 @@ engine::TableViewCell* GemTreeUI::tableCellAtIndex(TableViewPet* table, ssize_t 
     if (row != nullptr) {
         row->setName("Innode");
         row->setTag(kRowTag);
-        row->setPosition(scaled(kCellX), scaled(kCellY));
+        row->setPosition(s(kCellX), s(kCellY));
         row->setOwner(this);
         cell->addChild(row);
     }
@@ -547,7 +542,7 @@ void GemTreeUI::initRightDownBtnByPos(const engine::Vec2& p) {
     engine::Node* button = content->getChildByName("sendBtn");
     if (tip == nullptr) {
         tip = plainLabel(text("TXT_SEND_GEMS_TO_ALL_FRIENDS"), kPanelFont, kGreyText, engine::TextHAlignment::CENTER,
-                         static_cast<int>(scaled(kSendTipWidth)));
+                         static_cast<int>(s(kSendTipWidth)));
         tip->setName("showTip");
         tip->setAnchorPoint(engine::Vec2(0.5f, 1));
         content->addChild(tip);
@@ -565,7 +560,7 @@ void GemTreeUI::initRightDownBtnByPos(const engine::Vec2& p) {
         button = made;
     }
     const float h = ScaleFactor::getIphoneIpadValue(kButtonH);
-    button->setPosition(tip->getPositionX(), tip->getPositionY() - boxOf(tip).height - scaled(kGap) - h / 2);
+    button->setPosition(tip->getPositionX(), tip->getPositionY() - boxOf(tip).height - s(kGap) - h / 2);
     setSendAllBtnColor();
 }
 

@@ -8,6 +8,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/ActivityManager.h"
 #include "Model/ZQAccount.h"
 #include "UI/BaseButton.h"
@@ -35,8 +36,6 @@ constexpr float kColumnStep = 108.f;
 constexpr float kRowStep = 112.f;
 constexpr float kPetLift = 12.f;
 constexpr float kRevealDelay = 0.1f;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 bool isPetCard(const engine::Node* node) { return dynamic_cast<const TameButton*>(node) != nullptr; }
 

@@ -6,6 +6,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/GiftLoginManager.h"
 #include "Model/ItemManager.h"
 #include "Model/ZQAccount.h"
@@ -39,9 +42,6 @@ const engine::Color3B kNormalColor(90, 170, 197);
 const engine::Color3B kSpecialColor(242, 146, 41);
 const engine::Color3B kGlowColor(255, 201, 38);
 const engine::Color3B kToast(170, 249, 255);
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 const engine::Color3B& colorOf(int state) {
     if (state == GiftCellSt::kReceived) return kReceivedColor;

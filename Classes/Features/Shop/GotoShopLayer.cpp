@@ -6,6 +6,7 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/ButtonType.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
@@ -18,7 +19,6 @@ constexpr float kTextRaise = 20.f;
 const engine::Color3B kTextColor{51, 51, 51};
 constexpr int kRealMoneyMode = 1008;
 
-std::string localized(const char* key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 }  // namespace
 
 GotoShopLayer* GotoShopLayer::createGotoShopLayer(bool fromShop) {
@@ -35,12 +35,12 @@ GotoShopLayer* GotoShopLayer::createGotoShopLayer(bool fromShop) {
 bool GotoShopLayer::init(bool fromShop) {
     if (!CommonDialog::init()) return false;
     _fromShop = fromShop;
-    if (!initWindow(DataDef::normalDialog, localized("TXT_BASE_BUY_GEMS").c_str(), true) || content == nullptr) {
+    if (!initWindow(DataDef::normalDialog, text("TXT_BASE_BUY_GEMS").c_str(), true) || content == nullptr) {
         return false;
     }
     setName(kName);
     const engine::Size c = content->getContentSize();
-    engine::Label* label = UiUtil::createWithBMFont(localized("TXT_BUY_GEMS"),
+    engine::Label* label = UiUtil::createWithBMFont(text("TXT_BUY_GEMS"),
                                                     ResourceManager::getInstance()->getBMFontFileName(), kTextFontSize,
                                                     kTextColor, engine::TextHAlignment::CENTER,
                                                     static_cast<int>(c.width * kTextWidthShare));
@@ -52,7 +52,7 @@ bool GotoShopLayer::init(bool fromShop) {
     ButtonType enter;
     enter.kind = 0;
     enter.setBtnColorBlue();
-    enter.caption = localized("TXT_BASE_ENTER");
+    enter.caption = text("TXT_BASE_ENTER");
     return InitButton(1, &enter, nullptr);
 }
 

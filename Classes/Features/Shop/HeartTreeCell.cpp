@@ -5,6 +5,9 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/FriendManager.h"
 #include "Model/TimeManager.h"
 #include "UI/ButtonWithRes.h"
@@ -44,10 +47,6 @@ constexpr engine::Color3B kTextColour{102, 102, 102};
 constexpr const char* kHeadName = "leftIcon";
 constexpr const char* kLevelName = "levelNode";
 constexpr const char* kVipName = "vipNodeMy";
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 float shownWidth(const engine::Node* node) { return node->getContentSize().width * node->getScaleX(); }
 float shownHeight(const engine::Node* node) { return node->getContentSize().height * node->getScaleY(); }

@@ -11,12 +11,15 @@
 #include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilPanels.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQBuilding.h"
 #include "Model/ZQUserBuilding.h"
@@ -25,9 +28,9 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
@@ -85,7 +88,6 @@ constexpr float kRowExtra = 18.f;
 constexpr int kFont = 17;
 constexpr int kBigFont = 20;
 constexpr float kTick = 1.f;
-constexpr float kToastSeconds = 3.f;
 constexpr int kAirBubbleKind = 6000;
 constexpr engine::Color3B kPanelColour{195, 230, 226};
 constexpr engine::Color3B kDark{51, 51, 51};
@@ -93,16 +95,8 @@ constexpr engine::Color3B kTextColour{102, 102, 102};
 
 constexpr const char* kSendAllFunction = "FUNCTION_SEND_HEARTS_ALL";
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 const std::string& normalFont() { return ResourceManager::getInstance()->getBMFontFileName(); }
 const std::string& shadowFont() { return ResourceManager::getInstance()->getBMFontFileNameByShadow(); }
-
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-
-void toast(const std::string& message) { ClewFont::getInstance()->addClewFont(message, HeartTreeUI::kOrange, kToastSeconds, kFont); }
 
 ZQUserGameFunction* function(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
@@ -112,7 +106,7 @@ ZQUserGameFunction* function(const char* key) {
 /** The catalogue row's localized target text of a locked function. */
 void toastTarget(const ZQUserGameFunction* record) {
     const ZQGameFunction* row = record->getGameFunction();
-    toast(row != nullptr ? text(row->getTarget()) : std::string());
+    toast(row != nullptr ? text(row->getTarget()) : std::string(), HeartTreeUI::kOrange);
 }
 
 FriendManager* friendManager() { return myAccount != nullptr ? myAccount->getPFriendManager() : nullptr; }
@@ -395,7 +389,7 @@ void HeartTreeUI::ReceiveBtnCallBack(engine::Ref* sender) {
     auto* button = dynamic_cast<ButtonNormal*>(sender);
     if (button == nullptr) return;
     if (button->getColor() != kGreen) {
-        toast(text("TXT_HEARTS_NOT_YET_RIPE_TIPS"));
+        toast(text("TXT_HEARTS_NOT_YET_RIPE_TIPS"), HeartTreeUI::kOrange);
         return;
     }
     if (auto* caption = dynamic_cast<engine::Label*>(content->getChildByTag(kCaptionTag))) {
@@ -417,11 +411,7 @@ MessageRequest* HeartTreeUI::send(int requestId, int replyId, const std::vector<
     auto* frame = new CMessage(requestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     for (int field : fields) frame->Add(field);
-    auto* request = new MessageRequest();
-    request->setDelegate(this);
-    request->setSendMsgType(requestId);
-    request->setReceiveMesType(replyId);
-    request->sendMessage(frame, true);
+    auto* request = MessageRequest::sendQueued(this, frame, replyId);
     return request;
 }
 
@@ -569,7 +559,7 @@ void HeartTreeUI::BtnEnableCallBack(HeartTreeCell* row) {
     ButtonWithResCenter* button = row != nullptr ? row->getGiftButton() : nullptr;
     if (button == nullptr || row->getFriend() == nullptr) return;
     if (button->getColor() != HeartTreeCell::kReady) {
-        toast(text("TXT_FRIEND_SEND_HEARTS_COOLDOWN_TIPS"));
+        toast(text("TXT_FRIEND_SEND_HEARTS_COOLDOWN_TIPS"), HeartTreeUI::kOrange);
         return;
     }
     // The row's own friend: the manager's list may have been reordered since the table was filled.
@@ -595,7 +585,7 @@ void HeartTreeUI::onSendAllTouched() {
 void HeartTreeUI::SendBtnCallBack() {
     FriendManager* manager = friendManager();
     if (manager == nullptr || !manager->isAllGiftHeart()) {
-        toast(text("TXT_GIFT_ALL_FAIL_TIPS"));
+        toast(text("TXT_GIFT_ALL_FAIL_TIPS"), HeartTreeUI::kOrange);
         return;
     }
     const int c = cooldown();

@@ -3,8 +3,7 @@
 
 #include "Features/Profile/PetPartnerManeger.h"
 #include "Features/Social/PlayerGuestbook.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ScriptManager.h"
@@ -34,10 +33,6 @@ constexpr int kFont = 17;
 
 constexpr const char* kVisitFunction = "FUNCTION_VISIT_TOWN";
 constexpr const char* kGuestbookFunction = "FUNCTION_GUESTBOOK";
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 ZQUserGameFunction* function(const char* key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;

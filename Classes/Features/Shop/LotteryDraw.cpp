@@ -6,6 +6,7 @@
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
@@ -54,19 +55,13 @@ const TypeRow* typeRow(int door) {
     return &rows[static_cast<size_t>(door)];
 }
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 MessageRequest* sendDraw(MessageRequestDelegate* delegate, int ltid, bool free) {
     LoadTouchDevour::getInstace()->showLoad(text("TXT_SENDING_DATA_WAIT_TIPS"));
     auto* draw = new CMessage(kDrawRequestId);
     draw->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     draw->Add(ltid);
     draw->Add(free ? 1 : 0);
-    auto* request = new MessageRequest();
-    request->setDelegate(delegate);
-    request->setSendMsgType(kDrawRequestId);
-    request->setReceiveMesType(kDrawReplyId);
-    request->sendMessage(draw, true);
+    auto* request = MessageRequest::sendQueued(delegate, draw, kDrawReplyId);
     return request;
 }
 
@@ -101,5 +96,14 @@ void logDraw(int door, int gems) {
 }
 
 bool isShort(int paymode, int price) { return myAccount == nullptr || myAccount->getResourceValue(paymode) < price; }
+
+bool takeAnswer(MessageRequest* request, MessageRequest*& held, GUEST::mUserLottery& results) {
+    LoadTouchDevour::getInstace()->deleteLoad();
+    if (request == nullptr) return false;
+    const bool answered = applyAnswer(request->getReceiveMes(), results);
+    // Let go after the request has finished telling us.
+    if (request == held) MessageRequest::drop(held);
+    return answered;
+}
 
 }  // namespace lottery

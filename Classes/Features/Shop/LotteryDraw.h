@@ -5,6 +5,7 @@
 
 #include "Foundation/GameDataItems.h"
 
+#include "Foundation/Shorthands.h"
 #include "user_guestbook.pb.h"
 
 class CMessage;
@@ -26,8 +27,8 @@ constexpr const char* kBadgeNotice = "airchangenum";
 /** The lottery type row of a door (0 to 2), or null when the table does not hold it. */
 const TypeRow* typeRow(int door);
 
-/** The localized text of a key. */
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::text;
 
 /**
  * Shows the wait overlay and sends one draw [uid, ltid, free ? 1 : 0] through a new request
@@ -44,6 +45,11 @@ MessageRequest* sendDraw(MessageRequestDelegate* delegate, int ltid, bool free);
  * False (nothing applied, `results` empty) for a message of another id or none.
  */
 bool applyAnswer(CMessage* answer, GUEST::mUserLottery& results);
+/**
+ * A draw's answer as both lottery windows take it: the wait overlay goes, the answer is applied
+ * into `results`, and `held`, when it is that request, is let go and cleared. True when applied.
+ */
+bool takeAnswer(MessageRequest* request, MessageRequest*& held, GUEST::mUserLottery& results);
 
 /** The badge refresh after a draw: kBadgeNotice with 1, then with 2. */
 void postBadges();

@@ -9,10 +9,12 @@
 #include "Features/Shop/TreasureUI.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/CMessage.h"
@@ -59,8 +61,6 @@ constexpr float kTargetY = 50.f;
 // ---- the tutorial hand ----
 constexpr float kHandRise = 60.f;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
 int freeTime() {
     const ZQUserCount* c = counts();
@@ -101,11 +101,7 @@ MysteriousTree* MysteriousTree::createWindow() {
 MysteriousTree::~MysteriousTree() {
     *_alive = false;
     unschedule(ENGINE_SEL_SCHEDULE(MysteriousTree::updataTime));
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-        _request = nullptr;
-    }
+    MessageRequest::drop(_request);
     if (auto* centre = engine::NotificationCenter::peekInstance()) centre->removeAllObservers(this);
 }
 
@@ -277,27 +273,15 @@ void MysteriousTree::drawButton(BaseButton* button, int index, bool free) {
 }
 
 void MysteriousTree::requestData(int ltid, bool free) {
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-    }
+    MessageRequest::drop(_request);
     _request = lottery::sendDraw(this, ltid, free);
 }
 
 // ---- the answer ----
 
 void MysteriousTree::finishMessage(MessageRequest* request) {
-    LoadTouchDevour::getInstace()->deleteLoad();
-    if (request == nullptr) return;
     GUEST::mUserLottery results;
-    const bool answered = lottery::applyAnswer(request->getReceiveMes(), results);
-    if (request == _request) {
-        // Let go after the request has finished telling us.
-        _request->setDelegate(nullptr);
-        _request->autorelease();
-        _request = nullptr;
-    }
-    if (answered) dataOver(results);
+    if (lottery::takeAnswer(request, _request, results)) dataOver(results);
 }
 
 void MysteriousTree::dataOver(const GUEST::mUserLottery& results) {

@@ -13,9 +13,11 @@
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
@@ -50,9 +52,6 @@ constexpr float kIconGap = 15.f;
 constexpr float kDragStep = 5.f;
 constexpr int kShopClass = 1501;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 ActivityManager* activities() { return myAccount != nullptr ? myAccount->getPActivityManager() : nullptr; }
 GoodsManager* goodsManager() { return myAccount != nullptr ? myAccount->getPGoodsManager() : nullptr; }
 

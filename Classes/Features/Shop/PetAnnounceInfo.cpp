@@ -8,7 +8,10 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Model/ModelShorthands.h"
 #include "Model/TimeManager.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAnnounce.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -24,9 +27,6 @@ const engine::Color3B kRed{173, 51, 51};
 const engine::Color3B kBlue{90, 170, 197};
 const engine::Color3B kOff{143, 143, 143};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 bool leadsNowhere(const ZQAnnounce* a) { return a->getGoto().empty() && a->getGotourl().empty(); }
 
 }  // namespace

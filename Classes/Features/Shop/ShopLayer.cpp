@@ -15,10 +15,12 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GoodsManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/VipSettingManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserChapter.h"
@@ -61,10 +63,7 @@ enum Bar { kFood, kCoins, kHearts, kEnergy, kGems, kBarCount };
 const char* const kSources[] = {"",          "fromChickenTab", "fromGemsTab",  "fromHammerTab", "fromBuilding",
                                 "fromBuildingGem", "fromBuildingHeart", "fromVip", "fromAcademy", "fromPocket"};
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-engine::Size s(const engine::Size& v) { return ScaleFactor::getIphoneIpadSize(v); }
 GoodsManager* goodsManager() { return myAccount ? myAccount->getPGoodsManager() : nullptr; }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 std::string ratio(int a, int b) {
     char text[32];

@@ -10,15 +10,18 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GoodsManager.h"
 #include "Model/GuideScriptManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonType.h"
 #include "UI/ClewFont.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -42,16 +45,6 @@ constexpr int kBoughtStep = 1010040;
 constexpr int kCloseGuideStep = 1040010;
 constexpr int kTutorialGoods = 1590;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int global(const char* key) { return ScDataManager::getGlobalValueByKeyForInt(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-void toast(const char* key, const engine::Color3B& color = kRefusal) {
-    ClewFont::getInstance()->addClewFont(localized(key), color, 3.f, 17);
-}
-void novice(int step) {
-    if (NoviceScriptManager* script = myAccount ? myAccount->getPNoviceScriptManager() : nullptr) script->runScript(step);
-}
 GoodsManager* goodsManager() { return myAccount ? myAccount->getPGoodsManager() : nullptr; }
 
 /** A first-free goods costs nothing until it was bought once. */
@@ -77,20 +70,20 @@ void ShopLayer::tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell*
     if (row == nullptr) return;
     const int at = now();
     if (goodsid == global("GLOBAL_GOODS_WORK_QUEUE_ID") && myAccount->getWorkqueue() == global("GLOBAL_QUEUE_WORK_MAX")) {
-        toast("TXT_WORK_QUEUE_MAX_TIPS");
+        toastKey("TXT_WORK_QUEUE_MAX_TIPS", kRefusal);
     } else if (goodsid == global("GLOBAL_GOODS_CHICKEN_ID") && energyAtLimit()) {
-        toast("TXT_SHOP_CHICKEN_BUY_MAX_TIPS");
+        toastKey("TXT_SHOP_CHICKEN_BUY_MAX_TIPS", kRefusal);
     } else if (goods->getNextreceive() > at && goods->getEndtime() > at) {
-        toast("TXT_SHOP_GOODS_RECEIVE_COOLDOWN");
+        toastKey("TXT_SHOP_GOODS_RECEIVE_COOLDOWN", kRefusal);
     } else if (!goods->getIsTouch()) {
-        toast("TXT_SHOP_BUY_GEMS_PENDING", kHint);
+        toastKey("TXT_SHOP_BUY_GEMS_PENDING", kHint);
     } else if (goods->getEndtime() > at) {
-        toast("TXT_RECEIVE_SUCCESS", kSuccess);
+        toastKey("TXT_RECEIVE_SUCCESS", kSuccess);
         OperationSceneServerLogic::requestEverydayReceive(goodsid);
         updateCell(0);
         updateTableUi();
     } else if (goods->getCooldown() > at) {
-        toast("TXT_SHOP_GOODS_IS_COOLDOWN");
+        toastKey("TXT_SHOP_GOODS_IS_COOLDOWN", kRefusal);
     } else if (row->getPaymode() == kRealMoneyMode) {
         IOSPayManager::getInstace()->payItems(row->getProductid(), 1);
         if (closeButton != nullptr) closeButton->setButtonType(kStoreCloseType);
@@ -104,11 +97,11 @@ void ShopLayer::tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell*
 void ShopLayer::openConfirm(ZQUserGoods* goods) {
     const ZQGoodsInfo* row = goods->getGoodsInfo();
     const std::string text =
-        UiUtil::stringByReplacingOccurrencesOfString(localized("TXT_SHOP_BYE_TIPS"), "<$1>", localized(row->getName()).c_str());
+        UiUtil::stringByReplacingOccurrencesOfString(::text("TXT_SHOP_BYE_TIPS"), "<$1>", ::text(row->getName()).c_str());
     ButtonType button;
     if (freeNow(*goods)) {
         button.kind = 0;
-        button.caption = localized("TXT_BASE_FREE");
+        button.caption = ::text("TXT_BASE_FREE");
     } else {
         button.kind = 1;
         button.iconName = "icon_gems.png";
@@ -117,7 +110,7 @@ void ShopLayer::openConfirm(ZQUserGoods* goods) {
     }
     button.buttonColor = kConfirmColor;
     CommonDialog* dialog =
-        CommonDialog::Create(DataDef::DialogTitleAndClose, localized("TXT_BASE_BUY"), text, 1, &button, nullptr);
+        CommonDialog::Create(DataDef::DialogTitleAndClose, ::text("TXT_BASE_BUY"), text, 1, &button, nullptr);
     if (dialog == nullptr) return;
     dialog->delegate = this;
     static_cast<BaseWindow*>(dialog)->delegate = this;
@@ -139,7 +132,7 @@ void ShopLayer::DialogBtnClick(CommonDialog* dialog, BaseButton* /*button*/, Tou
         if (GotoShopLayer* prompt = GotoShopLayer::createGotoShopLayer(true)) prompt->addAtSceneCenter(true, true);
         return;
     }
-    toast("TXT_BUY_SUCCESS", kSuccess);
+    toastKey("TXT_BUY_SUCCESS", kSuccess);
     OperationSceneServerLogic::requestBuyGoods(goodsid, true);
     PluginFlurryManager::getInstance()->logEvent(
         "BuyItemInShop", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)},
@@ -147,7 +140,7 @@ void ShopLayer::DialogBtnClick(CommonDialog* dialog, BaseButton* /*button*/, Tou
     updateCell(0, true);
     if (goods->getBuytimes() == 1 && UiUtil::isFreedGoodsId(goodsid) && myAccount->getNewuser() == kTutorialStage) {
         myAccount->setNewuser(kTutorialDone, true, true);
-        novice(kBoughtStep);
+        runTutorialStep(kBoughtStep);
     }
 }
 
@@ -157,7 +150,7 @@ void ShopLayer::tableIndex(TableUi* bar) {
     if (_list != nullptr) _list->stopScroll();
     setGoodsData(_tabIndex);
     if (_list != nullptr) _list->reloadData();
-    novice(kTabStep);
+    runTutorialStep(kTabStep);
     if (_gemsAndHearts) ArrowsSprite::getInstance()->dismissArrowsSprite();
 }
 
@@ -197,7 +190,7 @@ void ShopLayer::pointHandAt(engine::Node* target, engine::Node* parent) {
 }
 
 void ShopLayer::windowMoveOver() {
-    novice(kSlideStep);
+    runTutorialStep(kSlideStep);
     const int goodsid = _mgoodsId >= 1 ? _mgoodsId : kTutorialGoods;
     ShopItemButton* card = getShopItemForGoodsId(goodsid);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

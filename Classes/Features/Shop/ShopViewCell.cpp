@@ -3,12 +3,11 @@
 
 #include <new>
 
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 
 namespace {
 constexpr float kUpperLift = 27.f;
 constexpr float kLowerLift = 9.f;
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 }  // namespace
 
 ShopViewCell* ShopViewCell::createShopViewCell(ZQUserGoods* upper, ZQUserGoods* lower,

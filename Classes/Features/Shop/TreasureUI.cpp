@@ -7,7 +7,7 @@
 
 #include "Features/Shop/LotteryDraw.h"
 #include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"
@@ -71,7 +71,6 @@ constexpr int kHuntTitleZ = 997;
 constexpr int kDimZ = 998;
 constexpr int kCounterZ = 999;
 constexpr uint8_t kDimAlpha = 180;
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 engine::Sprite* frameSprite(const std::string& name) {
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) == nullptr) return nullptr;
@@ -111,11 +110,7 @@ TreasureUI::~TreasureUI() {
     *_alive = false;
     removePrompt();
     holdTryAgainDialog(nullptr);
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-        _request = nullptr;
-    }
+    MessageRequest::drop(_request);
 }
 
 std::function<void()> TreasureUI::guarded(std::function<void()> fn) const {
@@ -347,16 +342,8 @@ void TreasureUI::burst(const engine::Vec2& at) {
 // ---- a try-again answer ----
 
 void TreasureUI::finishMessage(MessageRequest* request) {
-    LoadTouchDevour::getInstace()->deleteLoad();
-    if (request == nullptr) return;
     GUEST::mUserLottery results;
-    const bool answered = lottery::applyAnswer(request->getReceiveMes(), results);
-    if (request == _request) {
-        _request->setDelegate(nullptr);
-        _request->autorelease();
-        _request = nullptr;
-    }
-    if (!answered) return;
+    if (!lottery::takeAnswer(request, _request, results)) return;
     _results = results;
     _resultCount = results.lotterylist_size();
     lottery::postBadges();

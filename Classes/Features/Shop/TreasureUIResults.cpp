@@ -9,10 +9,12 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/PetsManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQUserCount.h"
@@ -60,8 +62,6 @@ const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kShort(173, 51, 51);
 const engine::Color3B kWaiting(183, 184, 174);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 std::string fontFile() { return ResourceManager::getInstance()->getBMFontFileName(); }
 
 /** The owned pet a pet result names: the first upid of its JSON list. */

@@ -7,9 +7,11 @@
 #include "Features/Building/BuildInfoFactor.h"
 #include "Features/Profile/TuJianParts.h"
 #include "Features/Shop/ShopLayer.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/VipSettingManager.h"
@@ -29,8 +31,6 @@
 
 namespace {
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 constexpr int kShopMode = 1008;
 constexpr int kShopSource = 7;
 constexpr int kListZ = 12;
@@ -45,13 +45,6 @@ const engine::Color3B kActionColor(126, 210, 34);
 using tujian::text;
 
 using tujian::label;
-
-std::string replaceAll(std::string in, const std::string& mark, const std::string& value) {
-    for (size_t at = in.find(mark); at != std::string::npos; at = in.find(mark, at + value.size())) {
-        in.replace(at, mark.size(), value);
-    }
-    return in;
-}
 
 float heightOf(const engine::Node* n) { return n->getBoundingBox().size.height; }
 
@@ -196,7 +189,7 @@ engine::Node* VipUi::createShowNode(int level) {
     page->setContentSize(size);
 
     engine::Label* name = label(text("TXT_BASE_VIP") + " " + std::to_string(level), 20, kDark);
-    engine::Label* need = label("(" + replaceAll(text("TXT_REQUIRE_GEM_TREE_LEVEL"), "<$1>", std::to_string(level)) + ")", 20, kRed);
+    engine::Label* need = label("(" + StringHelper::replaceAll(text("TXT_REQUIRE_GEM_TREE_LEVEL"), "<$1>", std::to_string(level)) + ")", 20, kRed);
     if (name != nullptr && need != nullptr) {
         const float wide = name->getBoundingBox().size.width + need->getBoundingBox().size.width;
         name->setAnchorPoint(engine::Vec2(0, 1));

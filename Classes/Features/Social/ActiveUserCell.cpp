@@ -6,6 +6,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/UiUtil.h"
@@ -13,8 +15,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kHeadX = 10.f;

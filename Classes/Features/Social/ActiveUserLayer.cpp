@@ -7,6 +7,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/FriendManager.h"
 #include "Model/ZQAccount.h"
@@ -21,8 +23,6 @@
 #include "user_function.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kRowHeight = 94.f;
@@ -40,8 +40,6 @@ const engine::Color3B kEvenRow(255, 251, 239);
 const engine::Color3B kOddRow(218, 233, 219);
 const engine::Color3B kFailColour(173, 51, 51);
 const engine::Color3B kBlue(90, 170, 197);
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* bitmapLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);

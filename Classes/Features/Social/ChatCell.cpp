@@ -5,6 +5,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/TimeManager.h"
@@ -20,8 +22,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kLevelSide = 50.f;
@@ -47,8 +47,6 @@ constexpr engine::Color3B kWhite(255, 255, 255);
 constexpr engine::Color3B kBadgeColour(90, 170, 197);
 constexpr const char* kMaterial = "meterial_button_backgroud_01.png";
 constexpr const char* kFriendFrame = "icon_my_friend.png";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 void fitTo(engine::Node* node, float width, float height) {
     const engine::Size size = node->getContentSize();

@@ -3,6 +3,7 @@
 
 #include "Features/Social/ChatData.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
@@ -18,8 +19,6 @@ namespace {
 
 // A data set without the poll interval must not make the poll run every frame.
 constexpr int kFallbackPollSeconds = 10;
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 void releaseAll(std::vector<ChatData*>& lines) {
     std::vector<ChatData*> gone;

@@ -9,6 +9,7 @@
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatLayerLayout.h"
 #include "Foundation/GameDataSocial.h"
+#include "Foundation/ScaleFactor.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LoadingSprite.h"

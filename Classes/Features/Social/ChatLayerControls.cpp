@@ -9,12 +9,13 @@
 #include "Features/Social/ChatCell.h"
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatLayerLayout.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/GameDataSocial.h"
+#include "Foundation/ScaleFactor.h"
 #include "Message/MessageCodec.h"
 #include "Model/TimeManager.h"
 #include "Net/CMessage.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
@@ -346,14 +347,7 @@ void ChatLayer::playerChoice(int item, int uid) {
 }
 
 void ChatLayer::befriend(int uid) {
-    const ZQUserGameFunction* function = userFunction(kFriendFunction);
-    if (isLocked(function)) {
-        if (isShown(function)) toast(text(function->getGameFunction()->getTarget()), kOrange);
-        return;
-    }
-    if (!UiUtil::isFriendsNumMax()) return;
-    OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
-    toast(text("TXT_ADD_FRIEND_TIPS"), kRequestSent);
+    friends::befriend(uid);
 }
 
 void ChatLayer::closePlayerMenu() {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "Features/Social/ChatData.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
@@ -15,14 +16,13 @@
 #include "Model/ZQAccount.h"
 #include "UI/BaseWindow.h"
 #include "UI/ClewFont.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/base/Types.h"
 #include "engine/text/Label.h"
 
 /** Only the chat window's own files include this. */
 namespace chat_layer {
-
-inline float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 inline constexpr float kEnteringSpinnerAbove = 20.f;
@@ -84,7 +84,6 @@ inline constexpr engine::Color3B kUnavailable(183, 184, 174);
 inline constexpr engine::Color3B kCover(120, 120, 120);
 inline constexpr engine::Color3B kOrange(242, 146, 40);
 inline constexpr engine::Color3B kRed(255, 0, 0);
-inline constexpr engine::Color3B kRequestSent(170, 249, 255);
 inline constexpr engine::Color3B kFailColour(173, 51, 51);
 inline constexpr const char* kChannelIcon = "icon_ranking_global.png";
 inline constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
@@ -96,15 +95,8 @@ inline constexpr const char* kDefaultRoomKey = "GLOBAL_CHAT_ROOM_DEFAULT_RMID";
 inline constexpr const char* kKingdomRoomKey = "GLOBAL_CHAT_ROOM_KINGDOM_RMID";
 inline constexpr const char* kPrivateRoomKey = "GLOBAL_CHAT_ROOM_PRIVATE_RMID";
 
-inline std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-inline int global(const char* key) { return ScDataManager::getGlobalValueByKeyForInt(key); }
-
 inline engine::Label* bmLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, size, colour);
-}
-
-inline void toast(const std::string& value, const engine::Color3B& colour) {
-    ClewFont::getInstance()->addClewFont(value, colour);
 }
 
 inline ZQUserGameFunction* userFunction(const char* key) {

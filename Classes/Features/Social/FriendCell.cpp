@@ -8,7 +8,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/FriendManager.h"
-#include "Model/TimeManager.h"
+#include "Model/ModelShorthands.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
@@ -18,7 +18,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -65,10 +64,8 @@ constexpr int kRefuseTag = 1;
 constexpr int kAcceptTag = 2;
 const engine::Color3B kRefuseColour(242, 146, 41);
 
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-
 engine::Node* makePanel() {
-    return UiUtil::createShadowBg(kPanelColour, engine::Size(scaled(kPanelWidth), scaled(kPanelHeight)), 0, 8.f, 10.f, 8.f,
+    return UiUtil::createShadowBg(kPanelColour, engine::Size(s(kPanelWidth), s(kPanelHeight)), 0, 8.f, 10.f, 8.f,
                                   10.f, 4.f, false);
 }
 
@@ -77,27 +74,27 @@ void layoutMiddle(engine::Node* panel) {
     engine::Node* level = panel->getChildByName(kLevelName);
     auto* name = dynamic_cast<engine::Label*>(panel->getChildByName(FriendCell::kNameName));
     if (level == nullptr || name == nullptr) return;
-    const float levelRight = level->getPositionX() + scaled(kLevelSide) / 2;
-    name->setPosition(levelRight + scaled(kGap), level->getPositionY());
+    const float levelRight = level->getPositionX() + s(kLevelSide) / 2;
+    name->setPosition(levelRight + s(kGap), level->getPositionY());
     const float nameRight = name->getPositionX() + name->getContentSize().width * name->getScaleX();
     if (engine::Node* info = panel->getChildByName(FriendCell::kInfoName)) {
-        info->setPosition(nameRight + scaled(kGap) + scaled(kInfoSide) / 2, name->getPositionY());
+        info->setPosition(nameRight + s(kGap) + s(kInfoSide) / 2, name->getPositionY());
     }
-    if (engine::Node* vip = panel->getChildByTag(145)) vip->setPosition(name->getPositionX(), scaled(kVipAboveBottom));
+    if (engine::Node* vip = panel->getChildByTag(145)) vip->setPosition(name->getPositionX(), s(kVipAboveBottom));
 }
 
 void buildPlayerPart(engine::Node* panel, const ZQFriend* who) {
     const engine::Size size = panel->getContentSize();
     if (engine::Node* head = UiUtil::createHeadIconNode(who->getFuid(), who->getGender(), true)) {
         head->setName(kHeadName);
-        head->setPosition(scaled(kHeadX), scaled(kHeadY));
+        head->setPosition(s(kHeadX), s(kHeadY));
         panel->addChild(head);
     }
     if (engine::Node* level = UiUtil::createLevelNode(who->getUserexp(), true, engine::Color3B(0, 168, 230),
                                                       engine::Color3B(24, 227, 255))) {
         level->setName(kLevelName);
-        ScaleFactor::stretchTo(level, scaled(kLevelSide), scaled(kLevelSide));
-        level->setPosition(scaled(kLevelX), size.height - scaled(kLevelFromTop) + scaled(kLevelSide) / 2);
+        ScaleFactor::stretchTo(level, s(kLevelSide), s(kLevelSide));
+        level->setPosition(s(kLevelX), size.height - s(kLevelFromTop) + s(kLevelSide) / 2);
         panel->addChild(level);
     }
     engine::Label* name = UiUtil::createTTF(who->getUsername(), static_cast<float>(UiUtil::getSystemSize(17)), engine::Color3B::WHITE);
@@ -105,7 +102,7 @@ void buildPlayerPart(engine::Node* panel, const ZQFriend* who) {
     name->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     panel->addChild(name);
     if (auto* info = engine::Sprite::createWithSpriteFrameName("icon_user_info.png")) {
-        ScaleFactor::stretchTo(info, scaled(kInfoSide), scaled(kInfoSide));
+        ScaleFactor::stretchTo(info, s(kInfoSide), s(kInfoSide));
         info->setOpacity(kInfoOpacity);
         panel->addChild(info, 0, kInfoTag);
         info->setName(FriendCell::kInfoName);
@@ -131,10 +128,10 @@ void showNewMark(engine::Node* panel, bool show) {
     if (mark == nullptr && show) {
         mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
         if (mark == nullptr) return;
-        ScaleFactor::stretchTo(mark, scaled(kMarkSide), scaled(kMarkSide));
+        ScaleFactor::stretchTo(mark, s(kMarkSide), s(kMarkSide));
         mark->setName(FriendCell::kNewMarkName);
         const engine::Size size = panel->getContentSize();
-        mark->setPosition(size.width - scaled(kMarkInset), size.height - scaled(kMarkInset));
+        mark->setPosition(size.width - s(kMarkInset), size.height - s(kMarkInset));
         panel->addChild(mark, 5);
     }
     if (mark != nullptr) mark->setVisible(show);
@@ -143,7 +140,7 @@ void showNewMark(engine::Node* panel, bool show) {
 engine::Vec2 menuAnchor(const engine::Node* panel) {
     const engine::Node* info = panel != nullptr ? panel->getChildByName(FriendCell::kInfoName) : nullptr;
     if (info == nullptr) return engine::Vec2::ZERO;
-    return panel->getPosition() + info->getPosition() + engine::Vec2(scaled(kMenuAnchor.x), scaled(kMenuAnchor.y));
+    return panel->getPosition() + info->getPosition() + engine::Vec2(s(kMenuAnchor.x), s(kMenuAnchor.y));
 }
 
 }  // namespace
@@ -163,7 +160,7 @@ FriendCell* FriendCell::createFDCell(ZQFriend* friendOrNull) {
 
 bool FriendCell::Init(ZQFriend* friendOrNull) {
     if (!engine::Layer::init()) return false;
-    setContentSize(engine::Size(scaled(kPanelWidth), scaled(kPanelHeight)));
+    setContentSize(engine::Size(s(kPanelWidth), s(kPanelHeight)));
     _cooldown = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_FRIEND_SEND_CHICKEN_COOLDOWN");
     _friend = friendOrNull;
     if (friendOrNull == nullptr) {
@@ -219,14 +216,14 @@ void FriendCell::addFriends(bool show) {
 }
 
 void FriendCell::InitRightBtn(bool ready) {
-    _gift = ButtonWithResCenter::create(DataDef::ButtonShapeRevTrape, engine::Size(scaled(kGiftWidth), scaled(kGiftHeight)),
+    _gift = ButtonWithResCenter::create(DataDef::ButtonShapeRevTrape, engine::Size(s(kGiftWidth), s(kGiftHeight)),
                                         ready ? friends::kBlue : friends::kGrey, text("TXT_GIFT1"), "icon_energy.png");
     if (_gift == nullptr) return;
     _gift->setName(kGiftName);
     _gift->setSwallowTouchbutton(true);
     const engine::Size panel = _panel->getContentSize();
     const engine::Size size = _gift->getContentSize();
-    _gift->setPosition(panel.width - scaled(kGiftFromRight) - size.width / 2, scaled(kGiftAboveBottom) + size.height / 2);
+    _gift->setPosition(panel.width - s(kGiftFromRight) - size.width / 2, s(kGiftAboveBottom) + size.height / 2);
     _gift->addTouchListener([this](engine::Ref*, TouchType t) {
         if (t == TouchReleased) ChickenBtnCallBack();
     });
@@ -250,9 +247,9 @@ void FriendCell::UpdateRightBtn(bool ready) {
     if (clock == nullptr) {
         clock = engine::Sprite::createWithSpriteFrameName("icon_clock.png");
         if (clock != nullptr) {
-            ScaleFactor::stretchTo(clock, scaled(kClockSide), scaled(kClockSide));
+            ScaleFactor::stretchTo(clock, s(kClockSide), s(kClockSide));
             clock->setName(kClockName);
-            clock->setPosition(buttonLeft - scaled(kClockGap) - scaled(kClockSide) / 2, buttonBottom + scaled(kClockAboveButtonBottom));
+            clock->setPosition(buttonLeft - s(kClockGap) - s(kClockSide) / 2, buttonBottom + s(kClockAboveButtonBottom));
             _panel->addChild(clock);
         }
     }
@@ -260,8 +257,8 @@ void FriendCell::UpdateRightBtn(bool ready) {
         left = friends::plainLabel("", 17.f, friends::kMuted);
         left->setName(kTimeName);
         left->setAnchorPoint(engine::Vec2(1.f, 0.5f));
-        const float clockLeft = buttonLeft - scaled(kClockGap) - scaled(kClockSide);
-        left->setPosition(clockLeft - scaled(kTimeGap), buttonBottom + scaled(kClockAboveButtonBottom));
+        const float clockLeft = buttonLeft - s(kClockGap) - s(kClockSide);
+        left->setPosition(clockLeft - s(kTimeGap), buttonBottom + s(kClockAboveButtonBottom));
         _panel->addChild(left);
     }
     if (clock != nullptr) clock->setVisible(true);
@@ -315,7 +312,7 @@ AddFriendCell* AddFriendCell::createAddFdCell(ZQFriend* application) {
 bool AddFriendCell::initByCell(ZQFriend* application) {
     if (application == nullptr || !engine::Node::init()) return false;
     _friend = application;
-    setContentSize(engine::Size(scaled(kPanelWidth), scaled(kPanelHeight)));
+    setContentSize(engine::Size(s(kPanelWidth), s(kPanelHeight)));
     _panel = makePanel();
     if (_panel == nullptr) return false;
     addChild(_panel);
@@ -338,13 +335,13 @@ void AddFriendCell::initRightBtn() {
     engine::Label* age = friends::plainLabel("", 17.f, friends::kDark);
     age->setName(kTimeName);
     age->setAnchorPoint(engine::Vec2(1.f, 0.f));
-    age->setPosition(size.width - scaled(kAgeFromRight), scaled(kAgeAboveBottom));
+    age->setPosition(size.width - s(kAgeFromRight), s(kAgeAboveBottom));
     _panel->addChild(age);
     updateRightTimeLb();
 
-    const engine::Size side(scaled(kAnswerSide), scaled(kAnswerSide));
-    const float y = scaled(kAnswerAboveBottom) + side.height / 2;
-    const float refuseX = size.width - scaled(kAnswerFromRight) - side.width / 2;
+    const engine::Size side(s(kAnswerSide), s(kAnswerSide));
+    const float y = s(kAnswerAboveBottom) + side.height / 2;
+    const float refuseX = size.width - s(kAnswerFromRight) - side.width / 2;
     const struct {
         const char* name;
         const char* icon;
@@ -353,12 +350,12 @@ void AddFriendCell::initRightBtn() {
         float x;
     } answers[] = {
         {kNoName, "icon_cross_mark.png", kRefuseColour, kRefuseTag, refuseX},
-        {kYesName, "icon_check_mark.png", friends::kGreen, kAcceptTag, refuseX - side.width - scaled(kAnswerGap)},
+        {kYesName, "icon_check_mark.png", friends::kGreen, kAcceptTag, refuseX - side.width - s(kAnswerGap)},
     };
     for (const auto& a : answers) {
         ButtonNormal* button = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", side, a.colour, a.icon, true);
         if (button == nullptr) continue;
-        button->setIconSize(engine::Size(scaled(kAnswerIconSide), scaled(kAnswerIconSide)));
+        button->setIconSize(engine::Size(s(kAnswerIconSide), s(kAnswerIconSide)));
         button->setName(a.name);
         button->setTag(a.tag);
         button->setPosition(a.x, y);

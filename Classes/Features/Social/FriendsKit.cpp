@@ -4,9 +4,12 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ScriptManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/OperationSceneServerLogic.h"
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -50,15 +53,9 @@ void travel() {
 
 }  // namespace
 
-float scaled(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
 }
-
-void toast(const std::string& shown, const engine::Color3B& colour) { ClewFont::getInstance()->addClewFont(shown, colour, 3.f, 17); }
 
 ZQUserGameFunction* functionRecord(const std::string& key) {
     GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
@@ -70,23 +67,42 @@ void lockedToast(const ZQUserGameFunction* record) {
     if (row != nullptr) toast(text(row->getTarget()), kOrange);
 }
 
+bool befriend(int uid) {
+    const ZQUserGameFunction* record = functionRecord("FUNCTION_ADD_FRIENDS");
+    if (record == nullptr) return false;
+    if (record->getState() != 0) {
+        const ZQGameFunction* row = record->getGameFunction();
+        if (row != nullptr && row->getShow() == 1) lockedToast(record);
+        return false;
+    }
+    return sendFriendRequest(uid);
+}
+
+bool sendFriendRequest(int uid) {
+    // At the limit the check itself tells the player.
+    if (!UiUtil::isFriendsNumMax()) return false;
+    OperationSceneServerLogic::requestUserAddPlayerFriend(uid);
+    toast(text("TXT_ADD_FRIEND_TIPS"), kSent);
+    return true;
+}
+
 engine::Node* createMeetFriendsPanel() {
     auto* panel = engine::Node::create();
-    const engine::Size size(scaled(kPanelWidth), scaled(kPanelHeight));
+    const engine::Size size(s(kPanelWidth), s(kPanelHeight));
     panel->setContentSize(size);
     engine::Label* invite = plainLabel(text("TXT_MEET_NEW_FRIENDS"), 17.f, engine::Color3B::WHITE);
     invite->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-    invite->setPosition(size.width / 2, size.height - scaled(kInviteFromTop));
+    invite->setPosition(size.width / 2, size.height - s(kInviteFromTop));
     panel->addChild(invite);
     engine::Label* orText = plainLabel(text("TXT_BASE_OR"), 17.f, engine::Color3B::WHITE);
-    orText->setPosition(size.width / 2, scaled(kOrAboveBottom));
+    orText->setPosition(size.width / 2, s(kOrAboveBottom));
     panel->addChild(orText);
 
     const engine::Size buttonSize = ScDataManager::getInstance()->getButtonSize_138X47();
-    const float half = orText->getBoundingBox().size.width / 2 + scaled(kButtonGap);
+    const float half = orText->getBoundingBox().size.width / 2 + s(kButtonGap);
     if (ButtonNormal* chat = ButtonNormal::create(DataDef::ButtonShapeRevTrape, buttonSize, kBlue, text("TXT_BASE_CHATROOM"), -1)) {
         chat->setName("chatBtn");
-        chat->setPosition(size.width / 2 - half - chat->getContentSize().width / 2, scaled(kButtonY));
+        chat->setPosition(size.width / 2 - half - chat->getContentSize().width / 2, s(kButtonY));
         chat->addTouchListener([](engine::Ref*, TouchType t) {
             if (t == TouchReleased) leaveForGuide(&ScriptManager::chatArrow);
         });
@@ -96,7 +112,7 @@ engine::Node* createMeetFriendsPanel() {
     const engine::Color3B travelColour = visit != nullptr && visit->getState() == 0 ? kBlue : kLocked;
     if (ButtonNormal* go = ButtonNormal::create(DataDef::ButtonShapeRevTrape, buttonSize, travelColour, text("TXT_BASE_TRAVEL"), -1)) {
         go->setName("travelBtn");
-        go->setPosition(size.width / 2 + half + go->getContentSize().width / 2, scaled(kButtonY));
+        go->setPosition(size.width / 2 + half + go->getContentSize().width / 2, s(kButtonY));
         go->addTouchListener([](engine::Ref*, TouchType t) {
             if (t == TouchReleased) travel();
         });

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "engine/base/Types.h"
 
 class ZQUserGameFunction;
@@ -28,18 +30,24 @@ inline constexpr engine::Color3B kMuted{102, 102, 102};
 /** The tag of the social window that holds the friends tab. */
 inline constexpr int kSocialWindowTag = 8002;
 
-/** A length of the reference screen on this screen. */
-float scaled(float v);
-/** The localized text of a key. */
-std::string text(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
+using ::toast;
 /** A label in the plain bitmap font. */
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
-/** A 3 s toast at font size 17 of an already localized text. */
-void toast(const std::string& shown, const engine::Color3B& colour);
 /** The player's unlock record of a function key, or null (also without an account). */
 ZQUserGameFunction* functionRecord(const std::string& key);
 /** The orange toast of a locked function's localized unlock condition; nothing without a catalogue row. */
 void lockedToast(const ZQUserGameFunction* record);
+/**
+ * The add-friend choice of a player menu: nothing without the "FUNCTION_ADD_FRIENDS" record;
+ * while it is locked, its unlock condition in orange when the catalogue shows it; otherwise
+ * sendFriendRequest. True when the request went out.
+ */
+bool befriend(int uid);
+/** At the friend limit only the limit tip; else the request to `uid` and its "TXT_ADD_FRIEND_TIPS". True when sent. */
+bool sendFriendRequest(int uid);
 
 /**
  * The meet-new-friends panel (643 x 124 scaled): the invitation, "or", and the chat-room and

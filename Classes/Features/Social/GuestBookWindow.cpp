@@ -5,16 +5,18 @@
 #include <new>
 
 #include "Features/Profile/PetPartnerManeger.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/GuestCell.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/PromptBox.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
-#include "Net/OperationSceneServerLogic.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "UI/PromptBox.h"
 #include "UI/UiUtil.h"
@@ -26,8 +28,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr int kSpinnerSize = 40;
 constexpr float kWaitTextBelow = 30.f;
@@ -44,7 +44,6 @@ const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kFailColour(173, 51, 51);
 const engine::Color3B kUnavailable(183, 184, 174);
 const engine::Color3B kOrange(242, 146, 40);
-const engine::Color3B kRequestSent(170, 249, 255);
 constexpr const char* kVisitFunction = "FUNCTION_VISIT_TOWN";
 constexpr const char* kFriendFunction = "FUNCTION_ADD_FRIENDS";
 
@@ -85,10 +84,6 @@ void drop(MessageRequest*& request) { MessageRequest::drop(request); }
 
 }  // namespace guest_book
 
-std::string GuestBookWindow::localized(const std::string& key) {
-    return ResourceManager::getInstance()->getLocalizedStringWithKey(key);
-}
-
 GuestBookWindow::~GuestBookWindow() {
     unscheduleAllCallbacks();
     guest_book::drop(_pageRequest);
@@ -97,7 +92,7 @@ GuestBookWindow::~GuestBookWindow() {
 }
 
 bool GuestBookWindow::initGuestWindow(const std::string& titleKey) {
-    const std::string title = localized(titleKey);
+    const std::string title = text(titleKey);
     if (!initWindow(DataDef::middleNormalWindow, title.c_str(), true) || content == nullptr) return false;
     delegate = this;
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -121,7 +116,7 @@ void GuestBookWindow::showWait() {
     const engine::Vec2 centre(c.width / 2, c.height / 2);
     _wait = engine::Node::create();
     if (LoadingSprite* spinner = LoadingSprite::createLoading(kSpinnerSize, centre)) _wait->addChild(spinner);
-    if (engine::Label* text = label(localized("TXT_GET_DATA_WAIT_TIPS"), kWaitFont, kWhite)) {
+    if (engine::Label* text = label(::text("TXT_GET_DATA_WAIT_TIPS"), kWaitFont, kWhite)) {
         text->setAnchorPoint(engine::Vec2(0.5f, 1.f));
         text->setPosition(centre.x, centre.y - s(kWaitTextBelow));
         _wait->addChild(text);
@@ -151,7 +146,7 @@ void GuestBookWindow::setEmptyNotice(bool shown) {
         return;
     }
     if (_emptyNotice == nullptr) {
-        _emptyNotice = label(localized("TXT_GUESTBOOK_NONE_TIPS"), kNoticeFont, kGreyText);
+        _emptyNotice = label(text("TXT_GUESTBOOK_NONE_TIPS"), kNoticeFont, kGreyText);
         if (_emptyNotice == nullptr) return;
         const engine::Size c = content->getContentSize();
         _emptyNotice->setPosition(c.width / 2, c.height / 2);
@@ -294,8 +289,8 @@ void GuestBookWindow::tableCellTouched(TableViewPet*, engine::TableViewCell* cel
 }
 
 std::vector<std::string> GuestBookWindow::menuTitles(bool friendWriter) const {
-    return {localized("TXT_VISIT_ISLAND"), localized("TXT_BASE_DETAIL"),
-            localized(friendWriter ? "TXT_BASE_GUESTBOOK" : "TXT_ADD_TO_FRIEND")};
+    return {text("TXT_VISIT_ISLAND"), text("TXT_BASE_DETAIL"),
+            text(friendWriter ? "TXT_BASE_GUESTBOOK" : "TXT_ADD_TO_FRIEND")};
 }
 
 void GuestBookWindow::menuListIndex(MenuList* list) {
@@ -321,17 +316,7 @@ void GuestBookWindow::menuListIndex(MenuList* list) {
 }
 
 void GuestBookWindow::befriend(int puid) {
-    const ZQUserGameFunction* function = userFunction(kFriendFunction);
-    if (function == nullptr) return;
-    if (function->getState() != 0) {
-        if (shownButLocked(function)) {
-            ClewFont::getInstance()->addClewFont(localized(function->getGameFunction()->getTarget()), kOrange);
-        }
-        return;
-    }
-    if (!UiUtil::isFriendsNumMax()) return;
-    OperationSceneServerLogic::requestUserAddPlayerFriend(puid);
-    ClewFont::getInstance()->addClewFont(localized("TXT_ADD_FRIEND_TIPS"), kRequestSent);
+    friends::befriend(puid);
 }
 
 void GuestBookWindow::menuListCloseDelegate() {
@@ -358,7 +343,7 @@ void GuestBookWindow::eyePressed(GuestCell* row) {
     engine::Sprite* eye = row->getEye();
     const engine::Rect box = eye->getBoundingBox();
     const engine::Vec2 point = eye->getParent()->convertToWorldSpace(engine::Vec2(box.getMinX(), box.getMaxY()));
-    _tooltip = PromptBox::create(point, localized(tooltipKey()), "");
+    _tooltip = PromptBox::create(point, text(tooltipKey()), "");
     if (_tooltip == nullptr) return;
     _tooltip->retain();
     const float screen = engine::Director::getInstance()->getWinSize().width;
@@ -392,7 +377,7 @@ void GuestBookWindow::scrollViewDidScroll(ScrollViewPet* view) {
     if (contentHeight < viewHeight) threshold = std::trunc(viewHeight - contentHeight + threshold);
     if (view->getContentOffset().y <= threshold || _touchStart == engine::Vec2::ZERO || _hint != nullptr) return;
     engine::Node* inner = view->getContainer();
-    _hint = label(localized("TXT_REFRESH_NEW_DATA_NOTE"), kHintFont, kGreyText);
+    _hint = label(text("TXT_REFRESH_NEW_DATA_NOTE"), kHintFont, kGreyText);
     if (_hint == nullptr || inner == nullptr) return;
     _hint->setAnchorPoint(engine::Vec2(0.5f, 0.f));
     _hint->setPosition(inner->getContentSize().width / 2, -s(kHintBelow));
@@ -433,7 +418,7 @@ void GuestBookWindow::finishFurtherPage(float addedHeight, bool anyAdded) {
 void GuestBookWindow::failMessage(MessageRequest* request) {
     if (request == nullptr || request->getSendMsgType() != guest_book::kPageRequest || _failText != nullptr) return;
     if (_wait != nullptr) _wait->setVisible(false);
-    _failText = label(localized("TXT_GET_DATA_FAILED"), kNoticeFont, kFailColour);
+    _failText = label(text("TXT_GET_DATA_FAILED"), kNoticeFont, kFailColour);
     if (_failText == nullptr) return;
     const engine::Size c = content->getContentSize();
     _failText->setPosition(c.width / 2, c.height / 2);

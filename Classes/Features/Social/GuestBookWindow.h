@@ -97,7 +97,6 @@ protected:
     /** Indices whose age is refreshed: every entry (false) or every row (true). */
     virtual bool refreshesEveryRow() const { return false; }
 
-    static std::string localized(const std::string& key);
     void showWait();
     void removeWait();
     /** Asks for a page at that offset through the page slot, replacing what it held. */

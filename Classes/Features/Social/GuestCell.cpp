@@ -4,8 +4,9 @@
 #include <new>
 
 #include "Features/Social/GuestBookInfoData.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
@@ -22,8 +23,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kLevelSide = 50.f;
@@ -65,8 +64,6 @@ constexpr const char* kMaterial = "meterial_button_backgroud_01.png";
 constexpr const char* kFriendFrame = "icon_my_friend.png";
 constexpr const char* kWindmillFrame = "icon_loading_windmill.png";
 constexpr const char* kEyeFrame = "icon_guestbook_eye.png";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* systemLabel(const std::string& value, const engine::Color3B& colour, const engine::Size& box = engine::Size::ZERO) {
     return UiUtil::createTTF(value, static_cast<float>(UiUtil::getSystemSize(kFont)), colour, box);

@@ -5,6 +5,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
@@ -19,8 +21,6 @@
 #include "user_guestbook.pb.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units, from the top of the content down.
 constexpr float kLeft = 24.f;
@@ -43,8 +43,6 @@ const engine::Color3B kTextColour(51, 51, 51);
 const engine::Color3B kRed(255, 0, 0);
 constexpr const char* kBoxFrame = "9sprites_editbox01_background.png";
 constexpr const char* kBoxFontName = "Arial-BoldMT";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* label(const std::string& key, const engine::Color3B& colour) {
     engine::Label* l = UiUtil::createWithBMFont(text(key), ResourceManager::getInstance()->getBMFontFileName(), kFont, colour);

@@ -10,6 +10,9 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/ShowEitdBox.h"
+#include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
@@ -22,12 +25,12 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/ResAction.h"
 #include "UI/ScrollViewPet.h"
 #include "UI/ShowEitdBox.h"
 #include "UI/TameButton.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Scale9Sprite.h"
@@ -37,8 +40,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in reference-screen units.
 constexpr float kHeadPanel = 76.f;
@@ -81,13 +82,9 @@ constexpr const char* kInfoIcon = "icon_info.png";
 constexpr const char* kClockFrame = "icon_clock.png";
 constexpr const char* kFeedFunction = "FUNCTION_HELP_FEED_PET";
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 engine::Label* bitmapLabel(const std::string& value, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), kFont, colour);
 }
-
-void toast(const std::string& key, const engine::Color3B& colour) { ClewFont::getInstance()->addClewFont(text(key), colour); }
 
 GuideScriptManager* runningGuide() {
     GuideScriptManager* guide = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
@@ -365,16 +362,16 @@ void HelpFeedUI::touchFeedButton() {
     if (isAtMaxLevel(_chosen)) {
         const ItemManager* items = myAccount->getItemManager();
         const bool evolves = items != nullptr && items->getItemInfoForIiid(_chosen->getPetInfo()->getEvolveiiid()) != nullptr;
-        toast(evolves ? "TXT_HELP_FEED_EVOLVE_TIPS" : "TXT_HELP_FEED_MAX_LEVEL_TIPS", kOrange);
+        toastKey(evolves ? "TXT_HELP_FEED_EVOLVE_TIPS" : "TXT_HELP_FEED_MAX_LEVEL_TIPS", kOrange);
         return;
     }
     if (_feedButton->getColor() == kGrey) {
-        toast("TXT_HELP_FEED_PET_NO_TIPS", kRed);
+        toastKey("TXT_HELP_FEED_PET_NO_TIPS", kRed);
         return;
     }
     const ZQUserCount* count = myAccount->getUserCount();
     if (count == nullptr || count->getLDailyfeedpets() >= _dailyLimit) {
-        toast("TXT_HELP_FEED_RUN_OUT_TIPS", kRed);
+        toastKey("TXT_HELP_FEED_RUN_OUT_TIPS", kRed);
         return;
     }
     if (held(_res[0]) < _res[1]) {

@@ -15,7 +15,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -44,7 +43,7 @@ engine::Node* roundedTag(float width, const engine::Color3B& colour) {
     if (tag == nullptr) {
         tag = engine::Node::create();
     }
-    tag->setContentSize(engine::Size(width, scaled(kTagHeight)));
+    tag->setContentSize(engine::Size(width, s(kTagHeight)));
     tag->setColor(colour);
     return tag;
 }
@@ -101,20 +100,20 @@ bool MessageCell::Init(const engine::Size& size, ZQUserMessage* mail) {
 
 void MessageCell::InitRightBtn() {
     const engine::Size size = getContentSize();
-    const engine::Size button(scaled(kDeleteWidth), scaled(kDeleteHeight));
+    const engine::Size button(s(kDeleteWidth), s(kDeleteHeight));
     ButtonNormal* remove = ButtonNormal::createWithFrameName("button_style_revtrape_small.png", button, kUnread, "icon_delete.png", false);
     if (remove != nullptr) {
-        remove->setPosition(size.width - scaled(kDeleteInset) - button.width / 2, size.height / 2);
+        remove->setPosition(size.width - s(kDeleteInset) - button.width / 2, size.height / 2);
         // The button is this row's child: it cannot outlive the row it names.
         remove->addTouchEndedListener([this](engine::Ref*, TouchType t) {
             if (t == TouchReleased) DeleteCallBack();
         });
         addChild(remove, 1, kDeleteName);
     }
-    engine::Node* tag = roundedTag(scaled(kTagWidth), kRead);
+    engine::Node* tag = roundedTag(s(kTagWidth), kRead);
     tag->setAnchorPoint(engine::Vec2(1.f, 1.f));
-    const float right = remove != nullptr ? remove->getPositionX() - button.width / 2 - scaled(kTagGap) : size.width;
-    tag->setPosition(right, size.height - scaled(kSenderFromTop));
+    const float right = remove != nullptr ? remove->getPositionX() - button.width / 2 - s(kTagGap) : size.width;
+    tag->setPosition(right, size.height - s(kSenderFromTop));
     addChild(tag, 1, "showNode");
     engine::Label* label = plain("", engine::Color3B::WHITE);
     label->setPosition(tag->getContentSize().width / 2, tag->getContentSize().height / 2);
@@ -124,9 +123,9 @@ void MessageCell::InitRightBtn() {
 void MessageCell::InitLeftWords() {
     const engine::Size size = getContentSize();
     engine::Label* sender = plain(text("TXT_SYSTEM_MESSAGE"), engine::Color3B::WHITE);
-    engine::Node* tag = roundedTag(sender->getContentSize().width * sender->getScaleX() + scaled(kSenderExtra), kUnread);
+    engine::Node* tag = roundedTag(sender->getContentSize().width * sender->getScaleX() + s(kSenderExtra), kUnread);
     tag->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    tag->setPosition(scaled(kSenderX), size.height - scaled(kSenderFromTop));
+    tag->setPosition(s(kSenderX), size.height - s(kSenderFromTop));
     addChild(tag, 1, "sendBG");
     sender->setPosition(tag->getContentSize().width / 2, tag->getContentSize().height / 2);
     tag->addChild(sender, 0, "sendLB");
@@ -135,7 +134,7 @@ void MessageCell::InitLeftWords() {
     addChild(time, 1, "timeLabel");
     engine::Label* title = UiUtil::createTTF("", static_cast<float>(UiUtil::getSystemSize(17)), engine::Color3B(51, 51, 51));
     title->setAnchorPoint(engine::Vec2::ZERO);
-    title->setPosition(scaled(kTitleX), scaled(kTitleY));
+    title->setPosition(s(kTitleX), s(kTitleY));
     addChild(title, 1, "title");
 }
 
@@ -163,21 +162,21 @@ void MessageCell::updateData(ZQUserMessage* mail) {
         for (const countAndImage& gift : gifts) {
             auto* icon = engine::Sprite::createWithSpriteFrameName(gift.image);
             if (icon == nullptr) continue;
-            const engine::Size s = icon->getContentSize();
-            if (s.width > 0.f && s.height > 0.f) icon->setScale(scaled(kRewardSide) / s.width, scaled(kRewardSide) / s.height);
+            const engine::Size frame = icon->getContentSize();
+            if (frame.width > 0.f && frame.height > 0.f) icon->setScale(s(kRewardSide) / frame.width, s(kRewardSide) / frame.height);
             icon->setAnchorPoint(engine::Vec2::ZERO);
             icon->setPosition(at, 0.f);
             icons->addChild(icon);
-            at += scaled(kRewardSide) + scaled(kRewardGap);
+            at += s(kRewardSide) + s(kRewardGap);
         }
-        icons->setContentSize(engine::Size(at > 0.f ? at - scaled(kRewardGap) : 0.f, scaled(kRewardSide)));
-        icons->setPosition(x + scaled(kRewardGap), bottom);
+        icons->setContentSize(engine::Size(at > 0.f ? at - s(kRewardGap) : 0.f, s(kRewardSide)));
+        icons->setPosition(x + s(kRewardGap), bottom);
         addChild(icons, 1, kRewardsName);
         x = icons->getPositionX() + icons->getContentSize().width;
     }
     if (auto* time = getChildByName<engine::Label*>("timeLabel")) {
         time->setString(age(_mail));
-        time->setPosition(x + scaled(kAgeGap), bottom);
+        time->setPosition(x + s(kAgeGap), bottom);
     }
     if (auto* title = getChildByName<engine::Label*>("title")) title->setString(text(_mail->getTitle()));
 }

@@ -8,6 +8,8 @@
 #include "Features/Social/FriendsKit.h"
 #include "Features/Social/GuestCell.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -19,8 +21,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kGreen(126, 210, 34);
@@ -83,15 +83,15 @@ bool MyGuestBook::initWithGuest() {
         content->addChild(_settingButton);
         _mainNodes.push_back(_settingButton);
     }
-    if (engine::Label* type = whiteLabel(localized("TXT_GUESTBOOK_MESSAGE_TYPE"))) {
+    if (engine::Label* type = whiteLabel(text("TXT_GUESTBOOK_MESSAGE_TYPE"))) {
         type->setAnchorPoint(engine::Vec2(1.f, 0.5f));
         type->setPosition(s(kTypeLabelRight), top - settingSize.height / 2);
         content->addChild(type);
         _mainNodes.push_back(type);
     }
     const engine::Size tabSize(s(kTabButton.width), s(kTabButton.height));
-    _allTab = ButtonNormal::create(DataDef::ButtonShapeRevTrape, tabSize, kGreen, localized("TXT_BASE_ALL"), -1);
-    _privateTab = ButtonNormal::create(DataDef::ButtonShapeRevTrape, tabSize, kBlue, localized("TXT_BASE_PRIVATE"), -1);
+    _allTab = ButtonNormal::create(DataDef::ButtonShapeRevTrape, tabSize, kGreen, text("TXT_BASE_ALL"), -1);
+    _privateTab = ButtonNormal::create(DataDef::ButtonShapeRevTrape, tabSize, kBlue, text("TXT_BASE_PRIVATE"), -1);
     if (_allTab == nullptr || _privateTab == nullptr) return false;
     _allTab->setTag(kAllTab);
     _privateTab->setTag(kPrivateTab);
@@ -110,7 +110,7 @@ bool MyGuestBook::initWithGuest() {
 
 std::vector<std::string> MyGuestBook::menuTitles(bool friendWriter) const {
     std::vector<std::string> titles = GuestBookWindow::menuTitles(friendWriter);
-    titles.push_back(localized("TXT_DELETE_MESSAGE1"));
+    titles.push_back(text("TXT_DELETE_MESSAGE1"));
     return titles;
 }
 
@@ -273,7 +273,7 @@ void MyGuestBook::touchSetting() {
 
 void MyGuestBook::createSettings() {
     const engine::Size c = content->getContentSize();
-    if (engine::Label* who = whiteLabel(localized("TXT_GUESTBOOK_SETTING_WHO_CAN_WRITE"))) {
+    if (engine::Label* who = whiteLabel(text("TXT_GUESTBOOK_SETTING_WHO_CAN_WRITE"))) {
         who->setPosition(c.width / 2, c.height - s(kWhoBelowTop));
         content->addChild(who);
         _settingsNodes.push_back(who);
@@ -282,7 +282,7 @@ void MyGuestBook::createSettings() {
     const float y = c.height - s(kPermissionBelowTop);
     const float xs[3] = {s(kPermissionEdge) + size.width / 2, c.width / 2, c.width - s(kPermissionEdge) - size.width / 2};
     for (int i = 0; i < 3; ++i) {
-        _permissions[i] = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, kBlue, localized(kPermissionKeys[i]), -1);
+        _permissions[i] = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, kBlue, text(kPermissionKeys[i]), -1);
         if (_permissions[i] == nullptr) continue;
         _permissions[i]->setTag(i);
         _permissions[i]->setPosition(xs[i], y);
@@ -291,7 +291,7 @@ void MyGuestBook::createSettings() {
         _settingsNodes.push_back(_permissions[i]);
     }
     const engine::Size saveSize(s(kSaveButton.width), s(kSaveButton.height));
-    _saveButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, saveSize, kBlue, localized("TXT_BASE_SAVE"), -1);
+    _saveButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, saveSize, kBlue, text("TXT_BASE_SAVE"), -1);
     if (_saveButton != nullptr) {
         _saveButton->setPosition(c.width / 2, s(kSaveAbove));
         onRelease(_saveButton, [this](ButtonNormal*) { touchSave(); });

@@ -23,7 +23,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -104,13 +103,13 @@ bool NewHelpCell::Init(const engine::Size& size, ZQHelpLog* log) {
     addChild(_panel, 0, kPanelName);
     if (engine::Node* head = UiUtil::createHeadIconNode(log->getRuid(), log->getGender(), true)) {
         head->setAnchorPoint(engine::Vec2(0.f, 1.f));
-        head->setPosition(scaled(kHeadX), size.height - scaled(kHeadFromTop));
+        head->setPosition(s(kHeadX), size.height - s(kHeadFromTop));
         _panel->addChild(head, 0, "leftIcon");
     }
     if (engine::Node* level = UiUtil::createLevelNode(log->getUserexp(), true, engine::Color3B(0, 168, 230),
                                                       engine::Color3B(24, 227, 255))) {
         level->setAnchorPoint(engine::Vec2(0.f, 1.f));
-        level->setPosition(scaled(kLevelX), scaled(kLevelTop));
+        level->setPosition(s(kLevelX), s(kLevelTop));
         _panel->addChild(level, 0, "levelNode");
     }
     engine::Label* name = UiUtil::createTTF(log->getUsername(), static_cast<float>(UiUtil::getSystemSize(17)),
@@ -122,23 +121,23 @@ bool NewHelpCell::Init(const engine::Size& size, ZQHelpLog* log) {
         _panel->addChild(vip);
     }
     if (auto* info = engine::Sprite::createWithSpriteFrameName("icon_user_info.png")) {
-        ScaleFactor::stretchTo(info, scaled(kIconSide), scaled(kIconSide));
+        ScaleFactor::stretchTo(info, s(kIconSide), s(kIconSide));
         info->setOpacity(kInfoOpacity);
         _panel->addChild(info, 0, "smallImage");
     }
     if (auto* mark = engine::Sprite::createWithSpriteFrameName("icon_my_friend.png")) {
-        ScaleFactor::stretchTo(mark, scaled(kIconSide), scaled(kIconSide));
+        ScaleFactor::stretchTo(mark, s(kIconSide), s(kIconSide));
         mark->setAnchorPoint(engine::Vec2(0.f, 0.5f));
         addChild(mark, 1, kFriendMarkName);
         _friendMark = mark;
     }
     if (auto* medal = engine::Sprite::createWithSpriteFrameName(medalFrame(log->getRsort()))) {
-        ScaleFactor::stretchTo(medal, scaled(kMedalSide), scaled(kMedalSide));
-        medal->setPosition(size.width - scaled(kMedalFromRight), size.height / 2 - scaled(kMedalBelowMiddle));
+        ScaleFactor::stretchTo(medal, s(kMedalSide), s(kMedalSide));
+        medal->setPosition(size.width - s(kMedalFromRight), size.height / 2 - s(kMedalBelowMiddle));
         _panel->addChild(medal, 0, "rankSp");
     }
     engine::Label* rank = UiUtil::createWithBMFont(UiUtil::IntToSting(log->getRsort()), kFont, engine::Color3B::WHITE);
-    rank->setPosition(size.width - scaled(kMedalFromRight), size.height / 2 - scaled(kMedalBelowMiddle));
+    rank->setPosition(size.width - s(kMedalFromRight), size.height / 2 - s(kMedalBelowMiddle));
     _panel->addChild(rank, 1, "rankLB");
     const struct {
         const char* count;
@@ -166,7 +165,7 @@ void NewHelpCell::UpdateData(ZQHelpLog* log) {
     UiUtil::UpdateVipNode(_panel, log->getViplevel());
     if (auto* medal = _panel->getChildByName<engine::Sprite*>("rankSp")) {
         medal->setSpriteFrame(medalFrame(log->getRsort()));
-        ScaleFactor::stretchTo(medal, scaled(kMedalSide), scaled(kMedalSide));
+        ScaleFactor::stretchTo(medal, s(kMedalSide), s(kMedalSide));
     }
     if (auto* rank = _panel->getChildByName<engine::Label*>("rankLB")) rank->setString(UiUtil::IntToSting(log->getRsort()));
     layout();
@@ -182,7 +181,7 @@ void NewHelpCell::layout() {
     }
     const float nameRight = name != nullptr ? name->getPositionX() + widthOf(name) : 0.f;
     if (engine::Node* vip = _panel->getChildByTag(145); vip != nullptr && name != nullptr) {
-        vip->setPosition(name->getPositionX(), scaled(kVipY));
+        vip->setPosition(name->getPositionX(), s(kVipY));
     }
     float markX = nameRight + kGap;
     if (engine::Node* info = _panel->getChildByName("smallImage"); info != nullptr && name != nullptr) {
@@ -193,7 +192,7 @@ void NewHelpCell::layout() {
         _friendMark->setPosition(markX, name != nullptr ? name->getPositionY() : size.height / 2);
         _friendMark->setVisible(isFriend(_log->getRuid()));
     }
-    const float right = size.width - scaled(kMedalFromRight) - scaled(kMedalSide) / 2 - kLinesGap;
+    const float right = size.width - s(kMedalFromRight) - s(kMedalSide) / 2 - kLinesGap;
     const struct {
         const char* count;
         const char* caption;
@@ -205,8 +204,8 @@ void NewHelpCell::layout() {
         engine::Node* caption = _panel->getChildByName(line.caption);
         if (count == nullptr || caption == nullptr) continue;
         count->setString(times(line.value));
-        count->setPosition(right, scaled(line.y));
-        caption->setPosition(right - widthOf(count) - kCaptionGap, scaled(line.y));
+        count->setPosition(right, s(line.y));
+        caption->setPosition(right - widthOf(count) - kCaptionGap, s(line.y));
     }
 }
 
@@ -268,7 +267,7 @@ void NewHelpCellObject::scrollViewDidScroll(ScrollViewPet*) { _menuFlag = false;
 ssize_t NewHelpCellObject::numberOfCellsInTableView(TableViewPet*) { return static_cast<ssize_t>(_logs.size()); }
 
 engine::Size NewHelpCellObject::tableCellSizeForIndex(TableViewPet*, ssize_t index) {
-    return engine::Size(getContentSize().width, scaled(index == 0 ? kFirstRowHeight : kRowHeight));
+    return engine::Size(getContentSize().width, s(index == 0 ? kFirstRowHeight : kRowHeight));
 }
 
 engine::TableViewCell* NewHelpCellObject::tableCellAtIndex(TableViewPet* table, ssize_t index) {
@@ -281,7 +280,7 @@ engine::TableViewCell* NewHelpCellObject::tableCellAtIndex(TableViewPet* table, 
         row->UpdateData(log);
         return cell;
     }
-    const engine::Size size(getContentSize().width - kRowX, scaled(kCellHeight));
+    const engine::Size size(getContentSize().width - kRowX, s(kCellHeight));
     if (NewHelpCell* row = NewHelpCell::createNewHelpCell(size, log)) {
         row->setPosition(kRowX, kRowY);
         cell->addChild(row, 0, kRowName);
@@ -302,9 +301,9 @@ void NewHelpCellObject::tableCellTouched(TableViewPet*, engine::TableViewCell* c
     if (menu == nullptr) return;
     _menuFlag = true;
     const engine::Vec2 icon = convertToNodeSpace(row->convertToWorldSpace(row->getInfoIconCentre()));
-    const float drop = scaled(VisitPullMenu::kItemHeight) * static_cast<float>(menu->getItemCount());
-    const float y = icon.y - drop >= 0.f ? icon.y - drop : icon.y - scaled(kMenuShortDrop);
-    menu->setPosition(icon.x + scaled(kMenuRight), std::max(0.f, y));
+    const float drop = s(VisitPullMenu::kItemHeight) * static_cast<float>(menu->getItemCount());
+    const float y = icon.y - drop >= 0.f ? icon.y - drop : icon.y - s(kMenuShortDrop);
+    menu->setPosition(icon.x + s(kMenuRight), std::max(0.f, y));
     addChild(menu, INT_MAX, kMenuName);
     _menu = menu;
 }

@@ -9,6 +9,8 @@
 #include "Features/Shop/VipUi.h"
 #include "Features/Social/GuestMessage.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TimeManager.h"
@@ -22,8 +24,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 constexpr float kMargin = 12.f;
 constexpr float kHeadNarrower = 10.f;
@@ -179,7 +179,7 @@ void PlayerGuestbook::createCont() {
     }
     const engine::Size addSize(s(kAddButton.width), s(kAddButton.height));
     if (ButtonNormal* add =
-            ButtonNormal::create(DataDef::ButtonShapeRevTrape, addSize, kBlue, localized("TXT_GUESTBOOK_ADD"), -1)) {
+            ButtonNormal::create(DataDef::ButtonShapeRevTrape, addSize, kBlue, text("TXT_GUESTBOOK_ADD"), -1)) {
         add->setName("addButton");
         add->setPosition(left + addSize.width / 2, top - s(kLineStep) - s(kGap) - addSize.height / 2);
         add->addTouchListener([this](engine::Ref*, TouchType type) {
@@ -219,7 +219,7 @@ void PlayerGuestbook::createCont() {
         figures->setAnchorPoint(engine::Vec2(1.f, 1.f));
         figures->setPosition(right, line);
         _card->addChild(figures);
-        if (engine::Label* tamed = cardLabel(localized("TXT_TAMED_PETS") + ": ", kCardFont, kWhite, "tamedLabel")) {
+        if (engine::Label* tamed = cardLabel(text("TXT_TAMED_PETS") + ": ", kCardFont, kWhite, "tamedLabel")) {
             tamed->setAnchorPoint(engine::Vec2(1.f, 1.f));
             tamed->setPosition(right - figures->getContentSize().width, line);
             _card->addChild(tamed);
@@ -228,7 +228,7 @@ void PlayerGuestbook::createCont() {
     line -= s(kLineStep);
     const int role = _profile->getMembertype();
     const std::string title =
-        role == 1 ? "(" + localized("TXT_BASE_KING") + ")" : role == 2 ? "(" + localized("TXT_BASE_DUKE") + ")" : "";
+        role == 1 ? "(" + text("TXT_BASE_KING") + ")" : role == 2 ? "(" + text("TXT_BASE_DUKE") + ")" : "";
     float kingdomRight = right;
     if (engine::Label* titleLabel = cardLabel(title, kCardFont, kDark, "kingdomTitle")) {
         titleLabel->setAnchorPoint(engine::Vec2(1.f, 1.f));
@@ -270,7 +270,7 @@ void PlayerGuestbook::touchAddGuest() {
     const bool allowed = permission == 0 || (permission == 1 && viewerIsFriendOf(_targetUid));
     if (!allowed) {
         const char* refusal = permission == 1 ? "TXT_GUESTBOOK_ADD_PERMISSIONS_FRIENDS" : "TXT_GUESTBOOK_ADD_PERMISSIONS_NOBODY";
-        if (permission == 1 || permission == 2) ClewFont::getInstance()->addClewFont(localized(refusal), kRed);
+        if (permission == 1 || permission == 2) ClewFont::getInstance()->addClewFont(text(refusal), kRed);
         return;
     }
     GuestMessage* dialog = GuestMessage::createMessage(_targetUid);

@@ -34,7 +34,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -132,7 +131,7 @@ bool SnsFriendUI::Init(engine::Node* parentContent) {
     centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(SnsFriendUI::helpArrow), "GUIDE_HELP_BUTTON", nullptr);
     centre->addObserver(this, ENGINE_SEL_CALLFUNC_O(SnsFriendUI::menuListArrow), "GUIDE_VISIT_BUTTON", nullptr);
     const engine::Size parent = parentContent->getContentSize();
-    setContentSize(engine::Size(parent.width - scaled(kWidthLess), parent.height - scaled(kHeightLess)));
+    setContentSize(engine::Size(parent.width - s(kWidthLess), parent.height - s(kHeightLess)));
     const std::vector<ZQFriend*> friends = friendList();
     initUpTwoButton();
     InitRightUpBtn(static_cast<int>(friends.size()));
@@ -163,7 +162,7 @@ void SnsFriendUI::onEnter() {
 
 void SnsFriendUI::initUpTwoButton() {
     if (_friendsButton == nullptr) {
-        const engine::Size size(scaled(kListButtonWidth), scaled(kListButtonHeight));
+        const engine::Size size(s(kListButtonWidth), s(kListButtonHeight));
         const float top = getContentSize().height - size.height / 2;
         _friendsButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, friends::kGreen, text("TXT_MY_FRIENDS"), -1);
         _requestsButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, size, friends::kBlue, text("TXT_BASE_REQUEST"), -1);
@@ -175,7 +174,7 @@ void SnsFriendUI::initUpTwoButton() {
             float x;
         } buttons[] = {
             {_friendsButton, "left", kFriendsList, size.width / 2},
-            {_requestsButton, "right", kRequestsList, size.width * 1.5f + scaled(kListButtonGap)},
+            {_requestsButton, "right", kRequestsList, size.width * 1.5f + s(kListButtonGap)},
         };
         for (const auto& b : buttons) {
             b.button->setName(b.name);
@@ -218,19 +217,19 @@ void SnsFriendUI::upTwoBtnCallBack(engine::Ref* sender) {
 void SnsFriendUI::InitRightUpBtn(int count) {
     engine::Node* panel = friendsCountPanel();
     if (panel == nullptr) {
-        panel = engine::LayerColor::create(kCountPanelColour, scaled(kCountPanelWidth), scaled(kCountPanelHeight));
+        panel = engine::LayerColor::create(kCountPanelColour, s(kCountPanelWidth), s(kCountPanelHeight));
         panel->setName("bgShow");
-        panel->setPosition(getContentSize().width - scaled(kCountPanelWidth), getContentSize().height - scaled(kCountPanelHeight));
+        panel->setPosition(getContentSize().width - s(kCountPanelWidth), getContentSize().height - s(kCountPanelHeight));
         addChild(panel);
         engine::Label* title =
             UiUtil::createWithBMFont(text("TXT_BASE_FRIENDS"), 17.f, engine::Color3B::WHITE);
         title->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-        title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height - scaled(kCountTitleFromTop));
+        title->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height - s(kCountTitleFromTop));
         panel->addChild(title);
         engine::Label* number = friends::plainLabel("", 20.f, friends::kDark);
         number->setName(kCountName);
         number->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-        number->setPosition(panel->getContentSize().width / 2, scaled(kCountAboveBottom));
+        number->setPosition(panel->getContentSize().width / 2, s(kCountAboveBottom));
         panel->addChild(number);
     }
     if (auto* number = dynamic_cast<engine::Label*>(panel->getChildByName(kCountName))) {
@@ -264,7 +263,7 @@ void SnsFriendUI::InitScrollView(bool friendsList) {
         return;
     }
     if (_table == nullptr) {
-        const engine::Size area(scaled(kListWidth), getContentSize().height - scaled(kListHeightLess));
+        const engine::Size area(s(kListWidth), getContentSize().height - s(kListHeightLess));
         _table = TableViewPet::create(this, area, ScrollViewPet::kDirectionVertical);
         if (_table == nullptr) return;
         _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
@@ -293,20 +292,20 @@ bool SnsFriendUI::clickTabVilewBegin(engine::Touch* touch) {
 void SnsFriendUI::noFriends() {
     if (_emptyPanel != nullptr) return;
     _emptyPanel = friends::createMeetFriendsPanel();
-    const float listHeight = getContentSize().height - scaled(kListHeightLess);
+    const float listHeight = getContentSize().height - s(kListHeightLess);
     const engine::Size size = _emptyPanel->getContentSize();
-    _emptyPanel->setPosition(scaled(kListWidth) / 2 - size.width / 2, listHeight / 2 - size.height / 2);
+    _emptyPanel->setPosition(s(kListWidth) / 2 - size.width / 2, listHeight / 2 - size.height / 2);
     addChild(_emptyPanel, 2);
 }
 
 void SnsFriendUI::showNoRequests() {
     if (getChildByName(kNoRequestsName) != nullptr) return;
-    const float listHeight = getContentSize().height - scaled(kListHeightLess);
+    const float listHeight = getContentSize().height - s(kListHeightLess);
     engine::Label* note = UiUtil::createWithBMFont(text("TXT_NO_FRIENDS_REQUEST_TIPS"),
                                                    ResourceManager::getInstance()->getBMFontFileName(), 17.f, friends::kMuted,
-                                                   engine::TextHAlignment::CENTER, static_cast<int>(scaled(kListWidth)));
+                                                   engine::TextHAlignment::CENTER, static_cast<int>(s(kListWidth)));
     note->setName(kNoRequestsName);
-    note->setPosition(scaled(kListWidth) / 2, listHeight / 2);
+    note->setPosition(s(kListWidth) / 2, listHeight / 2);
     addChild(note, 2);
 }
 
@@ -316,7 +315,7 @@ ssize_t SnsFriendUI::numberOfCellsInTableView(TableViewPet*) {
 }
 
 engine::Size SnsFriendUI::tableCellSizeForIndex(TableViewPet*, ssize_t index) {
-    return engine::Size(scaled(kRowWidth), scaled(index == 0 ? kFirstRowHeight : kRowHeight));
+    return engine::Size(s(kRowWidth), s(index == 0 ? kFirstRowHeight : kRowHeight));
 }
 
 engine::TableViewCell* SnsFriendUI::tableCellAtIndex(TableViewPet* table, ssize_t index) {
@@ -347,7 +346,7 @@ engine::TableViewCell* SnsFriendUI::tableCellAtIndex(TableViewPet* table, ssize_
     if (row->getParent() == nullptr) cell->addChild(row, 0, kRowName);
     // A row that slid out comes back to its place when reused.
     row->stopAllActions();
-    row->setPosition(scaled(kRowOrigin.x), scaled(kRowOrigin.y));
+    row->setPosition(s(kRowOrigin.x), s(kRowOrigin.y));
     return cell;
 }
 
@@ -400,9 +399,9 @@ void SnsFriendUI::tableCellTouched(TableViewPet*, engine::TableViewCell* cell) {
     if (auto* friendRow = dynamic_cast<FriendCell*>(row)) anchor = friendRow->getSmallImgPos();
     if (auto* applicationRow = dynamic_cast<AddFriendCell*>(row)) anchor = applicationRow->getSmallImgPos();
     const engine::Vec2 at = row != nullptr ? convertToNodeSpace(row->convertToWorldSpace(anchor)) : engine::Vec2::ZERO;
-    const float drop = scaled(VisitPullMenu::kItemHeight) * static_cast<float>(menu->getItemCount()) + scaled(kMenuDropExtra);
-    const float y = at.y >= drop ? at.y - drop : at.y - scaled(kMenuShortDrop);
-    menu->setPosition(at.x + scaled(kMenuGap), std::max(0.f, y));
+    const float drop = s(VisitPullMenu::kItemHeight) * static_cast<float>(menu->getItemCount()) + s(kMenuDropExtra);
+    const float y = at.y >= drop ? at.y - drop : at.y - s(kMenuShortDrop);
+    menu->setPosition(at.x + s(kMenuGap), std::max(0.f, y));
     addChild(menu, INT_MAX, kMenuName);
     _menu = menu;
     GuideScriptManager* feature = myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr;
@@ -505,7 +504,7 @@ void SnsFriendUI::doActionCellGoRight(engine::Node* row) {
     const float height = row->getContentSize().height;
     const std::shared_ptr<SnsFriendUI*> alive = _alive;
     row->runAction(engine::Sequence::create(
-        engine::MoveBy::create(kSlideDuration, engine::Vec2(row->getContentSize().width + scaled(kSlideBeyond), 0.f)),
+        engine::MoveBy::create(kSlideDuration, engine::Vec2(row->getContentSize().width + s(kSlideBeyond), 0.f)),
         engine::CallFunc::create([alive, index, height] {
             if (SnsFriendUI* tab = *alive) tab->deleteActionOverCallBack(index, height);
         })));
@@ -516,7 +515,7 @@ void SnsFriendUI::deleteActionOverCallBack(ssize_t index, float rowHeight) {
         _moving = false;
         return;
     }
-    const float step = std::floor(rowHeight + scaled(kStepBeyond));
+    const float step = std::floor(rowHeight + s(kStepBeyond));
     _targetOffset = _table->getContentOffset().y + step;
     _removedIndex = index;
     const ssize_t count = numberOfCellsInTableView(_table);
@@ -596,7 +595,7 @@ void SnsFriendUI::helpArrow(engine::Ref* boxed) {
         auto* row = dynamic_cast<FriendCell*>(rowAt(i));
         if (row == nullptr) return;
         const engine::Vec2 centre = convertToNodeSpace(centreOf(row));
-        const engine::Vec2 at = centre - engine::Vec2(scaled(kHandSide) / 2, scaled(kHandSide) / 2);
+        const engine::Vec2 at = centre - engine::Vec2(s(kHandSide) / 2, s(kHandSide) / 2);
         ArrowsSprite::getInstance()->showArrowsSpritePoint(this, at, 3, false, row->getContentSize(), centre);
         if (row->getGiftButton() != nullptr) row->getGiftButton()->setEnabled(false);
         _table->setIsMove(false);
@@ -610,6 +609,6 @@ void SnsFriendUI::menuListArrow(engine::Ref* boxed) {
     engine::Node* item = list != nullptr && index != nullptr ? list->getMenuListFotIndex(index->getValue()) : nullptr;
     if (item == nullptr) return;
     const engine::Vec2 centre = convertToNodeSpace(centreOf(item));
-    const engine::Vec2 at(centre.x, centre.y - scaled(kVisitHandDrop));
+    const engine::Vec2 at(centre.x, centre.y - s(kVisitHandDrop));
     ArrowsSprite::getInstance()->showArrowsSpritePoint(this, at, 4, false, item->getContentSize(), centre);
 }

@@ -19,7 +19,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -50,7 +49,7 @@ constexpr const char* kSendButtonName = "sendAllBtn";
 
 engine::Label* columnLabel(const std::string& value) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), 17.f, friends::kMuted, engine::TextHAlignment::CENTER,
-                                    static_cast<int>(scaled(kColumnTextWidth)));
+                                    static_cast<int>(s(kColumnTextWidth)));
 }
 
 engine::Vec2 topCentre(const engine::Node* node) {
@@ -74,18 +73,18 @@ void SnsFriendUI::initTwoButtonWithOutMsg() {
     if (_giftHeader != nullptr) return;
     engine::Node* panel = friendsCountPanel();
     const float x = panel != nullptr ? panel->getPositionX() + panel->getContentSize().width / 2
-                                     : getContentSize().width - scaled(kColumnButtonWidth) / 2;
-    const float top = panel != nullptr ? panel->getPositionY() - scaled(kHeaderBelowPanel) : getContentSize().height;
+                                     : getContentSize().width - s(kColumnButtonWidth) / 2;
+    const float top = panel != nullptr ? panel->getPositionY() - s(kHeaderBelowPanel) : getContentSize().height;
     engine::Label* header = columnLabel(text("TXT_RECEIVED_CHICKEN"));
     header->setName(kHeaderName);
     header->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     header->setPosition(x, top);
     addChild(header);
     _giftHeader = header;
-    const float spinnerY = bottomOf(header) - scaled(kSpinnerSize) / 2;
+    const float spinnerY = bottomOf(header) - s(kSpinnerSize) / 2;
     _spinner = LoadingSprite::createLoading(static_cast<int>(kSpinnerSize), engine::Vec2(x, spinnerY));
     if (_spinner != nullptr) addChild(_spinner);
-    makeDownBtn(engine::Vec2(x, spinnerY - scaled(kSpinnerSize) / 2 - scaled(kSendAllBelowSpinner)));
+    makeDownBtn(engine::Vec2(x, spinnerY - s(kSpinnerSize) / 2 - s(kSendAllBelowSpinner)));
     sendGetFoodCountMsg();
 }
 
@@ -102,11 +101,7 @@ void SnsFriendUI::sendGetFoodCountMsg(float) {
     auto* frame = new CMessage(kGiftCountRequest);
     frame->Add(myAccount->getUid());
     frame->Add(kEnergy);
-    _countRequest = new MessageRequest();
-    _countRequest->setSendMsgType(kGiftCountRequest);
-    _countRequest->setReceiveMesType(kGiftCountReply);
-    _countRequest->setDelegate(this);
-    _countRequest->sendMessage(frame, true);
+    _countRequest = MessageRequest::sendQueued(this, frame, kGiftCountReply);
 }
 
 void SnsFriendUI::finishMessage(MessageRequest* request) {
@@ -140,20 +135,20 @@ void SnsFriendUI::initTwoButtonWithMsg(int count) {
         if (auto* icon = engine::Sprite::createWithSpriteFrameName("icon_energy.png")) {
             const engine::Size size = icon->getContentSize();
             if (size.width > 0.f && size.height > 0.f) {
-                icon->setScaleX(scaled(kIconSide) / size.width);
-                icon->setScaleY(scaled(kIconSide) / size.height);
+                icon->setScaleX(s(kIconSide) / size.width);
+                icon->setScaleY(s(kIconSide) / size.height);
             }
             icon->setAnchorPoint(engine::Vec2(0.f, 0.5f));
             row->addChild(icon);
         }
     }
     row->setTag(count);
-    row->setPosition(x, bottomOf(_giftHeader) - scaled(kCountBelowHeader) - scaled(kIconSide) / 2);
+    row->setPosition(x, bottomOf(_giftHeader) - s(kCountBelowHeader) - s(kIconSide) / 2);
     if (auto* number = dynamic_cast<engine::Label*>(row->getChildByName(kCountLabelName))) number->setString(std::to_string(count));
 
     const bool waiting = count > 0;
     if (_receive == nullptr) {
-        _receive = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(scaled(kColumnButtonWidth), scaled(kColumnButtonHeight)),
+        _receive = ButtonNormal::create(DataDef::ButtonShapeRevTrape, engine::Size(s(kColumnButtonWidth), s(kColumnButtonHeight)),
                                         friends::kGreen, text("TXT_BASE_RECEIVE"), -1);
         if (_receive == nullptr) return;
         _receive->addTouchListener([this](engine::Ref* sender, TouchType t) {
@@ -163,9 +158,9 @@ void SnsFriendUI::initTwoButtonWithMsg(int count) {
     }
     _receive->setColor(waiting ? friends::kGreen : friends::kGrey);
     _receive->setTag(waiting ? kReceiveTag : kSpentTag);
-    const float rowBottom = row->getPositionY() - scaled(kIconSide) / 2;
-    _receive->setPosition(x, rowBottom - scaled(kCountBelowHeader) - _receive->getContentSize().height / 2);
-    makeDownBtn(engine::Vec2(x, bottomOf(_receive) - scaled(kSendAllBelowReceive)));
+    const float rowBottom = row->getPositionY() - s(kIconSide) / 2;
+    _receive->setPosition(x, rowBottom - s(kCountBelowHeader) - _receive->getContentSize().height / 2);
+    makeDownBtn(engine::Vec2(x, bottomOf(_receive) - s(kSendAllBelowReceive)));
 }
 
 void SnsFriendUI::receiveBtnCallBack(engine::Ref* sender) {
@@ -190,7 +185,7 @@ void SnsFriendUI::makeDownBtn(const engine::Vec2& point) {
     engine::Node* button = getChildByName(kSendButtonName);
     if (label != nullptr) {
         label->setPosition(point);
-        if (button != nullptr) button->setPosition(point.x, bottomOf(label) - scaled(kButtonBelowLabel) - button->getContentSize().height / 2);
+        if (button != nullptr) button->setPosition(point.x, bottomOf(label) - s(kButtonBelowLabel) - button->getContentSize().height / 2);
         return;
     }
     // Without the player's record the column has no send-all part at all.
@@ -206,21 +201,21 @@ void SnsFriendUI::makeDownBtn(const engine::Vec2& point) {
     if (record->getState() == kNoSendAllButton) return;
     const bool open = row->getState() >= 0;
     ButtonNormal* sendAll = ButtonNormal::create(DataDef::ButtonShapeRevTrape,
-                                                 engine::Size(scaled(kColumnButtonWidth), scaled(kColumnButtonHeight)),
+                                                 engine::Size(s(kColumnButtonWidth), s(kColumnButtonHeight)),
                                                  open ? friends::kBlue : friends::kGrey, text("TXT_GIFT_ALL"), -1);
     if (sendAll == nullptr) return;
     sendAll->setName(kSendButtonName);
     sendAll->setTag(open ? kReceiveTag : kSpentTag);
     sendAll->setSwallowTouchbutton(false);
     sendAll->setVisible(row->getShow() != 0);
-    sendAll->setPosition(point.x, bottomOf(sendLabel) - scaled(kButtonBelowLabel) - sendAll->getContentSize().height / 2);
+    sendAll->setPosition(point.x, bottomOf(sendLabel) - s(kButtonBelowLabel) - sendAll->getContentSize().height / 2);
     sendAll->addTouchListener([this](engine::Ref* sender, TouchType t) {
         if (t == TouchReleased) sendAllBtnCallBack(sender);
     });
     if (record->getNew() == 1) {
         if (auto* mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png")) {
             const float w = mark->getContentSize().width;
-            if (w > 0.f) mark->setScale(scaled(kNewMarkSide) / w);
+            if (w > 0.f) mark->setScale(s(kNewMarkSide) / w);
             const engine::Size size = sendAll->getContentSize();
             mark->setPosition(size.width, size.height);
             sendAll->addChild(mark, 5, kNewMarkTag);

@@ -14,7 +14,6 @@
 #include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -48,7 +47,7 @@ SnsHelpUi* SnsHelpUi::createUi(const engine::Size& size, engine::Node* socialWin
 
 SnsHelpUi::~SnsHelpUi() {
     *_alive = nullptr;
-    dropRequest();
+    MessageRequest::drop(_request);
 }
 
 bool SnsHelpUi::Init(const engine::Size& size, engine::Node* socialWindow, bool alreadyLoaded) {
@@ -64,28 +63,17 @@ bool SnsHelpUi::Init(const engine::Size& size, engine::Node* socialWindow, bool 
     return true;
 }
 
-void SnsHelpUi::dropRequest() {
-    if (_request == nullptr) return;
-    _request->setDelegate(nullptr);
-    _request->release();
-    _request = nullptr;
-}
-
 void SnsHelpUi::createQuest() {
-    dropRequest();
+    MessageRequest::drop(_request);
     if (_spinner != nullptr) return;
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kRequestId);
-    _request->setReceiveMesType(kReplyId);
     auto* frame = new CMessage(kRequestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(0);
     frame->Add(kPageSize);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kReplyId);
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    _spinner = LoadingSprite::createLoading(static_cast<int>(scaled(kSpinnerSize)), centre);
+    _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);
     if (_spinner != nullptr) addChild(_spinner);
     _waitLabel = bitmapLabel(text("TXT_GET_DATA_WAIT_TIPS"), kWaitFont, engine::Color3B::WHITE);
     _waitLabel->setPosition(centre.x, centre.y - kWaitBelowSpinner);
@@ -128,7 +116,7 @@ void SnsHelpUi::InitDownScrollNode() {
         return;
     }
     engine::Label* none = bitmapLabel(text("TXT_SNS_HELP_LOGS_NONE_TIPS"), kEmptyFont, engine::Color3B(102, 102, 102));
-    none->setPosition(size.width / 2, scaled(kEmptyY));
+    none->setPosition(size.width / 2, s(kEmptyY));
     addChild(none, kEmptyZ, kEmptyTag);
 }
 
@@ -136,7 +124,7 @@ void SnsHelpUi::failMessage(MessageRequest* /*request*/) {
     clearWaiting();
     if (_failLabel != nullptr) return;
     const std::shared_ptr<SnsHelpUi*> alive = _alive;
-    _failLabel = friends::addRetryText(this, engine::Vec2(scaled(kFailX), scaled(kFailY)), kFailZ, [alive] {
+    _failLabel = friends::addRetryText(this, engine::Vec2(s(kFailX), s(kFailY)), kFailZ, [alive] {
         if (SnsHelpUi* tab = *alive) {
             tab->_failLabel = nullptr;
             tab->createQuest();

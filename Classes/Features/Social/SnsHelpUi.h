@@ -47,7 +47,6 @@ protected:
 
 private:
     void clearWaiting();
-    void dropRequest();
 
     engine::Node* _socialWindow = nullptr;  // not owned: the window holds this tab
     bool _alreadyLoaded = false;

@@ -71,7 +71,7 @@ void SnsMainUI::InitUpButton(const std::vector<std::string>& titles) {
     _tabBar->setDefaultSelectIndex(_tab);
     _tabBar->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     const engine::Size size = content->getContentSize();
-    _tabBar->setPosition(size.width / 2, size.height + friends::scaled(kBarAboveContent));
+    _tabBar->setPosition(size.width / 2, size.height + s(kBarAboveContent));
     content->addChild(_tabBar);
 }
 
@@ -115,7 +115,7 @@ void SnsMainUI::showView(int tab) {
         if (MessageManager* m = mails()) m->setMessageNotReadCount(0);
     }
     const engine::Size whole = content->getContentSize();
-    const engine::Size size(whole.width - friends::scaled(kTabWidthLess), whole.height - friends::scaled(kTabHeightLess));
+    const engine::Size size(whole.width - s(kTabWidthLess), whole.height - s(kTabHeightLess));
     engine::Node* node = nullptr;
     if (tab == kFriends) {
         node = SnsFriendUI::createFriendUI(content, 1);
@@ -133,5 +133,5 @@ void SnsMainUI::showView(int tab) {
     node->setName(kTabNodeName);
     content->addChild(node);
     node->setAnchorPoint(engine::Vec2::ZERO);
-    node->setPosition((whole.width - node->getContentSize().width) / 2, friends::scaled(kTabAboveBottom));
+    node->setPosition((whole.width - node->getContentSize().width) / 2, s(kTabAboveBottom));
 }

@@ -21,7 +21,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -86,40 +85,40 @@ void SnsMessageOutUi::InitUpText() {
     const engine::Size size = content->getContentSize();
     engine::Label* title = UiUtil::createWithBMFont(text("TXT_SYSTEM_MESSAGE"), 24.f, engine::Color3B::WHITE);
     title->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    title->setPosition(scaled(14.f), size.height - scaled(15.f));
+    title->setPosition(s(14.f), size.height - s(15.f));
     content->addChild(title, 1, "titleLB");
     const bool read = _mail->getRead() != 0;
     engine::Node* tag = UiUtil::getScale9SpriteForFrameName("9sprites_rounded_rect_background.png");
     if (tag == nullptr) tag = engine::Node::create();
-    tag->setContentSize(engine::Size(scaled(75.f), scaled(25.f)));
+    tag->setContentSize(engine::Size(s(75.f), s(25.f)));
     tag->setColor(read ? engine::Color3B(143, 143, 143) : engine::Color3B(242, 146, 41));
     tag->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    tag->setPosition(title->getPositionX() + title->getContentSize().width * title->getScaleX() + scaled(15.f), title->getPositionY());
+    tag->setPosition(title->getPositionX() + title->getContentSize().width * title->getScaleX() + s(15.f), title->getPositionY());
     content->addChild(tag, 1, "showNode");
     engine::Label* state = plain(text(read ? "TXT_BASE_READ" : "TXT_BASE_NEW"), engine::Color3B::WHITE);
     state->setPosition(tag->getContentSize().width / 2, tag->getContentSize().height / 2);
     tag->addChild(state, 0, "showLabel");
     engine::Label* sent = plain(sendTimeLine(_mail), kGrey);
     sent->setAnchorPoint(engine::Vec2(0.f, 1.f));
-    sent->setPosition(scaled(15.f), title->getPositionY() - title->getContentSize().height * title->getScaleY() - scaled(12.f));
+    sent->setPosition(s(15.f), title->getPositionY() - title->getContentSize().height * title->getScaleY() - s(12.f));
     content->addChild(sent, 1, "sendTime");
 }
 
 void SnsMessageOutUi::InitDownBg() {
     const engine::Size size = content->getContentSize();
-    const engine::Size panel(size.width - scaled(34.f), size.height - scaled(85.f));
+    const engine::Size panel(size.width - s(34.f), size.height - s(85.f));
     _panel = UiUtil::createShadowBg(engine::Color3B(242, 207, 137), panel, 0, 8.f, 10.f, 8.f, 10.f, 4.f, false);
     if (_panel == nullptr) _panel = engine::Node::create();
     _panel->setContentSize(panel);
-    _panel->setPosition(scaled(17.f), 0.f);
+    _panel->setPosition(s(17.f), 0.f);
     content->addChild(_panel, 0, "panel");
 }
 
 void SnsMessageOutUi::InitMiddleStrScrollView(const std::string& body) {
     const engine::Size panel = _panel->getContentSize();
-    const float width = panel.width - scaled(40.f);
+    const float width = panel.width - s(40.f);
     engine::Label* label = UiUtil::createTTF(body, static_cast<float>(UiUtil::getSystemSize(18)), kDark, engine::Size(width, 0.f));
-    const engine::Size view(width, panel.height - scaled(140.f));
+    const engine::Size view(width, panel.height - s(140.f));
     const float textHeight = label->getContentSize().height * label->getScaleY();
     engine::Node* holder = engine::Node::create();
     holder->setContentSize(engine::Size(width, std::max(textHeight, view.height)));
@@ -128,18 +127,18 @@ void SnsMessageOutUi::InitMiddleStrScrollView(const std::string& body) {
     holder->addChild(label, 0, "contentLB");
     _textView = engine::ScrollView::create(view, holder);
     _textView->setDirection(engine::ScrollView::Direction::VERTICAL);
-    _textView->setPosition(scaled(22.f), scaled(116.f));
+    _textView->setPosition(s(22.f), s(116.f));
     _textView->setContentOffset(engine::Vec2(0.f, view.height - holder->getContentSize().height));
-    _textView->setTouchEnabled(textHeight >= panel.height - scaled(100.f));
+    _textView->setTouchEnabled(textHeight >= panel.height - s(100.f));
     _panel->addChild(_textView, 1, "textView");
 }
 
 void SnsMessageOutUi::InitTWoBtn() {
     const engine::Size panel = _panel->getContentSize();
-    const engine::Size button(scaled(kButtonWidth), scaled(kButtonHeight));
+    const engine::Size button(s(kButtonWidth), s(kButtonHeight));
     ButtonNormal* remove = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, friends::kBlue, text("TXT_BASE_DELETE"), -1);
     if (remove != nullptr) {
-        remove->setPosition(scaled(kSide) + button.width / 2, scaled(kButtonBottom) + button.height / 2);
+        remove->setPosition(s(kSide) + button.width / 2, s(kButtonBottom) + button.height / 2);
         // The button is this window's child: it cannot outlive the window it names.
         remove->addTouchEndedListener([this](engine::Ref*, TouchType t) {
             if (t == TouchReleased) LeftBtnCallBack();
@@ -156,19 +155,19 @@ void SnsMessageOutUi::InitTWoBtn() {
         count->setAnchorPoint(engine::Vec2::ZERO);
         count->setPosition(x, 0.f);
         rewards->addChild(count);
-        x += count->getContentSize().width * count->getScaleX() + scaled(7.f);
+        x += count->getContentSize().width * count->getScaleX() + s(7.f);
         if (auto* icon = engine::Sprite::createWithSpriteFrameName(gift.image)) {
-            const engine::Size s = icon->getContentSize();
-            if (s.width > 0.f && s.height > 0.f) icon->setScale(scaled(24.f) / s.width, scaled(24.f) / s.height);
+            const engine::Size frame = icon->getContentSize();
+            if (frame.width > 0.f && frame.height > 0.f) icon->setScale(s(24.f) / frame.width, s(24.f) / frame.height);
             icon->setAnchorPoint(engine::Vec2::ZERO);
             icon->setPosition(x, 0.f);
             rewards->addChild(icon);
-            x += scaled(24.f);
+            x += s(24.f);
         }
-        x += scaled(12.f);
+        x += s(12.f);
     }
-    rewards->setContentSize(engine::Size(x > 0.f ? x - scaled(12.f) : 0.f, scaled(24.f)));
-    rewards->setPosition(panel.width - scaled(kSide) - rewards->getContentSize().width, scaled(kRewardsBottom));
+    rewards->setContentSize(engine::Size(x > 0.f ? x - s(12.f) : 0.f, s(24.f)));
+    rewards->setPosition(panel.width - s(kSide) - rewards->getContentSize().width, s(kRewardsBottom));
     _panel->addChild(rewards, 2, "rewards");
     if (_mail->getReceive() != 0) {
         showReceived();
@@ -176,7 +175,7 @@ void SnsMessageOutUi::InitTWoBtn() {
     }
     _receive = ButtonNormal::create(DataDef::ButtonShapeRevTrape, button, friends::kGreen, text("TXT_BASE_RECEIVE"), -1);
     if (_receive == nullptr) return;
-    _receive->setPosition(panel.width - scaled(kSide) - button.width / 2, scaled(kButtonBottom) + button.height / 2);
+    _receive->setPosition(panel.width - s(kSide) - button.width / 2, s(kButtonBottom) + button.height / 2);
     _receive->addTouchEndedListener([this](engine::Ref* sender, TouchType t) {
         if (t == TouchReleased) RightBtnCallBack(dynamic_cast<engine::Node*>(sender));
     });
@@ -187,7 +186,7 @@ void SnsMessageOutUi::showReceived() {
     if (_panel->getChildByName("receivedLB") != nullptr) return;
     engine::Label* done = plain(text("TXT_YOU_HAVE_RECEIVED_REWARDS"), kDark);
     done->setAnchorPoint(engine::Vec2(1.f, 0.f));
-    done->setPosition(_panel->getContentSize().width - scaled(kSide), scaled(kReceivedY));
+    done->setPosition(_panel->getContentSize().width - s(kSide), s(kReceivedY));
     _panel->addChild(done, 2, "receivedLB");
 }
 

@@ -19,7 +19,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
 
-using friends::scaled;
 using friends::text;
 
 namespace {
@@ -59,10 +58,7 @@ SnsMessageUI::~SnsMessageUI() {
     if (SnsMessageOutUi* open = SnsMessageOutUi::m_myInstance; open != nullptr && open->getMessageOutUiDelegate() == this) {
         open->setMessageOutUiDelegate(nullptr);
     }
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-    }
+    MessageRequest::drop(_request);
     setMails({});
 }
 
@@ -86,15 +82,11 @@ void SnsMessageUI::setMails(std::vector<ZQUserMessage*> mails) {
 // --- pages -----------------------------------------------------------------------------------
 
 void SnsMessageUI::sendGetMsgDataMessage(int fromUmid, eUserMsgDirection direction) {
-    if (_request != nullptr) {
-        _request->setDelegate(nullptr);
-        _request->release();
-        _request = nullptr;
-    }
+    MessageRequest::drop(_request);
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     if (_spinner == nullptr) {
-        _spinner = LoadingSprite::createLoading(static_cast<int>(scaled(kSpinnerSize)), centre);
+        _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);
         if (_spinner != nullptr) addChild(_spinner, kWaitZ);
     }
     if (fromUmid == 0 && _waitLabel == nullptr) {
@@ -102,16 +94,12 @@ void SnsMessageUI::sendGetMsgDataMessage(int fromUmid, eUserMsgDirection directi
         _waitLabel->setPosition(centre.x, centre.y - kWaitBelowSpinner);
         addChild(_waitLabel, kWaitZ);
     }
-    _request = new MessageRequest();
-    _request->setDelegate(this);
-    _request->setSendMsgType(kRequestId);
-    _request->setReceiveMesType(kReplyId);
     auto* frame = new CMessage(kRequestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(fromUmid);
     frame->Add(direction);
     frame->Add(kPageSize);
-    _request->sendMessage(frame, true);
+    _request = MessageRequest::sendQueued(this, frame, kReplyId);
 }
 
 void SnsMessageUI::clearWaiting() {
@@ -142,7 +130,7 @@ void SnsMessageUI::finishMessage(MessageRequest* request) {
     const float offset = _table->getContentOffset().y;
     initScrollView(engine::Vec2(kKeepOffset, 0.f));
     if (_table == nullptr) return;
-    const float moved = scaled(kRowHeight) * (static_cast<float>(_mails.size()) - before);
+    const float moved = s(kRowHeight) * (static_cast<float>(_mails.size()) - before);
     const float y = myAccount->getMessageDirection() == 0 ? offset - moved : offset + moved;
     _table->setContentOffset(engine::Vec2(0.f, y));
 }
@@ -226,7 +214,7 @@ void SnsMessageUI::initScrollView(const engine::Vec2& offset) {
 ssize_t SnsMessageUI::numberOfCellsInTableView(TableViewPet*) { return static_cast<ssize_t>(_mails.size()); }
 
 engine::Size SnsMessageUI::tableCellSizeForIndex(TableViewPet*, ssize_t index) {
-    return engine::Size(getContentSize().width, scaled(index == 0 ? kFirstRowHeight : kRowHeight));
+    return engine::Size(getContentSize().width, s(index == 0 ? kFirstRowHeight : kRowHeight));
 }
 
 engine::TableViewCell* SnsMessageUI::tableCellAtIndex(TableViewPet* table, ssize_t index) {
@@ -238,7 +226,7 @@ engine::TableViewCell* SnsMessageUI::tableCellAtIndex(TableViewPet* table, ssize
     if (row != nullptr) {
         row->updateData(mail);
     } else {
-        const engine::Size size(table->getViewSize().width - scaled(kCellWidthLess), scaled(kCellHeight));
+        const engine::Size size(table->getViewSize().width - s(kCellWidthLess), s(kCellHeight));
         row = MessageCell::createCell(size, mail);
         if (row == nullptr) return cell;
         row->setCellDelegate(this);
@@ -246,7 +234,7 @@ engine::TableViewCell* SnsMessageUI::tableCellAtIndex(TableViewPet* table, ssize
     }
     // A row that slid out comes back to its place when reused.
     row->stopAllActions();
-    row->setPosition(scaled(kCellX), scaled(kCellY));
+    row->setPosition(s(kCellX), s(kCellY));
     row->setTag(static_cast<int>(index));
     return cell;
 }
@@ -297,7 +285,7 @@ void SnsMessageUI::showHint(bool aboveFirst) {
     engine::Label* hint = friends::plainLabel(text("TXT_REFRESH_NEW_DATA_NOTE"), 17.f, kGrey);
     engine::Node* container = _table->getContainer();
     const float height = container->getContentSize().height;
-    hint->setPosition(getContentSize().width / 2, aboveFirst ? height + scaled(kHintGap) : -scaled(kHintGap));
+    hint->setPosition(getContentSize().width / 2, aboveFirst ? height + s(kHintGap) : -s(kHintGap));
     container->addChild(hint, 0, kHintName);
 }
 
@@ -305,7 +293,7 @@ void SnsMessageUI::scrollViewDidScroll(ScrollViewPet*) {
     // A page arriving while a deleted row slides would rebuild the list under the motion, which
     // then never ends: the delete is not sent and the tab stays unsettled.
     if (!_touching || _pullState != 0 || !_settled || _table == nullptr) return;
-    const float row = scaled(kRowHeight);
+    const float row = s(kRowHeight);
     const float offset = _table->getContentOffset().y;
     const float view = _table->getViewSize().height;
     const float list = _table->getContainer()->getContentSize().height;
@@ -377,14 +365,14 @@ void SnsMessageUI::CellDeleteBtnCallBackDelegate(MessageCell* row) {
 void SnsMessageUI::CellActionOverCallBack(int index) {
     _removedIndex = index;
     if (_table == nullptr) return;
-    _targetOffset = _table->getContentOffset().y + scaled(kRowHeight);
+    _targetOffset = _table->getContentOffset().y + s(kRowHeight);
     _moveDone = false;
     _table->setTouchEnabled(false);
     std::vector<engine::Node*> moving;
     for (std::size_t i = static_cast<std::size_t>(index) + 1; i < _mails.size() && _mails.size() > 1; ++i) {
         if (engine::TableViewCell* cell = _table->cellAtIndex(static_cast<ssize_t>(i))) moving.push_back(cell);
     }
-    friends::moveRowsThen(this, moving, kMoveTime, engine::Vec2(0.f, scaled(kRowHeight)), [this] { UpActionOverCallBack(); });
+    friends::moveRowsThen(this, moving, kMoveTime, engine::Vec2(0.f, s(kRowHeight)), [this] { UpActionOverCallBack(); });
 }
 
 void SnsMessageUI::UpActionOverCallBack() {

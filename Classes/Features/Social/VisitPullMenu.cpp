@@ -7,6 +7,7 @@
 #include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/ScDataManager.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/PetsManager.h"
@@ -14,7 +15,6 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "Net/CMessage.h"
 #include "Net/DispatchMessageManager.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightScene.h"
@@ -153,15 +153,8 @@ void VisitPullMenu::openGuestBook() {
 
 void VisitPullMenu::befriend() {
     const ZQUserGameFunction* record = friends::functionRecord("FUNCTION_ADD_FRIENDS");
-    if (record != nullptr && record->getState() != 0) {
-        const ZQGameFunction* row = record->getGameFunction();
-        if (row != nullptr && row->getShow() == 1) friends::lockedToast(record);
-    } else if (record != nullptr) {
-        // At the limit the check itself tells the player, and the opener hears nothing.
-        if (!UiUtil::isFriendsNumMax()) return;
-        OperationSceneServerLogic::requestUserAddPlayerFriend(_uid);
-        friends::toast(text("TXT_ADD_FRIEND_TIPS"), friends::kSent);
-    }
+    // At the friend limit the opener hears nothing; the check itself tells the player.
+    if (!friends::befriend(_uid) && record != nullptr && record->getState() == 0) return;
     if (_delegate != nullptr) _delegate->clickMenuDelegate();
 }
 

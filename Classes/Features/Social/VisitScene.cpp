@@ -7,6 +7,8 @@
 #include "Features/Social/VisitLoadingScene.h"
 #include "Features/Social/VisitUI.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/GuildInfoManager.h"
@@ -47,7 +49,6 @@ constexpr int kFeedButtonCue = 1;
 constexpr int kGuideButtonType = 1;
 constexpr int kFromTravelList = 1;
 
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 engine::NotificationCenter* notices() { return engine::NotificationCenter::getInstance(); }
 
 int intOf(engine::Ref* boxed, int fallback) {
@@ -114,7 +115,7 @@ bool VisitScene::init() {
 
     if (isNewUserVisit(visitedUid)) PluginFlurryManager::getInstance()->logEvent("Newuser_VisitUser_Enter");
     if (featureGuideRuns() && _scrollView != nullptr) {
-        const float zoom = scaled(kGuideZoom);
+        const float zoom = s(kGuideZoom);
         _scrollView->setZoomScale(zoom, false);
         const engine::Size window = engine::Director::getInstance()->getWinSize();
         const engine::Vec2 tile = MapManager::getInstance()->getTilePosition(kGuideTileX, kGuideTileY);
@@ -227,7 +228,7 @@ void VisitScene::createArrowUiButton(engine::Ref* number) {
     if (featureGuideRuns()) feed->setButtonType(kGuideButtonType);
     const engine::Size size = feed->getContentSize();
     const engine::Vec2 centre = feed->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    const engine::Vec2 hand(centre.x, centre.y + (size.height + scaled(kHandLift)) / 2);
+    const engine::Vec2 hand(centre.x, centre.y + (size.height + s(kHandLift)) / 2);
     ArrowsSprite::getInstance()->showArrowsSpritePoint(scene, hand, 0, false, size, centre);
 }
 
@@ -244,7 +245,7 @@ void VisitScene::addArrowWateringMap(engine::Ref* btid) {
         if (water == nullptr || !water->isVisible()) continue;
         const engine::Size size = water->getContentSize();
         const engine::Vec2 p = _tileMap->convertToNodeSpace(water->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-        const float lift = scaled(kHandLift) / (ScaleFactor::getInstance()->scale + 2) + size.height / 2;
+        const float lift = s(kHandLift) / (ScaleFactor::getInstance()->scale + 2) + size.height / 2;
         ArrowsSprite::getInstance()->showArrowsSpritePoint(_tileMap, p + engine::Vec2(0, lift), kWateringHandKind, true,
                                                            engine::Size(size.width / 2, size.height / 2), p);
         return;

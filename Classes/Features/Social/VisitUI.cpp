@@ -9,23 +9,26 @@
 #include "Features/Social/ChatData.h"
 #include "Features/Social/ChatDataInfo.h"
 #include "Features/Social/ChatLayer.h"
+#include "Features/Social/FriendsKit.h"
 #include "Features/Social/HelpFeedUI.h"
 #include "Features/Social/SnsMainUI.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
-#include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/Hud/OperationUILayer.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "engine/actions/IntervalActions.h"
@@ -79,17 +82,11 @@ const engine::Color3B kBlue{90, 170, 197};
 const engine::Color3B kLevelBase{0, 168, 230};
 const engine::Color3B kLevelFill{24, 227, 255};
 const engine::Color3B kOrange{242, 146, 40};
-const engine::Color3B kRequestSent{170, 249, 255};
 
 constexpr const char* kTileFrame = "itembutton_small.png";
 constexpr const char* kSideFrame = "button_style_revtrape_small.png";
 
-float s(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 engine::Size S(float w, float h) { return engine::Size(s(w), s(h)); }
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-void toast(const std::string& text, const engine::Color3B& color) {
-    ClewFont::getInstance()->addClewFont(text, color, 3.f, 17);
-}
 
 void onRelease(ButtonNormal* button, std::function<void()> fn) {
     button->addTouchEndedListener([fn = std::move(fn)](engine::Ref*, TouchType t) {
@@ -220,7 +217,7 @@ std::string VisitUI::sayTextOf(const ZQAccount* visited, const std::string& glob
         if (row == nullptr || row->getUnkey() != key) continue;
         const ZQUserSayInfo* own = says->getUserSayInfoForSayid(row->getSayid());
         const std::string text = own != nullptr ? ZBase64::DecodeTextOrEmpty(own->getSay()) : std::string();
-        return text.empty() ? localized(row->getSay()) : text;
+        return text.empty() ? ::text(row->getSay()) : text;
     }
     return {};
 }
@@ -261,7 +258,7 @@ ButtonNormal* VisitUI::makeTile(const std::string& icon, const std::string& capt
     if (button == nullptr) return nullptr;
     button->setIconSize(S(kTileIconSide, kTileIconSide));
     button->setIconPoint(engine::Vec2(size.width / 2, s(kTileIconY)));
-    if (engine::Label* label = UiUtil::createWithBMFont(localized(caption), ResourceManager::getInstance()->getBMFontFileName(),
+    if (engine::Label* label = UiUtil::createWithBMFont(text(caption), ResourceManager::getInstance()->getBMFontFileName(),
                                                         kCaptionSize, engine::Color3B::WHITE)) {
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setPosition(size.width / 2, s(kCaptionY));
@@ -285,7 +282,7 @@ bool VisitUI::gate(ButtonNormal* button, const std::string& key, void (VisitUI::
         if (now == nullptr) return;
         if (now->getState() != 0) {
             const ZQGameFunction* row = now->getGameFunction();
-            if (row != nullptr) toast(localized(row->getTarget()), kOrange);
+            if (row != nullptr) toast(text(row->getTarget()), kOrange);
             return;
         }
         const bool acknowledge = now->getNew() == 1;
@@ -311,7 +308,7 @@ void VisitUI::createButton() {
     ZQUserGameFunction* sns = OperationUILayer::gameFunction("FUNCTION_SNS");
     if (OperationUILayer::isFunctionVisible(sns)) {
         _travelButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, S(kTravelW, kTravelH), kBlue,
-                                             localized("TXT_BASE_TRAVEL"), -1);
+                                             text("TXT_BASE_TRAVEL"), -1);
         if (_travelButton != nullptr) {
             _travelButton->setPosition(window.width - s(kInset) - tile / 2,
                                        rowY + tile / 2 + s(kGap) + s(kTravelH) / 2);
@@ -413,16 +410,13 @@ void VisitUI::addFriendPressed() { touchAddFriends(_addFriendButton); }
 
 void VisitUI::touchAddFriends(ButtonNormal* button) {
     if (button == nullptr || isUnavailable(button)) return;
-    if (!UiUtil::isFriendsNumMax()) return;
-    button->setColor(kUnavailable);
-    OperationSceneServerLogic::requestUserAddPlayerFriend(_visited->getUid());
-    toast(localized("TXT_ADD_FRIEND_TIPS"), kRequestSent);
+    if (friends::sendFriendRequest(_visited->getUid())) button->setColor(kUnavailable);
 }
 
 void VisitUI::touchFedding(ButtonNormal* button) {
     if (button == nullptr) return;
     if (isUnavailable(button)) {
-        toast(localized("TXT_HELP_FEED_PET_PREMISE_TIPS"), kOrange);
+        toast(text("TXT_HELP_FEED_PET_PREMISE_TIPS"), kOrange);
         return;
     }
     const int relation = _visitedIsFriend && _sameKingdom ? 2 : _sameKingdom ? 1 : 0;

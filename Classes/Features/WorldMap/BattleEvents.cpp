@@ -5,6 +5,7 @@
 
 #include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/EventInfo.h"
 #include "Model/UserEventManager.h"
 #include "UI/ButtonType.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr float kStrikeGap = 130.f;
 constexpr int kSayStart = 1;
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace
 

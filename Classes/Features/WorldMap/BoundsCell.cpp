@@ -13,11 +13,11 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
 #include "Model/BuildingManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ScriptManager.h"
 #include "Model/TaskManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Model/ZQUserCount.h"
@@ -25,6 +25,7 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/DataDef.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
@@ -70,7 +71,6 @@ const KeyGuide* guideOf(const std::string& key) {
     return nullptr;
 }
 
-int now() { return static_cast<int>(TimeManager::getInstance()->getCurrentTime()); }
 ZQUserCount* counts() { return myAccount != nullptr ? myAccount->getUserCount() : nullptr; }
 // Reads the counts once: without an account every counter reads 0.
 int countOf(int (ZQUserCount::*get)() const) {
@@ -271,9 +271,9 @@ void BoundsCell::rightBtnCallBack() {
     if (_button->getIsGrayTouch()) {
         if (!unlocked(worldmap::tkidOf(_task))) {
             const KeyGuide* guide = guideOf(info->getUnkey());
-            if (guide != nullptr && guide->lockedToast != nullptr) worldmap::toast(guide->lockedToast);
+            if (guide != nullptr && guide->lockedToast != nullptr) toastKey(guide->lockedToast, worldmap::kToastOrange);
         } else {
-            worldmap::toast("TXT_TASK_DAILY_DID_NOT_REACH_TIPS", worldmap::kRed);
+            toastKey("TXT_TASK_DAILY_DID_NOT_REACH_TIPS", worldmap::kRed);
         }
         return;
     }

@@ -18,6 +18,7 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
@@ -147,7 +148,7 @@ void Challenge::showMe(ChangeCell* cell) {
         case kBuildingTarget: {
             BuildingManager* buildings = myAccount->getPBuildManager();
             if (buildings == nullptr || buildings->getAllUserBuildForBtid(id) == nullptr) {
-                worldmap::toast("TXT_TASK_GUIDE_NO_BUILDING_TIPS");
+                toastKey("TXT_TASK_GUIDE_NO_BUILDING_TIPS", worldmap::kToastOrange);
                 return;
             }
             if (guide != nullptr) guide->upgradeBuild(id);

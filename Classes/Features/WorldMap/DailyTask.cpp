@@ -15,10 +15,12 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/StringHelper.h"
+#include "Model/ModelShorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
 #include "Model/TaskManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserCount.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -26,6 +28,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/DataDef.h"
 #include "UI/GreySprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "engine/base/Boxed.h"
@@ -57,7 +60,6 @@ int countOf(int (ZQUserCount::*get)() const) {
     return c != nullptr ? (c->*get)() : 0;
 }
 TaskManager* tasks() { return myAccount != nullptr ? myAccount->getPTaskManager() : nullptr; }
-int now() { return static_cast<int>(TimeManager::getInstance()->getCurrentTime()); }
 
 /** A decimal text as strtol reads it, clamped to int (atoi is undefined past the range). */
 int number(const std::string& text) {
@@ -256,7 +258,7 @@ void DailyTask::upbtnCallBack() {
         shown = StringHelper::replaceAll(shown, "<$2>", std::to_string(_levelIndex + 1));
         shown = StringHelper::replaceAll(shown, "<$1>", std::to_string(target));
         shown = StringHelper::replaceAll(shown, "<$3>", std::to_string(target - completed));
-        worldmap::toastText(shown);
+        toast(shown, worldmap::kToastOrange);
         return;
     }
     std::map<int, int> flying;

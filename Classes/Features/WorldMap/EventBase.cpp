@@ -12,7 +12,11 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "Guide/NoviceFightScene.h"
 #include "Model/EventInfo.h"
+#include "UI/UiUtil.h"
+#include "engine/base/Boxed.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
@@ -58,8 +62,6 @@ constexpr int kLastTutorialStage = 110;
 constexpr float kHandRaise = 120.f;
 constexpr float kWindmillSize = 40.f;
 constexpr const char* kWindmillName = "loadingSprite";
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 std::vector<int> intArray(const rapidjson::Value& object, const char* key) {
     const auto member = object.FindMember(key);

@@ -17,8 +17,11 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AdventureData.h"
 #include "Model/EventInfo.h"
+#include "UI/ShowEitdBox.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/QuestManager.h"
@@ -62,12 +65,6 @@ constexpr float kHeroY = 118.f;
 constexpr float kNodeScale = 0.88f;
 constexpr float kNodeY = 116.f;
 constexpr int kCloseZ = 9999;
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 engine::AnimationManager* timelineOf(engine::Node* node) {
     return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;

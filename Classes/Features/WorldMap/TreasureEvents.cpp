@@ -3,8 +3,8 @@
 
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Features/WorldMap/ExploreWindow.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/EventInfo.h"
 #include "Model/ItemManager.h"
 #include "Model/UserEventManager.h"
@@ -23,8 +23,6 @@ namespace {
 const engine::Color3B kMissingColour(173, 51, 51);
 const engine::Color3B kOwnedColour(255, 255, 255);
 constexpr const char* kBuyName = "buy";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 ItemManager* items() { return myAccount != nullptr ? myAccount->getItemManager() : nullptr; }
 

@@ -24,6 +24,8 @@
 #include "UI/MenuBg.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/TouchListener.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/base/Value.h"
@@ -146,15 +148,10 @@ bool WorldLayer::initWorld() {
         myAccount->setBigMapPoint(_mapView->getContentOffset());
     }
 
-    _touchListener = engine::EventListenerTouchAllAtOnce::create();
+    // A cancelled touch ends as a lifted one.
+    _touchListener = TouchListener::listenAll(this, &WorldLayer::onTouchesBegan, &WorldLayer::onTouchesMoved,
+                                              &WorldLayer::onTouchesEnded, &WorldLayer::onTouchesEnded);
     _touchListener->retain();
-    _touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-    _touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
-    _touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesEnded(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
     return true;
 }
 
@@ -391,7 +388,7 @@ void WorldLayer::openIsland(int id) {
     }
     touchGuid(id);
     if (id > kHomeIsland) {
-        worldmap::toast("TXT_KINGDOM_CHAPTER_LOCKED");
+        toastKey("TXT_KINGDOM_CHAPTER_LOCKED", worldmap::kToastOrange);
         ScriptManager* task = taskGuide();
         if (task != nullptr && task->isRunScript()) task->stopScript();
     }

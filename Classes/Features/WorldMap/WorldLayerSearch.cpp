@@ -20,6 +20,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/SayDialog.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
@@ -140,7 +141,7 @@ namespace {
 void guideTo(WorldLayer* layer, int chapter, int quest, const char* failKey, const engine::Color3B& failColor,
              const std::function<void()>& remember) {
     if (chapter == 0 || quest == 0) {
-        worldmap::toast(failKey, failColor);
+        toastKey(failKey, failColor);
         return;
     }
     WindowManager::getInstance()->closeAllWindow();
@@ -195,7 +196,7 @@ void WorldLayer::addFindPet(engine::Ref* boxedPiid) {
     GameFunctionManager* functions = myAccount->getPGameFunctionManager();
     const ZQUserGameFunction* kingdom = functions != nullptr ? functions->getUserGameFunctionForUnkey("FUNCTION_KINGDOM") : nullptr;
     if (kingdom != nullptr && kingdom->getState() != 0) {
-        worldmap::toast("TXT_FUNCTION_KINGDOM_LOCKED");
+        toastKey("TXT_FUNCTION_KINGDOM_LOCKED", worldmap::kToastOrange);
         return;
     }
     removePetNode();

@@ -3,6 +3,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/TaskManager.h"
@@ -12,6 +14,7 @@
 #include "Model/ZQPetCatalogue.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
+#include "UI/TableViewPet.h"
 #include "UI/ResAction.h"
 #include "UI/TableViewPet.h"
 #include "UI/UiUtil.h"
@@ -21,21 +24,9 @@
 
 namespace worldmap {
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 float screenScale() {
     const float scale = ScaleFactor::getInstance()->scale;
     return scale > 0.f ? scale : 1.f;
-}
-
-void toast(const std::string& key, const engine::Color3B& color) {
-    ClewFont::getInstance()->addClewFont(text(key), color, 3.f, 17);
-}
-
-void toastText(const std::string& shown, const engine::Color3B& color) {
-    ClewFont::getInstance()->addClewFont(shown, color, 3.f, 17);
 }
 
 engine::Label* bmLabel(const std::string& shown, float size, const engine::Color3B& color) {

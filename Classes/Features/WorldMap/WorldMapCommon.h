@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Types.h"
 
 #include <map>
@@ -32,15 +33,11 @@ inline const engine::Color3B kPanel(242, 207, 137);
 inline const engine::Color3B kDarkText(51, 51, 51);
 inline const engine::Color3B kPaleYellow(255, 255, 191);
 
-std::string text(const std::string& key);
-/** A reference-screen length on this screen. */
-float s(float v);
+/** The shared shorthands, also by this namespace's name. */
+using ::s;
+using ::text;
 /** The screen scale itself (1 on the reference screen). */
 float screenScale();
-/** A 3 s toast at size 17. */
-void toast(const std::string& key, const engine::Color3B& color = kToastOrange);
-/** A 3 s toast at size 17 of a text already localized. */
-void toastText(const std::string& shown, const engine::Color3B& color = kToastOrange);
 /** A label in the language's plain bitmap font. */
 engine::Label* bmLabel(const std::string& shown, float size, const engine::Color3B& color);
 

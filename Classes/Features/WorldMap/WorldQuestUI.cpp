@@ -33,6 +33,7 @@
 #include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadTouchDevour.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -261,13 +262,13 @@ void WorldQuestUI::touchAdventrueCallBack(WorldUiCell* cell) {
 bool WorldQuestUI::checkAcademy() {
     const int required = ScDataManager::getInstance()->getAcademylevel(_startCpid, 2);
     if (required > 100) {
-        worldmap::toast("TXT_CHAPTER_NOT_OPEN_TIPS");
+        toastKey("TXT_CHAPTER_NOT_OPEN_TIPS", worldmap::kToastOrange);
         return false;
     }
     BuildingManager* buildings = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
     const ZQUserBuilding* academy = buildings != nullptr ? buildings->getAllUserBuildForBtid(kAcademyBtid) : nullptr;
     if (academy == nullptr || academy->getBuilding() == nullptr || academy->getBuilding()->getLevel() >= required) return true;
-    worldmap::toastText(StringHelper::replaceAll(worldmap::text("TXT_CHAPTER_ACADEMYLEVEL_TIPS"), "<$1>", std::to_string(required)));
+    toast(StringHelper::replaceAll(worldmap::text("TXT_CHAPTER_ACADEMYLEVEL_TIPS"), "<$1>", std::to_string(required)), worldmap::kToastOrange);
     return false;
 }
 
@@ -275,7 +276,7 @@ bool WorldQuestUI::checkBattlePet() {
     PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
     const ZQPetPartner* team = pets != nullptr ? pets->getPetPartnerForType(pets->getPartnerType()) : nullptr;
     if (team != nullptr && !team->getPetPartner().empty()) return true;
-    worldmap::toast("TXT_ADVENTURE_PARTNER_NONE");
+    toastKey("TXT_ADVENTURE_PARTNER_NONE", worldmap::kToastOrange);
     return false;
 }
 

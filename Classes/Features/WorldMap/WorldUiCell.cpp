@@ -9,6 +9,7 @@
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/DataDef.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
@@ -199,7 +200,7 @@ bool WorldUiCell::isViewGrey() const { return _toView == nullptr || _toView->get
 void WorldUiCell::tapped(ButtonNormal* button, const Callback& fn) {
     if (button == nullptr) return;
     if (button->getIsGrayTouch()) {
-        worldmap::toast(kLockedTip);
+        toastKey(kLockedTip, worldmap::kToastOrange);
         return;
     }
     if (fn) fn(this);

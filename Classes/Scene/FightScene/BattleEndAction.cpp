@@ -5,6 +5,8 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Model/ZQPetCatalogue.h"
 #include "Scene/FightScene/PetNode.h"
@@ -22,7 +24,6 @@
 #include "engine/scenefile/AnimationManager.h"
 
 namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 engine::Sprite* fittedSprite(const std::string& frame, float side) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);

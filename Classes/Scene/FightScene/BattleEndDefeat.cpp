@@ -1,5 +1,6 @@
 // BattleEndDefeat: the panel's layout, its gated shortcuts, the OK action and the after-defeat guide.
 #include "Scene/FightScene/BattleEndDefeat.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include "App/Bridges/AdvertManager.h"
@@ -9,7 +10,6 @@
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
 #include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
@@ -32,8 +32,6 @@
 #include "engine/render/Sprite.h"
 
 namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 using battle::account;
 void reportNovice(int stage, int step) {
     ZQAccount* a = account();

@@ -7,6 +7,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/ButtonNormal.h"
 #include "UI/LabelEx.h"
 #include "UI/SceneFileFactory.h"
@@ -15,9 +16,6 @@
 #include "engine/scenefile/AnimationManager.h"
 
 namespace BattleResultPanel {
-namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-}  // namespace
 
 void createBg(engine::Node* panel, const std::string& picture) {
     const engine::Size screen = engine::Director::getInstance()->getWinSize();

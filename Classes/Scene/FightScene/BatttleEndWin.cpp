@@ -1,5 +1,6 @@
 // BatttleEndWin: the victory panel's layout, its reward slots and tooltips, and the arena result.
 #include "Scene/FightScene/BatttleEndWin.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/EventInfo.h"
 #include "Model/ItemManager.h"
@@ -29,8 +31,6 @@
 #include "engine/scene/Director.h"
 
 namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 LabelEx* label(const std::string& t, float size, const engine::Color3B& color = engine::Color3B::WHITE) {
     return LabelEx::createWithBMFont(ResourceManager::getInstance()->getBMFontFileName(), t, size, color);
 }

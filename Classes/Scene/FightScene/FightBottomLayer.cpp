@@ -1,5 +1,6 @@
 // FightBottomLayer: the left buttons, the skill-button row, speed and auto settings, and the escape flow.
 #include "Scene/FightScene/FightBottomLayer.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include "App/Bridges/PetSoundManager.h"
@@ -26,6 +27,7 @@
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
+#include "UI/UiShorthands.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
@@ -47,11 +49,8 @@ const engine::Color3B kOn(255, 208, 68);
 const engine::Color3B kOff(153, 153, 153);
 const engine::Color3B kRed(255, 0, 0);
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 float screen() { return ScaleFactor::getInstance()->scale; }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 using battle::account;
-void redToast(const std::string& key) { ClewFont::getInstance()->addClewFont(text(key), kRed, 3.f, 17); }
 ZQUserGameFunction* function(const std::string& key) {
     ZQAccount* a = account();
     GameFunctionManager* functions = a != nullptr ? a->getPGameFunctionManager() : nullptr;
@@ -251,13 +250,13 @@ void FightBottomLayer::speedUpCall(engine::Ref* /*sender*/) {
         if (isOpen("FUNCTION_BATTLE_SPEED1")) {
             next = kSpeed2;
         } else {
-            redToast("TXT_VIP_BATTLE_SPEED_UP1");
+            toastKey("TXT_VIP_BATTLE_SPEED_UP1", kRed);
         }
     } else if (current == kSpeed2) {
         if (isOpen("FUNCTION_BATTLE_SPEED2")) {
             next = kSpeed3;
         } else {
-            redToast("TXT_VIP_BATTLE_SPEED_UP2");
+            toastKey("TXT_VIP_BATTLE_SPEED_UP2", kRed);
             next = base;
         }
     } else if (current == kSpeed3) {
@@ -274,13 +273,13 @@ void FightBottomLayer::speedUpCall(engine::Ref* /*sender*/) {
 
 void FightBottomLayer::autoFightButtonCall(engine::Ref* /*sender*/) {
     if (playerBattle()) {
-        redToast("TXT_BATTLE_PVP_AUTO_TIPS");
+        toastKey("TXT_BATTLE_PVP_AUTO_TIPS", kRed);
         return;
     }
     ZQUserGameFunction* autoFunction = function("FUNCTION_BATTLE_AUTO");
     if (autoFunction == nullptr || autoFunction->getState() != 0) {
         ZQGameFunction* row = autoFunction != nullptr ? autoFunction->getGameFunction() : nullptr;
-        redToast(row != nullptr ? row->getTarget() : std::string());
+        toastKey(row != nullptr ? row->getTarget() : std::string(), kRed);
         return;
     }
     FightManager* manager = FightManager::getInstance();

@@ -1,5 +1,7 @@
 // FightLayer: building the battle, the stations, the entry operations, leaving and the tutorial hooks.
 #include "Scene/FightScene/FightLayer.h"
+#include "Foundation/Shorthands.h"
+#include "Foundation/StringHelper.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <climits>
@@ -9,6 +11,7 @@
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/EventInfo.h"
 #include "Model/GameFunctionManager.h"
@@ -49,16 +52,8 @@ constexpr int kDialogueItemGuide = 13664;
 constexpr int kNoviceItemStage = 113;
 constexpr int kPlayerBattleStartId = 327181;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 using battle::account;
-engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 void setTimeScale(float scale) { engine::Director::getInstance()->getScheduler()->setTimeScale(scale); }
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 /** The depth step of a station: the middle one stands in front. */
 int depthOf(int station) {
     static constexpr int kSteps[] = {0, 2, 1};
@@ -466,8 +461,8 @@ std::string FightLayer::sayStringCall(int dialogueId, int lineIndex, const std::
     if (dialogueId != kDialogueHoldless || lineIndex != 0) return line;
     ZQAccount* a = account();
     if (a == nullptr) return line;
-    std::string out = replaceAll(line, "<$1>", std::to_string(a->getLoseResourceCount()));
-    return replaceAll(out, "<$2>", UiUtil::getResourceNameForId(a->getLoseResourceType()));
+    std::string out = StringHelper::replaceAll(line, "<$1>", std::to_string(a->getLoseResourceCount()));
+    return StringHelper::replaceAll(out, "<$2>", UiUtil::getResourceNameForId(a->getLoseResourceType()));
 }
 
 void FightLayer::itemShowArrow(engine::Ref* button) {

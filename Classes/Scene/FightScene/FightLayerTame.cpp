@@ -6,15 +6,16 @@
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
+#include "Foundation/Shorthands.h"
+#include "Model/EventInfo.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Features/WorldMap/EventInfoManager.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Message/MessageCodec.h"
 #include "Model/AccountManager.h"
 #include "Model/EventInfo.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
-#include "Model/TimeManager.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQPetBreedInfo.h"
@@ -89,7 +90,6 @@ const engine::Vec2 kCandyOffset(20.f, 20.f);
 const engine::Vec2 kAwayTile(2.f, 13.f);
 
 using battle::account;
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 /** A full pet again: the taming scene shows it unhurt and never attacking. */
 void refill(FightPetObj* pet) {
     pet->setNowHp(pet->getTotalHp());
@@ -121,11 +121,7 @@ void FightLayer::victoryLayerTameButtonCallback(int heartCost, int piid, int /*u
     message->Add(eventField);
     message->Add(piid);
     message->Add(heartCost);
-    _tame->request = new MessageRequest();
-    _tame->request->setSendMsgType(kTameRequestId);
-    _tame->request->setReceiveMesType(kTameReplyId);
-    _tame->request->setDelegate(this);
-    _tame->request->sendMessage(message, true);
+    _tame->request = MessageRequest::sendQueued(this, message, kTameReplyId);
 
     _tameBusy = true;
     if (_topBar != nullptr) _topBar->setVisible(false);

@@ -1,5 +1,6 @@
 // FightTopInfo: the header's members, the player's and the opponent's set-up and the opponent's updates.
 #include "Scene/FightScene/FightTopInfo.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <cmath>
@@ -22,7 +23,6 @@ const engine::Color3B kLevelBase(0, 168, 230);
 const engine::Color3B kLevelFill(24, 227, 255);
 
 float scale() { return ScaleFactor::getInstance()->scale; }
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 using battle::account;
 engine::Vec2 centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();

@@ -4,6 +4,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Scene/FightScene/FightLayer.h"
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightTopInfo.h"
@@ -21,9 +23,7 @@ namespace {
 constexpr float kSlideTime = 0.2f;
 constexpr int kGuideTick = 10;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 float screen() { return ScaleFactor::getInstance()->scale; }
-engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 template <class F>
 engine::SEL_CallFunc notice(F f) {
     return static_cast<engine::SEL_CallFunc>(f);

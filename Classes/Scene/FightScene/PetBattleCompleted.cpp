@@ -1,5 +1,6 @@
 // PetBattleCompleted: the quest bookkeeping, the finds, the OK and next buttons, the next quest's request and its events.
 #include "Scene/FightScene/PetBattleCompleted.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
@@ -63,8 +64,6 @@ const engine::Color3B kNoneColor(102, 102, 102);
 const engine::Color3B kRed(255, 0, 0);
 const char* const kWaitKey = "PetBattleCompleted.wait";
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 using battle::account;
 void post(const char* name, engine::Ref* object = nullptr) {
     engine::NotificationCenter::getInstance()->postNotification(name, object);

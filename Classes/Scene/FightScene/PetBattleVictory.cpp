@@ -1,5 +1,6 @@
 // PetBattleVictory: the pet row, the tame section, the hearts and rate, payment or purchase, giving up, the tutorial hooks.
 #include "Scene/FightScene/PetBattleVictory.h"
+#include "Foundation/Shorthands.h"
 #include "Scene/FightScene/BattleSupport.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/EventInfo.h"
@@ -58,8 +60,6 @@ constexpr float kSectionWidth = 448;
 constexpr float kSectionHeight = 196;
 constexpr float kCardSide = 84;
 
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 using battle::account;
 bool inTutorial() {
     ZQAccount* a = account();

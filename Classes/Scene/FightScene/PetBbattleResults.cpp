@@ -3,14 +3,12 @@
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtilPanels.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/LabelEx.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
-
-namespace {
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-}  // namespace
 
 PetBbattleResults::~PetBbattleResults() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
+#include "Scene/FightScene/BattleSupport.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Scene/FightScene/BattleSupport.h"
@@ -45,8 +47,6 @@ engine::Node* textContainer(const engine::Vec2& at) {
     box->setPosition(at);
     return box;
 }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 } // namespace
 

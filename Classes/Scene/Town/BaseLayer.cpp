@@ -38,9 +38,9 @@
 #include "Scene/Town/SoldierSprite.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
 #include "UI/TouchListener.h"
+#include "UI/UiShorthands.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
@@ -78,10 +78,6 @@ constexpr UnlockedFigure kUnlockedFigures[] = {
 
 bool isFixedSpriteType(int btid) {
     return btid == BaseLayer::kLotteryTree || btid == BaseLayer::kGuestBook || btid == BaseLayer::kVisitorsBoard;
-}
-
-void toast(const std::string& key, const engine::Color3B& color) {
-    ClewFont::getInstance()->addClewFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key), color, 3.f, 17);
 }
 
 engine::NotificationCenter* notices() { return engine::NotificationCenter::getInstance(); }
@@ -675,15 +671,9 @@ void BaseLayer::step(float dt, bool shared) {
 
 void BaseLayer::addTouchAllAtOnce() {
     removeTouchAllAtOnce();
-    _touchListener = engine::EventListenerTouchAllAtOnce::create();
+    _touchListener = TouchListener::listenAll(this, &BaseLayer::onTouchesBegan, &BaseLayer::onTouchesMoved,
+                                              &BaseLayer::onTouchesEnded, &BaseLayer::onTouchesCancelled);
     _touchListener->retain();
-    _touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-    _touchListener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
-    _touchListener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-        onTouchesCancelled(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
     if (_scrollView != nullptr) _scrollView->setMoveBuild(false);
 }
 
@@ -770,7 +760,7 @@ bool BaseLayer::touchFixedBuildSprite(const engine::Touch* touch) {
             if (record == nullptr || record->getState() != ZQUserGameFunction::kOpen) {
                 const std::string target =
                     record != nullptr && record->getGameFunction() != nullptr ? record->getGameFunction()->getTarget() : "";
-                toast(target, kToastOrange);
+                toastKey(target, kToastOrange);
             } else if (const auto& open = seams().openGuestBook) {
                 open(_currentAccount->getUid());
             }
@@ -798,11 +788,11 @@ void BaseLayer::HelpWaterPartner(engine::Ref* value) {
     if (boxed == nullptr) return;
     const int v = boxed->getValue();
     if (v == -2) {
-        toast("TXT_HELP_WATER_RUN_OUT_TIPS", kToastRed);
+        toastKey("TXT_HELP_WATER_RUN_OUT_TIPS", kToastRed);
         return;
     }
     if (v == -1) {
-        toast("TXT_HELP_WATER_FIELD_PREMISE_TIPS", kToastOrange);
+        toastKey("TXT_HELP_WATER_FIELD_PREMISE_TIPS", kToastOrange);
         return;
     }
     if (_currentAccount == nullptr || myAccount == nullptr) return;

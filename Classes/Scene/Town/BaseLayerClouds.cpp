@@ -8,6 +8,9 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/AccountManager.h"
 #include "Model/PetsManager.h"
 #include "Model/QuestManager.h"
@@ -54,8 +57,6 @@ engine::AnimationManager* animationOf(engine::Node* node) {
 void playIdle(engine::Node* node, const char* name = "idle") {
     if (engine::AnimationManager* animation = animationOf(node)) animation->runAnimationsForSequenceNamed(name);
 }
-
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 
 }  // namespace
 
@@ -169,7 +170,7 @@ void BaseLayer::createCloudsSender(engine::Node* cloud, int cpid) {
         if (hostage != nullptr) {
             const float w = hostage->getContentSize().width * hostage->getScaleX();
             hostage->setPosition(w / 2, 0);
-            width = w + scaled(4);
+            width = w + s(4);
         }
     }
     if (quest->getTreasure() > 0) {
@@ -181,7 +182,7 @@ void BaseLayer::createCloudsSender(engine::Node* cloud, int cpid) {
             } else {
                 chest->setPosition(w / 2, 0);
             }
-            width += w + scaled(4);
+            width += w + s(4);
         }
     }
     if (quest->getBoss() > 0) {
@@ -287,13 +288,13 @@ void BaseLayer::createCloudsChest(engine::Node* cloud, int cpid) {
                 if (icon.empty() || values[i] <= 0) continue;
                 engine::Node* item = UiUtil::createImageNum(icon, values[i]);
                 if (item == nullptr) continue;
-                const engine::Size s = item->getContentSize();
+                const engine::Size size = item->getContentSize();
                 if (shown == 0) {
-                    item->setPosition(s.width / 2, 0);
-                    rewards->setContentSize(s);
+                    item->setPosition(size.width / 2, 0);
+                    rewards->setContentSize(size);
                 } else {
-                    item->setPosition(s.width / 2, rewards->getContentSize().height + scaled(6));
-                    rewards->setContentSize(engine::Size(rewards->getContentSize().width, s.height * (shown + 1)));
+                    item->setPosition(size.width / 2, rewards->getContentSize().height + s(6));
+                    rewards->setContentSize(engine::Size(rewards->getContentSize().width, size.height * (shown + 1)));
                 }
                 rewards->addChild(item);
                 ++shown;
@@ -301,7 +302,7 @@ void BaseLayer::createCloudsChest(engine::Node* cloud, int cpid) {
             }
             const engine::Size ts = target->getContentSize();
             rewards->setPosition(ts.width / 2, ts.height);
-            rewards->runAction(engine::Spawn::create(engine::MoveBy::create(2.f, engine::Vec2(0, scaled(200))),
+            rewards->runAction(engine::Spawn::create(engine::MoveBy::create(2.f, engine::Vec2(0, s(200))),
                                                      engine::FadeOut::create(2.f)));
             rewards->setTag(kRewardTag);
             target->addChild(rewards);

@@ -10,8 +10,8 @@
 #include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ResearchManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "Model/ZQUserBuilding.h"
@@ -50,10 +50,6 @@ constexpr float kTurfScale = 0.5f;
 constexpr float kBounceScale = 1.15f;
 constexpr float kBounceHeight = 6.f;
 constexpr const char* kCollectNotice = "collectResouce";
-
-int now() {
-    return TimeManager::getInstance()->getCurrentTime();
-}
 
 BuildingManager* buildings() {
     return myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;

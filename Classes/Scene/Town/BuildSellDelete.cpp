@@ -7,6 +7,8 @@
 #include "Features/Shop/BuyResourceLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ResourceType.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
@@ -17,8 +19,6 @@
 #include "engine/scene/Layer.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in device units (scaled).
 const engine::Size kButton(166.f, 64.f);
@@ -35,8 +35,6 @@ const engine::Color3B kYesColour(126, 210, 34);
 const engine::Color3B kTextColour(51, 51, 51);
 const engine::Color3B kPriceColour(61, 146, 173);
 const engine::Color3B kShort(255, 0, 0);
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 std::string typeName(const ZQUserBuilding* building) {
     const ZQBuildingType* type = building != nullptr ? building->getBuildingType() : nullptr;

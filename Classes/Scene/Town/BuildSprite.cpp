@@ -6,6 +6,9 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
+#include "UI/UiUtilGame.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/FriendManager.h"
@@ -82,12 +85,8 @@ constexpr int kIconFrameTag = 5858;
 constexpr int kPlaceBuildStep = 97010;
 constexpr int kShop = 2024;
 
-float scaled(float n) {
-    return ScaleFactor::getIphoneIpadValue(n);
-}
-
 float wholeScaled(float n) {
-    return static_cast<float>(static_cast<int>(scaled(n)));
+    return static_cast<float>(static_cast<int>(s(n)));
 }
 
 engine::AnimationManager* timelines(engine::Node* node) {
@@ -180,7 +179,7 @@ bool BuildSprite::initWithParam(const std::string& sceneFile, int bdid, const en
 engine::Node* BuildSprite::createIconNode(const std::string& spec) {
     if (UiUtil::isPngImageUrl(spec)) {
         engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(spec);
-        if (picture != nullptr) ScaleFactor::setScaleNumber(picture, scaled(64.f), scaled(64.f));
+        if (picture != nullptr) ScaleFactor::setScaleNumber(picture, s(64.f), s(64.f));
         return picture;
     }
     const std::size_t comma = spec.find(',');
@@ -222,7 +221,7 @@ void BuildSprite::changeBuildScale(float scale) {
 engine::Vec2 BuildSprite::getInfoPoint() const {
     engine::Node* anchor = _sceneNode != nullptr ? _sceneNode->getChildByTag(kAnchorTag) : nullptr;
     const engine::Vec2 at = anchor != nullptr ? anchor->getPosition() : engine::Vec2::ZERO;
-    return engine::Vec2(at.x, at.y + scaled(kInfoRise));
+    return engine::Vec2(at.x, at.y + s(kInfoRise));
 }
 
 void BuildSprite::placeName(float rise) {
@@ -263,7 +262,7 @@ void BuildSprite::showNameandLevel(bool show) {
             const engine::Size levelSize = level->getBoundingBox().size;
             if (levelSize.width > width) width = levelSize.width;
             level->setPosition(engine::Vec2(width / 2, 0.f));
-            if (nameLabel != nullptr) nameLabel->setPosition(engine::Vec2(width / 2, levelSize.height + scaled(4.f)));
+            if (nameLabel != nullptr) nameLabel->setPosition(engine::Vec2(width / 2, levelSize.height + s(4.f)));
             height += levelSize.height;
             node->addChild(level);
         }
@@ -275,14 +274,14 @@ void BuildSprite::showNameandLevel(bool show) {
     _nameNode = node;
     const bool barShown = _progressBar != nullptr || _secondBar != nullptr || _farmBar != nullptr;
     _nameNode->setPosition(engine::Vec2(0.f, 0.f));
-    placeName(barShown ? scaled(kBarRise) : 0.f);
+    placeName(barShown ? s(kBarRise) : 0.f);
     _sceneNode->addChild(_nameNode, kTopOrder);
 }
 
 void BuildSprite::upuataLevel() {
     if (_nameNode == nullptr) return;
     if (auto* level = _nameNode->getChildByName<engine::Label*>(kLevelName)) level->setString(levelText(_building));
-    placeName(_secondBar != nullptr ? scaled(kBarRise) : 0.f);
+    placeName(_secondBar != nullptr ? s(kBarRise) : 0.f);
 }
 
 void BuildSprite::setBarText(ProgressSprite* bar, const char* labelName, float seconds, const std::string& suffix) {
@@ -318,7 +317,7 @@ void BuildSprite::addProgress(float fraction, float seconds) {
     if (_secondBar != nullptr) _secondBar->setVisible(false);
     if (_researchIcon != nullptr) _researchIcon->setVisible(false);
     _progressBar = makeBar(fraction, seconds, kUpgradeText, " ");
-    placeName(scaled(kBarRise));
+    placeName(s(kBarRise));
     if (_nameNode != nullptr) dismissTips();
 }
 
@@ -334,7 +333,7 @@ void BuildSprite::removeProgress() {
     if (_researchIcon != nullptr) _researchIcon->setVisible(true);
     if (_secondBar != nullptr) {
         _secondBar->setVisible(true);
-        placeName(scaled(kBarRise));
+        placeName(s(kBarRise));
     }
 }
 
@@ -345,7 +344,7 @@ void BuildSprite::addResearchProgress(float fraction, float seconds) {
         if (_secondBar != nullptr) _secondBar->setVisible(false);
         if (_researchIcon != nullptr) _researchIcon->setVisible(false);
     }
-    placeName(scaled(kBarRise));
+    placeName(s(kBarRise));
 }
 
 void BuildSprite::changeResearchProgress(float fraction, float seconds) {
@@ -358,13 +357,13 @@ void BuildSprite::removeResearchProgress() {
     if (_secondBar == nullptr) return;
     detachBar(_secondBar);
     if (_progressBar != nullptr) _progressBar->setVisible(true);
-    placeName(_progressBar != nullptr ? scaled(kBarRise) : 0.f);
+    placeName(_progressBar != nullptr ? s(kBarRise) : 0.f);
 }
 
 void BuildSprite::touchFrom(float seconds, float fraction) {
     dissMissFrom();
     _farmBar = makeBar(fraction, seconds, kSecondText, "  ");
-    if (_nameNode != nullptr) placeName(scaled(kBarRise));
+    if (_nameNode != nullptr) placeName(s(kBarRise));
 }
 
 void BuildSprite::changeFromPro(float seconds, float fraction) {
@@ -432,9 +431,9 @@ void BuildSprite::addCollectFont(int amount, int resource, bool onBuilding, std:
     if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame)) {
         icon->setName("icon");
         icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        ScaleFactor::setScaleNumber(icon, scaled(kIconSide));
+        ScaleFactor::setScaleNumber(icon, s(kIconSide));
         iconSize = icon->getBoundingBox().size;
-        const engine::Vec2 at(textSize.width + scaled(2.f) + iconSize.width / 2, 0.f);
+        const engine::Vec2 at(textSize.width + s(2.f) + iconSize.width / 2, 0.f);
         icon->setPosition(at);
         node->addChild(icon);
         if (resource == kExperience) {
@@ -442,7 +441,7 @@ void BuildSprite::addCollectFont(int amount, int resource, bool onBuilding, std:
             if (engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName(frame)) {
                 glow->setName("iconGlow");
                 glow->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-                ScaleFactor::setScaleNumber(glow, scaled(kGlowSide));
+                ScaleFactor::setScaleNumber(glow, s(kGlowSide));
                 glow->setColor(kGlowColour);
                 glow->setPosition(at);
                 node->addChild(glow, 1);
@@ -496,7 +495,7 @@ void BuildSprite::floatFrameRes(int resource, int amount, const std::string& key
         if (engine::Label* bonus = UiUtil::createWithBMFont("+" + pct, kNumberSize, colour)) {
             bonus->setName("bonus");
             bonus->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-            bonus->setPosition(engine::Vec2(first.width + scaled(2.f), 0.f));
+            bonus->setPosition(engine::Vec2(first.width + s(2.f), 0.f));
             after = bonus->getPosition().x + bonus->getBoundingBox().size.width;
             node->addChild(bonus);
         }
@@ -504,9 +503,9 @@ void BuildSprite::floatFrameRes(int resource, int amount, const std::string& key
         if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(UiUtilGame::getResourceIconForId(resource))) {
             icon->setName("icon");
             icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            ScaleFactor::setScaleNumber(icon, scaled(kIconSide));
+            ScaleFactor::setScaleNumber(icon, s(kIconSide));
             iconSize = icon->getBoundingBox().size;
-            icon->setPosition(engine::Vec2(after + scaled(2.f) + iconSize.width / 2, 0.f));
+            icon->setPosition(engine::Vec2(after + s(2.f) + iconSize.width / 2, 0.f));
             node->addChild(icon);
         }
         node->setContentSize(engine::Size(first.width + iconSize.width, iconSize.height));
@@ -519,7 +518,7 @@ void BuildSprite::pickup() {
     if (_building != nullptr && _building->getBtid() == kShop) _sceneNode->setColor(kShopTint);
     _sceneNode->setPosition(_sceneNodePoint);
     _sceneNode->setScale(_buildScale);
-    const float up = static_cast<float>(static_cast<int>(scaled(kLiftHeight)));
+    const float up = static_cast<float>(static_cast<int>(s(kLiftHeight)));
     _sceneNode->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(0.12f, _buildScale * kLiftScale),
                               engine::MoveTo::create(0.12f, engine::Vec2(_sceneNodePoint.x, up))),
@@ -712,7 +711,7 @@ void BuildSprite::addStateLabel(const std::string& key) {
     if (label == nullptr) return;
     label->setName(key);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    label->setPosition(engine::Vec2(0.f, getInfoPoint().y + (_progressBar != nullptr ? scaled(kBarRise) : 0.f)));
+    label->setPosition(engine::Vec2(0.f, getInfoPoint().y + (_progressBar != nullptr ? s(kBarRise) : 0.f)));
     label->retain();
     _stateLabel = label;
     _sceneNode->addChild(_stateLabel, kTopOrder);
@@ -792,7 +791,7 @@ void BuildSprite::addState() {
         if (icon == 0) break;
         showTips(UiUtilGame::getResourceIconForId(icon), false, false);
         if (_tips != nullptr) {
-            _tips->setPosition(engine::Vec2(_tips->getPosition().x, _tips->getPosition().y + scaled(24.f)));
+            _tips->setPosition(engine::Vec2(_tips->getPosition().x, _tips->getPosition().y + s(24.f)));
             _tips->setTag(icon);
         }
         break;
@@ -903,7 +902,7 @@ void BuildSprite::loveState() {
         if (auto* effect = engine::ParticleSystemQuad::create("res/all/effect/lianai.plist")) {
             effect->setPositionType(engine::ParticleSystemQuad::PositionType::GROUPED);
             const engine::Vec2 info = getInfoPoint();
-            effect->setPosition(engine::Vec2(info.x, info.y - scaled(kInfoRise)));
+            effect->setPosition(engine::Vec2(info.x, info.y - s(kInfoRise)));
             effect->setScale(2.f);
             effect->retain();
             _breedingEffect = effect;

@@ -4,11 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/ResourceType.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Scene/Town/BaseLayer.h"
@@ -24,8 +25,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in device units (scaled).
 constexpr float kButtonSide = 110.f;  // B
@@ -90,12 +89,6 @@ const Look& lookOf(int type) {
     return type >= 0 && type < OperationBuildButtonTypeCount ? kLooks[static_cast<size_t>(type)]
                                                              : kLooks[OperationBuildInfo];
 }
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 
 int held(int resource) { return myAccount != nullptr ? myAccount->getResourceValue(resource) : 0; }
 

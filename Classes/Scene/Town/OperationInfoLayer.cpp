@@ -8,6 +8,8 @@
 #include "App/Bridges/HelpshiftBridge.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
@@ -21,8 +23,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in device units (scaled).
 constexpr float kWidth = 292.f;
@@ -45,8 +45,6 @@ const engine::Color3B kTextColour(102, 102, 102);
 const engine::Color3B kInfoTint(90, 170, 197);
 constexpr const char* kInfoFrame = "button_style_revtrape_small.png";
 constexpr const char* kInfoPicture = "icon_info.png";
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 engine::Label* line(const std::string& value, float size) {
     engine::Label* label = UiUtil::createWithBMFont(value, size, kTextColour);

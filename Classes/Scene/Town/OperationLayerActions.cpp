@@ -8,11 +8,13 @@
 #include "Features/Building/BuildInfoFactor.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AccountManager.h"
 #include "Model/BuildingManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -38,8 +40,6 @@ constexpr const char* kFinishNowName = "finishNow";
 const engine::Color3B kRed(255, 0, 0);
 const engine::Color3B kGreen(126, 210, 34);
 
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
 BuildingManager* buildingManager() { return myAccount != nullptr ? myAccount->getPBuildManager() : nullptr; }
 
 /** Which shortage turns a gem button's caption red. */

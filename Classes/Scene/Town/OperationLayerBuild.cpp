@@ -21,10 +21,10 @@
 #include "Model/BuildingManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ScriptManager.h"
-#include "Model/TimeManager.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQUserBuilding.h"
 #include "Net/OperationSceneServerLogic.h"
@@ -62,10 +62,7 @@ constexpr const char* kCancelNotice = "BuildSpriteNewBuildCancelNoti";
 constexpr const char* kVillaNotice = "AssignPetToVillaNotiKey";
 
 engine::NotificationCenter* notices() { return engine::NotificationCenter::getInstance(); }
-int now() { return TimeManager::getInstance()->getCurrentTime(); }
-int tutorialStep() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 BuildingManager* buildingManager() { return myAccount != nullptr ? myAccount->getPBuildManager() : nullptr; }
-NoviceScriptManager* tutorial() { return myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr; }
 GuideScriptManager* guide() { return myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr; }
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
 /** The feature guide when its script runs, else null. */
@@ -118,7 +115,7 @@ ZQUserBuilding* OperationLayer::newBuildForItem(ZQUserItem* item) {
     }
 
     const int iiid = _placedIiid;
-    const int step = tutorialStep();
+    const int step = tutorialStage();
     const bool wholeMap = myAccount->getState() == kTutorialState || isTutorialPlacement(iiid, step) ||
                           (runningGuide() != nullptr && (iiid == 3116 || iiid == 3114));
     const engine::Vec2 tile = positionPutBuild(building, wholeMap);
@@ -291,7 +288,7 @@ void OperationLayer::newBuildConfirmNoti(engine::Ref* /*sender*/) {
     _petsChanged = true;
     ArrowsSprite::getInstance()->dismissArrowsSprite();
 
-    const int step = tutorialStep();
+    const int step = tutorialStage();
     if (step == 107 && btid == kLoveHouse) {
         myAccount->setNewuser(108, true, true);
         putDownBuild(true);
@@ -397,7 +394,7 @@ bool OperationLayer::openMenuWindow(int type, ZQUserBuilding* building) {
             window->delegate = this;
             window->addAtSceneCenter(true, true);
         }
-        if (tutorialStep() == 108) putDownBuild(true);
+        if (tutorialStage() == 108) putDownBuild(true);
         return true;
     }
     case 18: window = HeartTreeUI::createHeartTreeUI(building); break;
@@ -476,7 +473,7 @@ bool OperationLayer::moveDragIcon(const std::vector<engine::Touch*>& touches) {
                 _dragBatch->retain();
             }
             _dragBatch->addObject(plot);
-            if (tutorialStep() == 15) {
+            if (tutorialStage() == 15) {
                 if (NoviceScriptManager* novice = tutorial()) novice->runScript(101510);
             }
         } else if (_longPressOperation == kHarvest && user->isNeedGain()) {
@@ -492,7 +489,7 @@ void OperationLayer::endIconDrag() {
     _dragIcon->removeFromParent();
     _dragIcon = nullptr;
     rebuildBuildMenu();
-    if (tutorialStep() == 15) {
+    if (tutorialStage() == 15) {
         if (NoviceScriptManager* novice = tutorial()) novice->setScriptIndex(101510);
     }
     if (_dragBatch == nullptr) return;

@@ -11,12 +11,14 @@
 #include "Features/Shop/PetAnnounce.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Model/AccountManager.h"
 #include "Model/AnnounceManager.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GiftLoginManager.h"
 #include "Model/GuideScriptManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
@@ -59,18 +61,12 @@ int intOf(engine::Ref* sender) {
     auto* value = dynamic_cast<engine::Integer*>(sender);
     return value != nullptr ? value->getValue() : 0;
 }
-float scaled(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
-engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 ArrowsSprite* hand() { return ArrowsSprite::getInstance(); }
 
-NoviceScriptManager* tutorial() { return myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr; }
 GuideScriptManager* guide() { return myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr; }
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
 
-void runTutorial(int step) {
-    if (NoviceScriptManager* m = tutorial()) m->runScript(step);
-}
 void tutorialIndex(int step) {
     if (NoviceScriptManager* m = tutorial()) m->setScriptIndex(step);
 }
@@ -300,11 +296,11 @@ void OperationLayer::endDig(engine::Ref* /*sender*/, int id) {
             break;
         case 13630:
             _mapMovable = true;
-            runTutorial(101880);
+            runTutorialStep(101880);
             break;
         case 13637:
             setDisplayButtonsOn(false);
-            runTutorial(200000);
+            runTutorialStep(200000);
             break;
         case 13638:
             if (myAccount != nullptr) {
@@ -319,13 +315,13 @@ void OperationLayer::endDig(engine::Ref* /*sender*/, int id) {
         case 13640: guideRunScript(); break;
         case 13646: runGuide(1020000); break;
         case 13648: tutorialIndex(102010); break;
-        case 13649: runTutorial(102110); break;
-        case 13660: runTutorial(200100); break;
-        case 13667: runTutorial(200300); break;
-        case 13668: runTutorial(200351); break;
+        case 13649: runTutorialStep(102110); break;
+        case 13660: runTutorialStep(200100); break;
+        case 13667: runTutorialStep(200300); break;
+        case 13668: runTutorialStep(200351); break;
         case 13670: runGuide(1050010); break;
-        case 13671: runTutorial(200400); break;
-        case 13673: runTutorial(200500); break;
+        case 13671: runTutorialStep(200400); break;
+        case 13673: runTutorialStep(200500); break;
         case 13719:
             if (WindowManager::getInstance()->getWindowByName("ShopLayer") != nullptr) {
                 runGuide(1040000);
@@ -428,7 +424,7 @@ void OperationLayer::guideArrowSpriteToMap(engine::Ref* sender) {
         p = _tileMap->convertToWorldSpace(shown->getMapPosition());
         area = ofType->getBuildSprite()->getAouchAreaSize();
     }
-    hand()->showArrowsSpritePoint(runningScene(), engine::Vec2(p.x, p.y + scaled(60) + area.height * 0.25f * zoom), 0,
+    hand()->showArrowsSpritePoint(runningScene(), engine::Vec2(p.x, p.y + s(60) + area.height * 0.25f * zoom), 0,
                                   false, engine::Size(area.width / 2 * zoom, area.height / 2 * zoom), p);
     _mapMovable = false;
     lockCamera(true);
@@ -443,7 +439,7 @@ void OperationLayer::addArrowSpriteToMap(engine::Ref* sender) {
     if (target->btid() == kVisitorsBoard && target->getBuildSprite() != nullptr) {
         p = target->getBuildSprite()->getAouchAreaPoint();
     }
-    hand()->showArrowsSpritePoint(_tileMap, engine::Vec2(p.x, p.y + scaled(60)), 0, true, engine::Size::ZERO,
+    hand()->showArrowsSpritePoint(_tileMap, engine::Vec2(p.x, p.y + s(60)), 0, true, engine::Size::ZERO,
                                   engine::Vec2::ZERO);
     if (_scrollView == nullptr) return;
     const float zoom = guideZoom();
@@ -468,13 +464,13 @@ void OperationLayer::createArrowUiButton(engine::Ref* sender) {
     engine::Vec2 handAt;
     int direction = 0;
     if (id == 5) {
-        handAt = at + engine::Vec2(size.width / 2 + scaled(60), -size.height / 2 - scaled(60));
+        handAt = at + engine::Vec2(size.width / 2 + s(60), -size.height / 2 - s(60));
         direction = 3;
     } else if (id == 8) {
-        handAt = at + engine::Vec2(0, -scaled(60));
+        handAt = at + engine::Vec2(0, -s(60));
         direction = 4;
     } else {
-        handAt = at + engine::Vec2(0, size.height / 2 + scaled(60));
+        handAt = at + engine::Vec2(0, size.height / 2 + s(60));
     }
     hand()->showArrowsSpritePoint(runningScene(), handAt, direction, false, size, at);
 }
@@ -491,7 +487,7 @@ void OperationLayer::createArrowChooseBuild(engine::Ref* sender) {
     const engine::Vec2 p =
         _tileMap->convertToWorldSpace(target->getMapPosition()) - engine::Vec2(0, tile.height * zoom / 2);
     const engine::Size area(w * tile.width * zoom, h * tile.height * zoom);
-    hand()->showArrowsSpritePoint(runningScene(), engine::Vec2(p.x, p.y + scaled(60) + area.height / 2), 0, false, area,
+    hand()->showArrowsSpritePoint(runningScene(), engine::Vec2(p.x, p.y + s(60) + area.height / 2), 0, false, area,
                                   p);
     _mapMovable = false;
     _petsTouchable = false;
@@ -504,8 +500,8 @@ void OperationLayer::createArrowChooseBuildMenu(engine::Ref* sender) {
     if (button == nullptr) return;
     const engine::Size size = button->getContentSize();
     const float x = button->getPosition().x;
-    hand()->showArrowsSpritePoint(runningScene(), engine::Vec2(x, scaled(12 + 55 + 60) + size.height / 2), 0, false,
-                                  size, engine::Vec2(x, scaled(12 + 55)));
+    hand()->showArrowsSpritePoint(runningScene(), engine::Vec2(x, s(12 + 55 + 60) + size.height / 2), 0, false,
+                                  size, engine::Vec2(x, s(12 + 55)));
 }
 
 void OperationLayer::showBuildMenuArrow(engine::Ref* sender) {
@@ -539,7 +535,7 @@ void OperationLayer::showCollectIcon(engine::Ref* /*sender*/) {
         if (tip == nullptr || !tip->isVisible()) continue;
         const engine::Vec2 p = _tileMap->convertToNodeSpace(tip->convertToWorldSpace(engine::Vec2::ZERO));
         const engine::Size half(tip->getContentSize().width / 2, tip->getContentSize().height / 2);
-        const float lift = scaled(120) / (ScaleFactor::getInstance()->scale + 2) + half.height / 2;
+        const float lift = s(120) / (ScaleFactor::getInstance()->scale + 2) + half.height / 2;
         hand()->showArrowsSpritePoint(_tileMap, p + engine::Vec2(0, lift), 0, true, half, p);
         return;
     }
@@ -569,7 +565,7 @@ void OperationLayer::addExploreArrow(engine::Ref* /*sender*/) {
     const float tipScale = _cloudTip->getScale();
     const engine::Size size = button->getContentSize();
     const engine::Vec2 p = button->convertToWorldSpace(engine::Vec2::ZERO) +
-                           engine::Vec2(size.width / 2 * tipScale, size.height * tipScale + scaled(60));
+                           engine::Vec2(size.width / 2 * tipScale, size.height * tipScale + s(60));
     ArrowsSprite* arrows = hand();
     arrows->showArrowsSpritePoint(runningScene(), p, 0, false, engine::Size::ZERO, engine::Vec2::ZERO);
     arrows->removeArrowShieldNode();
@@ -584,7 +580,7 @@ void OperationLayer::createCurosrBuild(engine::Ref* /*sender*/) {
     const engine::Size size = ok->getContentSize();
     ArrowsSprite* arrows = hand();
     arrows->showArrowsSpritePoint(
-        ok, engine::Vec2(size.width / 2, size.height + scaled(120) / ScaleFactor::getInstance()->scale * 0.5f), 0, true,
+        ok, engine::Vec2(size.width / 2, size.height + s(120) / ScaleFactor::getInstance()->scale * 0.5f), 0, true,
         engine::Size::ZERO, engine::Vec2::ZERO);
     arrows->removeMaskNode();
     if (myAccount != nullptr && myAccount->getState() != kTutorialTownState && myAccount->getNewuser() <= 110 &&
@@ -625,8 +621,8 @@ void OperationLayer::schedulmoveMap(float /*dt*/) {
     setSwitchesOn(true);
     lockCamera(false);
     if (myAccount == nullptr) return;
-    if (myAccount->getNewuser() == 101) runTutorial(1010001);
-    if (myAccount->getNewuser() == 110) runTutorial(200001);
+    if (myAccount->getNewuser() == 101) runTutorialStep(1010001);
+    if (myAccount->getNewuser() == 110) runTutorialStep(200001);
 }
 
 void OperationLayer::mapChooseFarm(engine::Ref* /*sender*/) {

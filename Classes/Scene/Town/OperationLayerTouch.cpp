@@ -13,6 +13,7 @@
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PeopleInfoManager.h"
 #include "Model/PetsManager.h"
@@ -50,8 +51,6 @@ const engine::Color3B kToastOrange(242, 146, 40);
 
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
 GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr; }
-NoviceScriptManager* tutorial() { return myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr; }
-int tutorialStep() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 
 bool anyWindowOpen() { return WindowManager::getInstance()->getOpenWindowCount() > 0; }
 
@@ -241,7 +240,7 @@ void OperationLayer::pickUpBuild() {
             if (chapter == nullptr || chapter->getNew() != 1) {
                 if (GuideScriptManager* guide = featureGuide()) guide->stopScript();
                 playSound("button_click");
-                if (ShopLayer* shop = ShopLayer::createShopLayer(0, 0, tutorialStep() == 101 ? 0 : 4, false)) {
+                if (ShopLayer* shop = ShopLayer::createShopLayer(0, 0, tutorialStage() == 101 ? 0 : 4, false)) {
                     shop->setName(ShopLayer::kName);
                     shop->closeCallBack = [this](BaseWindow* window) { closeShopTouch(window); };
                     showWindow(shop, this, true, true);
@@ -262,13 +261,13 @@ void OperationLayer::pickUpBuild() {
         _movingBuild = false;
         return;
     }
-    if (tutorialStep() == kLoveHouseStep && type != kLoveHouse) return;
+    if (tutorialStage() == kLoveHouseStep && type != kLoveHouse) return;
     removeCloudTips();
     selected->pickup();
     selected->addNormalSelectTurf(_tileMap);
     if (_buildMenu != nullptr) _buildMenu->addOperationButtonsForBuild(selected, this);
     if (ScriptManager* guide = taskGuide()) guide->upgradeBuildScript(selected->getBuildDisBdid());
-    if (tutorialStep() == kLoveHouseStep) {
+    if (tutorialStage() == kLoveHouseStep) {
         if (NoviceScriptManager* novice = tutorial()) novice->runScript(101810);
     }
 }
@@ -420,7 +419,7 @@ void OperationLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, 
     engine::Touch* touch = touches.front();
 
     const bool placing = _selectBuild != nullptr && _selectBuild->getIsNew();
-    if (!placing && tutorialStep() != kLoveHouseStep) {
+    if (!placing && tutorialStage() != kLoveHouseStep) {
         for (BuildDisplayObject* b : _builds) {
             BuildSprite* sprite = b->getBuildSprite();
             if (sprite == nullptr || !sprite->isTouchTipsBengen(touch)) continue;

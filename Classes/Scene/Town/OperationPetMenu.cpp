@@ -1,8 +1,9 @@
 // OperationPetMenu: the feed button's layout and slides, its title, the feed notice and the re-show after a window.
 #include "Scene/Town/OperationPetMenu.h"
 
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ZQPetBreedInfo.h"
 #include "Scene/Town/BaseLayer.h"
 #include "Scene/Town/SoldierDisplayObject.h"
@@ -16,8 +17,6 @@
 #include "engine/text/Label.h"
 
 namespace {
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
 
 // Layout numbers, in device units (scaled), and the fixed timings of the row.
 constexpr float kButtonSide = 110.f;
@@ -41,8 +40,6 @@ constexpr uint8_t kOpaque = 255;
 constexpr const char* kButtonFrame = "itembutton_small.png";
 constexpr const char* kFeedPicture = "icon_foods.png";
 const engine::Color3B kButtonTint(90, 170, 197);
-
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 } // namespace
 

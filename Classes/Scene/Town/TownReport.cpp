@@ -4,6 +4,7 @@
 #include "App/Bridges/StageReporter.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
+#include "Foundation/Shorthands.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/TimeManager.h"
@@ -189,12 +190,10 @@ std::set<std::string> keysOfText(const std::string& text) {
     return keys;
 }
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 std::string buildingName(const ZQUserBuilding* record) {
     const ZQBuildingType* kind = record != nullptr ? record->getBuildingType() : nullptr;
     if (kind == nullptr || kind->getName().empty()) return std::string();
-    return " name " + kind->getName() + " " + quoted(localized(kind->getName()));
+    return " name " + kind->getName() + " " + quoted(text(kind->getName()));
 }
 
 namespace {
@@ -259,7 +258,7 @@ void describeTown(OperationScene& scene, std::string& out) {
         for (const ButtonNormal* button : menu->getButtons()) {
             out += "scene: menu button " + std::to_string(button->getTag()) + at(middleOnScreen(button));
             if (const std::string key = OperationBuildMenu::getOpeationTitleKey(button->getTag()); !key.empty()) {
-                out += " caption " + key + " text " + quoted(localized(key));
+                out += " caption " + key + " text " + quoted(text(key));
             }
             out += "\n";
         }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "Foundation/Shorthands.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -33,8 +34,8 @@ bool onScreen(const engine::Vec2& p);
 std::string className(const engine::Node& node);
 /** The text keys whose text is `text` (none for an empty text): a script finds a control by its key. */
 std::set<std::string> keysOfText(const std::string& text);
-/** The localized text of a key. */
-std::string localized(const std::string& key);
+/** The shared shorthands, also by this namespace's name. */
+using ::text;
 /** " name <key> "<text>"" of the building's kind (the building type table's name key and its text); "" without one. */
 std::string buildingName(const ZQUserBuilding* record);
 

@@ -131,7 +131,7 @@ protected:
     bool answered(GuildLogsNode* tab) {
         return until([&] { return !tab->isLoading() && !tab->isWaitingForAnswer(); });
     }
-    static engine::Size tabSize() { return engine::Size(kingdom::scaled(900), kingdom::scaled(700)); }
+    static engine::Size tabSize() { return engine::Size(kingdom::s(900), kingdom::s(700)); }
     std::vector<std::vector<int32_t>> logRequests() { return sent(327434); }
     /** Pulls the list `by` past its end with a touch that began inside the tab, then lets go. */
     void pull(GuildLogsNode* tab, ScrollViewPet* view, float by) {
@@ -212,7 +212,7 @@ TEST_F(GuildLogsNodeTest, HiddenEntriesCountForThePagingAndThePullAddsAPage) {
 
     TableViewPet* list = tab->getTable();
     list->setContentOffset(engine::Vec2(0, 0));  // the end of the list
-    pull(tab, list, kingdom::scaled(100) + 1);
+    pull(tab, list, kingdom::s(100) + 1);
     EXPECT_TRUE(pulledHint);
     EXPECT_EQ(tab->getPull().getHint(), nullptr) << "the release takes the hint away";
     ASSERT_EQ(tab->getEntries().size(), 18u);
@@ -245,7 +245,7 @@ TEST_F(GuildLogsNodeTest, ThePullNeedsAFullPageAndAFarEnoughPull) {
         ASSERT_TRUE(answered(tab));
         const std::size_t before = logRequests().size();
         tab->getTable()->setContentOffset(engine::Vec2(0, 0));
-        pull(tab, tab->getTable(), kingdom::scaled(c.by));
+        pull(tab, tab->getTable(), kingdom::s(c.by));
         EXPECT_EQ(pulledHint, c.hint);
         EXPECT_EQ(tab->getEntries().back()->isLoadingRow(), c.hint);
         settle();
@@ -283,7 +283,7 @@ TEST_F(GuildLogsNodeTest, AFilterSwitchDuringANextPageIgnoresTheLatePage) {
     ASSERT_NE(tab, nullptr);
     ASSERT_TRUE(answered(tab));
     tab->getTable()->setContentOffset(engine::Vec2(0, 0));
-    pull(tab, tab->getTable(), kingdom::scaled(150));
+    pull(tab, tab->getTable(), kingdom::s(150));
     ASSERT_TRUE(until([&] { return logRequests().size() == 2; }));
     EXPECT_TRUE(tab->getEntries().back()->isLoadingRow());
     tab->chooseFilter(2);
@@ -449,7 +449,7 @@ TEST_F(GuildLogsNodeTest, TheApplicationsPageAsksItsTabForTheNextPage) {
     GuildLogManagerNode* page = tab->getManagerPage();
     ASSERT_NE(page, nullptr);
     page->getTable()->setContentOffset(engine::Vec2(0, 0));
-    pull(tab, page->getTable(), kingdom::scaled(120));
+    pull(tab, page->getTable(), kingdom::s(120));
     EXPECT_TRUE(pulledHint);
     ASSERT_TRUE(until([&] { return logRequests().size() == 3; }));
     EXPECT_EQ(logRequests().back(), (std::vector<int32_t>{kUid, 4, 20, 40}));
@@ -479,7 +479,7 @@ TEST_F(GuildLogsNodeTest, AnsweredRowsSlideOutAndTheirEntryGoesAfterTheRowsBelow
         const float belowY = below ? below->getPositionY() : 0.f;
         applyRow(page, c.answered)->yesOrNoBtnCallBack(0);
         settleFor(0.35f);
-        EXPECT_FLOAT_EQ(cell->getPositionX(), at.x + kingdom::scaled(1000));
+        EXPECT_FLOAT_EQ(cell->getPositionX(), at.x + kingdom::s(1000));
         if (c.gone > 0.35f) {
             EXPECT_EQ(page->getEntries().size(), static_cast<std::size_t>(c.count)) << "the entry waits for the rows below";
             if (below) {

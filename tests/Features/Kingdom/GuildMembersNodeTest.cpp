@@ -143,7 +143,7 @@ protected:
         dialog->btnCallBack(CommonDialog::kRightName, nullptr, TouchReleased);
     }
     /** Room for five rows under the header bar. */
-    static engine::Size tabSize() { return engine::Size(kingdom::scaled(900), kingdom::scaled(700)); }
+    static engine::Size tabSize() { return engine::Size(kingdom::s(900), kingdom::s(700)); }
     std::size_t listRequests() { return server().received(327443).size(); }
 };
 
@@ -201,7 +201,7 @@ TEST_F(GuildMembersNodeTest, HeadersSortByTheirColumnAndANewListGoesBackToLevel)
     // A release on a header, through the touch path, sorts too.
     LabelButton* power = tab->getHeader(2);
     engine::test::Touches touches;
-    touches.tap(power->convertToWorldSpace(engine::Vec2(kingdom::scaled(4), -kingdom::scaled(4))));
+    touches.tap(power->convertToWorldSpace(engine::Vec2(kingdom::s(4), -kingdom::s(4))));
     EXPECT_EQ(uidsOf(tab->getRows()), (std::vector<int>{kUid, 10, 9}));
     EXPECT_EQ(power->getCaption()->getColor(), selected);
 
@@ -261,9 +261,9 @@ TEST_F(GuildMembersNodeTest, TheOwnRowIsHighlightedWithoutAMenuAndLowRowsOpenUpw
     ASSERT_NE(tab->getMenu(), nullptr);
     EXPECT_EQ(ownRow->getLayer()->getColor(), engine::Color3B(255, 251, 239)) << "the earlier row gets its colour back";
     EXPECT_EQ(tab->getMenu()->getAnchorPoint(), engine::Vec2(0, 1)) << "a top row's menu hangs down";
-    tab->touchcell(9, engine::Vec2(300, kingdom::scaled(60)));
+    tab->touchcell(9, engine::Vec2(300, kingdom::s(60)));
     EXPECT_EQ(tab->getMenu()->getAnchorPoint(), engine::Vec2(0, 0)) << "near the bottom it opens upward";
-    EXPECT_EQ(tab->getMenu()->getPosition(), engine::Vec2(300 - kingdom::scaled(20), kingdom::scaled(60) - kingdom::scaled(76)));
+    EXPECT_EQ(tab->getMenu()->getPosition(), engine::Vec2(300 - kingdom::s(20), kingdom::s(60) - kingdom::s(76)));
 }
 
 TEST_F(GuildMembersNodeTest, VisitDetailAndGuestBookEntries) {
@@ -422,7 +422,7 @@ TEST_F(GuildMembersNodeTest, AKickSlidesTheRowOutBeforeAskingAgain) {
     EXPECT_FALSE(tab->isLoading()) << "the list is asked for only once the row is out";
     EXPECT_GT(cell->getPositionX(), x);
     frames().step(0.15f);
-    EXPECT_FLOAT_EQ(cell->getPositionX(), x + kingdom::scaled(1000));
+    EXPECT_FLOAT_EQ(cell->getPositionX(), x + kingdom::s(1000));
     EXPECT_TRUE(tab->isLoading());
     ASSERT_TRUE(until([&] { return server().received(327438).size() == 1 && server().received(327443).size() == 2; }));
     EXPECT_EQ(sent(327438).back(), (std::vector<int32_t>{kUid, 9}));

@@ -10,6 +10,8 @@
 #include "Features/Social/ChatDataInfo.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/AchievementManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/TimeManager.h"
@@ -29,7 +31,6 @@
 
 namespace {
 
-float s(float n) { return ScaleFactor::getIphoneIpadValue(n); }
 engine::Size S(float w, float h) { return ScaleFactor::getIphoneIpadSize(w, h); }
 
 const engine::Color3B kBlue{90, 170, 197};

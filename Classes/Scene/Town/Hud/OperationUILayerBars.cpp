@@ -10,6 +10,8 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
 #include "Model/TimeManager.h"
@@ -31,8 +33,6 @@
 
 namespace {
 
-float s(float n) { return ScaleFactor::getIphoneIpadValue(n); }
-
 const engine::Color3B kRed{255, 0, 0};
 const engine::Color3B kInfo{170, 249, 255};
 const engine::Color3B kGreen{126, 210, 34};
@@ -42,8 +42,6 @@ constexpr float kActivitySide = 64.f;
 constexpr float kTimeFontSize = 14.f;
 
 enum Bar { kFood, kCoins, kHearts, kEnergy, kGems, kWork };
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 ActivityManager* activities() { return myAccount != nullptr ? myAccount->getPActivityManager() : nullptr; }
 
@@ -106,7 +104,7 @@ void OperationUILayer::touchWorkerBar() {
     const GoodsManager* goods = myAccount->getPGoodsManager();
     ZQUserGoods* offer = goods != nullptr ? goods->getGoodsInfoProhibitForGoodsid(goodsid) : nullptr;
     if (myAccount->getWorkqueue() == UiUtil::getGlobalValue("GLOBAL_QUEUE_WORK_MAX")) {
-        ClewFont::getInstance()->addClewFont(localized("TXT_WORK_QUEUE_MAX_TIPS"), kRed, 3.f, 17);
+        ClewFont::getInstance()->addClewFont(text("TXT_WORK_QUEUE_MAX_TIPS"), kRed, 3.f, 17);
         return;
     }
     if (_delegate != nullptr) _delegate->windowOpen();
@@ -119,8 +117,8 @@ void OperationUILayer::touchWorkerBar() {
     button.buttonColor = kGreen;
     button.number = 0;
     button.captionColor = myAccount->getGems() < price ? kRed : engine::Color3B::WHITE;
-    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, localized("TXT_BASE_BUY"),
-                                                localized("TXT_BUY_BUILD_QUEUE"), 1, &button, nullptr);
+    CommonDialog* dialog = CommonDialog::Create(DataDef::DialogTitleAndClose, text("TXT_BASE_BUY"),
+                                                text("TXT_BUY_BUILD_QUEUE"), 1, &button, nullptr);
     if (dialog == nullptr) return;
     static_cast<BaseWindow*>(dialog)->delegate = _delegate;
     const int gcid = info != nullptr ? info->getGcid() : 0;
@@ -132,7 +130,7 @@ void OperationUILayer::touchWorkerBar() {
             }
         } else {
             // Reported as bought before the server answers: the request changes the account at once.
-            ClewFont::getInstance()->addClewFont(localized("TXT_BUY_SUCCESS"), kInfo, 3.f, 17);
+            ClewFont::getInstance()->addClewFont(text("TXT_BUY_SUCCESS"), kInfo, 3.f, 17);
             OperationSceneServerLogic::requestBuyGoods(goodsid, true);
             PluginFlurryManager::getInstance()->logEvent(
                 "BuyItemInShop", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)},

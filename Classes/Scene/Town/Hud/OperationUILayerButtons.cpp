@@ -19,10 +19,14 @@
 #include "Features/WorldMap/PetTaskWindow.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
+#include "UI/ShowEitdBox.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/GuideScriptManager.h"
 #include "Model/ItemManager.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
@@ -44,8 +48,6 @@
 
 namespace {
 
-float s(float n) { return ScaleFactor::getIphoneIpadValue(n); }
-
 const engine::Color3B kBlue{90, 170, 197};
 const engine::Color3B kLockedToast{242, 146, 40};
 constexpr const char* kEdgeFrame = "button_style_revtrape_small.png";
@@ -63,13 +65,11 @@ constexpr int kArenaType = 2026;
 constexpr int kArenaItem = 3106;
 constexpr int kArenaResearch = 8108;
 
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-
 void lockedToast(const std::string& key) {
     ZQUserGameFunction* function = OperationUILayer::gameFunction(key);
     ZQGameFunction* row = function != nullptr ? function->getGameFunction() : nullptr;
     if (row == nullptr) return;
-    ClewFont::getInstance()->addClewFont(localized(row->getTarget()), kLockedToast, 3.f, 17);
+    ClewFont::getInstance()->addClewFont(text(row->getTarget()), kLockedToast, 3.f, 17);
 }
 
 int gfidOf(const ZQUserGameFunction* function) {
@@ -82,7 +82,6 @@ bool hasBuilding(int btid) {
            myAccount->getPBuildManager()->getAllUserBuildForBtid(btid) != nullptr;
 }
 
-int tutorialStep() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
 bool inTutorialState() { return myAccount != nullptr && myAccount->getState() == OperationUILayer::kTutorialState; }
 
 void onRelease(BaseButton* button, std::function<void()> fn) {
@@ -152,7 +151,7 @@ ButtonNormal* OperationUILayer::makeEdgeButton(const std::string& frame, const s
 }
 
 void OperationUILayer::addCaption(ButtonNormal* button, const std::string& key, const engine::Vec2& at) {
-    engine::Label* caption = UiUtil::createWithBMFont(localized(key), ResourceManager::getInstance()->getBMFontFileName(),
+    engine::Label* caption = UiUtil::createWithBMFont(text(key), ResourceManager::getInstance()->getBMFontFileName(),
                                                       kCaptionSize, engine::Color3B::WHITE);
     if (caption == nullptr) return;
     caption->setPosition(at);
@@ -401,7 +400,7 @@ void OperationUILayer::touchHeadButton() {
 }
 
 void OperationUILayer::touchVipButton() {
-    if (tutorialStep() < 100) return;
+    if (tutorialStage() < 100) return;
     if (VipUi* window = VipUi::createVipUi(-1, true, false)) window->addAtSceneCenter(true, true);
 }
 
@@ -433,7 +432,7 @@ void OperationUILayer::touchTaskButton() {
 
 void OperationUILayer::taskClosed() {
     if (myAccount == nullptr || myAccount->getPNoviceScriptManager() == nullptr) return;
-    if (tutorialStep() == 15) myAccount->getPNoviceScriptManager()->runScript(101580);
+    if (tutorialStage() == 15) myAccount->getPNoviceScriptManager()->runScript(101580);
 }
 
 void OperationUILayer::touchPocketButton() {
@@ -445,7 +444,7 @@ void OperationUILayer::touchMyPetsButton() {
     if (_delegate != nullptr) _delegate->windowOpen();
     NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
     PetMypets* window = nullptr;
-    if (tutorialStep() == 111 && novice != nullptr && novice->getScriptValue() == 200110 &&
+    if (tutorialStage() == 111 && novice != nullptr && novice->getScriptValue() == 200110 &&
         myAccount->getPetsManager() != nullptr) {
         if (ZQMyPetBreedInfo* partner = myAccount->getPetsManager()->getDefaultMypetPartner()) {
             window = PetMypets::createPets(partner->getUpid());
@@ -460,10 +459,10 @@ void OperationUILayer::touchMyPetsButton() {
 void OperationUILayer::myPetsClosed() {
     NoviceScriptManager* novice = myAccount != nullptr ? myAccount->getPNoviceScriptManager() : nullptr;
     if (novice == nullptr) return;
-    if (tutorialStep() == 5) {
+    if (tutorialStage() == 5) {
         novice->runScript(100360);
         PluginFlurryManager::getInstance()->logEvent("Newuser_5_CloseWindow");
-    } else if (tutorialStep() == 10) {
+    } else if (tutorialStage() == 10) {
         novice->runScript(100950);
     }
 }
@@ -484,8 +483,8 @@ void OperationUILayer::academyClosed() {
         if (novice != nullptr) novice->runScript(101350);
         return;
     }
-    if (novice != nullptr && tutorialStep() == 107) novice->runScript(101660);
-    if (novice != nullptr && tutorialStep() == 104) novice->runScript(102070);
+    if (novice != nullptr && tutorialStage() == 107) novice->runScript(101660);
+    if (novice != nullptr && tutorialStage() == 104) novice->runScript(102070);
     GuideScriptManager* guide = myAccount->getPGuideScriptManager();
     if (guide != nullptr && guide->isRunScript()) guide->runScript(1020060);
 }
@@ -550,7 +549,7 @@ void OperationUILayer::touchChatButton() {
 
 void OperationUILayer::createbox(const engine::Vec2& point) {
     if (getChildByName(kShowBoxName) != nullptr) return;
-    ShowEitdBox* box = ShowEitdBox::createBox(localized("TXT_TASK_UNFINISH_TIPS"), false, false);
+    ShowEitdBox* box = ShowEitdBox::createBox(text("TXT_TASK_UNFINISH_TIPS"), false, false);
     if (box == nullptr) return;
     box->setName(kShowBoxName);
     box->setPosition(point + engine::Vec2(s(44), 0));

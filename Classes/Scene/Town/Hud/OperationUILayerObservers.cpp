@@ -11,6 +11,8 @@
 #include "Features/Social/ChatClewFont.h"
 #include "Features/Social/ChatData.h"
 #include "Foundation/ResourceManager.h"
+#include "Foundation/Shorthands.h"
+#include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
@@ -40,8 +42,6 @@ std::string ratio(int a, int b) {
     std::snprintf(text, sizeof text, "%d/%d", a, b);
     return text;
 }
-
-std::string localized(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
 
 }  // namespace
 
@@ -143,9 +143,9 @@ void OperationUILayer::onQuestInvite(engine::Ref* value) {
         return;
     }
     if (code->getValue() != 0) {
-        ClewFont::getInstance()->addClewFont(localized("TXT_INVITATION_CODE_ERROR_TIPS"), kRed, 3.f, 17);
+        ClewFont::getInstance()->addClewFont(text("TXT_INVITATION_CODE_ERROR_TIPS"), kRed, 3.f, 17);
     } else {
-        ClewFont::getInstance()->addClewFont(localized("TXT_YOU_HAVE_RECEIVED_REWARDS"), kInfo, 3.f, 17);
+        ClewFont::getInstance()->addClewFont(text("TXT_YOU_HAVE_RECEIVED_REWARDS"), kInfo, 3.f, 17);
     }
 }
 
@@ -160,8 +160,8 @@ void OperationUILayer::onResearchOk(engine::Ref* record) {
     auto* research = dynamic_cast<ZQResearchInfoLevel*>(record);
     ZQResearchInfo* info = research != nullptr ? research->getResearchInfo() : nullptr;
     if (info == nullptr || info->getName().empty()) return;
-    std::string text = localized("TXT_RESEARCH_FINISHED_TIPS");
-    const std::string name = localized(info->getName());
+    std::string text = ::text("TXT_RESEARCH_FINISHED_TIPS");
+    const std::string name = ::text(info->getName());
     const std::string marker = "<$1>";
     for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + name.size())) {
         text.replace(at, marker.size(), name);

@@ -13,6 +13,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "Model/AccountManager.h"
 #include "Model/AdventureData.h"
@@ -37,6 +38,7 @@
 #include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "engine/notification/NotificationCenter.h"
@@ -61,10 +63,6 @@ const engine::Color3B kBlue(90, 170, 197);
 const engine::Color3B kOrange(242, 146, 41);
 const engine::Color3B kToastOrange(242, 146, 40);
 const engine::Color3B kRed(255, 0, 0);
-
-float s(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-std::string text(const std::string& key) { return ResourceManager::getInstance()->getLocalizedStringWithKey(key); }
-void toast(const std::string& key) { ClewFont::getInstance()->addClewFont(text(key), kToastOrange, 3.f, 17); }
 
 std::string progress(int done, int total) { return " (" + std::to_string(done) + "/" + std::to_string(total) + ")"; }
 
@@ -269,7 +267,7 @@ void PetTipsWindow::explore() {
 bool PetTipsWindow::checkAcademy() {
     const int required = ScDataManager::getInstance()->getAcademylevel(_cpid, 1);
     if (required >= 101) {
-        toast("TXT_CHAPTER_NOT_OPEN_TIPS");
+        toastKey("TXT_CHAPTER_NOT_OPEN_TIPS", kToastOrange);
         return false;
     }
     BuildingManager* buildings = myAccount != nullptr ? myAccount->getPBuildManager() : nullptr;
@@ -297,7 +295,7 @@ bool PetTipsWindow::checkBattlePet() {
     PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
     const ZQPetPartner* team = pets != nullptr ? pets->getPetPartnerForType(pets->getPartnerType()) : nullptr;
     if (team != nullptr && !team->getPetPartner().empty()) return true;
-    toast("TXT_ADVENTURE_PARTNER_NONE");
+    toastKey("TXT_ADVENTURE_PARTNER_NONE", kToastOrange);
     removeTips();
     return false;
 }
