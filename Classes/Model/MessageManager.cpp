@@ -7,7 +7,6 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/Shorthands.h"
 #include "Foundation/UiUtilText.h"
-#include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"

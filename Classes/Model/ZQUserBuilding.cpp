@@ -9,7 +9,6 @@
 #include "Foundation/UiUtilText.h"
 #include "Model/ModelShorthands.h"
 #include "Model/TimeManager.h"
-#include "UI/UiUtil.h"
 
 namespace {
 

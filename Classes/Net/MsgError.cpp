@@ -3,7 +3,6 @@
 
 #include "App/Bridges/OSHelper.h"
 #include "App/Bridges/PluginFlurryManager.h"
-#include "App/LogoScene.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/Shorthands.h"
 #include "Model/Seams.h"

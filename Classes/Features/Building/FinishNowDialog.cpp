@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Foundation/Shorthands.h"
-#include "Net/ButtonType.h"
+#include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
-#include "Guide/NoviceFightScene.h"
 #include "Model/EventInfo.h"
 #include "UI/UiUtil.h"
 #include "engine/base/Boxed.h"
