@@ -144,7 +144,6 @@ TEST_F(DemoLoadTest, AGoodClientIsServedThroughoutIdleSlowFloodingAndPostingClie
     limits.httpRequest = milliseconds(2500 * kSlowBuild);
     server->limit(limits);
     const long peakBefore = peakResidentKiB();
-    ASSERT_TRUE(game->connect(server->ports().game));
 
     // The clients, in parts of the budget: idle on every port, slow drippers, one flood, a few posts.
     const demo::DemoPorts ports = server->ports();
@@ -202,6 +201,9 @@ TEST_F(DemoLoadTest, AGoodClientIsServedThroughoutIdleSlowFloodingAndPostingClie
         });
     }
 
+    // Connected once the load stands: on a slow build, setting up the load alone can take longer
+    // than the idle limit, which would drop a connection made before it.
+    ASSERT_TRUE(game->connect(ports.game));
     for (int round = 0; round < 4; ++round) {
         serveGoodClient(pack, round);
         if (HasFatalFailure()) break;
