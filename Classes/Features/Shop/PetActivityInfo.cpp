@@ -6,9 +6,9 @@
 #include <string>
 
 #include "App/Bridges/IOSPayManager.h"
-#include "Features/Shop/ActivityLayer.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
+#include "Features/Shop/RecordListLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "Features/Shop/ActivityLayer.h"
+#include "Features/Shop/RecordListLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
