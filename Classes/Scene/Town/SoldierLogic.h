@@ -53,6 +53,18 @@ protected:
         _stepElapsed = 0.f;
     }
     bool hasPoints() const;
+    /** Once the search is done, its result becomes the path list and the step restarts: true then. */
+    bool takeFoundPath();
+    /**
+     * The start of a stroll: idle while `held`; phase 0 searches a path to a round place and 1
+     * waits for it, then phase 2 walks it. True when the frame is spent.
+     */
+    bool strollStart(int& phase, bool held);
+    /** Counts `dt` into the step; true once the step's time is up. */
+    bool stepDone(float dt) {
+        _stepElapsed += dt;
+        return _stepElapsed >= _stepDuration;
+    }
     /** One walking step; `tileMoves` walks to whole tiles. Returns the point taken, when one was. */
     void walkStep(float dt, bool tileMoves = false, engine::Vec2* taken = nullptr);
     void idle();
