@@ -145,6 +145,16 @@ bool SoldierBaseLogic::strollStart(int& phase, bool held) {
     return true;
 }
 
+bool SoldierBaseLogic::walkThenIdle(float dt) {
+    if (hasPoints()) {
+        walkStep(dt);
+        return false;
+    }
+    if (!stepDone(dt)) return false;
+    idle();
+    return true;
+}
+
 bool SoldierBaseLogic::takeFoundPath() {
     if (!finderFinished()) return false;
     checkFindPath();
@@ -201,10 +211,7 @@ void SoldierIdleLogic::updateLogic(float dt) {
     if (strollStart(_phase, _held)) return;
     switch (_phase) {
         case 2:
-            if (hasPoints()) {
-                walkStep(dt);
-            } else if (stepDone(dt)) {
-                idle();
+            if (walkThenIdle(dt)) {
                 _phase = 3;
                 resetStep(1.f);
             }
@@ -399,12 +406,7 @@ void SoldierSeedLogic::updateLogic(float dt) {
             if (takeFoundPath()) _phase = 2;
             break;
         case 2:
-            if (hasPoints()) {
-                walkStep(dt);
-                break;
-            }
-            if (!stepDone(dt)) break;
-            idle();
+            if (!walkThenIdle(dt)) break;
             _phase = 3;
             resetStep(1.f);
             if (!_plots.empty()) {
@@ -619,10 +621,7 @@ void SoldierWorkLogic::updateLogic(float dt) {
                 idle();
                 _phase = 7;
                 resetStep();
-            } else if (hasPoints()) {
-                walkStep(dt);
-            } else if (stepDone(dt)) {
-                idle();
+            } else if (walkThenIdle(dt)) {
                 _phase = 10;
                 resetStep(3.f);
             }

@@ -60,6 +60,8 @@ protected:
      * waits for it, then phase 2 walks it. True when the frame is spent.
      */
     bool strollStart(int& phase, bool held);
+    /** Walks the path a step; once it is walked and the step's time is up, idles: true then. */
+    bool walkThenIdle(float dt);
     /** Counts `dt` into the step; true once the step's time is up. */
     bool stepDone(float dt) {
         _stepElapsed += dt;
