@@ -140,8 +140,7 @@ bool SoldierBaseLogic::strollStart(int& phase, bool held) {
         return true;
     }
     if (phase != 1) return false;
-    idle();
-    if (takeFoundPath()) phase = 2;
+    awaitPath(phase);
     return true;
 }
 
@@ -245,8 +244,7 @@ void SoldierGohomeLogic::updateLogic(float dt) {
             _phase = 1;
             break;
         case 1:
-            idle();
-            if (takeFoundPath()) _phase = 2;
+            awaitPath(_phase);
             break;
         case 2:
             sayOnTheWay();
@@ -402,8 +400,7 @@ void SoldierSeedLogic::updateLogic(float dt) {
             _phase = 1;
             break;
         case 1:
-            idle();
-            if (takeFoundPath()) _phase = 2;
+            awaitPath(_phase);
             break;
         case 2:
             if (!walkThenIdle(dt)) break;

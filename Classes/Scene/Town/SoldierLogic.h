@@ -53,6 +53,11 @@ protected:
         _stepElapsed = 0.f;
     }
     bool hasPoints() const;
+    /** Idles while the search runs; once its path is taken up, `phase` moves on to 2 (the walk). */
+    void awaitPath(int& phase) {
+        idle();
+        if (takeFoundPath()) phase = 2;
+    }
     /** Once the search is done, its result becomes the path list and the step restarts: true then. */
     bool takeFoundPath();
     /**
