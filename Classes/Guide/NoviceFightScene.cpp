@@ -5,6 +5,7 @@
 
 #include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ZQAccount.h"
@@ -67,7 +68,7 @@ NoviceFightScene::~NoviceFightScene() {
     removeElementPanel();
 }
 
-int NoviceFightScene::stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
+int NoviceFightScene::stage() { return tutorialStage(); }
 
 bool NoviceFightScene::inTutorial() { return myAccount != nullptr && myAccount->getState() == kTutorialState; }
 

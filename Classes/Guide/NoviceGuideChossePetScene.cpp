@@ -13,16 +13,17 @@
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ChooseHeroButton.h"
-#include "UI/ClewFont.h"
 #include "UI/DialogBox.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/TouchListener.h"
+#include "UI/UiShorthands.h"
 #include "UI/WindowManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void NoviceGuideChossePetScene::confirm() {
 void NoviceGuideChossePetScene::waitTimedOut() {
     // The overlay goes and OK can be pressed again; a late confirmation still moves the tutorial on.
     LoadTouchDevour::getInstace()->deleteLoad();
-    ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), engine::Color3B(255, 0, 0), 3.f, 17);
+    toast(text("TXT_GET_DATA_FAILED"), engine::Color3B(255, 0, 0));
 }
 
 void NoviceGuideChossePetScene::choosePetAction(engine::Ref*) {

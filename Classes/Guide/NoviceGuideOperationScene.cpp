@@ -9,6 +9,7 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
 #include "Guide/NoviceGuideChossePetScene.h"
+#include "Model/ModelShorthands.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "Scene/Town/BuildDisplayObject.h"
@@ -68,7 +69,7 @@ int NoviceGuideOperationScene::argOf(engine::Ref* sender) {
     return boxed != nullptr ? boxed->getValue() : 0;
 }
 
-int NoviceGuideOperationScene::stage() { return myAccount != nullptr ? myAccount->getNewuser() : 0; }
+int NoviceGuideOperationScene::stage() { return tutorialStage(); }
 
 bool NoviceGuideOperationScene::init() {
     if (!OperationLayer::init()) return false;

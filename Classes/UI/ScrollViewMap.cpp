@@ -32,30 +32,16 @@ const char* const kGlideKey = "ScrollViewMap.glide";
 
 ScrollViewMap* ScrollViewMap::create(const engine::Size& viewSize, engine::Node* container) {
     auto* view = new (std::nothrow) ScrollViewMap();
-    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    return static_cast<ScrollViewMap*>(engine::detail::discardFailedObject(view));
+    return made(view, view != nullptr && view->initWithViewSize(viewSize, container));
 }
-
-// The listener is held, so it is still there to remove even after the dispatcher let go of it.
-ScrollViewMap::~ScrollViewMap() { TouchListener::drop(_touchListener); }
 
 bool ScrollViewMap::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
 bool ScrollViewMap::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
-    if (!engine::Layer::init()) return false;
-    _container = container != nullptr ? container : ScrollClip::makeContainer();
-    if (_container == nullptr) return false;
+    if (!takeContainer(container)) return false;
     setViewSize(viewSize);
     setTouchEnabled(true);
-    _bounce = true;
-    _clipToBounds = true;
-    _direction = kDirectionBoth;
-    _container->setPosition(engine::Vec2::ZERO);
-    _touchLength = 0.f;
-    engine::Node::addChild(_container, _container->getLocalZOrder(), _container->getName());
+    attachContainer();
     _minScale = 1.f;
     _maxScale = 1.f;
     updateInsets();
@@ -64,19 +50,10 @@ bool ScrollViewMap::initWithViewSize(const engine::Size& viewSize, engine::Node*
 
 void ScrollViewMap::updateTweenAction(float value, const std::string&) { setZoomScale(value); }
 
-void ScrollViewMap::setViewSize(const engine::Size& size) {
-    _viewSize = size;
-    engine::Node::setContentSize(size);
-}
-
 void ScrollViewMap::setContentSize(const engine::Size& size) {
     if (_container == nullptr) return;
     _container->setContentSize(size);
     updateInsets();
-}
-
-const engine::Size& ScrollViewMap::getContentSize() const {
-    return _container != nullptr ? _container->getContentSize() : engine::Size::ZERO;
 }
 
 void ScrollViewMap::updateInsets() {
@@ -85,21 +62,12 @@ void ScrollViewMap::updateInsets() {
     _minInset = minContainerOffset() - share;
 }
 
-engine::Vec2 ScrollViewMap::getContentOffset() const {
-    return _container != nullptr ? _container->getPosition() : engine::Vec2::ZERO;
-}
-
-engine::Vec2 ScrollViewMap::minContainerOffset() const { return ScrollClip::minContainerOffset(_container, _viewSize); }
-
 void ScrollViewMap::setContentOffset(const engine::Vec2& offset, bool animated) {
     if (animated) {
         setContentOffsetInDuration(offset, kAnimatedDuration);
         return;
     }
-    if (_container == nullptr) return;
-    const engine::Vec2 lo = minContainerOffset();
-    const engine::Vec2 hi = maxContainerOffset();
-    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, lo, hi));
+    placeContainer(offset);
 }
 
 void ScrollViewMap::setContentOffsetInDuration(const engine::Vec2& offset, float duration) {
@@ -156,20 +124,6 @@ void ScrollViewMap::relocateContainer(bool animated) {
     if (q != p) setContentOffset(q, animated);
 }
 
-engine::Rect ScrollViewMap::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
-
-void ScrollViewMap::addChild(engine::Node* child, int localZOrder, int tag) {
-    ScrollClip::addChild(this, _container, child, localZOrder, tag);
-}
-
-void ScrollViewMap::addChild(engine::Node* child, int localZOrder, const std::string& name) {
-    ScrollClip::addChild(this, _container, child, localZOrder, name);
-}
-
-void ScrollViewMap::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
-    ScrollClip::visitView(this, renderer, parentToWorld, _clipToBounds, _viewSize);
-}
-
 // ---- touches ----------------------------------------------------------------------------
 
 bool ScrollViewMap::frozen() const { return _moveBuild || WindowManager::getInstance()->getOpenWindowCount() > 0; }
@@ -183,21 +137,9 @@ void ScrollViewMap::onTouchesBegan(const std::vector<engine::Touch*>& touches, e
     for (engine::Touch* t : touches) {
         if (t != nullptr && !_touches.contains(t)) _touches.pushBack(t);
     }
-    if (_touches.size() == 1) {
-        _touchPoint = convertToNodeSpace(_touches.at(0)->getLocation());
-        _touchMoved = false;
-        _dragging = true;
-        _scrollDistance = engine::Vec2::ZERO;
-        _touchLength = 0.f;
-        _pressPoint = _touchPoint;
-    } else if (_touches.size() == 2) {
-        _touchPoint = ScrollClip::midpointOfTwo(this, _touches);
-        _touchLength = ScrollClip::distanceOfTwo(_container, _touches);
-        _dragging = false;
-    } else {
-        // A third finger abandons the gesture; the next finger pressed starts a new one.
-        _touches.clear();
-    }
+    notePress();
+    // A third finger abandons the gesture; the next finger pressed starts a new one.
+    if (_touches.size() > 2) _touches.clear();
 }
 
 void ScrollViewMap::onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {

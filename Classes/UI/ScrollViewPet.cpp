@@ -53,80 +53,43 @@ float pointsToInches(float points) {
 
 ScrollViewPet* ScrollViewPet::create(const engine::Size& viewSize, engine::Node* container) {
     auto* view = new (std::nothrow) ScrollViewPet();
-    if (view != nullptr && view->initWithViewSize(viewSize, container)) {
-        view->autorelease();
-        return view;
-    }
-    return static_cast<ScrollViewPet*>(engine::detail::discardFailedObject(view));
+    return made(view, view != nullptr && view->initWithViewSize(viewSize, container));
 }
 
 ScrollViewPet* ScrollViewPet::create() {
     auto* view = new (std::nothrow) ScrollViewPet();
-    if (view != nullptr && view->init()) {
-        view->autorelease();
-        return view;
-    }
-    return static_cast<ScrollViewPet*>(engine::detail::discardFailedObject(view));
+    return made(view, view != nullptr && view->init());
 }
-
-// The listener is held, so it is still there to remove even after the dispatcher let go of it.
-ScrollViewPet::~ScrollViewPet() { TouchListener::drop(_touchListener); }
 
 bool ScrollViewPet::init() { return initWithViewSize(engine::Size(kDefaultSide, kDefaultSide), nullptr); }
 
 bool ScrollViewPet::initWithViewSize(const engine::Size& viewSize, engine::Node* container) {
-    if (!engine::Layer::init()) return false;
-    _container = container != nullptr ? container : ScrollClip::makeContainer();
-    if (_container == nullptr) return false;
+    if (!takeContainer(container)) return false;
     _container->setCascadeColorEnabled(true);
     setViewSize(viewSize);
     _isMove = true;
     setTouchEnabled(true, false);
     _touches.reserve(kTouchCapacity);
     _delegate = nullptr;
-    _bounce = true;
-    _clipToBounds = true;
-    _direction = kDirectionBoth;
-    _container->setPosition(engine::Vec2::ZERO);
-    _touchLength = 0.f;
     _velocity = 0.f;
     _settleState = kSettleFree;
     _lastAxisPosition = 0.f;
-    engine::Node::addChild(_container, _container->getLocalZOrder(), _container->getName());
+    attachContainer();
     return true;
 }
 
 void ScrollViewPet::updateTweenAction(float, const std::string&) {}
 
-void ScrollViewPet::setViewSize(const engine::Size& size) {
-    _viewSize = size;
-    engine::Node::setContentSize(size);
-}
-
 void ScrollViewPet::setContentSize(const engine::Size& size) {
     if (_container != nullptr) _container->setContentSize(size);
 }
-
-const engine::Size& ScrollViewPet::getContentSize() const {
-    return _container != nullptr ? _container->getContentSize() : engine::Size::ZERO;
-}
-
-engine::Vec2 ScrollViewPet::getContentOffset() const {
-    return _container != nullptr ? _container->getPosition() : engine::Vec2::ZERO;
-}
-
-engine::Vec2 ScrollViewPet::minContainerOffset() const { return ScrollClip::minContainerOffset(_container, _viewSize); }
 
 void ScrollViewPet::setContentOffset(const engine::Vec2& offset, bool animated) {
     if (animated) {
         setContentOffsetInDuration(offset, kAnimatedDuration);
         return;
     }
-    if (_container == nullptr) return;
-    const engine::Vec2 lo = minContainerOffset();
-    const engine::Vec2 hi = maxContainerOffset();
-    _container->setPosition(_bounce ? offset : ScrollClip::clampOffset(offset, lo, hi));
-    reportScroll();
+    if (placeContainer(offset)) reportScroll();
 }
 
 void ScrollViewPet::setContentOffsetInDuration(const engine::Vec2& offset, float duration) {
@@ -194,16 +157,6 @@ void ScrollViewPet::scrollToTop() {
     setContentOffset(engine::Vec2(0, _viewSize.height - container), false);
 }
 
-engine::Rect ScrollViewPet::getViewRect() const { return ScrollClip::viewRect(this, _viewSize); }
-
-void ScrollViewPet::addChild(engine::Node* child, int localZOrder, int tag) {
-    ScrollClip::addChild(this, _container, child, localZOrder, tag);
-}
-
-void ScrollViewPet::addChild(engine::Node* child, int localZOrder, const std::string& name) {
-    ScrollClip::addChild(this, _container, child, localZOrder, name);
-}
-
 void ScrollViewPet::onEnter() {
     engine::Layer::onEnter();
     scheduleUpdate();
@@ -215,10 +168,6 @@ void ScrollViewPet::onExit() {
     engine::Layer::onExit();
 }
 
-void ScrollViewPet::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
-    ScrollClip::visitView(this, renderer, parentToWorld, _clipToBounds, _viewSize);
-}
-
 // ---- touches ----------------------------------------------------------------------------
 
 bool ScrollViewPet::onTouchBegan(engine::Touch* touch, engine::Event*) {
@@ -227,19 +176,8 @@ bool ScrollViewPet::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (_touches.size() > 2 || _touchMoved) return false;
     if (!getViewRect().containsPoint(touch->getLocation())) return false;
     if (!_touches.contains(touch)) _touches.pushBack(touch);
-    if (_touches.size() == 1) {
-        _touchPoint = convertToNodeSpace(touch->getLocation());
-        _touchMoved = false;
-        _dragging = true;
-        _scrollDistance = engine::Vec2::ZERO;
-        _touchLength = 0.f;
-        _pressPoint = _touchPoint;
-    } else if (_touches.size() == 2) {
-        // Two fingers never zoom this view; they only stop the drag.
-        _touchPoint = ScrollClip::midpointOfTwo(this, _touches);
-        _touchLength = ScrollClip::distanceOfTwo(_container, _touches);
-        _dragging = false;
-    }
+    // Two fingers never zoom this view; they only stop the drag.
+    notePress();
     return true;
 }
 

@@ -3,14 +3,8 @@
 
 #include <string>
 
-#include "engine/actions/ActionTween.h"
-#include "engine/base/Vector.h"
-#include "engine/events/Touch.h"
-#include "engine/scene/Layer.h"
+#include "UI/ScrollViewBase.h"
 
-namespace engine {
-class EventListenerTouchOneByOne;
-}
 class ScrollViewPet;
 
 /** Told of scrolling; both operations do nothing by default. Never owned by the view. */
@@ -34,36 +28,22 @@ public:
  * every frame while on stage: a decaying glide, or a spring-back by a twelfth of the remaining
  * distance when pulled past an edge. A both-ways view never settles. Main thread only.
  */
-class ScrollViewPet : public engine::Layer, public engine::ActionTweenDelegate {
+class ScrollViewPet : public ScrollViewBase {
 public:
-    static constexpr int kDirectionNone = -1;
-    static constexpr int kDirectionHorizontal = 0;
-    static constexpr int kDirectionVertical = 1;
-    static constexpr int kDirectionBoth = 2;
-
     /** An autoreleased view over `container` (null: a new layer); null when set-up fails. */
     static ScrollViewPet* create(const engine::Size& viewSize, engine::Node* container = nullptr);
     /** A 200 × 200 view over a new layer. */
     static ScrollViewPet* create();
-    ~ScrollViewPet() override;
 
     bool init() override;
     bool initWithViewSize(const engine::Size& viewSize, engine::Node* container = nullptr);
 
-    virtual void setDirection(int direction) { _direction = direction; }
-    int getDirection() const { return _direction; }
     /** Does nothing: the kit's panel has no zoom. */
     void updateTweenAction(float value, const std::string& key) override;
 
-    void setViewSize(const engine::Size& size);
-    const engine::Size& getViewSize() const { return _viewSize; }
     /** The container's size (nothing without a container). */
     void setContentSize(const engine::Size& size) override;
-    /** The container's size ((0, 0) without one). */
-    const engine::Size& getContentSize() const;
-    engine::Node* getContainer() const { return _container; }
 
-    engine::Vec2 getContentOffset() const;
     /**
      * Animated: setContentOffsetInDuration(offset, 0.15). Otherwise the offset is clamped to
      * [minContainerOffset, maxContainerOffset] unless bouncing, set at once and reported.
@@ -71,25 +51,15 @@ public:
     void setContentOffset(const engine::Vec2& offset, bool animated = false);
     /** A move-to of the container, reported every frame (until a drag starts) and once at its end. */
     void setContentOffsetInDuration(const engine::Vec2& offset, float duration);
-    /** (0, 0). */
-    engine::Vec2 maxContainerOffset() const { return engine::Vec2::ZERO; }
-    /** viewSize − the container's scaled content size. */
-    engine::Vec2 minContainerOffset() const;
 
     void setDelegate(ScrollViewPetDelegate* delegate) { _delegate = delegate; }
     ScrollViewPetDelegate* getDelegate() const { return _delegate; }
-    void setBounce(bool bounce) { _bounce = bounce; }
-    bool isBounce() const { return _bounce; }
-    void setClippingToBounds(bool clip) { _clipToBounds = clip; }
-    bool isClippingToBounds() const { return _clipToBounds; }
 
     /**
      * Removes the current listener, ends any drag, forgets the touches and stores `enabled`;
      * enabling registers a new one-by-one listener that swallows when asked to.
      */
     void setTouchEnabled(bool enabled, bool swallow = false);
-    /** A touch listener exists. */
-    bool isTouchEnabled() const { return _touchListener != nullptr; }
     /** Off: the listener stays but every press is declined and moves are ignored. */
     void setMEnabled(bool enabled) { _enabled = enabled; }
     bool getMEnabled() const { return _enabled; }
@@ -101,27 +71,15 @@ public:
     /** Holds the content as stopScroll does, with its top edge at the view's top whatever the direction. */
     void scrollToTop();
 
-    /** The visible rectangle in world space (see ScrollClip::viewRect). */
-    engine::Rect getViewRect() const;
-
-    bool isDragging() const { return _dragging; }
-    bool isTouchMoved() const { return _touchMoved; }
     /** The finger went farther than 20·s from the press during the current touch. */
     bool getMovedBeyond() const { return _movedBeyond; }
     float getVelocity() const { return _velocity; }
     int getSettleState() const { return _settleState; }
-    int getTrackedTouchCount() const { return static_cast<int>(_touches.size()); }
-
-    using engine::Node::addChild;
-    /** Into the container, except the container itself. */
-    void addChild(engine::Node* child, int localZOrder, int tag) override;
-    void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
 
     void onEnter() override;
     void onExit() override;
     /** The per-frame settling step. */
     void update(float dt) override;
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -142,24 +100,11 @@ private:
     void reportScroll();
 
     ScrollViewPetDelegate* _delegate = nullptr;
-    int _direction = kDirectionBoth;
-    bool _dragging = false;
     bool _enabled = true;
-    engine::Node* _container = nullptr;
-    bool _touchMoved = false;
-    bool _bounce = true;
-    bool _clipToBounds = true;
-    engine::Vec2 _scrollDistance;
-    engine::Vec2 _touchPoint;
-    float _touchLength = 0.f;
-    engine::Vector<engine::Touch*> _touches;
-    engine::Size _viewSize;
-    engine::EventListenerTouchOneByOne* _touchListener = nullptr;
     int _settleState = 0;
     bool _isMove = true;
     float _velocity = 0.f;
     float _lastAxisPosition = 0.f;
     bool _movedBeyond = false;
-    engine::Vec2 _pressPoint;
     bool _animating = false;
 };

@@ -6,13 +6,13 @@
 
 #include "Foundation/ScDataManager.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/FriendManager.h"
 #include "Model/ItemManager.h"
 #include "Model/PetsManager.h"
 #include "Model/ResearchManager.h"
 #include "Model/ZQAccount.h"
-#include "UI/ClewFont.h"
 #include "UI/UiUtil.h"
 #include "engine/base/Log.h"
 
@@ -236,6 +236,6 @@ bool UiUtilGame::isFriendsNumMax() {
     if (!account || !account->getPFriendManager()) return false;
     const int friends = static_cast<int>(account->getPFriendManager()->getFriendVector().size());
     if (friends < account->getMaxFriendCount()) return true;
-    ClewFont::getInstance()->addClewFont(text("TXT_ADD_FRIEND_MY_MAX"), engine::Color3B(255, 0, 0), 3.f, 17);
+    toast(text("TXT_ADD_FRIEND_MY_MAX"), engine::Color3B(255, 0, 0));
     return false;
 }

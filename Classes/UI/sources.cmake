@@ -33,6 +33,7 @@ list(APPEND PI_GAME_SOURCES
 # The kit's scroll view, the recycling table views and the map camera.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollClip.cpp
+  ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollViewBase.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ScrollViewPet.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/TableViewPet.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/PetTableView.cpp

@@ -24,8 +24,8 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/SceneFileFactory.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
@@ -244,7 +244,7 @@ void ArenaLayer::infoTouch() { HelpshiftBridge::showSingleFAQ("38"); }
 void ArenaLayer::attackTouch() {
     if (_start == nullptr) return;
     if (_start->getColor() != kGreen) {
-        ClewFont::getInstance()->addClewFont(text("TXT_ARENA_BATTLE_TIMES_END_TIPS"), engine::Color3B(255, 0, 0), 3.f, 17);
+        toast(text("TXT_ARENA_BATTLE_TIMES_END_TIPS"), engine::Color3B(255, 0, 0));
         return;
     }
     for (engine::Node* n : _mainNodes) n->setVisible(false);

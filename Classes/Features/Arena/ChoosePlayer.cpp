@@ -19,9 +19,9 @@
 #include "Scene/FightScene/FightManager.h"
 #include "Scene/FightScene/FightScene.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 #include "engine/notification/NotificationCenter.h"
@@ -393,11 +393,11 @@ void ChoosePlayer::cellTouch(ChoosePlayerCell* cell) {
     PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr;
     ZQPetPartner* team = pets != nullptr ? pets->getPetPartnerForType(pets->getPartnerType()) : nullptr;
     if (team == nullptr || team->getPetPartner().empty()) {
-        ClewFont::getInstance()->addClewFont(text("TXT_PVP_PARTNER_NONE"), kOrange, 3.f, 17);
+        toast(text("TXT_PVP_PARTNER_NONE"), kOrange);
         return;
     }
     _attackWait.start(text("TXT_SENDING_DATA_WAIT_TIPS"),
-                      [] { ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), kRed, 3.f, 17); });
+                      [] { toast(text("TXT_GET_DATA_FAILED"), kRed); });
     const int auid = cell->getRow().auid;
     auto* frame = new CMessage(kAttackRequest);
     frame->Add(myAccount->getUid());

@@ -19,8 +19,8 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/TableViewPet.h"
@@ -38,8 +38,6 @@ namespace love {
 
 namespace {
 constexpr float kHandRise = 60.f;
-constexpr float kToastSeconds = 3.f;
-constexpr int kToastFont = 17;
 constexpr std::size_t kTitleBytes = 255;  // what the title bar ever shows
 constexpr const char* kDetails = "FUNCTION_PETS_DETAILS";
 constexpr const char* kNewBadge = "icon_new_add_item.png";
@@ -102,7 +100,7 @@ engine::Sprite* sizedIcon(const std::string& frame, float side) {
     return icon;
 }
 
-void refuse(const std::string& text) { ClewFont::getInstance()->addClewFont(text, kRefusal, kToastSeconds, kToastFont); }
+void refuse(const std::string& shown) { toast(shown, kRefusal); }
 
 ButtonWithResTopright* finishButton(const engine::Size& size, int price, std::function<void(engine::Ref*)> onRelease) {
     ButtonWithResTopright* finish = ButtonWithResTopright::create(DataDef::ButtonShapeTrape, size, kGreen,
@@ -168,7 +166,7 @@ TameButton* detailsCard(const ZQPetInfo& species) {
         if (function == nullptr) return;
         if (!function->isOpen()) {
             if (const ZQGameFunction* locked = function->getGameFunction()) {
-                ClewFont::getInstance()->addClewFont(text(locked->getTarget()), kLockedToast, kToastSeconds, kToastFont);
+                toastKey(locked->getTarget(), kLockedToast);
             }
             return;
         }

@@ -21,10 +21,10 @@
 #include "Scene/FightScene/BattleEndAction.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/TameButton.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/IntervalActions.h"
@@ -356,7 +356,7 @@ void ExpInherit::touchInherit(ButtonNormal* button) {
     if (receiver == nullptr || _pets[0] == nullptr) return;
     const bool perfect = button->getButtonIndex() == kPerfect;
     if (perfect && functionLocked(kPerfectFunction)) {
-        ClewFont::getInstance()->addClewFont(functionTarget(kPerfectFunction), kLockedToast, 3.f, 17);
+        toast(functionTarget(kPerfectFunction), kLockedToast);
         return;
     }
     const bool gems = button->getName() == "icon_gems.png";

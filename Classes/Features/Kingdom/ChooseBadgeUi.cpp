@@ -6,9 +6,9 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 
 #include "engine/base/Boxed.h"
@@ -144,7 +144,7 @@ void ChooseBadgeUi::eachBtnCallBack(engine::Ref* sender) {
     if (isGrey(badge, _level)) {
         const std::string tip = UiUtil::stringByReplacingOccurrencesOfString(text("TXT_KINGDOM_BADGE_USE_TIPS"), "<$1>",
                                                                              std::to_string(badge->getTag()).c_str());
-        ClewFont::getInstance()->addClewFont(tip, kingdom::kOrange, 3.f, 17);
+        toast(tip, kingdom::kOrange);
         return;
     }
     engine::NotificationCenter::getInstance()->postNotification(kingdom::form::kBadgePicked, engine::String::create(badge->getName()));

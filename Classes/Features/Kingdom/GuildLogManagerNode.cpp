@@ -18,11 +18,9 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Boxed.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "engine/ui/TableViewCell.h"
@@ -135,13 +133,7 @@ GuildLogManagerNode* GuildLogManagerNode::createNode(const engine::Size& size, c
 bool GuildLogManagerNode::initManagerNode(const engine::Size& size, const std::vector<GuildLogData*>& entries) {
     setContentSize(size);
     _entries = entries;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    // The listener goes with this page.
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
-    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
-    listener->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    guild_logs::listenForPull(this, [this](engine::Touch* touch) { return onTouchBegan(touch); }, [this] { onTouchEnded(); });
     initScrollView();
     tick();
     return true;
@@ -196,27 +188,25 @@ void GuildLogManagerNode::updataManagerNode(const std::vector<GuildLogData*>& en
 ssize_t GuildLogManagerNode::numberOfCellsInTableView(TableViewPet* /*table*/) { return static_cast<ssize_t>(_entries.size()); }
 
 engine::Size GuildLogManagerNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(getContentSize().width, s(guild_logs::kRowHeight));
+    return guild_logs::rowSize(this);
 }
 
 engine::TableViewCell* GuildLogManagerNode::tableCellAtIndex(TableViewPet* table, ssize_t index) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = engine::TableViewCell::create();
-    if (index < 0 || static_cast<std::size_t>(index) >= _entries.size()) return cell;
-    const GuildLogData* entry = _entries[static_cast<std::size_t>(index)];
-    GuildApplyCell* row = applyCellOf(cell);
-    if (!row && (row = GuildApplyCell::createApplyCell(tableCellSizeForIndex(table, index), entry, guild_logs::rowColor(index)))) {
-        row->setTag(GuildApplyCell::kTag);
-        row->setName(GuildApplyCell::kName);
-        row->addCallBack([this](engine::Ref* sender, TouchType type) { dealMessage(sender, type); });
-        cell->addChild(row);
-    }
-    if (row) {
-        row->setPosition(0, 0);
-        row->setId(static_cast<int>(index));
-        row->updateApplyCell(entry, guild_logs::rowColor(index));
-    }
-    return cell;
+    return guild_logs::rowCell(table, index, _entries.size(), [&](engine::TableViewCell* cell, std::size_t at) {
+        const GuildLogData* entry = _entries[at];
+        GuildApplyCell* row = applyCellOf(cell);
+        if (!row && (row = GuildApplyCell::createApplyCell(tableCellSizeForIndex(table, index), entry, guild_logs::rowColor(index)))) {
+            row->setTag(GuildApplyCell::kTag);
+            row->setName(GuildApplyCell::kName);
+            row->addCallBack([this](engine::Ref* sender, TouchType type) { dealMessage(sender, type); });
+            cell->addChild(row);
+        }
+        if (row) {
+            row->setPosition(0, 0);
+            row->setId(static_cast<int>(index));
+            row->updateApplyCell(entry, guild_logs::rowColor(index));
+        }
+    });
 }
 
 void GuildLogManagerNode::tableCellTouched(TableViewPet* /*table*/, engine::TableViewCell* cell) {

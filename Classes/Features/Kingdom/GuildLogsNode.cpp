@@ -167,6 +167,26 @@ engine::Sprite* windmill(engine::Node* parent, const engine::Vec2& at) {
 
 const engine::Color3B& rowColor(ssize_t index) { return index % 2 == 0 ? kEvenRow : kOddRow; }
 
+void listenForPull(engine::Node* page, std::function<bool(engine::Touch*)> began, std::function<void()> ended) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    // The listener goes with the page.
+    listener->onTouchBegan = [began = std::move(began)](engine::Touch* touch, engine::Event*) { return began(touch); };
+    listener->onTouchEnded = [ended = std::move(ended)](engine::Touch*, engine::Event*) { ended(); };
+    listener->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, page);
+}
+
+engine::Size rowSize(const engine::Node* page) { return engine::Size(page->getContentSize().width, s(kRowHeight)); }
+
+engine::TableViewCell* rowCell(TableViewPet* table, ssize_t index, std::size_t count,
+                               const std::function<void(engine::TableViewCell* cell, std::size_t at)>& fill) {
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (!cell) cell = engine::TableViewCell::create();
+    if (index >= 0 && static_cast<std::size_t>(index) < count) fill(cell, static_cast<std::size_t>(index));
+    return cell;
+}
+
 void reloadKeepingRows(TableViewPet* table) {
     if (!table) return;
     const float offset = table->getContentOffset().y;
@@ -384,13 +404,7 @@ bool GuildLogsNode::initLogsNode(const engine::Size& size, bool king, bool duke)
     setContentSize(size);
     _king = king;
     _duke = duke;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    // The listener goes with this tab.
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
-    listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onTouchEnded(); };
-    listener->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    guild_logs::listenForPull(this, [this](engine::Touch* touch) { return onTouchBegan(touch); }, [this] { onTouchEnded(); });
     createRequestLogs(0, 0, guild_logs::kPageSize);
     initUpBtn();
     engine::NotificationCenter::getInstance()->addObserver(this, ENGINE_SEL_CALLFUNC_O(GuildLogsNode::showNotMangerLogs), kLastApplication,
@@ -625,22 +639,18 @@ void GuildLogsNode::showNotMangerLogs(engine::Ref* /*unused*/) {
 
 ssize_t GuildLogsNode::numberOfCellsInTableView(TableViewPet* /*table*/) { return static_cast<ssize_t>(_entries.size()); }
 
-engine::Size GuildLogsNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) {
-    return engine::Size(getContentSize().width, s(guild_logs::kRowHeight));
-}
+engine::Size GuildLogsNode::tableCellSizeForIndex(TableViewPet* /*table*/, ssize_t /*index*/) { return guild_logs::rowSize(this); }
 
 engine::TableViewCell* GuildLogsNode::tableCellAtIndex(TableViewPet* table, ssize_t index) {
-    engine::TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = engine::TableViewCell::create();
-    if (index < 0 || static_cast<std::size_t>(index) >= _entries.size()) return cell;
-    const GuildLogData* entry = _entries[static_cast<std::size_t>(index)].get();
-    if (auto* row = cell->getChildByName<GuildLogCell*>(GuildLogCell::kName)) {
-        row->updateLogCell(entry, guild_logs::rowColor(index));
-    } else if ((row = GuildLogCell::createLogCell(tableCellSizeForIndex(table, index), entry, guild_logs::rowColor(index)))) {
-        row->setName(GuildLogCell::kName);
-        cell->addChild(row);
-    }
-    return cell;
+    return guild_logs::rowCell(table, index, _entries.size(), [&](engine::TableViewCell* cell, std::size_t at) {
+        const GuildLogData* entry = _entries[at].get();
+        if (auto* row = cell->getChildByName<GuildLogCell*>(GuildLogCell::kName)) {
+            row->updateLogCell(entry, guild_logs::rowColor(index));
+        } else if ((row = GuildLogCell::createLogCell(tableCellSizeForIndex(table, index), entry, guild_logs::rowColor(index)))) {
+            row->setName(GuildLogCell::kName);
+            cell->addChild(row);
+        }
+    });
 }
 
 bool GuildLogsNode::onTouchBegan(engine::Touch* touch) {

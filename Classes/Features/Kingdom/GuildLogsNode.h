@@ -6,6 +6,7 @@
 
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace engine {
 class Label;
 class LayerColor;
 class Sprite;
+class Touch;
 }  // namespace engine
 
 /** One kingdom log entry as the server sent it; the names stay Base64. */
@@ -105,6 +107,13 @@ engine::LayerColor* rowBase(engine::Node* row, const engine::Size& size, const e
 engine::Sprite* windmill(engine::Node* parent, const engine::Vec2& at);
 /** The even or odd row colour. */
 const engine::Color3B& rowColor(ssize_t index);
+/** The page's own touch listener, never swallowing, for the pull: `began` decides on a press, `ended` runs on its release. */
+void listenForPull(engine::Node* page, std::function<bool(engine::Touch*)> began, std::function<void()> ended);
+/** A row's size on `page`: the page's width, kRowHeight high. */
+engine::Size rowSize(const engine::Node* page);
+/** The table's recycled cell or a new one, given to `fill` with its entry's place when `index` lies in the `count` entries. */
+engine::TableViewCell* rowCell(TableViewPet* table, ssize_t index, std::size_t count,
+                               const std::function<void(engine::TableViewCell* cell, std::size_t at)>& fill);
 }  // namespace guild_logs
 
 /**

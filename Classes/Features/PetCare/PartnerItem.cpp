@@ -13,10 +13,10 @@
 #include "Model/ZQItemInfo.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LabelEx.h"
 #include "UI/PropsButton.h"
 #include "UI/ScrollViewPet.h"
+#include "UI/UiShorthands.h"
 #include "engine/ui/TableViewCell.h"
 
 namespace {
@@ -275,7 +275,7 @@ void PartnerItem::touchButton(PropsButton* button) {
 
 void PartnerItem::touchOK() {
     if (!_chosen) {
-        ClewFont::getInstance()->addClewFont(text("TXT_BATTLE_ITEMS_NO_CHOOSE_TIPS"), kOrange, 3.f, 17);
+        toast(text("TXT_BATTLE_ITEMS_NO_CHOOSE_TIPS"), kOrange);
         return;
     }
     OperationSceneServerLogic::requestChangeBattleItem(_sendIiid);

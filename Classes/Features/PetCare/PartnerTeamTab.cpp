@@ -17,10 +17,10 @@
 #include "UI/AirBubblesManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/PulldownMenu.h"
 #include "UI/TameButton.h"
+#include "UI/UiShorthands.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -510,7 +510,7 @@ void PartnerTeamTab::removeFromSlot(int position) {
     if (ZQUserGameFunction* function = slotFunction(position)) {
         if (function->getState() != ZQUserGameFunction::kOpen) {
             const ZQGameFunction* row = function->getGameFunction();
-            if (row != nullptr) ClewFont::getInstance()->addClewFont(text(row->getTarget()), kLockedToast, 3.f, 17);
+            if (row != nullptr) toast(text(row->getTarget()), kLockedToast);
             return;
         }
         if (function->getNew() == 1) acknowledgeBadge(slot);

@@ -11,9 +11,9 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/InputDialog.h"
 #include "UI/LoadingSprite.h"
+#include "UI/UiShorthands.h"
 #include "engine/base/Boxed.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/text/Label.h"
@@ -152,7 +152,7 @@ void ChangeUserNameDialog::waitTimedOut() {
     if (engine::Label* prompt = _input->getContnetLabel()) prompt->setVisible(true);
     _input->leftButton->setEnabled(true);
     _input->rightButton->setEnabled(true);
-    ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), engine::Color3B(255, 0, 0), 3.f, 17);
+    toast(text("TXT_GET_DATA_FAILED"), engine::Color3B(255, 0, 0));
 }
 
 void ChangeUserNameDialog::hideWait() {
@@ -169,7 +169,7 @@ void ChangeUserNameDialog::inputDlgRightBtnCallBack(engine::Ref* sender) {
     if (dynamic_cast<BaseButton*>(sender) == nullptr || _input == nullptr) return;
     const std::string name = _input->getpEditBox()->getText();
     if (!isInputOk(name)) {
-        ClewFont::getInstance()->addClewFont(text("TXT_CHANGE_NICKNAME_LENGTH_NOTE"), kToastColor, 3.f, 17);
+        toast(text("TXT_CHANGE_NICKNAME_LENGTH_NOTE"), kToastColor);
         return;
     }
     if (inTutorial()) {

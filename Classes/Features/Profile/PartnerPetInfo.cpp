@@ -11,6 +11,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/GameFunctionManager.h"
@@ -21,7 +22,6 @@
 #include "Net/CMessage.h"
 #include "Scene/FightScene/PetNode.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/LabelEx.h"
 #include "UI/LoadingSprite.h"
@@ -566,7 +566,7 @@ void PartnerPetInfo::createIcon(int uid) {
     _infoButton->addTouchEndedListener([open, target, petno](engine::Ref*, TouchType type) {
         if (type != TouchReleased) return;
         if (!open) {
-            ClewFont::getInstance()->addClewFont(text(target), kLockedText, 3.f, 17);
+            toast(text(target), kLockedText);
             return;
         }
         PetsManager* pets = viewerPets();

@@ -18,13 +18,13 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/HeadSprite.h"
 #include "UI/LabelEx.h"
@@ -53,7 +53,6 @@ const engine::Color3B kGrey(102, 102, 102);
 const engine::Color3B kTeal(61, 146, 173);
 const engine::Color3B kFailed(173, 51, 51);
 
-void toastRed(const char* key) { ClewFont::getInstance()->addClewFont(text(key), kRed, 3.f, 17); }
 
 bool storeChannel() { return OSInfo::getInstance()->getChannel() == PetInfoAccount::kStoreChannel; }
 
@@ -339,7 +338,7 @@ void PetInfoAccount::OnNotify(int code, int) {
         if (FacebookMgr::GetInstance()->IsLogin()) {
             bind();
         } else {
-            toastRed("TXT_BIND_FAILED");
+            toastKey("TXT_BIND_FAILED", kRed);
         }
     } else if (code == FacebookMgr::kSignedOut) {
         clearTab();
@@ -453,7 +452,7 @@ void PetInfoAccount::recBind(const std::string& body) {
         };
         warning->addAtSceneCenter(true, true);
     } else {
-        toastRed("TXT_BIND_FAILED");
+        toastKey("TXT_BIND_FAILED", kRed);
         closeDialog();
     }
 }

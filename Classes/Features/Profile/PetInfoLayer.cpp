@@ -11,6 +11,7 @@
 #include "Features/Shop/VipUi.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AchievementManager.h"
@@ -22,7 +23,6 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/ProgressSprite.h"
 #include "UI/UiUtil.h"
@@ -119,7 +119,7 @@ void PetInfoLayer::createIcon(int gender) {
             if (tab == nullptr || f == nullptr) return;
             if (f->getState() != ZQUserGameFunction::kOpen) {
                 const std::string target = f->getGameFunction() != nullptr ? f->getGameFunction()->getTarget() : "";
-                ClewFont::getInstance()->addClewFont(text(target), kLockedColor, 3.f, 17);
+                toast(text(target), kLockedColor);
                 return;
             }
             tab->leftIconClick();

@@ -13,6 +13,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilGame.h"
 #include "UI/UiUtilPanels.h"
@@ -25,7 +26,6 @@
 #include "Model/ZQPetCatalogue.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
@@ -678,7 +678,7 @@ void PetInfoWindowObject::jumpTo(int targetPetno, bool wholeCatalogue) {
 
 void PetInfoWindowObject::revtrapeButtonTouch() {
     if (kingdomLocked()) {
-        ClewFont::getInstance()->addClewFont(text("TXT_FUNCTION_KINGDOM_LOCKED"), kLockedToast, 3.f, 17);
+        toast(text("TXT_FUNCTION_KINGDOM_LOCKED"), kLockedToast);
         return;
     }
     ButtonType cancel;

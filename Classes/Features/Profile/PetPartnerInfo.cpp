@@ -11,6 +11,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AchievementManager.h"
@@ -20,7 +21,6 @@
 #include "Model/ZQAccount.h"
 #include "Model/ZQGuildInfo.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/HeadSprite.h"
 #include "UI/LabelEx.h"
@@ -260,7 +260,7 @@ void PetPartnerInfo::createVisitButton() {
     _visit->setColor(kLockedTint);
     const std::string target = row->getTarget();
     _visit->addTouchEndedListener([target](engine::Ref*, TouchType type) {
-        if (type == TouchReleased) ClewFont::getInstance()->addClewFont(text(target), kLockedText, 3.f, 17);
+        if (type == TouchReleased) toast(text(target), kLockedText);
     });
 }
 

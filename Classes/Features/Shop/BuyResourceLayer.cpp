@@ -10,6 +10,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/GameFunctionManager.h"
 #include "Model/ItemManager.h"
@@ -19,7 +20,6 @@
 #include "Net/ProtocolFamilyHelpers.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonType.h"
-#include "UI/ClewFont.h"
 #include "UI/PromptBox.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
@@ -62,7 +62,6 @@ const ZQItemInfo* itemRow(int id) {
     ItemManager* manager = items();
     return manager != nullptr ? manager->getItemInfoForIiid(id) : nullptr;
 }
-void hint(const char* key) { ClewFont::getInstance()->addClewFont(text(key), kHintColor, 3.f, 17); }
 
 bool kingdomLocked() {
     GameFunctionManager* functions = myAccount ? myAccount->getPGameFunctionManager() : nullptr;
@@ -262,7 +261,7 @@ void BuyResourceLayer::addTouchButton(ItemShowView* tile, const std::string& not
     const ZQItemInfo* item = manager != nullptr ? manager->getItemInfoForIiid(iiid) : nullptr;
     if (item != nullptr && manager->isMaterialForItie(item->getItid())) {
         if (kingdomLocked()) {
-            hint("TXT_FUNCTION_KINGDOM_LOCKED");
+            toastKey("TXT_FUNCTION_KINGDOM_LOCKED", kHintColor);
         } else {
             engine::NotificationCenter::getInstance()->postNotification("ITEM_MAP_SHOW", engine::Integer::create(iiid));
         }
@@ -274,7 +273,7 @@ void BuyResourceLayer::addTouchButton(ItemShowView* tile, const std::string& not
             UiUtil::gotoAcademyWindowByIid(iiid);
         }
     } else {
-        hint("TXT_LOCKED_RESEARCH_ITEM");
+        toastKey("TXT_LOCKED_RESEARCH_ITEM", kHintColor);
     }
 }
 

@@ -15,10 +15,10 @@
 #include "Model/ModelShorthands.h"
 #include "Model/ZQAccount.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/HeadSprite.h"
 #include "UI/ResAction.h"
 #include "UI/TimerLabel.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 
@@ -278,7 +278,7 @@ void GemTreeCell::flyReward(bool grant) {
 void GemTreeCell::sendGemBtnCallBack(engine::Ref* /*sender*/) {
     if (_gemButton == nullptr || _record == nullptr || getChildByName("gembtn") == nullptr) return;
     if (_gemButton->getTag() != kReadyTag) {
-        ClewFont::getInstance()->addClewFont(text("TXT_FRIEND_SEND_GEMS_COOLDOWN_TIPS"), kHint, 3.f, 17);
+        toast(text("TXT_FRIEND_SEND_GEMS_COOLDOWN_TIPS"), kHint);
         return;
     }
     flyReward(true);

@@ -8,6 +8,7 @@
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "UI/UiUtilPanels.h"
 #include "Model/AccountManager.h"
@@ -19,7 +20,6 @@
 #include "Net/DispatchMessageManager.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadingSprite.h"
 #include "UI/ResAction.h"
 #include "UI/TimerLabel.h"
@@ -320,7 +320,7 @@ void GemTreeUI::collectBtnCallBack(engine::Ref* sender) {
     auto* button = dynamic_cast<ButtonNormal*>(sender);
     if (button == nullptr) return;
     if (button->getTag() != kRipeTag) {
-        ClewFont::getInstance()->addClewFont(text("TXT_GEMS_NOT_YET_RIPE_TIPS"), kHint, 3.f, 17);
+        toast(text("TXT_GEMS_NOT_YET_RIPE_TIPS"), kHint);
         return;
     }
     const engine::Size size = button->getContentSize();
@@ -610,7 +610,7 @@ void GemTreeUI::sendAllBtnCallBack(engine::Ref* sender) {
         return;
     }
     if (!sendAllUnlocked() && function != nullptr && function->getGameFunction() != nullptr) {
-        ClewFont::getInstance()->addClewFont(text(function->getGameFunction()->getTarget()), kHint, 3.f, 17);
+        toast(text(function->getGameFunction()->getTarget()), kHint);
     }
 }
 

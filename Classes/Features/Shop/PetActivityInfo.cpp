@@ -6,14 +6,15 @@
 #include <string>
 
 #include "App/Bridges/IOSPayManager.h"
-#include "Features/Shop/ActivityLayer.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
+#include "Features/Shop/RecordListLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/NetGlobals.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
@@ -21,7 +22,6 @@
 #include "Model/ZQAccount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/PromptBox.h"
 #include "UI/UiUtil.h"
@@ -393,7 +393,7 @@ void PetActivityInfo::claimTimedOut(float /*dt*/) {
     if (!_waiting) return;
     endWait();
     // A late answer still opens the chest and restyles the rows.
-    ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), kFailed, 3.f, 17);
+    toast(text("TXT_GET_DATA_FAILED"), kFailed);
 }
 
 void PetActivityInfo::activityReceive(engine::Ref* argument) {

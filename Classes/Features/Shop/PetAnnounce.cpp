@@ -5,8 +5,7 @@
 
 #include "Features/Shop/ActivityLayer.h"
 #include "Features/Shop/AnnounceLayer.h"
-#include "Foundation/ResourceManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "engine/scene/Layer.h"
 
 PetAnnounce* PetAnnounce::createObject() {
@@ -21,18 +20,13 @@ PetAnnounce* PetAnnounce::createObject() {
 }
 
 bool PetAnnounce::initwithobject() {
-    const auto s = [](float v) { return ScaleFactor::getIphoneIpadValue(v); };
     if (!initWindow(engine::Size(s(780), s(612)), false, "", true, engine::Vec2::ZERO, true) || content == nullptr) {
         return false;
     }
     setName(kName);
     if (getCloseButton() != nullptr) getCloseButton()->setPosition(s(722), s(542));
     const engine::Size c = content->getContentSize();
-    ResourceManager* texts = ResourceManager::getInstance();
-    _tabs = TableUi::createTabelUi(TableTypeButton,
-                                   {texts->getLocalizedStringWithKey("TXT_BASE_ANNOUNCE"),
-                                    texts->getLocalizedStringWithKey("TXT_BASE_PROMOTION")},
-                                   0);
+    _tabs = TableUi::createTabelUi(TableTypeButton, {text("TXT_BASE_ANNOUNCE"), text("TXT_BASE_PROMOTION")}, 0);
     if (_tabs == nullptr) return false;
     _tabs->setAnchorPoint(engine::Vec2(0.5f, 1));
     _tabs->setPosition(c.width / 2, c.height + s(11));

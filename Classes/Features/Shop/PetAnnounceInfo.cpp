@@ -4,17 +4,17 @@
 #include <new>
 #include <string>
 
-#include "Features/Shop/ActivityLayer.h"
+#include "Features/Shop/RecordListLayer.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
 #include "Model/ModelShorthands.h"
 #include "Model/TimeManager.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/ZQAnnounce.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/ScrollViewPet.h"
 #include "UI/UiUtil.h"
 #include "engine/text/Label.h"
@@ -137,7 +137,7 @@ void PetAnnounceInfo::btnClickCallBack(engine::Ref* sender) {
     auto* go = dynamic_cast<engine::Node*>(sender);
     if (go == nullptr) return;
     if (go->getTag() == kEndedTag) {
-        ClewFont::getInstance()->addClewFont(text("TXT_ANNOUNCE_ENDS_TIPS"), engine::Color3B(255, 0, 0), 3.f, 17);
+        toast(text("TXT_ANNOUNCE_ENDS_TIPS"), engine::Color3B(255, 0, 0));
         return;
     }
     if (leadsToShop(_announce)) openShop(_announce->getGotoid1());

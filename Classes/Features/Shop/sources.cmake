@@ -24,5 +24,6 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GetActivityReward.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActivityLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnnounceLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordListLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PetAnnounceInfo.cpp
 )

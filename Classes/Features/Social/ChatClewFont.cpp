@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Foundation/ScDataManager.h"
-#include "Foundation/ScaleFactor.h"
+#include "Foundation/Shorthands.h"
 #include "UI/JigsawSprite.h"
 #include "UI/UiUtil.h"
 #include "engine/actions/CompositeActions.h"
@@ -33,23 +33,21 @@ constexpr int kDefaultShowSeconds = 3;
 const engine::Color3B kNameColor{170, 249, 255};
 const engine::Color3B kBarColor{51, 51, 51};
 
-float S(float v) { return ScaleFactor::getIphoneIpadValue(v); }
-
 engine::Node* contentOf(const std::string& name, const std::string& text) {
     engine::Node* content = engine::Node::create();
     content->setName(ChatClewFont::kContentName);
-    engine::Label* nameLabel = UiUtil::createTTF(name, S(kFontSize), kNameColor);
-    engine::Label* textLabel = UiUtil::createTTF(text, S(kFontSize), engine::Color3B::WHITE);
+    engine::Label* nameLabel = UiUtil::createTTF(name, s(kFontSize), kNameColor);
+    engine::Label* textLabel = UiUtil::createTTF(text, s(kFontSize), engine::Color3B::WHITE);
     nameLabel->setName("name");
     textLabel->setName("text");
     nameLabel->setAnchorPoint(engine::Vec2::ZERO);
     textLabel->setAnchorPoint(engine::Vec2::ZERO);
     const float nameWidth = nameLabel->getContentSize().width;
-    textLabel->setPosition(nameWidth + S(kGap), 0.f);
+    textLabel->setPosition(nameWidth + s(kGap), 0.f);
     content->addChild(nameLabel);
     content->addChild(textLabel);
     const float height = std::max(nameLabel->getContentSize().height, textLabel->getContentSize().height);
-    content->setContentSize(engine::Size(nameWidth + S(kGap) + textLabel->getContentSize().width, height));
+    content->setContentSize(engine::Size(nameWidth + s(kGap) + textLabel->getContentSize().width, height));
     return content;
 }
 
@@ -76,27 +74,27 @@ ChatClewFont* ChatClewFont::getInstance() {
 engine::Node* ChatClewFont::showChatFont(const std::string& name, const std::string& text) {
     engine::Node* content = contentOf(name, text);
     const engine::Size inner = content->getContentSize();
-    const engine::Size barSize(std::min(inner.width + S(kBarPadding), S(kBarMaxWidth)), S(kBarHeight));
+    const engine::Size barSize(std::min(inner.width + s(kBarPadding), s(kBarMaxWidth)), s(kBarHeight));
     engine::Node* bar = barOf(barSize);
     bar->setName(kTickerName);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    if (barSize.width > S(kRightAnchoredAbove)) {
+    if (barSize.width > s(kRightAnchoredAbove)) {
         bar->setAnchorPoint(engine::Vec2(1.f, 0.f));
-        bar->setPositionX(visible.width - S(kRightEndFromEdge));
+        bar->setPositionX(visible.width - s(kRightEndFromEdge));
     } else {
         bar->setAnchorPoint(engine::Vec2::ZERO);
-        bar->setPositionX(S(kLeftX));
+        bar->setPositionX(s(kLeftX));
     }
     engine::Node* shown = content;
-    if (inner.width > S(kClipWidth)) {
+    if (inner.width > s(kClipWidth)) {
         engine::ScrollView* clip =
-            engine::ScrollView::create(engine::Size(S(kClipWidth), inner.height + S(kClipExtraHeight)), content);
+            engine::ScrollView::create(engine::Size(s(kClipWidth), inner.height + s(kClipExtraHeight)), content);
         clip->setName(kClipName);
         clip->setTouchEnabled(false);
         clip->setClippingToBounds(true);
         shown = clip;
     }
-    const engine::Size shownSize = shown == content ? inner : engine::Size(S(kClipWidth), inner.height + S(kClipExtraHeight));
+    const engine::Size shownSize = shown == content ? inner : engine::Size(s(kClipWidth), inner.height + s(kClipExtraHeight));
     shown->setAnchorPoint(engine::Vec2::ZERO);
     shown->setPosition((barSize.width - shownSize.width) / 2, (barSize.height - shownSize.height) / 2);
     bar->addChild(shown);
@@ -108,10 +106,10 @@ engine::Node* ChatClewFont::createChatFont(const std::string& name, const std::s
     if (parent == nullptr) return nullptr;
     engine::Node* ticker = showChatFont(name, text);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    ticker->setPositionY(visible.height - S(kTopOffset));
+    ticker->setPositionY(visible.height - s(kTopOffset));
     if (onVisit) {
         ticker->setAnchorPoint(engine::Vec2(1.f, ticker->getAnchorPoint().y));
-        ticker->setPosition(visible.width - S(kVisitRightOffset), visible.height - S(kVisitTopOffset));
+        ticker->setPosition(visible.width - s(kVisitRightOffset), visible.height - s(kVisitTopOffset));
     }
     parent->addChild(ticker);
     int seconds = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_CHATROOM_GET_NEW_SHOW_TIME");

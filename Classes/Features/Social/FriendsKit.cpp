@@ -13,6 +13,7 @@
 #include "UI/BaseWindow.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
+#include "UI/LoadingSprite.h"
 #include "UI/UiUtil.h"
 #include "UI/WindowManager.h"
 #include "engine/actions/CompositeActions.h"
@@ -35,6 +36,9 @@ constexpr float kInviteFromTop = 20.f;
 constexpr float kOrAboveBottom = 48.f;
 constexpr float kButtonGap = 12.f;
 constexpr float kButtonY = 47.f;
+constexpr float kWaitSpinnerSize = 40.f;
+constexpr float kWaitBelowSpinner = 34.f;
+constexpr float kWaitFont = 17.f;
 
 /** Closes the social window, if open, and starts a task guide. */
 void leaveForGuide(void (ScriptManager::*guide)()) {
@@ -55,6 +59,27 @@ void travel() {
 
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour) {
     return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
+}
+
+void showWaiting(engine::Node* tab, engine::Node*& spinner, engine::Label*& label, bool withLabel, int z) {
+    const engine::Size size = tab->getContentSize();
+    const engine::Vec2 centre(size.width / 2, size.height / 2);
+    if (spinner == nullptr) {
+        spinner = LoadingSprite::createLoading(static_cast<int>(s(kWaitSpinnerSize)), centre);
+        if (spinner != nullptr) tab->addChild(spinner, z);
+    }
+    if (withLabel && label == nullptr) {
+        label = plainLabel(text("TXT_GET_DATA_WAIT_TIPS"), kWaitFont, engine::Color3B::WHITE);
+        label->setPosition(centre.x, centre.y - kWaitBelowSpinner);
+        tab->addChild(label, z);
+    }
+}
+
+void clearWaiting(engine::Node*& spinner, engine::Label*& label) {
+    if (spinner != nullptr) spinner->removeFromParent();
+    if (label != nullptr) label->removeFromParent();
+    spinner = nullptr;
+    label = nullptr;
 }
 
 ZQUserGameFunction* functionRecord(const std::string& key) {

@@ -36,6 +36,13 @@ using ::text;
 using ::toast;
 /** A label in the plain bitmap font. */
 engine::Label* plainLabel(const std::string& value, float size, const engine::Color3B& colour);
+/**
+ * A tab's wait marks at z: the spinner at its centre and, with `withLabel`, "TXT_GET_DATA_WAIT_TIPS"
+ * below it; each made only when missing.
+ */
+void showWaiting(engine::Node* tab, engine::Node*& spinner, engine::Label*& label, bool withLabel, int z);
+/** Takes the wait marks away and clears their pointers. */
+void clearWaiting(engine::Node*& spinner, engine::Label*& label);
 /** The player's unlock record of a function key, or null (also without an account). */
 ZQUserGameFunction* functionRecord(const std::string& key);
 /** The orange toast of a locked function's localized unlock condition; nothing without a catalogue row. */

@@ -6,31 +6,21 @@
 #include "Features/Social/FriendsKit.h"
 #include "Features/Social/NewHelpCell.h"
 #include "Features/Social/SnsMainUI.h"
-#include "Foundation/ResourceManager.h"
 #include "Model/HelpLogManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
-#include "UI/LoadingSprite.h"
-#include "UI/UiUtil.h"
 #include "engine/text/Label.h"
 
 using friends::text;
 
 namespace {
 
-constexpr float kSpinnerSize = 40.f;
-constexpr float kWaitBelowSpinner = 34.f;
-constexpr float kWaitFont = 17.f;
 constexpr float kEmptyFont = 20.f;
 constexpr float kEmptyY = 123.f;
 constexpr int kEmptyZ = 10;
 constexpr float kFailX = 338.f;
 constexpr float kFailY = 300.f;
 constexpr int kFailZ = 100;
-
-engine::Label* bitmapLabel(const std::string& value, float size, const engine::Color3B& colour) {
-    return UiUtil::createWithBMFont(value, ResourceManager::getInstance()->getBMFontFileName(), size, colour);
-}
 
 }  // namespace
 
@@ -71,21 +61,10 @@ void SnsHelpUi::createQuest() {
     frame->Add(0);
     frame->Add(kPageSize);
     _request = MessageRequest::sendQueued(this, frame, kReplyId);
-    const engine::Size size = getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);
-    if (_spinner != nullptr) addChild(_spinner);
-    _waitLabel = bitmapLabel(text("TXT_GET_DATA_WAIT_TIPS"), kWaitFont, engine::Color3B::WHITE);
-    _waitLabel->setPosition(centre.x, centre.y - kWaitBelowSpinner);
-    addChild(_waitLabel);
+    friends::showWaiting(this, _spinner, _waitLabel, true, 0);
 }
 
-void SnsHelpUi::clearWaiting() {
-    if (_spinner != nullptr) _spinner->removeFromParent();
-    if (_waitLabel != nullptr) _waitLabel->removeFromParent();
-    _spinner = nullptr;
-    _waitLabel = nullptr;
-}
+void SnsHelpUi::clearWaiting() { friends::clearWaiting(_spinner, _waitLabel); }
 
 void SnsHelpUi::finishMessage(MessageRequest* request) {
     if (request == nullptr || request != _request) return;
@@ -115,7 +94,7 @@ void SnsHelpUi::InitDownScrollNode() {
         addChild(holder, 0, kListName);
         return;
     }
-    engine::Label* none = bitmapLabel(text("TXT_SNS_HELP_LOGS_NONE_TIPS"), kEmptyFont, engine::Color3B(102, 102, 102));
+    engine::Label* none = friends::plainLabel(text("TXT_SNS_HELP_LOGS_NONE_TIPS"), kEmptyFont, engine::Color3B(102, 102, 102));
     none->setPosition(size.width / 2, s(kEmptyY));
     addChild(none, kEmptyZ, kEmptyTag);
 }

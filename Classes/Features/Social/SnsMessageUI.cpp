@@ -11,7 +11,6 @@
 #include "Net/OperationSceneServerLogic.h"
 #include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
-#include "UI/LoadingSprite.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -23,8 +22,6 @@ using friends::text;
 
 namespace {
 
-constexpr float kSpinnerSize = 40.f;
-constexpr float kWaitBelowSpinner = 34.f;
 constexpr int kWaitZ = 2;
 constexpr float kFirstRowHeight = 102.f;
 constexpr float kCellWidthLess = 8.f;
@@ -83,17 +80,7 @@ void SnsMessageUI::setMails(std::vector<ZQUserMessage*> mails) {
 
 void SnsMessageUI::sendGetMsgDataMessage(int fromUmid, eUserMsgDirection direction) {
     MessageRequest::drop(_request);
-    const engine::Size size = getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    if (_spinner == nullptr) {
-        _spinner = LoadingSprite::createLoading(static_cast<int>(s(kSpinnerSize)), centre);
-        if (_spinner != nullptr) addChild(_spinner, kWaitZ);
-    }
-    if (fromUmid == 0 && _waitLabel == nullptr) {
-        _waitLabel = friends::plainLabel(text("TXT_GET_DATA_WAIT_TIPS"), 17.f, engine::Color3B::WHITE);
-        _waitLabel->setPosition(centre.x, centre.y - kWaitBelowSpinner);
-        addChild(_waitLabel, kWaitZ);
-    }
+    friends::showWaiting(this, _spinner, _waitLabel, fromUmid == 0, kWaitZ);
     auto* frame = new CMessage(kRequestId);
     frame->Add(myAccount != nullptr ? myAccount->getUid() : 0);
     frame->Add(fromUmid);
@@ -102,12 +89,7 @@ void SnsMessageUI::sendGetMsgDataMessage(int fromUmid, eUserMsgDirection directi
     _request = MessageRequest::sendQueued(this, frame, kReplyId);
 }
 
-void SnsMessageUI::clearWaiting() {
-    if (_spinner != nullptr) _spinner->removeFromParent();
-    if (_waitLabel != nullptr) _waitLabel->removeFromParent();
-    _spinner = nullptr;
-    _waitLabel = nullptr;
-}
+void SnsMessageUI::clearWaiting() { friends::clearWaiting(_spinner, _waitLabel); }
 
 void SnsMessageUI::finishMessage(MessageRequest* request) {
     if (request == nullptr || request != _request) return;

@@ -24,8 +24,8 @@
 #include "Scene/FightScene/FightManager.h"
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/LabelEx.h"
+#include "UI/UiShorthands.h"
 #include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/render/GLProgramCache.h"
@@ -158,7 +158,7 @@ engine::Node* BattleEndDefeat::createButton(const std::string& tipKey, const std
     button->setColor(engine::Color3B(183, 184, 174));
     const std::string target = function != nullptr ? text(function->getTarget()) : std::string();
     button->addTouchEndedListener([target](engine::Ref*, TouchType) {
-        ClewFont::getInstance()->addClewFont(target, engine::Color3B(242, 146, 40), 3.f, 17);
+        toast(target, engine::Color3B(242, 146, 40));
     });
     return group;
 }

@@ -27,43 +27,21 @@ void postUpgradeTips() {
 // --- the logics ----------------------------------------------------------------------------
 
 void NPCIdleLogic::updateLogic(float dt) {
-    if (_held) {
-        idle();
-        return;
-    }
+    if (strollStart(_phase, _held)) return;
     switch (_phase) {
-        case 0:
-            findPath(PathInfo::getInstance()->getRoundPosition());
-            _phase = 1;
-            idle();
-            break;
-        case 1:
-            idle();
-            if (finderFinished()) {
-                checkFindPath();
-                newPathList();
-                addFindPathPoints(_finder->getResultPoints());
-                _phase = 2;
-                resetStep();
-            }
-            break;
         case 2:
             if (hasPoints()) {
                 walkAnimation();
                 walkStep(dt);
-            } else {
-                _stepElapsed += dt;
-                if (_stepElapsed >= _stepDuration) {
-                    _phase = 3;
-                    resetStep(1.f);
-                    const bool unique = engine::rand48::lrand48() % 100 < 31;
-                    if (_figure) _figure->startAnimation(unique ? SoldierAnimationUnique : SoldierAnimationIdle);
-                }
+            } else if (stepDone(dt)) {
+                _phase = 3;
+                resetStep(1.f);
+                const bool unique = engine::rand48::lrand48() % 100 < 31;
+                if (_figure) _figure->startAnimation(unique ? SoldierAnimationUnique : SoldierAnimationIdle);
             }
             break;
         case 3:
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
+            if (stepDone(dt)) {
                 _phase = 0;
                 resetStep();
                 if (!_isNPC && engine::rand48::lrand48() % 100 > 90 && _homeBuild) _phase = 4;

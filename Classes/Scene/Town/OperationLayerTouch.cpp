@@ -7,7 +7,6 @@
 #include "Features/Shop/ShopLayer.h"
 #include "Features/Social/ActiveUserLayer.h"
 #include "Features/Social/MyGuestBook.h"
-#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Model/AccountManager.h"
 #include "Model/GameFunctionManager.h"
@@ -30,8 +29,8 @@
 #include "Scene/Town/PathInfo.h"
 #include "Scene/Town/SoldierDisplayObject.h"
 #include "Scene/Town/SoldierSprite.h"
-#include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
+#include "UI/UiShorthands.h"
 #include "UI/WindowManager.h"
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
@@ -66,7 +65,7 @@ bool functionOpen(const char* key) {
 
 void lockedToast(const ZQUserGameFunction* record) {
     const std::string key = record->getGameFunction() != nullptr ? record->getGameFunction()->getTarget() : "";
-    ClewFont::getInstance()->addClewFont(ResourceManager::getInstance()->getLocalizedStringWithKey(key), kToastOrange, 3.f, 17);
+    toastKey(key, kToastOrange);
 }
 
 void stopRunningTaskGuide() {

@@ -48,25 +48,24 @@ engine::Vec2 drawPlace(const std::vector<engine::Vec2>& places) {
     return places[static_cast<size_t>(engine::random::randomInt(0, static_cast<int>(places.size()) - 1))];
 }
 
+void dropFinder(AStarPathFinder*& finder) {
+    if (!finder) return;
+    FindPathManager::getInstance()->cancelOperaion(finder);
+    finder->destroy();
+    finder = nullptr;
+}
+
 }  // namespace
 
 // --- SoldierBaseLogic ----------------------------------------------------------------------
 
 SoldierBaseLogic::~SoldierBaseLogic() {
-    if (_finder) {
-        FindPathManager::getInstance()->cancelOperaion(_finder);
-        _finder->destroy();
-        _finder = nullptr;
-    }
+    dropFinder(_finder);
     if (_pathList) _pathList->release();
 }
 
 void SoldierBaseLogic::findPath(const engine::Vec2& target) {
-    if (_finder) {
-        FindPathManager::getInstance()->cancelOperaion(_finder);
-        _finder->destroy();
-        _finder = nullptr;
-    }
+    dropFinder(_finder);
     PathInfo* walkMap = PathInfo::getInstance();
     _finder = new AStarPathFinder(walkMap);
     _finder->setNeedSectionPath(true);
@@ -129,6 +128,41 @@ void SoldierBaseLogic::newPathList(int capacity) {
 
 bool SoldierBaseLogic::hasPoints() const { return _pathList && _pathList->count() > 0; }
 
+bool SoldierBaseLogic::strollStart(int& phase, bool held) {
+    if (held) {
+        idle();
+        return true;
+    }
+    if (phase == 0) {
+        findPath(PathInfo::getInstance()->getRoundPosition());
+        phase = 1;
+        idle();
+        return true;
+    }
+    if (phase != 1) return false;
+    awaitPath(phase);
+    return true;
+}
+
+bool SoldierBaseLogic::walkThenIdle(float dt) {
+    if (hasPoints()) {
+        walkStep(dt);
+        return false;
+    }
+    if (!stepDone(dt)) return false;
+    idle();
+    return true;
+}
+
+bool SoldierBaseLogic::takeFoundPath() {
+    if (!finderFinished()) return false;
+    checkFindPath();
+    newPathList();
+    addFindPathPoints(_finder->getResultPoints());
+    resetStep();
+    return true;
+}
+
 void SoldierBaseLogic::addFindPathPoints(const engine::PointArray* result) {
     if (!result || result->count() == 0) return;
     if (!_pathList) newPathList();
@@ -173,42 +207,17 @@ void SoldierBaseLogic::walkAnimation() {
 // --- SoldierIdleLogic ------------------------------------------------------------------------
 
 void SoldierIdleLogic::updateLogic(float dt) {
-    if (_held) {
-        idle();
-        return;
-    }
+    if (strollStart(_phase, _held)) return;
     switch (_phase) {
-        case 0:
-            findPath(PathInfo::getInstance()->getRoundPosition());
-            _phase = 1;
-            idle();
-            break;
-        case 1:
-            idle();
-            if (finderFinished()) {
-                checkFindPath();
-                newPathList(10);
-                addFindPathPoints(_finder->getResultPoints());
-                _phase = 2;
-                resetStep();
-            }
-            break;
         case 2:
-            if (hasPoints()) {
-                walkStep(dt);
-            } else {
-                _stepElapsed += dt;
-                if (_stepElapsed >= _stepDuration) {
-                    idle();
-                    _phase = 3;
-                    resetStep(1.f);
-                }
+            if (walkThenIdle(dt)) {
+                _phase = 3;
+                resetStep(1.f);
             }
             break;
         case 3:
             idle();
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) _phase = 0;
+            if (stepDone(dt)) _phase = 0;
             break;
         default:
             break;
@@ -235,13 +244,7 @@ void SoldierGohomeLogic::updateLogic(float dt) {
             _phase = 1;
             break;
         case 1:
-            idle();
-            if (finderFinished()) {
-                newPathList();
-                addFindPathPoints(_finder->getResultPoints());
-                _phase = 2;
-                resetStep();
-            }
+            awaitPath(_phase);
             break;
         case 2:
             sayOnTheWay();
@@ -255,8 +258,7 @@ void SoldierGohomeLogic::updateLogic(float dt) {
             }
             break;
         case 3:
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration && !_isOver) {
+            if (stepDone(dt) && !_isOver) {
                 if (fadesSpeechAtEnd() && _figure) _figure->stopPetSay(0.5f);
                 _isOver = true;
             }
@@ -271,8 +273,7 @@ void SoldierGohomeLogic::updateLogic(float dt) {
 void SoldierInVillaLogic::updateLogic(float dt) {
     if (_phase == 1) {
         idle();
-        _stepElapsed += dt;
-        if (_stepElapsed >= _stepDuration) {
+        if (stepDone(dt)) {
             newPathList(1);
             const engine::Vec2 from = _figure ? _figure->getLeftTopTile() : engine::Vec2(-1.f, -1.f);
             _target = PathInfo::getInstance()->getGardenInHomePosition(_bdid, from);
@@ -284,13 +285,10 @@ void SoldierInVillaLogic::updateLogic(float dt) {
         if (hasPoints()) {
             walkAnimation();
             walkStep(dt);
-        } else {
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
-                idle();
-                _phase = 1;
-                resetStep(1.f);
-            }
+        } else if (stepDone(dt)) {
+            idle();
+            _phase = 1;
+            resetStep(1.f);
         }
     }
 }
@@ -314,9 +312,8 @@ void SoldierOutFromHomeLogic::updateLogic(float dt) {
     } else if (_phase == 2) {
         if (hasPoints()) {
             walkStep(dt, true);
-        } else {
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) _isOver = true;
+        } else if (stepDone(dt)) {
+            _isOver = true;
         }
     }
 }
@@ -343,8 +340,7 @@ void SoldierReleaseLogic::updateLogic(float dt) {
             resetStep(1.f);
             break;
         case 1:
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
+            if (stepDone(dt)) {
                 _stepElapsed = 0.f;
                 _stepDuration = 0.5f;
                 if (_figure) _figure->removeSelf(0.5f);
@@ -352,8 +348,7 @@ void SoldierReleaseLogic::updateLogic(float dt) {
             }
             break;
         case 2:
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) _isOver = true;
+            if (stepDone(dt)) _isOver = true;
             break;
         default:
             break;
@@ -405,22 +400,10 @@ void SoldierSeedLogic::updateLogic(float dt) {
             _phase = 1;
             break;
         case 1:
-            idle();
-            if (finderFinished()) {
-                newPathList();
-                addFindPathPoints(_finder->getResultPoints());
-                _phase = 2;
-                resetStep();
-            }
+            awaitPath(_phase);
             break;
         case 2:
-            if (hasPoints()) {
-                walkStep(dt);
-                break;
-            }
-            _stepElapsed += dt;
-            if (_stepElapsed < _stepDuration) break;
-            idle();
+            if (!walkThenIdle(dt)) break;
             _phase = 3;
             resetStep(1.f);
             if (!_plots.empty()) {
@@ -435,8 +418,7 @@ void SoldierSeedLogic::updateLogic(float dt) {
             break;
         case 3:
             idle();
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
+            if (stepDone(dt)) {
                 if (!_plots.empty()) {
                     BuildDisplayObject* plot = _plots.at(0);
                     plot->retain();
@@ -579,12 +561,8 @@ void SoldierWorkLogic::updateLogic(float dt) {
             if (!_finder) {
                 _phase = _phase == 3 ? 2 : 7;
                 resetStep();
-            } else if (finderFinished()) {
-                checkFindPath();
-                newPathList();
-                addFindPathPoints(_finder->getResultPoints());
+            } else if (takeFoundPath()) {
                 _phase = _phase == 3 ? 4 : 9;
-                resetStep();
             }
             break;
         case 4:
@@ -592,26 +570,21 @@ void SoldierWorkLogic::updateLogic(float dt) {
                 walkStep(dt);
                 break;
             }
-            if (_pathList) {
-                _stepElapsed += dt;
-                if (_stepElapsed < _stepDuration) break;
-            }
+            if (_pathList && !stepDone(dt)) break;
             idle();
             _phase = 5;
             resetStep(1.f);
             break;
         case 5:
             idle();
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
+            if (stepDone(dt)) {
                 resetStep();
                 _phase = 6;
             }
             break;
         case 6:
             idle();
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
+            if (stepDone(dt)) {
                 if (_walksLeft < 1) {
                     _phase = 7;
                 } else {
@@ -645,15 +618,9 @@ void SoldierWorkLogic::updateLogic(float dt) {
                 idle();
                 _phase = 7;
                 resetStep();
-            } else if (hasPoints()) {
-                walkStep(dt);
-            } else {
-                _stepElapsed += dt;
-                if (_stepElapsed >= _stepDuration) {
-                    idle();
-                    _phase = 10;
-                    resetStep(3.f);
-                }
+            } else if (walkThenIdle(dt)) {
+                _phase = 10;
+                resetStep(3.f);
             }
             break;
         case 10:
@@ -668,8 +635,7 @@ void SoldierWorkLogic::updateLogic(float dt) {
             break;
         case 11:
             idle();
-            _stepElapsed += dt;
-            if (_stepElapsed >= _stepDuration) {
+            if (stepDone(dt)) {
                 _phase = 1;
                 resetStep();
             }

@@ -53,6 +53,25 @@ protected:
         _stepElapsed = 0.f;
     }
     bool hasPoints() const;
+    /** Idles while the search runs; once its path is taken up, `phase` moves on to 2 (the walk). */
+    void awaitPath(int& phase) {
+        idle();
+        if (takeFoundPath()) phase = 2;
+    }
+    /** Once the search is done, its result becomes the path list and the step restarts: true then. */
+    bool takeFoundPath();
+    /**
+     * The start of a stroll: idle while `held`; phase 0 searches a path to a round place and 1
+     * waits for it, then phase 2 walks it. True when the frame is spent.
+     */
+    bool strollStart(int& phase, bool held);
+    /** Walks the path a step; once it is walked and the step's time is up, idles: true then. */
+    bool walkThenIdle(float dt);
+    /** Counts `dt` into the step; true once the step's time is up. */
+    bool stepDone(float dt) {
+        _stepElapsed += dt;
+        return _stepElapsed >= _stepDuration;
+    }
     /** One walking step; `tileMoves` walks to whole tiles. Returns the point taken, when one was. */
     void walkStep(float dt, bool tileMoves = false, engine::Vec2* taken = nullptr);
     void idle();

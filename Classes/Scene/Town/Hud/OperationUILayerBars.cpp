@@ -11,6 +11,7 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
@@ -23,7 +24,6 @@
 #include "Scene/Town/OperationInfoLayer.h"
 #include "UI/BaseButton.h"
 #include "UI/ButtonType.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelProgressLayer.h"
 #include "UI/SceneFileFactory.h"
@@ -104,7 +104,7 @@ void OperationUILayer::touchWorkerBar() {
     const GoodsManager* goods = myAccount->getPGoodsManager();
     ZQUserGoods* offer = goods != nullptr ? goods->getGoodsInfoProhibitForGoodsid(goodsid) : nullptr;
     if (myAccount->getWorkqueue() == UiUtil::getGlobalValue("GLOBAL_QUEUE_WORK_MAX")) {
-        ClewFont::getInstance()->addClewFont(text("TXT_WORK_QUEUE_MAX_TIPS"), kRed, 3.f, 17);
+        toast(text("TXT_WORK_QUEUE_MAX_TIPS"), kRed);
         return;
     }
     if (_delegate != nullptr) _delegate->windowOpen();
@@ -130,7 +130,7 @@ void OperationUILayer::touchWorkerBar() {
             }
         } else {
             // Reported as bought before the server answers: the request changes the account at once.
-            ClewFont::getInstance()->addClewFont(text("TXT_BUY_SUCCESS"), kInfo, 3.f, 17);
+            toast(text("TXT_BUY_SUCCESS"), kInfo);
             OperationSceneServerLogic::requestBuyGoods(goodsid, true);
             PluginFlurryManager::getInstance()->logEvent(
                 "BuyItemInShop", std::map<std::string, std::string>{{"goodsid", std::to_string(goodsid)},

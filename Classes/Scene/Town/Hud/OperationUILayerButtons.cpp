@@ -21,6 +21,7 @@
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
 #include "UI/ShowEitdBox.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/GameFunctionManager.h"
@@ -36,7 +37,6 @@
 #include "Model/ZQPetBreedInfo.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
-#include "UI/ClewFont.h"
 #include "UI/GreySprite.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/ShowEitdBox.h"
@@ -69,7 +69,7 @@ void lockedToast(const std::string& key) {
     ZQUserGameFunction* function = OperationUILayer::gameFunction(key);
     ZQGameFunction* row = function != nullptr ? function->getGameFunction() : nullptr;
     if (row == nullptr) return;
-    ClewFont::getInstance()->addClewFont(text(row->getTarget()), kLockedToast, 3.f, 17);
+    toast(text(row->getTarget()), kLockedToast);
 }
 
 int gfidOf(const ZQUserGameFunction* function) {

@@ -12,6 +12,7 @@
 #include "Features/Social/ChatData.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/Shorthands.h"
+#include "UI/UiShorthands.h"
 #include "UI/UiUtil.h"
 #include "Model/BuildingManager.h"
 #include "Model/ResearchManager.h"
@@ -143,9 +144,9 @@ void OperationUILayer::onQuestInvite(engine::Ref* value) {
         return;
     }
     if (code->getValue() != 0) {
-        ClewFont::getInstance()->addClewFont(text("TXT_INVITATION_CODE_ERROR_TIPS"), kRed, 3.f, 17);
+        toast(text("TXT_INVITATION_CODE_ERROR_TIPS"), kRed);
     } else {
-        ClewFont::getInstance()->addClewFont(text("TXT_YOU_HAVE_RECEIVED_REWARDS"), kInfo, 3.f, 17);
+        toast(text("TXT_YOU_HAVE_RECEIVED_REWARDS"), kInfo);
     }
 }
 

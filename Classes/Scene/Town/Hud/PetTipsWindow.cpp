@@ -35,7 +35,6 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
 #include "UI/ButtonWithRes.h"
-#include "UI/ClewFont.h"
 #include "UI/CommonDialog.h"
 #include "UI/LoadingSprite.h"
 #include "UI/UiShorthands.h"
@@ -103,7 +102,7 @@ void watchStart() {
             if (*waited < limit) return;
             scheduler->unschedule(kStartWaitKey, &kStartWaitTarget);
             myAccount->setIsReqQuest(false);
-            ClewFont::getInstance()->addClewFont(text("TXT_GET_DATA_FAILED"), kRed, 3.f, 17);
+            toast(text("TXT_GET_DATA_FAILED"), kRed);
         },
         &kStartWaitTarget, 0.f, engine::Scheduler::REPEAT_FOREVER, 0.f, false, kStartWaitKey);
 }
