@@ -23,6 +23,7 @@
 #include "engine/events/Touch.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
