@@ -121,8 +121,8 @@ void MainJobRun(benchmark::State& state) {
         state.counters["unpack_floor_share"] = unpack / wall;
         state.counters["saves_floor_share"] = save / wall;
         state.counters["client_remainder_share"] = (wall - unavoidable) / wall;
-        // How much of the wall the game's own thread spent on a processor: the rest it waited
-        // for the network, the workers or the scheduler.
+        // The share of the wall the game's thread spent on a processor, the frames it stepped while
+        // waiting included: the rest of the wall it stood blocked (a flush) or waited for a processor.
         state.counters["main_thread_cpu_share"] = mainCpu / wall;
         state.counters["packs"] = static_cast<double>(packs.size());
         state.counters["saves"] = static_cast<double>(saves.size());
