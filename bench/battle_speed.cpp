@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/** Seconds the calling thread has spent on a processor. */
+double threadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 /** The game started against the demo server and standing in its town; made once per run. */
 struct Town {
@@ -60,6 +68,7 @@ void BM_DemoBattle(benchmark::State& state) {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     double simulated = 0.0;
     double real = 0.0;
+    double cpu = 0.0;
     int framesTaken = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,15 +84,18 @@ void BM_DemoBattle(benchmark::State& state) {
         scheduler->setTimeScale(speed);
         state.ResumeTiming();
         const auto begin = Clock::now();
+        const double cpuBegin = threadCpuSeconds();
         int f = 0;
         while (!layer->getResultOpened() && f < 200000) {
             t.frames.step();
             ++f;
         }
         const auto end = Clock::now();
+        const double cpuEnd = threadCpuSeconds();
         state.PauseTiming();
         const bool ended = layer->getResultOpened();
         real += std::chrono::duration<double>(end - begin).count();
+        cpu += cpuEnd - cpuBegin;
         simulated += static_cast<double>(f) * t.frames.dt() * speed;
         framesTaken = f;
         // Back to the town for the next battle, as leaving it does: the battle and the result
@@ -103,6 +115,9 @@ void BM_DemoBattle(benchmark::State& state) {
     }
     state.counters["sim_s_per_real_s"] = real > 0 ? simulated / real : 0.0;
     state.counters["target_min"] = 5000;
+    // The same against the game thread's processor time alone: on a loaded machine the thread
+    // waits for a processor, and real time counts the wait.
+    state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0.0;
     state.counters["frames"] = framesTaken;
 }
 
