@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -23,13 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/** Seconds the calling thread has spent on a processor. */
-double threadCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 /** The game started against the demo server and standing in its town; made once per run. */
 struct Town {
@@ -84,14 +76,14 @@ void BM_DemoBattle(benchmark::State& state) {
         scheduler->setTimeScale(speed);
         state.ResumeTiming();
         const auto begin = Clock::now();
-        const double cpuBegin = threadCpuSeconds();
+        const double cpuBegin = bench::threadCpuSeconds();
         int f = 0;
         while (!layer->getResultOpened() && f < 200000) {
             t.frames.step();
             ++f;
         }
         const auto end = Clock::now();
-        const double cpuEnd = threadCpuSeconds();
+        const double cpuEnd = bench::threadCpuSeconds();
         state.PauseTiming();
         const bool ended = layer->getResultOpened();
         real += std::chrono::duration<double>(end - begin).count();

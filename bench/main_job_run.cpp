@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -30,12 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kGoal = 2.0;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-double cpuSeconds(clockid_t clock) {
-    timespec t{};
-    ::clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 /** Seconds libarchive alone takes to extract `archive` below the fresh folder `into`: no
  *  checks of names, no staging, no digests. */
@@ -83,14 +76,14 @@ void MainJobRun(benchmark::State& state) {
         const double loadsBefore = ScDataManager::loadSeconds();
         const auto answersBefore = engine::test::serversAnswerTime();
         const std::size_t savesBefore = engine::FileUtils::savedSizes().size();
-        const double mainCpuBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double mainCpuBefore = bench::threadCpuSeconds();
         const auto start = Clock::now();
         app_native_init();
         if (!engine::platform::start()) throw std::runtime_error("no application");
         engine::test::FrameDriver frames;
         const int stepped = bench::DemoStart::stepToTown(frames);
         const double wall = since(start);
-        const double mainCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpuBefore;
+        const double mainCpu = bench::threadCpuSeconds() - mainCpuBefore;
         if (!bench::DemoStart::inTown()) throw std::runtime_error("the start did not reach the town");
         const double loads = ScDataManager::loadSeconds() - loadsBefore;
         const double answers = std::chrono::duration<double>(engine::test::serversAnswerTime() - answersBefore).count();
