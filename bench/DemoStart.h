@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,13 @@
 #include "support/harness/FrameDriver.h"
 
 namespace bench {
+
+/** Seconds the calling thread has spent on a processor. */
+inline double threadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 /** The demo server on ephemeral ports with its data set in a temporary folder, and the game's
  *  files, clock and market stubs set for a start against it (nothing started yet). */

@@ -60,6 +60,7 @@ void BM_DemoBattle(benchmark::State& state) {
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     double simulated = 0.0;
     double real = 0.0;
+    double cpu = 0.0;
     int framesTaken = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,15 +76,18 @@ void BM_DemoBattle(benchmark::State& state) {
         scheduler->setTimeScale(speed);
         state.ResumeTiming();
         const auto begin = Clock::now();
+        const double cpuBegin = bench::threadCpuSeconds();
         int f = 0;
         while (!layer->getResultOpened() && f < 200000) {
             t.frames.step();
             ++f;
         }
         const auto end = Clock::now();
+        const double cpuEnd = bench::threadCpuSeconds();
         state.PauseTiming();
         const bool ended = layer->getResultOpened();
         real += std::chrono::duration<double>(end - begin).count();
+        cpu += cpuEnd - cpuBegin;
         simulated += static_cast<double>(f) * t.frames.dt() * speed;
         framesTaken = f;
         // Back to the town for the next battle, as leaving it does: the battle and the result
@@ -103,6 +107,9 @@ void BM_DemoBattle(benchmark::State& state) {
     }
     state.counters["sim_s_per_real_s"] = real > 0 ? simulated / real : 0.0;
     state.counters["target_min"] = 5000;
+    // The same against the game thread's processor time alone: on a loaded machine the thread
+    // waits for a processor, and real time counts the wait.
+    state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0.0;
     state.counters["frames"] = framesTaken;
 }
 

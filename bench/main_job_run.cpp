@@ -76,12 +76,14 @@ void MainJobRun(benchmark::State& state) {
         const double loadsBefore = ScDataManager::loadSeconds();
         const auto answersBefore = engine::test::serversAnswerTime();
         const std::size_t savesBefore = engine::FileUtils::savedSizes().size();
+        const double mainCpuBefore = bench::threadCpuSeconds();
         const auto start = Clock::now();
         app_native_init();
         if (!engine::platform::start()) throw std::runtime_error("no application");
         engine::test::FrameDriver frames;
         const int stepped = bench::DemoStart::stepToTown(frames);
         const double wall = since(start);
+        const double mainCpu = bench::threadCpuSeconds() - mainCpuBefore;
         if (!bench::DemoStart::inTown()) throw std::runtime_error("the start did not reach the town");
         const double loads = ScDataManager::loadSeconds() - loadsBefore;
         const double answers = std::chrono::duration<double>(engine::test::serversAnswerTime() - answersBefore).count();
@@ -112,6 +114,9 @@ void MainJobRun(benchmark::State& state) {
         state.counters["unpack_floor_share"] = unpack / wall;
         state.counters["saves_floor_share"] = save / wall;
         state.counters["client_remainder_share"] = (wall - unavoidable) / wall;
+        // The share of the wall the game's thread spent on a processor, the frames it stepped while
+        // waiting included: the rest of the wall it stood blocked (a flush) or waited for a processor.
+        state.counters["main_thread_cpu_share"] = mainCpu / wall;
         state.counters["packs"] = static_cast<double>(packs.size());
         state.counters["saves"] = static_cast<double>(saves.size());
         state.counters["frames"] = stepped;

@@ -100,6 +100,9 @@ void BM_FrameBuildRead1KiB(benchmark::State& state) {
     state.counters["ratio_vs_one_copy"] = frameSeconds > 0 ? onceSeconds / frameSeconds : 0;
     state.counters["target_min_vs_memcpy"] = 0.7;
     state.counters["target_min_vs_one_copy"] = 0.7;
+    // What the two copies any build and read of a frame makes (into the frame, out to the
+    // caller) reach against one copy, with nothing else done: the ceiling of ratio_vs_one_copy.
+    state.counters["two_copies_vs_one_copy"] = copySeconds > 0 ? onceSeconds / copySeconds : 0;
 }
 BENCHMARK(BM_FrameBuildRead1KiB)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "Foundation/Shorthands.h"
 #include "Foundation/StringHelper.h"
 #include "engine/base/Random.h"
+#include "engine/text/Label.h"
 
 namespace {
 

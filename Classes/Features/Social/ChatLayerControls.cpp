@@ -12,6 +12,7 @@
 #include "Features/Social/FriendsKit.h"
 #include "Features/Social/PlayerGuestbook.h"
 #include "Foundation/GameDataSocial.h"
+#include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Message/MessageCodec.h"
 #include "Model/TimeManager.h"

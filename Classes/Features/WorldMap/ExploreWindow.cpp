@@ -49,6 +49,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scheduler/Scheduler.h"
