@@ -6,6 +6,8 @@
 #include "App/SettingUI.h"
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/PetCare/PetMypets.h"
+#include "Features/Profile/PetPageView.h"
+#include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GemTreeUI.h"
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/MysteriousTree.h"
@@ -89,6 +91,18 @@ void installSeams() {
     };
     table.makeTutorialBattle = [](int eiid, const std::string& background) {
         return NoviceFightScene::createScene(eiid, background);
+    };
+    table.openSpeciesPager = [](const std::vector<ZQPetBreedInfo*>& forms, int position) {
+        if (PetPageView* pager = PetPageView::createPage(forms, position)) {
+            pager->setPetInfoWindowObjectVisible(false);
+            pager->addAtSceneCenter(true, true);
+        }
+    };
+    table.makeBuyResources = [](const std::vector<int>& ids, const std::vector<int>& amounts,
+                                const std::string& notification) -> CommonDialog* {
+        BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(ids, amounts);
+        if (buy != nullptr) buy->addNoti(notification);
+        return buy;
     };
 
     table.adventureShown = [](int qiid) {

@@ -3,11 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
 class BaseWindow;
+class CommonDialog;
 class OperationLayer;
+class ZQPetBreedInfo;
 class ZQUserBuilding;
 namespace engine {
 class Scene;
@@ -53,6 +56,11 @@ struct Seams {
     std::function<void()> newAdventure;
     /** A new scene of the tutorial's battle of event `eiid` on `background` (autoreleased), or null. */
     std::function<engine::Scene*(int eiid, const std::string& background)> makeTutorialBattle;
+    /** Opens the species pager over `forms` at `position`, without the pet's info panel. */
+    std::function<void(const std::vector<ZQPetBreedInfo*>& forms, int position)> openSpeciesPager;
+    /** A new dialog that sells the amounts (second) of the resources (first) and posts the
+     *  notification (third) when they are bought, or null. */
+    std::function<CommonDialog*(const std::vector<int>&, const std::vector<int>&, const std::string&)> makeBuyResources;
 
     // --- the model ----------------------------------------------------------------------
     /** Whether the adventure of quest `qiid` runs with its window open. */
