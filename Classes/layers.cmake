@@ -36,6 +36,8 @@ pi_seam(openGuestBook "a visited island's guest book opens the guest book window
 pi_seam(openInviteWindow "the free-gems window opens the application's invitation window")
 pi_seam(makeSettingsWindow "the town's settings button opens the application's settings window")
 pi_seam(makeTutorialTownLayer "the loading starts the tutorial's town, whose layer is the tutorial's")
+pi_seam(makeTownScene "the way home from a visit builds the town, which sits above the visit")
+pi_seam(warmUpTown "the way home steps the town it has built while its picture still shows")
 pi_seam(makeTutorialBattle "a tutorial adventure's battle is the tutorial's scripted battle")
 pi_seam(openSpeciesPager "a tamed pet's card on the victory panel opens the species pager, which is the profile's")
 pi_seam(makeBuyResources "the victory panel sells the resources a taming lacks with the shop's dialog")
@@ -44,6 +46,8 @@ pi_seam(openPetsAfterDefeat "the lost battle's panel offers the pet care window"
 pi_seam(openMysteriousTree "the lost battle's panel offers the shop's mysterious tree")
 pi_seam(returnToArena "an arena battle ends in the arena window, which starts the battle from above")
 pi_seam(newAdventure "a completed adventure's result starts the next one in the world map's window")
+pi_seam(resumeAdventure "a battle's end resumes the adventure in its window, which is the world map's")
+pi_seam(adventurePercent "a won battle records the walked percent of the adventure's window, which is the world map's")
 pi_seam(adventureShown "a user-event list repeats the running adventure only while its window is open, and the window is the world map's")
 pi_seam(openAdventure "a user-event list from the server starts its adventure and opens the adventure window")
 pi_seam(islandOnScreen "the task list toasts collectable tasks only over the town or a visited island")
@@ -55,9 +59,6 @@ pi_seam(requestFinishResearch "a research that is due is finished through the pr
 
 # Includes that still go up, each accepted by name until it goes through a seam or a move.
 pi_layer_exception(App/Bridges/IOSPayManager.h App/IOSiAP_Bridge.h "the store manager owns the purchase flow for the whole process")
-pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationLayer.h "the way home from a visit warms the town up")
-pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationScene.h "the way home from a visit builds the town")
-pi_layer_exception(Features/WorldMap/EventInfoManager.cpp Features/WorldMap/ExploreWindow.h "the adventure resumes its window after a battle")
 pi_layer_exception(Model/UserEventManager.cpp Net/CMessage.h "the user events are a standing listener of the game connection")
 pi_layer_exception(Model/UserEventManager.cpp Net/DispatchMessageManager.h "the user events are a standing listener of the game connection")
 pi_layer_exception(Model/UserEventManager.h Net/MsgManagerListener.h "the user events are a standing listener of the game connection")

@@ -54,6 +54,10 @@ void installSeams() {
     };
     table.makeSettingsWindow = []() -> BaseWindow* { return SettingUI::create(); };
     table.makeTutorialTownLayer = []() -> OperationLayer* { return NoviceGuideOperationScene::create(); };
+    table.makeTownScene = []() -> engine::Scene* { return OperationScene::createScene(0); };
+    table.warmUpTown = [](engine::Scene* town, float dt) {
+        if (auto* own = dynamic_cast<OperationLayer*>(town->getChildByTag(OperationScene::kTownTag))) own->update(dt);
+    };
     table.resetTownOpenWindow = [] {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (running == nullptr) return;
@@ -89,6 +93,8 @@ void installSeams() {
         auto* window = dynamic_cast<ExploreWindow*>(WindowManager::getInstance()->getWindowByName(ExploreWindow::kName));
         if (window != nullptr) window->newAdventure();
     };
+    table.resumeAdventure = [](ExploreWindow* window, EventInfo* event) { window->resumeAfterBattle(event); };
+    table.adventurePercent = [](const ExploreWindow* window) { return window->getPercent(); };
     table.makeTutorialBattle = [](int eiid, const std::string& background) {
         return NoviceFightScene::createScene(eiid, background);
     };

@@ -9,6 +9,8 @@
 
 class BaseWindow;
 class CommonDialog;
+class EventInfo;
+class ExploreWindow;
 class OperationLayer;
 class ZQPetBreedInfo;
 class ZQUserBuilding;
@@ -44,6 +46,10 @@ struct Seams {
     std::function<BaseWindow*()> makeSettingsWindow;
     /** A new town layer of the tutorial (autoreleased), or null. */
     std::function<OperationLayer*()> makeTutorialTownLayer;
+    /** A new town scene (autoreleased), or null. */
+    std::function<engine::Scene*()> makeTownScene;
+    /** Steps the own-town layer of a town scene made by makeTownScene by `dt` seconds. */
+    std::function<void(engine::Scene* town, float dt)> warmUpTown;
     /** The town, when it runs, opens no window of its own when it shows again. */
     std::function<void()> resetTownOpenWindow;
     /** After a lost battle: the pets window, which goes back to the town when closed. */
@@ -54,6 +60,10 @@ struct Seams {
     std::function<void(bool visit)> returnToArena;
     /** A completed adventure's open window starts the next adventure. */
     std::function<void()> newAdventure;
+    /** After a battle, the adventure's window goes on with its current event. */
+    std::function<void(ExploreWindow* window, EventInfo* event)> resumeAdventure;
+    /** The walked percent of the adventure's window. */
+    std::function<int(const ExploreWindow* window)> adventurePercent;
     /** A new scene of the tutorial's battle of event `eiid` on `background` (autoreleased), or null. */
     std::function<engine::Scene*(int eiid, const std::string& background)> makeTutorialBattle;
     /** Opens the species pager over `forms` at `position`, without the pet's info panel. */
