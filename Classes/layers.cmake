@@ -2,11 +2,13 @@
 # the layers below it, never of one above: cmake/Layers.cmake fails the configure step and the
 # build on any other include. A file is in the layer of the longest prefix its path starts with.
 pi_layer(foundation Foundation/)
-pi_layer(messages Message/)
+# The wire form: the messages, the reader of a received one and the interface of its receivers.
+pi_layer(messages Message/ Net/CMessage Net/MsgManagerListener)
 # The model, with the island's walk grid that a building's change updates.
 pi_layer(model Model/ Scene/Town/PathInfo Scene/Town/FootprintWalk)
 pi_layer(bridges App/Bridges/)
 pi_layer(kit UI/)
+# The connections, the protocol logic and the store purchases that it finishes.
 pi_layer(net Net/)
 # The battle, with the adventure's singleton that it reads and resumes.
 pi_layer(battle Scene/FightScene/ Features/WorldMap/EventInfoManager)
@@ -20,7 +22,7 @@ pi_layer(town Scene/Town/OperationScene Scene/Town/OperationLayer Scene/Town/Ope
 pi_layer(guide Guide/)
 # The host's description of whatever scene runs.
 pi_layer(report Scene/Town/TownReport)
-# The application object, the logo and loading scenes, the login, the purchase flow, the settings.
+# The application object, the logo and loading scenes, the login, the settings.
 pi_layer(app App/)
 
 
@@ -30,6 +32,7 @@ pi_seam_table(Model/Seams.h)
 pi_seam(restartAtLogo "every fatal situation (a network error dialog, a banned account) restarts the game at the logo scene, which is the application's")
 pi_seam(requestRemoveNewAir "a badge's tap acknowledges its new mark to the server")
 pi_seam(openShop "the kit's shortcut dialog for missing energy and the island's gem and heart mines open the shop")
+pi_seam(refreshShop "a store purchase's start and end refresh the open shop's goods, and the shop is a feature window")
 pi_seam(openHeartTree "the island's heart tree building opens its window")
 pi_seam(openGemTree "the island's gem tree building opens its window")
 pi_seam(openGuestBook "a visited island's guest book opens the guest book window")
@@ -56,9 +59,5 @@ pi_seam(removeHandShields "a tutorial step's cue frees the screen from the tutor
 pi_seam(dismissHand "a tutorial step takes the tutorial hand away")
 pi_seam(requestChangeBattleItem "the tutorial script sets the battle item through the protocol logic")
 pi_seam(requestFinishResearch "a research that is due is finished through the protocol logic")
-
-# Includes that still go up, each accepted by name until it goes through a seam or a move.
-pi_layer_exception(App/Bridges/IOSPayManager.h App/IOSiAP_Bridge.h "the store manager owns the purchase flow for the whole process")
-pi_layer_exception(Model/UserEventManager.cpp Net/CMessage.h "the user events are a standing listener of the game connection")
-pi_layer_exception(Model/UserEventManager.cpp Net/DispatchMessageManager.h "the user events are a standing listener of the game connection")
-pi_layer_exception(Model/UserEventManager.h Net/MsgManagerListener.h "the user events are a standing listener of the game connection")
+pi_seam(addStandingListener "an account's user events listen to the game connection from their making, and the account sits below the network layer")
+pi_seam(removeStandingListener "an account's user events stop listening to the game connection when the world map reads the lists or the account goes")

@@ -20,6 +20,7 @@
 #include "Guide/NoviceGuideOperationScene.h"
 #include "Model/AdventureData.h"
 #include "Model/Seams.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
@@ -37,6 +38,12 @@ void installSeams() {
     table.openShop = [](int mode, int goodsClassId, int source, bool ownDelegate) {
         if (ShopLayer* shop = ShopLayer::createShopLayer(mode, goodsClassId, source, ownDelegate)) {
             shop->addAtSceneCenter(true, true);
+        }
+    };
+
+    table.refreshShop = [] {
+        if (auto* shop = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getWindowByName(ShopLayer::kName))) {
+            shop->updateCell(0, true);
         }
     };
 
@@ -139,4 +146,10 @@ void installSeams() {
     table.dismissHand = [] { ArrowsSprite::getInstance()->dismissArrowsSprite(); };
     table.requestChangeBattleItem = [](int item) { OperationSceneServerLogic::requestChangeBattleItem(item); };
     table.requestFinishResearch = [](int riid) { OperationSceneServerLogic::requestFinishResearchInfo(riid, 0, 0); };
+    table.addStandingListener = [](DispatchMessageListener* listener) {
+        DispatchMessageManager::addStandingListener(listener);
+    };
+    table.removeStandingListener = [](DispatchMessageListener* listener) {
+        DispatchMessageManager::removeStandingListener(listener);
+    };
 }

@@ -9,6 +9,7 @@
 
 class BaseWindow;
 class CommonDialog;
+class DispatchMessageListener;
 class EventInfo;
 class ExploreWindow;
 class OperationLayer;
@@ -32,6 +33,10 @@ struct Seams {
     std::function<void(int kind, int id)> requestRemoveNewAir;
     /** Opens the shop in `mode` on goods class `goodsClassId` (0: the mode's first), opened from `source`. */
     std::function<void(int mode, int goodsClassId, int source, bool ownDelegate)> openShop;
+
+    // --- the store purchases ---------------------------------------------------------------
+    /** Refreshes every cell of the open shop, if any. */
+    std::function<void()> refreshShop;
 
     // --- the feature windows and the town ---------------------------------------------------
     /** Opens the heart tree's window of that building. */
@@ -89,6 +94,10 @@ struct Seams {
     std::function<void(int item)> requestChangeBattleItem;
     /** The protocol logic's request that finishes a research that is due. */
     std::function<void(int riid)> requestFinishResearch;
+    /** Registers a standing listener of the game connection: with this one and every later one. */
+    std::function<void(DispatchMessageListener* listener)> addStandingListener;
+    /** Ends a standing registration and takes the listener off the current game connection. */
+    std::function<void(DispatchMessageListener* listener)> removeStandingListener;
 };
 
 /** The table, filled once at start-up. */
