@@ -2,10 +2,13 @@
 # the layers below it, never of one above: cmake/Layers.cmake fails the configure step and the
 # build on any other include. A file is in the layer of the longest prefix its path starts with.
 pi_layer(foundation Foundation/)
-pi_layer(messages Message/)
-pi_layer(model Model/)
+# The wire form: the messages, the reader of a received one and the interface of its receivers.
+pi_layer(messages Message/ Net/CMessage Net/MsgManagerListener)
+# The model, with the island's walk grid that a building's change updates.
+pi_layer(model Model/ Scene/Town/PathInfo Scene/Town/FootprintWalk)
 pi_layer(bridges App/Bridges/)
 pi_layer(kit UI/)
+# The connections, the protocol logic and the store purchases that it finishes.
 pi_layer(net Net/)
 # The battle, with the adventure's singleton that it reads and resumes.
 pi_layer(battle Scene/FightScene/ Features/WorldMap/EventInfoManager)
@@ -19,7 +22,7 @@ pi_layer(town Scene/Town/OperationScene Scene/Town/OperationLayer Scene/Town/Ope
 pi_layer(guide Guide/)
 # The host's description of whatever scene runs.
 pi_layer(report Scene/Town/TownReport)
-# The application object, the logo and loading scenes, the login, the purchase flow, the settings.
+# The application object, the logo and loading scenes, the login, the settings.
 pi_layer(app App/)
 
 
@@ -29,18 +32,25 @@ pi_seam_table(Model/Seams.h)
 pi_seam(restartAtLogo "every fatal situation (a network error dialog, a banned account) restarts the game at the logo scene, which is the application's")
 pi_seam(requestRemoveNewAir "a badge's tap acknowledges its new mark to the server")
 pi_seam(openShop "the kit's shortcut dialog for missing energy and the island's gem and heart mines open the shop")
+pi_seam(refreshShop "a store purchase's start and end refresh the open shop's goods, and the shop is a feature window")
 pi_seam(openHeartTree "the island's heart tree building opens its window")
 pi_seam(openGemTree "the island's gem tree building opens its window")
 pi_seam(openGuestBook "a visited island's guest book opens the guest book window")
 pi_seam(openInviteWindow "the free-gems window opens the application's invitation window")
 pi_seam(makeSettingsWindow "the town's settings button opens the application's settings window")
 pi_seam(makeTutorialTownLayer "the loading starts the tutorial's town, whose layer is the tutorial's")
+pi_seam(makeTownScene "the way home from a visit builds the town, which sits above the visit")
+pi_seam(warmUpTown "the way home steps the town it has built while its picture still shows")
 pi_seam(makeTutorialBattle "a tutorial adventure's battle is the tutorial's scripted battle")
+pi_seam(openSpeciesPager "a tamed pet's card on the victory panel opens the species pager, which is the profile's")
+pi_seam(makeBuyResources "the victory panel sells the resources a taming lacks with the shop's dialog")
 pi_seam(resetTownOpenWindow "leaving or completing an adventure tells the town, which sits above, to open nothing when it shows")
 pi_seam(openPetsAfterDefeat "the lost battle's panel offers the pet care window")
 pi_seam(openMysteriousTree "the lost battle's panel offers the shop's mysterious tree")
 pi_seam(returnToArena "an arena battle ends in the arena window, which starts the battle from above")
 pi_seam(newAdventure "a completed adventure's result starts the next one in the world map's window")
+pi_seam(resumeAdventure "a battle's end resumes the adventure in its window, which is the world map's")
+pi_seam(adventurePercent "a won battle records the walked percent of the adventure's window, which is the world map's")
 pi_seam(adventureShown "a user-event list repeats the running adventure only while its window is open, and the window is the world map's")
 pi_seam(openAdventure "a user-event list from the server starts its adventure and opens the adventure window")
 pi_seam(islandOnScreen "the task list toasts collectable tasks only over the town or a visited island")
@@ -49,16 +59,5 @@ pi_seam(removeHandShields "a tutorial step's cue frees the screen from the tutor
 pi_seam(dismissHand "a tutorial step takes the tutorial hand away")
 pi_seam(requestChangeBattleItem "the tutorial script sets the battle item through the protocol logic")
 pi_seam(requestFinishResearch "a research that is due is finished through the protocol logic")
-
-# Includes that still go up, each accepted by name until it goes through a seam or a move.
-pi_layer_exception(App/Bridges/IOSPayManager.h App/IOSiAP_Bridge.h "the store manager owns the purchase flow for the whole process")
-pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationLayer.h "the way home from a visit warms the town up")
-pi_layer_exception(Features/Social/VisitGohomeLoadingScene.cpp Scene/Town/OperationScene.h "the way home from a visit builds the town")
-pi_layer_exception(Features/Social/VisitUI.cpp Scene/Town/Hud/OperationUILayer.h "the visit's buttons follow the town's rule for shown game functions")
-pi_layer_exception(Features/WorldMap/EventInfoManager.cpp Features/WorldMap/ExploreWindow.h "the adventure resumes its window after a battle")
-pi_layer_exception(Model/BuildingManager.cpp Scene/Town/PathInfo.h "a building's change moves it on the island's walk grid")
-pi_layer_exception(Model/UserEventManager.cpp Net/CMessage.h "the user events are a standing listener of the game connection")
-pi_layer_exception(Model/UserEventManager.cpp Net/DispatchMessageManager.h "the user events are a standing listener of the game connection")
-pi_layer_exception(Model/UserEventManager.h Net/MsgManagerListener.h "the user events are a standing listener of the game connection")
-pi_layer_exception(Scene/FightScene/PetBattleVictory.cpp Features/Profile/PetPageView.h "a tamed pet is shown on the species pager")
-pi_layer_exception(Scene/FightScene/PetBattleVictory.cpp Features/Shop/BuyResourceLayer.h "the victory panel sells the missing resources")
+pi_seam(addStandingListener "an account's user events listen to the game connection from their making, and the account sits below the network layer")
+pi_seam(removeStandingListener "an account's user events stop listening to the game connection when the world map reads the lists or the account goes")

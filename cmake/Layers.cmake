@@ -1,7 +1,7 @@
 # The game's own order of layers (Classes/layers.cmake): no source of Classes/ includes a header of
-# a layer above its own, except the includes named there as exceptions; the entries of the seam
-# table are exactly the seams named there. Runs when the build is configured and again as a build
-# step whenever a game source changes; also as a script:
+# a layer above its own; the entries of the seam table are exactly the seams named there. Runs
+# when the build is configured and again as a build step whenever a game source changes; also as
+# a script:
 #   cmake -DPI_CLASSES=<dir of Classes> [-DPI_LAYERS_COUNT_ONLY=ON] -P cmake/Layers.cmake
 # With PI_LAYERS_COUNT_ONLY it lists and counts the upward includes without failing.
 
@@ -18,11 +18,6 @@ endmacro()
 # pi_seam(NAME WHY): an entry of the seam table, through which a lower layer reaches a higher one.
 macro(pi_seam name why)
   list(APPEND PI_SEAMS ${name})
-endmacro()
-
-# pi_layer_exception(FILE HEADER WHY): one include that goes up and is accepted.
-macro(pi_layer_exception file header why)
-  list(APPEND PI_LAYER_EXCEPTIONS "${file}>${header}")
 endmacro()
 
 # pi_seam_table(HEADER): the header of the one seam table, relative to Classes/.
@@ -57,7 +52,6 @@ function(pi_check_layers classes count_only)
   set(PI_LAYER_PREFIXES)
   set(PI_LAYER_OF_PREFIX)
   set(PI_SEAMS)
-  set(PI_LAYER_EXCEPTIONS)
   set(PI_SEAM_TABLE)
   include(${classes}/layers.cmake)
 
@@ -65,7 +59,6 @@ function(pi_check_layers classes count_only)
   list(SORT files)
   set(problems)
   set(upward 0)
-  set(used_exceptions)
   foreach(f ${files})
     _pi_layer_index(${f} from)
     if(from EQUAL -1)
@@ -89,24 +82,12 @@ function(pi_check_layers classes count_only)
       endif()
       _pi_layer_index(${header} to)
       if(to GREATER from)
-        list(FIND PI_LAYER_EXCEPTIONS "${f}>${header}" known)
-        if(known EQUAL -1)
-          math(EXPR upward "${upward} + 1")
-          list(GET PI_LAYER_NAMES ${from} from_name)
-          list(GET PI_LAYER_NAMES ${to} to_name)
-          list(APPEND problems "${f} (${from_name}) includes \"${header}\" (${to_name}), a layer above")
-        else()
-          list(APPEND used_exceptions "${f}>${header}")
-        endif()
+        math(EXPR upward "${upward} + 1")
+        list(GET PI_LAYER_NAMES ${from} from_name)
+        list(GET PI_LAYER_NAMES ${to} to_name)
+        list(APPEND problems "${f} (${from_name}) includes \"${header}\" (${to_name}), a layer above")
       endif()
     endforeach()
-  endforeach()
-
-  foreach(e ${PI_LAYER_EXCEPTIONS})
-    list(FIND used_exceptions "${e}" used)
-    if(used EQUAL -1)
-      list(APPEND problems "exception ${e} in Classes/layers.cmake matches no include: remove it")
-    endif()
   endforeach()
 
   # The seam table's entries: its std::function members, each named in layers.cmake and back.
@@ -131,7 +112,6 @@ function(pi_check_layers classes count_only)
     list(APPEND problems "Classes/layers.cmake names seams but no seam table")
   endif()
 
-  list(LENGTH PI_LAYER_EXCEPTIONS n_exceptions)
   list(LENGTH PI_SEAMS n_seams)
   list(LENGTH files n_files)
   if(count_only)
@@ -144,7 +124,7 @@ function(pi_check_layers classes count_only)
     message(FATAL_ERROR "The layers of Classes/ (Classes/layers.cmake) are broken, ${upward} upward includes:\n  ${text}\n"
                         "Include only the own layer and those below; reach up through a seam.")
   else()
-    message(STATUS "layers: ${n_files} files, no upward include; ${n_seams} seams, ${n_exceptions} named exceptions")
+    message(STATUS "layers: ${n_files} files, no upward include; ${n_seams} seams")
   endif()
 endfunction()
 

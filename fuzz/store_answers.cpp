@@ -5,8 +5,8 @@
 
 #include <rapidjson/document.h>
 
-#include "App/IOSiAP.h"
-#include "App/IOSiAP_Bridge.h"
+#include "Net/IOSiAP.h"
+#include "Net/IOSiAP_Bridge.h"
 #include "Foundation/ZBase64.h"
 
 namespace {

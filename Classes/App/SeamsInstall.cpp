@@ -6,6 +6,8 @@
 #include "App/SettingUI.h"
 #include "Features/Arena/ArenaLayer.h"
 #include "Features/PetCare/PetMypets.h"
+#include "Features/Profile/PetPageView.h"
+#include "Features/Shop/BuyResourceLayer.h"
 #include "Features/Shop/GemTreeUI.h"
 #include "Features/Shop/HeartTreeUI.h"
 #include "Features/Shop/MysteriousTree.h"
@@ -18,6 +20,7 @@
 #include "Guide/NoviceGuideOperationScene.h"
 #include "Model/AdventureData.h"
 #include "Model/Seams.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
@@ -38,6 +41,12 @@ void installSeams() {
         }
     };
 
+    table.refreshShop = [] {
+        if (auto* shop = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getWindowByName(ShopLayer::kName))) {
+            shop->updateCell(0, true);
+        }
+    };
+
     table.openHeartTree = [](ZQUserBuilding* building) {
         if (HeartTreeUI* window = HeartTreeUI::createHeartTreeUI(building)) window->addAtSceneCenter(true, true);
     };
@@ -52,6 +61,10 @@ void installSeams() {
     };
     table.makeSettingsWindow = []() -> BaseWindow* { return SettingUI::create(); };
     table.makeTutorialTownLayer = []() -> OperationLayer* { return NoviceGuideOperationScene::create(); };
+    table.makeTownScene = []() -> engine::Scene* { return OperationScene::createScene(0); };
+    table.warmUpTown = [](engine::Scene* town, float dt) {
+        if (auto* own = dynamic_cast<OperationLayer*>(town->getChildByTag(OperationScene::kTownTag))) own->update(dt);
+    };
     table.resetTownOpenWindow = [] {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (running == nullptr) return;
@@ -87,8 +100,22 @@ void installSeams() {
         auto* window = dynamic_cast<ExploreWindow*>(WindowManager::getInstance()->getWindowByName(ExploreWindow::kName));
         if (window != nullptr) window->newAdventure();
     };
+    table.resumeAdventure = [](ExploreWindow* window, EventInfo* event) { window->resumeAfterBattle(event); };
+    table.adventurePercent = [](const ExploreWindow* window) { return window->getPercent(); };
     table.makeTutorialBattle = [](int eiid, const std::string& background) {
         return NoviceFightScene::createScene(eiid, background);
+    };
+    table.openSpeciesPager = [](const std::vector<ZQPetBreedInfo*>& forms, int position) {
+        if (PetPageView* pager = PetPageView::createPage(forms, position)) {
+            pager->setPetInfoWindowObjectVisible(false);
+            pager->addAtSceneCenter(true, true);
+        }
+    };
+    table.makeBuyResources = [](const std::vector<int>& ids, const std::vector<int>& amounts,
+                                const std::string& notification) -> CommonDialog* {
+        BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(ids, amounts);
+        if (buy != nullptr) buy->addNoti(notification);
+        return buy;
     };
 
     table.adventureShown = [](int qiid) {
@@ -119,4 +146,10 @@ void installSeams() {
     table.dismissHand = [] { ArrowsSprite::getInstance()->dismissArrowsSprite(); };
     table.requestChangeBattleItem = [](int item) { OperationSceneServerLogic::requestChangeBattleItem(item); };
     table.requestFinishResearch = [](int riid) { OperationSceneServerLogic::requestFinishResearchInfo(riid, 0, 0); };
+    table.addStandingListener = [](DispatchMessageListener* listener) {
+        DispatchMessageManager::addStandingListener(listener);
+    };
+    table.removeStandingListener = [](DispatchMessageListener* listener) {
+        DispatchMessageManager::removeStandingListener(listener);
+    };
 }

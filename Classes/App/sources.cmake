@@ -1,14 +1,9 @@
-# Application shell: the application object, the logo and loading scenes, the login, the store's purchase flow and the settings windows (the platform bridges are in Bridges/).
+# Application shell: the application object, the logo and loading scenes, the login and the settings windows (the platform bridges are in Bridges/).
 
 # The logo scene and the Java side's messages.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/LogoScene.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/NDKHelper.cpp)
-
-# In-app purchases: the store core and its purchase flow.
-list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/IOSiAP.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/IOSiAP_Bridge.cpp)
 
 # Application object and start-up, the loading scene, background reminders.
 list(APPEND PI_GAME_SOURCES

@@ -2,6 +2,7 @@
 #include "Model/GameFunctionManager.h"
 
 #include "Foundation/ScDataManager.h"
+#include "Model/ZQAccount.h"
 #include "Model/ZQOwnedList.h"
 
 GameFunctionManager::GameFunctionManager() { init(); }
@@ -78,4 +79,15 @@ void GameFunctionManager::setBreakUpGameFunctionForGfid(int gfid) {
     if (!user) return;
     user->setNew(1);
     user->setState(ZQUserGameFunction::kOpen);
+}
+
+bool GameFunctionManager::isFunctionVisible(const ZQUserGameFunction* function) {
+    if (function == nullptr) return false;
+    const ZQGameFunction* row = function->getGameFunction();
+    return (row != nullptr && row->getShow() == 1) || function->getState() == 0;
+}
+
+ZQUserGameFunction* GameFunctionManager::gameFunction(const std::string& key) {
+    if (myAccount == nullptr || myAccount->getPGameFunctionManager() == nullptr) return nullptr;
+    return myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key);
 }

@@ -100,6 +100,11 @@ public:
     /** Opens the function with the new badge (again, when it was open); nothing without a record. */
     void setBreakUpGameFunctionForGfid(int gfid);
 
+    /** The visibility rule of a button gated by a game function: shown by its row, or unlocked. */
+    static bool isFunctionVisible(const ZQUserGameFunction* function);
+    /** The player's record of the function with that key, or null. */
+    static ZQUserGameFunction* gameFunction(const std::string& key);
+
 private:
     void init();
 

@@ -3,11 +3,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
 class BaseWindow;
+class CommonDialog;
+class DispatchMessageListener;
+class EventInfo;
+class ExploreWindow;
 class OperationLayer;
+class ZQPetBreedInfo;
 class ZQUserBuilding;
 namespace engine {
 class Scene;
@@ -28,6 +34,10 @@ struct Seams {
     /** Opens the shop in `mode` on goods class `goodsClassId` (0: the mode's first), opened from `source`. */
     std::function<void(int mode, int goodsClassId, int source, bool ownDelegate)> openShop;
 
+    // --- the store purchases ---------------------------------------------------------------
+    /** Refreshes every cell of the open shop, if any. */
+    std::function<void()> refreshShop;
+
     // --- the feature windows and the town ---------------------------------------------------
     /** Opens the heart tree's window of that building. */
     std::function<void(ZQUserBuilding* building)> openHeartTree;
@@ -41,6 +51,10 @@ struct Seams {
     std::function<BaseWindow*()> makeSettingsWindow;
     /** A new town layer of the tutorial (autoreleased), or null. */
     std::function<OperationLayer*()> makeTutorialTownLayer;
+    /** A new town scene (autoreleased), or null. */
+    std::function<engine::Scene*()> makeTownScene;
+    /** Steps the own-town layer of a town scene made by makeTownScene by `dt` seconds. */
+    std::function<void(engine::Scene* town, float dt)> warmUpTown;
     /** The town, when it runs, opens no window of its own when it shows again. */
     std::function<void()> resetTownOpenWindow;
     /** After a lost battle: the pets window, which goes back to the town when closed. */
@@ -51,8 +65,17 @@ struct Seams {
     std::function<void(bool visit)> returnToArena;
     /** A completed adventure's open window starts the next adventure. */
     std::function<void()> newAdventure;
+    /** After a battle, the adventure's window goes on with its current event. */
+    std::function<void(ExploreWindow* window, EventInfo* event)> resumeAdventure;
+    /** The walked percent of the adventure's window. */
+    std::function<int(const ExploreWindow* window)> adventurePercent;
     /** A new scene of the tutorial's battle of event `eiid` on `background` (autoreleased), or null. */
     std::function<engine::Scene*(int eiid, const std::string& background)> makeTutorialBattle;
+    /** Opens the species pager over `forms` at `position`, without the pet's info panel. */
+    std::function<void(const std::vector<ZQPetBreedInfo*>& forms, int position)> openSpeciesPager;
+    /** A new dialog that sells the amounts (second) of the resources (first) and posts the
+     *  notification (third) when they are bought, or null. */
+    std::function<CommonDialog*(const std::vector<int>&, const std::vector<int>&, const std::string&)> makeBuyResources;
 
     // --- the model ----------------------------------------------------------------------
     /** Whether the adventure of quest `qiid` runs with its window open. */
@@ -71,6 +94,10 @@ struct Seams {
     std::function<void(int item)> requestChangeBattleItem;
     /** The protocol logic's request that finishes a research that is due. */
     std::function<void(int riid)> requestFinishResearch;
+    /** Registers a standing listener of the game connection: with this one and every later one. */
+    std::function<void(DispatchMessageListener* listener)> addStandingListener;
+    /** Ends a standing registration and takes the listener off the current game connection. */
+    std::function<void(DispatchMessageListener* listener)> removeStandingListener;
 };
 
 /** The table, filled once at start-up. */

@@ -10,7 +10,6 @@
 #include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Net/CMessage.h"
-#include "Net/DispatchMessageManager.h"
 #include "user_function.pb.h"
 
 namespace {
@@ -47,8 +46,10 @@ void UserEvent::setState(int state) {
 UserEventManager::UserEventManager() {
     // Registered with the connection that exists now or with the one made later, so a list
     // pushed right after the login is not lost. No connection is made here.
-    DispatchMessageManager::addStandingListener(this);
-    _listening = true;
+    if (const auto& stand = seams().addStandingListener) {
+        stand(this);
+        _listening = true;
+    }
 }
 
 UserEventManager::~UserEventManager() {
@@ -60,7 +61,7 @@ void UserEventManager::removeDisp() {
     if (!_listening) return;
     _listening = false;
     // The connection may already be gone at teardown; this never builds a new one.
-    DispatchMessageManager::removeStandingListener(this);
+    if (const auto& leave = seams().removeStandingListener) leave(this);
 }
 
 void UserEventManager::initData(const FUNCTION::mUserEvent& list, bool kingdom) {

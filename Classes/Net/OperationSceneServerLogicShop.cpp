@@ -1,7 +1,7 @@
 // OperationSceneServerLogic, shop and pocket: items, resource amounts, goods, subscriptions and store purchases.
 #include "Net/OperationSceneServerLogic.h"
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
 #include "Foundation/ScDataManager.h"

@@ -2,7 +2,7 @@
 #include "Net/UserListDecoders.h"
 
 #include "App/Bridges/AdvertManager.h"
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Message/MessageCodec.h"

@@ -27,6 +27,13 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VisitLoadingLogic.cpp
 )
 
+# In-app purchases: the store core, its purchase flow and the store manager that owns them.
+list(APPEND PI_GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/IOSiAP.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IOSiAP_Bridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IOSPayManager.cpp
+)
+
 # The protocol logic's request families: pet care, shop and purchases, rewards.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OperationSceneServerLogicPets.cpp

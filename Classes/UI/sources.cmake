@@ -63,15 +63,13 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/HeadSprite.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/HeadButton.cpp)
 
-# Card backgrounds, the research card, slot buttons, the pet card and the shop goods card.
+# Card backgrounds, the research card, slot buttons and the pet card.
 list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/UI/BaseColorBG.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ColorButtonSmall.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/PetButton.cpp
   ${CMAKE_SOURCE_DIR}/Classes/UI/ItemButton.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/UI/TameButton.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/UI/ShopItemButton.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/UI/ShopItemButtonPrice.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/UI/TameButton.cpp)
 
 # UiUtil's screen helpers that build nodes or read the account: labels and the edit-box tip,
 # panels, shapes and shader effects, game lookups, badges, amount and icon nodes, shortcut dialogs.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "App/Bridges/AdManager.h"
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/UniqueID_Data.h"
 #include "App/GameLoadingScene.h"

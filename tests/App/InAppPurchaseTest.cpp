@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "App/Bridges/HttpRequestManager.h"
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "App/Bridges/OSInfo.h"
 #include "App/Bridges/UniqueID_Data.h"
-#include "App/IOSiAP.h"
-#include "App/IOSiAP_Bridge.h"
+#include "Net/IOSiAP.h"
+#include "Net/IOSiAP_Bridge.h"
 #include "Features/Shop/ShopLayer.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ActivityManager.h"
@@ -17,7 +17,7 @@
 #include "Model/ZQUserActivityCount.h"
 #include "Model/ZQUserActivityGoals.h"
 #include "Net/ProtocolFamilyFixture.h"
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
 #include "platform/JavaSide.h"

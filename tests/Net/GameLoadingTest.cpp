@@ -2,7 +2,7 @@
 #include "Net/GameServerLoadingLogic.h"
 
 #include "App/Bridges/AdvertManager.h"
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "Model/AchievementManager.h"
 #include "Model/ActivityManager.h"
 #include "Model/AnnounceManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "App/Bridges/PetSoundManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Model/ItemManager.h"

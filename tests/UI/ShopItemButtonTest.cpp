@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "CardFixture.h"
 #include "Foundation/ResourceManager.h"
 #include "Model/ZQGoodsClass.h"
@@ -17,7 +17,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/GreySprite.h"
 #include "UI/JigsawSprite.h"
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/ScrollView.h"
 

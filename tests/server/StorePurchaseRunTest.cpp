@@ -11,7 +11,7 @@
 #include "UI/BaseButton.h"
 #include "UI/CommonDialog.h"
 #include "UI/LabelProgressLayer.h"
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "UI/WindowManager.h"
 #include "platform/FakeStore.h"
 #include "platform/JavaSide.h"

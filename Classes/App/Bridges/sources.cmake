@@ -26,10 +26,9 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_SOURCE_DIR}/Classes/App/Bridges/PhotoPicker.cpp
   ${CMAKE_SOURCE_DIR}/Classes/App/Bridges/Un7z.cpp)
 
-# The store manager and the social-network bridge.
+# The social-network bridge.
 list(APPEND PI_GAME_SOURCES
-  ${CMAKE_SOURCE_DIR}/Classes/App/Bridges/FacebookMgr.cpp
-  ${CMAKE_SOURCE_DIR}/Classes/App/Bridges/IOSPayManager.cpp)
+  ${CMAKE_SOURCE_DIR}/Classes/App/Bridges/FacebookMgr.cpp)
 
 # The start's progress lines.
 list(APPEND PI_GAME_SOURCES

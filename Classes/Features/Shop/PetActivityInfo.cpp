@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
 #include "Features/Shop/RecordListLayer.h"

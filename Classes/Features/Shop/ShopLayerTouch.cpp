@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "Features/Shop/GotoShopLayer.h"
 #include "Features/Shop/ShopLayer.h"

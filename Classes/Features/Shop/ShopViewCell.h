@@ -1,7 +1,7 @@
 // ShopViewCell: one column of the shop's goods list, an upper and a lower goods card.
 #pragma once
 
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "engine/ui/TableViewCell.h"
 
 class ZQUserGoods;

@@ -9,6 +9,8 @@ list(APPEND PI_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopLayerTouch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShopViewCell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopItemButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShopItemButtonPrice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeCell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartTreeUIMenu.cpp

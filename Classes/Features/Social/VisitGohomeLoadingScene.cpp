@@ -6,12 +6,11 @@
 #include "Features/Social/VisitLoadingPicture.h"
 #include "Foundation/StringHelper.h"
 #include "Model/AccountManager.h"
+#include "Model/Seams.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
 #include "Net/GameServerLoadingLogic.h"
-#include "Scene/Town/OperationLayer.h"
-#include "Scene/Town/OperationScene.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/LoadTouchDevour.h"
 #include "UI/WindowManager.h"
@@ -44,7 +43,8 @@ void VisitGohomeLoadingScene::goHomeScene() {
     AirBubblesManager::removeIntance();
     engine::NotificationCenter::destroyInstance();
     if (_town != nullptr) _town->release();
-    _town = OperationScene::createScene(0);
+    const auto& makeTown = seams().makeTownScene;
+    _town = makeTown ? makeTown() : nullptr;
     if (_town != nullptr) _town->retain();
     schedule(ENGINE_SEL_SCHEDULE(VisitGohomeLoadingScene::updateRun));
     scheduleOnce(ENGINE_SEL_SCHEDULE(VisitGohomeLoadingScene::runOperationScene), kWarmUp);
@@ -56,12 +56,12 @@ void VisitGohomeLoadingScene::goHomeScene() {
 
 void VisitGohomeLoadingScene::updateRun(float dt) {
     if (_town == nullptr) return;
-    if (auto* town = dynamic_cast<OperationLayer*>(_town->getChildByTag(OperationScene::kTownTag))) town->update(dt);
+    if (const auto& warmUp = seams().warmUpTown) warmUp(_town, dt);
 }
 
 void VisitGohomeLoadingScene::runOperationScene(float /*dt*/) {
     unschedule(ENGINE_SEL_SCHEDULE(VisitGohomeLoadingScene::updateRun));
-    OperationScene* town = _town;
+    engine::Scene* town = _town;
     _town = nullptr;
     if (town == nullptr) return;
     WindowManager::getInstance()->replaceScene(town);

@@ -9,7 +9,6 @@
 #include "engine/scene/Scene.h"
 
 class GameServerLoadingLogic;
-class OperationScene;
 
 /**
  * The scene of the way home. Once the login has finished it holds the prepared town (retained)
@@ -31,14 +30,15 @@ public:
     void updateRun(float dt);
     void runOperationScene(float dt);
 
-    OperationScene* getPreparedScene() const { return _town; }
+    /** The prepared town scene, until it is shown. */
+    engine::Scene* getPreparedScene() const { return _town; }
 
 protected:
     VisitGohomeLoadingScene() = default;
     ~VisitGohomeLoadingScene() override;
 
 private:
-    OperationScene* _town = nullptr;
+    engine::Scene* _town = nullptr;
 };
 
 /**

@@ -23,7 +23,6 @@
 #include "Model/SayInfoManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
-#include "Scene/Town/Hud/OperationUILayer.h"
 #include "UI/AirBubblesManager.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
@@ -270,15 +269,15 @@ ButtonNormal* VisitUI::makeTile(const std::string& icon, const std::string& capt
 }
 
 bool VisitUI::gate(ButtonNormal* button, const std::string& key, void (VisitUI::*open)(), bool newMark) {
-    ZQUserGameFunction* function = OperationUILayer::gameFunction(key);
-    if (!OperationUILayer::isFunctionVisible(function)) {
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction(key);
+    if (!GameFunctionManager::isFunctionVisible(function)) {
         button->setVisible(false);
         return false;
     }
     if (newMark && function->getNew() == 1) addNewMark(button);
     onRelease(button, [this, button, key, open] {
         // Looked up again: a login list may have replaced the record since the button was built.
-        ZQUserGameFunction* now = OperationUILayer::gameFunction(key);
+        ZQUserGameFunction* now = GameFunctionManager::gameFunction(key);
         if (now == nullptr) return;
         if (now->getState() != 0) {
             const ZQGameFunction* row = now->getGameFunction();
@@ -305,8 +304,8 @@ void VisitUI::createButton() {
         onRelease(_homeButton, [this] { touchHome(); });
     }
 
-    ZQUserGameFunction* sns = OperationUILayer::gameFunction("FUNCTION_SNS");
-    if (OperationUILayer::isFunctionVisible(sns)) {
+    ZQUserGameFunction* sns = GameFunctionManager::gameFunction("FUNCTION_SNS");
+    if (GameFunctionManager::isFunctionVisible(sns)) {
         _travelButton = ButtonNormal::create(DataDef::ButtonShapeRevTrape, S(kTravelW, kTravelH), kBlue,
                                              text("TXT_BASE_TRAVEL"), -1);
         if (_travelButton != nullptr) {
@@ -327,7 +326,8 @@ void VisitUI::createButton() {
         }
     }
 
-    if (!_visitedIsFriend && OperationUILayer::isFunctionVisible(OperationUILayer::gameFunction("FUNCTION_ADD_FRIENDS"))) {
+    if (!_visitedIsFriend &&
+        GameFunctionManager::isFunctionVisible(GameFunctionManager::gameFunction("FUNCTION_ADD_FRIENDS"))) {
         _addFriendButton = makeTile("icon_add_friend.png", "TXT_BASE_FRIENDS", engine::Vec2(slotX(0), rowY));
         if (_addFriendButton != nullptr) {
             _addFriendButton->setName(kAddFriendsName);

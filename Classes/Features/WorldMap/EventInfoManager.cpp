@@ -4,20 +4,17 @@
 #include <algorithm>
 
 #include "App/Bridges/PetSoundManager.h"
-#include "Features/WorldMap/ExploreWindow.h"
 #include "Foundation/ScDataManager.h"
 #include "Model/EventInfo.h"
 #include "Model/QuestManager.h"
+#include "Model/Seams.h"
 #include "Model/UserEventManager.h"
 #include "Model/ZQAccount.h"
 #include "Net/ProtocolFamilyHelpers.h"
-#include "UI/SayDialog.h"
 
 namespace {
 EventInfoManager* s_instance = nullptr;
 
-constexpr int kStoryTag = 99;
-constexpr int kStoryZ = 99;
 
 std::vector<std::string> splitComma(const std::string& text) {
     std::vector<std::string> parts;
@@ -93,26 +90,8 @@ void EventInfoManager::goOnMove() {
     PetSoundManager* sound = PetSoundManager::getInstance();
     sound->stopBGMusic();
     sound->playBGMusic("adventure_background", true);
-    ExploreWindow* window = _explorewindow;
-    if (_currentEvent == nullptr || window == nullptr) return;
-    window->playHeroSceneFileByName("adventure_idle", nullptr, false);
-    const int sayId = _currentEvent->getStid(1);
-    SayDialog* say = sayId != 0 ? SayDialog::create(sayId, true, false) : nullptr;
-    if (say == nullptr) {
-        window->onEndEventCallBack(_currentEvent, nullptr);
-        return;
-    }
-    // Both are looked up when the story ends: the adventure may be gone by then.
-    say->setTextCallback([](int id, int line, const std::string& text) {
-        EventInfoManager* adventure = EventInfoManager::peekInstance();
-        return adventure != nullptr ? adventure->sayStringCall(id, line, text) : text;
-    });
-    say->setCloseCallback([](engine::Node*, int) {
-        EventInfoManager* adventure = EventInfoManager::peekInstance();
-        if (adventure == nullptr || adventure->getExplorewindow() == nullptr) return;
-        adventure->getExplorewindow()->onEndEventCallBack(adventure->getCurrentEvent(), nullptr);
-    });
-    window->addChild(say, kStoryZ, kStoryTag);
+    if (_currentEvent == nullptr || _explorewindow == nullptr) return;
+    if (const auto& resume = seams().resumeAdventure) resume(_explorewindow, _currentEvent);
 }
 
 std::string EventInfoManager::sayStringCall(int /*sayId*/, int /*line*/, const std::string& text) const {
@@ -120,7 +99,8 @@ std::string EventInfoManager::sayStringCall(int /*sayId*/, int /*line*/, const s
 }
 
 int EventInfoManager::getPercent() const {
-    return _explorewindow != nullptr ? _explorewindow->getPercent() : 0;
+    const auto& percent = seams().adventurePercent;
+    return _explorewindow != nullptr && percent ? percent(_explorewindow) : 0;
 }
 
 void EventInfoManager::count(int id, int type, int amount) {

@@ -36,6 +36,7 @@
 #include "UI/ButtonNormal.h"
 #include "UI/ButtonType.h"
 #include "UI/CommonDialog.h"
+#include "UI/SayDialog.h"
 #include "UI/SceneFileFactory.h"
 #include "UI/ShowEitdBox.h"
 #include "UI/UiUtil.h"
@@ -66,6 +67,8 @@ constexpr float kHeroY = 118.f;
 constexpr float kNodeScale = 0.88f;
 constexpr float kNodeY = 116.f;
 constexpr int kCloseZ = 9999;
+constexpr int kStoryTag = 99;
+constexpr int kStoryZ = 99;
 
 engine::AnimationManager* timelineOf(engine::Node* node) {
     return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
@@ -342,6 +345,28 @@ void ExploreWindow::initEvent(int start) {
         if (kind != nullptr && kind->look == Look::Idle) runIdle(node);
     }
     _eventNodes = _pendingNodes;
+}
+
+void ExploreWindow::resumeAfterBattle(EventInfo* event) {
+    if (event == nullptr) return;
+    playHeroSceneFileByName("adventure_idle", nullptr, false);
+    const int sayId = event->getStid(1);
+    SayDialog* say = sayId != 0 ? SayDialog::create(sayId, true, false) : nullptr;
+    if (say == nullptr) {
+        onEndEventCallBack(event, nullptr);
+        return;
+    }
+    // Both are looked up when the story ends: the adventure may be gone by then.
+    say->setTextCallback([](int id, int line, const std::string& text) {
+        EventInfoManager* adventure = EventInfoManager::peekInstance();
+        return adventure != nullptr ? adventure->sayStringCall(id, line, text) : text;
+    });
+    say->setCloseCallback([](engine::Node*, int) {
+        EventInfoManager* adventure = EventInfoManager::peekInstance();
+        if (adventure == nullptr || adventure->getExplorewindow() == nullptr) return;
+        adventure->getExplorewindow()->onEndEventCallBack(adventure->getCurrentEvent(), nullptr);
+    });
+    addChild(say, kStoryZ, kStoryTag);
 }
 
 void ExploreWindow::newAdventure() {

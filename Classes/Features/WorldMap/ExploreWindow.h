@@ -44,6 +44,9 @@ public:
     int getPercent() const { return _percent; }
     /** Walks the next quest of the manager (after its initData) in this window from its start. */
     void newAdventure();
+    /** After a battle: the hero stands, then the adventure's current `event`'s after-story (say
+     *  id = story entry 1) or at once the event's end. Nothing without an event. */
+    void resumeAfterBattle(EventInfo* event);
 
     // --- used by the event handlers --------------------------------------------------------
     /** True also stands the hero (idle). */

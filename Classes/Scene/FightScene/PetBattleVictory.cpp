@@ -8,8 +8,6 @@
 #include <memory>
 
 #include "App/Bridges/PluginFlurryManager.h"
-#include "Features/Profile/PetPageView.h"
-#include "Features/Shop/BuyResourceLayer.h"
 #include "Features/WorldMap/EventInfoManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
@@ -21,6 +19,7 @@
 #include "Model/ItemManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/PetsManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Model/ZQItemInfo.h"
 #include "Model/ZQPetBreedInfo.h"
@@ -29,6 +28,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ButtonNormal.h"
 #include "UI/ClewFont.h"
+#include "UI/CommonDialog.h"
 #include "UI/GreySprite.h"
 #include "UI/LabelEx.h"
 #include "UI/MenuBg.h"
@@ -345,9 +345,8 @@ void PetBattleVictory::gotoTujian(engine::Ref* sender) {
     auto* card = dynamic_cast<engine::Node*>(sender);
     ZQAccount* a = account();
     if (card == nullptr || a == nullptr || a->getPetsManager() == nullptr) return;
-    if (PetPageView* pager = PetPageView::createPage(a->getPetsManager()->getZQPetBreedInfoForPcid(1, true), card->getTag())) {
-        pager->setPetInfoWindowObjectVisible(false);
-        pager->addAtSceneCenter(true, true);
+    if (const auto& open = seams().openSpeciesPager) {
+        open(a->getPetsManager()->getZQPetBreedInfoForPcid(1, true), card->getTag());
     }
 }
 
@@ -561,9 +560,9 @@ void PetBattleVictory::tameButtonTouch(engine::Ref* /*sender*/, TouchType type) 
         return;
     }
     ArrowsSprite::getInstance()->dismissArrowsSprite();
-    BuyResourceLayer* buy = BuyResourceLayer::createBuyResourceLayer(ids, amounts);
+    const auto& make = seams().makeBuyResources;
+    CommonDialog* buy = make ? make(ids, amounts, kBuyNotification) : nullptr;
     if (buy == nullptr) return;
-    buy->addNoti(kBuyNotification);
     buy->setName(kBuyName);
     // The purchase may end after this window has gone; it pays only while the window is shown.
     buy->btnCallBack = [keep = battle::hold(this)](const std::string&, BaseButton*, TouchType) {

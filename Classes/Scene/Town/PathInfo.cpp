@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "Scene/Town/FootprintWalk.h"
-#include "Scene/Town/Map/AStarPathFinder.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -152,8 +151,6 @@ PathInfo::ChaptersPtr PathInfo::getChapters() const {
 }
 
 void PathInfo::initWithTMX(engine::TMXTiledMap* map) {
-    // A search left running by the previous town reads the grids that are replaced here.
-    AStarPathFinder::waitForWorkers();
     const int w = map ? whole(map->getMapSize().width) : 0;
     const int h = map ? whole(map->getMapSize().height) : 0;
     _mapWidth = std::max(w, 0);

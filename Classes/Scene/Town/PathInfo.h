@@ -107,7 +107,8 @@ public:
     virtual int getMapSizeHeight() const { return _mapHeight; }
     virtual void setMapSizeHeight(int h) { _mapHeight = h; }
 
-    /** Takes the map's size and allocates every grid, filled with 0. Null: a 0 × 0 map. */
+    /** Takes the map's size and allocates every grid, filled with 0. Null: a 0 × 0 map. No path
+     *  search may run meanwhile: the island's map manager waits for them first. */
     void initWithTMX(engine::TMXTiledMap* map);
     /** Clears the building, tile kind, walk block and mini grids; the gids stay. */
     void resetTiles();

@@ -26,7 +26,7 @@
 #include "UI/CommonDialog.h"
 #include "UI/LabelEx.h"
 #include "UI/ScrollViewPet.h"
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "UI/TableViewPet.h"
 #include "UI/TameButton.h"
 #include "UI/TimerLabel.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "App/Bridges/IOSPayManager.h"
-#include "App/IOSiAP.h"
-#include "App/IOSiAP_Bridge.h"
+#include "Net/IOSPayManager.h"
+#include "Net/IOSiAP.h"
+#include "Net/IOSiAP_Bridge.h"
 #include "Features/Shop/ActivityRewards.h"
 #include "Features/Shop/GetActivityReward.h"
 #include "Features/Shop/PetActivityInfo.h"

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "App/Bridges/JavaBridge.h"
-#include "App/IOSiAP.h"
-#include "App/IOSiAP_Bridge.h"
+#include "Net/IOSiAP.h"
+#include "Net/IOSiAP_Bridge.h"
 #include "Features/Shop/GetActivityReward.h"
 #include "Features/Shop/PetActivityInfo.h"
 #include "Features/Shop/ShopLayer.h"

@@ -169,7 +169,7 @@ TEST_F(VisitScreensTest, TheWayHomeLogsInAgainAndShowsTheServersTownAfterItsWarm
         ASSERT_FALSE(myAccount->getPNoviceScriptManager()->getScriptVector().empty());
         EXPECT_EQ(myAccount->getPNoviceScriptManager()->getScriptVector().front(), c.firstGuideStep);
 
-        OperationScene* town = home->getPreparedScene();
+        engine::Scene* town = home->getPreparedScene();
         ASSERT_NE(town, nullptr);
         auto* own = dynamic_cast<OperationLayer*>(town->getChildByTag(OperationScene::kTownTag));
         ASSERT_NE(own, nullptr);
@@ -213,7 +213,7 @@ TEST_F(VisitScreensTest, OnlyTheFirstSucLineHandsOverHome) {
     home->retain();
     auto* layer = dynamic_cast<VisitGohomeLoadingLayer*>(home->getChildren().front());
     ASSERT_NE(layer, nullptr);
-    OperationScene* prepared = nullptr;
+    engine::Scene* prepared = nullptr;
     for (const auto& l : lines) {
         SCOPED_TRACE(l.line);
         layer->operationSceneCallback(l.line);

@@ -22,7 +22,7 @@
 #include "UI/ArrowsSprite.h"
 #include "UI/ClewFont.h"
 #include "UI/ScrollViewMap.h"
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "UI/WindowManager.h"
 #include "engine/base/Boxed.h"
 #include "engine/events/Touch.h"

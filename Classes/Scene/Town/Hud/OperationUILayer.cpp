@@ -526,11 +526,14 @@ void OperationUILayer::onSwitchLayer(engine::Ref* /*ignored*/) {
     }
     _inWorldMap = false;
     if (myAccount != nullptr) myAccount->setIsInBigMap(false);
-    setShown(_rankButton, isFunctionVisible(gameFunction("FUNCTION_RANKING")));
-    setShown(_friendButton, isFunctionVisible(gameFunction("FUNCTION_SNS")));
-    setShown(_acadmyButton, isFunctionVisible(gameFunction("FUNCTION_ACADEMY")));
-    setShown(_allPetsButton, isFunctionVisible(gameFunction("FUNCTION_PETS_DETAILS")));
-    setShown(_arenaButton, isFunctionVisible(gameFunction("FUNCTION_ARENA")));
+    const auto shownFunction = [](const std::string& key) {
+        return GameFunctionManager::isFunctionVisible(GameFunctionManager::gameFunction(key));
+    };
+    setShown(_rankButton, shownFunction("FUNCTION_RANKING"));
+    setShown(_friendButton, shownFunction("FUNCTION_SNS"));
+    setShown(_acadmyButton, shownFunction("FUNCTION_ACADEMY"));
+    setShown(_allPetsButton, shownFunction("FUNCTION_PETS_DETAILS"));
+    setShown(_arenaButton, shownFunction("FUNCTION_ARENA"));
     if (_mapCaption != nullptr) {
         _mapCaption->setString(ResourceManager::getInstance()->getLocalizedStringWithKey("TXT_BASE_SAILING"));
     }

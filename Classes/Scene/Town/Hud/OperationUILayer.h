@@ -17,7 +17,6 @@ class ButtonNormal;
 class LabelProgressLayer;
 class SceneFileButton;
 class WinddowDelegate;
-class ZQUserGameFunction;
 
 /**
  * Every rectangle of the display, from the window size and the screen scale alone: each is the
@@ -69,10 +68,6 @@ public:
 
     /** The display, set up; null when the node cannot be set up. */
     static OperationUILayer* createOperationUILayer();
-    /** The visibility rule of a gated button. */
-    static bool isFunctionVisible(const ZQUserGameFunction* function);
-    /** The player's record of the function with that key, or null. */
-    static ZQUserGameFunction* gameFunction(const std::string& key);
     /** The notifications the display observes, in the order it registers them. */
     static const std::vector<const char*>& observedNotifications();
 

@@ -66,7 +66,7 @@ constexpr int kArenaItem = 3106;
 constexpr int kArenaResearch = 8108;
 
 void lockedToast(const std::string& key) {
-    ZQUserGameFunction* function = OperationUILayer::gameFunction(key);
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction(key);
     ZQGameFunction* row = function != nullptr ? function->getGameFunction() : nullptr;
     if (row == nullptr) return;
     toast(text(row->getTarget()), kLockedToast);
@@ -94,17 +94,6 @@ void onRelease(BaseButton* button, std::function<void()> fn) {
 
 // --- the gate -----------------------------------------------------------------------------------
 
-ZQUserGameFunction* OperationUILayer::gameFunction(const std::string& key) {
-    if (myAccount == nullptr || myAccount->getPGameFunctionManager() == nullptr) return nullptr;
-    return myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key);
-}
-
-bool OperationUILayer::isFunctionVisible(const ZQUserGameFunction* function) {
-    if (function == nullptr) return false;
-    const ZQGameFunction* row = function->getGameFunction();
-    return (row != nullptr && row->getShow() == 1) || function->getState() == 0;
-}
-
 void OperationUILayer::addNewMark(engine::Node* button) {
     if (button == nullptr || button->getChildByTag(kNewMarkTag) != nullptr) return;
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("icon_new_add_item.png");
@@ -118,8 +107,8 @@ void OperationUILayer::addNewMark(engine::Node* button) {
 
 void OperationUILayer::applyGate(ButtonNormal* button, const std::string& key, bool acknowledgeFirst,
                                  void (OperationUILayer::*open)()) {
-    ZQUserGameFunction* function = gameFunction(key);
-    const bool visible = isFunctionVisible(function);
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction(key);
+    const bool visible = GameFunctionManager::isFunctionVisible(function);
     button->setVisible(visible);
     if (!visible) {
         button->addTouchEndedListener(nullptr);
@@ -132,7 +121,7 @@ void OperationUILayer::applyGate(ButtonNormal* button, const std::string& key, b
     }
     onRelease(button, [this, button, key, acknowledgeFirst, open] {
         // Looked up again: the login list may have replaced the record since the button was built.
-        ZQUserGameFunction* now = gameFunction(key);
+        ZQUserGameFunction* now = GameFunctionManager::gameFunction(key);
         const bool acknowledge = now != nullptr && now->getNew() == 1;
         const int gfid = now != nullptr ? gfidOf(now) : 0;
         if (acknowledge && acknowledgeFirst) AirBubblesManager::getInstance()->runScript(AirGameFunction, gfid, button);
@@ -289,8 +278,8 @@ void OperationUILayer::createMapButton() {
 }
 
 void OperationUILayer::showMapButtonByRule() {
-    ZQUserGameFunction* function = gameFunction("FUNCTION_KINGDOM");
-    if (isFunctionVisible(function)) {
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction("FUNCTION_KINGDOM");
+    if (GameFunctionManager::isFunctionVisible(function)) {
         _mapButton->setVisible(true);
         _mapButton->setPosition(_layout.map.centre);
         if (_settingButton != nullptr) _settingButton->setPosition(_layout.setting.centre);
@@ -318,8 +307,8 @@ void OperationUILayer::createArenaButton() {
         }
         addCaption(_arenaButton, "TXT_BASE_ARENA", centre);
     }
-    ZQUserGameFunction* function = gameFunction("FUNCTION_ARENA");
-    if (!isFunctionVisible(function)) {
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction("FUNCTION_ARENA");
+    if (!GameFunctionManager::isFunctionVisible(function)) {
         _arenaButton->setVisible(false);
         _arenaButton->addTouchEndedListener(nullptr);
         return;
@@ -496,7 +485,7 @@ void OperationUILayer::touchSettingButton() {
 
 void OperationUILayer::touchMapButton() {
     if (engine::Node* box = getChildByName(kShowBoxName)) box->removeFromParentAndCleanup(true);
-    ZQUserGameFunction* function = gameFunction("FUNCTION_KINGDOM");
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction("FUNCTION_KINGDOM");
     if (function == nullptr) return;
     const ZQGameFunction* row = function->getGameFunction();
     const bool locked = function->getState() != 0;
@@ -510,7 +499,7 @@ void OperationUILayer::touchMapButton() {
 }
 
 void OperationUILayer::touchArenaButton() {
-    ZQUserGameFunction* function = gameFunction("FUNCTION_ARENA");
+    ZQUserGameFunction* function = GameFunctionManager::gameFunction("FUNCTION_ARENA");
     if (function == nullptr || myAccount == nullptr) return;
     const ZQGameFunction* row = function->getGameFunction();
     const bool locked = function->getState() != 0;

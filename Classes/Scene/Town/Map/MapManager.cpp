@@ -61,6 +61,8 @@ MapManager::~MapManager() {
 
 void MapManager::initWithTMX(engine::TMXTiledMap* map) {
     _created = true;
+    // A search left running by the previous town reads the grids that are replaced here.
+    AStarPathFinder::waitForWorkers();
     PathInfo* walkMap = PathInfo::getInstance();
     walkMap->initWithTMX(map);
     retainInto(_tileMap, map);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "App/IOSiAP_Bridge.h"  // IOSProduct
+#include "Net/IOSiAP_Bridge.h"  // IOSProduct
 
 /**
  * The process-wide entry of store purchases: it owns the store bridge, keeps the product list

@@ -1,5 +1,5 @@
 // IOSiAP: the store core: bridge selectors, the store's product list, purchase starts and consumption.
-#include "App/IOSiAP.h"
+#include "Net/IOSiAP.h"
 
 #include <climits>
 #include <cstdlib>
@@ -8,12 +8,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "App/Bridges/IOSPayManager.h"
 #include "App/Bridges/JavaBridge.h"
 #include "App/Bridges/JniToAndroid.h"
-#include "App/Bridges/OSInfo.h"
-#include "App/Bridges/StageReporter.h"
-#include "App/NDKHelper.h"
 #include "App/Bridges/OSInfo.h"
 #include "App/Bridges/StageReporter.h"
 #include "Foundation/ResourceManager.h"
@@ -21,6 +17,7 @@
 #include "Foundation/Shorthands.h"
 #include "Model/GoodsManager.h"
 #include "Model/ZQAccount.h"
+#include "Net/IOSPayManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "engine/base/Boxed.h"
 #include "engine/base/Containers.h"
@@ -79,13 +76,13 @@ std::vector<ZQUserGoods*> firstClassGoods() {
 
 IOSiAP::IOSiAP(IOSiAPDelegate* delegate) : _delegate(delegate) {
     using JavaBridge::kGroupIOSiAP;
-    NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallBuyState, this, &IOSiAP::callBuyState);
-    NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallProductInfo, this, &IOSiAP::callProductInfo);
-    NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallUnOrder, this, &IOSiAP::callUnOrder);
-    NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallBuySuc, this, &IOSiAP::callBuySuc);
+    engine::platform::NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallBuyState, this, &IOSiAP::callBuyState);
+    engine::platform::NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallProductInfo, this, &IOSiAP::callProductInfo);
+    engine::platform::NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallUnOrder, this, &IOSiAP::callUnOrder);
+    engine::platform::NDKHelper::AddSelector(kGroupIOSiAP, JavaBridge::kCallBuySuc, this, &IOSiAP::callBuySuc);
 }
 
-IOSiAP::~IOSiAP() { NDKHelper::RemoveSelectorsInGroup(JavaBridge::kGroupIOSiAP); }
+IOSiAP::~IOSiAP() { engine::platform::NDKHelper::RemoveSelectorsInGroup(JavaBridge::kGroupIOSiAP); }
 
 void IOSiAP::requestProducts(const std::vector<std::string>& productIds) {
     if (!isOtherStore()) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
@@ -17,7 +17,7 @@
 #include "Model/ZQUserCount.h"
 #include "Model/ZQUserGoods.h"
 #include "UI/JigsawSprite.h"
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 #include "UI/UiUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Layer.h"

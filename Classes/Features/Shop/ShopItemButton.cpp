@@ -1,5 +1,5 @@
 // ShopItemButton: the card's faces and clipping view, title, reward, introduction, info button and the flip.
-#include "UI/ShopItemButton.h"
+#include "Features/Shop/ShopItemButton.h"
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"

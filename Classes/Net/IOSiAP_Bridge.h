@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "App/IOSiAP.h"
+#include "Net/IOSiAP.h"
 #include "engine/base/Ref.h"
 
 /**

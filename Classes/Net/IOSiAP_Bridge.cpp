@@ -1,26 +1,25 @@
 // IOSiAP_Bridge: product requests, purchase starts, receipt verification and crediting of store purchases.
-#include "App/IOSiAP_Bridge.h"
+#include "Net/IOSiAP_Bridge.h"
 
 #include <map>
 
 #include <rapidjson/document.h>
 
 #include "App/Bridges/HttpRequestManager.h"
-#include "App/Bridges/IOSPayManager.h"
 #include "App/Bridges/PluginFlurryManager.h"
 #include "App/Bridges/StageReporter.h"
-#include "Features/Shop/ShopLayer.h"
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Model/ActivityManager.h"
 #include "Model/GoodsManager.h"
+#include "Model/Seams.h"
 #include "Model/ZQAccount.h"
 #include "Net/DispatchMessageManager.h"
+#include "Net/IOSPayManager.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Net/StoreClaims.h"
 #include "UI/UiShorthands.h"
-#include "UI/WindowManager.h"
 #include "engine/notification/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -88,8 +87,7 @@ void IOSiAP_Bridge::payItenms(const std::string& productId) {
 
 void IOSiAP_Bridge::updateShopUi(bool touchable) {
     if (GoodsManager* goods = goodsManager()) goods->setGoodsForTouch(touchable);
-    if (auto* shop = dynamic_cast<ShopLayer*>(WindowManager::getInstance()->getWindowByName(ShopLayer::kName)))
-        shop->updateCell(0, true);
+    if (const auto& refresh = seams().refreshShop) refresh();
 }
 
 void IOSiAP_Bridge::onRequestProductsError(int code) {

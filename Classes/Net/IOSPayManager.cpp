@@ -1,5 +1,5 @@
 // IOSPayManager: the published store product list, its look-ups and the verification addresses.
-#include "App/Bridges/IOSPayManager.h"
+#include "Net/IOSPayManager.h"
 
 #include <atomic>
 
