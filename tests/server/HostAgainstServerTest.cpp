@@ -351,7 +351,9 @@ std::string hostLog(const Child& host) {
 }
 
 // Each step below is answered by the next report, which the host prints after the step's frame;
-// a step whose touch met a walking pet or a sliding window is tried again.
+// a step whose touch met a sliding window is tried again. The host steps its frames by the wall
+// clock, so where the pets walk when a step comes differs from run to run (more so on a loaded
+// machine): a building is tapped only while no pet stands in front of it (tapBuildingUntil).
 constexpr int kTries = 300;
 // Reports until a sliding button stands still or a bar has counted up; each report waits for a frame.
 constexpr int kReports = 2000;
