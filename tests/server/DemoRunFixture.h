@@ -13,6 +13,7 @@
 #include "Scene/Town/OperationLayer.h"
 #include "Scene/Town/OperationScene.h"
 #include "Scene/Town/TownReport.h"
+#include "engine/events/Touch.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/network/HttpClient.h"
@@ -218,6 +219,15 @@ protected:
         }
         const std::optional<engine::Vec2> at = buildingPoint(layer, bdid);
         if (!at) return nullptr;
+        // A pet or figure walking in front of the building would take the tap: it walks on first.
+        const auto& builds = layer->getBuildArr();
+        const auto target = std::find_if(builds.begin(), builds.end(), [bdid](const BuildDisplayObject* b) {
+            return b->getBuildDisBdid() == bdid;
+        });
+        if (target == builds.end()) return nullptr;
+        engine::Touch probe;
+        probe.setTouchInfo(0, engine::Director::getInstance()->convertToUI(*at), *at);
+        if (!frames().runUntil([&] { return !layer->tapTakenInFront(*target, &probe); }, 2000)) return nullptr;
         touches.tap(*at);
         frames().run(10);
         return layer->getBuildMenu() != nullptr && !layer->getBuildMenu()->getButtons().empty()

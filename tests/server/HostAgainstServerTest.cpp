@@ -254,6 +254,7 @@ struct TownView {
         int type = 0;
         int level = 0;
         Point at;
+        bool covered = false;  // a pet or figure in front takes a tap at the point
         int stock = -1;
     };
     std::vector<Building> buildings;
@@ -285,8 +286,10 @@ TownView parseView(const std::vector<std::string>& lines) {
         int tag = 0;
         Point p;
         const char* l = line.c_str();
-        if (std::sscanf(l, "scene: building bdid %d id %d type %d level %d at %f %f", &b.bdid, &b.id, &b.type, &b.level,
-                        &b.at.x, &b.at.y) == 6) {
+        int end = 0;
+        if (std::sscanf(l, "scene: building bdid %d id %d type %d level %d at %f %f%n", &b.bdid, &b.id, &b.type, &b.level,
+                        &b.at.x, &b.at.y, &end) == 6) {
+            b.covered = std::strncmp(l + end, " covered", 8) == 0;
             if (const char* stock = std::strstr(l, " stock ")) b.stock = std::atoi(stock + 7);
             v.buildings.push_back(b);
         } else if (std::sscanf(l, "scene: bar %63s %d", name, &value) == 2) {
@@ -334,8 +337,23 @@ TownView askScene(Child& host) {
 
 std::string tapAt(const Point& p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
 
+/** The host's last lines beside its scene reports (stages, toasts, errors): what a failed step left behind. */
+std::string hostLog(const Child& host) {
+    constexpr std::size_t kLines = 30;
+    std::vector<std::string> lines;
+    const std::string& all = host.output();
+    for (std::size_t from = 0, nl; (nl = all.find('\n', from)) != std::string::npos; from = nl + 1) {
+        if (all.compare(from, 7, "scene: ") != 0) lines.push_back(all.substr(from, nl - from));
+    }
+    std::string text = "the host's last lines beside its reports:\n";
+    for (std::size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i) text += lines[i] + "\n";
+    return text;
+}
+
 // Each step below is answered by the next report, which the host prints after the step's frame;
-// a step whose touch met a walking pet or a sliding window is tried again.
+// a step whose touch met a sliding window is tried again. The host steps its frames by the wall
+// clock, so where the pets walk when a step comes differs from run to run (more so on a loaded
+// machine): a building is tapped only while no pet stands in front of it (tapBuildingUntil).
 constexpr int kTries = 300;
 // Reports until a sliding button stands still or a bar has counted up; each report waits for a frame.
 constexpr int kReports = 2000;
@@ -364,6 +382,32 @@ bool settledPoint(Child& host, const std::function<const Point*(const TownView&)
         seen = true;
         return still;
     });
+}
+
+/**
+ * Taps the building at its point in the town (from the latest report) until `done` holds for the
+ * report after a tap. A pet that takes a tap stops there to cheer, so a tap while the point is
+ * covered would keep the pet in front for ever: the reports wait for it to walk on instead.
+ */
+::testing::AssertionResult tapBuildingUntil(Child& host, int bdid, const std::function<bool(const TownView&)>& done,
+                                            TownView& view) {
+    view = askScene(host);
+    int taps = 0;
+    int covered = 0;
+    while (taps < kTries && covered < kReports) {
+        const TownView::Building* b = view.building(bdid);
+        if (b == nullptr) return ::testing::AssertionFailure() << "no building " << bdid << " in the town\n" << hostLog(host);
+        if (b->covered) {
+            ++covered;
+        } else {
+            host.write(tapAt(b->at));
+            ++taps;
+        }
+        view = askScene(host);
+        if (done(view)) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "building " << bdid << ": " << taps << " taps and " << covered
+                                         << " reports of it covered did not do it\n" << hostLog(host);
 }
 
 /** The demo server and the host (no frame limit) on a fresh run folder, the host in the town once started. */
@@ -419,18 +463,12 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
     ASSERT_GE(factory->stock, 50) << "the factory is full: its stock reached the catalogue's cancollect";
     const int food = view.bars["food"];
     const int stock = factory->stock;
-    const Point factoryAt = factory->at;
-    const Point academyAt = academy->at;
 
     // A tap on the full factory collects it.
-    bool collected = false;
-    for (int i = 0; i < kTries && !collected; ++i) {
-        host.write(tapAt(factoryAt));
-        view = askScene(host);
-        const TownView::Building* b = view.building(12);
-        collected = b != nullptr && b->stock == 0;
-    }
-    ASSERT_TRUE(collected) << view.text;
+    ASSERT_TRUE(tapBuildingUntil(host, 12, [](const TownView& v) {
+        const TownView::Building* b = v.building(12);
+        return b != nullptr && b->stock == 0;
+    }, view)) << view.text;
     EXPECT_TRUE(awaitLine(host, "stage: collected " + std::to_string(stock) + " food from building " + factoryBdid)) << host.output();
     EXPECT_TRUE(server->readUntil(
         [&](const std::string& l) { return contains(l, "request 326685 body 8 words " + uid + " " + factoryBdid); }, kBound))
@@ -441,10 +479,7 @@ TEST(HostAgainstServerTest, TouchesInTheTownCollectTheFullFactoryAndUpgradeTheAc
 
     // A tap on the academy shows its row; its upgrade button opens the upgrade window.
     Point upgrade;
-    for (int i = 0; i < kTries && !view.menuButtons.count(2); ++i) {
-        host.write(tapAt(academyAt));
-        view = askScene(host);
-    }
+    ASSERT_TRUE(tapBuildingUntil(host, 11, [](const TownView& v) { return v.menuButtons.count(2) != 0; }, view)) << view.text;
     ASSERT_TRUE(settledPoint(host, [](const TownView& v) { return v.menuButtons.count(2) ? &v.menuButtons.at(2) : nullptr; },
                              upgrade))
         << view.text;
@@ -554,26 +589,30 @@ Point settledPet(Child& host, int upid) {
 }
 
 /** Taps the point until `done` holds for the report after a tap (a tap that met a sliding window is tried again). */
-bool tapUntil(Child& host, const Point& p, const std::function<bool(const TownView&)>& done, TownView& view) {
+::testing::AssertionResult tapUntil(Child& host, const Point& p, const std::function<bool(const TownView&)>& done,
+                                    TownView& view) {
     for (int i = 0; i < kTries; ++i) {
         host.write(tapAt(p));
         view = askScene(host);
-        if (done(view)) return true;
+        if (done(view)) return ::testing::AssertionSuccess();
     }
-    return false;
+    return ::testing::AssertionFailure() << kTries << " taps at " << p.x << " " << p.y << " did not do it\n" << hostLog(host);
 }
 
 /** Taps a building until its row shows the button of that type, and then that button until `done` holds. */
-bool openFromMenu(Child& host, int bdid, int type, const std::function<bool(const TownView&)>& done, TownView& view) {
-    view = askScene(host);
-    const TownView::Building* b = view.building(bdid);
-    if (b == nullptr) return false;
-    const Point at = b->at;
-    if (!tapUntil(host, at, [type](const TownView& v) { return v.menuButtons.count(type) != 0; }, view)) return false;
+::testing::AssertionResult openFromMenu(Child& host, int bdid, int type, const std::function<bool(const TownView&)>& done,
+                                        TownView& view) {
+    if (auto row = tapBuildingUntil(host, bdid, [type](const TownView& v) { return v.menuButtons.count(type) != 0; }, view);
+        !row) {
+        return ::testing::AssertionFailure() << "its row never showed button " << type << ": " << row.message();
+    }
     const Point button = settledAt(host, [type](const TownView& v) {
         return v.menuButtons.count(type) ? &v.menuButtons.at(type) : nullptr;
     });
-    return tapUntil(host, button, done, view);
+    if (auto open = tapUntil(host, button, done, view); !open) {
+        return ::testing::AssertionFailure() << "its row's button " << type << ": " << open.message();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST(HostAgainstServerTest, TouchesRunAResearchABreedingUpToTheHatchedPetAndAFusion) {

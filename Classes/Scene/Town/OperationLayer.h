@@ -156,6 +156,8 @@ public:
     /** The first walking pet under the touch while pets are touchable, or null. */
     SoldierDisplayObject* touchSoldier(const engine::Touch* touch) const;
     NPCAndHeroObject* touchNPC(const engine::Touch* touch) const;
+    /** Whether a tap there now goes to a figure's tip, or a pet or figure drawn in front, instead of the building. */
+    bool tapTakenInFront(const BuildDisplayObject* building, const engine::Touch* touch) const;
     /** Lights the special building under a finger that is down. */
     void buildingChangeColor(const engine::Vec2& tile, const engine::Touch* touch);
     void buildingChangeColoRevert();

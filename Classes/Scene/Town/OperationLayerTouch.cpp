@@ -121,6 +121,22 @@ NPCAndHeroObject* OperationLayer::touchNPC(const engine::Touch* touch) const {
     return nullptr;
 }
 
+bool OperationLayer::tapTakenInFront(const BuildDisplayObject* building, const engine::Touch* touch) const {
+    for (NPCAndHeroObject* figure : _figures) {
+        const SoldierSprite* sprite = figure->getFigureSprite();
+        if (sprite != nullptr && (sprite->researchTouchBangen(touch) || sprite->upgradeBuildTouchBangen(touch) ||
+                                  sprite->pudownBuildTouchBangen(touch))) {
+            return true;
+        }
+    }
+    // The drawing orders as tapFrontMost compares them: a pet takes a tie, a figure does not.
+    const int zb = building->zOrder();
+    const SoldierDisplayObject* pet = touchSoldier(touch);
+    const NPCAndHeroObject* figure = touchNPC(touch);
+    return (pet != nullptr && zb <= pet->resetZOrder()) ||
+           (figure != nullptr && figure->getFigureSprite() != nullptr && zb < figure->getFigureSprite()->zOrder());
+}
+
 engine::Vec2 OperationLayer::touchInMap(const engine::Touch* touch) const {
     return _tileMap != nullptr ? _tileMap->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
 }

@@ -23,6 +23,7 @@
 #include "UI/ClewFont.h"
 #include "UI/LabelProgressLayer.h"
 
+#include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SceneReport.h"
 
@@ -43,7 +44,7 @@ const std::vector<const char*>& lineKinds() {
     static const std::vector<const char*> kinds = {
         // the own town
         "town buildings <n> pets <m>",
-        "building bdid <b> id <buildingid> type <btid> level <l> at <x> <y>[ stock <n>][ name <key> \"<text>\"]",
+        "building bdid <b> id <buildingid> type <btid> level <l> at <x> <y>[ covered][ stock <n>][ name <key> \"<text>\"]",
         "bar food|gcoin|heart|energy|gems|workqueue <value>[ at <x> <y>]",
         "menu button <type> at <x> <y>[ caption <key> text \"<text>\"]",
         "countdown research <riid> <seconds>",
@@ -232,10 +233,14 @@ void describeTown(OperationScene& scene, std::string& out) {
             if (map == nullptr) continue;
             const engine::Vec2 where = map->convertToWorldSpace(sprite->getPosition());
             if (!onScreen(where)) continue;
+            // A pet that takes a tap stops to cheer: tapping it again and again keeps it in front.
+            engine::Touch probe;
+            probe.setTouchInfo(0, engine::Director::getInstance()->convertToUI(where), where);
             out += "scene: building bdid " + std::to_string(building->getBuildDisBdid()) + " id " +
                    std::to_string(row != nullptr ? row->getBuildingid() : 0) + " type " +
                    std::to_string(record != nullptr ? record->getBtid() : 0) + " level " +
                    std::to_string(row != nullptr ? row->getLevel() : 0) + at(where) +
+                   (town->tapTakenInFront(building, &probe) ? " covered" : "") +
                    (record != nullptr && record->isFactory() ? " stock " + std::to_string(record->getProductResource()) : "") +
                    buildingName(record) + "\n";
         }

@@ -53,6 +53,8 @@ TEST(TownReportKindsTest, APrintedLineIsKnownOnlyWhenItHasAKindsWholeForm) {
     const Row rows[] = {
         {"scene: building bdid 12 id 1003 type 2028 level 1 at 1.0 -2.5 stock 50 name TXT_FOOD \"Food mill\"", true},
         {"scene: building bdid 12 id 1003 type 2028 level 1 at 1.0 -2.5", true},
+        {"scene: building bdid 12 id 1003 type 2028 level 1 at 1.0 -2.5 covered stock 50", true},
+        {"scene: building bdid 12 id 1003 type 2028 level 1 at 1.0 -2.5 stock 50 covered", false},
         {"scene: building bdid 12 at 3.0 4.0", true},  // a visited town's
         {"scene: building bdid 12 id 1003", false},
         {"scene: bar gems 50 at 1.0 2.0", true},

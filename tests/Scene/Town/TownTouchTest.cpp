@@ -328,6 +328,10 @@ TEST_F(TownTouchTest, ATapGoesToTheFrontMostOfBuildingPetAndFigureByTheirDrawing
             for (const std::string& s : sounds()) n += s == "hello.mp3";
             return n;
         }();
+        if (c.build != None) {
+            EXPECT_EQ(layer->tapTakenInFront(building(bdid), touchAt(tile(6, y), 1)), !c.selected)
+                << "the scene report's mark of a building that a tap there misses";
+        }
 
         touches.tap(tile(6, y));
 
@@ -908,6 +912,7 @@ TEST_F(TownTouchTest, AFiguresResearchTipStartsTheResearchGuidance) {
     figure->showResearchTips();
     ASSERT_NE(figure->getResearchTip(), nullptr);
     ASSERT_NE(figure->getRiid(), 0);
+    EXPECT_TRUE(layer->tapTakenInFront(building(11), touchAt(Touches::centreOf(figure->getResearchTip()->getBody()), 1)));
     touches.tap(Touches::centreOf(figure->getResearchTip()->getBody()));
     EXPECT_EQ(myAccount->getPScriptManager()->getResearchId(), figure->getRiid());
     EXPECT_EQ(myAccount->getPScriptManager()->getScriptVector(), (std::vector<int>{10004, 10003}));
