@@ -43,7 +43,6 @@ const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kGreyText(102, 102, 102);
 const engine::Color3B kFailColour(173, 51, 51);
 const engine::Color3B kUnavailable(183, 184, 174);
-const engine::Color3B kOrange(242, 146, 40);
 constexpr const char* kVisitFunction = "FUNCTION_VISIT_TOWN";
 constexpr const char* kFriendFunction = "FUNCTION_ADD_FRIENDS";
 
