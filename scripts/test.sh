@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test: the normal build first, then the
 # shipped host's release build (built and started), then the address + undefined-behaviour
 # sanitizer build, then a short run of every fuzz target, then the thread-sanitizer build's
-# thread tests. On a fresh machine every build compiles all afresh, so the headers most files read
+# thread tests. The explorer's fixed walks (label "explorer") run in the normal and the sanitizer
+# build with the rest. On a fresh machine every build compiles all afresh, so the headers most files read
 # are precompiled (PI_PCH). Exits non-zero on any failure.
 #
 # The tests mostly wait on frames and loopback sockets and leave most cores idle, so the next

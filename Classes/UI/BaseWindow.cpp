@@ -411,7 +411,7 @@ void BaseWindow::removeDelegate(engine::Ref* object) {
 }
 
 void BaseWindow::setZOrder(int z) {
-    if (rootNode != nullptr) rootNode->setLocalZOrder(z);
+    if (engine::Node* root = getRootNode()) root->setLocalZOrder(z);
 }
 
 // --- scene life -----------------------------------------------------------------------
@@ -596,12 +596,14 @@ void BaseWindow::removeThisByTimer(float /*dt*/) {
         if (delegate != nullptr) delegate->windowClose(this);
         if (closeCallBack) closeCallBack(this);
         removeAllChildren();
-        engine::Node* root = rootNode;
+        engine::Node* root = getRootNode();
         rootNode = nullptr;
-        root->retain();
-        root->removeAllChildren();
-        root->removeFromParent();
-        root->release();
+        if (root != nullptr) {
+            root->retain();
+            root->removeAllChildren();
+            root->removeFromParent();
+            root->release();
+        }
     }
     release();
 }

@@ -112,7 +112,9 @@ public:
     engine::LayerColor* getContent() const { return content; }
     void addChildFromContent(engine::Node* node);
     engine::Size getWindowContentSize() const;
-    engine::Node* getRootNode() const { return rootNode; }
+    /** The node the window sits in on its scene; null before it is added, and once that node went
+     *  with its scene while something still holds the window. */
+    engine::Node* getRootNode() const { return rootNode != nullptr && getParent() == rootNode ? rootNode : nullptr; }
     void setTitle(const std::string& title);
     void setTitleZorder(int z);
     engine::Vec2 getCloseButtonPoint() const;

@@ -48,10 +48,11 @@ bool shown(const engine::Node* node) {
     return true;
 }
 
-void collectSpinners(engine::Node* node, std::vector<const engine::Node*>& out) {
-    if (node == nullptr || !node->isVisible()) return;
+// The spinners shown, but not the overlay's own.
+void collectSpinners(engine::Node* node, const engine::Node* overlay, std::vector<engine::Node*>& out) {
+    if (node == nullptr || node == overlay || !node->isVisible()) return;
     if (dynamic_cast<LoadingSprite*>(node) != nullptr) out.push_back(node);
-    for (engine::Node* child : node->getChildren()) collectSpinners(child, out);
+    for (engine::Node* child : node->getChildren()) collectSpinners(child, overlay, out);
 }
 
 std::string fixed(double v) {
@@ -174,30 +175,53 @@ Failure WaitWatch::check(engine::Scene* scene, double now, bool lookForSpinners)
     } else {
         _lockAlone.reset();
     }
-    if (!lookForSpinners) return {};
-    std::vector<const engine::Node*> waits;
-    const engine::Node* overlay = LoadTouchDevour::getInstace()->getOverlay();
-    if (overlay != nullptr && overlay->getParent() != nullptr && shown(overlay)) waits.push_back(overlay);
-    collectSpinners(scene, waits);
-    std::map<const engine::Node*, double> kept;
-    for (const engine::Node* w : waits) {
-        const auto it = _waits.find(w);
-        kept[w] = it != _waits.end() ? it->second : now;
-        if (it == _waits.end()) _owners[w] = (w == overlay ? "the wait overlay over " : "a spinner in ") + ownerOf(w);
+    engine::Node* overlay = LoadTouchDevour::getInstace()->getOverlay();
+    std::vector<engine::Node*> overlays;
+    if (overlay != nullptr && overlay->getParent() != nullptr && shown(overlay)) overlays.push_back(overlay);
+    track(overlays, true, now);
+    if (lookForSpinners) {
+        std::vector<engine::Node*> spinners;
+        collectSpinners(scene, overlay, spinners);
+        track(spinners, false, now);
     }
-    _waits.swap(kept);
-    for (auto it = _owners.begin(); it != _owners.end();) it = _waits.count(it->first) ? std::next(it) : _owners.erase(it);
-    for (const auto& [w, since] : _waits) {
-        if (now - since > _waitLimit) {
-            return {Broken::WaitTooOld, _owners[w] + " stood " + fixed(now - since) + " s (limit " + fixed(_waitLimit) + " s)"};
+    for (const auto* waits : {&_overlays, &_spinners}) {
+        for (const auto& [w, wait] : *waits) {
+            if (now - wait.since > _waitLimit) {
+                return {Broken::WaitTooOld, wait.owner + " stood " + fixed(now - wait.since) + " s (limit " + fixed(_waitLimit) + " s)"};
+            }
         }
     }
     return {};
 }
 
+void WaitWatch::track(const std::vector<engine::Node*>& found, bool overlays, double now) {
+    std::map<engine::Node*, Wait>& waits = overlays ? _overlays : _spinners;
+    std::map<engine::Node*, Wait> kept;
+    for (engine::Node* w : found) {
+        if (auto it = waits.find(w); it != waits.end()) {
+            kept.insert(waits.extract(it));
+            continue;
+        }
+        // The overlay is a bare node on the scene: what brought it up is what tells it apart.
+        const std::string texts = textsOf(w);
+        const engine::Node* under = w->getParent() != nullptr && !w->getParent()->getChildren().empty()
+                                        ? w->getParent()->getChildren().front()
+                                        : nullptr;
+        const std::string owner = overlays ? "the wait overlay" + (texts.empty() ? "" : " (" + texts + ")") + " over " +
+                                                 (under != nullptr && under != w ? classOf(*under) : std::string("the scene"))
+                                           : "a spinner in " + ownerOf(w);
+        w->retain();
+        kept[w] = {now, owner + (_context.empty() ? "" : ", up since " + _context)};
+    }
+    for (auto& [w, wait] : waits) w->release();
+    waits.swap(kept);
+}
+
 void WaitWatch::forget() {
-    _waits.clear();
-    _owners.clear();
+    for (auto* waits : {&_overlays, &_spinners}) {
+        for (auto& [w, wait] : *waits) w->release();
+        waits->clear();
+    }
     _lockAlone.reset();
 }
 

@@ -50,23 +50,38 @@ struct Balances {
 
 /**
  * The ages of the waits on screen (the wait overlay and every spinner shown, by node) and of the
- * touch lock held with no touch down, in seconds of the game's clock.
+ * touch lock held with no touch down, in seconds of the game's clock. A node is held while it is
+ * watched, so that a new wait can never take the address of one gone and inherit its age.
  */
 class WaitWatch {
 public:
     /** `waitLimit`: the longest a wait may stand; `lockLimit`: the longest the lock may be held alone. */
     WaitWatch(double waitLimit, double lockLimit) : _waitLimit(waitLimit), _lockLimit(lockLimit) {}
-    /** Looks at the running scene now; the first failure found, if any. */
+    ~WaitWatch() { forget(); }
+    WaitWatch(const WaitWatch&) = delete;
+    WaitWatch& operator=(const WaitWatch&) = delete;
+    /** What the player is doing ("step 12, a tap in ShopLayer ..."): a wait first seen is told with it. */
+    void setContext(std::string context) { _context = std::move(context); }
+    /** Looks at the running scene now (the overlay every time, the spinners only when asked: the
+     *  search is dear); the first failure found, if any. */
     Failure check(engine::Scene* scene, double now, bool lookForSpinners);
-    /** The app was in the background: nothing counts across it. */
+    /** Lets every watched node go (before the scene does). */
     void forget();
 
 private:
+    struct Wait {
+        double since = 0;
+        std::string owner;
+    };
+    /** Keeps `found` (all of one kind) and lets the rest of that kind go; a wait found anew starts now. */
+    void track(const std::vector<engine::Node*>& found, bool overlays, double now);
+
     double _waitLimit;
     double _lockLimit;
-    std::map<const engine::Node*, double> _waits;  // first seen
-    std::map<const engine::Node*, std::string> _owners;
-    std::optional<double> _lockAlone;               // since
+    std::map<engine::Node*, Wait> _overlays;  // held
+    std::map<engine::Node*, Wait> _spinners;  // held
+    std::string _context;
+    std::optional<double> _lockAlone;  // since
 };
 
 /** The class of the window (or else the layer) a node sits in, for the failure's line. */

@@ -51,13 +51,11 @@ std::ostream& operator<<(std::ostream& out, const Walk& w) {
     return out << explorer::name(w.start) << " seed " << w.seed << ", " << w.steps << " steps";
 }
 
-// The walks CI takes: a few hundred steps from the town, and shorter ones from each tutorial
-// account. Seeds whose walk breaks only on a fault being fixed elsewhere wait outside the list
-// (town 3 and 26: a repeated store credit) until the fix is in.
+// The walks CI takes: a few hundred steps from the town, and shorter ones from each tutorial account.
 const std::vector<Walk>& ciWalks() {
     static const std::vector<Walk> walks = [] {
         std::vector<Walk> w;
-        for (uint64_t seed : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) w.push_back({Start::Town, seed, 300});
+        for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 26}) w.push_back({Start::Town, seed, 300});
         for (Start s : {Start::Fresh, Start::Pets, Start::Academy}) {
             for (uint64_t seed : {1, 2, 3, 4}) w.push_back({s, seed, 150});
         }

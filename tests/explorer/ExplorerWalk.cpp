@@ -214,6 +214,7 @@ std::string trail() {
 // --- frames ------------------------------------------------------------------------------------
 
 void ExplorerEnv::TearDown() {
+    _waits.forget();
     _gate.reset();
     DemoRunEnv::TearDown();
 }
@@ -223,10 +224,13 @@ Failure ExplorerEnv::frame() {
     const std::optional<NetworkGate::Frame> taken = _gate->nextTaken();
     const Balances before = Balances::ofPlayer();
     armWatchdog();
+    engine::Director* director = engine::Director::getInstance();
+    const auto ran = director->getTotalFrames();
     frames().step();
     g_frameStarted = 0;
     _gate->afterFrame();
-    _elapsed += frames().dt();
+    // The game's clock: a frame the director skipped moved none of its timers.
+    if (director->getTotalFrames() != ran) _elapsed += director->getDeltaTime();
     ++_frames;
     if (const BaseWindow* top = topWindow()) _seen.insert(classOf(*top));
     if (engine::Scene* scene = running(); scene != nullptr && !scene->getChildren().empty()) {
@@ -515,6 +519,10 @@ WalkResult ExplorerEnv::walk(Start start, const std::vector<Step>& steps, const 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string said;
         setTrail(start, std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(i + 1)));
+        const BaseWindow* top = topWindow();
+        const std::string texts = top != nullptr ? textsOf(top) : std::string();
+        _waits.setContext("step " + std::to_string(i + 1) + " (" + toText(steps[i]) + ", " +
+                          (top != nullptr ? classOf(*top) + (texts.empty() ? "" : " " + texts) + " on top" : std::string("no window open")) + ")");
         Failure f = runStep(steps[i], said);
         if (!f) {
             const Balances now = Balances::ofPlayer();

@@ -325,6 +325,9 @@ bool WorldQuestUI::checkRes() {
 void WorldQuestUI::gotoAdventure() {
     if (myAccount == nullptr || myAccount->getIsReqQuest()) return;
     LoadTouchDevour::getInstace()->showLoad(worldmap::text("TXT_SENDING_DATA_WAIT_TIPS"));
+    // A start from the room dialog may come after the list has closed: the list lives until its
+    // answer, or the request with it would go and leave the overlay up for good.
+    if (!_waiting) retain();
     _waiting = true;
     if (UserEventManager* events = myAccount->getPuserEventManager()) events->removeDisp();
     EventInfoManager::getInstance()->setChapterType(1);
@@ -345,8 +348,10 @@ void WorldQuestUI::gotoAdventure() {
 
 void WorldQuestUI::endWait() {
     if (myAccount != nullptr) myAccount->setIsReqQuest(false);
-    if (_waiting) LoadTouchDevour::getInstace()->deleteLoad();
+    if (!_waiting) return;
+    LoadTouchDevour::getInstace()->deleteLoad();
     _waiting = false;
+    autorelease();  // the answer's reader goes on with this list
 }
 
 void WorldQuestUI::finishMessage(MessageRequest* request) {

@@ -268,6 +268,23 @@ TEST_F(MyPetsWindowTest, ThePartnerMarkFollowsTheFinderAndTheTeamWindowReportsIt
     frames().runFor(0.5);
 }
 
+// A scene that goes with both windows open (a reload) takes this window's place on it first,
+// while the team window still holds this window: the place is gone, and nothing may reach it.
+TEST_F(MyPetsWindowTest, TheSceneGoingUnderTheTeamWindowLeavesThisWindowWithoutItsGonePlace) {
+    PetMypets* w = openMyPets(-1);
+    ASSERT_NE(w, nullptr);
+    tap(w->getPartnerButton());
+    frames().runFor(0.5);
+    ASSERT_EQ(WindowManager::getInstance()->getTopWindow()->getName(), PetMypetPartner::kName);
+    w->retain();
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frames().step();
+    EXPECT_EQ(w->getRootNode(), nullptr);
+    w->setZOrder(3);
+    w->release();
+    frames().step();
+}
+
 TEST_F(MyPetsWindowTest, TheTutorialCuePointsTheHandAtThePartnerButton) {
     PetMypets* w = openMyPets(-1);
     ASSERT_NE(w, nullptr);

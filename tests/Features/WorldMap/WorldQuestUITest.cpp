@@ -232,6 +232,29 @@ TEST_F(WorldQuestUITest, ThePetRoomDialogGoesOnWithItsRightButton) {
     EXPECT_EQ(bodiesAt(server, kStart, 1).size(), 1u);
 }
 
+// The list's close button stays within reach beside its room dialog; a "Yes" after the list
+// closed still starts, and the list must live to take its answer and lift its wait overlay.
+TEST_F(WorldQuestUITest, TheRoomDialogOfAClosedListStartsAndItsAnswerLiftsTheWait) {
+    ready(3603);
+    serveEvents(1);
+    WorldQuestUI* list = open();
+    frames().runFor(0.5f);
+    pressAdventure(list, 0);
+    auto* dialog = topWindow<CommonDialog>();
+    ASSERT_NE(dialog, nullptr);
+    frames().runFor(0.5f);
+    touches.tap(Touches::centreOf(list->getCloseButton()));
+    frames().runFor(0.5f);
+    ASSERT_EQ(topWindow<WorldQuestUI>(), nullptr);
+    ASSERT_EQ(topWindow<CommonDialog>(), dialog);
+    touches.tap(Touches::centreOf(dialog->getRightButton()));
+    EXPECT_TRUE(overlayShown());
+    ASSERT_TRUE(until([&] { return topWindow<ExploreWindow>() != nullptr; }));
+    EXPECT_FALSE(overlayShown());
+    EXPECT_FALSE(myAccount->getIsReqQuest());
+    EXPECT_EQ(myAccount->getChicken(), 15);
+}
+
 TEST_F(WorldQuestUITest, AStartSendsOnceAndItsReplyOpensTheKingdomAdventure) {
     ready();
     serveEvents(1);
