@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TemporaryFolder.h"
+#include "ThreadCpu.h"
 #include "Scene/Town/OperationScene.h"
 #include "demo/DemoServer.h"
 #include "engine/base/Clock.h"
@@ -24,13 +25,6 @@
 #include "support/harness/FrameDriver.h"
 
 namespace bench {
-
-/** Seconds the calling thread has spent on a processor. */
-inline double threadCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 /** The demo server on ephemeral ports with its data set in a temporary folder, and the game's
  *  files, clock and market stubs set for a start against it (nothing started yet). */

@@ -17,6 +17,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "ThreadCpu.h"
 #include "Foundation/GameData.h"
 #include "Foundation/ScDataManager.h"
 
@@ -169,8 +170,21 @@ void decode(const Table& table) {
 }
 
 template <class Fn>
-void eachTable(const std::vector<const Table*>& tables, Fn fn) {
-    for (const Table* t : tables) fn(*t);
+void eachTable(const std::vector<const Table*>& tables, Fn fn, int repeats = 1) {
+    for (const Table* t : tables) {
+        for (int r = 0; r < repeats; ++r) fn(*t);
+    }
+}
+
+// A one-row table reads in a microsecond or two, so a single pass is a few clock ticks and one
+// interruption decides the ratio: the paired run of one schema repeats it until each timed
+// stretch holds about this many bytes, the same count on every side.
+constexpr std::size_t kPairedStretchBytes = 256 * 1024;
+
+int repeatsFor(const std::vector<const Table*>& tables) {
+    std::size_t bytes = 0;
+    for (const Table* t : tables) bytes += t->text.size();
+    return bytes == 0 ? 1 : static_cast<int>(std::max<std::size_t>(1, kPairedStretchBytes / bytes));
 }
 
 void runAlone(benchmark::State& state, std::vector<const Table*> tables, bool decoding) {
@@ -180,36 +194,47 @@ void runAlone(benchmark::State& state, std::vector<const Table*> tables, bool de
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// The three in the same iterations, the one going first turning round, so the ratios share one machine state.
-void runPaired(benchmark::State& state, std::vector<const Table*> tables) {
+// The three in the same iterations, the one going first turning round, so the ratios share one machine state. Each
+// side is timed on the wall clock and on the thread's processor time: on a loaded machine a pass of a millisecond
+// is often put off its processor for a few, which lands on one side only; the processor time leaves that wait out.
+void runPaired(benchmark::State& state, std::vector<const Table*> tables, int repeats) {
     using Clock = std::chrono::steady_clock;
     Clock::duration parse{}, decoding{}, bare{};
+    double parseCpu = 0, decodingCpu = 0, bareCpu = 0;
     int first = 0;
     for (auto _ : state) {
         for (int pass = 0; pass < 3; ++pass) {
             const int which = (first + pass) % 3;
+            const double cpuStart = bench::threadCpuSeconds();
             const auto start = Clock::now();
             if (which == 0) {
-                eachTable(tables, domParse);
+                eachTable(tables, domParse, repeats);
                 parse += Clock::now() - start;
+                parseCpu += bench::threadCpuSeconds() - cpuStart;
             } else if (which == 1) {
-                eachTable(tables, decode);
+                eachTable(tables, decode, repeats);
                 decoding += Clock::now() - start;
+                decodingCpu += bench::threadCpuSeconds() - cpuStart;
             } else {
-                eachTable(tables, bareRead);
+                eachTable(tables, bareRead, repeats);
                 bare += Clock::now() - start;
+                bareCpu += bench::threadCpuSeconds() - cpuStart;
             }
         }
         first = (first + 1) % 3;
     }
     std::size_t bytes = 0;
     for (const Table* t : tables) bytes += t->text.size();
+    state.counters["repeats_per_pass"] = repeats;
     // Decoding into typed rows against building the DOM, and against reading the bytes and keeping nothing.
-    state.counters["decode_over_parse"] = static_cast<double>(decoding.count()) / static_cast<double>(parse.count());
-    state.counters["decode_over_bare_reader"] = static_cast<double>(decoding.count()) / static_cast<double>(bare.count());
+    state.counters["decode_over_parse"] = decodingCpu / parseCpu;
+    state.counters["decode_over_bare_reader"] = decodingCpu / bareCpu;
+    state.counters["decode_over_parse_wall"] = static_cast<double>(decoding.count()) / static_cast<double>(parse.count());
+    state.counters["decode_over_bare_reader_wall"] =
+        static_cast<double>(decoding.count()) / static_cast<double>(bare.count());
     state.counters["target_max_over_parse"] = 1.0;
     state.counters["target_max_over_bare_reader"] = 1.25;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 3));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 3 * static_cast<std::size_t>(repeats)));
 }
 
 // Per schema: the DOM parse alone, the decode alone, and the two paired; then the whole set paired.
@@ -222,10 +247,11 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Decode/" + t.schema).c_str(), runAlone, one, true)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DecodeVsDomParse/" + t.schema).c_str(), runPaired, one)
+        benchmark::RegisterBenchmark(("DecodeVsDomParse/" + t.schema).c_str(), runPaired, one, repeatsFor(one))
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("DecodeVsDomParse/all", runPaired, all)->Unit(benchmark::kMillisecond);
+    // The whole set once per pass, as a load reads it.
+    benchmark::RegisterBenchmark("DecodeVsDomParse/all", runPaired, all, 1)->Unit(benchmark::kMillisecond);
     return true;
 }();
 

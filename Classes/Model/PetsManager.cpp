@@ -581,54 +581,86 @@ constexpr std::uint64_t rankOf(int first, bool firstHighest, int second, bool se
     return (std::uint64_t{rankOf(first, firstHighest)} << 32) | rankOf(second, secondHighest);
 }
 
-/**
- * Sorts by a rank worked out once per pet: a pet's level walks the experience table, far too dear
- * to repeat in every comparison of a long list, and one integer compared without branches sorts
- * a shuffled list far faster than a pair of keys.
- */
-template <class Rank>
-void sortByRank(std::vector<ZQMyPetBreedInfo*>& list, Rank rank) {
-    std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
-    keyed.reserve(list.size());
-    for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p), p);
-    boost::sort::pdqsort_branchless(keyed.begin(), keyed.end(),
-                                    [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
+/** Orders entries by the rank `rankIn` reads from each; the one sort every pet order goes through, so ties fall alike. */
+template <class Entry, class RankIn>
+void sortKeyed(std::vector<Entry>& list, RankIn rankIn) {
+    boost::sort::pdqsort_branchless(list.begin(), list.end(),
+                                    [&](const Entry& a, const Entry& b) { return rankIn(a) < rankIn(b); });
 }
 
 /** Orders by `first` highest first, then by the level (highest first unless `levelLowFirst`). */
 template <class Key>
-void sortBy(std::vector<ZQMyPetBreedInfo*>& list, Key first, bool levelLowFirst) {
-    sortByRank(list, [&](const ZQMyPetBreedInfo* p) { return rankOf(first(p), true, p->getLevel(), !levelLowFirst); });
+auto thenByLevel(Key first, bool levelLowFirst) {
+    return [first, levelLowFirst](const ZQMyPetBreedInfo* p) {
+        return rankOf(first(p), true, p->getLevel(), !levelLowFirst);
+    };
+}
+
+/**
+ * Calls `use` with the rank function of `mode` and answers true, or answers false for an unknown
+ * mode. A pet's level walks the experience table, far too dear to repeat in every comparison of
+ * a long list, and one integer compared without branches sorts a shuffled list far faster than a
+ * pair of keys: so every order ranks each pet once, then sorts the ranks.
+ */
+template <class Use>
+bool withRankOf(int mode, Use use) {
+    switch (mode) {
+    case PET_SORT_LEVEL:
+        use([](const ZQMyPetBreedInfo* p) { return rankOf(p->getLevel(), true, starOf(p), true); });
+        return true;
+    case PET_SORT_STAR:
+        use(thenByLevel(starOf, false));
+        return true;
+    case PET_SORT_QUALITY:
+        use(thenByLevel(
+            [](const ZQMyPetBreedInfo* p) {
+                return static_cast<int>(std::min<std::size_t>(p->getQuality().size(), INT_MAX));
+            },
+            false));
+        return true;
+    case PET_SORT_FIGHT:
+        use(thenByLevel([](const ZQMyPetBreedInfo* p) { return p->getRealFighting(); }, false));
+        return true;
+    case PET_SORT_WORK:
+        use(thenByLevel(workOf, true));
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
 void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
-    switch (mode) {
-    case PET_SORT_LEVEL:
-        sortByRank(list, [](const ZQMyPetBreedInfo* p) { return rankOf(p->getLevel(), true, starOf(p), true); });
-        break;
-    case PET_SORT_STAR:
-        sortBy(list, starOf, false);
-        break;
-    case PET_SORT_QUALITY:
-        sortBy(
-            list,
-            [](const ZQMyPetBreedInfo* p) {
-                return static_cast<int>(std::min<std::size_t>(p->getQuality().size(), INT_MAX));
-            },
-            false);
-        break;
-    case PET_SORT_FIGHT:
-        sortBy(list, [](const ZQMyPetBreedInfo* p) { return p->getRealFighting(); }, false);
-        break;
-    case PET_SORT_WORK:
-        sortBy(list, workOf, true);
-        break;
-    default:
-        break;
+    withRankOf(mode, [&](auto rank) {
+        std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
+        keyed.reserve(list.size());
+        for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p), p);
+        sortKeyed(keyed, [](const auto& e) { return e.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
+    });
+}
+
+PetsManager::RankedPet PetsManager::rankedPet(ZQMyPetBreedInfo* pet, int mode) {
+    RankedPet out;
+    out.pet = pet;
+    withRankOf(mode, [&](auto rank) { out.rank = rank(pet); });
+    if (const ZQPetInfo* form = pet->getPetInfo()) {
+        out.trait = form->getTrait();
+        out.hasForm = true;
     }
+    return out;
+}
+
+void PetsManager::sortRanked(std::vector<RankedPet>& list) {
+    sortKeyed(list, [](const RankedPet& e) { return e.rank; });
+}
+
+void PetsManager::sortMyPet(std::vector<RankedPet>& list, int mode) {
+    withRankOf(mode, [&](auto rank) {
+        for (RankedPet& e : list) e.rank = rank(e.pet);
+        sortRanked(list);
+    });
 }
 
 // --- teams ----------------------------------------------------------------------------------

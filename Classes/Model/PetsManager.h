@@ -1,6 +1,7 @@
 // PetsManager: the pet catalogue and one account's pets (owned pets, teams, enemies, breeding, the strongest five).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Model/ModelProperty.h"
@@ -171,6 +172,24 @@ public:
     int getMypetBreedInfoTypeSize() const;
     /** Sorts by a petSortType; other modes leave the list unchanged. */
     static void sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode);
+
+    /**
+     * A pet beside its rank in one order and its form's element, for a long list that is filtered
+     * and sorted again and again: those passes then read this small array, not a thousand pets
+     * scattered through memory.
+     */
+    struct RankedPet {
+        std::uint64_t rank = 0;
+        ZQMyPetBreedInfo* pet = nullptr;
+        int trait = 0;
+        bool hasForm = false;
+    };
+    /** The entry for `pet` (not null) ranked by `mode`, a petSortType (rank 0 for other modes). */
+    static RankedPet rankedPet(ZQMyPetBreedInfo* pet, int mode);
+    /** Orders the entries by their ranks exactly as sortMyPet orders pets of those ranks, ties included. */
+    static void sortRanked(std::vector<RankedPet>& list);
+    /** Re-ranks every entry by `mode` from its pet and sorts as sortMyPet does; other modes leave the list unchanged. */
+    static void sortMyPet(std::vector<RankedPet>& list, int mode);
 
     // --- teams --------------------------------------------------------------------------------
     ZQPetPartner* getPetPartnerForType(int type) const;

@@ -57,7 +57,7 @@ MyPetsButton* cardIn(engine::Node* cell, const char* name) {
 }  // namespace
 
 ChooseLivePet::~ChooseLivePet() {
-    for (ZQMyPetBreedInfo* pet : _all) pet->release();
+    for (const PetsManager::RankedPet& e : _allRanked) e.pet->release();
 }
 
 ChooseLivePet* ChooseLivePet::createLivePet(int upid) {
@@ -73,12 +73,17 @@ ChooseLivePet* ChooseLivePet::createLivePet(int upid) {
 
 bool ChooseLivePet::initWithChoosePet(int upid) {
     if (!initWindow(DataDef::smallNormalWindow, text("TXT_CHOOSE_LIVE_PET").c_str(), true) || content == nullptr) return false;
-    // Already in level order.
+    // Every owned pet in level order, as getZQMyPetBreedInfoForPcid(0, true) lists them, each pet read once.
     if (PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr) {
-        _all = pets->getZQMyPetBreedInfoForPcid(0, true);
+        _allRanked.reserve(pets->myPetBreedInfoAllVector.size());
+        for (ZQMyPetBreedInfo* pet : pets->myPetBreedInfoAllVector) {
+            pet->retain();
+            _allRanked.push_back(PetsManager::rankedPet(pet, PET_SORT_LEVEL));
+        }
+        PetsManager::sortRanked(_allRanked);
     }
-    for (ZQMyPetBreedInfo* pet : _all) pet->retain();
-    _shown = _all;
+    _shownRanked = _allRanked;
+    takeShownOrder();
     _selectedUpid = upid;
     _cellSize = engine::Size(s(kCellW), s(kCellH));
     createButton();
@@ -168,20 +173,27 @@ void ChooseLivePet::buttoninfoback(engine::Ref* sender) {
     for (ButtonNormal* button : _filters) button->setColor(button == pressed ? kMarked : love::kCardIdle);
     const int tag = pressed->getTag();
     if (tag == kAllTag) {
-        _shown = _all;
+        _shownRanked = _allRanked;
     } else {
-        _shown.clear();
-        for (ZQMyPetBreedInfo* pet : _all) {
-            if (pet->getPetInfo() != nullptr && pet->getPetInfo()->getTrait() == tag - kFirstElementTag) _shown.push_back(pet);
+        _shownRanked.clear();
+        for (const PetsManager::RankedPet& e : _allRanked) {
+            if (e.hasForm && e.trait == tag - kFirstElementTag) _shownRanked.push_back(e);
         }
     }
+    takeShownOrder();
     showList();
 }
 
 void ChooseLivePet::sortBy(int entry) {
     if (entry < 0 || entry >= static_cast<int>(kSortEntries.size())) return;
-    PetsManager::sortMyPet(_shown, kSortEntries[static_cast<std::size_t>(entry)].order);
+    PetsManager::sortMyPet(_shownRanked, kSortEntries[static_cast<std::size_t>(entry)].order);
+    takeShownOrder();
     showList();
+}
+
+void ChooseLivePet::takeShownOrder() {
+    _shown.resize(_shownRanked.size());
+    for (std::size_t i = 0; i < _shownRanked.size(); ++i) _shown[i] = _shownRanked[i].pet;
 }
 
 void ChooseLivePet::showList() {

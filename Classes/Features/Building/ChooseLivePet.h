@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Model/PetsManager.h"
 #include "UI/BaseWindow.h"
 #include "UI/MyPetsButton.h"
 #include "UI/TableViewPet.h"
@@ -74,7 +75,16 @@ private:
     /** Fills one card slot of a cell with the pet, or hides it (no pet, or no species record). */
     void fillCard(engine::TableViewCell* cell, const char* name, const ZQMyPetBreedInfo* pet, float y);
 
-    std::vector<ZQMyPetBreedInfo*> _all;  // retained
+    /** Sets _shown to the pets of _shownRanked, in its order. */
+    void takeShownOrder();
+
+    /**
+     * Every pet in level order with its element, retained: read from the pets once at the open,
+     * so the filters walk this array. The element is the form's, which nothing changes while the
+     * chooser is up; the sorts rank by the pets' current levels.
+     */
+    std::vector<PetsManager::RankedPet> _allRanked;
+    std::vector<PetsManager::RankedPet> _shownRanked;
     std::vector<ZQMyPetBreedInfo*> _shown;
     int _selectedUpid = 0;
     MyPetsButton* _pressed = nullptr;  // a card of a cell of the table, which keeps its cells for its life
