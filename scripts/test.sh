@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build first, then the
 # shipped host's release build (built and started), then the address + undefined-behaviour
-# sanitizer build, then the thread-sanitizer build's thread tests, then a short run of every
-# fuzz target. The explorer's fixed walks (label "explorer") run in the normal and the sanitizer
+# sanitizer build, then a short run of every fuzz target, then the thread-sanitizer build's
+# thread tests. The explorer's fixed walks (label "explorer") run in the normal and the sanitizer
 # build with the rest. On a fresh machine every build compiles all afresh, so the headers most files read
 # are precompiled (PI_PCH). Exits non-zero on any failure.
 #
 # The tests mostly wait on frames and loopback sockets and leave most cores idle, so the next
 # builds run beside them at a lower priority: the release and sanitizer builds beside the normal
-# tests, the thread-sanitizer build beside the sanitizer tests, the fuzz targets beside the thread tests.
+# tests, the fuzz targets and the thread-sanitizer build beside the sanitizer tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +48,12 @@ later_builds() {
   build asan
 }
 
+# The fuzz smoke run (its build is a no-op by then), then the thread-sanitizer build, which runs
+# only the tests that exercise threads (label "threads").
+fuzz_then_tsan_build() {
+  nice -n 5 bash scripts/fuzz-smoke.sh
+  build tsan thread_tests
+}
 
 # wait_all PID...: waits for every job and fails when any failed.
 wait_all() {
@@ -66,17 +72,10 @@ BACKGROUND=1 later_builds &
 builds=$!
 wait_all "$normal_tests" "$builds"
 
-# The thread-sanitizer build compiles only what the tests that exercise threads (label
-# "threads") need; it is the longer of the two, so it goes beside the sanitizer tests, and the
-# fuzz smoke run (its build is a no-op by then) beside the short thread tests.
 test_preset asan &
 asan_tests=$!
-BACKGROUND=1 build tsan thread_tests &
-tsan_build=$!
-wait_all "$asan_tests" "$tsan_build"
-
-test_preset tsan -L threads &
-tsan_tests=$!
-nice -n 5 bash scripts/fuzz-smoke.sh &
+BACKGROUND=1 fuzz_then_tsan_build &
 fuzz=$!
-wait_all "$tsan_tests" "$fuzz"
+wait_all "$asan_tests" "$fuzz"
+
+test_preset tsan -L threads
