@@ -338,7 +338,8 @@ void FakeServer::handleFrame(Conn& conn, Frame frame) {
 }
 
 void FakeServer::noteAnswer(const Conn& conn, uint32_t id) {
-    if (answering_ == &conn && onServer()) answers_.push_back(id);
+    // answering_ belongs to the server thread: a test thread's reply must not read it.
+    if (onServer() && answering_ == &conn) answers_.push_back(id);
 }
 
 void FakeServer::flushAnswers() {
