@@ -87,7 +87,7 @@ bool GameFunctionManager::isFunctionVisible(const ZQUserGameFunction* function) 
     return (row != nullptr && row->getShow() == 1) || function->getState() == 0;
 }
 
-ZQUserGameFunction* GameFunctionManager::gameFunction(const std::string& key) {
+ZQUserGameFunction* GameFunctionManager::gameFunction(std::string_view key) {
     if (myAccount == nullptr || myAccount->getPGameFunctionManager() == nullptr) return nullptr;
     return myAccount->getPGameFunctionManager()->getUserGameFunctionForUnkey(key);
 }

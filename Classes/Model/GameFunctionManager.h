@@ -103,7 +103,7 @@ public:
     /** The visibility rule of a button gated by a game function: shown by its row, or unlocked. */
     static bool isFunctionVisible(const ZQUserGameFunction* function);
     /** The player's record of the function with that key, or null. */
-    static ZQUserGameFunction* gameFunction(const std::string& key);
+    static ZQUserGameFunction* gameFunction(std::string_view key);
 
 private:
     void init();

@@ -52,10 +52,7 @@ int genderOfTag(int tag) {
     return 0;
 }
 
-ZQUserGameFunction* uploadRecord() {
-    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
-    return functions != nullptr ? functions->getUserGameFunctionForUnkey(PetInfoChange::kUploadFunction) : nullptr;
-}
+ZQUserGameFunction* uploadRecord() { return GameFunctionManager::gameFunction(PetInfoChange::kUploadFunction); }
 
 }  // namespace
 

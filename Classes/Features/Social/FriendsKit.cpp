@@ -82,10 +82,7 @@ void clearWaiting(engine::Node*& spinner, engine::Label*& label) {
     label = nullptr;
 }
 
-ZQUserGameFunction* functionRecord(const std::string& key) {
-    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
-    return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;
-}
+ZQUserGameFunction* functionRecord(const std::string& key) { return GameFunctionManager::gameFunction(key); }
 
 void lockedToast(const ZQUserGameFunction* record) {
     const ZQGameFunction* row = record != nullptr ? record->getGameFunction() : nullptr;

@@ -82,12 +82,8 @@ bool taskGuideRunning() {
     return m != nullptr && m->isRunScript();
 }
 
-ZQUserGameFunction* function(const char* unkey) {
-    GameFunctionManager* functions = myAccount->getPGameFunctionManager();
-    return functions != nullptr ? functions->getUserGameFunctionForUnkey(unkey) : nullptr;
-}
 bool unlocked(const char* unkey) {
-    const ZQUserGameFunction* f = function(unkey);
+    const ZQUserGameFunction* f = GameFunctionManager::gameFunction(unkey);
     return f != nullptr && f->isOpen();
 }
 /** The chapter record exists, carries (or lacks) the new mark and is open (or locked). */
@@ -159,7 +155,7 @@ TutorialChoice chooseTutorialScript() {
             break;
     }
     if (choice.kind != TutorialChoice::kNone) return choice;
-    const ZQUserGameFunction* slot = function("FUNCTION_PARTNER_SLOT3");
+    const ZQUserGameFunction* slot = GameFunctionManager::gameFunction("FUNCTION_PARTNER_SLOT3");
     if (slot != nullptr && slot->isOpen() && slot->getNew() == 1) {
         choice.kind = TutorialChoice::kPartnerSlot;
         return choice;

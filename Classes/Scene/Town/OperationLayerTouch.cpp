@@ -53,13 +53,8 @@ GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->ge
 
 bool anyWindowOpen() { return WindowManager::getInstance()->getOpenWindowCount() > 0; }
 
-ZQUserGameFunction* function(const char* key) {
-    GameFunctionManager* functions = myAccount != nullptr ? myAccount->getPGameFunctionManager() : nullptr;
-    return functions != nullptr ? functions->getUserGameFunctionForUnkey(key) : nullptr;
-}
-
 bool functionOpen(const char* key) {
-    const ZQUserGameFunction* record = function(key);
+    const ZQUserGameFunction* record = GameFunctionManager::gameFunction(key);
     return record != nullptr && record->isOpen();
 }
 
@@ -189,7 +184,7 @@ bool OperationLayer::touchFixedBuildSprite(const engine::Touch* touch) {
         case kGuestBook: {
             if (_currentChapter <= kSpecialsChapter) break;
             if (GuideScriptManager* guide = featureGuide(); guide != nullptr && isOwnIsland()) guide->stopScript();
-            const ZQUserGameFunction* record = function("FUNCTION_GUESTBOOK");
+            const ZQUserGameFunction* record = GameFunctionManager::gameFunction("FUNCTION_GUESTBOOK");
             if (record == nullptr) break;
             if (!record->isOpen()) {
                 lockedToast(record);
@@ -199,7 +194,7 @@ bool OperationLayer::touchFixedBuildSprite(const engine::Touch* touch) {
             break;
         }
         case kVisitorsBoard: {
-            const ZQUserGameFunction* record = function("FUNCTION_VISIT_TOWN");
+            const ZQUserGameFunction* record = GameFunctionManager::gameFunction("FUNCTION_VISIT_TOWN");
             if (record == nullptr) break;
             if (record->isOpen()) {
                 showWindow(ActiveUserLayer::createActiveUserLayer(), this, true, true);
@@ -245,7 +240,7 @@ void OperationLayer::pickUpBuild() {
     if (selected == nullptr) return;
     const int type = selected->btid();
     if (type == kShop) {
-        const ZQUserGameFunction* record = function("FUNCTION_SHOP");
+        const ZQUserGameFunction* record = GameFunctionManager::gameFunction("FUNCTION_SHOP");
         if (record == nullptr) return;
         const bool shown = record->getGameFunction() != nullptr && record->getGameFunction()->getShow() == 1;
         if (!record->isOpen() && !shown) return;
