@@ -2,6 +2,7 @@
 #include "VisitFixture.h"
 
 #include "Features/Social/VisitLoadingPicture.h"
+#include "Foundation/ResourceManager.h"
 #include "Model/NoviceScriptManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/GameServerLoadingLogic.h"

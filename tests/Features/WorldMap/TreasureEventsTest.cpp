@@ -6,10 +6,12 @@
 #include "Model/ResearchManager.h"
 #include "Model/ZQResearchInfoLevel.h"
 #include "support/harness/Touches.h"
+#include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "Net/CMessage.h"
 #include "Net/MsgError.h"
 #include "UI/ArrowsSprite.h"
+#include "UI/ButtonNormal.h"
 #include "UI/ButtonWithRes.h"
 #include "UI/LabelEx.h"
 
