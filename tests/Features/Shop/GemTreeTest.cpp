@@ -25,6 +25,7 @@
 #include "support/ui/WindowFixture.h"
 
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -543,8 +544,10 @@ TEST_F(GemTreeTest, AFriendsCooldownRunsToItsEndAndATapBeforeThatOnlyToasts) {
     EXPECT_TRUE(pendingTo(kGiftUrl).empty());
     EXPECT_EQ(myAccount->getGems(), gems);
 
-    // At T + 3599 the friend still cools; from T + 3600 on it is ready.
-    frames().clock().set(frames().clock().now() + (t + kCooldown - 1 - serverNow()));
+    // At T + 3599 the friend still cools; from T + 3600 on it is ready. The clock goes to the start
+    // of that second: the countdown ticks a second after it was made, so from late in the second its
+    // tick would land a whole second past the end, by how many frames the answers above took.
+    frames().clock().set(std::floor(frames().clock().now()) + (t + kCooldown - 1 - serverNow()));
     cell->UpdateRight();
     EXPECT_EQ(cell->getGemButton()->getTag(), GemTreeCell::kCoolingTag);
     ASSERT_TRUE(until([&] { return cell->getGemButton()->getTag() == GemTreeCell::kReadyTag; }, 60));
