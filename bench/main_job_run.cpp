@@ -19,6 +19,7 @@
 #include "App/GameApplication.h"
 #include "Foundation/ScDataManager.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/LateClose.h"
 #include "serving/AnswerTime.h"
 #include "platform/Entries.h"
 #include "support/harness/FrameDriver.h"
@@ -90,7 +91,9 @@ void MainJobRun(benchmark::State& state) {
         const std::vector<std::size_t> all = engine::FileUtils::savedSizes();
         const std::vector<std::size_t> saves(all.begin() + static_cast<std::ptrdiff_t>(savesBefore), all.end());
 
-        // The floors, on the file system the start wrote to, each into a folder of its own.
+        // The floors, on the file system the start wrote to, each into a folder of its own; the
+        // folder flushes the start left to its background thread end first, so they slow no floor.
+        engine::finishLateCloses();
         const std::vector<std::string> packs = demo.packsUnpacked();
         const std::string floors = demo.freshFolder("floors");
         double unpack = 0;

@@ -218,7 +218,10 @@ bool ScDataManager::saveJson(const std::string& text, const std::string& path) {
         struct stat st {};
         if (written && ::stat(path.c_str(), &st) == 0) g_lastSave = {path, text, st.st_dev, st.st_ino};
     }
-    if (files->isFileExist(writableSettingPath())) loadSettingSc();
+    // The settings are read again from the writable table; when this save is that table, it
+    // holds `text` now, so the bytes in hand are parsed instead of read back.
+    if (written && path == writableSettingPath()) parseDocument(_data->setting, text);
+    else if (files->isFileExist(writableSettingPath())) loadSettingSc();
     return written;
 }
 

@@ -479,13 +479,11 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) {
         ::unlink(temp.c_str());
         return false;
     }
-    // The rename is durable only once the folder itself is flushed.
+    // The rename is durable only once the folder itself is flushed. The bytes under either name
+    // are on disk already, so until then a crash leaves the old file or the new one, both whole;
+    // the caller need not wait for that second flush.
     filesChanged();
-    const int dirFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    flushFolderLater(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     SaveLog& saves = saveLog();
     std::lock_guard lock(saves.mutex);
     if (saves.sizes.size() < 4096) saves.sizes.push_back(data.getSize());

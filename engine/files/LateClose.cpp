@@ -1,4 +1,4 @@
-// LateClose: one background thread that closes what it is handed, so a replaced file's or folder's freeing never holds up the caller.
+// LateClose: one background thread that closes (and for a folder, first flushes) what it is handed, so neither a replaced file's or folder's freeing nor a rename's flush holds up the caller.
 #include "engine/files/LateClose.h"
 
 #include <fcntl.h>
@@ -18,6 +18,7 @@ struct Closer {
     std::mutex mutex;
     std::condition_variable work;
     std::condition_variable done;
+    // A flushed descriptor is kept as -2 - fd, so one list keeps the order of both kinds.
     std::vector<int> pending;
     uint64_t handed = 0;  // descriptors handed over so far
     uint64_t closed = 0;  // of those, closed so far
@@ -38,19 +39,22 @@ void run(Closer& c) {
         std::vector<int> batch;
         batch.swap(c.pending);
         lock.unlock();
-        for (const int fd : batch) ::close(fd);
+        for (const int fd : batch) {
+            if (fd < 0) {
+                ::fsync(-2 - fd);
+                ::close(-2 - fd);
+            } else {
+                ::close(fd);
+            }
+        }
         lock.lock();
         c.closed += batch.size();
         c.done.notify_all();
     }
 }
 
-}  // namespace
-
-int holdForReplacement(const std::string& path) { return ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); }
-
-void closeLater(int fd) {
-    if (fd < 0) return;
+// Hands `entry` to the thread; false when there is none to be had.
+bool handOver(int entry) {
     Closer& c = closer();
     {
         std::lock_guard lock(c.mutex);
@@ -63,13 +67,27 @@ void closeLater(int fd) {
             }
         }
         if (c.started) {
-            c.pending.push_back(fd);
+            c.pending.push_back(entry);
             ++c.handed;
             c.work.notify_one();
-            return;
+            return true;
         }
     }
-    ::close(fd);
+    return false;
+}
+
+}  // namespace
+
+int holdForReplacement(const std::string& path) { return ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC); }
+
+void closeLater(int fd) {
+    if (fd >= 0 && !handOver(fd)) ::close(fd);
+}
+
+void flushFolderLater(int dirFd) {
+    if (dirFd < 0 || handOver(-2 - dirFd)) return;
+    ::fsync(dirFd);
+    ::close(dirFd);
 }
 
 void finishLateCloses() {

@@ -19,7 +19,15 @@ int holdForReplacement(const std::string& path);
  */
 void closeLater(int fd);
 
-/** Returns once every descriptor handed to closeLater before the call is closed. Any thread. */
+/**
+ * Flushes the folder open at `dirFd` to disk and closes it, on the same background thread and in
+ * the same order as closeLater; inline when no thread can be started. -1 is ignored. For the
+ * flush that makes a finished rename durable: the caller does not wait on the disk for it.
+ */
+void flushFolderLater(int dirFd);
+
+/** Returns once every descriptor handed to closeLater or flushFolderLater before the call is
+ *  flushed and closed. Any thread. */
 void finishLateCloses();
 
 } // namespace engine

@@ -520,17 +520,23 @@ TEST_F(FileUtilsTest, AReplacingSaveHasItsBytesAtOnceAndLeavesNothingOpen) {
     EXPECT_EQ(slurp(path), "fourth");
 }
 
+// Files to close and folders to flush share one queue; both kinds are closed, from any thread.
 TEST(LateClose, EveryDescriptorHandedOverFromAnyThreadIsClosed) {
     finishLateCloses();
     const int before = openDescriptors();
+    const std::string folder = fs::temp_directory_path().string();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([] {
-            for (int i = 0; i < 50; ++i) closeLater(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        threads.emplace_back([&folder] {
+            for (int i = 0; i < 50; ++i) {
+                closeLater(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+                if (i % 10 == 0) flushFolderLater(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            }
         });
     }
     for (std::thread& t : threads) t.join();
     closeLater(-1);
+    flushFolderLater(-1);
     finishLateCloses();
     EXPECT_EQ(openDescriptors(), before);
 }
