@@ -64,6 +64,7 @@ constexpr int kSortZ = 120;
 constexpr int kInfoSceneChild = 105;
 constexpr int kSortItems = 5;
 constexpr int kLoving = 1;
+constexpr int kUnranked = -1;  // no petSortType: entries that keep the order they are listed in
 const engine::Color3B kPanelColor(242, 207, 137);
 const engine::Color3B kSoftText(102, 102, 102);
 const engine::Color3B kWhite(255, 255, 255);
@@ -188,15 +189,28 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
     for (const int pbid : line) {
         if (std::find(breeds.begin(), breeds.end(), pbid) == breeds.end()) breeds.push_back(pbid);
     }
-    std::vector<std::vector<PetsManager::RankedPet>> byBreed(breeds.size());
-    for (ZQMyPetBreedInfo* p : manager->myPetBreedInfoAllVector) {
+    const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
+    std::vector<PetsManager::RankedPet> found;
+    std::vector<std::size_t> breedOf;
+    found.reserve(owned.size());
+    breedOf.reserve(owned.size());
+    for (ZQMyPetBreedInfo* p : owned) {
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
         const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
-        if (at != breeds.end()) byBreed[static_cast<std::size_t>(at - breeds.begin())].push_back(PetsManager::rankedPet(p, -1));
+        if (at == breeds.end()) continue;
+        found.push_back(PetsManager::rankedPet(p, kUnranked));
+        breedOf.push_back(static_cast<std::size_t>(at - breeds.begin()));
     }
+    if (breeds.size() == 1) return found;
+    // Breed by breed, each in the owned order.
     std::vector<PetsManager::RankedPet> out;
-    for (const std::vector<PetsManager::RankedPet>& breed : byBreed) out.insert(out.end(), breed.begin(), breed.end());
+    out.reserve(found.size());
+    for (std::size_t breed = 0; breed < breeds.size(); ++breed) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (breedOf[i] == breed) out.push_back(found[i]);
+        }
+    }
     return out;
 }
 
@@ -220,7 +234,7 @@ void SelectPet::dealPetNum() {
         std::erase_if(out, chosen);
     } else if (manager->isQualityGuide()) {
         ZQMyPetBreedInfo* only = _upids.empty() ? manager->getDefaultMypetPartner() : manager->addQualityMypetPartner();
-        if (only != nullptr) out.push_back(PetsManager::rankedPet(only, -1));
+        if (only != nullptr) out.push_back(PetsManager::rankedPet(only, kUnranked));
     } else if (_upids.empty()) {
         out = withinLimitFirst(all());
     } else {
@@ -525,6 +539,7 @@ void SelectPet::touchTraitButton(ButtonNormal* button) {
     if (pets() != nullptr) {
         // As PetsManager::getZQMyPetBreedInfoForPcidAddTrait filters the pets, on their entries.
         std::vector<PetsManager::RankedPet> shown;
+        shown.reserve(_full.size());
         if (tag == kAllTag) {
             shown = _full;
         } else {
