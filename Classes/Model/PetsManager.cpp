@@ -567,8 +567,9 @@ int PetsManager::getMypetBreedInfoTypeSize() const {
 
 namespace {
 
-int starOf(const ZQMyPetBreedInfo* p) { return p->getPetInfo() ? p->getPetInfo()->getStar() : 0; }
-int workOf(const ZQMyPetBreedInfo* p) { return p->getPetInfo() ? p->getPetInfo()->getWork() : 0; }
+// Each rank reads the pet's form once, handed in beside the pet.
+int starOf(const ZQPetInfo* form) { return form ? form->getStar() : 0; }
+int workOf(const ZQPetInfo* form) { return form ? form->getWork() : 0; }
 
 /** An unsigned rank that keeps `v`'s order, or reverses it for highest first. */
 constexpr std::uint32_t rankOf(int v, bool highestFirst) {
@@ -591,8 +592,8 @@ void sortKeyed(std::vector<Entry>& list, RankIn rankIn) {
 /** Orders by `first` highest first, then by the level (highest first unless `levelLowFirst`). */
 template <class Key>
 auto thenByLevel(Key first, bool levelLowFirst) {
-    return [first, levelLowFirst](const ZQMyPetBreedInfo* p) {
-        return rankOf(first(p), true, p->getLevel(), !levelLowFirst);
+    return [first, levelLowFirst](const ZQMyPetBreedInfo* p, const ZQPetInfo* form) {
+        return rankOf(first(p, form), true, p->getLevel(), !levelLowFirst);
     };
 }
 
@@ -606,23 +607,25 @@ template <class Use>
 bool withRankOf(int mode, Use use) {
     switch (mode) {
     case PET_SORT_LEVEL:
-        use([](const ZQMyPetBreedInfo* p) { return rankOf(p->getLevel(), true, starOf(p), true); });
+        use([](const ZQMyPetBreedInfo* p, const ZQPetInfo* form) {
+            return rankOf(p->getLevel(), true, starOf(form), true);
+        });
         return true;
     case PET_SORT_STAR:
-        use(thenByLevel(starOf, false));
+        use(thenByLevel([](const ZQMyPetBreedInfo*, const ZQPetInfo* form) { return starOf(form); }, false));
         return true;
     case PET_SORT_QUALITY:
         use(thenByLevel(
-            [](const ZQMyPetBreedInfo* p) {
+            [](const ZQMyPetBreedInfo* p, const ZQPetInfo*) {
                 return static_cast<int>(std::min<std::size_t>(p->getQuality().size(), INT_MAX));
             },
             false));
         return true;
     case PET_SORT_FIGHT:
-        use(thenByLevel([](const ZQMyPetBreedInfo* p) { return p->getRealFighting(); }, false));
+        use(thenByLevel([](const ZQMyPetBreedInfo* p, const ZQPetInfo*) { return p->getRealFighting(); }, false));
         return true;
     case PET_SORT_WORK:
-        use(thenByLevel(workOf, true));
+        use(thenByLevel([](const ZQMyPetBreedInfo*, const ZQPetInfo* form) { return workOf(form); }, true));
         return true;
     default:
         return false;
@@ -635,20 +638,30 @@ void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
     withRankOf(mode, [&](auto rank) {
         std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
         keyed.reserve(list.size());
-        for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p), p);
+        for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p, p->getPetInfo()), p);
         sortKeyed(keyed, [](const auto& e) { return e.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
     });
 }
 
+namespace {
+
+/** The entry's form fields from `form`, the pet's form now. */
+void takeForm(PetsManager::RankedPet& e, const ZQPetInfo* form) {
+    e.trait = form ? form->getTrait() : 0;
+    e.star = form ? form->getStar() : 0;
+    e.hasForm = form != nullptr;
+}
+
+}  // namespace
+
 PetsManager::RankedPet PetsManager::rankedPet(ZQMyPetBreedInfo* pet, int mode) {
     RankedPet out;
     out.pet = pet;
-    withRankOf(mode, [&](auto rank) { out.rank = rank(pet); });
-    if (const ZQPetInfo* form = pet->getPetInfo()) {
-        out.trait = form->getTrait();
-        out.hasForm = true;
-    }
+    out.upid = pet->getUpid();
+    const ZQPetInfo* form = pet->getPetInfo();
+    withRankOf(mode, [&](auto rank) { out.rank = rank(pet, form); });
+    takeForm(out, form);
     return out;
 }
 
@@ -658,7 +671,11 @@ void PetsManager::sortRanked(std::vector<RankedPet>& list) {
 
 void PetsManager::sortMyPet(std::vector<RankedPet>& list, int mode) {
     withRankOf(mode, [&](auto rank) {
-        for (RankedPet& e : list) e.rank = rank(e.pet);
+        for (RankedPet& e : list) {
+            const ZQPetInfo* form = e.pet->getPetInfo();
+            e.rank = rank(e.pet, form);
+            takeForm(e, form);
+        }
         sortRanked(list);
     });
 }

@@ -174,21 +174,27 @@ public:
     static void sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode);
 
     /**
-     * A pet beside its rank in one order and its form's element, for a long list that is filtered
+     * A pet beside its rank in one order, its upid and its form's fields, for a long list that is filtered
      * and sorted again and again: those passes then read this small array, not a thousand pets
      * scattered through memory.
      */
     struct RankedPet {
         std::uint64_t rank = 0;
         ZQMyPetBreedInfo* pet = nullptr;
+        int upid = 0;
+        /** The form's element and stars (0 without a form). */
         int trait = 0;
+        int star = 0;
         bool hasForm = false;
     };
-    /** The entry for `pet` (not null) ranked by `mode`, a petSortType (rank 0 for other modes). */
+    /** The entry for `pet` (not null) ranked by `mode`, a petSortType (rank 0 for other modes), with its upid. */
     static RankedPet rankedPet(ZQMyPetBreedInfo* pet, int mode);
     /** Orders the entries by their ranks exactly as sortMyPet orders pets of those ranks, ties included. */
     static void sortRanked(std::vector<RankedPet>& list);
-    /** Re-ranks every entry by `mode` from its pet and sorts as sortMyPet does; other modes leave the list unchanged. */
+    /**
+     * Re-ranks every entry by `mode` from its pet, reading its form's fields again in the same
+     * pass, and sorts as sortMyPet does; other modes leave the list unchanged.
+     */
     static void sortMyPet(std::vector<RankedPet>& list, int mode);
 
     // --- teams --------------------------------------------------------------------------------

@@ -70,10 +70,20 @@ void TableViewPet::_updateCellPositions() {
     if (count == 0) return;
     const bool horizontal = isHorizontal();
     float running = 0.f;
-    for (ssize_t i = 0; i < count; ++i) {
-        _cellPositions[static_cast<size_t>(i)] = running;
-        const engine::Size s = cellSize(i);
-        running += horizontal ? s.width : s.height;
+    if (_dataSource->cellsShareOneSize(this)) {
+        // The same running sum as below, so every start is the same float to the last bit.
+        const engine::Size s = cellSize(0);
+        const float step = horizontal ? s.width : s.height;
+        for (ssize_t i = 0; i < count; ++i) {
+            _cellPositions[static_cast<size_t>(i)] = running;
+            running += step;
+        }
+    } else {
+        for (ssize_t i = 0; i < count; ++i) {
+            _cellPositions[static_cast<size_t>(i)] = running;
+            const engine::Size s = cellSize(i);
+            running += horizontal ? s.width : s.height;
+        }
     }
     _cellPositions.back() = running;
 }

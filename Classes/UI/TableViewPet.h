@@ -18,6 +18,14 @@ public:
     virtual engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index);
     /** The size of every cell; (0, 0) by default. */
     virtual engine::Size cellSizeForTable(TableViewPet* table);
+    /**
+     * True when every cell is as large as cell 0 (false by default): a layout then asks for one
+     * size, not one per cell, which a long list would pay at every reload.
+     */
+    virtual bool cellsShareOneSize(TableViewPet* table) {
+        (void)table;
+        return false;
+    }
     /** The cell to show at `index`: usually dequeueCell() refilled, or a new cell. Null leaves it empty. */
     virtual engine::TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t index) = 0;
     virtual ssize_t numberOfCellsInTableView(TableViewPet* table) = 0;

@@ -83,7 +83,6 @@ bool ChooseLivePet::initWithChoosePet(int upid) {
         PetsManager::sortRanked(_allRanked);
     }
     _shownRanked = _allRanked;
-    takeShownOrder();
     _selectedUpid = upid;
     _cellSize = engine::Size(s(kCellW), s(kCellH));
     createButton();
@@ -140,7 +139,7 @@ void ChooseLivePet::createTable() {
     // The cells are counted only once the table faces its own way and fills in its own order:
     // counted before, the factory and the change of order would each build them for nothing.
     _table = TableViewPet::create(this, engine::Size(s(kTableW), s(kTableH)), ScrollViewPet::kDirectionHorizontal);
-    _columns = static_cast<int>((_shown.size() + 1) / 2);
+    _columns = static_cast<int>((_shownRanked.size() + 1) / 2);
     if (_table == nullptr) return;
     _table->setTableDelegate(this);
     _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
@@ -180,24 +179,24 @@ void ChooseLivePet::buttoninfoback(engine::Ref* sender) {
             if (e.hasForm && e.trait == tag - kFirstElementTag) _shownRanked.push_back(e);
         }
     }
-    takeShownOrder();
     showList();
 }
 
 void ChooseLivePet::sortBy(int entry) {
     if (entry < 0 || entry >= static_cast<int>(kSortEntries.size())) return;
     PetsManager::sortMyPet(_shownRanked, kSortEntries[static_cast<std::size_t>(entry)].order);
-    takeShownOrder();
     showList();
 }
 
-void ChooseLivePet::takeShownOrder() {
-    _shown.resize(_shownRanked.size());
-    for (std::size_t i = 0; i < _shownRanked.size(); ++i) _shown[i] = _shownRanked[i].pet;
+std::vector<ZQMyPetBreedInfo*> ChooseLivePet::getShownPets() const {
+    std::vector<ZQMyPetBreedInfo*> out;
+    out.reserve(_shownRanked.size());
+    for (const PetsManager::RankedPet& e : _shownRanked) out.push_back(e.pet);
+    return out;
 }
 
 void ChooseLivePet::showList() {
-    _columns = static_cast<int>((_shown.size() + 1) / 2);
+    _columns = static_cast<int>((_shownRanked.size() + 1) / 2);
     _pressed = nullptr;
     if (_table == nullptr) return;
     _table->stopScroll();
@@ -214,7 +213,7 @@ engine::TableViewCell* ChooseLivePet::tableCellAtIndex(TableViewPet* table, ssiz
     engine::TableViewCell* cell = table->dequeueCell();
     if (cell == nullptr) cell = engine::TableViewCell::create();
     if (cell == nullptr) return cell;
-    const auto at = [&](std::size_t k) { return k < _shown.size() ? _shown[k] : nullptr; };
+    const auto at = [&](std::size_t k) { return k < _shownRanked.size() ? _shownRanked[k].pet : nullptr; };
     const std::size_t top = static_cast<std::size_t>(index) * 2;
     fillCard(cell, kTopCardName, index >= 0 ? at(top) : nullptr, s(kCellH) * 3 / 4);
     fillCard(cell, kBottomCardName, index >= 0 ? at(top + 1) : nullptr, s(kCellH) / 4);

@@ -44,7 +44,8 @@ public:
     void sortBy(int entry);
 
     int getSelectedUpid() const { return _selectedUpid; }
-    const std::vector<ZQMyPetBreedInfo*>& getShownPets() const { return _shown; }
+    /** The shown pets in their order, read out of the shown entries at each call. */
+    std::vector<ZQMyPetBreedInfo*> getShownPets() const;
     int getColumns() const { return _columns; }
     TableViewPet* getTable() const { return _table; }
     const std::vector<ButtonNormal*>& getFilterButtons() const { return _filters; }
@@ -55,6 +56,7 @@ public:
     void SavetagCallback(MyPetsButton* card) override;
     ssize_t numberOfCellsInTableView(TableViewPet* table) override;
     engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index) override;
+    bool cellsShareOneSize(TableViewPet* /*table*/) override { return true; }
     engine::TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t index) override;
     void tableCellTouched(TableViewPet* table, engine::TableViewCell* cell) override;
     void scrollViewDidScroll(ScrollViewPet* /*view*/) override {}
@@ -75,17 +77,14 @@ private:
     /** Fills one card slot of a cell with the pet, or hides it (no pet, or no species record). */
     void fillCard(engine::TableViewCell* cell, const char* name, const ZQMyPetBreedInfo* pet, float y);
 
-    /** Sets _shown to the pets of _shownRanked, in its order. */
-    void takeShownOrder();
-
     /**
      * Every pet in level order with its element, retained: read from the pets once at the open,
      * so the filters walk this array. The element is the form's, which nothing changes while the
      * chooser is up; the sorts rank by the pets' current levels.
      */
     std::vector<PetsManager::RankedPet> _allRanked;
+    /** The shown entries, in their order: the cells read the pets from here. */
     std::vector<PetsManager::RankedPet> _shownRanked;
-    std::vector<ZQMyPetBreedInfo*> _shown;
     int _selectedUpid = 0;
     MyPetsButton* _pressed = nullptr;  // a card of a cell of the table, which keeps its cells for its life
     std::vector<ButtonNormal*> _filters;

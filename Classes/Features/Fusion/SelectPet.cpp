@@ -2,7 +2,6 @@
 #include "Features/Fusion/SelectPet.h"
 
 #include <algorithm>
-#include <set>
 
 #include "Features/Fusion/FusionKit.h"
 #include "Features/Profile/PetPageView.h"
@@ -65,6 +64,7 @@ constexpr int kSortZ = 120;
 constexpr int kInfoSceneChild = 105;
 constexpr int kSortItems = 5;
 constexpr int kLoving = 1;
+constexpr int kUnranked = -1;  // no petSortType: entries that keep the order they are listed in
 const engine::Color3B kPanelColor(242, 207, 137);
 const engine::Color3B kSoftText(102, 102, 102);
 const engine::Color3B kWhite(255, 255, 255);
@@ -160,16 +160,16 @@ void SelectPet::okButtonArrow(engine::Ref*) {
 
 bool SelectPet::aboveLimit(const ZQMyPetBreedInfo* pet) const { return _starLimit > 0 && starOf(pet) > _starLimit; }
 
-std::vector<ZQMyPetBreedInfo*> SelectPet::withinLimitFirst(const std::vector<ZQMyPetBreedInfo*>& list) const {
+std::vector<PetsManager::RankedPet> SelectPet::withinLimitFirst(const std::vector<PetsManager::RankedPet>& list) const {
     if (_starLimit <= 0) return list;
-    std::vector<ZQMyPetBreedInfo*> out;
+    std::vector<PetsManager::RankedPet> out;
     out.reserve(list.size());
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](auto* p) { return !aboveLimit(p); });
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](auto* p) { return aboveLimit(p); });
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](const auto& e) { return !aboveLimit(e.star); });
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](const auto& e) { return aboveLimit(e.star); });
     return out;
 }
 
-std::vector<ZQMyPetBreedInfo*> SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet) const {
+std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet) const {
     PetsManager* manager = pets();
     const ZQPetInfo* form = mainPet != nullptr ? mainPet->getPetInfo() : nullptr;
     if (manager == nullptr || form == nullptr) return {};
@@ -184,11 +184,32 @@ std::vector<ZQMyPetBreedInfo*> SelectPet::evolutionLine(const ZQMyPetBreedInfo* 
             line.push_back(at->getPbid());
         }
     }
-    std::vector<ZQMyPetBreedInfo*> out;
-    std::set<int> listed;  // forms of one line share their breed: its pets are listed once
+    // Forms of one line share their breed: its pets are listed once, each breed's in the owned order.
+    std::vector<int> breeds;
     for (const int pbid : line) {
-        if (!listed.insert(pbid).second) continue;
-        for (ZQMyPetBreedInfo* p : manager->getAllMyPetBreedInfoForPbid(pbid)) out.push_back(p);
+        if (std::find(breeds.begin(), breeds.end(), pbid) == breeds.end()) breeds.push_back(pbid);
+    }
+    const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
+    std::vector<PetsManager::RankedPet> found;
+    std::vector<std::size_t> breedOf;
+    found.reserve(owned.size());
+    breedOf.reserve(owned.size());
+    for (ZQMyPetBreedInfo* p : owned) {
+        const ZQPetInfo* petForm = p->getPetInfo();
+        if (petForm == nullptr) continue;
+        const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
+        if (at == breeds.end()) continue;
+        found.push_back(PetsManager::rankedPet(p, kUnranked));
+        breedOf.push_back(static_cast<std::size_t>(at - breeds.begin()));
+    }
+    if (breeds.size() == 1) return found;
+    // Breed by breed, each in the owned order.
+    std::vector<PetsManager::RankedPet> out;
+    out.reserve(found.size());
+    for (std::size_t breed = 0; breed < breeds.size(); ++breed) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (breedOf[i] == breed) out.push_back(found[i]);
+        }
     }
     return out;
 }
@@ -197,28 +218,40 @@ void SelectPet::dealPetNum() {
     PetsManager* manager = pets();
     if (manager == nullptr) return;
     // Every owned pet in level order; the vice and guide choices do not need the sort.
-    const auto all = [manager] { return manager->getZQMyPetBreedInfoForPcid(1, true); };
-    const auto chosen = [this](const ZQMyPetBreedInfo* p) {
-        return std::find(_upids.begin(), _upids.end(), p->getUpid()) != _upids.end();
+    const auto all = [manager] {
+        std::vector<PetsManager::RankedPet> out;
+        out.reserve(manager->myPetBreedInfoAllVector.size());
+        for (ZQMyPetBreedInfo* p : manager->myPetBreedInfoAllVector) out.push_back(PetsManager::rankedPet(p, PET_SORT_LEVEL));
+        PetsManager::sortRanked(out);
+        return out;
     };
-    std::vector<ZQMyPetBreedInfo*> out;
+    const auto chosen = [this](const PetsManager::RankedPet& e) {
+        return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
+    };
+    std::vector<PetsManager::RankedPet> out;
     if (_starLimit <= 0) {
-        const std::vector<ZQMyPetBreedInfo*> owned = all();
-        std::copy_if(owned.begin(), owned.end(), std::back_inserter(out), [&](auto* p) { return !chosen(p); });
+        out = all();
+        std::erase_if(out, chosen);
     } else if (manager->isQualityGuide()) {
         ZQMyPetBreedInfo* only = _upids.empty() ? manager->getDefaultMypetPartner() : manager->addQualityMypetPartner();
-        if (only != nullptr) out.push_back(only);
+        if (only != nullptr) out.push_back(PetsManager::rankedPet(only, kUnranked));
     } else if (_upids.empty()) {
         out = withinLimitFirst(all());
     } else {
         out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()));
-        out.erase(std::remove_if(out.begin(), out.end(), chosen), out.end());
-        auto first = std::find_if(out.begin(), out.end(), [](auto* p) { return p->getGetway() == 1; });
+        std::erase_if(out, chosen);
+        auto first = std::find_if(out.begin(), out.end(), [](const auto& e) { return e.pet->getGetway() == 1; });
         if (first != out.end()) out.erase(first);
     }
-    for (ZQMyPetBreedInfo* p : out) _held.pushBack(p);
-    _candidates = out;
+    for (const PetsManager::RankedPet& e : out) _held.pushBack(e.pet);
     _full = out;
+    takeCandidates(std::move(out));
+}
+
+void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
+    _shownRanked = std::move(list);
+    _candidates.resize(_shownRanked.size());
+    for (std::size_t i = 0; i < _shownRanked.size(); ++i) _candidates[i] = _shownRanked[i].pet;
 }
 
 // --- the list -------------------------------------------------------------------------------
@@ -503,7 +536,19 @@ void SelectPet::reload() {
 void SelectPet::touchTraitButton(ButtonNormal* button) {
     for (ButtonNormal* b : _filterButtons) b->setColor(b == button ? kGreen : kBlue);
     const int tag = button->getTag();
-    if (PetsManager* manager = pets()) _candidates = manager->getZQMyPetBreedInfoForPcidAddTrait(_full, tag, tag == kAllTag);
+    if (pets() != nullptr) {
+        // As PetsManager::getZQMyPetBreedInfoForPcidAddTrait filters the pets, on their entries.
+        std::vector<PetsManager::RankedPet> shown;
+        shown.reserve(_full.size());
+        if (tag == kAllTag) {
+            shown = _full;
+        } else {
+            for (const PetsManager::RankedPet& e : _full) {
+                if (e.hasForm && e.trait == tag) shown.push_back(e);
+            }
+        }
+        takeCandidates(std::move(shown));
+    }
     if (_candidates.empty()) noPetInfo();
     if (_emptyNotice != nullptr) _emptyNotice->setVisible(_candidates.empty());
     if (_hint != nullptr) _hint->setVisible(_emptyNotice == nullptr || !_emptyNotice->isVisible());
@@ -516,8 +561,8 @@ void SelectPet::touchTraitButton(ButtonNormal* button) {
 void SelectPet::sortBy(int mode) {
     const ZQMyPetBreedInfo* selected =
         _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_candidates.size()) ? _candidates[static_cast<size_t>(_selectedIndex)] : nullptr;
-    PetsManager::sortMyPet(_candidates, mode);
-    _candidates = withinLimitFirst(_candidates);
+    PetsManager::sortMyPet(_shownRanked, mode);
+    takeCandidates(withinLimitFirst(_shownRanked));
     const auto at = std::find(_candidates.begin(), _candidates.end(), selected);
     _selectedIndex = selected != nullptr && at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
     reload();

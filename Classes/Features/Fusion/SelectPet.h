@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Model/PetsManager.h"
 #include "UI/BaseWindow.h"
 #include "UI/TableViewPet.h"
 #include "engine/base/Vector.h"
@@ -58,6 +59,7 @@ public:
     engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index) override;
     engine::TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t index) override;
     ssize_t numberOfCellsInTableView(TableViewPet* table) override;
+    bool cellsShareOneSize(TableViewPet* /*table*/) override { return true; }
 
     /** A card of the list: a tap selects its pet, or refuses one above the star limit. */
     void touchCellCallBack(TameButton* card);
@@ -100,9 +102,14 @@ private:
     void okButtonArrow(engine::Ref* sender);
 
     void dealPetNum();
-    std::vector<ZQMyPetBreedInfo*> evolutionLine(const ZQMyPetBreedInfo* mainPet) const;
-    std::vector<ZQMyPetBreedInfo*> withinLimitFirst(const std::vector<ZQMyPetBreedInfo*>& list) const;
+    /** The main pet's line: every owned pet of its first breed, then of the next, each pet read once. */
+    std::vector<PetsManager::RankedPet> evolutionLine(const ZQMyPetBreedInfo* mainPet) const;
+    /** A stable move of the entries within the star limit before the others (stars as read last). */
+    std::vector<PetsManager::RankedPet> withinLimitFirst(const std::vector<PetsManager::RankedPet>& list) const;
     bool aboveLimit(const ZQMyPetBreedInfo* pet) const;
+    bool aboveLimit(int star) const { return _starLimit > 0 && star > _starLimit; }
+    /** Shows these entries: the candidates become their pets. */
+    void takeCandidates(std::vector<PetsManager::RankedPet> list);
     void createTableview();
     void fillCell(engine::TableViewCell* cell, ssize_t index);
     void markCard(TameButton* card, bool selected);
@@ -122,7 +129,13 @@ private:
     std::map<int, engine::Sprite*> _sceneSprites;
     int _starLimit = 0;
     std::vector<ZQMyPetBreedInfo*> _candidates;
-    std::vector<ZQMyPetBreedInfo*> _full;
+    /**
+     * The candidates' entries, and the list as first built: each pet's form fields are read with
+     * it once, so the filters walk this array rather than the pets. A form does not change while
+     * the chooser is up; the sorts read the pets again.
+     */
+    std::vector<PetsManager::RankedPet> _shownRanked;
+    std::vector<PetsManager::RankedPet> _full;
     engine::Vector<ZQMyPetBreedInfo*> _held;  // keeps every candidate alive while the chooser lives
     std::vector<ButtonNormal*> _filterButtons;
     std::map<int, engine::Sprite*> _letterSprites;
