@@ -274,6 +274,12 @@ protected:
     bool _visible = true;
     bool _coversWindow = false;
     bool _mayHaveCoveringChild = false; // set once such a child joined: only then does visit look
+    // Whether _visitWorld still holds this node's world transform for _visitParent: every
+    // geometry setter clears it. Most nodes stand still under a parent that stands still, and
+    // the walk then compares six floats instead of composing the transform again.
+    bool _visitValid = false;
+    AffineTransform _visitParent;
+    AffineTransform _visitWorld;
     uint8_t _opacity = 255;
     Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = false;
