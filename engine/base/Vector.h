@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <sys/types.h>
 #include <type_traits>
@@ -153,7 +154,21 @@ public:
     const std::vector<T>& data() const { return _data; }
     /** Reorders without touching reference counts; `less` must be a strict weak order. */
     template <class Less>
-    void stableSort(Less less) { std::stable_sort(_data.begin(), _data.end(), less); }
+    void stableSort(Less less) {
+        // A short list (a node's children after a z change: nearly in order) sorts in place;
+        // the library's stable sort asks the heap for a buffer every time.
+        constexpr std::size_t kInPlaceUpTo = 32;
+        if (_data.size() > kInPlaceUpTo) {
+            std::stable_sort(_data.begin(), _data.end(), less);
+            return;
+        }
+        for (std::size_t i = 1; i < _data.size(); ++i) {
+            T moving = _data[i];
+            std::size_t j = i;
+            for (; j > 0 && less(moving, _data[j - 1]); --j) _data[j] = _data[j - 1];
+            _data[j] = moving;
+        }
+    }
 
 private:
     std::vector<T> _data;

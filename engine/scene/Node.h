@@ -259,21 +259,28 @@ protected:
     bool _childrenDirty = false;
     bool _sweepPending = false; // detached by removeAllChildren, awaiting its one sweep
 
-    // What every frame's walk reads comes first, so that it shares as few cache lines as it can.
+    // What every frame's walk reads comes first, so that it shares as few cache lines as it can:
+    // with the kept transform, a node that stands still is read in its first two lines.
     int _localZOrder = 0;
-    unsigned long long _orderOfArrival = 0;
+    bool _visible = true;
+    bool _coversWindow = false;
+    bool _mayHaveCoveringChild = false; // set once such a child joined: only then does visit look
+    // Whether _visitWorld still holds this node's world transform for _visitParent: every
+    // geometry setter clears it. Most nodes stand still under a parent that stands still, and
+    // the walk then compares six floats instead of composing the transform again.
+    bool _visitValid = false;
+    float _rotation = 0.f;
+    AffineTransform _visitParent;
+    AffineTransform _visitWorld;
 
+    unsigned long long _orderOfArrival = 0;
     Vec2 _position;
     Vec2 _anchorPoint;
     bool _ignoreAnchor = false;
     Size _contentSize;
     float _scaleX = 1.f;
     float _scaleY = 1.f;
-    float _rotation = 0.f;
 
-    bool _visible = true;
-    bool _coversWindow = false;
-    bool _mayHaveCoveringChild = false; // set once such a child joined: only then does visit look
     uint8_t _opacity = 255;
     Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = false;

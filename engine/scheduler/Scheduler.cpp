@@ -394,14 +394,13 @@ void Scheduler::update(float dt) {
     }
     _updatePass.clear();
 
-    _timerPass.clear();
-    for (auto& t : _timers)
-        if (t) _timerPass.push_back(t.get());
-    for (Timer* t : _timerPass) {
-        if (t->dead || t->joinPass > _passSeq || heldByRecord(t->ref, t->state)) continue;
+    // By index up to the count at the start, without a copy: during a pass timers are only
+    // appended (and those join at the next pass), and none leaves its place before the sweep.
+    for (std::size_t i = 0, n = _timers.size(); i < n; ++i) {
+        Timer* t = _timers[i].get();
+        if (!t || t->dead || t->joinPass > _passSeq || heldByRecord(t->ref, t->state)) continue;
         fireTimer(*t, scaled);
     }
-    _timerPass.clear();
 
     _inPass = false;
     compact(true);

@@ -167,7 +167,6 @@ private:
     std::vector<std::unique_ptr<Timer>> _deadTimerScratch;
     std::vector<std::unique_ptr<UpdateEntry>> _deadUpdateScratch;
     bool _compacting = false;
-    std::vector<Timer*> _timerPass;
     std::vector<UpdateEntry*> _updatePass;
     std::vector<int> _stepPass;
     float _timeScale = 1.f;

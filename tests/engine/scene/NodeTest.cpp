@@ -483,6 +483,93 @@ TEST_F(NodeTest, EveryDrawIsGivenItsNodesWorldTransformAndAChildItsDrawAddsIsDra
     root->removeFromParent();
 }
 
+TEST_F(NodeTest, ADrawSeesEveryGeometryChangeOfItsNodeAndOfItsAncestorsInTheNextPass) {
+    struct Drawer : Node {
+        AffineTransform last;
+        int draws = 0;
+        void draw(Renderer&, const AffineTransform& nodeToWorld) override {
+            last = nodeToWorld;
+            ++draws;
+        }
+    };
+    auto* root = Node::create();
+    auto* mid = Node::create();
+    auto* leaf = new Drawer();
+    leaf->init();
+    leaf->autorelease();
+    leaf->setContentSize(Size(10.f, 20.f));
+    leaf->setPosition(3.f, 4.f);
+    mid->addChild(leaf);
+    root->addChild(mid);
+    scene->addChild(root);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"position", [&] { leaf->setPosition(5.f, -6.f); }},
+        {"position x", [&] { leaf->setPositionX(7.f); }},
+        {"scale", [&] { leaf->setScale(2.f); }},
+        {"scale x", [&] { leaf->setScaleX(0.5f); }},
+        {"scale y", [&] { leaf->setScaleY(3.f); }},
+        {"both scales", [&] { leaf->setScale(1.5f, 0.25f); }},
+        {"anchor", [&] { leaf->setAnchorPoint(Vec2(0.5f, 1.f)); }},
+        {"content size", [&] { leaf->setContentSize(Size(40.f, 2.f)); }},
+        {"anchor ignored", [&] { leaf->ignoreAnchorPointForPosition(true); }},
+        {"anchor used again", [&] { leaf->ignoreAnchorPointForPosition(false); }},
+        {"rotation", [&] { leaf->setRotation(30.f); }},
+        {"rotated and moved", [&] { leaf->setPosition(1.f, 1.f); }},
+        {"rotation gone", [&] { leaf->setRotation(0.f); }},
+        {"parent moved", [&] { mid->setPosition(100.f, 50.f); }},
+        {"grandparent scaled", [&] { root->setScale(2.f, 0.5f); }},
+        {"grandparent turned", [&] { root->setRotation(-90.f); }},
+        {"nothing again", [] {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        const int before = leaf->draws;
+        frames().step();
+        ASSERT_EQ(leaf->draws, before + 1);
+        const AffineTransform expected = leaf->getNodeToWorldTransform();
+        const AffineTransform& got = leaf->last;
+        for (const auto& [g, e] : {std::pair{got.a, expected.a}, {got.b, expected.b}, {got.c, expected.c},
+                                   {got.d, expected.d}, {got.tx, expected.tx}, {got.ty, expected.ty}})
+            EXPECT_NEAR(g, e, 1e-4f);
+    }
+    root->removeFromParent();
+}
+
+TEST_F(NodeTest, ChildrenOfShortAndLongListsAreDrawnInZThenArrivalOrder) {
+    for (const int count : {5, 32, 33, 80}) {
+        SCOPED_TRACE(count);
+        auto* parent = Node::create();
+        std::vector<Node*> kids;
+        for (int i = 0; i < count; ++i) {
+            Node* kid = Node::create();
+            parent->addChild(kid, (i * 7) % 5 - 2);
+            kids.push_back(kid);
+        }
+        scene->addChild(parent);
+        frames().step();
+        // New arrivals at the same and at other z orders, after a pass that sorted them once.
+        for (int i = 0; i < count; i += 3) kids[static_cast<std::size_t>(i)]->setLocalZOrder((i * 3) % 4 - 1);
+        parent->reorderChild(kids.front(), -1);
+        frames().step();
+        std::vector<Node*> expected = kids;
+        std::sort(expected.begin(), expected.end(), [](const Node* a, const Node* b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        std::vector<const Node*> drawn;
+        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
+            if (node->getParent() == parent) drawn.push_back(node);
+        EXPECT_EQ(drawn, std::vector<const Node*>(expected.begin(), expected.end()));
+        parent->removeFromParent();
+    }
+}
+
 TEST_F(NodeTest, AChildThatCoversTheWindowHidesWhatIsDrawnBeforeItButNotWhatRuns) {
     struct Case {
         const char* name;
