@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -415,6 +416,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     const std::vector<Snapshot>& allAtOnce = *allAtOnceOrder;
     // The event's list may be changed by a handler; work on our own copy.
     const std::vector<Touch*> touches = event->getTouches();
+
+    // The asking below fetches one line of each listener: what it reads must stay in that line.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(alignof(EventListener) == 64 &&
+                  offsetof(EventListenerTouchOneByOne, _enabled) / 64 ==
+                      (offsetof(EventListenerTouchOneByOne, onTouchBegan) + sizeof(std::function<bool(Touch*, Event*)>) - 1) / 64);
+#pragma GCC diagnostic pop
 
     std::vector<Touch*> left;
     for (Touch* touch : touches) {
