@@ -2,6 +2,7 @@
 #include "engine/base/ObjectPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -26,6 +27,16 @@ void* pop(FreeBlock*& head) {
 }
 
 std::size_t blockBytes(std::size_t cls) { return (cls + 1) * kGrain; }
+
+/** Where a block of `bytes` cut at `at` starts: on a line when its size is whole lines. */
+char* blockStart(char* at, std::size_t bytes) {
+    if (bytes % kLine != 0) return at;
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    return at + ((kLine - address % kLine) % kLine);
+}
+
+/** A room left for later must still hold the largest block after the skip to a line. */
+constexpr std::ptrdiff_t kMinRoom = static_cast<std::ptrdiff_t>(kMaxBlock + kLine - kGrain);
 
 void* newArena() {
     void* arena = std::aligned_alloc(kArenaBytes, kArenaBytes);
@@ -85,8 +96,8 @@ std::pair<char*, char*> Depot::room() {
 }
 
 void Depot::leaveRoom(char* begin, char* end) {
-    // Kept only when any block fits; a smaller rest (under a kilobyte per chunk) is left unused.
-    if (end - begin < static_cast<std::ptrdiff_t>(kMaxBlock)) return;
+    // Kept only when any block fits; a smaller rest (about a kilobyte per chunk) is left unused.
+    if (end - begin < kMinRoom) return;
     std::lock_guard<std::mutex> lock(_mutex);
     _rooms.emplace_back(begin, end);
 }
@@ -100,10 +111,18 @@ void* Depot::allocate(std::size_t size) {
         return block;
     }
     const std::size_t bytes = blockBytes(cls);
-    if (_carveEnd - _carve < static_cast<std::ptrdiff_t>(bytes)) std::tie(_carve, _carveEnd) = roomLocked();
-    void* block = _carve;
-    _carve += bytes;
-    return block;
+    char* start = blockStart(_carve, bytes);
+    if (_carveEnd - start < static_cast<std::ptrdiff_t>(bytes)) {
+        std::tie(_carve, _carveEnd) = roomLocked();
+        start = blockStart(_carve, bytes);
+    }
+    if (start != _carve) {
+        const std::size_t skipped = classOf(static_cast<std::size_t>(start - _carve));
+        push(_free[skipped], _carve);
+        _has[skipped].store(true, std::memory_order_release);
+    }
+    _carve = start + bytes;
+    return start;
 }
 
 void Depot::deallocate(void* block, std::size_t size) noexcept {
@@ -141,14 +160,20 @@ void* Cache::allocate(std::size_t size) {
         return pop(_free[cls]);
     }
     if ((_free[cls] = _depot.takeAll(cls))) return pop(_free[cls]);
+    return carve(cls);
+}
+
+void* Cache::carve(std::size_t cls) {
     const std::size_t bytes = blockBytes(cls);
-    if (_carveEnd - _carve < static_cast<std::ptrdiff_t>(bytes)) {
+    char* start = blockStart(_carve, bytes);
+    if (_carveEnd - start < static_cast<std::ptrdiff_t>(bytes)) {
         _depot.leaveRoom(_carve, _carveEnd);
         std::tie(_carve, _carveEnd) = _depot.room();
+        start = blockStart(_carve, bytes);
     }
-    void* block = _carve;
-    _carve += bytes;
-    return block;
+    if (start != _carve) deallocate(_carve, static_cast<std::size_t>(start - _carve));
+    _carve = start + bytes;
+    return start;
 }
 
 void Cache::deallocate(void* block, std::size_t size) noexcept {
@@ -222,6 +247,21 @@ std::size_t freeBlocksOfThisThread(std::size_t size) {
     return size == 0 || size > kMaxBlock || t_cacheGone ? 0 : t_cache.cache.freeBlocks(size);
 }
 
+namespace {
+// Whole lines, so that the block's class starts each block on a line.
+std::size_t lineBlock(std::size_t size) { return (size + kLine - 1) / kLine * kLine; }
+} // namespace
+
+void* allocateAligned(std::size_t size, std::size_t alignment) {
+    if (alignment > kLine || lineBlock(size) > kMaxBlock) return ::operator new(size, std::align_val_t(alignment));
+    return allocate(lineBlock(size));
+}
+
+void deallocateAligned(void* block, std::size_t size, std::size_t alignment) noexcept {
+    if (alignment > kLine || lineBlock(size) > kMaxBlock) return ::operator delete(block, std::align_val_t(alignment));
+    deallocate(block, lineBlock(size));
+}
+
 #else
 
 void* allocate(std::size_t size) { return ::operator new(size); }
@@ -229,6 +269,14 @@ void* allocate(std::size_t size) { return ::operator new(size); }
 void deallocate(void* block, std::size_t) noexcept { ::operator delete(block); }
 
 std::size_t freeBlocksOfThisThread(std::size_t) { return 0; }
+
+void* allocateAligned(std::size_t size, std::size_t alignment) {
+    return ::operator new(size, std::align_val_t(alignment));
+}
+
+void deallocateAligned(void* block, std::size_t, std::size_t alignment) noexcept {
+    ::operator delete(block, std::align_val_t(alignment));
+}
 
 #endif
 

@@ -36,6 +36,10 @@ namespace engine::pool {
  */
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kMaxBlock = 1024;
+/** A block whose size is a multiple of a cache line starts on one (the bytes skipped to get
+ *  there become a smaller free block): an object laid out by lines, as a node is, then reads
+ *  only the lines it means to. */
+constexpr std::size_t kLine = 64;
 constexpr std::size_t kClasses = kMaxBlock / kGrain;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 /** Chunks are cut from arenas of this size, aligned to it and backed by huge pages where the
@@ -102,6 +106,8 @@ public:
 
 private:
     void refill(std::size_t cls);
+    /** Cuts a block of the class from the carving room (a new room when it is short). */
+    void* carve(std::size_t cls);
 
     Depot& _depot;
     FreeBlock* _free[kClasses] = {};  // handed out next, in address order when sorted
@@ -117,6 +123,10 @@ constexpr std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / k
 /** The calling thread's cache of the process-wide depot; larger blocks go to new/delete. */
 void* allocate(std::size_t size);
 void deallocate(void* block, std::size_t size) noexcept;
+/** For over-aligned types: alignments up to kLine from the pool, larger ones and larger
+ *  blocks from the aligned new/delete. */
+void* allocateAligned(std::size_t size, std::size_t alignment);
+void deallocateAligned(void* block, std::size_t size, std::size_t alignment) noexcept;
 /** Free blocks the calling thread's cache holds for the size's class; 0 when the pool is off. */
 std::size_t freeBlocksOfThisThread(std::size_t size);
 

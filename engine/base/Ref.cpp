@@ -45,6 +45,14 @@ void* Ref::operator new(std::size_t size, const std::nothrow_t&) noexcept {
     }
 }
 
+void* Ref::operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return pool::allocateAligned(size, static_cast<std::size_t>(align));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 Ref::~Ref() {
     if (_refFlags & kFlagRegistered) RefRegistry::forget(this);
 }

@@ -39,10 +39,13 @@ public:
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
-    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    // The unsized global form: compilers without sized deallocation (clang by default) lack the other.
-    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
-        ::operator delete(block, align);
+    // Over-aligned types (a node is aligned to a cache line) come from the pool too.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return pool::allocateAligned(size, static_cast<std::size_t>(align));
+    }
+    static void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        pool::deallocateAligned(block, size, static_cast<std::size_t>(align));
     }
 
     void retain();

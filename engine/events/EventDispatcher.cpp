@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -416,18 +417,27 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     // The event's list may be changed by a handler; work on our own copy.
     const std::vector<Touch*> touches = event->getTouches();
 
+    // The asking below fetches one line of each listener: what it reads must stay in that line.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(alignof(EventListener) == 64 &&
+                  offsetof(EventListenerTouchOneByOne, _enabled) / 64 ==
+                      (offsetof(EventListenerTouchOneByOne, onTouchBegan) + sizeof(std::function<bool(Touch*, Event*)>) - 1) / 64);
+#pragma GCC diagnostic pop
+
     std::vector<Touch*> left;
     for (Touch* touch : touches) {
         bool swallowed = false;
         if (code == Code::BEGAN) {
             for (std::size_t i = 0; i < oneByOne.size(); ++i) {
                 // A big scene's listeners and nodes lie all over the heap: fetch those a few
-                // entries ahead while this one runs, or every entry waits on memory.
-                // Listeners first, their nodes once those have arrived. Every listener of the
-                // snapshot is alive until the dispatch ends (the graveyard), so reading its node is safe.
-                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchBytes(oneByOne[i + 2 * kPrefetchAhead].listener, 3 * 64);
+                // entries ahead while this one runs, or every entry waits on memory. What is
+                // read of each is one line (see their layouts): the listener's first, its node's
+                // once the listener has arrived. Every listener of the snapshot is alive until
+                // the dispatch ends (the graveyard), so reading its node is safe.
+                if (i + 2 * kPrefetchAhead < oneByOne.size()) prefetchAddress(&oneByOne[i + 2 * kPrefetchAhead].listener->_enabled);
                 if (i + kPrefetchAhead < oneByOne.size())
-                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchObject(node);
+                    if (const Node* node = oneByOne[i + kPrefetchAhead].listener->_node) prefetchAddress(node);
                 const Snapshot& entry = oneByOne[i];
                 if (!isLive(entry)) continue;
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);

@@ -21,7 +21,7 @@ class Touch;
  * The handler members may be set or replaced at any time; an unset handler is skipped.
  * Main thread only.
  */
-class EventListener : public Ref {
+class alignas(64) EventListener : public Ref {
 public:
     enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, CUSTOM };
 
@@ -43,18 +43,22 @@ protected:
 private:
     friend class EventDispatcher;
 
+    // Bookkeeping of the registration, read only when listeners come and go.
     Type _type;
+    int _fixedPriority = 0;
+    uint32_t _nodeRecord = 0;     // the dispatcher's record of the node
+    std::size_t _index = 0;       // in the dispatcher's list
+    EventListener* _prevOnNode = nullptr; // the node's other listeners
+    EventListener* _nextOnNode = nullptr;
+
+    // The second cache line (a listener is aligned to one) holds what a dispatch reads of each
+    // listener it asks, together with the first handler of the derived class.
     bool _enabled = true;
     bool _registered = false;
     bool _paused = false;
     Node* _node = nullptr;
-    int _fixedPriority = 0;
     /** Registration order, also telling one registration from a later one of the same object. */
     unsigned long long _serial = 0;
-    std::size_t _index = 0;       // in the dispatcher's list
-    uint32_t _nodeRecord = 0;     // the dispatcher's record of the node
-    EventListener* _prevOnNode = nullptr; // the node's other listeners
-    EventListener* _nextOnNode = nullptr;
 };
 
 /** Touches one at a time: a listener whose onTouchBegan returns true claims that touch and
@@ -67,6 +71,10 @@ public:
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
 
+private:
+    bool _swallow = false; // before the handlers: on the dispatch's line, with onTouchBegan
+
+public:
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
@@ -74,9 +82,6 @@ public:
 
 protected:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
-
-private:
-    bool _swallow = false;
 };
 
 /** All touches of an event that no one-by-one listener swallowed, in one call. */

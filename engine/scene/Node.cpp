@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +61,15 @@ Ref* detail::discardFailedObject(Ref* object) {
     return nullptr;
 }
 
-Node::Node() { setRefFlag(kFlagInactive, true); }
+Node::Node() {
+    // A touch dispatch and a bounding-box handler read the first line only (see the layout).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(alignof(Node) == 64 && offsetof(Node, _scaleY) + sizeof(_scaleY) <= 64 &&
+                  offsetof(Node, _running) < 64 && offsetof(Node, _rotation) < 64);
+#pragma GCC diagnostic pop
+    setRefFlag(kFlagInactive, true);
+}
 
 Node* Node::create() {
     auto* node = new Node();

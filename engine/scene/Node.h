@@ -49,7 +49,7 @@ Ref* discardFailedObject(Ref* object);
  * Destroying a node releases its children (clearing their parent) and its user object and
  * removes its listeners, timers and actions.
  */
-class Node : public Ref {
+class alignas(64) Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
@@ -252,16 +252,25 @@ protected:
     ssize_t lastCoveringChild() const;
     void sortChildrenNow();
 
-    Vector<Node*> _children;
-    Node* _parent = nullptr;
+    // The first cache line (a node is aligned to one) holds what a touch dispatch and its
+    // handlers read of each node: the state that says whether its listeners are asked, and the
+    // geometry of its bounding box. The bytes after Ref's own fill its tail padding.
     bool _running = false;
     bool _paused = false;
+    bool _ignoreAnchor = false;
+    float _rotation = 0.f;
+    Vec2 _position;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    float _scaleX = 1.f;
+    float _scaleY = 1.f;
+
+    // What every frame's walk reads comes next, so that it shares as few cache lines as it can:
+    // with the kept transform, a node that stands still is read in the two lines after the first.
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
     bool _childrenDirty = false;
     bool _sweepPending = false; // detached by removeAllChildren, awaiting its one sweep
-
-    // What every frame's walk reads comes first, so that it shares as few cache lines as it can:
-    // with the kept transform, a node that stands still is read in its first two lines.
-    int _localZOrder = 0;
     bool _visible = true;
     bool _coversWindow = false;
     bool _mayHaveCoveringChild = false; // set once such a child joined: only then does visit look
@@ -269,18 +278,11 @@ protected:
     // geometry setter clears it. Most nodes stand still under a parent that stands still, and
     // the walk then compares six floats instead of composing the transform again.
     bool _visitValid = false;
-    float _rotation = 0.f;
+    int _localZOrder = 0;
     AffineTransform _visitParent;
     AffineTransform _visitWorld;
 
     unsigned long long _orderOfArrival = 0;
-    Vec2 _position;
-    Vec2 _anchorPoint;
-    bool _ignoreAnchor = false;
-    Size _contentSize;
-    float _scaleX = 1.f;
-    float _scaleY = 1.f;
-
     uint8_t _opacity = 255;
     Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = false;

@@ -87,6 +87,32 @@ TEST(ObjectPoolTest, AnEndingCacheLeavesItsBlocksAndRoomToTheNextOne) {
     EXPECT_EQ(depot.allocate(48), late);
 }
 
+TEST(ObjectPoolTest, BlocksOfWholeLinesStartOnALineAndTheSkippedBytesAreReused) {
+    Depot depot;
+    Cache cache(depot);
+    for (std::size_t size : {64, 128, 192, 1024}) {
+        SCOPED_TRACE(size);
+        auto* small = static_cast<char*>(cache.allocate(16)); // leaves the room off a line
+        auto* lined = static_cast<char*>(cache.allocate(size));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lined) % pool::kLine, 0u);
+        // What lay between is handed out again, as a block of its own size.
+        const std::size_t skipped = static_cast<std::size_t>(lined - small) - 16;
+        ASSERT_LT(skipped, pool::kLine);
+        if (skipped > 0) {
+            EXPECT_EQ(cache.freeBlocks(skipped), 1u);
+            EXPECT_EQ(cache.allocate(skipped), small + 16);
+        }
+        // The same for a thread whose cache is gone, served by the depot itself.
+        auto* fromDepot = static_cast<char*>(depot.allocate(16));
+        auto* linedFromDepot = static_cast<char*>(depot.allocate(size));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(linedFromDepot) % pool::kLine, 0u);
+        if (linedFromDepot - fromDepot > 16) EXPECT_EQ(depot.allocate(std::size_t(linedFromDepot - fromDepot) - 16), fromDepot + 16);
+    }
+    // Other sizes keep to the grain and skip nothing.
+    auto* first = static_cast<char*>(cache.allocate(16));
+    EXPECT_EQ(static_cast<char*>(cache.allocate(100)), first + 16);
+}
+
 // Blocks made on one thread and freed on another, by several threads at once: no block is
 // handed out twice while in use (each keeps the stamp its owner wrote).
 TEST(ObjectPoolTest, RoomsAreCutInOrderFromAlignedArenas) {
@@ -162,6 +188,11 @@ public:
     char payload[40] = {};
 };
 
+class alignas(64) Lined : public Ref {
+public:
+    char payload[100] = {};
+};
+
 TEST(ObjectPoolTest, RefObjectsUseThePoolExceptUnderTheSanitizers) {
     auto* first = new Sized();
     const std::size_t before = pool::freeBlocksOfThisThread(sizeof(Sized));
@@ -178,6 +209,18 @@ TEST(ObjectPoolTest, RefObjectsUseThePoolExceptUnderTheSanitizers) {
     EXPECT_EQ(pool::freeBlocksOfThisThread(sizeof(Sized)), before);
 #endif
     second->release();
+    // Types aligned to a line, plain and nothrow: aligned, and from the pool.
+    for (const bool nothrow : {false, true}) {
+        SCOPED_TRACE(nothrow);
+        Lined* lined = nothrow ? new (std::nothrow) Lined() : new Lined();
+        ASSERT_NE(lined, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lined) % alignof(Lined), 0u);
+        const std::size_t freeBefore = pool::freeBlocksOfThisThread(sizeof(Lined));
+        lined->release();
+#if ENGINE_OBJECT_POOL
+        EXPECT_EQ(pool::freeBlocksOfThisThread(sizeof(Lined)), freeBefore + 1);
+#endif
+    }
 }
 
 } // namespace
