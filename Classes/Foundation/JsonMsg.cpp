@@ -862,6 +862,7 @@ bool readPlain(std::string_view text, Handler& handler) {
             if (!literal("false") || !handler.Bool(false)) return false;
             break;
         default: {
+            if (p == end) return false;
             const bool minus = *p == '-';
             if (minus) ++p;
             const char* const digits = p;
