@@ -9,6 +9,10 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -40,14 +44,14 @@ public:
     TableHandler& operator=(const TableHandler&) = delete;
 
     /**
-     * Lets the handler see where the reader stands (`*cursor`, just past the last event's
-     * text) in a text ending at `end`, so that a table's row lists can be sized once from
-     * the length of their first row instead of growing one doubling at a time.
+     * Lets the handler know the reader's text ends at `end` and that it tells, through `at`, where
+     * it stands before each object's start and end, so that a table's row lists can be sized once
+     * from the length of their first row instead of growing one doubling at a time.
      */
-    void trackPosition(const char* const* cursor, const char* end) {
-        cursor_ = cursor;
-        textEnd_ = end;
-    }
+    void trackPosition(const char* end) { textEnd_ = end; }
+
+    /** The reader stands at `p`, just past the `{` or `}` of the event it is about to send. */
+    void at(const char* p) { cursor_ = p; }
 
     /** Makes the handler stop the reader once values nest deeper than `depth`. */
     void limitDepth(std::size_t depth) { maxDepth_ = depth; }
@@ -88,11 +92,22 @@ public:
         return integer(i);
     }
     bool Uint(unsigned u) {
-        if (mode_ == Mode::IntList && u <= kIntMax) {
-            ints_.push_back(static_cast<int32_t>(u));
-            return true;
+        if (u <= kIntMax) {
+            if (mode_ == Mode::IntList) {
+                ints_.push_back(static_cast<int32_t>(u));
+                return true;
+            }
+            // A row's int field, the next most common place of a number.
+            if (mode_ == Mode::Row) {
+                const Frame& f = frames_.back();
+                if (f.field != nullptr && f.field->kind == FieldKind::Int) {
+                    *static_cast<int32_t*>(f.field->member(f.target)) = static_cast<int32_t>(u);
+                    return true;
+                }
+            }
+            return integer(static_cast<int32_t>(u));
         }
-        return u <= kIntMax ? integer(static_cast<int32_t>(u)) : other();
+        return other();
     }
     bool Int64(int64_t i) { return i >= kIntMin && i <= kIntMax ? integer(static_cast<int32_t>(i)) : other(); }
     bool Uint64(uint64_t u) { return u <= kIntMax ? integer(static_cast<int32_t>(u)) : other(); }
@@ -105,9 +120,10 @@ public:
             if (f.field == nullptr) return true;
             if (f.field->kind == FieldKind::Text) {
                 auto& out = *static_cast<std::string*>(f.field->member(f.target));
-                // A fresh text is built in one step; assign's general path costs more per text.
+                // A fresh text is copied in one step (in place when short); assign's general path,
+                // or building a text and moving it in, costs more per text.
                 if (out.empty()) {
-                    out = std::string(text, length);
+                    out.append(text, length);
                 } else {
                     out.assign(text, length);
                 }
@@ -125,14 +141,16 @@ public:
         return wrongKind(false);
     }
 
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
+    [[gnu::always_inline]] bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (mode_ == Mode::Row) {  // other objects are skipped or the root
             Frame& f = frames_.back();
-            const int i = f.info->index->find(std::string_view(text, length));
+            const KeyIndex& index = *f.info->index;
+            const int i = index.find(std::string_view(text, length), f.expect);
             if (i < 0 || (f.seen >> i & 1u) != 0) {
                 f.field = nullptr;  // not the schema's, or not the first occurrence
                 return true;
             }
+            f.expect = index.after(static_cast<std::size_t>(i));
             f.seen |= uint64_t{1} << i;
             f.field = &f.info->fields[i];
             f.position = static_cast<uint32_t>(i);
@@ -153,14 +171,14 @@ public:
             const Frame& f = frames_.back();
             if (f.field == nullptr) return beginSkip();
             if (f.field->kind != FieldKind::Row) break;
-            push(Frame{Mode::Row, &f.field->row(), f.field->member(f.target), nullptr, 0, 0});
+            pushRow(f.field->row(), f.field->member(f.target));
             return true;
         }
         case Mode::RowList: {
             const Frame& list = frames_.back();
-            if (list.position == 0 && cursor_ != nullptr && frames_.size() == 2) rowStart_ = *cursor_ - 1;
+            if (list.position == 0 && textEnd_ != nullptr && frames_.size() == 2) rowStart_ = cursor_ - 1;
             const FieldInfo& field = *list.field;
-            push(Frame{Mode::Row, &field.row(), appendRow(), nullptr, 0, 0});
+            pushRow(field.row(), appendRow());
             return true;
         }
         default:
@@ -201,7 +219,7 @@ public:
             default:
                 return wrongKind(true);
             }
-            push(Frame{mode, f.info, f.field->member(f.target), f.field, 0, 0});
+            push(Frame{mode, 0, f.info, f.field->member(f.target), f.field, 0, 0});
             return true;
         }
         if (mode_ == Mode::Skip) {
@@ -245,6 +263,7 @@ private:
 
     struct Frame {
         Mode mode;                // Row or one of the lists
+        uint8_t expect;           // Row: the field whose key probably comes next (see KeyIndex::find)
         const RowInfo* info;      // Row: the row; lists: the row holding the list (its errors' stream)
         void* target;             // Row: the row; lists: the vector
         const FieldInfo* field;   // Row: the field whose value comes next, null to skip it; lists: the list's field
@@ -317,8 +336,8 @@ private:
      * multiple of the bytes left, and a list that ends far below it gives the rest back.
      */
     void sizeRowList() {
-        const auto rowBytes = static_cast<std::size_t>(*cursor_ - rowStart_) + 1;  // with its comma
-        const auto left = static_cast<std::size_t>(textEnd_ - *cursor_);
+        const auto rowBytes = static_cast<std::size_t>(cursor_ - rowStart_) + 1;  // with its comma
+        const auto left = static_cast<std::size_t>(textEnd_ - cursor_);
         rowStart_ = nullptr;
         const Frame& list = frames_.back();
         // An eighth more and one spare: rows differ in length, and the first may be a longer one.
@@ -363,6 +382,10 @@ private:
     void push(const Frame& frame) {
         frames_.push_back(frame);
         mode_ = frame.mode;
+    }
+
+    void pushRow(const RowInfo& info, void* row) {
+        push(Frame{Mode::Row, info.index->first(), &info, row, nullptr, 0, 0});
     }
 
     bool pop() {
@@ -483,7 +506,7 @@ private:
             break;
         case Root::Schema:
             if (object) {
-                push(Frame{Mode::Row, info_, row_, nullptr, 0, 0});
+                pushRow(*info_, row_);
                 return true;
             }
             fail(info_->stream, info_->stream, "Object");
@@ -527,7 +550,7 @@ private:
     const RowInfo* info_ = nullptr;
     std::vector<Frame> frames_;
     // Row list sizing (see trackPosition): the reader's position, the first row's start, the list sized.
-    const char* const* cursor_ = nullptr;
+    const char* cursor_ = nullptr;
     const char* textEnd_ = nullptr;
     const char* rowStart_ = nullptr;
     void* sized_ = nullptr;
@@ -717,21 +740,44 @@ bool readPlain(std::string_view text, Handler& handler) {
     };
     Level levels[kPlainDepth];
     std::size_t depth = 0;
-    handler.trackPosition(&p, end);
+    handler.trackPosition(end);
 
-    // Generated tables hold no spaces: one comparison rules out all four.
-    const auto skipSpace = [&] {
-        while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
-               (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
-            ++p;
+    // Past any spaces, the byte at p, or NUL at the end (a NUL outside a text fails wherever it
+    // stands, as the end does). Generated tables hold no spaces: one comparison rules out all four,
+    // and the byte read is the one the caller goes on to test.
+    const auto next = [&]() -> char {
+        for (;; ++p) {
+            if (p == end) return '\0';
+            const char c = *p;
+            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t')) return c;
         }
     };
     // At an opening quote: the text up to the closing one, or false.
     const auto readText = [&](const char*& begin, rapidjson::SizeType& length) {
         const char* q = ++p;
+        bool stopped = false;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time where the machine compares them in one step: most texts and
+        // keys end within the first sixteen.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        while (end - q >= 16) {
+            const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(q)));
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);
+            const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+            const auto stops = static_cast<unsigned>(_mm_movemask_epi8(marks));
+            if (stops != 0) {
+                q += std::countr_zero(stops);
+                stopped = true;
+                break;
+            }
+            q += 16;
+        }
+#endif
         // Eight bytes at a time up to the closing quote (or an escape or a control byte), then
         // byte by byte; read in memory order, the word's lowest mark is the first such byte.
-        while (end - q >= 8) {
+        while (!stopped && end - q >= 8) {
             uint64_t word;
             std::memcpy(&word, q, sizeof word);
             const uint64_t stops = plainRunStops(word);
@@ -773,18 +819,15 @@ bool readPlain(std::string_view text, Handler& handler) {
         return true;
     };
 
-    skipSpace();
     for (;;) {
-        // A value starts at p.
-        if (p == end) return false;
+        // A value starts at p, after any spaces.
         bool complete = true;  // false when a container was opened and is not empty
-        switch (*p) {
+        switch (next()) {
         case '{':
-            ++p;
+            handler.at(++p);
             if (!handler.StartObject() || !open(true)) return false;
-            skipSpace();
-            if (p != end && *p == '}') {
-                ++p;
+            if (next() == '}') {
+                handler.at(++p);
                 --depth;
                 if (!handler.EndObject(0)) return false;
             } else {
@@ -794,8 +837,7 @@ bool readPlain(std::string_view text, Handler& handler) {
         case '[':
             ++p;
             if (!handler.StartArray() || !open(false)) return false;
-            skipSpace();
-            if (p != end && *p == ']') {
+            if (next() == ']') {
                 ++p;
                 --depth;
                 if (!handler.EndArray(0)) return false;
@@ -820,6 +862,7 @@ bool readPlain(std::string_view text, Handler& handler) {
             if (!literal("false") || !handler.Bool(false)) return false;
             break;
         default: {
+            if (p == end) return false;
             const bool minus = *p == '-';
             if (minus) ++p;
             const char* const digits = p;
@@ -840,15 +883,15 @@ bool readPlain(std::string_view text, Handler& handler) {
         }
         // After a value, or inside a container just opened: its separators and ends.
         for (;;) {
-            skipSpace();
+            char c = next();
             if (depth == 0) return p == end;
             Level& level = levels[depth - 1];
             if (complete) {
-                if (p == end) return false;
-                if (*p == ',') {
+                if (c == ',') {
                     ++p;
-                    skipSpace();
-                } else if (*p == (level.object ? '}' : ']')) {
+                    if (level.object) c = next();  // an element's spaces are passed at its start
+                } else if (c == (level.object ? '}' : ']')) {
+                    if (level.object) handler.at(p + 1);
                     ++p;
                     --depth;
                     if (!(level.object ? handler.EndObject(level.count) : handler.EndArray(level.count))) return false;
@@ -860,11 +903,9 @@ bool readPlain(std::string_view text, Handler& handler) {
             if (level.object) {
                 const char* begin = nullptr;
                 rapidjson::SizeType length = 0;
-                if (p == end || *p != '"' || !readText(begin, length) || !handler.Key(begin, length, false)) return false;
-                skipSpace();
-                if (p == end || *p != ':') return false;
+                if (c != '"' || !readText(begin, length) || !handler.Key(begin, length, false)) return false;
+                if (next() != ':') return false;
                 ++p;
-                skipSpace();
             }
             ++level.count;
             break;

@@ -84,12 +84,23 @@ public:
     static constexpr std::size_t kSlots = 256;  // a power of two, well above four times the largest row
 
     template <std::size_t N>
-    constexpr explicit KeyIndex(const std::array<std::string_view, N>& keys) : keys_(keys.data()) {
+    constexpr explicit KeyIndex(const std::array<std::string_view, N>& keys) : keys_(keys.data()), count_(N) {
         static_assert(N < kSlots / 4 && N < 255, "row too large for its key index");
         for (std::size_t i = 0; i < N; ++i) {
             std::size_t slot = hash(keys[i]);
             while (slots_[slot] != 0) slot = (slot + 1) & (kSlots - 1);
             slots_[slot] = static_cast<uint8_t>(i + 1);
+        }
+        // The keys in name order, each pointing at the next (the last at none).
+        std::array<uint8_t, kSlots / 4> order{};
+        for (std::size_t i = 0; i < N; ++i) {
+            std::size_t j = i;
+            for (; j > 0 && keys[i] < keys[order[j - 1]]; --j) order[j] = order[j - 1];
+            order[j] = static_cast<uint8_t>(i);
+        }
+        if constexpr (N > 0) {
+            first_ = order[0];
+            for (std::size_t j = 0; j < N; ++j) after_[order[j]] = static_cast<uint8_t>(j + 1 < N ? order[j + 1] : N);
         }
     }
 
@@ -101,6 +112,21 @@ public:
             if (same(keys_[entry - 1], name)) return entry - 1;
         }
     }
+
+    /**
+     * As find, trying first the field `guess` (any value; the row's field count or more names
+     * none): exporters write a row's keys in name order, so the key after the one just read is
+     * nearly always its follower in that order, and one comparison replaces the hash.
+     */
+    constexpr int find(std::string_view name, std::size_t guess) const {
+        if (guess < count_ && same(keys_[guess], name)) return static_cast<int>(guess);
+        return find(name);
+    }
+
+    /** The field whose key comes first in name order, a guess for a row's first key. */
+    constexpr uint8_t first() const { return first_; }
+    /** The field whose key follows field i's in name order (the field count after the last). */
+    constexpr uint8_t after(std::size_t i) const { return after_[i]; }
 
 private:
     // n bytes as a number, compared for equality only (so in the machine's own byte order).
@@ -141,7 +167,10 @@ private:
     }
 
     const std::string_view* keys_;
+    std::size_t count_;
     std::array<uint8_t, kSlots> slots_{};
+    std::array<uint8_t, kSlots / 4> after_{};
+    uint8_t first_ = 0;
 };
 
 enum class FieldKind : uint8_t { Int, Text, IntArray, TextArray, Row, RowArray };
@@ -152,12 +181,16 @@ struct RowInfo;
 struct FieldInfo {
     const char* key;
     FieldKind kind;
-    void* (*member)(void* row);
+    // Where the member lies in its row: a plain offset, as every value of a table is stored
+    // through it and a call through a pointer per value cost the decoder a good part of its time.
+    uint32_t offset;
     const RowInfo& (*row)();      // Row and RowArray: the nested row type
     void* (*append)(void* list);  // RowArray: appends a row at its defaults and returns it
     // RowArray: makes room for `rows` rows, at most `budget` bytes of them
     void (*reserve)(void* list, std::size_t rows, std::size_t budget);
     void (*trim)(void* list);  // RowArray: gives back room beyond twice the rows held
+
+    void* member(void* row) const { return static_cast<char*>(row) + offset; }
 };
 
 /** A row type's stream name, its fields in schema order and their key index. */
@@ -182,11 +215,11 @@ struct FieldKindOf<R> : std::integral_constant<FieldKind, FieldKind::Row> {};
 template <RowType R>
 struct FieldKindOf<std::vector<R>> : std::integral_constant<FieldKind, FieldKind::RowArray> {};
 
+/** The field of member `Member` of row type R, which lies `offset` bytes into the row. */
 template <class R, auto Member>
-constexpr FieldInfo makeField(const char* key) {
+constexpr FieldInfo makeField(const char* key, std::size_t offset) {
     using M = std::remove_reference_t<decltype(std::declval<R&>().*Member)>;
-    FieldInfo field{key, FieldKindOf<M>::value, [](void* row) -> void* { return &(static_cast<R*>(row)->*Member); },
-                    nullptr, nullptr, nullptr, nullptr};
+    FieldInfo field{key, FieldKindOf<M>::value, static_cast<uint32_t>(offset), nullptr, nullptr, nullptr, nullptr};
     if constexpr (FieldKindOf<M>::value == FieldKind::Row) {
         field.row = &M::rowInfo;
     } else if constexpr (FieldKindOf<M>::value == FieldKind::RowArray) {
@@ -294,7 +327,7 @@ private:
 #define GAMEDATA_FIELD_COUNT(K, member, key) +1
 #define GAMEDATA_FIELD_KEY(K, member, key) std::string_view(key),
 #define GAMEDATA_FIELD_VISIT(K, member, key) visit(key, &Self::member);
-#define GAMEDATA_FIELD_INFO(K, member, key) ::GameData::detail::makeField<Self, &Self::member>(key),
+#define GAMEDATA_FIELD_INFO(K, member, key) ::GameData::detail::makeField<Self, &Self::member>(key, offsetof(Self, member)),
 
 #define GAMEDATA_ROW(Name, stream, LIST)                                                          \
     LIST(GAMEDATA_FIELD_MEMBER)                                                                   \
@@ -312,7 +345,11 @@ private:
     /** The field list as the decoder reads it. */                                                \
     static const ::GameData::detail::RowInfo& rowInfo() {                                         \
         static constexpr ::GameData::detail::KeyIndex index(kKeys);                               \
+        /* Rows are polymorphic, so not of standard layout; both compilers give the offset of */ \
+        /* a member of a class without virtual bases, which is all a row has. */                 \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")   \
         static constexpr ::GameData::detail::FieldInfo fields[] = {LIST(GAMEDATA_FIELD_INFO)};    \
+        _Pragma("GCC diagnostic pop")                                                             \
         static constexpr ::GameData::detail::RowInfo info{kStream, fields, &index};               \
         return info;                                                                              \
     }                                                                                             \

@@ -6,6 +6,7 @@
 #include <google/protobuf/message_lite.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -116,8 +117,9 @@ bool CMessage::reserve(std::size_t extra) {
     const std::size_t need = static_cast<std::size_t>(m_cursor) + extra;
     if (need > static_cast<std::size_t>(INT_MAX)) return false;
     if (need <= static_cast<std::size_t>(m_capacity)) return true;
+    // Doubling from the inline size up to the need, in one step: the sizes are powers of two.
     std::size_t cap = std::max<std::size_t>(static_cast<std::size_t>(m_capacity), kInitialCapacity);
-    while (cap < need) cap = std::min<std::size_t>(cap * 2, static_cast<std::size_t>(INT_MAX));
+    if (cap < need) cap = std::min<std::size_t>(std::bit_ceil(need), static_cast<std::size_t>(INT_MAX));
     // Bytes below the cursor that the old buffer never held (a copied message under
     // construction) are zeroed rather than sent as garbage.
     const std::size_t kept = std::min(static_cast<std::size_t>(m_cursor), static_cast<std::size_t>(m_capacity));
@@ -130,7 +132,7 @@ bool CMessage::reserve(std::size_t extra) {
     std::size_t size = 0;
     std::unique_ptr<char[]> grown = takeBlock(cap, size);
     if (kept > 0) std::memcpy(grown.get(), m_data, kept);
-    std::memset(grown.get() + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
+    if (static_cast<std::size_t>(m_cursor) > kept) std::memset(grown.get() + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
     releaseBuffer();
     m_buffer = std::move(grown);
     m_data = m_buffer.get();

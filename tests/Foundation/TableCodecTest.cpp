@@ -300,10 +300,10 @@ TEST(TableCodec, PlainTextsReadAsTheFullReaderReadsThem) {
     for (std::size_t n = 0; n <= whole.size(); ++n) expectSameAsFullReader(whole.substr(0, n), "cut at " + std::to_string(n));
 }
 
-// Texts are scanned a word at a time: a quote, an escape or a control byte must end the plain
-// run wherever it falls in the word, and bytes above 0x7F must not.
+// Texts are scanned sixteen bytes, then a word, at a time: a quote, an escape or a control byte
+// must end the plain run wherever it falls in either, and bytes above 0x7F must not.
 TEST(TableCodec, TextsEndAndEscapeAtEveryOffsetOfAWord) {
-    for (std::size_t n = 0; n <= 17; ++n) {
+    for (std::size_t n = 0; n <= 33; ++n) {
         const std::string run(n, 'a');
         EXPECT_EQ(languageRow(R"({"lgkey":")" + run + R"("})").lgkey, run) << n;
         EXPECT_EQ(languageRow(R"({"lgkey":")" + run + R"(\"b"})").lgkey, run + "\"b") << n;
@@ -330,8 +330,22 @@ TEST(TableCodec, KeyIndexFindsOnlyExactKeys) {
             EXPECT_EQ(index.find(changed), -1) << changed;
         }
         EXPECT_EQ(index.find(key + "a"), -1) << key;
+        // A guess, right, wrong or past the last field, never changes the answer.
+        for (std::size_t guess = 0; guess <= kKeys.size() + 1; ++guess) {
+            EXPECT_EQ(index.find(key, guess), static_cast<int>(k)) << key << " guessing " << guess;
+            EXPECT_EQ(index.find(key + "a", guess), -1) << key << " guessing " << guess;
+        }
     }
     EXPECT_EQ(index.find(""), -1);
+    EXPECT_EQ(index.find("", 0), -1);
+    // The guesses walk every key once, in name order whatever the schema's order, and end past the last field.
+    static constexpr std::array<std::string_view, 5> kUnsorted{{"port", "chid", "lsip", "zz", "a"}};
+    static constexpr detail::KeyIndex unsorted(kUnsorted);
+    std::vector<std::string_view> walked;
+    for (std::size_t i = unsorted.first(); i < kUnsorted.size() && walked.size() <= kUnsorted.size(); i = unsorted.after(i)) {
+        walked.push_back(kUnsorted[i]);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string_view>{"a", "chid", "lsip", "port", "zz"}));
 }
 
 // Row lists are sized from their first row: rows of very different lengths, and a list
