@@ -160,6 +160,7 @@ void PathInfo::initWithTMX(engine::TMXTiledMap* map) {
     _walkBlockGrid.allocate(_mapWidth, _mapHeight);
     _buildGrid.allocate(_mapWidth, _mapHeight);
     _miniGrid.allocate(_mapWidth * 3, _mapHeight * 3);
+    tilesChanged();
 }
 
 void PathInfo::resetTiles() {
@@ -167,9 +168,13 @@ void PathInfo::resetTiles() {
     _tileKindGrid.fill(0);
     _walkBlockGrid.fill(0);
     _miniGrid.fill(0);
+    tilesChanged();
 }
 
-void PathInfo::putPoint(const engine::Vec2& tile, int gid) { _gidGrid.set(whole(tile.x), whole(tile.y), gid); }
+void PathInfo::putPoint(const engine::Vec2& tile, int gid) {
+    _gidGrid.set(whole(tile.x), whole(tile.y), gid);
+    tilesChanged();
+}
 
 bool PathInfo::isValidPoint(int x, int y) const { return _gidGrid.contains(x, y); }
 
@@ -207,6 +212,26 @@ bool PathInfo::isWalkable(const engine::Vec2& tile, const Chapters& chapters) co
 bool PathInfo::isWalkPointBuild(int x, int y) const {
     if (!isValidPoint(x, y) || _walkBlockGrid.get(x, y) != 0 || isWall(x, y)) return false;
     return getChapters()->contains(_gidGrid.get(x, y));
+}
+
+PathInfo::WalkBits PathInfo::walkBits(int width, int height, const ChaptersPtr& chapters) const {
+    const uint64_t revision = _tileRevision.load(std::memory_order_acquire);
+    std::lock_guard<std::mutex> lock(_walkBitsMutex);
+    KeptWalkBits& kept = _walkBits;
+    if (kept.bits && kept.revision == revision && kept.width == width && kept.height == height &&
+        kept.chapters == chapters) {
+        return kept.bits;
+    }
+    const int w = std::max(width, 0);
+    const int h = std::max(height, 0);
+    auto bits = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            (*bits)[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = tileBits(x, y, *chapters);
+        }
+    }
+    kept = {revision, width, height, chapters, std::move(bits)};
+    return kept.bits;
 }
 
 bool PathInfo::isWalkableForMiniTile(const engine::Vec2& mini) const {
@@ -289,6 +314,7 @@ std::vector<engine::Vec2> PathInfo::placeBuildToMini(const engine::Vec2& tile, c
         }
         return true;
     });
+    tilesChanged();
 
     int mx0 = 0;
     int my0 = 0;
@@ -320,6 +346,7 @@ void PathInfo::talkUpBuild(const engine::Vec2& tile, const engine::Size& size, i
                             _walkBlockGrid.set(x, y, 0);
                             return true;
                         });
+    tilesChanged();
 }
 
 void PathInfo::talkUpBuildMini(const engine::Vec2& tile, const engine::Size& size) {

@@ -144,6 +144,14 @@ public:
         const int gid = _gidGrid.at(i);
         return static_cast<uint8_t>(build | (walkableGid(gid, chapters) ? 1 : 0));
     }
+    /** tileBits of every tile of a width × height grid (row by row) against `chapters`, 0 off the
+     *  map. Kept until the gid, building or walk-block grids change or other chapters or another
+     *  size are asked for: a search would otherwise make the same tests for every tile it meets. */
+    using WalkBits = std::shared_ptr<const std::vector<uint8_t>>;
+    WalkBits walkBits(int width, int height, const ChaptersPtr& chapters) const;
+    /** The mini grid's size. */
+    int getMiniGridWidth() const { return _miniGrid.width(); }
+    int getMiniGridHeight() const { return _miniGrid.height(); }
     bool isWalkableForMiniTile(const engine::Vec2& mini) const;
     /** 0 outside the mini grid. */
     int getMiniTileValue(int mx, int my) const { return _miniGrid.get(mx, my); }
@@ -214,6 +222,18 @@ private:
     AtomicGrid _walkBlockGrid;
     AtomicGrid _miniGrid;
     AtomicGrid _buildGrid;
+    // Counts the changes of the grids tileBits reads, after each change's writes.
+    std::atomic<uint64_t> _tileRevision{0};
+    void tilesChanged() { _tileRevision.fetch_add(1, std::memory_order_release); }
+    struct KeptWalkBits {
+        uint64_t revision = 0;
+        int width = -1;
+        int height = -1;
+        ChaptersPtr chapters;
+        WalkBits bits;
+    };
+    mutable std::mutex _walkBitsMutex;
+    mutable KeptWalkBits _walkBits;
     std::vector<engine::Vec2> _gardenPoints;
     std::vector<engine::Vec2> _villaPoints;
     std::vector<engine::Vec2> _coinFactoryPoints;

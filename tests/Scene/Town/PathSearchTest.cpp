@@ -1,5 +1,7 @@
 // Tests of the two-level search run on the test's own thread: tile order against the plain reference, corridors, fallbacks.
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -188,6 +190,62 @@ TEST_F(PathSearchTest, FindersThatTakeTheArraysOfFindersGoneSearchAsAFreshOne) {
         }
     }
     EXPECT_GT(firstMinis.size(), 100u);
+}
+
+TEST_F(PathSearchTest, SearchesAfterEachChangeOfTheWalkMapFollowIt) {
+    // Two rows of walls (no move crosses both) with a gap at the far left and a locked gap in
+    // the middle. Each change moves the path from one gap to the other, and one finder's next
+    // search must take the path the plain list takes on the changed map.
+    std::vector<GidMark> marks;
+    for (int x = 0; x < 6; ++x) {
+        const uint32_t gid = x == 0 ? 20 : x == 3 ? 102 : 0;
+        marks.push_back({x, 6, gid});
+        marks.push_back({x, 7, gid});
+    }
+    loadMap(6, 14, 20, marks);
+    // A gap closes only when both its tiles do.
+    const auto onGap = [](const std::function<void(const engine::Vec2&)>& change) {
+        change(tile(3, 6));
+        change(tile(3, 7));
+    };
+    const std::string taken = latticeText(1, 1);
+    int building = 0;
+    const auto build = [&](const engine::Vec2& t) { walkMap()->placeBuild(t, {1, 1}, 2001, ++building, taken); };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        int gapX;
+    };
+    const Step steps[] = {
+        {"the map as loaded: the middle gap is locked", [] {}, 0},
+        {"its chapter unlocked", [] { walkMap()->setCpidVec({102}); }, 3},
+        {"buildings fill the middle gap", [&] { onGap(build); }, 0},
+        {"the buildings picked up",
+         [&] { onGap([](const engine::Vec2& t) { walkMap()->talkUpBuild(t, {1, 1}, 2001); }); }, 3},
+        {"walls put in the gap", [&] { onGap([](const engine::Vec2& t) { walkMap()->putPoint(t, 0); }); }, 0},
+        {"the walls taken out again", [&] { onGap([](const engine::Vec2& t) { walkMap()->putPoint(t, 102); }); }, 3},
+        {"buildings again", [&] { onGap(build); }, 0},
+        {"the tiles reset", [] { walkMap()->resetTiles(); }, 3},
+    };
+    Finder finder;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        PlainAStar plain(*walkMap(), *walkMap()->getChapters());
+        const PlainAStar::Result want = plain.find(3, 2, 3, 11);
+        ASSERT_TRUE(want.found);
+        engine::PointArray* got = finder->findTiles(tile(3, 2), tile(3, 11));
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(points(got), want.path);
+        got->release();
+        int inWall = 0;
+        for (const engine::Vec2& t : want.path) {
+            if (t.y != 6.f && t.y != 7.f) continue;
+            ++inWall;
+            EXPECT_EQ(t.x, static_cast<float>(step.gapX)) << "the change decides the gap";
+        }
+        EXPECT_GT(inWall, 0);
+    }
 }
 
 TEST_F(PathSearchTest, TheMiniPathRunsFromTheStartsFirstOpenMiniTileToTheGoals) {

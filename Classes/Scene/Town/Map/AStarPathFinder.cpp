@@ -2,6 +2,7 @@
 #include "Scene/Town/Map/AStarPathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <limits>
 #include <mutex>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 #include <thread>
 
 #include "Scene/Town/FootprintWalk.h"
@@ -86,6 +89,8 @@ bool runOnWorker(std::function<void()> job) {
 }
 
 constexpr int32_t kClosedCell = static_cast<int32_t>(0x9F9F9F9Fu);
+// A closed search cell's G: below any G a move gives, and below any F with its heuristic added.
+constexpr int kClosedG = std::numeric_limits<int>::min();
 
 // Mini grids of finders that have gone, every cell closed, for the next ones: a grid is as large
 // as the map times nine, and a town starts searches every few frames.
@@ -196,6 +201,60 @@ int heuristic(int x, int y, int goalX, int goalY) {
     const int sxNext = x * 20 + (y % 2 != 0 ? 10 : 0);
     const int sxGoal = goalX * 20 + (goalY % 2 != 0 ? 10 : 0);
     return std::abs(sxGoal - sxNext) + std::abs(goalY - y) * 5;
+}
+
+// A tile's eight candidate moves in the order the search tries them: along the row, along the
+// column, then the diagonals, which lean one way on even rows and the other on odd ones.
+struct Move {
+    int dx;
+    int dy;
+    bool straight; // closed between two building tiles
+};
+constexpr Move kMoves[2][8] = {
+    {{-1, 0, true}, {1, 0, true}, {0, -2, true}, {0, 2, true}, {-1, -1, false}, {-1, 1, false}, {0, -1, false}, {0, 1, false}},
+    {{-1, 0, true}, {1, 0, true}, {0, -2, true}, {0, 2, true}, {0, -1, false}, {0, 1, false}, {1, -1, false}, {1, 1, false}},
+};
+
+// Per tile of a walk map's bits, the moves a tile search may take from it: bit k for the k-th
+// move of its row's kind when the tile it leads to lies on the grid, is walkable and is not a
+// straight move between two building tiles. Kept for the newest bits: they change only with
+// the map, and a search meets each tile's eight tests many times.
+struct TileMoves {
+    PathInfo::WalkBits source;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> moves;
+};
+std::shared_ptr<const TileMoves> tileMoves(const PathInfo::WalkBits& bits, int w, int h) {
+    static auto* mutex = new std::mutex();  // never destroyed: a worker may search while the program exits
+    static auto* kept = new std::shared_ptr<const TileMoves>();
+    std::lock_guard<std::mutex> lock(*mutex);
+    if (*kept && (*kept)->source == bits && (*kept)->width == w && (*kept)->height == h) return *kept;
+    auto made = std::make_shared<TileMoves>();
+    made->source = bits;
+    made->width = w;
+    made->height = h;
+    made->moves.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    const uint8_t* const b = bits->data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int from = y * w + x;
+            const bool build = (b[from] & 2) != 0;
+            uint8_t m = 0;
+            for (int k = 0; k < 8; ++k) {
+                const Move& mv = kMoves[y & 1][k];
+                const int nx = x + mv.dx;
+                const int ny = y + mv.dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const uint8_t to = b[ny * w + nx];
+                if ((to & 1) == 0 || (mv.straight && build && (to & 2) != 0)) continue;
+                m = static_cast<uint8_t>(m | (1u << k));
+            }
+            made->moves[static_cast<size_t>(from)] = m;
+        }
+    }
+    *kept = std::move(made);
+    return *kept;
 }
 
 } // namespace
@@ -388,33 +447,24 @@ AStarPathFinder::OpenList& AStarPathFinder::threadOpenList() {
     return list;
 }
 
-int AStarPathFinder::popOpen(Level& lv) {
-    OpenList& o = *_open;
-    while (o.minF <= o.maxF) {
-        std::vector<OpenEntry>& bucket = o.buckets[static_cast<size_t>(o.minF)];
-        while (!bucket.empty()) {
-            const OpenEntry e = bucket.back();
-            bucket.pop_back();
-            // Entries left behind by an improved node are skipped.
-            const Cell& c = lv.cells[static_cast<size_t>(e.cell)];
-            if (c.state == 1 && c.seq == e.seq) return e.cell;
-        }
-        ++o.minF;
-    }
-    return -1;
-}
-
 void AStarPathFinder::clearOpen() {
     OpenList& o = *_open;
-    for (int f = o.minF; f <= o.maxF; ++f) o.buckets[static_cast<size_t>(f)].clear();
-    o.minF = std::numeric_limits<int>::max();
-    o.maxF = -1;
+    for (size_t word = 0; word < o.filled.size(); ++word) {
+        for (uint64_t bits = o.filled[word]; bits != 0; bits &= bits - 1) {
+            o.heads[word * 64 + static_cast<size_t>(std::countr_zero(bits))] = -1;
+        }
+        o.filled[word] = 0;
+    }
+    o.minF = 0;
 }
 
 engine::PointArray* AStarPathFinder::createPath(const Level& lv, int reached) const {
-    engine::PointArray* path = newPoints(100);
+    ssize_t length = 0;
+    for (int i = reached; i >= 0; i = lv.cells[static_cast<size_t>(i)].parent) ++length;
+    engine::PointArray* path = newPoints(length);
     for (int i = reached; i >= 0; i = lv.cells[static_cast<size_t>(i)].parent) {
-        path->addControlPoint(engine::Vec2(static_cast<float>(i % lv.width), static_cast<float>(i / lv.width)));
+        const Cell& c = lv.cells[static_cast<size_t>(i)];
+        path->addControlPoint(engine::Vec2(static_cast<float>(c.x), static_cast<float>(c.y)));
     }
     return path;
 }
@@ -437,7 +487,7 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
                 lv.stamp = keptStamp;
             }
         }
-        // No clearing: a cell reads as unseen unless it holds this search's stamp, and every
+        // No clearing: a cell reads as unseen unless it holds this search's mark, and every
         // kept cell holds an older one (a new cell 0). Clearing a map-sized array per finder
         // cost a search many times its expansions.
         lv.cells.resize(needed);
@@ -448,11 +498,12 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     const int fy = whole(from.y);
     if (fx < 0 || fy < 0 || fx >= w || fy >= h || gx < 0 || gy < 0 || gx >= w || gy >= h) return nullptr;
     if (!_isMiniPath && !_chaptersPinned) _chapters = _walkMap->getChapters();
-    if (++lv.stamp == 0) {
-        // The stamps went round: an old cell could hold the new one.
+    if (lv.stamp == std::numeric_limits<unsigned>::max()) {
+        // The marks went round: an old cell could hold the new one.
         std::fill(lv.cells.begin(), lv.cells.end(), Cell{});
-        lv.stamp = 1;
+        lv.stamp = 0;
     }
+    ++lv.stamp;
     _open = &threadOpenList();
     clearOpen();
     const int reached = _isMiniPath ? expand<false>(lv, fx, fy, gx, gy) : expand<true>(lv, fx, fy, gx, gy);
@@ -462,106 +513,190 @@ engine::PointArray* AStarPathFinder::search(const engine::Vec2& from, const engi
     return createPath(lv, reached);
 }
 
+void AStarPathFinder::growOpen(OpenList& list, size_t entries, int topF) {
+    if (entries > list.entries.size()) list.entries.resize(std::max(entries, list.entries.size() * 2));
+    if (static_cast<size_t>(topF) >= list.heads.size()) {
+        list.heads.resize(std::max(static_cast<size_t>(topF) + 64, list.heads.size() * 2), -1);
+        list.filled.resize((list.heads.size() + 63) / 64, 0);
+    }
+}
+
 template <bool TileLevel>
 int AStarPathFinder::expand(Level& lv, int fx, int fy, int gx, int gy) {
-    // Locals, so that the writes to the cells cannot make the compiler reload them.
+    // Everything the loop uses is a local that no call sees, so that it can stay in registers
+    // and the writes to the cells cannot make the compiler reload it.
     Cell* const cells = lv.cells.data();
     const int w = lv.width;
     const int h = lv.height;
-    const unsigned stamp = lv.stamp;
-    const PathInfo* const map = _walkMap;
-    const PathInfo::Chapters* const chapters = _chapters.get();
-    OpenList& open = *_open;
-    unsigned seq = _openSeq;
-    const auto bitsOf = [&](Cell& c, int x, int y) -> uint8_t {
-        if (c.stamp != stamp) {
-            c.stamp = stamp;
-            c.g = 0;
-            c.h = 0;
-            c.parent = -1;
-            c.x = static_cast<int16_t>(x);
-            c.y = static_cast<int16_t>(y);
-            c.state = 0;
-            uint8_t bits = 0;
-            if constexpr (TileLevel) {
-                bits = map->tileBits(x, y, *chapters);
-            } else {
-                bits = map->isValidPointForMini(x, y) && miniCell(x, y) == 0 ? 1 : 0;
-            }
-            c.walk = static_cast<uint8_t>(0x80 | bits);
-        }
-        return static_cast<uint8_t>(c.walk & 0x7F);
+    const unsigned seen = lv.stamp;
+    OpenList& list = *_open;
+    // Tile level: each tile's open moves. Mini level: the corridor's grid, open where 0, and
+    // the walk map's mini grid bounds the cells.
+    std::shared_ptr<const TileMoves> tileMoveSet;
+    const uint8_t* moves = nullptr;
+    const int32_t* mini = nullptr;
+    int edgeW = w;
+    int edgeH = h;
+    if constexpr (TileLevel) {
+        tileMoveSet = tileMoves(_walkMap->walkBits(w, h, _chapters), w, h);
+        moves = tileMoveSet->moves.data();
+    } else {
+        // Without a corridor grid no cell is open: the edges then keep every candidate out.
+        mini = _walkMapMini.get();
+        edgeW = mini ? std::min(w, _walkMap->getMiniGridWidth()) : 0;
+        edgeH = mini ? std::min(h, _walkMap->getMiniGridHeight()) : 0;
+    }
+    // The open list's arrays are grown before each expansion, so that a push needs no checks:
+    // an expansion pushes at most 8 entries, none above its node's G plus a step plus the
+    // largest heuristic the grid allows.
+    const int hBound = 20 * w + 10 + 5 * h;
+    OpenList::Entry* entries = list.entries.data();
+    int* heads = list.heads.data();
+    uint64_t* filled = list.filled.data();
+    size_t entryRoom = list.entries.size();
+    size_t fRoom = list.heads.size();
+    size_t words = list.filled.size();
+    size_t count = 0;
+    int minF = 0;
+    const auto reserve = [&](int topF) __attribute__((always_inline)) {
+        if (count + 8 <= entryRoom && static_cast<size_t>(topF) < fRoom) [[likely]]
+            return;
+        growOpen(list, count + 8, topF);
+        entries = list.entries.data();
+        heads = list.heads.data();
+        filled = list.filled.data();
+        entryRoom = list.entries.size();
+        fRoom = list.heads.size();
+        words = list.filled.size();
     };
     // Opens a cell (again, when improved) at the top of its F's stack.
-    const auto push = [&](Cell& c, int cell) {
-        c.state = 1;
-        c.seq = ++seq;
-        const int f = std::max(c.g + c.h, 0);
-        if (static_cast<size_t>(f) >= open.buckets.size()) open.buckets.resize(static_cast<size_t>(f) + 64);
-        open.buckets[static_cast<size_t>(f)].push_back({c.seq, cell});
-        open.minF = std::min(open.minF, f);
-        open.maxF = std::max(open.maxF, f);
+    const auto push = [&](int cell, int f) __attribute__((always_inline)) {
+        entries[count] = {cell, heads[f]};
+        heads[f] = static_cast<int>(count++);
+        filled[f / 64] |= uint64_t{1} << (f % 64);
+        minF = std::min(minF, f);
+    };
+    // The newest entry of the lowest F; an entry left behind by an improved node (its F is
+    // no longer the node's) or by a closed one (whose G is kClosedG) is skipped.
+    const auto pop = [&]() __attribute__((always_inline)) -> int {
+        for (;;) {
+            size_t word = static_cast<size_t>(minF) / 64;
+            if (word >= words) return -1;
+            uint64_t set = filled[word] & (~uint64_t{0} << (minF % 64));
+            while (set == 0) {
+                if (++word == words) {
+                    minF = static_cast<int>(words * 64);
+                    return -1;
+                }
+                set = filled[word];
+            }
+            const int f = static_cast<int>(word * 64) + std::countr_zero(set);
+            minF = f;
+            const OpenList::Entry e = entries[heads[f]];
+            heads[f] = e.next;
+            filled[word] &= ~(uint64_t{e.next < 0} << (f % 64));
+            const Cell& c = cells[e.cell];
+            if (c.g + c.h == f) return e.cell;
+        }
     };
     const int goal = gy * w + gx;
     const int first = fy * w + fx;
-    bitsOf(cells[first], fx, fy);
-    push(cells[first], first);
+    {
+        Cell& c = cells[first];
+        c.mark = seen;
+        c.g = 0;
+        c.h = 0;
+        c.parent = -1;
+        c.x = static_cast<int16_t>(fx);
+        c.y = static_cast<int16_t>(fy);
+        reserve(0);
+        push(first, 0);
+    }
     int reached = -1;
-    for (int current = popOpen(lv); current >= 0; current = popOpen(lv)) {
+    for (int current = pop(); current >= 0; current = pop()) {
         Cell& cur = cells[current];
-        cur.state = 2;
+        const int curG = cur.g;
+        cur.g = kClosedG;
         if (current == goal) {
             reached = current;
             break;
         }
         const int x = cur.x;
         const int y = cur.y;
-        const int curG = cur.g;
-        const bool curBuild = TileLevel && (cur.walk & 2) != 0;
-        // Away from the edges every candidate lies on the grid, and none needs its own check.
-        const bool inside = x >= 1 && x + 1 < w && y >= 2 && y + 2 < h;
-        // One candidate: its move, its step cost and whether it is a straight move, which is
-        // closed between two building tiles.
-        const auto candidate = [&](int dx, int dy, int offset, int cost, bool straight) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (!inside && (nx < 0 || ny < 0 || nx >= w || ny >= h)) return;
-            const int index = current + offset;
+        reserve(curG + 20 + hBound);
+        // Opens the cell a move leads to, or improves it: one test, as a cell not seen in this
+        // search reads as fresh whatever its G, and a closed one has a G no move improves.
+        const auto visit = [&](int index, int dx, int dy, int cost) __attribute__((always_inline)) {
             Cell& next = cells[index];
-            const uint8_t bits = bitsOf(next, nx, ny);
-            if ((bits & 1) == 0 || next.state == 2) return;
-            if (curBuild && straight && (bits & 2) != 0) return;
+            const bool fresh = next.mark != seen;
             const int g = curG + cost;
-            if (next.state == 0) {
+            const int known = next.g;
+            const int bar = fresh ? std::numeric_limits<int>::max() : known;
+            if (g < bar) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                const int hn = fresh ? heuristic(nx, ny, gx, gy) : next.h;
+                next.mark = seen;
                 next.g = g;
-                next.h = heuristic(nx, ny, gx, gy);
+                next.h = hn;
                 next.parent = current;
-                push(next, index);
-            } else if (g < next.g) {
-                next.g = g;
-                next.parent = current;
-                push(next, index);
+                next.x = static_cast<int16_t>(nx);
+                next.y = static_cast<int16_t>(ny);
+                push(index, g + hn);
             }
         };
-        // In their order: along the row, along the column, then the diagonals, which lean
-        // one way on even rows and the other on odd ones.
-        candidate(-1, 0, -1, 20, true);
-        candidate(1, 0, 1, 20, true);
-        candidate(0, -2, -2 * w, 10, true);
-        candidate(0, 2, 2 * w, 10, true);
-        if ((y & 1) == 0) {
-            candidate(-1, -1, -1 - w, 12, false);
-            candidate(-1, 1, -1 + w, 12, false);
-            candidate(0, -1, -w, 12, false);
-            candidate(0, 1, w, 12, false);
+        if constexpr (TileLevel) {
+            // No test whether a move is open: one that is not reads the current cell, which is
+            // closed. The diagonals lean by the row's parity.
+            const unsigned open8 = moves[current];
+            const int lean = y & 1;
+            const auto move = [&](int k, int dx, int dy, int cost) __attribute__((always_inline)) {
+                const int on = -static_cast<int>((open8 >> k) & 1u);
+                visit(current + ((dy * w + dx) & on), dx, dy, cost);
+            };
+            move(0, -1, 0, 20);
+            move(1, 1, 0, 20);
+            move(2, 0, -2, 10);
+            move(3, 0, 2, 10);
+            move(4, lean - 1, -1, 12);
+            move(5, lean - 1, 1, 12);
+            move(6, lean, -1, 12);
+            move(7, lean, 1, 12);
         } else {
-            candidate(0, -1, -w, 12, false);
-            candidate(0, 1, w, 12, false);
-            candidate(1, -1, 1 - w, 12, false);
-            candidate(1, 1, 1 + w, 12, false);
+            // Away from the edges every candidate lies on the grid, and none needs its own check.
+            const auto candidate = [&](auto nearEdge, int dx, int dy, int cost) __attribute__((always_inline)) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if constexpr (decltype(nearEdge)::value) {
+                    if (nx < 0 || ny < 0 || nx >= edgeW || ny >= edgeH) return;
+                }
+                const int index = current + dy * w + dx;
+                if (mini[index] != 0) return;
+                visit(index, dx, dy, cost);
+            };
+            const auto candidates = [&](auto nearEdge, auto odd) __attribute__((always_inline)) {
+                constexpr int parity = decltype(odd)::value ? 1 : 0;
+                constexpr int costs[8] = {20, 20, 10, 10, 12, 12, 12, 12};
+                [&]<int... k>(std::integer_sequence<int, k...>) __attribute__((always_inline)) {
+                    (candidate(nearEdge, kMoves[parity][k].dx, kMoves[parity][k].dy, costs[k]), ...);
+                }(std::make_integer_sequence<int, 8>{});
+            };
+            const bool nearEdge = !(x >= 1 && x + 1 < edgeW && y >= 2 && y + 2 < edgeH);
+            if ((y & 1) == 0) {
+                if (nearEdge) {
+                    candidates(std::true_type{}, std::false_type{});
+                } else {
+                    candidates(std::false_type{}, std::false_type{});
+                }
+            } else {
+                if (nearEdge) {
+                    candidates(std::true_type{}, std::true_type{});
+                } else {
+                    candidates(std::false_type{}, std::true_type{});
+                }
+            }
         }
     }
-    _openSeq = seq;
     return reached;
 }
 

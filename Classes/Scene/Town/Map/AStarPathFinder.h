@@ -22,7 +22,7 @@ class MapManager;
  * Expansion order: the open list is ordered by F, the newest node first among equal F (an
  * improved node counts as new); closed nodes are never reopened. Membership and order are kept
  * in a per-cell table and one stack per F value rather than by list scans, which gives the same
- * expansions; each tile's walk test is made once per search.
+ * expansions; the tiles' walk tests come from the walk map, made once per change of it.
  */
 class AStarPathFinder : public engine::Ref {
 public:
@@ -75,38 +75,40 @@ public:
     static int getHValue(const ShortestPathStep* current, const ShortestPathStep* goal, const ShortestPathStep* next);
 
 private:
-    struct OpenEntry {
-        unsigned seq;
-        int cell;
-    };
-    /** What one search knows of a cell; valid while `stamp` is the search's. */
+    /** What one search knows of a cell: unseen unless `mark` is the search's; closed once its G
+     *  is the closed value. */
     struct Cell {
-        unsigned stamp = 0;
+        unsigned mark = 0;
         int g = 0;
         int h = 0;
         int parent = -1;
-        unsigned seq = 0;
         int16_t x = 0;
         int16_t y = 0;
-        uint8_t state = 0; // 0 unseen, 1 open, 2 closed
-        uint8_t walk = 0;  // tile level: 1 walkable, 2 a building stands there; bit 7: computed
     };
     struct Level {
         int width = 0;
         int height = 0;
         std::vector<Cell> cells;
-        /** The newest stamp any cell holds; a search takes the next. */
+        /** The newest mark any cell holds; a search takes the next. */
         unsigned stamp = 0;
     };
 
-    /** The open list as one stack per F: the lowest F first, the newest on top of each stack;
-     *  every stack empty between searches. */
+    /** The open list as one stack per F, linked through one array of entries: the lowest F
+     *  first, the newest on top of each stack. A bit per F tells the stacks that hold entries.
+     *  Every stack empty between searches. */
     struct OpenList {
-        std::vector<std::vector<OpenEntry>> buckets;
-        int minF = std::numeric_limits<int>::max();
-        int maxF = -1;
+        struct Entry {
+            int cell;
+            int next;
+        };
+        std::vector<int> heads; // per F: its newest entry, -1 when none
+        std::vector<uint64_t> filled;
+        std::vector<Entry> entries;
+        int minF = 0; // no stack below it holds entries
     };
     static OpenList& threadOpenList();
+    /** Room for `entries` entries and the stacks up to `topF`. */
+    [[gnu::noinline]] static void growOpen(OpenList& list, size_t entries, int topF);
 
     Level& level() { return _isMiniPath ? _miniLevel : _tileLevel; }
     /** Cell arrays of finders gone, kept for the next searches (a finder is deleted on the main
@@ -117,7 +119,6 @@ private:
     static std::vector<Cell> takeCells(size_t needed, unsigned& stamp) { return cellStock({}, needed, stamp); }
     /** Keeps `given` (with `stamp`) when `needed` is 0, else takes (and sets `stamp`). */
     static std::vector<Cell> cellStock(std::vector<Cell>&& given, size_t needed, unsigned& stamp);
-    int popOpen(Level& lv);
     void clearOpen();
     engine::PointArray* createPath(const Level& lv, int reached) const;
     engine::PointArray* search(const engine::Vec2& from, const engine::Vec2& to, bool& found);
@@ -161,7 +162,6 @@ private:
     OpenList* _open = nullptr;
     Level _tileLevel;
     Level _miniLevel;
-    unsigned _openSeq = 0;
     std::atomic<bool> _destroyRequested{false};
     std::atomic<bool> _deletable{false};
 };
