@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -258,61 +257,38 @@ void Node::markGraphChanged() { ++g_graphVersion; }
 
 // ---- geometry ----
 
-void Node::setPosition(const Vec2& position) {
-    _position = position;
-    _visitValid = false;
-}
+void Node::setPosition(const Vec2& position) { _position = position; }
 
 void Node::getPosition(float* x, float* y) const {
     if (x) *x = _position.x;
     if (y) *y = _position.y;
 }
 
-void Node::setAnchorPoint(const Vec2& anchor) {
-    _anchorPoint = anchor;
-    _visitValid = false;
-}
+void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore) {
-    _ignoreAnchor = ignore;
-    _visitValid = false;
-}
+void Node::ignoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
 
-void Node::setContentSize(const Size& size) {
-    _contentSize = size;
-    _visitValid = false;
-}
+void Node::setContentSize(const Size& size) { _contentSize = size; }
 
 void Node::setScale(float scale) {
     _scaleX = scale;
     _scaleY = scale;
-    _visitValid = false;
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
     _scaleY = scaleY;
-    _visitValid = false;
 }
 
-void Node::setScaleX(float scaleX) {
-    _scaleX = scaleX;
-    _visitValid = false;
-}
+void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
 
-void Node::setScaleY(float scaleY) {
-    _scaleY = scaleY;
-    _visitValid = false;
-}
+void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
 
-void Node::setRotation(float degrees) {
-    _rotation = degrees;
-    _visitValid = false;
-}
+void Node::setRotation(float degrees) { _rotation = degrees; }
 
 // ---- transforms ----
 
@@ -453,13 +429,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         return AffineTransform{_scaleX * p.a, _scaleX * p.b, _scaleY * p.c, _scaleY * p.d, tx * p.a + ty * p.c + p.tx,
                                tx * p.b + ty * p.d + p.ty};
     };
-    // Bit for bit the same parent and no geometry change since: the same products again.
-    if (!_visitValid || std::memcmp(&_visitParent, &parentToWorld, sizeof(AffineTransform)) != 0) {
-        _visitWorld = worldTransform();
-        _visitParent = parentToWorld;
-        _visitValid = true;
-    }
-    const AffineTransform& toWorld = _visitWorld;
+    const AffineTransform toWorld = worldTransform();
     if (_children.empty()) {
         // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
         draw(renderer, toWorld);

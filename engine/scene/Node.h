@@ -254,7 +254,8 @@ protected:
 
     // The first cache line (a node is aligned to one) holds what a touch dispatch and its
     // handlers read of each node: the state that says whether its listeners are asked, and the
-    // geometry of its bounding box. The bytes after Ref's own fill its tail padding.
+    // geometry of its bounding box. The bytes after Ref's own fill its tail padding. The
+    // frame walk reads this line and the next.
     bool _running = false;
     bool _paused = false;
     bool _ignoreAnchor = false;
@@ -265,8 +266,6 @@ protected:
     float _scaleX = 1.f;
     float _scaleY = 1.f;
 
-    // What every frame's walk reads comes next, so that it shares as few cache lines as it can:
-    // with the kept transform, a node that stands still is read in the two lines after the first.
     Vector<Node*> _children;
     Node* _parent = nullptr;
     bool _childrenDirty = false;
@@ -274,19 +273,12 @@ protected:
     bool _visible = true;
     bool _coversWindow = false;
     bool _mayHaveCoveringChild = false; // set once such a child joined: only then does visit look
-    // Whether _visitWorld still holds this node's world transform for _visitParent: every
-    // geometry setter clears it. Most nodes stand still under a parent that stands still, and
-    // the walk then compares six floats instead of composing the transform again.
-    bool _visitValid = false;
-    int _localZOrder = 0;
-    AffineTransform _visitParent;
-    AffineTransform _visitWorld;
-
-    unsigned long long _orderOfArrival = 0;
-    uint8_t _opacity = 255;
-    Color3B _color = Color3B::WHITE;
     bool _cascadeOpacity = false;
     bool _cascadeColor = false;
+    uint8_t _opacity = 255;
+    int _localZOrder = 0;
+    unsigned long long _orderOfArrival = 0;
+    Color3B _color = Color3B::WHITE;
 
     int _tag = INVALID_TAG;
     std::string _name;
