@@ -219,6 +219,8 @@ TEST(ObjectPoolTest, RefObjectsUseThePoolExceptUnderTheSanitizers) {
         lined->release();
 #if ENGINE_OBJECT_POOL
         EXPECT_EQ(pool::freeBlocksOfThisThread(sizeof(Lined)), freeBefore + 1);
+#else
+        EXPECT_EQ(freeBefore, 0u); // each object is the sanitizer's
 #endif
     }
 }
