@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,7 @@ struct Closer {
     uint64_t closed = 0;  // of those, closed so far
     bool started = false;
     bool unavailable = false;
+    pid_t owner = 0;  // the process the thread runs in; a forked child has no such thread
 };
 
 // Never destroyed: its thread may still wait on it while static objects are torn down.
@@ -53,6 +55,10 @@ void run(Closer& c) {
     }
 }
 
+void drainAtExit() {
+    if (::getpid() == closer().owner) finishLateCloses();
+}
+
 // Hands `entry` to the thread; false when there is none to be had.
 bool handOver(int entry) {
     Closer& c = closer();
@@ -62,6 +68,10 @@ bool handOver(int entry) {
             try {
                 std::thread([&c] { run(c); }).detach();
                 c.started = true;
+                c.owner = ::getpid();
+                // The thread is detached and dies with the process: a save made just before exit
+                // must still have its rename flushed, so exit waits for what was handed over.
+                std::atexit(drainAtExit);
             } catch (const std::system_error&) {
                 c.unavailable = true;
             }

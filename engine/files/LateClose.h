@@ -22,7 +22,8 @@ void closeLater(int fd);
 /**
  * Flushes the folder open at `dirFd` to disk and closes it, on the same background thread and in
  * the same order as closeLater; inline when no thread can be started. -1 is ignored. For the
- * flush that makes a finished rename durable: the caller does not wait on the disk for it.
+ * flush that makes a finished rename durable: the caller does not wait on the disk for it; a
+ * normal exit of the process (std::exit, or a return from main) does, for all handed over.
  */
 void flushFolderLater(int dirFd);
 

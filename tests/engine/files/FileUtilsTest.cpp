@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -539,6 +540,33 @@ TEST(LateClose, EveryDescriptorHandedOverFromAnyThreadIsClosed) {
     flushFolderLater(-1);
     finishLateCloses();
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// The closer's thread dies with the process, so exit must wait for the flushes it still holds:
+// a handler registered before the first hand-over runs after the closer's own and finds every
+// folder closed. Each flush follows a new file, so the disk keeps the closer behind.
+TEST(LateCloseDeathTest, ExitWaitsForTheFlushesStillHandedOver) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static std::string folder;
+    folder = (fs::temp_directory_path() / ("late-close-" + std::to_string(::getpid()))).string();
+    fs::create_directories(folder);
+    EXPECT_EXIT(
+        {
+            static const int before = openDescriptors();
+            std::atexit([] {
+                const bool allClosed = openDescriptors() == before;
+                std::error_code ignored;
+                fs::remove_all(folder, ignored);  // the child runs the whole test, making its own
+                std::_Exit(allClosed ? 0 : 3);
+            });
+            for (int i = 0; i < 100; ++i) {
+                std::ofstream(folder + "/f" + std::to_string(i)) << i;
+                flushFolderLater(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            }
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::remove_all(folder);
 }
 
 } // namespace
