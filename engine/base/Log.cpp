@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -25,6 +26,11 @@ struct LogState {
     std::vector<std::shared_ptr<Listener>> listeners;
     int nextHandle = 1;
     bool toStderr = true;
+    // Whether a line goes anywhere: lets a line nobody takes skip its formatting. Written under
+    // the mutex, read without it.
+    std::atomic<bool> heard{true};
+
+    void updateHeard() { heard.store(toStderr || !listeners.empty()); }
 };
 
 LogState& state() {
@@ -46,8 +52,9 @@ std::string oneLine(std::string_view text) {
 } // namespace
 
 void logLine(std::string_view text) {
-    const std::string line = oneLine(text);
     LogState& s = state();
+    if (!s.heard.load()) return;
+    const std::string line = oneLine(text);
     std::vector<std::shared_ptr<Listener>> listeners;
     bool toStderr = false;
     {
@@ -92,6 +99,7 @@ std::string vformat(const char* format, va_list args) {
 }
 
 void log(const char* format, ...) {
+    if (!state().heard.load()) return;
     va_list args;
     va_start(args, format);
     const std::string text = vformat(format, args);
@@ -104,6 +112,7 @@ int addLogListener(LogListener listener) {
     std::lock_guard<std::mutex> lock(s.mutex);
     const int handle = s.nextHandle++;
     s.listeners.push_back(std::make_shared<Listener>(Listener{handle, std::move(listener)}));
+    s.updateHeard();
     return handle;
 }
 
@@ -115,6 +124,7 @@ void removeLogListener(int handle) {
     if (it == s.listeners.end()) return;
     const std::shared_ptr<Listener> gone = *it;
     s.listeners.erase(it);
+    s.updateHeard();
     // Callers free what the listener writes into once this returns: wait for other threads'
     // calls, but not for one this thread is making.
     const int own = static_cast<int>(std::count(t_inside.begin(), t_inside.end(), gone.get()));
@@ -125,6 +135,7 @@ void setLogToStderr(bool on) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.toStderr = on;
+    s.updateHeard();
 }
 
 } // namespace engine

@@ -47,6 +47,29 @@ TEST(LogTest, AListenerMayLogAndRemoveItself) {
     EXPECT_EQ(calls, 3) << "first, its echo, last; nothing after its removal";
 }
 
+// With standard error off and no listener the log drops its lines unformatted; whoever listens
+// next hears every line again, from any thread, and so does standard error once back on.
+TEST(LogTest, AfterASilentStretchTheNextListenerHearsAgain) {
+    setLogToStderr(false);
+    log("nobody hears %d", 1);
+    logLine("nor this");
+    {
+        test::LogCapture first;
+        log("one %d", 1);
+        EXPECT_EQ(first.lines(), std::vector<std::string>{"one 1"});
+    }
+    log("gap");
+    {
+        test::LogCapture second;
+        std::thread([] { log("two %s", "from a worker"); }).join();
+        EXPECT_EQ(second.lines(), std::vector<std::string>{"two from a worker"});
+        setLogToStderr(true);
+    }
+    testing::internal::CaptureStderr();
+    log("three");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "three\n");
+}
+
 TEST(ClockTest, ManualClockMovesOnlyWhenTold) {
     clock::useManual();
     EXPECT_EQ(clock::now(), 1704067200.0);
