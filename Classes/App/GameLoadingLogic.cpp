@@ -375,6 +375,7 @@ void GameLoadingLogic::recLangVersion(CMessage& m) {
 // --- realm and login -------------------------------------------------------------------------
 
 void GameLoadingLogic::checkRealmInfo() {
+    if (sendLoginToOpenRealm()) return;
     const int count = _versionReply.realm_size();
     if (count == 0) {
         runLogicListener(getOtherErrorLog("Code#1010"));
@@ -382,9 +383,17 @@ void GameLoadingLogic::checkRealmInfo() {
         const auto& realm = _versionReply.realm(0);
         keeper()->setRealmID(realm.rid());
         StageReporter::report("realm " + std::to_string(realm.rid()));
-        if (realm.state() == 1) runLogicListener(kServerClosedLine);
-        else sendUserAndDevice();
+        runLogicListener(kServerClosedLine);
     }
+}
+
+bool GameLoadingLogic::sendLoginToOpenRealm() {
+    if (_versionReply.realm_size() != 1 || _versionReply.realm(0).state() == 1) return false;
+    const auto& realm = _versionReply.realm(0);
+    keeper()->setRealmID(realm.rid());
+    StageReporter::report("realm " + std::to_string(realm.rid()));
+    sendUserAndDevice();
+    return true;
 }
 
 void GameLoadingLogic::sendUserAndDevice() {
@@ -436,8 +445,10 @@ void GameLoadingLogic::recUserLogin(CMessage& m) {
     keeper()->setUid(_uid);
     StageReporter::report("logged in, user id " + std::to_string(_uid) + ", game server " + _serverIp + ":" +
                           std::to_string(_port));
-    keeper()->reLoadALLSC();
 
+    // Both requests go out before the tables are read again: they hold only the session, which
+    // the keeper keeps outside its tables, and their answers are handled in a later frame, so
+    // the servers answer while the tables load.
     LOGIN::LoginChatServer chat;
     chat.set_rid(keeper()->getRealmID());
     chat.set_uid(keeper()->getUid());
@@ -447,6 +458,7 @@ void GameLoadingLogic::recUserLogin(CMessage& m) {
     scene.set_uid(_uid);
     scene.set_session(_session);
     sendAwaited(65285, scene, 130565);
+    keeper()->reLoadALLSC();
     if (_newuser <= 99) flurry()->logEvent("Newuser_Loading_Start", true);
 }
 
@@ -866,11 +878,15 @@ void GameLoadingLogic::downLanguage(const std::string& url, const std::string& h
                 return;
             }
             commitStaged(pack);
+            // The login request goes out before the tables are read again, so the server
+            // answers while they load: a language pack brings texts only, and the request
+            // holds none of them. The lines keep their order.
+            const bool loginSent = sendLoginToOpenRealm();
             keeper()->reLoadALLSC();
             keeper()->setLanguageDownOk(true);
             keeper()->setSettingScLanguageKey(key);
             runLogicListener(getLoadingLog(30));
-            checkRealmInfo();
+            if (!loginSent) checkRealmInfo();
             flurry()->logEvent("DownloadLanguageDuration", {{"success", "success"}});
         },
         [this](int code) {

@@ -92,6 +92,8 @@ private:
     void sendLanguage(int version);
     void recLangVersion(CMessage& m);
     void checkRealmInfo();
+    /** The realm chosen and the login sent when the reply names exactly one open realm; false, with nothing done, otherwise. */
+    bool sendLoginToOpenRealm();
     void sendUserAndDevice();
     void recUserLogin(CMessage& m);
     void recChatServerIp(CMessage& m);
