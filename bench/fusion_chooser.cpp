@@ -47,6 +47,7 @@ public:
     /** Opens the chooser for a vice pet and for the transfer, each shown, filtered and sorted once; closing untimed. */
     Clock::duration openFilterSort(const std::vector<ZQMyPetBreedInfo*>& pets) {
         myAccount->getPetsManager()->changeMyPetBreedInfoAllVector(pets);
+        _frames.step();  // the list given up goes to the autorelease pool: freed here, not in this case's timed frame
         Clock::duration took{};
         const std::vector<int> mainOnly = {pets.front()->getUpid()};
         const std::vector<int> transferPair = {pets[0]->getUpid(), pets[1]->getUpid()};
@@ -62,7 +63,7 @@ public:
             _frames.step();
             took += Clock::now() - start;
             candidates += chooser->getCandidates().size();
-            chooser->removeFromParent();
+            chooser->removeThisByTimer(0.f);  // the window with its root node, so no round leaves anything on the scene
             _frames.step();
         }
         return took;

@@ -32,6 +32,7 @@ public:
     /** Opens the chooser on `pets`, shows a frame, filters and sorts; closes it untimed. */
     Clock::duration openFilterSort(const std::vector<ZQMyPetBreedInfo*>& pets) {
         myAccount->getPetsManager()->changeMyPetBreedInfoAllVector(pets);
+        _frames.step();  // the list given up goes to the autorelease pool: freed here, not in this case's timed frame
         const auto start = Clock::now();
         ChooseLivePet* window = ChooseLivePet::createLivePet(0);
         window->addAtSceneCenter(false, false);

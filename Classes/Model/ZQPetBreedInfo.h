@@ -38,11 +38,17 @@ public:
     ZQPetBreedInfo(const ZQPetBreedInfo&) = delete;
     ZQPetBreedInfo& operator=(const ZQPetBreedInfo&) = delete;
 
+protected:
+    // The fields a pet list reads for every pet (the level and its walk, the form) come first:
+    // the level fills the end of the Ref header's line.
+    int _level = 1;
+
+public:
     PI_LINK(ZQPetInfo, PetInfo, petInfo)
+    PI_LINK(ZQPetsFeed, PetsFeed, petsFeed)
     PI_LINK(ZQPetsBreed, PetsBreed, petsBreed)
     PI_LINK(ZQPetsClass, PetsClass, petsClass)
     PI_LINK(ZQPetSkill, PetSkill, petSkill)
-    PI_LINK(ZQPetsFeed, PetsFeed, petsFeed)
     PI_LINK(ZQPetsFeedCd, PetsFeedCd, petsFeedCd)
     PI_LINK(ZQPetsLove, PetLove, petLove)
 
@@ -68,8 +74,6 @@ public:
 protected:
     /** Element `i` of the form's per-level list, or 0 when there is no form or i is outside. */
     static int at(const std::vector<int>& list, int i);
-
-    int _level = 1;
 };
 
 /**
@@ -77,19 +81,21 @@ protected:
  * while that account does not exist) and retained. Slot entries: -1 locked, 0 open and empty,
  * else the pmid of the mastery placed there.
  */
-class ZQMyPetBreedInfo : public ZQPetBreedInfo {
+class alignas(64) ZQMyPetBreedInfo : public ZQPetBreedInfo {
 public:
     ZQMyPetBreedInfo() = default;
     ~ZQMyPetBreedInfo() override;
 
+    // A list of a thousand pets is ranked, filtered and sorted by walking them all: started on a
+    // cache line, with these fields first, each pet's walk reads two lines, not four.
     PI_PROPERTY(int, Upid, upid, 0)
-    PI_PROPERTY(int, Bdid, bdid, 0)
+    PI_PROPERTY(int, Exp, exp, 0)
+    PI_PROPERTY(int, Getway, getway, 0)
     PI_PROPERTY(int, State, state, 0)
+    PI_PROPERTY(int, Bdid, bdid, 0)
     PI_PROPERTY(std::string, Name, name, {})
     PI_PROPERTY(std::vector<int>, Quality, quality, {})
-    PI_PROPERTY(int, Exp, exp, 0)
     PI_PROPERTY(int, Revivetime, revivetime, 0)
-    PI_PROPERTY(int, Getway, getway, 0)
     PI_PROPERTY(int, Creattime, creattime, 0)
     PI_PROPERTY(int, Lovetime, lovetime, 0)
     PI_PROPERTY(int, Belove, belove, 1)

@@ -64,6 +64,7 @@ constexpr int kSortZ = 120;
 constexpr int kInfoSceneChild = 105;
 constexpr int kSortItems = 5;
 constexpr int kLoving = 1;
+constexpr int kStarterGetway = 1;  // the pet the player started with
 constexpr int kUnranked = -1;  // no petSortType: entries that keep the order they are listed in
 const engine::Color3B kPanelColor(242, 207, 137);
 const engine::Color3B kSoftText(102, 102, 102);
@@ -194,21 +195,34 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
     std::vector<std::size_t> breedOf;
     found.reserve(owned.size());
     breedOf.reserve(owned.size());
+    // Each breed's first starting pet, found in the same walk: a long list is walked once, not three times.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> starter(breeds.size(), kNone);
     for (ZQMyPetBreedInfo* p : owned) {
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
         const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
         if (at == breeds.end()) continue;
-        found.push_back(PetsManager::rankedPet(p, kUnranked));
-        breedOf.push_back(static_cast<std::size_t>(at - breeds.begin()));
+        const PetsManager::RankedPet entry = PetsManager::rankedPet(p, kUnranked);
+        if (std::find(_upids.begin(), _upids.end(), entry.upid) != _upids.end()) continue;
+        const auto breed = static_cast<std::size_t>(at - breeds.begin());
+        if (starter[breed] == kNone && p->getGetway() == kStarterGetway) starter[breed] = found.size();
+        found.push_back(entry);
+        breedOf.push_back(breed);
     }
-    if (breeds.size() == 1) return found;
+    // The line's first starting pet, in the breed order below, is not offered.
+    const auto firstStarter = std::find_if(starter.begin(), starter.end(), [](std::size_t i) { return i != kNone; });
+    const std::size_t drop = firstStarter != starter.end() ? *firstStarter : kNone;
+    if (breeds.size() == 1) {
+        if (drop != kNone) found.erase(found.begin() + static_cast<std::ptrdiff_t>(drop));
+        return found;
+    }
     // Breed by breed, each in the owned order.
     std::vector<PetsManager::RankedPet> out;
     out.reserve(found.size());
     for (std::size_t breed = 0; breed < breeds.size(); ++breed) {
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (breedOf[i] == breed) out.push_back(found[i]);
+            if (breedOf[i] == breed && i != drop) out.push_back(found[i]);
         }
     }
     return out;
@@ -239,10 +253,8 @@ void SelectPet::dealPetNum() {
         out = withinLimitFirst(all());
     } else {
         out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()));
-        std::erase_if(out, chosen);
-        auto first = std::find_if(out.begin(), out.end(), [](const auto& e) { return e.pet->getGetway() == 1; });
-        if (first != out.end()) out.erase(first);
     }
+    _held.reserve(static_cast<ssize_t>(out.size()));
     for (const PetsManager::RankedPet& e : out) _held.pushBack(e.pet);
     _full = out;
     takeCandidates(std::move(out));

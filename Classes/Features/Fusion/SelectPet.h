@@ -102,7 +102,10 @@ private:
     void okButtonArrow(engine::Ref* sender);
 
     void dealPetNum();
-    /** The main pet's line: every owned pet of its first breed, then of the next, each pet read once. */
+    /**
+     * The main pet's line: every owned pet of its first breed, then of the next, each pet read
+     * once; the chosen upids left out, and the line's first starting pet.
+     */
     std::vector<PetsManager::RankedPet> evolutionLine(const ZQMyPetBreedInfo* mainPet) const;
     /** A stable move of the entries within the star limit before the others (stars as read last). */
     std::vector<PetsManager::RankedPet> withinLimitFirst(const std::vector<PetsManager::RankedPet>& list) const;
