@@ -51,6 +51,7 @@ MyPetsButton* cardOf(const engine::TableViewCell* cell) {
 
 PetList PetMypetTableView::hold(const std::vector<ZQMyPetBreedInfo*>& pets) {
     PetList out;
+    out.reserve(static_cast<ssize_t>(pets.size()));
     for (ZQMyPetBreedInfo* pet : pets) {
         if (pet != nullptr) out.pushBack(pet);
     }
