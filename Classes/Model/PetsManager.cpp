@@ -517,15 +517,6 @@ std::vector<ZQMyPetBreedInfo*> PetsManager::getMyPetBreedInfoForPiid(int piid) c
     return out;
 }
 
-std::vector<ZQMyPetBreedInfo*> PetsManager::getZQMyPetBreedInfoForPcid(int pcid, bool all) const {
-    std::vector<ZQMyPetBreedInfo*> out;
-    for (ZQMyPetBreedInfo* p : myPetBreedInfoAllVector) {
-        if (all || (p->getPetsBreed() && p->getPetsBreed()->getPcid() == pcid)) out.push_back(p);
-    }
-    sortMyPet(out, PET_SORT_LEVEL);
-    return out;
-}
-
 std::vector<ZQMyPetBreedInfo*> PetsManager::getZQMyPetBreedInfoForPcidAddTrait(
     const std::vector<ZQMyPetBreedInfo*>& list, int trait, bool all) const {
     if (all) return list;
@@ -642,6 +633,26 @@ void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
         sortKeyed(keyed, [](const auto& e) { return e.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
     });
+}
+
+std::vector<ZQMyPetBreedInfo*> PetsManager::getZQMyPetBreedInfoForPcid(int pcid, bool all) const {
+    std::vector<ZQMyPetBreedInfo*> out;
+    // The pets of the class picked and ranked in one walk, then sorted as sortMyPet sorts by
+    // level: the same ranks in the same order give the same list, and a long list of pets,
+    // which does not stay in the cache, is read once rather than twice.
+    withRankOf(PET_SORT_LEVEL, [&](auto rank) {
+        std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
+        keyed.reserve(myPetBreedInfoAllVector.size());
+        for (ZQMyPetBreedInfo* p : myPetBreedInfoAllVector) {
+            if (all || (p->getPetsBreed() && p->getPetsBreed()->getPcid() == pcid)) {
+                keyed.emplace_back(rank(p, p->getPetInfo()), p);
+            }
+        }
+        sortKeyed(keyed, [](const auto& e) { return e.first; });
+        out.reserve(keyed.size());
+        for (const auto& e : keyed) out.push_back(e.second);
+    });
+    return out;
 }
 
 namespace {

@@ -13,19 +13,6 @@
 
 namespace {
 
-uint32_t loadU32(const char* p) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
-}
-
-void storeU32(char* p, uint32_t v) {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>((v >> 8) & 0xFF);
-    p[2] = static_cast<char>((v >> 16) & 0xFF);
-    p[3] = static_cast<char>((v >> 24) & 0xFF);
-}
-
 // One heap block per thread, kept from the last frame that dropped it for the next one that
 // outgrows its inline buffer: requests are built, sent and dropped one after another, so a
 // stream of larger frames reuses one block instead of allocating each. A block is only reused
@@ -37,20 +24,28 @@ struct SpareBlock {
 thread_local SpareBlock t_spare;
 constexpr std::size_t kSpareLimit = 64 * 1024;
 
-// A block of at least n bytes, its size stored in `size`.
-std::unique_ptr<char[]> takeBlock(std::size_t n, std::size_t& size) {
-    if (t_spare.block && t_spare.size >= n && t_spare.size / 2 <= n) {
-        size = t_spare.size;
-        return std::move(t_spare.block);
-    }
-    size = n;
-    return std::unique_ptr<char[]>(new char[n]);
+// A heap block and its size.
+struct Block {
+    char* bytes;
+    std::size_t size;
+};
+
+// A block of at least n bytes, owned by the caller.
+Block takeBlock(std::size_t n) {
+    SpareBlock& spare = t_spare;
+    if (spare.block && spare.size >= n && spare.size / 2 <= n) return {spare.block.release(), spare.size};
+    return {new char[n], n};
 }
 
-void giveBlock(std::unique_ptr<char[]> block, std::size_t size) {
-    if (!block || size > kSpareLimit) return;
-    t_spare.block = std::move(block);
-    t_spare.size = size;
+// Takes over a block dropped by a frame: kept for the next one unless it is too large.
+void giveBlock(char* bytes, std::size_t size) {
+    if (size > kSpareLimit) {
+        delete[] bytes;
+        return;
+    }
+    SpareBlock& spare = t_spare;
+    spare.block.reset(bytes);  // the block kept before, if any, goes
+    spare.size = size;
 }
 
 // Backs a cut position off a UTF-8 continuation byte so that no character is split.
@@ -60,14 +55,6 @@ std::size_t utf8Cut(const char* text, std::size_t cut) {
 }
 
 }  // namespace
-
-CMessage::CMessage(int id) : m_data(m_inline), m_capacity(kInitialCapacity), m_cursor(4) {
-    std::memset(m_data, 0, 4);
-    m_id = id;
-    Add(id);
-}
-
-CMessage::CMessage() = default;
 
 CMessage::CMessage(const CMessage& other)
     : m_id(other.m_id),
@@ -90,18 +77,16 @@ void CMessage::useStorage(std::size_t n) {
         m_capacity = kInitialCapacity;
     } else {
         releaseBuffer();
-        std::size_t size = 0;
-        m_buffer = takeBlock(n, size);
-        m_data = m_buffer.get();
-        m_capacity = static_cast<int>(size);
+        const Block block = takeBlock(n);
+        m_buffer.reset(block.bytes);
+        m_data = block.bytes;
+        m_capacity = static_cast<int>(block.size);
     }
 }
 
 void CMessage::releaseBuffer() {
-    if (m_buffer) giveBlock(std::move(m_buffer), static_cast<std::size_t>(m_capacity));
+    if (m_buffer) giveBlock(m_buffer.release(), static_cast<std::size_t>(m_capacity));
 }
-
-CMessage::~CMessage() { releaseBuffer(); }
 
 void CMessage::ownViewedBytes() {
     if (m_viewed == 0) return;
@@ -113,7 +98,7 @@ void CMessage::ownViewedBytes() {
 }
 
 bool CMessage::reserve(std::size_t extra) {
-    ownViewedBytes();
+    if (m_viewed != 0) ownViewedBytes();
     const std::size_t need = static_cast<std::size_t>(m_cursor) + extra;
     if (need > static_cast<std::size_t>(INT_MAX)) return false;
     if (need <= static_cast<std::size_t>(m_capacity)) return true;
@@ -129,58 +114,29 @@ bool CMessage::reserve(std::size_t extra) {
         std::memset(m_data, 0, static_cast<std::size_t>(m_cursor));
         return true;
     }
-    std::size_t size = 0;
-    std::unique_ptr<char[]> grown = takeBlock(cap, size);
-    if (kept > 0) std::memcpy(grown.get(), m_data, kept);
-    if (static_cast<std::size_t>(m_cursor) > kept) std::memset(grown.get() + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
-    releaseBuffer();
-    m_buffer = std::move(grown);
-    m_data = m_buffer.get();
-    m_capacity = static_cast<int>(size);
+    const Block grown = takeBlock(cap);
+    if (kept == static_cast<std::size_t>(kHeader)) {
+        // Only the header so far, as when a large block is the first field: a copy of a size
+        // known here, without a call.
+        std::memcpy(grown.bytes, m_data, kHeader);
+    } else if (kept > 0) {
+        std::memcpy(grown.bytes, m_data, kept);
+    }
+    if (static_cast<std::size_t>(m_cursor) > kept) std::memset(grown.bytes + kept, 0, static_cast<std::size_t>(m_cursor) - kept);
+    if (m_buffer) releaseBuffer();
+    m_buffer.reset(grown.bytes);
+    m_data = grown.bytes;
+    m_capacity = static_cast<int>(grown.size);
     return true;
-}
-
-void CMessage::putU32(uint32_t v) {
-    storeU32(m_data + m_cursor, v);
-    m_cursor += 4;
-}
-
-void CMessage::Add(int value) {
-    if (!reserve(4)) return;
-    putU32(static_cast<uint32_t>(value));
 }
 
 void CMessage::AddEx(const void* data, int n) {
     if (data == nullptr || n < 0) return;
-    if (!reserve(4 + static_cast<std::size_t>(n))) return;
+    const std::size_t extra = 4 + static_cast<std::size_t>(n);
+    if (!fits(extra) && !reserve(extra)) return;
     putU32(static_cast<uint32_t>(n));
     if (n > 0) std::memcpy(m_data + m_cursor, data, static_cast<std::size_t>(n));
     m_cursor += n;
-}
-
-void CMessage::FormatMsg() {
-    ownViewedBytes();
-    if (m_formatted || m_capacity < 4) return;
-    storeU32(m_data, static_cast<uint32_t>(m_cursor));
-    m_formatted = true;
-}
-
-int CMessage::remaining() const { return m_size > m_cursor ? m_size - m_cursor : 0; }
-
-const char* CMessage::take(int n) {
-    if (m_readFailed) return nullptr;
-    if (n < 0 || n > remaining() || !m_data) {
-        m_readFailed = true;
-        return nullptr;
-    }
-    const char* p = m_data + m_cursor;
-    m_cursor += n;
-    return p;
-}
-
-int CMessage::GetLong() {
-    const char* p = take(4);
-    return p ? static_cast<int>(loadU32(p)) : 0;
 }
 
 char* CMessage::GetStr(char* out, int capacity) {
@@ -251,29 +207,7 @@ void CMessage::SetMsg(const char* bytes, int len) {
     readHeader(len);
 }
 
-void CMessage::ViewMsg(const char* bytes, int len) {
-    if (len < 1 || bytes == nullptr) return;
-    releaseBuffer();
-    // Never written through: every writer calls ownViewedBytes first.
-    m_data = const_cast<char*>(bytes);
-    m_capacity = 0;
-    m_viewed = len;
-    readHeader(len);
-}
-
-void CMessage::readHeader(int len) {
-    m_formatted = false;
-    m_readFailed = false;
-    m_cursor = 0;
-    m_size = len;
-    const int declared = GetLong();
-    // A prefix that claims more than was handed over must not let reads leave the frame.
-    m_size = std::clamp(declared, 0, len);
-    m_id = GetLong();
-}
-
 void CMessage::rewindToBody() {
-    constexpr int kHeader = 8;
     if (m_data == nullptr || m_size < kHeader) return;
     m_cursor = kHeader;
     m_readFailed = false;

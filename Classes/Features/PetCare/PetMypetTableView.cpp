@@ -51,6 +51,7 @@ MyPetsButton* cardOf(const engine::TableViewCell* cell) {
 
 PetList PetMypetTableView::hold(const std::vector<ZQMyPetBreedInfo*>& pets) {
     PetList out;
+    out.reserve(static_cast<ssize_t>(pets.size()));
     for (ZQMyPetBreedInfo* pet : pets) {
         if (pet != nullptr) out.pushBack(pet);
     }
@@ -78,10 +79,18 @@ PetMypetTableView::~PetMypetTableView() {
 }
 
 bool PetMypetTableView::initwithobject(const std::vector<ZQMyPetBreedInfo*>& pets, int upid) {
-    _pets = hold(pets);
-    const auto chosen = std::find_if(_pets.begin(), _pets.end(),
-                                     [&](const ZQMyPetBreedInfo* p) { return p->getUpid() == upid; });
-    _selectedIndex = chosen != _pets.end() ? static_cast<int>(chosen - _pets.begin()) : 0;
+    // The chosen pet is looked for while the list is taken, in the one walk over the pets: a
+    // second walk would read every pet again, and a long list does not stay in the cache.
+    PetList held;
+    held.reserve(static_cast<ssize_t>(pets.size()));
+    int chosen = -1;
+    for (ZQMyPetBreedInfo* pet : pets) {
+        if (pet == nullptr) continue;
+        if (chosen < 0 && pet->getUpid() == upid) chosen = static_cast<int>(held.size());
+        held.pushBack(pet);
+    }
+    _pets = std::move(held);
+    _selectedIndex = chosen >= 0 ? chosen : 0;
     _pcid = 0;
     const engine::Size view(engine::Director::getInstance()->getWinSize().width - s(kViewWidthMargin), s(kViewHeight));
     setContentSize(view);

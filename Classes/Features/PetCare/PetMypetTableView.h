@@ -38,6 +38,8 @@ public:
     void scrollViewDidZoom(ScrollViewPet* view) override;
     void tableCellTouched(TableViewPet* table, engine::TableViewCell* cell) override;
     engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index) override;
+    // Every card is one size, so a reload of a long list asks for it once.
+    bool cellsShareOneSize(TableViewPet* /*table*/) override { return true; }
     engine::TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t index) override;
     ssize_t numberOfCellsInTableView(TableViewPet* table) override;
     void tableCellWillRecycle(TableViewPet* table, engine::TableViewCell* cell) override;

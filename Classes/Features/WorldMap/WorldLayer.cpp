@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "Features/Kingdom/GuildMainUi.h"
@@ -61,13 +63,34 @@ std::array<const engine::Value*, N> members(const engine::ValueMap& map, const s
     std::array<const engine::Value*, N> found{};
     for (const auto& [name, value] : map) {
         for (std::size_t i = 0; i < N; ++i) {
-            if (name == keys[i]) found[i] = &value;
+            if (name == keys[i]) {
+                found[i] = &value;
+                break;  // the keys differ, so no other can match
+            }
         }
     }
     return found;
 }
 
 float number(const engine::Value* value) { return value != nullptr ? value->asFloat() : 0.f; }
+
+// An outline's chapter id from its name. The names are short runs of digits, read here directly:
+// the general text conversion parses a floating-point number first, at many times the cost.
+// Any other name, or a value that is not text, takes the general conversion.
+int chapterId(const engine::Value* name) {
+    if (name == nullptr) return 0;
+    if (name->getType() == engine::Value::Type::STRING) {
+        const std::string text = name->asString();
+        constexpr std::size_t kMaxDigits = 9;  // at most 999,999,999: no overflow of an int
+        if (!text.empty() && text.size() <= kMaxDigits &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            int id = 0;
+            for (const char c : text) id = id * 10 + (c - '0');
+            return id;
+        }
+    }
+    return name->asInt();
+}
 
 ScriptManager* taskGuide() { return myAccount != nullptr ? myAccount->getPScriptManager() : nullptr; }
 GuideScriptManager* featureGuide() { return myAccount != nullptr ? myAccount->getPGuideScriptManager() : nullptr; }
@@ -119,7 +142,7 @@ WorldLayer::~WorldLayer() {
 
 bool WorldLayer::initWorld() {
     _memberBase = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_KINGDOM_MEMBER_NUM");
-    _memberEnd = _memberBase + 101;
+    _memberEnd = _memberBase + kMemberIslands;
     auto* centre = engine::NotificationCenter::getInstance();
     const std::pair<const char*, engine::SEL_CallFuncO> observers[] = {
         {"switch_layer", ENGINE_SEL_CALLFUNC_O(WorldLayer::thisShow)},
@@ -219,7 +242,7 @@ void WorldLayer::initPolygonPoints() {
         if (entry.getType() != engine::Value::Type::MAP) continue;
         const auto [name, objectX, objectY, points] =
             members(entry.asValueMap(), std::array<std::string_view, 4>{"name", "x", "y", "points"});
-        const int cpid = name != nullptr ? name->asInt() : 0;
+        const int cpid = chapterId(name);
         const float x = number(objectX);
         const float y = number(objectY);
         std::vector<engine::Vec2> outline;

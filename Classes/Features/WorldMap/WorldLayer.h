@@ -40,6 +40,8 @@ public:
     static constexpr int kKingdomIsland = 20000;
     static constexpr int kFirstDuke = 20001;
     static constexpr int kLastDuke = 20008;
+    // Member islands are tagged from the global member base on, this many of them.
+    static constexpr int kMemberIslands = 101;
     static constexpr int kAnchorTag = 9999;
     static constexpr int kNameTag = 301;
     static constexpr int kHouseTag = 201;
@@ -184,7 +186,7 @@ private:
     std::vector<engine::Node*> _marks;
     std::set<std::string> _markSheets;
     int _memberBase = 0;
-    int _memberEnd = 101;
+    int _memberEnd = kMemberIslands;
     MessageRequest* _memberRequest = nullptr;
     float _baseScale = 1.f;
     engine::Size _mapSize;

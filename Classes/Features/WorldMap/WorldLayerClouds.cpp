@@ -1,6 +1,7 @@
 // WorldLayer: the clouds and their gift boxes, opening a chapter, island positions, the names and the own avatar.
 #include "Features/WorldMap/WorldLayer.h"
 
+#include <string>
 #include <utility>
 
 #include "Features/WorldMap/WorldMapCommon.h"
@@ -40,6 +41,13 @@ constexpr float kNameY = 16, kAvatarSide = 70, kAvatarRaise = 68, kHouseScale = 
 constexpr int kHouseBtid = 2035;
 const engine::Color3B kHereColor(170, 249, 255);
 
+// The marker's name as a text made once: every island asks for it at each refresh, and the
+// name is too long for a text without its own block.
+const std::string& markerName() {
+    static const std::string name(WorldLayer::kMarkerName);
+    return name;
+}
+
 engine::AnimationManager* timelineOf(engine::Node* node) {
     return node != nullptr ? dynamic_cast<engine::AnimationManager*>(node->getUserObject()) : nullptr;
 }
@@ -69,15 +77,15 @@ void WorldLayer::refreshCloud() {
         const int id = isle->getTag();
         if (myAccount->canUnlockChapterByCpid(id)) {
             if (anchor == nullptr) continue;
-            if (anchor->getChildByName(kMarkerName) != nullptr) return;
+            if (anchor->getChildByName(markerName()) != nullptr) return;
             if (engine::Node* marker = SceneFileFactory::createNode(kMarkerScene)) {
-                marker->setName(kMarkerName);
+                marker->setName(markerName());
                 anchor->addChild(marker);
             }
             _centre = getIsLandPosByCpid(id);
             if (engine::Node* name = isle->getChildByTag(kNameTag)) name->setVisible(true);
         } else if (anchor != nullptr) {
-            if (engine::Node* marker = anchor->getChildByName(kMarkerName)) marker->removeFromParent();
+            if (engine::Node* marker = anchor->getChildByName(markerName())) marker->removeFromParent();
         }
     }
 }

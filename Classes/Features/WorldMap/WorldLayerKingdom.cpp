@@ -2,6 +2,8 @@
 #include "Features/WorldMap/WorldLayer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "Features/Kingdom/KingdomPages.h"
 #include "Features/Profile/PetPartnerManeger.h"
@@ -107,20 +109,34 @@ void WorldLayer::hideGuildMemberIslands() {
             child->removeFromParent();
         }
     };
-    for (int tag = _memberBase; tag <= _memberBase + 100; ++tag) {
-        engine::Node* isle = island(tag);
+    // The first island of each tag, as island() finds it, taken in one walk over the islands
+    // rather than one walk per tag; the steps below change no island's tag.
+    std::array<engine::Node*, kMemberIslands> members{};
+    std::array<engine::Node*, kLastDuke - kFirstDuke + 1> dukes{};
+    engine::Node* king = nullptr;
+    for (engine::Node* isle : _islands->getChildren()) {
+        const int tag = isle->getTag();
+        const long long member = static_cast<long long>(tag) - _memberBase;
+        if (member >= 0 && member < kMemberIslands && members[static_cast<std::size_t>(member)] == nullptr) {
+            members[static_cast<std::size_t>(member)] = isle;
+        }
+        if (tag >= kFirstDuke && tag <= kLastDuke && dukes[static_cast<std::size_t>(tag - kFirstDuke)] == nullptr) {
+            dukes[static_cast<std::size_t>(tag - kFirstDuke)] = isle;
+        }
+        if (tag == kKingdomIsland && king == nullptr) king = isle;
+    }
+    for (engine::Node* isle : members) {
         if (isle == nullptr) continue;
         drop(isle, kHouseTag);
         drop(isle, kMemberNameTag);
         isle->setVisible(false);
     }
-    for (int tag = kFirstDuke; tag <= kLastDuke; ++tag) {
-        engine::Node* isle = island(tag);
+    for (engine::Node* isle : dukes) {
         if (isle == nullptr) continue;
         if (auto* name = dynamic_cast<engine::Label*>(isle->getChildByTag(kDukeNameTag))) name->setString("");
         drop(isle, kDukeAvatarTag);
     }
-    if (engine::Node* king = island(kKingdomIsland)) drop(king, kKingAvatarTag);
+    if (king != nullptr) drop(king, kKingAvatarTag);
 }
 
 void WorldLayer::updateGuildMemberIslands() {
