@@ -40,6 +40,7 @@ public:
     /** Opens the window on `pets`, shows a frame, taps the second class and shows a frame; closes it untimed. */
     Clock::duration openAndSwitch(const std::vector<ZQMyPetBreedInfo*>& pets) {
         myAccount->getPetsManager()->changeMyPetBreedInfoAllVector(pets);
+        _frames.step();  // the list given up goes to the autorelease pool: freed here, not in this case's timed frame
         const auto start = Clock::now();
         PetMypets* window = PetMypets::createPets(-1);
         window->addAtSceneCenter(false, false);
@@ -50,7 +51,7 @@ public:
         const auto took = Clock::now() - start;
         benchmark::DoNotOptimize(window->getGrid()->getPets().size());
         switched = window->getSelectedClass() == 2;
-        window->removeFromParent();
+        window->removeThisByTimer(0.f);  // the window with its root node, so no round leaves anything on the scene
         _frames.step();
         return took;
     }
