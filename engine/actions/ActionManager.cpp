@@ -28,7 +28,7 @@ ActionManager::ActionManager() {
         } else if (const uint32_t record = manager.recordOf(node)) {
             const Entry* first = manager._byTarget[record].first;
             if (stage == 1) prefetchObject(first);
-            else prefetchBytes(first->action, 128);
+            else prefetchBytes(first->action, sizeof(Action)); // what stopping and dropping it read
         }
     });
 }

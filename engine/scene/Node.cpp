@@ -39,11 +39,15 @@ bool childBefore(const Node* a, const Node* b) {
 // (the systems' records of it, the objects they name, ...), so the loads overlap.
 constexpr std::size_t kPrefetchStep = 3;
 constexpr std::size_t kPrefetchFrom = 64; // smaller lists stay in the cache anyway
+// An exit and clean-up read a node's first two lines only; its name and user object, in the
+// third, are read when it is destroyed.
+constexpr std::size_t kExitBytes = 128;
 
 void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i, NodeSystems::Walk walk) {
     const std::size_t n = nodes.size();
     if (n < kPrefetchFrom) return;
-    if (i + 4 * kPrefetchStep < n) prefetchObject(nodes[i + 4 * kPrefetchStep]);
+    if (i + 4 * kPrefetchStep < n)
+        prefetchBytes(nodes[i + 4 * kPrefetchStep], walk == NodeSystems::Walk::Exit ? kExitBytes : sizeof(Node));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     for (int stage = 0; stage < 3; ++stage) {
         const std::size_t ahead = i + std::size_t(3 - stage) * kPrefetchStep;
@@ -66,6 +70,8 @@ Node::Node() {
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert(alignof(Node) == 64 && offsetof(Node, _scaleY) + sizeof(_scaleY) <= 64 &&
                   offsetof(Node, _running) < 64 && offsetof(Node, _rotation) < 64);
+    // A teardown's exit walk asks the cache for the lines before the name only.
+    static_assert(offsetof(Node, _name) >= kExitBytes);
 #pragma GCC diagnostic pop
     setRefFlag(kFlagInactive, true);
 }
