@@ -16,17 +16,19 @@
 namespace engine {
 
 ActionManager::ActionManager() {
+    static_assert(sizeof(Entry) <= 64, "an entry is one line");
     _hookCleanup = NodeSystems::addHook(NodeSystems::Event::Cleanup,
                                         [this](Node* node) { removeAllActionsFromTarget(node); });
     _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy, [this](Node* node) { forgetTarget(node); });
-    _hookPrefetch = NodeSystems::addPrefetchHook(this, [](const void* self, const Node* node, int stage) {
+    _hookPrefetch = NodeSystems::addPrefetchHook(this, [](const void* self, const Node* node, int stage,
+                                                          NodeSystems::Walk) {
         const auto& manager = *static_cast<const ActionManager*>(self);
         if (stage == 0) {
             manager._byTarget.prefetch(node);
         } else if (const uint32_t record = manager.recordOf(node)) {
             const Entry* first = manager._byTarget[record].first;
             if (stage == 1) prefetchObject(first);
-            else prefetchBytes(first->action, 128);
+            else prefetchBytes(first->action, sizeof(Action)); // what stopping and dropping it read
         }
     });
 }
@@ -80,6 +82,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     // An entry of another manager keeps its own link: one action runs in one manager.
     if (!action->_managerEntry) action->_managerEntry = entry.get();
     ++_running;
+    entry->index = static_cast<uint32_t>(_entries.size());
     _entries.push_back(std::move(entry));
 }
 
@@ -112,6 +115,10 @@ void ActionManager::detach(Entry* entry, bool stopAction, bool releaseTarget) {
     }
     action->release();
     if (releaseTarget) target->release();
+    // Outside a pass the entry goes now, while it is at hand: a sweep would fetch a big
+    // teardown's entries from memory once more. Every caller holds _busy, so no sweep has
+    // moved it meanwhile.
+    if (_passes == 0) _entries[entry->index].reset();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -175,7 +182,8 @@ void ActionManager::forgetTarget(const Node* target) {
 void ActionManager::removeAllActions() {
     assertMainThread("ActionManager::removeAllActions");
     ++_busy;
-    for (size_t i = 0; i < _entries.size(); ++i) detach(_entries[i].get(), true, true);
+    for (size_t i = 0; i < _entries.size(); ++i)
+        if (Entry* entry = _entries[i].get()) detach(entry, true, true);
     --_busy;
     compact(true);
 }
@@ -208,10 +216,12 @@ bool ActionManager::isRunning(const Action* action) const { return entryOf(actio
 void ActionManager::update(float dt) {
     if (!(dt > 0.f)) dt = 0.f;
     ++_busy;
+    ++_passes;
     // Only the entries that existed when the pass began: later ones start next pass.
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* entry = _entries[i].get();
+        if (!entry) continue;
         Action* action = entry->action;
         Node* target = entry->target;
         if (!action || !isTargetActive(target)) continue;
@@ -234,19 +244,28 @@ void ActionManager::update(float dt) {
             detach(entry, true, true);
         }
     }
+    --_passes;
     --_busy;
     compact(true);
 }
 
 void ActionManager::compact(bool force) {
     // Amortised: tearing down n nodes sweeps the list O(1) times per node, not once each.
-    if (_busy > 0 || _deadEntries == 0 || (!force && _deadEntries * 2 <= _entries.size())) return;
+    // Outside a pass only when nearly all of it is holes: the sweep writes the place of every
+    // entry it keeps, which in a big teardown are those about to go, fetched for nothing.
+    if (_busy > 0 || _deadEntries == 0 || (!force && _deadEntries * 8 <= _entries.size() * 7)) return;
     _deadEntries = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         prefetchEntryAhead(_entries, i);
-        if (_entries[i]->action) _entries[kept++] = std::move(_entries[i]);
-        else _entries[i].reset();
+        auto& entry = _entries[i];
+        if (!entry) continue;
+        if (!entry->action) {
+            entry.reset();
+            continue;
+        }
+        entry->index = static_cast<uint32_t>(kept);
+        _entries[kept++] = std::move(entry);
     }
     _entries.resize(kept);
 }

@@ -65,12 +65,13 @@ private:
         ENGINE_POOLED_ALLOCATION
         Action* action = nullptr;  // null once removed
         Node* target = nullptr;
-        bool started = false;
         const ActionManager* owner = nullptr;
         unsigned long long seq = 0; // start order
-        uint32_t record = 0;        // the target's record while attached
         Entry* prev = nullptr;      // the target's other attached entries, in start order
         Entry* next = nullptr;
+        uint32_t record = 0;        // the target's record while attached
+        uint32_t index = 0;         // its place in _entries
+        bool started = false;
     };
     // A node's attached entries, linked through the entries.
     struct TargetActions {
@@ -99,14 +100,18 @@ private:
         bool releaseTarget = false;
     };
 
+    // In start order. An entry detached outside a pass is freed at once and leaves a hole
+    // (null); one detached during a pass stays, without its action, until the sweep.
     std::vector<std::unique_ptr<Entry>> _entries;
     Stepping* _stepping = nullptr;
     RecordPool<TargetActions, Ref::kSlotActions> _byTarget;
     std::size_t _running = 0;
     unsigned long long _seq = 0;
-    /** Entries are freed only when no walk over them is in progress. */
+    /** The list is swept only when no walk over it is in progress. */
     int _busy = 0;
-    std::size_t _deadEntries = 0; // detached entries still in _entries
+    /** Passes in progress: entries are not freed while one may still read them. */
+    int _passes = 0;
+    std::size_t _deadEntries = 0; // holes and detached entries still in _entries
     int _hookCleanup = 0;
     int _hookDestroy = 0;
     int _hookPrefetch = 0;

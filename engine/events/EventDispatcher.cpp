@@ -72,11 +72,21 @@ EventDispatcher::EventDispatcher() {
                                        [this](Node* node) { resumeEventListenersForTarget(node, false); });
     _hookDestroy = NodeSystems::addHook(NodeSystems::Event::Destroy,
                                         [this](Node* node) { removeEventListenersForTarget(node, false); });
-    _hookPrefetch = NodeSystems::addPrefetchHook(this, [](const void* self, const Node* node, int stage) {
+    _hookPrefetch = NodeSystems::addPrefetchHook(this, [](const void* self, const Node* node, int stage,
+                                                          NodeSystems::Walk walk) {
         const auto& dispatcher = *static_cast<const EventDispatcher*>(self);
-        if (stage == 0) dispatcher._byNode.prefetch(node);
-        else if (stage == 1)
-            if (const uint32_t slot = dispatcher.nodeSlot(node)) prefetchBytes(dispatcher._byNode[slot].first, 4 * 64);
+        if (stage == 0) {
+            dispatcher._byNode.prefetch(node);
+        } else if (stage == 1) {
+            const uint32_t slot = dispatcher.nodeSlot(node);
+            const EventListener* first = slot ? dispatcher._byNode[slot].first : nullptr;
+            // An exit only pauses the listener (its dispatch line); a destruction reads it whole.
+            if (walk == NodeSystems::Walk::Exit) {
+                if (first) prefetchAddress(&first->_paused);
+            } else {
+                prefetchBytes(first, 4 * 64);
+            }
+        }
     });
     _forgetter = RefRegistry::addForgetter("event dispatcher", [this](Ref* ref) { return forgetRef(ref); });
 }
@@ -108,6 +118,7 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->_node = node;
     listener->_fixedPriority = node ? 0 : fixedPriority;
     listener->_serial = ++_serial;
+    sweepListeners(true);
     listener->_index = _listeners.size();
     _listeners.push_back(listener);
     ++_listenerCount;
@@ -186,7 +197,7 @@ void EventDispatcher::unregister(EventListener* listener) {
     }
     _listeners[listener->_index] = nullptr;
     --_listenerCount;
-    sweepListeners();
+    sweepListeners(false);
     // A dispatch in progress may still read it from its snapshot: released when that ends.
     if (_dispatching > 0) {
         _graveyard.push_back(listener);
@@ -195,9 +206,11 @@ void EventDispatcher::unregister(EventListener* listener) {
     }
 }
 
-void EventDispatcher::sweepListeners() {
-    // Amortised: once half the list is holes, close them up in one pass.
-    if (_listenerCount * 2 >= _listeners.size()) return;
+void EventDispatcher::sweepListeners(bool adding) {
+    // Amortised: once half the list is holes, close them up in one pass. A removal waits until
+    // nearly all of it is: the sweep writes the place of every listener it keeps, which in a big
+    // teardown are those about to go, fetched for nothing.
+    if (adding ? _listenerCount * 2 >= _listeners.size() : _listenerCount * 8 >= _listeners.size()) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _listeners.size(); ++i) {
         prefetchEntryAhead(_listeners, i);
@@ -267,9 +280,15 @@ bool EventDispatcher::forgetRef(const Ref* ref) {
 
 void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
     if (!node) return;
-    // Only flags change: the node's list is walked in place.
-    if (const uint32_t slot = nodeSlot(node))
-        for (EventListener* l = _byNode[slot].first; l; l = l->_nextOnNode) l->_paused = paused;
+    // Only flags change: the node's list is walked in place. It stops at the record's last one
+    // without reading that one's link: a node's only listener is touched on its flags' line alone.
+    if (const uint32_t slot = nodeSlot(node)) {
+        const NodeListeners& list = _byNode[slot];
+        for (EventListener* l = list.first; l; l = l->_nextOnNode) {
+            l->_paused = paused;
+            if (l == list.last) break;
+        }
+    }
     if (recursive) {
         const Vector<Node*> children = node->getChildren();
         for (Node* child : children) setPausedForTarget(child, true, paused);

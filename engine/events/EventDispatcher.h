@@ -111,7 +111,9 @@ private:
     // until a sweep, so that a teardown removes each in O(1).
     std::vector<EventListener*> _listeners;
     std::size_t _listenerCount = 0;
-    void sweepListeners();
+    /** Closes the holes once they are many: past half the list when adding, nearly all of it
+     *  when removing. */
+    void sweepListeners(bool adding);
     template <class Fn>
     void forEachListener(Fn&& fn) const {
         for (EventListener* listener : _listeners)

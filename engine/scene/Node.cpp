@@ -39,17 +39,21 @@ bool childBefore(const Node* a, const Node* b) {
 // (the systems' records of it, the objects they name, ...), so the loads overlap.
 constexpr std::size_t kPrefetchStep = 3;
 constexpr std::size_t kPrefetchFrom = 64; // smaller lists stay in the cache anyway
+// An exit and clean-up read a node's first two lines only; its name and user object, in the
+// third, are read when it is destroyed.
+constexpr std::size_t kExitBytes = 128;
 
-void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i) {
+void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i, NodeSystems::Walk walk) {
     const std::size_t n = nodes.size();
     if (n < kPrefetchFrom) return;
-    if (i + 4 * kPrefetchStep < n) prefetchObject(nodes[i + 4 * kPrefetchStep]);
+    if (i + 4 * kPrefetchStep < n)
+        prefetchBytes(nodes[i + 4 * kPrefetchStep], walk == NodeSystems::Walk::Exit ? kExitBytes : sizeof(Node));
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     for (int stage = 0; stage < 3; ++stage) {
         const std::size_t ahead = i + std::size_t(3 - stage) * kPrefetchStep;
         if (ahead >= n) continue;
         if (stage < 2) scheduler->prefetchTarget(nodes[ahead], stage);
-        NodeSystems::prefetch(nodes[ahead], stage);
+        NodeSystems::prefetch(nodes[ahead], stage, walk);
     }
 }
 
@@ -66,6 +70,8 @@ Node::Node() {
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
     static_assert(alignof(Node) == 64 && offsetof(Node, _scaleY) + sizeof(_scaleY) <= 64 &&
                   offsetof(Node, _running) < 64 && offsetof(Node, _rotation) < 64);
+    // A teardown's exit walk asks the cache for the lines before the name only.
+    static_assert(offsetof(Node, _name) >= kExitBytes);
 #pragma GCC diagnostic pop
     setRefFlag(kFlagInactive, true);
 }
@@ -179,7 +185,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     swept.reserve(held.size());
     for (std::size_t i = 0; i < held.size(); ++i) {
         // Every node of the list is held, so reading those ahead is safe.
-        prefetchAhead(held, i);
+        prefetchAhead(held, i, NodeSystems::Walk::Exit);
         Node* child = held[i];
         if (child->_parent != this) continue;
         detachChild(child, false, cleanup);
@@ -187,14 +193,25 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
     // One sweep at the end: erasing each from the front would move the rest every time. Only
     // the first entry of each goes: a child added back meanwhile has a second, later one.
-    _children.extractIf([](Node* child) { return std::exchange(child->_sweepPending, false); }, swept);
+    // The flags lie in lines the walk above fetched long ago: a big layer's are asked for ahead.
+    const std::vector<Node*>& entries = _children.data();
+    const bool big = entries.size() >= kPrefetchFrom;
+    std::size_t at = 0;
+    _children.extractIf(
+        [&](Node* child) {
+            // The sweep reads the list front to back and writes only behind what it reads.
+            if (big && at + 16 < entries.size()) prefetchAddress(&entries[at + 16]->_sweepPending);
+            ++at;
+            return std::exchange(child->_sweepPending, false);
+        },
+        swept);
     // The list's reference on a node goes before ours. Usually the two lists agree, and one
     // pass over the nodes drops both: a big layer's nodes are fetched from memory once.
     const bool same = swept == held;
     if (!same)
         for (Node* child : swept) child->release();
     for (std::size_t i = 0; i < held.size(); ++i) {
-        if (same) prefetchAhead(held, i);
+        if (same) prefetchAhead(held, i, NodeSystems::Walk::Destroy);
         Node* child = held[i];
         if (same) child->release();
         child->release();

@@ -50,8 +50,8 @@ int NodeSystems::addPrefetchHook(const void* system, PrefetchHook hook) {
     return handle;
 }
 
-void NodeSystems::prefetch(const Node* node, int stage) {
-    for (const PrefetchEntry& e : prefetchEntries()) e.hook(e.system, node, stage);
+void NodeSystems::prefetch(const Node* node, int stage, Walk walk) {
+    for (const PrefetchEntry& e : prefetchEntries()) e.hook(e.system, node, stage, walk);
 }
 
 void NodeSystems::run(Event event, Node* node) {

@@ -21,6 +21,9 @@ class Node;
  * heap: a few nodes before the walk reaches a node it calls prefetch(node, 0), then 1, then 2,
  * and a system asks the cache for what it will read of the node, one link further each time
  * (stage 0: its record of the node; 1: the objects that record names; 2: what those name).
+ * The walk tells what it will do to the node: an exit and clean-up reads little of what a
+ * system keeps for it (flags, the records to drop), a destruction reads all of it. Lines asked
+ * for and not read cost a big walk memory traffic of their own.
  * A prefetch hook only reads, changes nothing and adds or removes no hooks.
  */
 class NodeSystems {
@@ -33,10 +36,11 @@ public:
     static void removeHook(int handle);
     static void run(Event event, Node* node);
 
-    using PrefetchHook = void (*)(const void* system, const Node* node, int stage);
+    enum class Walk { Exit, Destroy };
+    using PrefetchHook = void (*)(const void* system, const Node* node, int stage, Walk walk);
     /** Returns a handle for removeHook. */
     static int addPrefetchHook(const void* system, PrefetchHook hook);
-    static void prefetch(const Node* node, int stage);
+    static void prefetch(const Node* node, int stage, Walk walk);
 };
 
 } // namespace engine

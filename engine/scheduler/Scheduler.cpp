@@ -7,6 +7,7 @@
 #include "engine/base/Prefetch.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
@@ -36,6 +37,9 @@ struct Scheduler::Timer {
     double sinceFired = 0;  // what the next callback receives
     unsigned executed = 0;
     unsigned long long joinPass = 0;
+    /** What removing and destroying a timer read: up to its callback (the fields after it
+     *  are the pass's). */
+    static constexpr std::size_t kTeardownBytes = 136;
 };
 
 struct Scheduler::UpdateEntry {
@@ -51,6 +55,10 @@ struct Scheduler::UpdateEntry {
 };
 
 Scheduler::Scheduler() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Timer, callback) + sizeof(Callback) <= Timer::kTeardownBytes);
+#pragma GCC diagnostic pop
     _forgetHandle = RefRegistry::addForgetter("scheduler", [this](Ref* r) { return forgetTarget(r); });
 }
 
@@ -160,8 +168,10 @@ void Scheduler::dropStateIfUnused(uint32_t state) {
 
 void Scheduler::compact(bool force) {
     if (_inPass || _compacting) return;
-    // Amortised: a teardown of n targets costs O(n), not n sweeps of every list.
-    const bool timers = _deadTimers > 0 && (force || _deadTimers * 2 > _timers.size());
+    // Amortised: a teardown of n targets costs O(n), not n sweeps of every list. Timers only
+    // when nearly all the list is holes, unless forced: the sweep writes the place of every
+    // timer it keeps, which in a big teardown are those about to go, fetched for nothing.
+    const bool timers = _deadTimers > 0 && (force || _deadTimers * 8 > _timers.size() * 7);
     const bool updates = _deadUpdates > 0 && (force || _deadUpdates * 2 > _updates.size());
     if (!timers && !updates) return;
     // Destroying callbacks may release objects whose destructors unschedule: collect first,
@@ -471,7 +481,8 @@ void Scheduler::prefetchTarget(const Ref* target, int stage) const {
     if (stage == 0) {
         _targets.prefetch(target);
     } else if (const uint32_t state = stage == 1 ? findState(target, target) : 0) {
-        prefetchObject(_targets[state].first);
+        // Dropping a timer reads only its first bytes: the rest would be fetched for nothing.
+        prefetchBytes(_targets[state].first, Timer::kTeardownBytes);
         prefetchObject(_targets[state].update);
     }
 }
