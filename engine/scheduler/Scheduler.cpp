@@ -14,41 +14,56 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }
 
-struct Scheduler::Timer {
-    ENGINE_POOLED_ALLOCATION
-    // What removal and compaction read comes first, on the object's first line.
+// Each pass reads every timer's and every update's checks; with those (and a timer's clock)
+// on the entry's first line, on a line of its own, an entry that does not fire costs the pass
+// one line instead of two or three.
+#define SCHEDULER_LINE_ALLOCATION                                                                                  \
+    static void* operator new(std::size_t size, std::align_val_t align) {                                         \
+        return pool::allocateAligned(size, static_cast<std::size_t>(align));                                      \
+    }                                                                                                              \
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {                 \
+        pool::deallocateAligned(block, size, static_cast<std::size_t>(align));                                    \
+    }
+
+struct alignas(64) Scheduler::Timer {
+    SCHEDULER_LINE_ALLOCATION
+    // First line: what the pass checks, and the clock it moves.
     bool dead = false;
+    bool useDelay = false;
+    bool bySelector = false;
     uint32_t state = 0; // the target's record
+    Ref* ref = nullptr;
+    unsigned long long joinPass = 0;
+    double elapsed = 0;  // toward the next firing; keeps what the last one left over
+    double sinceFired = 0;  // what the next callback receives
+    double interval = 0;
+    double delay = 0;
+    unsigned repeat = REPEAT_FOREVER;
+    unsigned executed = 0;
+    // What a firing calls, then what removal and lookups read.
+    SEL_SCHEDULE selector = nullptr;
+    Callback callback;
     std::size_t index = 0; // its place in the scheduler's list
     Timer* prev = nullptr; // the target's other live timers
     Timer* next = nullptr;
     const void* target = nullptr;
-    Ref* ref = nullptr;
-    bool bySelector = false;
-    SEL_SCHEDULE selector = nullptr;
     std::string key;
-    Callback callback;
-    double interval = 0;
-    unsigned repeat = REPEAT_FOREVER;
-    double delay = 0;
-    bool useDelay = false;
-    double elapsed = 0;  // toward the next firing; keeps what the last one left over
-    double sinceFired = 0;  // what the next callback receives
-    unsigned executed = 0;
-    unsigned long long joinPass = 0;
 };
 
-struct Scheduler::UpdateEntry {
-    ENGINE_POOLED_ALLOCATION
+struct alignas(64) Scheduler::UpdateEntry {
+    SCHEDULER_LINE_ALLOCATION
+    // First line: what the pass checks and calls.
     bool dead = false;
     uint32_t state = 0;
-    const void* target = nullptr;
     Ref* ref = nullptr;
-    int priority = 0;
-    unsigned long long seq = 0;
     unsigned long long joinPass = 0;
     Callback callback;
+    const void* target = nullptr;
+    int priority = 0;
+    unsigned long long seq = 0;
 };
+
+#undef SCHEDULER_LINE_ALLOCATION
 
 Scheduler::Scheduler() {
     _forgetHandle = RefRegistry::addForgetter("scheduler", [this](Ref* r) { return forgetTarget(r); });
