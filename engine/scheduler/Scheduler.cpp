@@ -12,6 +12,20 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+
+/** A record's pause, set on the record and on its live entries' copies. */
+template <class State>
+void setPaused(State& record, bool paused) {
+    record.paused = paused;
+    for (auto* t = record.first; t; t = t->next) t->targetPaused = paused;
+    if (record.update) record.update->targetPaused = paused;
+}
+
+/** Whether a live entry waits: its copy of the record's pause (every change of the pause reaches
+ *  the record's live entries, so the pass reads no record), or its target off the scene. */
+bool heldByEntry(const Ref* ref, bool targetPaused) {
+    return targetPaused || (ref && ref->hasRefFlag(Ref::kFlagInactive));
+}
 }
 
 // Each pass reads every timer's and every update's checks; with those (and a timer's clock)
@@ -31,6 +45,7 @@ struct alignas(64) Scheduler::Timer {
     bool dead = false;
     bool useDelay = false;
     bool bySelector = false;
+    bool targetPaused = false; // the record's pause, kept here so the pass need not read it
     uint32_t state = 0; // the target's record
     Ref* ref = nullptr;
     unsigned long long joinPass = 0;
@@ -54,6 +69,7 @@ struct alignas(64) Scheduler::UpdateEntry {
     SCHEDULER_LINE_ALLOCATION
     // First line: what the pass checks and calls.
     bool dead = false;
+    bool targetPaused = false; // the record's pause, kept here so the pass need not read it
     uint32_t state = 0;
     Ref* ref = nullptr;
     unsigned long long joinPass = 0;
@@ -114,6 +130,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     timer->joinPass = _passSeq + 1;
     timer->state = stateFor(target, ref, paused);
     TargetState& state = _targets[timer->state];
+    timer->targetPaused = state.paused;
     timer->prev = state.last;
     if (state.last) state.last->next = timer.get();
     else state.first = timer.get();
@@ -292,6 +309,7 @@ void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Call
     entry->joinPass = _passSeq + 1;
     entry->callback = std::move(callback);
     entry->state = state;
+    entry->targetPaused = _targets[state].paused;
     _targets[state].update = entry.get();
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const auto& e) { return p < e->priority; });
@@ -314,14 +332,14 @@ void Scheduler::pauseTarget(TargetKey target) {
     if (!target.key) return;
     // Marked, so that a paused target's record goes with it when it is destroyed.
     if (target.ref) target.ref->markRegistered();
-    _targets[stateFor(target.key, target.ref, true)].paused = true;
+    setPaused(_targets[stateFor(target.key, target.ref, true)], true);
 }
 
 void Scheduler::resumeTarget(TargetKey target) {
     assertMainThread("Scheduler::resumeTarget");
     const uint32_t state = findState(target.key, target.ref);
     if (!state) return;
-    _targets[state].paused = false;
+    setPaused(_targets[state], false);
     dropStateIfUnused(state);
 }
 
@@ -336,12 +354,6 @@ bool Scheduler::heldNow(const void* target, const Ref* ref) const {
     if (ref && ref->hasRefFlag(Ref::kFlagInactive)) return true;
     const uint32_t state = findState(target, ref);
     return state && _targets[state].paused;
-}
-
-bool Scheduler::heldByRecord(const Ref* ref, uint32_t state) const {
-    // A live entry's record stays its target's until the entry dies, so the pass reads it
-    // by index instead of looking the target up again.
-    return (ref && ref->hasRefFlag(Ref::kFlagInactive)) || _targets[state].paused;
 }
 
 int Scheduler::addSystemStep(int order, std::function<void(float)> step) {
@@ -404,7 +416,7 @@ void Scheduler::update(float dt) {
     _updatePass.clear();
     for (auto& u : _updates) _updatePass.push_back(u.get());
     for (UpdateEntry* u : _updatePass) {
-        if (u->dead || u->joinPass > _passSeq || heldByRecord(u->ref, u->state)) continue;
+        if (u->dead || u->joinPass > _passSeq || heldByEntry(u->ref, u->targetPaused)) continue;
         runGuarded("update", [&] { u->callback(scaled); });
     }
     _updatePass.clear();
@@ -413,7 +425,7 @@ void Scheduler::update(float dt) {
     // appended (and those join at the next pass), and none leaves its place before the sweep.
     for (std::size_t i = 0, n = _timers.size(); i < n; ++i) {
         Timer* t = _timers[i].get();
-        if (!t || t->dead || t->joinPass > _passSeq || heldByRecord(t->ref, t->state)) continue;
+        if (!t || t->dead || t->joinPass > _passSeq || heldByEntry(t->ref, t->targetPaused)) continue;
         fireTimer(*t, scaled);
     }
 
@@ -469,7 +481,7 @@ bool Scheduler::forgetTarget(TargetKey target) {
     unscheduleAllForTarget(target);
     // What a released callback scheduled meanwhile stays; only the pause state goes.
     if (_targets.holds(state, target.key)) {
-        _targets[state].paused = false;
+        setPaused(_targets[state], false);
         dropStateIfUnused(state);
     }
     return dropped;
