@@ -282,6 +282,38 @@ TEST_F(SchedulerTest, PausedTargetsAccumulateNothing) {
     EXPECT_EQ(probe->firings.size(), 1u);
 }
 
+// Entries scheduled unpaused onto a target that is already paused (a Ref and a plain key) wait
+// with it, start on its resume, and stop again on the next pause; forgetting a paused target
+// drops its pause for what is scheduled on it afterwards.
+TEST_F(SchedulerTest, EntriesMadeForAPausedTargetFollowItsPause) {
+    int plainKey = 0;
+    std::vector<std::string> ran;
+    sched()->pauseTarget(probe);
+    sched()->pauseTarget(&plainKey);
+    sched()->scheduleUpdate(probe, 0, false, [&](float) { ran.push_back("update" + std::to_string(probe->frame)); });
+    sched()->schedule([&](float) { ran.push_back("timer" + std::to_string(probe->frame)); }, probe, 0.f, false,
+                      "t");
+    sched()->schedule([&](float) { ran.push_back("plain" + std::to_string(probe->frame)); }, &plainKey, 0.f, false,
+                      "p");
+    stepFrames(*probe, 2, 0.5f);
+    EXPECT_TRUE(ran.empty());
+    sched()->resumeTarget(probe);
+    sched()->resumeTarget(&plainKey);
+    stepFrames(*probe, 1, 0.5f);
+    sched()->pauseTarget(probe);
+    stepFrames(*probe, 1, 0.5f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"update3", "timer3", "plain3", "plain4"}));
+
+    ran.clear();
+    sched()->pauseTarget(&plainKey);
+    sched()->forgetTarget(&plainKey);
+    sched()->schedule([&](float) { ran.push_back("plain" + std::to_string(probe->frame)); }, &plainKey, 0.f, false,
+                      "p");
+    stepFrames(*probe, 1, 0.5f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"plain5"}));
+    sched()->unscheduleAllForTarget(&plainKey);
+}
+
 // A pause or resume made by an earlier callback holds for the later entries of the same pass,
 // for a Ref target (its update and its timer) and for a plain pointer key alike.
 TEST_F(SchedulerTest, PausingInsideAPassHoldsForTheRestOfThatPass) {
