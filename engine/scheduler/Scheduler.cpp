@@ -13,82 +13,51 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
-
-/** A record's pause, set on the record and on its live entries' copies. */
-template <class State>
-void setPaused(State& record, bool paused) {
-    record.paused = paused;
-    for (auto* t = record.first; t; t = t->next) t->targetPaused = paused;
-    if (record.update) record.update->targetPaused = paused;
 }
 
-/** Whether a live entry waits: its copy of the record's pause (every change of the pause reaches
- *  the record's live entries, so the pass reads no record), or its target off the scene. */
-bool heldByEntry(const Ref* ref, bool targetPaused) {
-    return targetPaused || (ref && ref->hasRefFlag(Ref::kFlagInactive));
-}
-}
-
-// Each pass reads every timer's and every update's checks; with those (and a timer's clock)
-// on the entry's first line, on a line of its own, an entry that does not fire costs the pass
-// one line instead of two or three.
-#define SCHEDULER_LINE_ALLOCATION                                                                                  \
-    static void* operator new(std::size_t size, std::align_val_t align) {                                         \
-        return pool::allocateAligned(size, static_cast<std::size_t>(align));                                      \
-    }                                                                                                              \
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {                 \
-        pool::deallocateAligned(block, size, static_cast<std::size_t>(align));                                    \
-    }
-
-struct alignas(64) Scheduler::Timer {
-    SCHEDULER_LINE_ALLOCATION
-    // First line: what the pass checks, and the clock it moves.
+struct Scheduler::Timer {
+    ENGINE_POOLED_ALLOCATION
+    // What removal and compaction read comes first, on the object's first line.
     bool dead = false;
-    bool useDelay = false;
-    bool bySelector = false;
-    bool targetPaused = false; // the record's pause, kept here so the pass need not read it
     uint32_t state = 0; // the target's record
-    Ref* ref = nullptr;
-    unsigned long long joinPass = 0;
-    double elapsed = 0;  // toward the next firing; keeps what the last one left over
-    double sinceFired = 0;  // what the next callback receives
-    double interval = 0;
-    double delay = 0;
-    unsigned repeat = REPEAT_FOREVER;
-    unsigned executed = 0;
-    // What a firing calls, then what removal and lookups read.
-    SEL_SCHEDULE selector = nullptr;
-    Callback callback;
     std::size_t index = 0; // its place in the scheduler's list
     Timer* prev = nullptr; // the target's other live timers
     Timer* next = nullptr;
     const void* target = nullptr;
+    Ref* ref = nullptr;
+    bool bySelector = false;
+    SEL_SCHEDULE selector = nullptr;
     std::string key;
-    /** What removing and destroying a timer read: its checks, its callback and its links,
-     *  through its key (what follows the key is padding to the line). */
-    static constexpr std::size_t kTeardownBytes = 176;
+    Callback callback;
+    double interval = 0;
+    unsigned repeat = REPEAT_FOREVER;
+    double delay = 0;
+    bool useDelay = false;
+    double elapsed = 0;  // toward the next firing; keeps what the last one left over
+    double sinceFired = 0;  // what the next callback receives
+    unsigned executed = 0;
+    unsigned long long joinPass = 0;
+    /** What removing and destroying a timer read: up to its callback (the fields after it
+     *  are the pass's). */
+    static constexpr std::size_t kTeardownBytes = 136;
 };
 
-struct alignas(64) Scheduler::UpdateEntry {
-    SCHEDULER_LINE_ALLOCATION
-    // First line: what the pass checks and calls.
+struct Scheduler::UpdateEntry {
+    ENGINE_POOLED_ALLOCATION
     bool dead = false;
-    bool targetPaused = false; // the record's pause, kept here so the pass need not read it
     uint32_t state = 0;
-    Ref* ref = nullptr;
-    unsigned long long joinPass = 0;
-    Callback callback;
     const void* target = nullptr;
+    Ref* ref = nullptr;
     int priority = 0;
     unsigned long long seq = 0;
+    unsigned long long joinPass = 0;
+    Callback callback;
 };
-
-#undef SCHEDULER_LINE_ALLOCATION
 
 Scheduler::Scheduler() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Timer, key) + sizeof(std::string) <= Timer::kTeardownBytes);
+    static_assert(offsetof(Timer, callback) + sizeof(Callback) <= Timer::kTeardownBytes);
 #pragma GCC diagnostic pop
     _forgetHandle = RefRegistry::addForgetter("scheduler", [this](Ref* r) { return forgetTarget(r); });
 }
@@ -138,7 +107,6 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     timer->joinPass = _passSeq + 1;
     timer->state = stateFor(target, ref, paused);
     TargetState& state = _targets[timer->state];
-    timer->targetPaused = state.paused;
     timer->prev = state.last;
     if (state.last) state.last->next = timer.get();
     else state.first = timer.get();
@@ -319,7 +287,6 @@ void Scheduler::scheduleUpdate(TargetKey target, int priority, bool paused, Call
     entry->joinPass = _passSeq + 1;
     entry->callback = std::move(callback);
     entry->state = state;
-    entry->targetPaused = _targets[state].paused;
     _targets[state].update = entry.get();
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const auto& e) { return p < e->priority; });
@@ -342,14 +309,14 @@ void Scheduler::pauseTarget(TargetKey target) {
     if (!target.key) return;
     // Marked, so that a paused target's record goes with it when it is destroyed.
     if (target.ref) target.ref->markRegistered();
-    setPaused(_targets[stateFor(target.key, target.ref, true)], true);
+    _targets[stateFor(target.key, target.ref, true)].paused = true;
 }
 
 void Scheduler::resumeTarget(TargetKey target) {
     assertMainThread("Scheduler::resumeTarget");
     const uint32_t state = findState(target.key, target.ref);
     if (!state) return;
-    setPaused(_targets[state], false);
+    _targets[state].paused = false;
     dropStateIfUnused(state);
 }
 
@@ -364,6 +331,12 @@ bool Scheduler::heldNow(const void* target, const Ref* ref) const {
     if (ref && ref->hasRefFlag(Ref::kFlagInactive)) return true;
     const uint32_t state = findState(target, ref);
     return state && _targets[state].paused;
+}
+
+bool Scheduler::heldByRecord(const Ref* ref, uint32_t state) const {
+    // A live entry's record stays its target's until the entry dies, so the pass reads it
+    // by index instead of looking the target up again.
+    return (ref && ref->hasRefFlag(Ref::kFlagInactive)) || _targets[state].paused;
 }
 
 int Scheduler::addSystemStep(int order, std::function<void(float)> step) {
@@ -426,7 +399,7 @@ void Scheduler::update(float dt) {
     _updatePass.clear();
     for (auto& u : _updates) _updatePass.push_back(u.get());
     for (UpdateEntry* u : _updatePass) {
-        if (u->dead || u->joinPass > _passSeq || heldByEntry(u->ref, u->targetPaused)) continue;
+        if (u->dead || u->joinPass > _passSeq || heldByRecord(u->ref, u->state)) continue;
         runGuarded("update", [&] { u->callback(scaled); });
     }
     _updatePass.clear();
@@ -435,7 +408,7 @@ void Scheduler::update(float dt) {
     // appended (and those join at the next pass), and none leaves its place before the sweep.
     for (std::size_t i = 0, n = _timers.size(); i < n; ++i) {
         Timer* t = _timers[i].get();
-        if (!t || t->dead || t->joinPass > _passSeq || heldByEntry(t->ref, t->targetPaused)) continue;
+        if (!t || t->dead || t->joinPass > _passSeq || heldByRecord(t->ref, t->state)) continue;
         fireTimer(*t, scaled);
     }
 
@@ -491,7 +464,7 @@ bool Scheduler::forgetTarget(TargetKey target) {
     unscheduleAllForTarget(target);
     // What a released callback scheduled meanwhile stays; only the pause state goes.
     if (_targets.holds(state, target.key)) {
-        setPaused(_targets[state], false);
+        _targets[state].paused = false;
         dropStateIfUnused(state);
     }
     return dropped;

@@ -154,6 +154,8 @@ private:
     void removeTimer(Timer* timer);
     void removeUpdate(UpdateEntry* entry);
     bool heldNow(const void* target, const Ref* ref) const;
+    /** heldNow for a live entry, whose record is `state`. */
+    bool heldByRecord(const Ref* ref, uint32_t state) const;
     void fireTimer(Timer& timer, double dt);
     void compact(bool force);
     void dropStateIfUnused(uint32_t state);
