@@ -19,7 +19,24 @@ set(PI_PCH_GAME
 set(PI_PCH_TEST <gtest/gtest.h> <chrono> <cmath> <filesystem> <thread>
     "${CMAKE_SOURCE_DIR}/Classes/UI/WindowManager.h" "${CMAKE_SOURCE_DIR}/Classes/UI/CommonDialog.h"
     "${CMAKE_SOURCE_DIR}/Classes/Model/ZQUserCount.h" "${CMAKE_SOURCE_DIR}/Classes/Net/CMessage.h"
-    "${CMAKE_SOURCE_DIR}/tests/support/harness/Touches.h" "${CMAKE_SOURCE_DIR}/tests/support/harness/EngineEnv.h")
+    "${CMAKE_SOURCE_DIR}/tests/support/harness/Touches.h" "${CMAKE_SOURCE_DIR}/tests/support/harness/EngineEnv.h"
+    # Read by a quarter or more of the game's test files and not by the headers above: the managers,
+    # the connections and their wire messages, the fake servers and the shared fixtures.
+    <user_loading.pb.h> <user_function.pb.h> <engine/tilemap/TMXTiledMap.h>
+    "${CMAKE_SOURCE_DIR}/Classes/Model/AccountManager.h" "${CMAKE_SOURCE_DIR}/Classes/Model/PetsManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Model/ItemManager.h" "${CMAKE_SOURCE_DIR}/Classes/Model/BuildingManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Model/ResearchManager.h" "${CMAKE_SOURCE_DIR}/Classes/Model/GameFunctionManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Model/NoviceScriptManager.h" "${CMAKE_SOURCE_DIR}/Classes/Model/GuideScriptManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Net/DispatchMessageManager.h" "${CMAKE_SOURCE_DIR}/Classes/Net/SocketClient.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Net/OperationSceneServerLogic.h" "${CMAKE_SOURCE_DIR}/Classes/Net/ChatServerLogic.h"
+    "${CMAKE_SOURCE_DIR}/Classes/App/Bridges/PetSoundManager.h" "${CMAKE_SOURCE_DIR}/Classes/App/Bridges/AdvertManager.h"
+    "${CMAKE_SOURCE_DIR}/Classes/App/Bridges/HttpRequestManager.h" "${CMAKE_SOURCE_DIR}/Classes/UI/ArrowsSprite.h"
+    "${CMAKE_SOURCE_DIR}/Classes/UI/AirBubblesManager.h" "${CMAKE_SOURCE_DIR}/Classes/UI/TableViewPet.h"
+    "${CMAKE_SOURCE_DIR}/Classes/Scene/Town/Map/MapManager.h" "${CMAKE_SOURCE_DIR}/Classes/Features/Social/ChatDataInfo.h"
+    "${CMAKE_SOURCE_DIR}/tests/support/fakes/FakeServer.h" "${CMAKE_SOURCE_DIR}/tests/support/fakes/ServerFailures.h"
+    "${CMAKE_SOURCE_DIR}/tests/support/ui/UiFixture.h" "${CMAKE_SOURCE_DIR}/tests/support/ui/WindowFixture.h"
+    "${CMAKE_SOURCE_DIR}/tests/support/tables/TableRows.h" "${CMAKE_SOURCE_DIR}/tests/Model/ModelTestEnv.h"
+    "${CMAKE_SOURCE_DIR}/tests/Net/ConnectionFixture.h")
 
 # pi_precompile(TARGET [ENGINE] [GAME]): the standard headers, and the engine's or also the game's.
 function(pi_precompile target)
