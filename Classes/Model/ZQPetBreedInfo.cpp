@@ -184,7 +184,13 @@ void ZQMyPetBreedInfo::setEvolveExp(int n) {
 
 int ZQMyPetBreedInfo::getLevel() const {
     if (_level > 1) return _level;
-    return getLevel(_exp);
+    const std::uint64_t revision = pet_level_rules::current();
+    if (_walkedRevision != revision || _walkedExp != _exp) {
+        _walkedLevel = getLevel(_exp);
+        _walkedExp = _exp;
+        _walkedRevision = revision;
+    }
+    return _walkedLevel;
 }
 
 int ZQMyPetBreedInfo::getLevel(int e) const {

@@ -93,6 +93,23 @@ public:
     PI_PROPERTY(int, Getway, getway, 0)
     PI_PROPERTY(int, State, state, 0)
     PI_PROPERTY(int, Bdid, bdid, 0)
+protected:
+    // The last walk of the feeding curve (the experience, the rules' count then, the level found):
+    // a long list asks every pet's level on each sort and filter, and the walk costs more than the
+    // rest of a pet's rank. A new form or curve forgets it (revision 0 is never current).
+    mutable std::uint64_t _walkedRevision = 0;
+    mutable int _walkedExp = 0;
+    mutable int _walkedLevel = 0;
+
+public:
+    void setPetInfo(ZQPetInfo* value) override {
+        ZQPetBreedInfo::setPetInfo(value);
+        _walkedRevision = 0;
+    }
+    void setPetsFeed(ZQPetsFeed* value) override {
+        ZQPetBreedInfo::setPetsFeed(value);
+        _walkedRevision = 0;
+    }
     PI_PROPERTY(std::string, Name, name, {})
     PI_PROPERTY(std::vector<int>, Quality, quality, {})
     PI_PROPERTY(int, Revivetime, revivetime, 0)
