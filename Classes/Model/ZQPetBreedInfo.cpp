@@ -182,15 +182,10 @@ void ZQMyPetBreedInfo::setEvolveExp(int n) {
 
 // --- level and feeding ------------------------------------------------------------------
 
-int ZQMyPetBreedInfo::getLevel() const {
-    if (_level > 1) return _level;
-    const std::uint64_t revision = pet_level_rules::current();
-    if (_walkedRevision != revision || _walkedExp != _exp) {
-        _walkedLevel = getLevel(_exp);
-        _walkedExp = _exp;
-        _walkedRevision = revision;
-    }
-    return _walkedLevel;
+void ZQMyPetBreedInfo::walkLevel(std::uint64_t revision) const {
+    _walkedLevel = getLevel(_exp);
+    _walkedExp = _exp;
+    _walkedRevision = revision;
 }
 
 int ZQMyPetBreedInfo::getLevel(int e) const {

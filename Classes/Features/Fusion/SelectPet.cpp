@@ -203,7 +203,7 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         if (petForm == nullptr) continue;
         const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
         if (at == breeds.end()) continue;
-        const PetsManager::RankedPet entry = PetsManager::rankedPet(p, kUnranked);
+        const PetsManager::RankedPet entry = PetsManager::unranked(p, petForm);
         if (std::find(_upids.begin(), _upids.end(), entry.upid) != _upids.end()) continue;
         const auto breed = static_cast<std::size_t>(at - breeds.begin());
         if (starter[breed] == kNone && p->getGetway() == kStarterGetway) starter[breed] = found.size();
@@ -217,13 +217,16 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         if (drop != kNone) found.erase(found.begin() + static_cast<std::ptrdiff_t>(drop));
         return found;
     }
-    // Breed by breed, each in the owned order.
-    std::vector<PetsManager::RankedPet> out;
-    out.reserve(found.size());
-    for (std::size_t breed = 0; breed < breeds.size(); ++breed) {
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            if (breedOf[i] == breed && i != drop) out.push_back(found[i]);
-        }
+    // Breed by breed, each in the owned order: every entry goes straight to its place after the
+    // breeds before its own, in one pass rather than one per breed.
+    std::vector<std::size_t> place(breeds.size() + 1, 0);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i != drop) ++place[breedOf[i] + 1];
+    }
+    for (std::size_t breed = 1; breed < place.size(); ++breed) place[breed] += place[breed - 1];
+    std::vector<PetsManager::RankedPet> out(place.back());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i != drop) out[place[breedOf[i]]++] = found[i];
     }
     return out;
 }
@@ -232,13 +235,7 @@ void SelectPet::dealPetNum() {
     PetsManager* manager = pets();
     if (manager == nullptr) return;
     // Every owned pet in level order; the vice and guide choices do not need the sort.
-    const auto all = [manager] {
-        std::vector<PetsManager::RankedPet> out;
-        out.reserve(manager->myPetBreedInfoAllVector.size());
-        for (ZQMyPetBreedInfo* p : manager->myPetBreedInfoAllVector) out.push_back(PetsManager::rankedPet(p, PET_SORT_LEVEL));
-        PetsManager::sortRanked(out);
-        return out;
-    };
+    const auto all = [manager] { return PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL); };
     const auto chosen = [this](const PetsManager::RankedPet& e) {
         return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
     };
