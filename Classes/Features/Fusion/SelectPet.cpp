@@ -217,16 +217,13 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         if (drop != kNone) found.erase(found.begin() + static_cast<std::ptrdiff_t>(drop));
         return found;
     }
-    // Breed by breed, each in the owned order: every entry goes straight to its place after the
-    // breeds before its own, in one pass rather than one per breed.
-    std::vector<std::size_t> place(breeds.size() + 1, 0);
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (i != drop) ++place[breedOf[i] + 1];
-    }
-    for (std::size_t breed = 1; breed < place.size(); ++breed) place[breed] += place[breed - 1];
-    std::vector<PetsManager::RankedPet> out(place.back());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (i != drop) out[place[breedOf[i]]++] = found[i];
+    // Breed by breed, each in the owned order.
+    std::vector<PetsManager::RankedPet> out;
+    out.reserve(found.size());
+    for (std::size_t breed = 0; breed < breeds.size(); ++breed) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (breedOf[i] == breed && i != drop) out.push_back(found[i]);
+        }
     }
     return out;
 }
