@@ -680,6 +680,25 @@ void PetsManager::sortRanked(std::vector<RankedPet>& list) {
     sortKeyed(list, [](const RankedPet& e) { return e.rank; });
 }
 
+std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode) {
+    std::vector<RankedPet> out(pets.size());
+    // The order's rank chosen once for the whole list, not once a pet.
+    const auto fill = [&](auto rank) {
+        for (std::size_t i = 0; i < pets.size(); ++i) {
+            ZQMyPetBreedInfo* pet = pets[i];
+            const ZQPetInfo* form = pet->getPetInfo();
+            RankedPet& e = out[i];
+            e.pet = pet;
+            e.upid = pet->getUpid();
+            e.rank = rank(pet, form);
+            takeForm(e, form);
+        }
+    };
+    if (!withRankOf(mode, fill)) fill([](const ZQMyPetBreedInfo*, const ZQPetInfo*) { return std::uint64_t{0}; });
+    sortRanked(out);
+    return out;
+}
+
 void PetsManager::sortMyPet(std::vector<RankedPet>& list, int mode) {
     withRankOf(mode, [&](auto rank) {
         for (RankedPet& e : list) {

@@ -182,9 +182,10 @@ void ZQMyPetBreedInfo::setEvolveExp(int n) {
 
 // --- level and feeding ------------------------------------------------------------------
 
-int ZQMyPetBreedInfo::getLevel() const {
-    if (_level > 1) return _level;
-    return getLevel(_exp);
+void ZQMyPetBreedInfo::walkLevel(std::uint64_t revision) const {
+    _walkedLevel = getLevel(_exp);
+    _walkedExp = _exp;
+    _walkedRevision = revision;
 }
 
 int ZQMyPetBreedInfo::getLevel(int e) const {

@@ -93,6 +93,27 @@ public:
     PI_PROPERTY(int, Getway, getway, 0)
     PI_PROPERTY(int, State, state, 0)
     PI_PROPERTY(int, Bdid, bdid, 0)
+protected:
+    // The last walk of the feeding curve (the experience, the rules' count then, the level found):
+    // a long list asks every pet's level on each sort and filter, and the walk costs more than the
+    // rest of a pet's rank. A new form or curve forgets it (revision 0 is never current).
+    mutable std::uint64_t _walkedRevision = 0;
+    mutable int _walkedExp = 0;
+    mutable int _walkedLevel = 0;
+    /** Walks the curve for the experience now and remembers it under `revision`. */
+    void walkLevel(std::uint64_t revision) const;
+
+public:
+    // Final, as the level is: a long list reads both of every pet, through no table of calls.
+    ZQPetInfo* getPetInfo() const final { return _petInfo; }
+    void setPetInfo(ZQPetInfo* value) override {
+        ZQPetBreedInfo::setPetInfo(value);
+        _walkedRevision = 0;
+    }
+    void setPetsFeed(ZQPetsFeed* value) override {
+        ZQPetBreedInfo::setPetsFeed(value);
+        _walkedRevision = 0;
+    }
     PI_PROPERTY(std::string, Name, name, {})
     PI_PROPERTY(std::vector<int>, Quality, quality, {})
     PI_PROPERTY(int, Revivetime, revivetime, 0)
@@ -148,7 +169,12 @@ public:
      * experience and not 0. Past the last threshold: the number of thresholds, capped at the
      * form's maxlevel when that is lower (and 1 or more). Without a feed table or thresholds: 1.
      */
-    int getLevel() const override;
+    int getLevel() const final {
+        if (_level > 1) return _level;
+        const std::uint64_t revision = pet_level_rules::current();
+        if (_walkedRevision != revision || _walkedExp != _exp) walkLevel(revision);
+        return _walkedLevel;
+    }
     /** The same walk for experience `e`, ignoring the stored level. */
     int getLevel(int e) const;
     int getFoodCount() const;

@@ -1,6 +1,8 @@
 // The pet catalogue's records: forms, classes, breeds with their lines, skills with their effects, feeding curves, cool-down rules, breeding rows and masteries.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,17 @@
 #include "Model/ModelProperty.h"
 #include "Model/SkillEffect.h"
 #include "engine/base/Ref.h"
+
+/**
+ * Counts the changes to the records an owned pet's level is worked out from besides its
+ * experience (a feeding curve's thresholds, a form's top level): a pet keeps its last walk of
+ * the curve only for the count it was made under.
+ */
+namespace pet_level_rules {
+inline std::atomic<std::uint64_t> revision{1};
+inline void changed() { revision.fetch_add(1, std::memory_order_relaxed); }
+inline std::uint64_t current() { return revision.load(std::memory_order_relaxed); }
+}  // namespace pet_level_rules
 
 /** One pet form (a row of "petsInfo"). Per-level lists are indexed by level - 1; battle values are stored x 100. */
 class ZQPetInfo : public engine::Ref {
@@ -31,7 +44,17 @@ public:
     PI_PROPERTY(int, Psid, psid, 0)
     PI_PROPERTY(int, Evolveiiid, evolveiiid, 0)
     PI_PROPERTY(int, Evolvevalue, evolvevalue, 0)
-    PI_PROPERTY(int, Maxlevel, maxlevel, 0)
+public:
+    virtual int getMaxlevel() const { return _maxlevel; }
+    virtual void setMaxlevel(int value) {
+        _maxlevel = value;
+        pet_level_rules::changed();
+    }
+
+protected:
+    int _maxlevel = 0;
+
+public:
     PI_PROPERTY(std::vector<int>, Health, health, {})
     PI_PROPERTY(std::vector<int>, Attack, attack, {})
     PI_PROPERTY(std::vector<int>, Attackwait, attackwait, {})
@@ -124,7 +147,16 @@ public:
     PI_PROPERTY(int, Pfid, pfid, 0)
     PI_PROPERTY(std::vector<int>, Food, food, {})
     PI_PROPERTY(std::vector<int>, Num, num, {})
-    PI_PROPERTY(std::vector<int>, Exp, exp, {})
+public:
+    virtual std::vector<int> getExp() const { return _exp; }
+    virtual void setExp(std::vector<int> value) {
+        _exp = std::move(value);
+        pet_level_rules::changed();
+    }
+
+protected:
+    std::vector<int> _exp = {};
+
 public:
     /** A borrowed view of the thresholds, for the level walk. */
     const std::vector<int>& expList() const { return _exp; }

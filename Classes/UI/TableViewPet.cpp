@@ -2,7 +2,9 @@
 #include "UI/TableViewPet.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "UI/ScrollClip.h"
@@ -64,11 +66,40 @@ engine::Size TableViewPet::cellSize(ssize_t index) {
                         s.height > 0.f && std::isfinite(s.height) ? s.height : 0.f);
 }
 
+namespace {
+
+/** Every i x step for i up to `count` is a float exactly, so the running sum of `step` meets each to the bit. */
+bool productsExact(float step, ssize_t count) {
+    if (step == 0.f) return true;
+    const float magnitude = std::fabs(step);
+    if (!std::isfinite(magnitude) || magnitude < FLT_MIN || static_cast<double>(magnitude) * static_cast<double>(count) > FLT_MAX) {
+        return false;
+    }
+    int exponent = 0;
+    // The odd integer the step is a power of two times: the products need no more bits than it times the count.
+    auto odd = static_cast<std::uint64_t>(std::ldexp(std::frexp(magnitude, &exponent), FLT_MANT_DIG));
+    while ((odd & 1u) == 0) odd >>= 1;
+    return odd * static_cast<std::uint64_t>(count) <= (std::uint64_t{1} << FLT_MANT_DIG);
+}
+
+}  // namespace
+
 void TableViewPet::_updateCellPositions() {
     const ssize_t count = cellCount();
+    _uniformStarts = 0;
+    const bool horizontal = isHorizontal();
+    if (count > 0 && _dataSource->cellsShareOneSize(this)) {
+        const engine::Size s = cellSize(0);
+        const float step = horizontal ? s.width : s.height;
+        if (productsExact(step, count)) {
+            _cellPositions.clear();
+            _uniformStep = step;
+            _uniformStarts = static_cast<std::size_t>(count) + 1;
+            return;
+        }
+    }
     _cellPositions.assign(static_cast<size_t>(count) + 1, 0.f);
     if (count == 0) return;
-    const bool horizontal = isHorizontal();
     float running = 0.f;
     if (_dataSource->cellsShareOneSize(this)) {
         // The same running sum as below, so every start is the same float to the last bit.
@@ -91,8 +122,8 @@ void TableViewPet::_updateCellPositions() {
 void TableViewPet::_updateContentSize() {
     engine::Size size = engine::Size::ZERO;
     const ssize_t count = cellCount();
-    if (count > 0 && static_cast<ssize_t>(_cellPositions.size()) > count) {
-        const float total = _cellPositions[static_cast<size_t>(count)];
+    if (count > 0 && static_cast<ssize_t>(startCount()) > count) {
+        const float total = startAt(static_cast<size_t>(count));
         size = isHorizontal() ? engine::Size(total, getViewSize().height) : engine::Size(getViewSize().width, total);
     }
     setContentSize(size);
@@ -108,9 +139,9 @@ void TableViewPet::_updateContentSize() {
 }
 
 engine::Vec2 TableViewPet::_offsetFromIndexRaw(ssize_t index) const {
-    if (_cellPositions.empty()) return engine::Vec2::ZERO;
-    const size_t i = std::min(static_cast<size_t>(std::max<ssize_t>(index, 0)), _cellPositions.size() - 1);
-    const float start = _cellPositions[i];
+    if (startCount() == 0) return engine::Vec2::ZERO;
+    const size_t i = std::min(static_cast<size_t>(std::max<ssize_t>(index, 0)), startCount() - 1);
+    const float start = startAt(i);
     return isHorizontal() ? engine::Vec2(start, 0.f) : engine::Vec2(0.f, start);
 }
 
@@ -123,14 +154,14 @@ engine::Vec2 TableViewPet::_offsetFromIndex(ssize_t index) {
 }
 
 ssize_t TableViewPet::_indexFromOffsetRaw(engine::Vec2 offset) const {
-    const ssize_t count = static_cast<ssize_t>(_cellPositions.size()) - 1;
+    const ssize_t count = static_cast<ssize_t>(startCount()) - 1;
     const float value = isHorizontal() ? offset.x : offset.y;
     ssize_t low = 0;
     ssize_t high = count - 1;
     while (high >= low) {
         const ssize_t middle = low + (high - low) / 2;
-        const float start = _cellPositions[static_cast<size_t>(middle)];
-        const float end = _cellPositions[static_cast<size_t>(middle) + 1];
+        const float start = startAt(static_cast<size_t>(middle));
+        const float end = startAt(static_cast<size_t>(middle) + 1);
         if (value >= start && value <= end) return middle;
         if (value < start) {
             high = middle - 1;

@@ -122,6 +122,15 @@ private:
     int _fillOrder = kFillBottomUp;
     std::set<ssize_t> _usedIndices;
     std::vector<float> _cellPositions;
+    // Cells of one size whose every start is exact in a float as index x step keep no array: the
+    // running sum would give those same floats, and a long list would fill thousands of them on
+    // every reload to show a few cells.
+    float _uniformStep = 0.f;
+    std::size_t _uniformStarts = 0;  // the cells and the end; 0 while the starts are in _cellPositions
+    std::size_t startCount() const { return _uniformStarts != 0 ? _uniformStarts : _cellPositions.size(); }
+    float startAt(std::size_t i) const {
+        return _uniformStarts != 0 ? static_cast<float>(i) * _uniformStep : _cellPositions[i];
+    }
     engine::Vector<engine::TableViewCell*> _cellsUsed;
     engine::Vector<engine::TableViewCell*> _cellsFreed;
     TableViewPetDataSource* _dataSource = nullptr;

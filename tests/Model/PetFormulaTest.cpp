@@ -40,6 +40,44 @@ TEST_F(PetFormulaTest, LevelFromExperience) {
     EXPECT_EQ(fixed->getLevel(), 5);
 }
 
+TEST_F(PetFormulaTest, LevelReadOnceFollowsEveryLaterChange) {
+    // Each step reads the level first, so a level kept from the read before would show.
+    ZQMyPetBreedInfo* p = pet(1001, 15);
+    ZQPetsFeed* feed = p->getPetsFeed();
+    ASSERT_NE(feed, nullptr);
+    feed->setExp({0, 10, 20, 30});
+    EXPECT_EQ(p->getLevel(), 2);
+    feed->setExp({0, 100, 200});  // the curve's thresholds
+    EXPECT_EQ(p->getLevel(), 1);
+    p->setExp(150);  // the pet's experience
+    EXPECT_EQ(p->getLevel(), 2);
+    feed->setExp({10, 20, 30, 40});
+    p->setExp(500);
+    EXPECT_EQ(p->getLevel(), 4);
+    p->getPetInfo()->setMaxlevel(2);  // the form's top level
+    EXPECT_EQ(p->getLevel(), 2);
+    // Another curve or form, each made before the read, so only the link itself can tell.
+    auto* steep = new ZQPetsFeed();
+    steep->autorelease();
+    steep->setExp({0, 1000});
+    auto* capped = new ZQPetInfo();
+    capped->autorelease();
+    capped->setMaxlevel(3);
+    p->getPetInfo()->setMaxlevel(0);
+    EXPECT_EQ(p->getLevel(), 4);
+    p->setPetInfo(capped);
+    EXPECT_EQ(p->getLevel(), 3);
+    p->setPetsFeed(steep);
+    EXPECT_EQ(p->getLevel(), 1);
+    p->setPetsFeed(nullptr);
+    p->setExp(5000);
+    EXPECT_EQ(p->getLevel(), 1);
+    p->setPetsFeed(feed);
+    EXPECT_EQ(p->getLevel(), 3);
+    p->setLevel(6);  // a stored level still wins over the walk
+    EXPECT_EQ(p->getLevel(), 6);
+}
+
 TEST_F(PetFormulaTest, FormStatsAtTheStoredLevel) {
     ZQPetBreedInfo* form = pets()->getPetBreedInfoForPiid(1001);
     EXPECT_EQ(form->getRealAttack(), 1000);

@@ -26,6 +26,7 @@ class Source : public TableViewPetDataSource, public TableViewPetDelegate {
 public:
     ssize_t count = 0;
     std::vector<Size> sizes;    // per index when set
+    bool oneSize = false;       // declares every cell as large as cell 0
     ssize_t nullAt = -2;        // this index gets no cell
     bool petCells = false;      // PetTableViewCell instead of a plain cell
     std::vector<std::string> events;
@@ -38,6 +39,7 @@ public:
         return i < static_cast<ssize_t>(sizes.size()) ? sizes[static_cast<size_t>(i)] : cellSizeForTable(t);
     }
     Size cellSizeForTable(TableViewPet*) override { return Size(400, 50); }
+    bool cellsShareOneSize(TableViewPet*) override { return oneSize; }
     ssize_t numberOfCellsInTableView(TableViewPet*) override { return count; }
     TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t i) override {
         requested.push_back(i);
@@ -180,6 +182,39 @@ TEST_F(TableViewPetTest, ScrollingAThousandCellsRecyclesOldestFirstAndKeepsFewAl
     EXPECT_NE(table->cellAtIndex(999), nullptr);
     EXPECT_EQ(source.dequeuedOutOfOrder, 0);
     EXPECT_LE(source.created, 8);  // the cells in sight and at most one spare
+}
+
+TEST_F(TableViewPetTest, CellsDeclaredOneSizeLieWhereTheirSizesOneByOneWouldPutThem) {
+    // Heights whose running sums are exact and ones that round at every step, each on few and on many cells.
+    std::deque<Source> perCells;  // each outlives its table
+    for (const float height : {50.f, 112.5f, 0.1f, 33.3f}) {
+        for (const ssize_t count : {ssize_t{3}, ssize_t{5000}}) {
+            Source& perCell = perCells.emplace_back();
+            perCell.count = count;
+            perCell.sizes.assign(static_cast<size_t>(count), Size(400, height));
+            source.count = count;
+            source.sizes = perCell.sizes;
+            source.oneSize = true;
+            TableViewPet* declared = addTable();
+            TableViewPet* measured = TableViewPet::create(&perCell, Size(400, 300));
+            measured->setTableDelegate(&perCell);
+            measured->setVerticalFillOrder(TableViewPet::kFillTopDown);
+            measured->setPosition(100, 100);
+            scene()->addChild(measured);
+            ASSERT_EQ(declared->getContentSize(), measured->getContentSize()) << height << " x " << count;
+            const float top = 300 - declared->getContentSize().height;
+            for (const float y : {top, top / 3, top / 2 + 0.05f, 0.f}) {
+                declared->setContentOffset(Vec2(0, y), false);
+                measured->setContentOffset(Vec2(0, y), false);
+                ASSERT_EQ(declared->getUsedIndices(), measured->getUsedIndices()) << height << " x " << count << " at " << y;
+                for (const ssize_t i : declared->getUsedIndices()) {
+                    ASSERT_EQ(worldTopOf(declared, i), worldTopOf(measured, i)) << height << " x " << count << " cell " << i;
+                }
+            }
+            declared->removeFromParent();
+            measured->removeFromParent();
+        }
+    }
 }
 
 TEST_F(TableViewPetTest, FillOrderChangesReloadOnlyWhenCellsAreInUse) {

@@ -203,7 +203,7 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         if (petForm == nullptr) continue;
         const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
         if (at == breeds.end()) continue;
-        const PetsManager::RankedPet entry = PetsManager::rankedPet(p, kUnranked);
+        const PetsManager::RankedPet entry = PetsManager::unranked(p, petForm);
         if (std::find(_upids.begin(), _upids.end(), entry.upid) != _upids.end()) continue;
         const auto breed = static_cast<std::size_t>(at - breeds.begin());
         if (starter[breed] == kNone && p->getGetway() == kStarterGetway) starter[breed] = found.size();
@@ -232,13 +232,7 @@ void SelectPet::dealPetNum() {
     PetsManager* manager = pets();
     if (manager == nullptr) return;
     // Every owned pet in level order; the vice and guide choices do not need the sort.
-    const auto all = [manager] {
-        std::vector<PetsManager::RankedPet> out;
-        out.reserve(manager->myPetBreedInfoAllVector.size());
-        for (ZQMyPetBreedInfo* p : manager->myPetBreedInfoAllVector) out.push_back(PetsManager::rankedPet(p, PET_SORT_LEVEL));
-        PetsManager::sortRanked(out);
-        return out;
-    };
+    const auto all = [manager] { return PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL); };
     const auto chosen = [this](const PetsManager::RankedPet& e) {
         return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
     };
