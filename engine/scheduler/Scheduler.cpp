@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+constexpr uint32_t kNoRecord = 0; // a slot naming no record and no pause
 }
 
 struct Scheduler::Timer {
@@ -337,7 +338,7 @@ void Scheduler::resumeTarget(TargetKey target) {
     assertMainThread("Scheduler::resumeTarget");
     const uint32_t state = findState(target.key, target.ref);
     if (!state) {
-        if (markedPaused(target.ref)) target.ref->setSystemSlot(Ref::kSlotScheduler, RecordPool<TargetState, Ref::kSlotScheduler>::kNone);
+        if (markedPaused(target.ref)) target.ref->setSystemSlot(Ref::kSlotScheduler, kNoRecord);
         return;
     }
     _targets[state].paused = false;
@@ -485,7 +486,7 @@ void Scheduler::clear() {
 bool Scheduler::forgetTarget(TargetKey target) {
     const uint32_t state = findState(target.key, target.ref);
     if (!state) {
-        if (markedPaused(target.ref)) target.ref->setSystemSlot(Ref::kSlotScheduler, RecordPool<TargetState, Ref::kSlotScheduler>::kNone);
+        if (markedPaused(target.ref)) target.ref->setSystemSlot(Ref::kSlotScheduler, kNoRecord);
         return false;
     }
     const bool dropped = _targets[state].first || _targets[state].update;
