@@ -84,6 +84,7 @@ PetsManager::PetsManager() {
         }
     }
     sortPet(_forms, 0);
+    _formIndexMade = false;
 }
 
 PetsManager::~PetsManager() {
@@ -113,7 +114,11 @@ void PetsManager::giveUp(std::vector<T*>& list) {
 }
 
 void PetsManager::setOtherPetBreedInfoAllVector(std::vector<ZQMyPetBreedInfo*> list) { model_refs::assign(_otherPets, list); }
-void PetsManager::setPetBreedInfoAllVector(std::vector<ZQPetBreedInfo*> list) { model_refs::assign(_forms, list); }
+void PetsManager::setPetBreedInfoAllVector(std::vector<ZQPetBreedInfo*> list) {
+    model_refs::assign(_forms, list);
+    _formByPiid.clear();
+    _formIndexMade = false;
+}
 void PetsManager::setMyPetPartnerList(std::vector<ZQPetPartner*> list) { model_refs::assign(_partners, list); }
 void PetsManager::setEnemyPetPartner(std::vector<ZQEnemyPetBreedInfo*> list) { model_refs::assign(_enemies, list); }
 void PetsManager::setMyPetPartner(std::vector<ZQMyPetBreedInfo*> list) { model_refs::assign(_testTeam, list); }
@@ -165,6 +170,18 @@ ZQPetInfo* PetsManager::getZQPetInfo(int piid) const {
     return firstOf(_petInfos, [&](const ZQPetInfo* r) { return r->getPiid() == piid; });
 }
 ZQPetBreedInfo* PetsManager::getPetBreedInfoForPiid(int piid) const {
+    if (!_formIndexMade) {
+        _formByPiid.clear();
+        for (ZQPetBreedInfo* f : _forms) {
+            if (f && f->getPetInfo()) _formByPiid.try_emplace(f->getPetInfo()->getPiid(), f);
+        }
+        _formIndexMade = true;
+    }
+    // A hit is checked against the form itself; a miss, or a form re-linked since, takes the scan.
+    if (const auto it = _formByPiid.find(piid); it != _formByPiid.end()) {
+        const ZQPetInfo* info = it->second->getPetInfo();
+        if (info && info->getPiid() == piid) return it->second;
+    }
     return firstOf(_forms, [&](const ZQPetBreedInfo* r) { return r->getPetInfo() && r->getPetInfo()->getPiid() == piid; });
 }
 

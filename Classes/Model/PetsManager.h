@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Model/ModelProperty.h"
@@ -264,6 +265,10 @@ private:
     std::vector<ZQPetsFeedCd*> _feedCds;
     std::vector<ZQPetsMastery*> _masteries;
     std::vector<ZQPetBreedInfo*> _forms;
+    // The first form of each piid in _forms, made on first use and dropped when _forms changes:
+    // a window asks for one form per card, and a scan of a big catalogue grew with it.
+    mutable std::unordered_map<int, ZQPetBreedInfo*> _formByPiid;
+    mutable bool _formIndexMade = false;
 
     std::vector<ZQMyPetBreedInfo*> _otherPets;
     std::vector<ZQPetPartner*> _partners;

@@ -94,6 +94,12 @@ void HeadSpriteCache::noticeCenterRemove(engine::Ref* target) {
     }
 }
 
+void HeadSpriteCache::noticeCenterRemove(const std::string& uid, engine::Ref* target) {
+    const auto it = _notices.find(uid);
+    if (it == _notices.end()) return;
+    std::erase_if(it->second, [target](const CenterStruct1& c) { return c.target == target; });
+}
+
 std::size_t HeadSpriteCache::noticeCount(const std::string& uid) const {
     const auto it = _notices.find(uid);
     return it != _notices.end() ? it->second.size() : 0;
@@ -382,7 +388,9 @@ void HeadSprite::updateScale() {
 
 void HeadSprite::reRegister(const std::string& uid) {
     HeadSpriteCache* cache = HeadSpriteCache::getInstance();
-    cache->noticeCenterRemove(this);
+    // A sprite registers under its own player only (initHead after _uid is set), so only that
+    // list needs a look; a walk over every player ever seen grew with each list scrolled.
+    cache->noticeCenterRemove(_uid, this);
     cache->noticeCenterRegister(uid, this, ENGINE_SEL_CALLFUNC(HeadSprite::updateHead));
     _uid = uid;
 }

@@ -48,6 +48,8 @@ class HeadSpriteCache {
     void noticeCenterDo(const std::string& uid);
     /** Removes every registration of that target under every id. */
     void noticeCenterRemove(engine::Ref* target);
+    /** Removes the target's registrations under that id only. */
+    void noticeCenterRemove(const std::string& uid, engine::Ref* target);
     /** Registrations of that id. */
     std::size_t noticeCount(const std::string& uid) const;
 

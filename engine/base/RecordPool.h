@@ -107,6 +107,8 @@ public:
     Record& operator[](uint32_t index) { return _records[index]; }
     const Record& operator[](uint32_t index) const { return _records[index]; }
     std::size_t live() const { return _live; }
+    /** Whether this pool keeps its records' indices in the objects' slots. */
+    bool usesSlots() const { return _usesSlots; }
 
     /** Calls fn(index, record) for each live record (fn must not acquire or release). */
     template <class Fn>

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -56,6 +57,38 @@ void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i, NodeSystems::
         NodeSystems::prefetch(nodes[ahead], stage, walk);
     }
 }
+
+// The children as a life-cycle walk starts, each held, so that a callback adding, removing or
+// releasing children neither changes the walk nor frees a child under it. Most nodes have a
+// few children: a walk over a cell's nodes then allocates nothing.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const Vector<Node*>& children) : _size(static_cast<std::size_t>(children.size())) {
+        if (_size > kInline) {
+            _heap = std::make_unique<Node*[]>(_size);
+            _data = _heap.get();
+        }
+        std::size_t i = 0;
+        for (Node* child : children) {
+            child->retain();
+            _data[i++] = child;
+        }
+    }
+    ~ChildSnapshot() {
+        for (std::size_t i = 0; i < _size; ++i) _data[i]->release();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    Node* const* begin() const { return _data; }
+    Node* const* end() const { return _data + _size; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    std::size_t _size;
+    Node* _inline[kInline];
+    Node** _data = _inline;
+    std::unique_ptr<Node*[]> _heap;
+};
 
 } // namespace
 
@@ -374,26 +407,26 @@ void Node::onEnter() {
     _running = true;
     setRefFlag(kFlagInactive, false);
     sortAllChildren();
-    const Vector<Node*> snapshot = _children;
+    const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this && !child->_running) child->onEnter();
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const Vector<Node*> snapshot = _children;
+    const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    const Vector<Node*> snapshot = _children;
+    const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this) child->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    const Vector<Node*> snapshot = _children;
+    const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this && child->_running) child->onExit();
     pause();
@@ -404,7 +437,7 @@ void Node::onExit() {
 void Node::cleanup() {
     NodeSystems::run(NodeSystems::Event::Cleanup, this);
     unscheduleAllCallbacks();
-    const Vector<Node*> snapshot = _children;
+    const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this) child->cleanup();
 }

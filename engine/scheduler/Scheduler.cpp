@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+constexpr uint32_t kNoRecord = 0; // a slot naming no record and no pause
 }
 
 struct Scheduler::Timer {
@@ -119,9 +120,21 @@ uint32_t Scheduler::findState(const void* target, const Ref* ref) const { return
 
 uint32_t Scheduler::stateFor(const void* target, Ref* ref, bool paused) {
     if (const uint32_t found = _targets.find(target, ref)) return found;
+    // The record takes over a pause the slot held (acquiring overwrites the mark).
+    const bool marked = markedPaused(ref);
     const uint32_t made = _targets.acquire(target, ref);
-    _targets[made].paused = paused;
+    _targets[made].paused = paused || marked;
     return made;
+}
+
+uint32_t Scheduler::freshPauseMark() {
+    static uint32_t next = 0;
+    next = (next + 1) & 0x7fffffffu;
+    return 0x80000000u | next;
+}
+
+bool Scheduler::markedPaused(const Ref* ref) const {
+    return ref && _targets.usesSlots() && ref->systemSlot(Ref::kSlotScheduler) == _pauseMark;
 }
 
 Scheduler::Timer* Scheduler::findTimer(const void* target, const Ref* ref, bool bySelector, SEL_SCHEDULE selector,
@@ -307,6 +320,15 @@ bool Scheduler::isUpdateScheduled(TargetKey target) const {
 void Scheduler::pauseTarget(TargetKey target) {
     assertMainThread("Scheduler::pauseTarget");
     if (!target.key) return;
+    if (const uint32_t state = findState(target.key, target.ref)) {
+        _targets[state].paused = true;
+        return;
+    }
+    // The mark lives and dies with the object, so it needs no record and no forgetting.
+    if (target.ref && _targets.usesSlots()) {
+        target.ref->setSystemSlot(Ref::kSlotScheduler, _pauseMark);
+        return;
+    }
     // Marked, so that a paused target's record goes with it when it is destroyed.
     if (target.ref) target.ref->markRegistered();
     _targets[stateFor(target.key, target.ref, true)].paused = true;
@@ -315,14 +337,17 @@ void Scheduler::pauseTarget(TargetKey target) {
 void Scheduler::resumeTarget(TargetKey target) {
     assertMainThread("Scheduler::resumeTarget");
     const uint32_t state = findState(target.key, target.ref);
-    if (!state) return;
+    if (!state) {
+        if (markedPaused(target.ref)) target.ref->setSystemSlot(Ref::kSlotScheduler, kNoRecord);
+        return;
+    }
     _targets[state].paused = false;
     dropStateIfUnused(state);
 }
 
 bool Scheduler::isTargetPaused(TargetKey target) const {
     const uint32_t state = findState(target.key, target.ref);
-    return state && _targets[state].paused;
+    return state ? _targets[state].paused : markedPaused(target.ref);
 }
 
 bool Scheduler::isTargetHeld(TargetKey target) const { return heldNow(target.key, target.ref); }
@@ -330,7 +355,7 @@ bool Scheduler::isTargetHeld(TargetKey target) const { return heldNow(target.key
 bool Scheduler::heldNow(const void* target, const Ref* ref) const {
     if (ref && ref->hasRefFlag(Ref::kFlagInactive)) return true;
     const uint32_t state = findState(target, ref);
-    return state && _targets[state].paused;
+    return state ? _targets[state].paused : markedPaused(ref);
 }
 
 bool Scheduler::heldByRecord(const Ref* ref, uint32_t state) const {
@@ -449,6 +474,7 @@ std::size_t Scheduler::pendingMainThreadFunctions() const {
 void Scheduler::clear() {
     unscheduleAll();
     _targets.clear();
+    _pauseMark = freshPauseMark();
     _timeScale = 1.f;
     std::deque<std::function<void()>> dropped;
     {
@@ -459,7 +485,10 @@ void Scheduler::clear() {
 
 bool Scheduler::forgetTarget(TargetKey target) {
     const uint32_t state = findState(target.key, target.ref);
-    if (!state) return false;
+    if (!state) {
+        if (markedPaused(target.ref)) target.ref->setSystemSlot(Ref::kSlotScheduler, kNoRecord);
+        return false;
+    }
     const bool dropped = _targets[state].first || _targets[state].update;
     unscheduleAllForTarget(target);
     // What a released callback scheduled meanwhile stays; only the pause state goes.

@@ -159,6 +159,14 @@ private:
     void fireTimer(Timer& timer, double dt);
     void compact(bool force);
     void dropStateIfUnused(uint32_t state);
+    /** Whether a Ref target without a record carries this scheduler's pause mark. */
+    bool markedPaused(const Ref* ref) const;
+    static uint32_t freshPauseMark();
+
+    // A Ref target paused with nothing scheduled (every node leaving the scene) keeps its pause
+    // in its scheduler slot instead of a record: no slot index reaches the mark's high bit, and
+    // a new mark (clear()) drops every old one at once.
+    uint32_t _pauseMark = freshPauseMark();
 
     std::vector<std::unique_ptr<Timer>> _timers;
     std::vector<std::unique_ptr<UpdateEntry>> _updates;

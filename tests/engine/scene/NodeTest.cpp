@@ -266,6 +266,35 @@ TEST_F(NodeTest, SystemHooksFollowPauseResumeCleanupAndDestruction) {
     for (int h : handles) NodeSystems::removeHook(h);
 }
 
+// A hook may remove itself or a later hook, or add one, while hooks run: a removed one runs no
+// more, an added one runs in the same round, the rest in registration order.
+TEST_F(NodeTest, SystemHooksAddedOrRemovedWhileRunning) {
+    std::vector<std::string> ran;
+    Node* watched = new Plain();
+    int self = 0, later = 0, added = 0;
+    self = NodeSystems::addHook(NodeSystems::Event::Pause, [&](Node* n) {
+        if (n != watched) return;
+        ran.push_back("self");
+        NodeSystems::removeHook(self);
+        NodeSystems::removeHook(later);
+        added = NodeSystems::addHook(NodeSystems::Event::Pause, [&](Node* m) {
+            if (m == watched) ran.push_back("added");
+        });
+    });
+    const int kept = NodeSystems::addHook(NodeSystems::Event::Pause, [&](Node* n) {
+        if (n == watched) ran.push_back("kept");
+    });
+    later = NodeSystems::addHook(NodeSystems::Event::Pause, [&](Node* n) {
+        if (n == watched) ran.push_back("later");
+    });
+    watched->pause();
+    watched->pause();
+    EXPECT_EQ(ran, (std::vector<std::string>{"self", "kept", "added", "kept", "added"}));
+    NodeSystems::removeHook(kept);
+    NodeSystems::removeHook(added);
+    watched->release();
+}
+
 TEST_F(NodeTest, CleanupStopsTimersForGoodButNotWithoutIt) {
     auto* n = Node::create();
     n->retain();

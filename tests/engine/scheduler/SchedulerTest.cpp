@@ -314,6 +314,32 @@ TEST_F(SchedulerTest, EntriesMadeForAPausedTargetFollowItsPause) {
     sched()->unscheduleAllForTarget(&plainKey);
 }
 
+// A Ref paused with nothing scheduled (every node leaving the scene) stays paused, and holds
+// what is scheduled on it, until it is resumed or forgotten or the scheduler is cleared.
+TEST_F(SchedulerTest, APauseWithNothingScheduledLastsUntilResumeForgetOrClear) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {{"resume", [&] { sched()->resumeTarget(probe); }},
+                          {"forget", [&] { sched()->forgetTarget(probe); }},
+                          {"clear", [&] { sched()->clear(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sched()->pauseTarget(probe);
+        EXPECT_TRUE(sched()->isTargetPaused(probe));
+        EXPECT_TRUE(sched()->isTargetHeld(probe));
+        c.end();
+        EXPECT_FALSE(sched()->isTargetPaused(probe));
+        EXPECT_FALSE(sched()->isTargetHeld(probe));
+        probe->firings.clear();
+        sched()->schedule(ENGINE_SEL_SCHEDULE(Probe::tick), probe, 0.f, false);
+        stepFrames(*probe, 1, 0.5f);
+        EXPECT_EQ(probe->firings.size(), 1u);
+        sched()->unscheduleAllForTarget(probe);
+    }
+}
+
 // A pause or resume made by an earlier callback holds for the later entries of the same pass,
 // for a Ref target (its update and its timer) and for a plain pointer key alike.
 TEST_F(SchedulerTest, PausingInsideAPassHoldsForTheRestOfThatPass) {
