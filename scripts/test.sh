@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the release build first (the shipped
 # host, built with its tests, which run there; the host is started for a few frames), then the
-# address + undefined-behaviour sanitizer build, then a short run of every fuzz target, then the
-# thread-sanitizer build's thread tests. The explorer's fixed walks (label "explorer") run in the
-# release and the sanitizer build with the rest. On a fresh machine every build compiles all
+# address + undefined-behaviour sanitizer build, then the thread-sanitizer build's thread tests
+# beside a short run of every fuzz target. The explorer's fixed walks (label "explorer") run in
+# the release and the sanitizer build with the rest. On a fresh machine every build compiles all
 # afresh, so the headers most files read are precompiled (PI_PCH). Exits non-zero on any failure.
 #
-# The tests mostly wait on frames and loopback sockets and leave most cores idle, so the next
-# builds run beside them at a lower priority: the sanitizer build beside the release tests, the
-# fuzz targets and the thread-sanitizer build beside the sanitizer tests. The normal (default)
-# preset is the developers' quick build; CI tests the shipped flags instead of building both.
+# The tests mostly wait on frames and loopback sockets and leave cores idle, so the next build
+# runs beside them at a lower priority: the sanitizer build beside the release tests, the
+# thread-sanitizer build beside the sanitizer tests. The fuzz targets run for a fixed time each,
+# so they go beside the thread tests, the last phase, rather than hold back a build. The normal
+# (default) preset is the developers' quick build; CI tests the shipped flags instead of both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,12 +46,10 @@ test_preset() {
   say "${preset}: tests passed"
 }
 
-# The fuzz smoke run (its build is a no-op by then), then the thread-sanitizer build, which runs
-# only the tests that exercise threads (label "threads").
-fuzz_then_tsan_build() {
+# The fuzz smoke run (its build is a no-op by then, as the sanitizer build made the targets).
+fuzz_smoke() {
   nice -n 5 bash scripts/fuzz-smoke.sh
   say "fuzz: clean"
-  build tsan thread_tests
 }
 
 # wait_all PID...: waits for every job and fails when any failed.
@@ -72,10 +71,16 @@ BACKGROUND=1 build asan &
 builds=$!
 wait_all "$normal_tests" "$builds"
 
+# The thread-sanitizer build makes only the programs of the tests that exercise threads (label
+# "threads"), the only ones it runs.
 test_preset asan &
 asan_tests=$!
-BACKGROUND=1 fuzz_then_tsan_build &
-fuzz=$!
-wait_all "$asan_tests" "$fuzz"
+BACKGROUND=1 build tsan thread_tests &
+tsan_build=$!
+wait_all "$asan_tests" "$tsan_build"
 
-test_preset tsan -L threads
+test_preset tsan -L threads &
+tsan_tests=$!
+fuzz_smoke &
+fuzz=$!
+wait_all "$tsan_tests" "$fuzz"
