@@ -683,13 +683,18 @@ void takeForm(PetsManager::RankedPet& e, const ZQPetInfo* form) {
 
 }  // namespace
 
-PetsManager::RankedPet PetsManager::rankedPet(ZQMyPetBreedInfo* pet, int mode) {
+PetsManager::RankedPet PetsManager::unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form) {
     RankedPet out;
     out.pet = pet;
     out.upid = pet->getUpid();
-    const ZQPetInfo* form = pet->getPetInfo();
-    withRankOf(mode, [&](auto rank) { out.rank = rank(pet, form); });
     takeForm(out, form);
+    return out;
+}
+
+PetsManager::RankedPet PetsManager::rankedPet(ZQMyPetBreedInfo* pet, int mode) {
+    const ZQPetInfo* form = pet->getPetInfo();
+    RankedPet out = unranked(pet, form);
+    withRankOf(mode, [&](auto rank) { out.rank = rank(pet, form); });
     return out;
 }
 
@@ -704,11 +709,8 @@ std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<Z
         for (std::size_t i = 0; i < pets.size(); ++i) {
             ZQMyPetBreedInfo* pet = pets[i];
             const ZQPetInfo* form = pet->getPetInfo();
-            RankedPet& e = out[i];
-            e.pet = pet;
-            e.upid = pet->getUpid();
-            e.rank = rank(pet, form);
-            takeForm(e, form);
+            out[i] = unranked(pet, form);
+            out[i].rank = rank(pet, form);
         }
     };
     if (!withRankOf(mode, fill)) fill([](const ZQMyPetBreedInfo*, const ZQPetInfo*) { return std::uint64_t{0}; });

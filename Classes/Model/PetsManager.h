@@ -195,15 +195,7 @@ public:
     /** rankedPet(pet, mode) for each of `pets` (none null), in their order, then sortRanked. */
     static std::vector<RankedPet> rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode);
     /** The entry for `pet` (not null) of form `form` (its form now, or null) with rank 0. */
-    static RankedPet unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form) {
-        RankedPet out;
-        out.pet = pet;
-        out.upid = pet->getUpid();
-        out.trait = form ? form->getTrait() : 0;
-        out.star = form ? form->getStar() : 0;
-        out.hasForm = form != nullptr;
-        return out;
-    }
+    static RankedPet unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form);
     /**
      * Re-ranks every entry by `mode` from its pet, reading its form's fields again in the same
      * pass, and sorts as sortMyPet does; other modes leave the list unchanged.
