@@ -49,6 +49,7 @@ public:
     void scrollViewDidZoom(ScrollViewPet* view) override;
     void tableCellTouched(TableViewPet* table, engine::TableViewCell* cell) override;
     engine::Size tableCellSizeForIndex(TableViewPet* table, ssize_t index) override;
+    bool cellsShareOneSize(TableViewPet* /*table*/) override { return true; }
     engine::TableViewCell* tableCellAtIndex(TableViewPet* table, ssize_t index) override;
     ssize_t numberOfCellsInTableView(TableViewPet* table) override;
 
