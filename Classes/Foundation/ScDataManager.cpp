@@ -190,6 +190,10 @@ void ScDataManager::loadLoadingSC() {
 double ScDataManager::loadSeconds() { return static_cast<double>(g_loadNanoseconds.load()) / 1e9; }
 
 void ScDataManager::reLoadALLSC() {
+    // The old set goes only once the new one is built: freed first, it would leave the top of the
+    // heap free, which the allocator hands back to the system, and the new set would then fault
+    // every one of those pages in again.
+    const std::unique_ptr<COLData> old = std::move(_data);
     freeData();
     // The logo stage reads the settings first.
     loadLogoSC();
