@@ -72,16 +72,23 @@ Vec2 GLView::convertToUI(const Vec2& p) const {
     return {p.x * _scaleX + _viewport.origin.x, (_designSize.height - p.y) * _scaleY + _viewport.origin.y};
 }
 
+namespace {
+// Made once: a clipped view logs three changes a frame, and each made its name anew.
+const std::string kSetOp = "set";
+const std::string kEnableOp = "enable";
+const std::string kDisableOp = "disable";
+} // namespace
+
 void GLView::setScissorInPoints(float x, float y, float w, float h) {
     assertMainThread("GLView::setScissorInPoints");
     _scissor = Rect(x, y, w, h);
-    Director::getInstance()->getRenderer().recordScissor("set", _scissor);
+    Director::getInstance()->getRenderer().recordScissor(kSetOp, _scissor);
 }
 
 void GLView::enableScissor(bool on) {
     assertMainThread("GLView::enableScissor");
     _scissorEnabled = on;
-    Director::getInstance()->getRenderer().recordScissor(on ? "enable" : "disable", _scissor);
+    Director::getInstance()->getRenderer().recordScissor(on ? kEnableOp : kDisableOp, _scissor);
 }
 
 } // namespace engine

@@ -9,7 +9,11 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::recordScissor(const std::string& op, const Rect& rect) {
-    _scissorLog.push_back({op, rect, visiting()});
+    // Filled in place: an entry built aside and moved in copied the name twice.
+    ScissorEntry& entry = _scissorLog.emplace_back();
+    entry.op = op;
+    entry.rect = rect;
+    entry.node = visiting();
 }
 
 void Renderer::reset() {
