@@ -16,6 +16,17 @@ constexpr const char* kGreyToColourProgram = "graytocolor";
 constexpr const char* kForegroundNote = "event_come_to_foreground";
 // Frames per 0.1 step of the grey-to-colour animation.
 constexpr int kTicksPerStep = 6;
+
+// Only a grey sprite on the scene has work each frame, so only then is its update scheduled.
+// Most are not grey (a battle's buttons and the town below it hold dozens), and each update
+// on the list costs the scheduler's pass a read of its entry and of its node every frame.
+void followGrey(GreySprite* sprite, bool gray) {
+    if (gray && sprite->isRunning()) {
+        sprite->scheduleUpdate();
+    } else {
+        sprite->unscheduleUpdate();
+    }
+}
 } // namespace
 
 GreySprite* GreySprite::finish(GreySprite* sprite, bool ok, bool gray) {
@@ -83,6 +94,7 @@ void GreySprite::useProgram(const char* name) {
 void GreySprite::setGray(bool gray) {
     _gray = gray;
     useProgram(gray ? kGreyProgram : engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    followGrey(this, _gray);
 }
 
 void GreySprite::setBlack(bool black) {
@@ -100,6 +112,7 @@ void GreySprite::setAnimation(bool animate) {
     _isAnimating = animate;
     if (!animate) return;
     _gray = false;
+    followGrey(this, _gray);
     useProgram(kGreyToColourProgram);
     schedule(ENGINE_SEL_SCHEDULE(GreySprite::upuadaColor));
 }
@@ -126,7 +139,6 @@ void GreySprite::onEnter() {
     setGray(_gray);
     engine::NotificationCenter::getInstance()->addObserver(
         this, ENGINE_SEL_CALLFUNC_O(GreySprite::listenBackToForeground), kForegroundNote, nullptr);
-    scheduleUpdate();
 }
 
 void GreySprite::update(float /*dt*/) {

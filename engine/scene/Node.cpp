@@ -457,6 +457,13 @@ void Node::resume() {
 // ---- render pass ----
 
 namespace {
+// A visit returns at once when its node is invisible (every override too): the parent tells
+// that from the child's second line, without the call and the wait for the child's first
+// line that the call's dispatch reads.
+inline void visitChild(Node* child, Renderer& renderer, const AffineTransform& toWorld) {
+    if (child->isVisible()) child->visit(renderer, toWorld);
+}
+
 // AffineTransform::concat written out here so the per-frame walk inlines it; the same arithmetic.
 AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
     return {m.a * t.a + m.b * t.c,           m.a * t.b + m.b * t.d,           m.c * t.a + m.d * t.c,
@@ -485,7 +492,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         draw(renderer, toWorld);
         renderer.recordDraw(this);
         // Children its draw added go unsorted after it, as on the general path below.
-        for (ssize_t i = 0; i < _children.size(); ++i) _children.at(i)->visit(renderer, toWorld);
+        for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
         return;
     }
     sortAllChildren();
@@ -502,13 +509,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     for (; i < _children.size(); ++i) {
         Node* child = _children.at(i);
         if (child->_localZOrder >= 0) break;
-        child->visit(renderer, toWorld);
+        visitChild(child, renderer, toWorld);
     }
     if (!selfCovered) {
         draw(renderer, toWorld);
         renderer.recordDraw(this);
     }
-    for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, toWorld);
+    for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
 }
 
 ssize_t Node::lastCoveringChild() const {
