@@ -43,6 +43,9 @@ constexpr std::size_t kPrefetchFrom = 64; // smaller lists stay in the cache any
 // An exit and clean-up read a node's first two lines only; its name and user object, in the
 // third, are read when it is destroyed.
 constexpr std::size_t kExitBytes = 128;
+// The walks that read one line of each node and do little else (taking references, the sweep)
+// ask this many nodes ahead: a line from memory takes as long as dozens of their steps.
+constexpr std::size_t kShortLoopAhead = 64;
 
 void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i, NodeSystems::Walk walk) {
     const std::size_t n = nodes.size();
@@ -207,9 +210,11 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     assertMainThread("Node::removeAllChildren");
     // One reference on each while we work: a child's callbacks may remove or release siblings.
     const std::vector<Node*> held = _children.data();
-    // A reference count's update waits for its line, and the next one waits for it.
+    // A reference count's update waits for its line, and the next one waits for it. The loop
+    // does little else, so it asks far ahead: a node some steps on would still be on its way.
     for (std::size_t i = 0; i < held.size(); ++i) {
-        if (held.size() >= kPrefetchFrom) prefetchEntryAhead(held, i);
+        if (held.size() >= kPrefetchFrom && i + kShortLoopAhead < held.size())
+            prefetchAddress(held[i + kShortLoopAhead]);
         held[i]->retain();
     }
     // Made before anything is freed: a big block asked for later makes the heap sort out
@@ -233,7 +238,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     _children.extractIf(
         [&](Node* child) {
             // The sweep reads the list front to back and writes only behind what it reads.
-            if (big && at + 16 < entries.size()) prefetchAddress(&entries[at + 16]->_sweepPending);
+            if (big && at + kShortLoopAhead < entries.size())
+                prefetchAddress(&entries[at + kShortLoopAhead]->_sweepPending);
             ++at;
             return std::exchange(child->_sweepPending, false);
         },

@@ -16,31 +16,39 @@ constexpr double kEpsilon = 1e-6;
 constexpr uint32_t kNoRecord = 0; // a slot naming no record and no pause
 }
 
-struct Scheduler::Timer {
+// Laid out by cache lines (a timer starts on one): removing and destroying a timer reads the
+// first and the third, a pass the first two. A big scene's teardown fetches every timer from
+// memory, so each line it need not read spares it a fetch.
+struct alignas(64) Scheduler::Timer {
     ENGINE_POOLED_ALLOCATION
-    // What removal and compaction read comes first, on the object's first line.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return pool::allocateAligned(size, static_cast<std::size_t>(align));
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        pool::deallocateAligned(block, size, static_cast<std::size_t>(align));
+    }
+    // First line: the links, the flags and the callback.
     bool dead = false;
+    bool bySelector = false;
+    bool useDelay = false;
     uint32_t state = 0; // the target's record
     std::size_t index = 0; // its place in the scheduler's list
     Timer* prev = nullptr; // the target's other live timers
     Timer* next = nullptr;
-    const void* target = nullptr;
-    Ref* ref = nullptr;
-    bool bySelector = false;
-    SEL_SCHEDULE selector = nullptr;
-    std::string key;
     Callback callback;
-    double interval = 0;
-    unsigned repeat = REPEAT_FOREVER;
-    double delay = 0;
-    bool useDelay = false;
+    // Second line: the rest of what a pass reads. Interval and delay are given as floats.
+    Ref* ref = nullptr;
+    unsigned long long joinPass = 0;
     double elapsed = 0;  // toward the next firing; keeps what the last one left over
     double sinceFired = 0;  // what the next callback receives
+    float interval = 0;
+    float delay = 0;
+    unsigned repeat = REPEAT_FOREVER;
     unsigned executed = 0;
-    unsigned long long joinPass = 0;
-    /** What removing and destroying a timer read: up to its callback (the fields after it
-     *  are the pass's). */
-    static constexpr std::size_t kTeardownBytes = 136;
+    SEL_SCHEDULE selector = nullptr;
+    // Third line: what only lookups and destruction read.
+    std::string key;
+    const void* target = nullptr;
 };
 
 struct Scheduler::UpdateEntry {
@@ -58,7 +66,8 @@ struct Scheduler::UpdateEntry {
 Scheduler::Scheduler() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Timer, callback) + sizeof(Callback) <= Timer::kTeardownBytes);
+    static_assert(offsetof(Timer, callback) + sizeof(Callback) <= 64 && offsetof(Timer, ref) >= 64 &&
+                  offsetof(Timer, selector) + sizeof(SEL_SCHEDULE) <= 128 && offsetof(Timer, key) >= 128);
 #pragma GCC diagnostic pop
     _forgetHandle = RefRegistry::addForgetter("scheduler", [this](Ref* r) { return forgetTarget(r); });
 }
@@ -89,7 +98,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
                              float interval, unsigned repeat, float delay, bool paused, const std::string& key) {
     assertMainThread("Scheduler::schedule");
     if (ref) ref->markRegistered();
-    const double safeInterval = interval > 0.f ? interval : 0.0;
+    const float safeInterval = interval > 0.f ? interval : 0.f;
     if (Timer* existing = findTimer(target, ref, bySelector, selector, key)) {
         existing->interval = safeInterval;
         return;
@@ -103,7 +112,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     timer->callback = std::move(callback);
     timer->interval = safeInterval;
     timer->repeat = repeat;
-    timer->delay = delay > 0.f ? delay : 0.0;
+    timer->delay = delay > 0.f ? delay : 0.f;
     timer->useDelay = delay > 0.f;
     timer->joinPass = _passSeq + 1;
     timer->state = stateFor(target, ref, paused);
@@ -510,8 +519,12 @@ void Scheduler::prefetchTarget(const Ref* target, int stage) const {
     if (stage == 0) {
         _targets.prefetch(target);
     } else if (const uint32_t state = stage == 1 ? findState(target, target) : 0) {
-        // Dropping a timer reads only its first bytes: the rest would be fetched for nothing.
-        prefetchBytes(_targets[state].first, Timer::kTeardownBytes);
+        // Dropping a timer reads its first line and its key's: the pass's line would be
+        // fetched for nothing.
+        if (const Timer* first = _targets[state].first) {
+            prefetchAddress(first);
+            prefetchAddress(&first->key);
+        }
         prefetchObject(_targets[state].update);
     }
 }
