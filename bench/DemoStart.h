@@ -58,9 +58,13 @@ public:
                             [xapk](const std::vector<JArg>&) { return JResult(xapk); });
         // The generator and the set-up above leave their files and folders unwritten in the page
         // cache; the game's first fsync would then wait for the file system's commit of them, a
-        // cost of making the data set, not of the start.
+        // cost of making the data set, not of the start. One flush of them is not enough: the
+        // next one still pays for it (seen: a first save after one flush 3.5-9 ms, after two
+        // 0.6-2 ms like every later save; a wait of 6 s between does not help).
         const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0 || ::syncfs(folder) != 0) throw std::runtime_error("the data set cannot be flushed");
+        if (folder < 0 || ::syncfs(folder) != 0 || ::syncfs(folder) != 0) {
+            throw std::runtime_error("the data set cannot be flushed");
+        }
         ::close(folder);
     }
     DemoStart(const DemoStart&) = delete;

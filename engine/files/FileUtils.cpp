@@ -122,6 +122,7 @@ void FileUtils::reset() {
     _sandboxRoot.clear();
     _searchPaths.clear();
     _searchPathsSet = false;
+    searchPathsChangedLocked();
 }
 
 // --- roots -------------------------------------------------------------------------------
@@ -134,6 +135,7 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
         std::replace(_searchPaths.begin(), _searchPaths.end(), _packagedRoot, root);
     }
     _packagedRoot = root;
+    searchPathsChangedLocked();
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
@@ -188,6 +190,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
         _searchPaths.push_back(_packagedRoot);
     }
     _searchPathsSet = true;
+    searchPathsChangedLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -197,11 +200,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         _searchPaths.clear();
         if (!_packagedRoot.empty()) _searchPaths.push_back(_packagedRoot);
         _searchPathsSet = true;
+        searchPathsChangedLocked();
     }
     const std::string entry = normalisedEntry(path, _packagedRoot);
     if (front) {
         forgetFoundLocked();
         _searchPaths.insert(_searchPaths.begin(), entry);
+        searchPathsChangedLocked();
         return;
     }
     // A folder already searched answers nothing new further down: figures add theirs each
@@ -210,7 +215,23 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     // A folder searched last changes no answer found before it, so what was remembered stays;
     // a name found nowhere may now be found there, which caches of misses must see.
     _searchPaths.push_back(entry);
+    searchPathsChangedLocked();
     _foundGeneration.fetch_add(1, std::memory_order_release);
+}
+
+void FileUtils::searchPathsChangedLocked() {
+    auto list = std::make_shared<std::vector<std::string>>();
+    if (_searchPathsSet) {
+        *list = _searchPaths;
+    } else if (!_packagedRoot.empty()) {
+        list->push_back(_packagedRoot);
+    }
+    _searchList = std::move(list);
+}
+
+std::shared_ptr<const std::vector<std::string>> FileUtils::searchList() const {
+    std::lock_guard lock(_mutex);
+    return _searchList;
 }
 
 FileUtils::Roots FileUtils::snapshot() const {
@@ -275,7 +296,9 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
     uint64_t generation;
     const std::string remembered = rememberedAnswer(filename, kind, &generation);
     if (!remembered.empty() && exists(remembered, kind)) return remembered;
-    const std::vector<std::string> searchPaths = snapshot().searchPaths;
+    // Shared, not copied: a lookup is made for most files the game reads.
+    const std::shared_ptr<const std::vector<std::string>> shared = searchList();
+    const std::vector<std::string>& searchPaths = *shared;
     const size_t slash = filename.rfind('/');
     // Names with no folder, or with "." or ".." steps, have no folder worth remembering.
     const bool plainFolder = slash != std::string::npos && slash > 0 && filename.find("./") == std::string::npos &&
@@ -290,13 +313,18 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
             _found[kind][filename] = candidate;
         }
     };
+    // One buffer each for the candidates and their folders, rather than new strings per path.
+    std::string candidate;
+    std::string folder;
     for (const std::string& dir : searchPaths) {
-        std::string candidate = dir + filename;
-        const std::string folder = plainFolder ? dir + filename.substr(0, slash) : std::string();
-        if (plainFolder && folderKnownMissing(folder)) {
-            skipped = true;
-            continue;
+        if (plainFolder) {
+            folder.assign(dir).append(filename, 0, slash);
+            if (folderKnownMissing(folder)) {
+                skipped = true;
+                continue;
+            }
         }
+        candidate.assign(dir).append(filename);
         if (exists(candidate, kind)) {
             remember(candidate);
             return candidate;
@@ -308,7 +336,7 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
         // Misses are not remembered: a name found nowhere is searched for in full, so a file
         // added since in a folder that was missing is found.
         for (const std::string& dir : searchPaths) {
-            std::string candidate = dir + filename;
+            candidate.assign(dir).append(filename);
             if (!exists(candidate, kind)) continue;
             {
                 std::lock_guard lock(_mutex);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -152,6 +153,10 @@ private:
     };
     Roots snapshot() const;
     std::string resolve(const std::string& filename, int kind) const;
+    /** The search paths in effect (the packaged root alone before any were set). */
+    std::shared_ptr<const std::vector<std::string>> searchList() const;
+    // Makes _searchList again after a change of the paths or the packaged root; under the lock.
+    void searchPathsChangedLocked();
     /** Where `filename` was found for `kind`, or ""; with `generation`, the search generation
      *  read under the same lock. */
     std::string rememberedAnswer(const std::string& filename, int kind, uint64_t* generation = nullptr) const;
@@ -182,6 +187,8 @@ private:
     std::string _sandboxRoot;
     std::vector<std::string> _searchPaths;
     bool _searchPathsSet = false;
+    // What resolve() walks, replaced whole on every change so a lookup need not copy it.
+    std::shared_ptr<const std::vector<std::string>> _searchList = std::make_shared<std::vector<std::string>>();
 };
 
 } // namespace engine
