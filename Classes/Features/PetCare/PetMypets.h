@@ -38,7 +38,7 @@ public:
     /** The close callback of the battle-team window it opens. */
     void closePetMyPet(engine::Ref* sender);
     /** The grid's pets after a fusion or a release become the class pets and the shown pets. */
-    void petsReloaded(const std::vector<ZQMyPetBreedInfo*>& pets);
+    void petsReloaded(const PetList& pets);
 
     PetMypetTableView* getGrid() const { return _grid; }
     const std::vector<ButtonNormal*>& getClassButtons() const { return _classButtons; }
