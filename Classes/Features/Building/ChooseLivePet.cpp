@@ -75,8 +75,7 @@ bool ChooseLivePet::initWithChoosePet(int upid) {
     if (!initWindow(DataDef::smallNormalWindow, text("TXT_CHOOSE_LIVE_PET").c_str(), true) || content == nullptr) return false;
     // Every owned pet in level order, as getZQMyPetBreedInfoForPcid(0, true) lists them, each pet read once.
     if (PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr) {
-        _allRanked = PetsManager::rankAndSort(pets->myPetBreedInfoAllVector, PET_SORT_LEVEL);
-        for (const PetsManager::RankedPet& e : _allRanked) e.pet->retain();
+        _allRanked = PetsManager::rankAndSort(pets->myPetBreedInfoAllVector, PET_SORT_LEVEL, true);
     }
     _shownRanked = _allRanked;
     _selectedUpid = upid;
