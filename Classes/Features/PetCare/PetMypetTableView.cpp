@@ -49,15 +49,41 @@ MyPetsButton* cardOf(const engine::TableViewCell* cell) {
 
 }  // namespace
 
-PetList::PetList(const std::vector<ZQMyPetBreedInfo*>& pets) {
-    auto held = std::make_shared<engine::Vector<ZQMyPetBreedInfo*>>(static_cast<ssize_t>(pets.size()));
-    for (ZQMyPetBreedInfo* pet : pets) held->pushBack(pet);  // a null is left out
-    _held = std::move(held);
+struct PetList::Body {
+    std::vector<ZQMyPetBreedInfo*> pets;
+    /** The body whose references hold `pets`; null when this one holds a reference on each. */
+    std::shared_ptr<const Body> holder;
+
+    Body(std::vector<ZQMyPetBreedInfo*> list, std::shared_ptr<const Body> by) : pets(std::move(list)), holder(std::move(by)) {
+        std::erase(pets, nullptr);
+        if (holder == nullptr) {
+            for (ZQMyPetBreedInfo* pet : pets) pet->retain();
+        }
+    }
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+    ~Body() {
+        if (holder == nullptr) {
+            for (ZQMyPetBreedInfo* pet : pets) pet->release();
+        }
+    }
+};
+
+PetList::PetList(const std::vector<ZQMyPetBreedInfo*>& pets) : _body(std::make_shared<const Body>(pets, nullptr)) {}
+
+// A list that shares a hold keeps the body that holds, so every chain is one step long; with
+// no holder (an empty list), the pets are held here.
+PetList::PetList(const PetList& holder, std::vector<ZQMyPetBreedInfo*> pets)
+    : _body(std::make_shared<const Body>(std::move(pets), holder.holder()._body)) {}
+
+PetList PetList::holder() const {
+    if (_body == nullptr || _body->holder == nullptr) return *this;
+    return PetList(_body->holder);
 }
 
 const std::vector<ZQMyPetBreedInfo*>& PetList::pets() const {
     static const std::vector<ZQMyPetBreedInfo*> none;
-    return _held != nullptr ? _held->data() : none;
+    return _body != nullptr ? _body->pets : none;
 }
 
 PetList PetMypetTableView::hold(const std::vector<ZQMyPetBreedInfo*>& pets) { return PetList(pets); }

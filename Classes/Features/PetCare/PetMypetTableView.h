@@ -19,7 +19,8 @@ class ZQMyPetBreedInfo;
  * The pets a list shows, each held while listed, so a released pet never dangles. It never
  * changes once made, so its copies share the one hold: the window's class and shown lists and
  * the grid's list are often the same thousand pets, and holding each again would retain and
- * then release every pet once more per holder.
+ * then release every pet once more per holder. A list of some pets of another list may share
+ * that list's hold in the same way.
  */
 class PetList {
 public:
@@ -28,6 +29,16 @@ public:
     PetList() = default;
     /** Holds `pets` in their order, nulls left out. */
     explicit PetList(const std::vector<ZQMyPetBreedInfo*>& pets);
+    /**
+     * `pets` in their order, nulls left out, each of them a pet of `holder`: the list keeps
+     * holder's hold, which holds them, rather than holding each of them again.
+     */
+    PetList(const PetList& holder, std::vector<ZQMyPetBreedInfo*> pets);
+
+    /** The list whose hold this one shares (itself when it holds its pets itself). */
+    PetList holder() const;
+    /** Holds exactly `pets`, in their order. */
+    bool holdsExactly(const std::vector<ZQMyPetBreedInfo*>& pets) const { return pets == this->pets(); }
 
     ssize_t size() const { return static_cast<ssize_t>(pets().size()); }
     bool empty() const { return pets().empty(); }
@@ -37,9 +48,11 @@ public:
     const_iterator end() const { return pets().end(); }
 
 private:
+    struct Body;
+    explicit PetList(std::shared_ptr<const Body> body) : _body(std::move(body)) {}
     const std::vector<ZQMyPetBreedInfo*>& pets() const;
 
-    std::shared_ptr<const engine::Vector<ZQMyPetBreedInfo*>> _held;
+    std::shared_ptr<const Body> _body;
 };
 
 /**

@@ -83,8 +83,7 @@ bool PetMypets::initPets(int upid) {
     createSortMenu();
     createPartnerButton();
 
-    PetsManager* manager = petsManager();
-    _classPets = manager != nullptr ? PetMypetTableView::hold(manager->getZQMyPetBreedInfoForPcid(0, true)) : PetList();
+    if (PetsManager* manager = petsManager()) _classPets = ownedPets(*manager, manager->getZQMyPetBreedInfoForPcid(0, true));
     _shownPets = _classPets;
     _grid = PetMypetTableView::createObject(_shownPets, upid);
     if (_grid == nullptr) return false;
@@ -164,10 +163,9 @@ void PetMypets::buttoncalback(engine::Ref* sender) {
     highlight(_classButtons, button);
     _selectedClass = button->getTag();
     PetsManager* manager = petsManager();
-    _classPets = manager != nullptr
-                     ? PetMypetTableView::hold(manager->getZQMyPetBreedInfoForPcid(_selectedClass,
-                                                                                   _selectedClass == kAllClassesTag))
-                     : PetList();
+    _classPets = manager != nullptr ? ownedPets(*manager, manager->getZQMyPetBreedInfoForPcid(
+                                                          _selectedClass, _selectedClass == kAllClassesTag))
+                                    : PetList();
     if (_grid != nullptr) _grid->UpadeCell(_classPets, _selectedClass);
     _shownPets = _classPets;
     highlight(_elementButtons, _elementButtons.empty() ? nullptr : _elementButtons.front());
@@ -180,8 +178,8 @@ void PetMypets::buttoninfoback(engine::Ref* sender) {
     highlight(_elementButtons, button);
     PetsManager* manager = petsManager();
     if (button->getTag() != kAllElementsTag && manager != nullptr) {
-        _shownPets = PetMypetTableView::hold(manager->getZQMyPetBreedInfoForPcidAddTrait(
-            PetMypetTableView::plain(_classPets), button->getTag() - kFirstElementTag, false));
+        _shownPets = PetList(_classPets, manager->getZQMyPetBreedInfoForPcidAddTrait(PetMypetTableView::plain(_classPets),
+                                                                                   button->getTag() - kFirstElementTag, false));
     } else {
         _shownPets = _classPets;
     }
@@ -192,8 +190,14 @@ void PetMypets::sortPicked() {
     if (_sortMenu == nullptr) return;
     std::vector<ZQMyPetBreedInfo*> list = PetMypetTableView::plain(_shownPets);
     PetsManager::sortMyPet(list, _sortMenu->getMenuCurrIndex());
-    _shownPets = PetMypetTableView::hold(list);
+    _shownPets = PetList(_shownPets, std::move(list));
     if (_grid != nullptr) _grid->UpadeCell(_shownPets, _selectedClass);
+}
+
+PetList PetMypets::ownedPets(const PetsManager& manager, std::vector<ZQMyPetBreedInfo*> pets) const {
+    PetList owned = _classPets.holder();
+    if (!owned.holdsExactly(manager.myPetBreedInfoAllVector)) owned = PetList(manager.myPetBreedInfoAllVector);
+    return PetList(owned, std::move(pets));
 }
 
 void PetMypets::petsReloaded(const PetList& pets) {

@@ -10,6 +10,7 @@ class ButtonNormal;
 namespace engine {
 class Sprite;
 }
+class PetsManager;
 class PulldownMenu;
 
 /**
@@ -64,6 +65,12 @@ private:
     void buttoncalback(engine::Ref* sender);
     void buttoninfoback(engine::Ref* sender);
     void sortPicked();
+    /**
+     * `pets`, owned pets as the pets manager's filters give them, sharing one hold of every
+     * owned pet: the one the class list shares while the owned list is still the one it holds,
+     * else a new one. Switching classes then retains and releases no pet.
+     */
+    PetList ownedPets(const PetsManager& manager, std::vector<ZQMyPetBreedInfo*> pets) const;
     void createPartner();
     void examinePetUp(engine::Ref* sender);
     void addPartnerArrow(engine::Ref* sender);
