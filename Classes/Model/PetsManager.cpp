@@ -702,15 +702,18 @@ void PetsManager::sortRanked(std::vector<RankedPet>& list) {
     sortKeyed(list, [](const RankedPet& e) { return e.rank; });
 }
 
-std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode) {
-    std::vector<RankedPet> out(pets.size());
+std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
+                                                             bool retainEach) {
+    std::vector<RankedPet> out;
+    out.reserve(pets.size());
     // The order's rank chosen once for the whole list, not once a pet.
     const auto fill = [&](auto rank) {
-        for (std::size_t i = 0; i < pets.size(); ++i) {
-            ZQMyPetBreedInfo* pet = pets[i];
+        for (ZQMyPetBreedInfo* pet : pets) {
             const ZQPetInfo* form = pet->getPetInfo();
-            out[i] = unranked(pet, form);
-            out[i].rank = rank(pet, form);
+            RankedPet& e = out.emplace_back(unranked(pet, form));
+            e.rank = rank(pet, form);
+            // In this walk, while the pet is at hand, and in the list's order rather than the sorted one.
+            if (retainEach) pet->retain();
         }
     };
     if (!withRankOf(mode, fill)) fill([](const ZQMyPetBreedInfo*, const ZQPetInfo*) { return std::uint64_t{0}; });

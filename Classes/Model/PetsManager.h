@@ -192,8 +192,12 @@ public:
     static RankedPet rankedPet(ZQMyPetBreedInfo* pet, int mode);
     /** Orders the entries by their ranks exactly as sortMyPet orders pets of those ranks, ties included. */
     static void sortRanked(std::vector<RankedPet>& list);
-    /** rankedPet(pet, mode) for each of `pets` (none null), in their order, then sortRanked. */
-    static std::vector<RankedPet> rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode);
+    /**
+     * rankedPet(pet, mode) for each of `pets` (none null), in their order, then sortRanked. With
+     * `retainEach`, each pet is retained in the same walk: the caller owes a release per entry.
+     */
+    static std::vector<RankedPet> rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
+                                              bool retainEach = false);
     /** The entry for `pet` (not null) of form `form` (its form now, or null) with rank 0. */
     static RankedPet unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form);
     /**

@@ -104,8 +104,9 @@ protected:
     void walkLevel(std::uint64_t revision) const;
 
 public:
-    // Final, as the level is: a long list reads both of every pet, through no table of calls.
+    // Final, as the level is: a long list reads them of every pet, through no table of calls.
     ZQPetInfo* getPetInfo() const final { return _petInfo; }
+    ZQPetsBreed* getPetsBreed() const final { return _petsBreed; }
     void setPetInfo(ZQPetInfo* value) override {
         ZQPetBreedInfo::setPetInfo(value);
         _walkedRevision = 0;

@@ -22,8 +22,11 @@ inline void changed() { revision.fetch_add(1, std::memory_order_relaxed); }
 inline std::uint64_t current() { return revision.load(std::memory_order_relaxed); }
 }  // namespace pet_level_rules
 
-/** One pet form (a row of "petsInfo"). Per-level lists are indexed by level - 1; battle values are stored x 100. */
-class ZQPetInfo : public engine::Ref {
+/**
+ * One pet form (a row of "petsInfo"). Per-level lists are indexed by level - 1; battle values are stored x 100.
+ * Final, so a walk over a thousand pets reads its fields directly rather than through a table of calls.
+ */
+class ZQPetInfo final : public engine::Ref {
 public:
     /** A new record (count 1) with the row's values; the keys "rstrike" and "pqid" are not taken. */
     static ZQPetInfo* fromRow(const GameData::s_petsInfo::PetsInfo& row);
@@ -105,8 +108,8 @@ struct Say {
     std::string tameHappy;
 };
 
-/** A breed: the forms of one species with their feeding, cool-down and fusion rules (a row of "petsBreed"). */
-class ZQPetsBreed : public engine::Ref {
+/** A breed: the forms of one species with their feeding, cool-down and fusion rules (a row of "petsBreed"); final, as the form is. */
+class ZQPetsBreed final : public engine::Ref {
 public:
     static ZQPetsBreed* fromRow(const GameData::s_petsBreed::PetsBreed& row);
 

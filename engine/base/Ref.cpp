@@ -60,14 +60,15 @@ Ref::~Ref() {
 void Ref::retain() { _referenceCount.fetch_add(1, std::memory_order_relaxed); }
 
 void Ref::release() {
-    unsigned current = _referenceCount.load(std::memory_order_relaxed);
-    do {
-        if (current == 0) {
-            checks::failure(checks::Kind::RefUnderflow, "Ref::release");
-            return;
-        }
-    } while (!_referenceCount.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel));
-    if (current == 1) delete this;
+    // One atomic step, not a load and a compare-exchange loop: lists let go of a thousand
+    // records at a time. A release past 0 is a fault already, so undoing it afterwards is enough.
+    const unsigned before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
+    if (before == 1) {
+        delete this;
+    } else if (before == 0) {
+        _referenceCount.fetch_add(1, std::memory_order_relaxed);
+        checks::failure(checks::Kind::RefUnderflow, "Ref::release");
+    }
 }
 
 Ref* Ref::autorelease() {

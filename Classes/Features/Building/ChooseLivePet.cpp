@@ -75,10 +75,9 @@ bool ChooseLivePet::initWithChoosePet(int upid) {
     if (!initWindow(DataDef::smallNormalWindow, text("TXT_CHOOSE_LIVE_PET").c_str(), true) || content == nullptr) return false;
     // Every owned pet in level order, as getZQMyPetBreedInfoForPcid(0, true) lists them, each pet read once.
     if (PetsManager* pets = myAccount != nullptr ? myAccount->getPetsManager() : nullptr) {
-        _allRanked = PetsManager::rankAndSort(pets->myPetBreedInfoAllVector, PET_SORT_LEVEL);
-        for (const PetsManager::RankedPet& e : _allRanked) e.pet->retain();
+        _allRanked = PetsManager::rankAndSort(pets->myPetBreedInfoAllVector, PET_SORT_LEVEL, true);
     }
-    _shownRanked = _allRanked;
+    _showsAll = true;
     _selectedUpid = upid;
     _cellSize = engine::Size(s(kCellW), s(kCellH));
     createButton();
@@ -135,7 +134,7 @@ void ChooseLivePet::createTable() {
     // The cells are counted only once the table faces its own way and fills in its own order:
     // counted before, the factory and the change of order would each build them for nothing.
     _table = TableViewPet::create(this, engine::Size(s(kTableW), s(kTableH)), ScrollViewPet::kDirectionHorizontal);
-    _columns = static_cast<int>((_shownRanked.size() + 1) / 2);
+    _columns = static_cast<int>((shown().size() + 1) / 2);
     if (_table == nullptr) return;
     _table->setTableDelegate(this);
     _table->setVerticalFillOrder(TableViewPet::kFillTopDown);
@@ -167,10 +166,10 @@ void ChooseLivePet::buttoninfoback(engine::Ref* sender) {
     if (pressed == nullptr) return;
     for (ButtonNormal* button : _filters) button->setColor(button == pressed ? kMarked : love::kCardIdle);
     const int tag = pressed->getTag();
-    if (tag == kAllTag) {
-        _shownRanked = _allRanked;
-    } else {
-        _shownRanked.clear();
+    _showsAll = tag == kAllTag;
+    _shownRanked.clear();
+    if (!_showsAll) {
+        _shownRanked.reserve(_allRanked.size());
         for (const PetsManager::RankedPet& e : _allRanked) {
             if (e.hasForm && e.trait == tag - kFirstElementTag) _shownRanked.push_back(e);
         }
@@ -180,19 +179,23 @@ void ChooseLivePet::buttoninfoback(engine::Ref* sender) {
 
 void ChooseLivePet::sortBy(int entry) {
     if (entry < 0 || entry >= static_cast<int>(kSortEntries.size())) return;
+    if (_showsAll) {
+        _shownRanked = _allRanked;
+        _showsAll = false;
+    }
     PetsManager::sortMyPet(_shownRanked, kSortEntries[static_cast<std::size_t>(entry)].order);
     showList();
 }
 
 std::vector<ZQMyPetBreedInfo*> ChooseLivePet::getShownPets() const {
     std::vector<ZQMyPetBreedInfo*> out;
-    out.reserve(_shownRanked.size());
-    for (const PetsManager::RankedPet& e : _shownRanked) out.push_back(e.pet);
+    out.reserve(shown().size());
+    for (const PetsManager::RankedPet& e : shown()) out.push_back(e.pet);
     return out;
 }
 
 void ChooseLivePet::showList() {
-    _columns = static_cast<int>((_shownRanked.size() + 1) / 2);
+    _columns = static_cast<int>((shown().size() + 1) / 2);
     _pressed = nullptr;
     if (_table == nullptr) return;
     _table->stopScroll();
@@ -209,7 +212,8 @@ engine::TableViewCell* ChooseLivePet::tableCellAtIndex(TableViewPet* table, ssiz
     engine::TableViewCell* cell = table->dequeueCell();
     if (cell == nullptr) cell = engine::TableViewCell::create();
     if (cell == nullptr) return cell;
-    const auto at = [&](std::size_t k) { return k < _shownRanked.size() ? _shownRanked[k].pet : nullptr; };
+    const std::vector<PetsManager::RankedPet>& entries = shown();
+    const auto at = [&](std::size_t k) { return k < entries.size() ? entries[k].pet : nullptr; };
     const std::size_t top = static_cast<std::size_t>(index) * 2;
     fillCard(cell, kTopCardName, index >= 0 ? at(top) : nullptr, s(kCellH) * 3 / 4);
     fillCard(cell, kBottomCardName, index >= 0 ? at(top + 1) : nullptr, s(kCellH) / 4);

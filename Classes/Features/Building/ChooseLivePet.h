@@ -83,8 +83,13 @@ private:
      * chooser is up; the sorts rank by the pets' current levels.
      */
     std::vector<PetsManager::RankedPet> _allRanked;
-    /** The shown entries, in their order: the cells read the pets from here. */
+    /** The shown entries, in their order, unless the full list is shown as it is (_showsAll). */
     std::vector<PetsManager::RankedPet> _shownRanked;
+    // The full list in its order is shown from _allRanked itself: a thousand entries are copied
+    // only when a sort needs a list of its own.
+    bool _showsAll = true;
+    /** The entries the cells read the pets from. */
+    const std::vector<PetsManager::RankedPet>& shown() const { return _showsAll ? _allRanked : _shownRanked; }
     int _selectedUpid = 0;
     MyPetsButton* _pressed = nullptr;  // a card of a cell of the table, which keeps its cells for its life
     std::vector<ButtonNormal*> _filters;

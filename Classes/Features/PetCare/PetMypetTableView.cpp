@@ -49,20 +49,50 @@ MyPetsButton* cardOf(const engine::TableViewCell* cell) {
 
 }  // namespace
 
-PetList PetMypetTableView::hold(const std::vector<ZQMyPetBreedInfo*>& pets) {
-    PetList out;
-    out.reserve(static_cast<ssize_t>(pets.size()));
-    for (ZQMyPetBreedInfo* pet : pets) {
-        if (pet != nullptr) out.pushBack(pet);
+struct PetList::Body {
+    std::vector<ZQMyPetBreedInfo*> pets;
+    /** The body whose references hold `pets`; null when this one holds a reference on each. */
+    std::shared_ptr<const Body> holder;
+
+    Body(std::vector<ZQMyPetBreedInfo*> list, std::shared_ptr<const Body> by) : pets(std::move(list)), holder(std::move(by)) {
+        std::erase(pets, nullptr);
+        if (holder == nullptr) {
+            for (ZQMyPetBreedInfo* pet : pets) pet->retain();
+        }
     }
-    return out;
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
+    ~Body() {
+        if (holder == nullptr) {
+            for (ZQMyPetBreedInfo* pet : pets) pet->release();
+        }
+    }
+};
+
+PetList::PetList(const std::vector<ZQMyPetBreedInfo*>& pets) : _body(std::make_shared<const Body>(pets, nullptr)) {}
+
+// A list that shares a hold keeps the body that holds, so every chain is one step long; with
+// no holder (an empty list), the pets are held here.
+PetList::PetList(const PetList& holder, std::vector<ZQMyPetBreedInfo*> pets)
+    : _body(std::make_shared<const Body>(std::move(pets), holder.holder()._body)) {}
+
+PetList PetList::holder() const {
+    if (_body == nullptr || _body->holder == nullptr) return *this;
+    return PetList(_body->holder);
 }
+
+const std::vector<ZQMyPetBreedInfo*>& PetList::pets() const {
+    static const std::vector<ZQMyPetBreedInfo*> none;
+    return _body != nullptr ? _body->pets : none;
+}
+
+PetList PetMypetTableView::hold(const std::vector<ZQMyPetBreedInfo*>& pets) { return PetList(pets); }
 
 std::vector<ZQMyPetBreedInfo*> PetMypetTableView::plain(const PetList& pets) {
     return std::vector<ZQMyPetBreedInfo*>(pets.begin(), pets.end());
 }
 
-PetMypetTableView* PetMypetTableView::createObject(const std::vector<ZQMyPetBreedInfo*>& pets, int upid) {
+PetMypetTableView* PetMypetTableView::createObject(const PetList& pets, int upid) {
     auto* grid = new PetMypetTableView();
     if (!grid->init() || !grid->initwithobject(pets, upid)) {
         grid->release();
@@ -78,19 +108,11 @@ PetMypetTableView::~PetMypetTableView() {
     _detailPage = nullptr;
 }
 
-bool PetMypetTableView::initwithobject(const std::vector<ZQMyPetBreedInfo*>& pets, int upid) {
-    // The chosen pet is looked for while the list is taken, in the one walk over the pets: a
-    // second walk would read every pet again, and a long list does not stay in the cache.
-    PetList held;
-    held.reserve(static_cast<ssize_t>(pets.size()));
-    int chosen = -1;
-    for (ZQMyPetBreedInfo* pet : pets) {
-        if (pet == nullptr) continue;
-        if (chosen < 0 && pet->getUpid() == upid) chosen = static_cast<int>(held.size());
-        held.pushBack(pet);
-    }
-    _pets = std::move(held);
-    _selectedIndex = chosen >= 0 ? chosen : 0;
+bool PetMypetTableView::initwithobject(const PetList& pets, int upid) {
+    _pets = pets;
+    const auto chosen = std::find_if(_pets.begin(), _pets.end(),
+                                     [upid](const ZQMyPetBreedInfo* pet) { return pet->getUpid() == upid; });
+    _selectedIndex = chosen != _pets.end() ? static_cast<int>(chosen - _pets.begin()) : 0;
     _pcid = 0;
     const engine::Size view(engine::Director::getInstance()->getWinSize().width - s(kViewWidthMargin), s(kViewHeight));
     setContentSize(view);
@@ -244,8 +266,8 @@ void PetMypetTableView::tableCellTouched(TableViewPet* /*table*/, engine::TableV
 
 // --- reloads ----------------------------------------------------------------------------
 
-void PetMypetTableView::UpadeCell(const std::vector<ZQMyPetBreedInfo*>& pets, int pcid) {
-    _pets = hold(pets);
+void PetMypetTableView::UpadeCell(const PetList& pets, int pcid) {
+    _pets = pets;
     _selectedIndex = 0;
     _pcid = pcid;
     if (_table != nullptr) _table->reloadData();
@@ -288,7 +310,7 @@ void PetMypetTableView::relenode(engine::Ref* /*sender*/) {
 void PetMypetTableView::tellWindow() {
     for (engine::Node* p = getParent(); p != nullptr; p = p->getParent()) {
         if (auto* window = dynamic_cast<PetMypets*>(p)) {
-            window->petsReloaded(plain(_pets));
+            window->petsReloaded(_pets);
             return;
         }
     }

@@ -1,6 +1,7 @@
 // PetMypetTableView: the my-pets window's one-row pet grid that picks the pet of the detail page.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "UI/PetTableView.h"
@@ -14,8 +15,45 @@ class MyPetsButton;
 class PetMypetInfo;
 class ZQMyPetBreedInfo;
 
-/** The pets a list shows, each held while listed, so a released pet never dangles. */
-using PetList = engine::Vector<ZQMyPetBreedInfo*>;
+/**
+ * The pets a list shows, each held while listed, so a released pet never dangles. It never
+ * changes once made, so its copies share the one hold: the window's class and shown lists and
+ * the grid's list are often the same thousand pets, and holding each again would retain and
+ * then release every pet once more per holder. A list of some pets of another list may share
+ * that list's hold in the same way.
+ */
+class PetList {
+public:
+    using const_iterator = std::vector<ZQMyPetBreedInfo*>::const_iterator;
+
+    PetList() = default;
+    /** Holds `pets` in their order, nulls left out. */
+    explicit PetList(const std::vector<ZQMyPetBreedInfo*>& pets);
+    /**
+     * `pets` in their order, nulls left out, each of them a pet of `holder`: the list keeps
+     * holder's hold, which holds them, rather than holding each of them again.
+     */
+    PetList(const PetList& holder, std::vector<ZQMyPetBreedInfo*> pets);
+
+    /** The list whose hold this one shares (itself when it holds its pets itself). */
+    PetList holder() const;
+    /** Holds exactly `pets`, in their order. */
+    bool holdsExactly(const std::vector<ZQMyPetBreedInfo*>& pets) const { return pets == this->pets(); }
+
+    ssize_t size() const { return static_cast<ssize_t>(pets().size()); }
+    bool empty() const { return pets().empty(); }
+    /** The pet at `index` (in range). */
+    ZQMyPetBreedInfo* at(ssize_t index) const { return pets()[static_cast<std::size_t>(index)]; }
+    const_iterator begin() const { return pets().begin(); }
+    const_iterator end() const { return pets().end(); }
+
+private:
+    struct Body;
+    explicit PetList(std::shared_ptr<const Body> body) : _body(std::move(body)) {}
+    const std::vector<ZQMyPetBreedInfo*>& pets() const;
+
+    std::shared_ptr<const Body> _body;
+};
 
 /**
  * A horizontal PetTableView of pet cards (only the visible cells exist), the chosen pet's
@@ -29,8 +67,8 @@ public:
     static constexpr int kCardTag = 147;
     static constexpr int kDetailTag = 789;
 
-    /** The grid on a copy of `pets`, choosing the pet of `upid` (none matching: the first); null on failure. */
-    static PetMypetTableView* createObject(const std::vector<ZQMyPetBreedInfo*>& pets, int upid);
+    /** The grid on `pets`, choosing the pet of `upid` (none matching: the first); null on failure. */
+    static PetMypetTableView* createObject(const PetList& pets, int upid);
     static PetList hold(const std::vector<ZQMyPetBreedInfo*>& pets);
     static std::vector<ZQMyPetBreedInfo*> plain(const PetList& pets);
 
@@ -45,7 +83,7 @@ public:
     void tableCellWillRecycle(TableViewPet* table, engine::TableViewCell* cell) override;
 
     /** Shows `pets` of class `pcid` from the first one, without choosing or acknowledging. */
-    void UpadeCell(const std::vector<ZQMyPetBreedInfo*>& pets, int pcid);
+    void UpadeCell(const PetList& pets, int pcid);
     /** After a fusion: posts "CHANGE_PET_Attack_UP" and reloads the shown class. */
     void updataFosion(engine::Ref* sender);
     /** After a release: reloads the shown class; without pets left the detail page goes. */
@@ -72,7 +110,7 @@ protected:
     ~PetMypetTableView() override;
 
 private:
-    bool initwithobject(const std::vector<ZQMyPetBreedInfo*>& pets, int upid);
+    bool initwithobject(const PetList& pets, int upid);
     void fillCard(MyPetsButton* card, const ZQMyPetBreedInfo* pet) const;
     void colourByTeam(MyPetsButton* card) const;
     void acknowledge(ZQMyPetBreedInfo* pet, MyPetsButton* card);

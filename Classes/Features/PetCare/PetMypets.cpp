@@ -83,10 +83,9 @@ bool PetMypets::initPets(int upid) {
     createSortMenu();
     createPartnerButton();
 
-    PetsManager* manager = petsManager();
-    _classPets = manager != nullptr ? PetMypetTableView::hold(manager->getZQMyPetBreedInfoForPcid(0, true)) : PetList();
+    if (PetsManager* manager = petsManager()) _classPets = ownedPets(*manager, manager->getZQMyPetBreedInfoForPcid(0, true));
     _shownPets = _classPets;
-    _grid = PetMypetTableView::createObject(PetMypetTableView::plain(_shownPets), upid);
+    _grid = PetMypetTableView::createObject(_shownPets, upid);
     if (_grid == nullptr) return false;
     _grid->setPosition(s(kGridX), getContent()->getContentSize().height - s(kGridTop));
     getContent()->addChild(_grid);
@@ -164,11 +163,10 @@ void PetMypets::buttoncalback(engine::Ref* sender) {
     highlight(_classButtons, button);
     _selectedClass = button->getTag();
     PetsManager* manager = petsManager();
-    _classPets = manager != nullptr
-                     ? PetMypetTableView::hold(manager->getZQMyPetBreedInfoForPcid(_selectedClass,
-                                                                                   _selectedClass == kAllClassesTag))
-                     : PetList();
-    if (_grid != nullptr) _grid->UpadeCell(PetMypetTableView::plain(_classPets), _selectedClass);
+    _classPets = manager != nullptr ? ownedPets(*manager, manager->getZQMyPetBreedInfoForPcid(
+                                                          _selectedClass, _selectedClass == kAllClassesTag))
+                                    : PetList();
+    if (_grid != nullptr) _grid->UpadeCell(_classPets, _selectedClass);
     _shownPets = _classPets;
     highlight(_elementButtons, _elementButtons.empty() ? nullptr : _elementButtons.front());
     if (_sortMenu != nullptr) _sortMenu->setMenuSelected(0);
@@ -178,25 +176,32 @@ void PetMypets::buttoninfoback(engine::Ref* sender) {
     auto* button = dynamic_cast<BaseButton*>(sender);
     if (button == nullptr) return;
     highlight(_elementButtons, button);
-    std::vector<ZQMyPetBreedInfo*> list = PetMypetTableView::plain(_classPets);
     PetsManager* manager = petsManager();
     if (button->getTag() != kAllElementsTag && manager != nullptr) {
-        list = manager->getZQMyPetBreedInfoForPcidAddTrait(list, button->getTag() - kFirstElementTag, false);
+        _shownPets = PetList(_classPets, manager->getZQMyPetBreedInfoForPcidAddTrait(PetMypetTableView::plain(_classPets),
+                                                                                   button->getTag() - kFirstElementTag, false));
+    } else {
+        _shownPets = _classPets;
     }
-    if (_grid != nullptr) _grid->UpadeCell(list, _selectedClass);
-    _shownPets = PetMypetTableView::hold(list);
+    if (_grid != nullptr) _grid->UpadeCell(_shownPets, _selectedClass);
 }
 
 void PetMypets::sortPicked() {
     if (_sortMenu == nullptr) return;
     std::vector<ZQMyPetBreedInfo*> list = PetMypetTableView::plain(_shownPets);
     PetsManager::sortMyPet(list, _sortMenu->getMenuCurrIndex());
-    _shownPets = PetMypetTableView::hold(list);
-    if (_grid != nullptr) _grid->UpadeCell(list, _selectedClass);
+    _shownPets = PetList(_shownPets, std::move(list));
+    if (_grid != nullptr) _grid->UpadeCell(_shownPets, _selectedClass);
 }
 
-void PetMypets::petsReloaded(const std::vector<ZQMyPetBreedInfo*>& pets) {
-    _classPets = PetMypetTableView::hold(pets);
+PetList PetMypets::ownedPets(const PetsManager& manager, std::vector<ZQMyPetBreedInfo*> pets) const {
+    PetList owned = _classPets.holder();
+    if (!owned.holdsExactly(manager.myPetBreedInfoAllVector)) owned = PetList(manager.myPetBreedInfoAllVector);
+    return PetList(owned, std::move(pets));
+}
+
+void PetMypets::petsReloaded(const PetList& pets) {
+    _classPets = pets;
     _shownPets = _classPets;
 }
 

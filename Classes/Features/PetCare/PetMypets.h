@@ -10,6 +10,7 @@ class ButtonNormal;
 namespace engine {
 class Sprite;
 }
+class PetsManager;
 class PulldownMenu;
 
 /**
@@ -38,7 +39,7 @@ public:
     /** The close callback of the battle-team window it opens. */
     void closePetMyPet(engine::Ref* sender);
     /** The grid's pets after a fusion or a release become the class pets and the shown pets. */
-    void petsReloaded(const std::vector<ZQMyPetBreedInfo*>& pets);
+    void petsReloaded(const PetList& pets);
 
     PetMypetTableView* getGrid() const { return _grid; }
     const std::vector<ButtonNormal*>& getClassButtons() const { return _classButtons; }
@@ -64,6 +65,12 @@ private:
     void buttoncalback(engine::Ref* sender);
     void buttoninfoback(engine::Ref* sender);
     void sortPicked();
+    /**
+     * `pets`, owned pets as the pets manager's filters give them, sharing one hold of every
+     * owned pet: the one the class list shares while the owned list is still the one it holds,
+     * else a new one. Switching classes then retains and releases no pet.
+     */
+    PetList ownedPets(const PetsManager& manager, std::vector<ZQMyPetBreedInfo*> pets) const;
     void createPartner();
     void examinePetUp(engine::Ref* sender);
     void addPartnerArrow(engine::Ref* sender);

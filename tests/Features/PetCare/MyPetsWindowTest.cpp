@@ -376,6 +376,33 @@ TEST_F(MyPetsWindowTest, EnteringReportsToTheStepMachinesByTheNewUserStage) {
     EXPECT_FALSE(myAccount->getPGuideScriptManager()->isRunScript()) << "no feeding guide";
 }
 
+TEST_F(MyPetsWindowTest, AListedPetIsHeldOnceByAllTheListsAndOutlivesItsRemovalUntilTheyLetItGo) {
+    ZQMyPetBreedInfo* pet = pets().getMyPetBreedInfoForUpid(10);  // class B, never the first shown
+    ASSERT_NE(pet, nullptr);
+    pet->retain();  // read here after the window lets it go
+    frames().step();  // what the set-up autoreleased goes first
+    const unsigned base = pet->getReferenceCount();
+    PetMypets* w = openMyPets(-1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(pet->getReferenceCount(), base + 1) << "the class list, the shown list and the grid share one hold";
+    tap(classButton(w, 2));
+    EXPECT_EQ(pet->getReferenceCount(), base + 1) << "the class list shares the hold of every owned pet";
+
+    // Gone from the owned list without a reload: still listed, so still held.
+    pets().removeMyPetBreedInfoForUpId(10);
+    frames().step();
+    const unsigned removed = pet->getReferenceCount();
+    EXPECT_EQ(removed, 2u) << "this test's and the window's";
+    EXPECT_EQ(shows(w, 10), 1);
+    EXPECT_EQ(grid(w)->getPets().at(3)->getUpid(), 10);
+
+    // The next class list is of the owned list as it is now: the old hold goes with the lists that shared it.
+    tap(classButton(w, 0));
+    EXPECT_EQ(shows(w, 10), 0);
+    EXPECT_EQ(pet->getReferenceCount(), 1u);
+    pet->release();
+}
+
 TEST_F(MyPetsWindowTest, AfterAReleaseOrAFusionTheGridAndLaterChoicesShowOnlyTheRemainingPets) {
     PetMypets* w = openMyPets(2);
     ASSERT_NE(w, nullptr);
