@@ -672,25 +672,6 @@ std::vector<ZQMyPetBreedInfo*> PetsManager::getZQMyPetBreedInfoForPcid(int pcid,
     return out;
 }
 
-namespace {
-
-/** The entry's form fields from `form`, the pet's form now. */
-void takeForm(PetsManager::RankedPet& e, const ZQPetInfo* form) {
-    e.trait = form ? form->getTrait() : 0;
-    e.star = form ? form->getStar() : 0;
-    e.hasForm = form != nullptr;
-}
-
-}  // namespace
-
-PetsManager::RankedPet PetsManager::unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form) {
-    RankedPet out;
-    out.pet = pet;
-    out.upid = pet->getUpid();
-    takeForm(out, form);
-    return out;
-}
-
 PetsManager::RankedPet PetsManager::rankedPet(ZQMyPetBreedInfo* pet, int mode) {
     const ZQPetInfo* form = pet->getPetInfo();
     RankedPet out = unranked(pet, form);
@@ -702,15 +683,18 @@ void PetsManager::sortRanked(std::vector<RankedPet>& list) {
     sortKeyed(list, [](const RankedPet& e) { return e.rank; });
 }
 
-std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode) {
-    std::vector<RankedPet> out(pets.size());
+std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
+                                                             bool retainEach) {
+    std::vector<RankedPet> out;
+    out.reserve(pets.size());
     // The order's rank chosen once for the whole list, not once a pet.
     const auto fill = [&](auto rank) {
-        for (std::size_t i = 0; i < pets.size(); ++i) {
-            ZQMyPetBreedInfo* pet = pets[i];
+        for (ZQMyPetBreedInfo* pet : pets) {
             const ZQPetInfo* form = pet->getPetInfo();
-            out[i] = unranked(pet, form);
-            out[i].rank = rank(pet, form);
+            RankedPet& e = out.emplace_back(unranked(pet, form));
+            e.rank = rank(pet, form);
+            // In this walk, while the pet is at hand, and in the list's order rather than the sorted one.
+            if (retainEach) pet->retain();
         }
     };
     if (!withRankOf(mode, fill)) fill([](const ZQMyPetBreedInfo*, const ZQPetInfo*) { return std::uint64_t{0}; });
@@ -723,7 +707,7 @@ void PetsManager::sortMyPet(std::vector<RankedPet>& list, int mode) {
         for (RankedPet& e : list) {
             const ZQPetInfo* form = e.pet->getPetInfo();
             e.rank = rank(e.pet, form);
-            takeForm(e, form);
+            e.takeForm(form);
         }
         sortRanked(list);
     });
