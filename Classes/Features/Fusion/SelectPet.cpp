@@ -209,6 +209,10 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
     std::vector<PetsManager::RankedPet> later;
     std::vector<std::uint8_t> laterBreed;
     if (!breeds.empty()) out.reserve(owned.size());
+    if (breeds.size() > 1) {
+        later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
+        laterBreed.reserve(owned.size());
+    }
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
     for (ZQMyPetBreedInfo* p : owned) {
