@@ -672,25 +672,6 @@ std::vector<ZQMyPetBreedInfo*> PetsManager::getZQMyPetBreedInfoForPcid(int pcid,
     return out;
 }
 
-namespace {
-
-/** The entry's form fields from `form`, the pet's form now. */
-void takeForm(PetsManager::RankedPet& e, const ZQPetInfo* form) {
-    e.trait = form ? form->getTrait() : 0;
-    e.star = form ? form->getStar() : 0;
-    e.hasForm = form != nullptr;
-}
-
-}  // namespace
-
-PetsManager::RankedPet PetsManager::unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form) {
-    RankedPet out;
-    out.pet = pet;
-    out.upid = pet->getUpid();
-    takeForm(out, form);
-    return out;
-}
-
 PetsManager::RankedPet PetsManager::rankedPet(ZQMyPetBreedInfo* pet, int mode) {
     const ZQPetInfo* form = pet->getPetInfo();
     RankedPet out = unranked(pet, form);
@@ -726,7 +707,7 @@ void PetsManager::sortMyPet(std::vector<RankedPet>& list, int mode) {
         for (RankedPet& e : list) {
             const ZQPetInfo* form = e.pet->getPetInfo();
             e.rank = rank(e.pet, form);
-            takeForm(e, form);
+            e.takeForm(form);
         }
         sortRanked(list);
     });

@@ -187,6 +187,13 @@ public:
         int trait = 0;
         int star = 0;
         bool hasForm = false;
+
+        /** The form fields from `form`, the pet's form now. */
+        void takeForm(const ZQPetInfo* form) {
+            trait = form ? form->getTrait() : 0;
+            star = form ? form->getStar() : 0;
+            hasForm = form != nullptr;
+        }
     };
     /** The entry for `pet` (not null) ranked by `mode`, a petSortType (rank 0 for other modes), with its upid. */
     static RankedPet rankedPet(ZQMyPetBreedInfo* pet, int mode);
@@ -198,8 +205,17 @@ public:
      */
     static std::vector<RankedPet> rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
                                               bool retainEach = false);
-    /** The entry for `pet` (not null) of form `form` (its form now, or null) with rank 0. */
-    static RankedPet unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form);
+    /**
+     * The entry for `pet` (not null) of form `form` (its form now, or null) with rank 0. Inline: the
+     * choosers' walks over a thousand pets make one each, in other files.
+     */
+    static RankedPet unranked(ZQMyPetBreedInfo* pet, const ZQPetInfo* form) {
+        RankedPet out;
+        out.pet = pet;
+        out.upid = pet->getUpid();
+        out.takeForm(form);
+        return out;
+    }
     /**
      * Re-ranks every entry by `mode` from its pet, reading its form's fields again in the same
      * pass, and sorts as sortMyPet does; other modes leave the list unchanged.

@@ -245,6 +245,29 @@ TEST_F(PetsManagerTest, SortsWithTheirTieBreaks) {
     EXPECT_EQ(upids(list), (std::vector<int>{6, 5}));
 }
 
+TEST_F(PetsManagerTest, RankedEntriesSortAsThePetsDoTiesIncluded) {
+    // A list long enough for every stage of the sort, with many equal ranks in a scrambled order:
+    // the entries' sort must leave every tie where the sort of the pets leaves it.
+    engine::AutoreleasePool pool;
+    const int forms[] = {1001, 1003, 2001};
+    std::vector<ZQMyPetBreedInfo*> list;
+    for (int i = 0; i < 600; ++i) {
+        ZQMyPetBreedInfo* p = pets()->createNewPet(1 + i, forms[(i * 7) % 3]);
+        ASSERT_NE(p, nullptr);
+        p->setLevel(2 + (i * 37) % 11);
+        p->setQuality(std::vector<int>(static_cast<std::size_t>((i * 13) % 4), 1));
+        list.push_back(p);
+    }
+    for (const int mode : {PET_SORT_LEVEL, PET_SORT_STAR, PET_SORT_QUALITY, PET_SORT_FIGHT, PET_SORT_WORK}) {
+        SCOPED_TRACE(mode);
+        std::vector<ZQMyPetBreedInfo*> expected = list;
+        PetsManager::sortMyPet(expected, mode);
+        std::vector<ZQMyPetBreedInfo*> got;
+        for (const PetsManager::RankedPet& e : PetsManager::rankAndSort(list, mode)) got.push_back(e.pet);
+        EXPECT_EQ(upids(got), upids(expected));
+    }
+}
+
 TEST_F(PetsManagerTest, FiltersAndCounts) {
     load(row(1, 1001));
     load(row(2, 1001, "", 100));

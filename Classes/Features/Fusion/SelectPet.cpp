@@ -2,6 +2,7 @@
 #include "Features/Fusion/SelectPet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Features/Fusion/FusionKit.h"
 #include "Features/Profile/PetPageView.h"
@@ -105,7 +106,10 @@ SelectPet* SelectPet::createSelect(const std::vector<int>& upids, int starLimit)
     return window;
 }
 
-SelectPet::~SelectPet() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+SelectPet::~SelectPet() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    for (const PetsManager::RankedPet& e : _full) e.pet->release();
+}
 
 bool SelectPet::initWithSelect(const std::vector<int>& upids, int starLimit) {
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
@@ -161,68 +165,89 @@ void SelectPet::okButtonArrow(engine::Ref*) {
 
 bool SelectPet::aboveLimit(const ZQMyPetBreedInfo* pet) const { return _starLimit > 0 && starOf(pet) > _starLimit; }
 
-std::vector<PetsManager::RankedPet> SelectPet::withinLimitFirst(const std::vector<PetsManager::RankedPet>& list) const {
-    if (_starLimit <= 0) return list;
+void SelectPet::withinLimitFirst(std::vector<PetsManager::RankedPet>& list) const {
+    const auto above = [this](const PetsManager::RankedPet& e) { return aboveLimit(e.star); };
+    // Most lists hold no star above the limit: one look, no copy.
+    if (_starLimit <= 0 || std::none_of(list.begin(), list.end(), above)) return;
     std::vector<PetsManager::RankedPet> out;
     out.reserve(list.size());
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](const auto& e) { return !aboveLimit(e.star); });
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [this](const auto& e) { return aboveLimit(e.star); });
-    return out;
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out), [&](const auto& e) { return !above(e); });
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out), above);
+    list = std::move(out);
 }
 
-std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet) const {
+std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet,
+                                                             const ZQMyPetBreedInfo*& accountStarter) const {
+    accountStarter = nullptr;
     PetsManager* manager = pets();
+    if (manager == nullptr) return {};
     const ZQPetInfo* form = mainPet != nullptr ? mainPet->getPetInfo() : nullptr;
-    if (manager == nullptr || form == nullptr) return {};
-    // Each walk ends at a form id that names no form, after ten steps, or once it has gone round the table.
-    const int reach = std::min<int>(kEvolutionReach, static_cast<int>(manager->getPetBreedInfoAllVector().size()));
-    std::vector<int> line = {form->getPbid()};
-    for (const bool back : {true, false}) {
-        const ZQPetInfo* at = form;
-        for (int step = 0; step < reach; ++step) {
-            at = manager->getZQPetInfo(back ? at->getPrepiid() : at->getNextpiid());
-            if (at == nullptr) break;
-            line.push_back(at->getPbid());
-        }
-    }
     // Forms of one line share their breed: its pets are listed once, each breed's in the owned order.
     std::vector<int> breeds;
-    for (const int pbid : line) {
-        if (std::find(breeds.begin(), breeds.end(), pbid) == breeds.end()) breeds.push_back(pbid);
+    if (form != nullptr) {
+        // Each walk ends at a form id that names no form, after ten steps, or once it has gone round the table.
+        const int reach = std::min<int>(kEvolutionReach, static_cast<int>(manager->getPetBreedInfoAllVector().size()));
+        std::vector<int> line = {form->getPbid()};
+        for (const bool back : {true, false}) {
+            const ZQPetInfo* at = form;
+            for (int step = 0; step < reach; ++step) {
+                at = manager->getZQPetInfo(back ? at->getPrepiid() : at->getNextpiid());
+                if (at == nullptr) break;
+                line.push_back(at->getPbid());
+            }
+        }
+        for (const int pbid : line) {
+            if (std::find(breeds.begin(), breeds.end(), pbid) == breeds.end()) breeds.push_back(pbid);
+        }
     }
+    // One walk of the owned pets, each read once while at hand: the first breed's entries go
+    // straight to the output, the others' wait beside their breed; each listed pet is retained
+    // here, and the account's starting pet (any breed, for the quality guide) and each breed's
+    // first starting pet are found on the way.
     const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
-    std::vector<PetsManager::RankedPet> found;
-    std::vector<std::size_t> breedOf;
-    found.reserve(owned.size());
-    breedOf.reserve(owned.size());
-    // Each breed's first starting pet, found in the same walk: a long list is walked once, not three times.
+    std::vector<PetsManager::RankedPet> out;
+    std::vector<PetsManager::RankedPet> later;
+    std::vector<std::uint8_t> laterBreed;
+    if (!breeds.empty()) out.reserve(owned.size());
+    if (breeds.size() > 1) {
+        later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
+        laterBreed.reserve(owned.size());
+    }
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> starter(breeds.size(), kNone);
+    std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
     for (ZQMyPetBreedInfo* p : owned) {
+        const bool starting = p->getGetway() == kStarterGetway;
+        if (starting && accountStarter == nullptr) accountStarter = p;
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
         const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
         if (at == breeds.end()) continue;
-        const PetsManager::RankedPet entry = PetsManager::unranked(p, petForm);
-        if (std::find(_upids.begin(), _upids.end(), entry.upid) != _upids.end()) continue;
+        const int upid = p->getUpid();
+        if (std::find(_upids.begin(), _upids.end(), upid) != _upids.end()) continue;
         const auto breed = static_cast<std::size_t>(at - breeds.begin());
-        if (starter[breed] == kNone && p->getGetway() == kStarterGetway) starter[breed] = found.size();
-        found.push_back(entry);
-        breedOf.push_back(breed);
+        std::vector<PetsManager::RankedPet>& into = breed == 0 ? out : later;
+        if (starting && starter[breed] == kNone) starter[breed] = into.size();
+        into.push_back(PetsManager::unranked(p, petForm));
+        if (breed != 0) laterBreed.push_back(static_cast<std::uint8_t>(breed));
+        p->retain();
     }
-    // The line's first starting pet, in the breed order below, is not offered.
+    // The line's first starting pet, in the breed order, is not offered.
     const auto firstStarter = std::find_if(starter.begin(), starter.end(), [](std::size_t i) { return i != kNone; });
-    const std::size_t drop = firstStarter != starter.end() ? *firstStarter : kNone;
-    if (breeds.size() == 1) {
-        if (drop != kNone) found.erase(found.begin() + static_cast<std::ptrdiff_t>(drop));
-        return found;
+    const std::size_t dropBreed = firstStarter != starter.end() ? static_cast<std::size_t>(firstStarter - starter.begin()) : kNone;
+    const std::size_t drop = dropBreed != kNone ? *firstStarter : kNone;
+    if (dropBreed == 0) {
+        out[drop].pet->release();
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(drop));
     }
-    // Breed by breed, each in the owned order.
-    std::vector<PetsManager::RankedPet> out;
-    out.reserve(found.size());
-    for (std::size_t breed = 0; breed < breeds.size(); ++breed) {
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            if (breedOf[i] == breed && i != drop) out.push_back(found[i]);
+    // Breed by breed after the first, each in the owned order (one copy for a line of two breeds).
+    for (std::size_t breed = 1; breed < breeds.size(); ++breed) {
+        for (std::size_t i = 0; i < later.size(); ++i) {
+            if (laterBreed[i] != breed) continue;
+            if (breed == dropBreed && i == drop) {
+                later[i].pet->release();
+            } else {
+                out.push_back(later[i]);
+            }
         }
     }
     return out;
@@ -231,33 +256,54 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
 void SelectPet::dealPetNum() {
     PetsManager* manager = pets();
     if (manager == nullptr) return;
-    // Every owned pet in level order; the vice and guide choices do not need the sort.
-    const auto all = [manager] { return PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL); };
-    const auto chosen = [this](const PetsManager::RankedPet& e) {
-        return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
-    };
+    // Every owned pet in level order (each retained in its walk); the vice and guide choices do not need the sort.
+    const auto all = [manager] { return PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL, true); };
     std::vector<PetsManager::RankedPet> out;
     if (_starLimit <= 0) {
         out = all();
-        std::erase_if(out, chosen);
-    } else if (manager->isQualityGuide()) {
-        ZQMyPetBreedInfo* only = _upids.empty() ? manager->getDefaultMypetPartner() : manager->addQualityMypetPartner();
-        if (only != nullptr) out.push_back(PetsManager::rankedPet(only, kUnranked));
-    } else if (_upids.empty()) {
-        out = withinLimitFirst(all());
+        std::erase_if(out, [this](const PetsManager::RankedPet& e) {
+            if (std::find(_upids.begin(), _upids.end(), e.upid) == _upids.end()) return false;
+            e.pet->release();
+            return true;
+        });
     } else {
-        out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()));
+        const bool vice = !_upids.empty();
+        // The vice list's walk also finds the account's starting pet, which decides the quality guide.
+        const ZQMyPetBreedInfo* start = nullptr;
+        if (vice) out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()), start);
+        const bool guide = vice ? start != nullptr && start->getQuality().size() == 1 : manager->isQualityGuide();
+        if (guide) {
+            for (const PetsManager::RankedPet& e : out) e.pet->release();
+            out.clear();
+            ZQMyPetBreedInfo* only = vice ? manager->addQualityMypetPartner() : manager->getDefaultMypetPartner();
+            if (only != nullptr) {
+                only->retain();
+                out.push_back(PetsManager::rankedPet(only, kUnranked));
+            }
+        } else if (!vice) {
+            out = all();
+            withinLimitFirst(out);
+        }
     }
-    _held.reserve(static_cast<ssize_t>(out.size()));
-    for (const PetsManager::RankedPet& e : out) _held.pushBack(e.pet);
-    _full = out;
-    takeCandidates(std::move(out));
+    _full = std::move(out);
+    showFull();
+}
+
+void SelectPet::showFull() {
+    _shownIsFull = true;
+    _shownRanked.clear();
+    fillCandidates(_full);
 }
 
 void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
+    _shownIsFull = false;
     _shownRanked = std::move(list);
-    _candidates.resize(_shownRanked.size());
-    for (std::size_t i = 0; i < _shownRanked.size(); ++i) _candidates[i] = _shownRanked[i].pet;
+    fillCandidates(_shownRanked);
+}
+
+void SelectPet::fillCandidates(const std::vector<PetsManager::RankedPet>& list) {
+    _candidates.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) _candidates[i] = list[i].pet;
 }
 
 // --- the list -------------------------------------------------------------------------------
@@ -544,16 +590,16 @@ void SelectPet::touchTraitButton(ButtonNormal* button) {
     const int tag = button->getTag();
     if (pets() != nullptr) {
         // As PetsManager::getZQMyPetBreedInfoForPcidAddTrait filters the pets, on their entries.
-        std::vector<PetsManager::RankedPet> shown;
-        shown.reserve(_full.size());
         if (tag == kAllTag) {
-            shown = _full;
+            showFull();
         } else {
+            std::vector<PetsManager::RankedPet> shown;
+            shown.reserve(_full.size());
             for (const PetsManager::RankedPet& e : _full) {
                 if (e.hasForm && e.trait == tag) shown.push_back(e);
             }
+            takeCandidates(std::move(shown));
         }
-        takeCandidates(std::move(shown));
     }
     if (_candidates.empty()) noPetInfo();
     if (_emptyNotice != nullptr) _emptyNotice->setVisible(_candidates.empty());
@@ -567,8 +613,10 @@ void SelectPet::touchTraitButton(ButtonNormal* button) {
 void SelectPet::sortBy(int mode) {
     const ZQMyPetBreedInfo* selected =
         _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_candidates.size()) ? _candidates[static_cast<size_t>(_selectedIndex)] : nullptr;
+    if (_shownIsFull) _shownRanked = _full;  // the list as first built stays for the filters
     PetsManager::sortMyPet(_shownRanked, mode);
-    takeCandidates(withinLimitFirst(_shownRanked));
+    withinLimitFirst(_shownRanked);
+    takeCandidates(std::move(_shownRanked));
     const auto at = std::find(_candidates.begin(), _candidates.end(), selected);
     _selectedIndex = selected != nullptr && at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
     reload();

@@ -104,15 +104,21 @@ private:
     void dealPetNum();
     /**
      * The main pet's line: every owned pet of its first breed, then of the next, each pet read
-     * once; the chosen upids left out, and the line's first starting pet.
+     * once and retained (the caller owes a release per entry); the chosen upids left out, and the
+     * line's first starting pet. `accountStarter` becomes the first owned pet with the starting
+     * mark, of any breed, or null (so the same walk answers the quality guide's question).
      */
-    std::vector<PetsManager::RankedPet> evolutionLine(const ZQMyPetBreedInfo* mainPet) const;
+    std::vector<PetsManager::RankedPet> evolutionLine(const ZQMyPetBreedInfo* mainPet,
+                                                      const ZQMyPetBreedInfo*& accountStarter) const;
     /** A stable move of the entries within the star limit before the others (stars as read last). */
-    std::vector<PetsManager::RankedPet> withinLimitFirst(const std::vector<PetsManager::RankedPet>& list) const;
+    void withinLimitFirst(std::vector<PetsManager::RankedPet>& list) const;
     bool aboveLimit(const ZQMyPetBreedInfo* pet) const;
     bool aboveLimit(int star) const { return _starLimit > 0 && star > _starLimit; }
     /** Shows these entries: the candidates become their pets. */
     void takeCandidates(std::vector<PetsManager::RankedPet> list);
+    /** Shows the list as first built, without a copy of it until a sort needs one. */
+    void showFull();
+    void fillCandidates(const std::vector<PetsManager::RankedPet>& list);
     void createTableview();
     void fillCell(engine::TableViewCell* cell, ssize_t index);
     void markCard(TameButton* card, bool selected);
@@ -133,13 +139,14 @@ private:
     int _starLimit = 0;
     std::vector<ZQMyPetBreedInfo*> _candidates;
     /**
-     * The candidates' entries, and the list as first built: each pet's form fields are read with
-     * it once, so the filters walk this array rather than the pets. A form does not change while
-     * the chooser is up; the sorts read the pets again.
+     * The candidates' entries (unless `_shownIsFull`: then they are `_full`'s), and the list as
+     * first built: each pet's form fields are read with it once, so the filters walk this array
+     * rather than the pets. A form does not change while the chooser is up; the sorts read the
+     * pets again. Each pet of `_full` is retained while the chooser lives.
      */
     std::vector<PetsManager::RankedPet> _shownRanked;
     std::vector<PetsManager::RankedPet> _full;
-    engine::Vector<ZQMyPetBreedInfo*> _held;  // keeps every candidate alive while the chooser lives
+    bool _shownIsFull = true;
     std::vector<ButtonNormal*> _filterButtons;
     std::map<int, engine::Sprite*> _letterSprites;
     TableViewPet* _table = nullptr;

@@ -80,6 +80,53 @@ TEST_F(SelectPetTest, CandidatesFollowTheOpening) {
     }
 }
 
+TEST_F(SelectPetTest, EachListedPetIsHeldWhileTheChooserLivesAndOnlyThen) {
+    const struct {
+        const char* why;
+        std::vector<Owned> owned;
+        std::vector<int> upids;
+        int starLimit;
+        std::vector<int> expected;
+    } cases[] = {
+        {"vice pet: the starting pet of the main pet's own breed left out",
+         {{10, 2012}, {11, 2012, 1, 1}, {12, 2012}, {13, 2011}}, {10}, 3, {12, 13}},
+        {"vice pet: the starting pet of the next breed left out", {{10, 2012}, {11, 2011, 1, 1}, {12, 2012}, {13, 2011}},
+         {10}, 3, {12, 13}},
+        {"transfer: the two chosen left out", {{1, 2001}, {2, 2002}, {3, 2003}}, {1, 2}, 0, {3}},
+        {"main pet", {{1, 2001, 3}, {2, 2002, 5}, {3, 2003, 9}}, {}, 2, {2, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        pets().changeMyPetBreedInfoAllVector({});
+        frames().step();
+        std::vector<ZQMyPetBreedInfo*> owned;
+        for (const Owned& o : c.owned) {
+            ZQMyPetBreedInfo* p = pet(o.upid, o.piid, o.qualities, o.level);
+            ASSERT_NE(p, nullptr);
+            p->setGetway(o.getway);
+            owned.push_back(p);
+        }
+        frames().step();
+        std::vector<unsigned> before;
+        for (const ZQMyPetBreedInfo* p : owned) before.push_back(p->getReferenceCount());
+        SelectPet* chooser = openChooser(c.upids, c.starLimit);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(upids(chooser->getCandidates()), c.expected);
+        for (std::size_t i = 0; i < owned.size(); ++i) {
+            const bool listed = std::count(c.expected.begin(), c.expected.end(), owned[i]->getUpid()) == 1;
+            EXPECT_EQ(owned[i]->getReferenceCount(), before[i] + (listed ? 1u : 0u)) << owned[i]->getUpid();
+        }
+        chooser->retain();
+        chooser->removeFromParent();
+        frames().step();
+        ASSERT_EQ(chooser->getReferenceCount(), 1u);
+        chooser->release();
+        for (std::size_t i = 0; i < owned.size(); ++i) {
+            EXPECT_EQ(owned[i]->getReferenceCount(), before[i]) << owned[i]->getUpid();
+        }
+    }
+}
+
 TEST_F(SelectPetTest, TheQualityGuidesViceChoiceOffersThePreviewPet) {
     pet(30, 2003, {2}, 4)->setGetway(1);
     pet(31, 2003, {}, 9);
