@@ -10,8 +10,30 @@
 namespace fusion_test {
 namespace {
 
+struct Owned {
+    int upid;
+    int piid;
+    int level = 1;
+    int getway = 0;
+    std::vector<int> qualities = {};
+};
+
 class SelectPetTest : public FusionTest {
 protected:
+    /** The owned pets made from `owned`, in its order; a form the data set lacks fails the test. */
+    static std::vector<ZQMyPetBreedInfo*> own(const std::vector<Owned>& owned) {
+        std::vector<ZQMyPetBreedInfo*> out;
+        for (const Owned& o : owned) {
+            ZQMyPetBreedInfo* p = pet(o.upid, o.piid, o.qualities, o.level);
+            if (p == nullptr) {
+                ADD_FAILURE() << "no pet of form " << o.piid;
+                continue;
+            }
+            p->setGetway(o.getway);
+            out.push_back(p);
+        }
+        return out;
+    }
     /** The translucent flags of the cards in sight, by candidate index. */
     static std::vector<bool> translucent(SelectPet* c) {
         std::vector<bool> out;
@@ -32,14 +54,6 @@ protected:
         }
         return nullptr;
     }
-};
-
-struct Owned {
-    int upid;
-    int piid;
-    int level = 1;
-    int getway = 0;
-    std::vector<int> qualities = {};
 };
 
 TEST_F(SelectPetTest, CandidatesFollowTheOpening) {
@@ -65,11 +79,7 @@ TEST_F(SelectPetTest, CandidatesFollowTheOpening) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         pets().changeMyPetBreedInfoAllVector({});
-        for (const Owned& o : c.owned) {
-            ZQMyPetBreedInfo* p = pet(o.upid, o.piid, o.qualities, o.level);
-            ASSERT_NE(p, nullptr);
-            p->setGetway(o.getway);
-        }
+        ASSERT_EQ(own(c.owned).size(), c.owned.size());
         SelectPet* chooser = openChooser(c.upids, c.starLimit);
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(upids(chooser->getCandidates()), c.expected);
@@ -99,13 +109,8 @@ TEST_F(SelectPetTest, EachListedPetIsHeldWhileTheChooserLivesAndOnlyThen) {
         SCOPED_TRACE(c.why);
         pets().changeMyPetBreedInfoAllVector({});
         frames().step();
-        std::vector<ZQMyPetBreedInfo*> owned;
-        for (const Owned& o : c.owned) {
-            ZQMyPetBreedInfo* p = pet(o.upid, o.piid, o.qualities, o.level);
-            ASSERT_NE(p, nullptr);
-            p->setGetway(o.getway);
-            owned.push_back(p);
-        }
+        const std::vector<ZQMyPetBreedInfo*> owned = own(c.owned);
+        ASSERT_EQ(owned.size(), c.owned.size());
         frames().step();
         std::vector<unsigned> before;
         for (const ZQMyPetBreedInfo* p : owned) before.push_back(p->getReferenceCount());
