@@ -323,7 +323,7 @@ ZQMyPetBreedInfo* PetsManager::getMyPetBreedInfoForUpid(int upid) const {
 }
 
 ZQMyPetBreedInfo* PetsManager::getMyPetBreedInfoForInit() const {
-    return firstOf(myPetBreedInfoAllVector, [](const ZQMyPetBreedInfo* p) { return p->getGetway() == 1; });
+    return firstOf(myPetBreedInfoAllVector, isStartingPet);
 }
 
 ZQMyPetBreedInfo* PetsManager::getCaptureMypetPartner() const {
@@ -746,11 +746,6 @@ bool PetsManager::isPetInWarQueue(const ZQPetPartner* team, int upid) const {
 }
 
 // --- previews ----------------------------------------------------------------------------------
-
-bool PetsManager::isQualityGuide() const {
-    const ZQMyPetBreedInfo* start = getMyPetBreedInfoForInit();
-    return start && start->getQuality().size() == 1;
-}
 
 ZQMyPetBreedInfo* PetsManager::addQualityMypetPartner() const {
     const ZQMyPetBreedInfo* start = getMyPetBreedInfoForInit();

@@ -131,7 +131,10 @@ public:
 
     // --- owned pets -----------------------------------------------------------------------
     ZQMyPetBreedInfo* getMyPetBreedInfoForUpid(int upid) const;
+    /** The first owned pet the player started with, or null. */
     ZQMyPetBreedInfo* getMyPetBreedInfoForInit() const;
+    /** Whether `pet` is one the player started with. */
+    static bool isStartingPet(const ZQMyPetBreedInfo* pet) { return pet->getGetway() == 1; }
     ZQMyPetBreedInfo* getDefaultMypetPartner() const { return getMyPetBreedInfoForInit(); }
     ZQMyPetBreedInfo* getCaptureMypetPartner() const;
     int getAllPetNumber() const { return static_cast<int>(myPetBreedInfoAllVector.size()); }
@@ -231,7 +234,9 @@ public:
     bool isPetInWarQueue(const ZQPetPartner* team, int upid) const;
 
     // --- previews (new records, autoreleased) ---------------------------------------------------
-    bool isQualityGuide() const;
+    bool isQualityGuide() const { return guidesQuality(getMyPetBreedInfoForInit()); }
+    /** Whether the quality guide runs for the starting pet `start` (or null). */
+    static bool guidesQuality(const ZQMyPetBreedInfo* start) { return start && start->getQuality().size() == 1; }
     ZQMyPetBreedInfo* addQualityMypetPartner() const;
     /** Null also when the chain of next forms loops. */
     ZQMyPetBreedInfo* getMaxNextpiidForMyPetBreedInfo(const ZQMyPetBreedInfo* pet) const;

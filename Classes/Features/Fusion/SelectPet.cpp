@@ -65,7 +65,6 @@ constexpr int kSortZ = 120;
 constexpr int kInfoSceneChild = 105;
 constexpr int kSortItems = 5;
 constexpr int kLoving = 1;
-constexpr int kStarterGetway = 1;  // the pet the player started with
 constexpr int kUnranked = -1;  // no petSortType: entries that keep the order they are listed in
 const engine::Color3B kPanelColor(242, 207, 137);
 const engine::Color3B kSoftText(102, 102, 102);
@@ -216,7 +215,7 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
     for (ZQMyPetBreedInfo* p : owned) {
-        const bool starting = p->getGetway() == kStarterGetway;
+        const bool starting = PetsManager::isStartingPet(p);
         if (starting && accountStarter == nullptr) accountStarter = p;
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
@@ -271,7 +270,7 @@ void SelectPet::dealPetNum() {
         // The vice list's walk also finds the account's starting pet, which decides the quality guide.
         const ZQMyPetBreedInfo* start = nullptr;
         if (vice) out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()), start);
-        const bool guide = vice ? start != nullptr && start->getQuality().size() == 1 : manager->isQualityGuide();
+        const bool guide = vice ? PetsManager::guidesQuality(start) : manager->isQualityGuide();
         if (guide) {
             for (const PetsManager::RankedPet& e : out) e.pet->release();
             out.clear();
