@@ -2,14 +2,15 @@
 #include "UI/TameButton.h"
 
 #include <climits>
+#include <initializer_list>
 #include <iterator>
 
 #include "Foundation/ResourceManager.h"
 #include "Foundation/ScaleFactor.h"
 #include "Foundation/Shorthands.h"
-#include "UI/UiUtil.h"
 #include "UI/GreySprite.h"
 #include "UI/UiUtil.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 
 namespace {
@@ -102,6 +103,29 @@ void restore(GreySprite* sprite) {
     sprite->setOpacity(255);
 }
 
+engine::SpriteFrame* frameNamed(const std::string& name) {
+    return name.empty() ? nullptr : engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+}
+
+/** A kept part as a new one of `frame` (none: the frame stays) would be: plain, grey when asked, opaque, shown. */
+void renew(GreySprite* part, engine::SpriteFrame* frame, bool grey) {
+    if (frame != nullptr) part->setSpriteFrame(frame);
+    if (part->isBlack()) part->setBlack(false);
+    if (part->isAnimation()) part->setAnimation(false);
+    part->setGray(grey);
+    part->setOpacity(255);
+    part->setColor(engine::Color3B::WHITE);
+    part->setVisible(true);
+}
+
+/** Removes the part from the card and forgets it. */
+template <class T>
+void drop(T*& part) {
+    if (part == nullptr) return;
+    part->removeFromParent();
+    part = nullptr;
+}
+
 }  // namespace
 
 float TameButton::firstStarX(int count) {
@@ -124,6 +148,7 @@ TameButton* TameButton::createFousion(const engine::Size& size, const std::strin
 bool TameButton::initWithTamebutton(const std::string& picture, int element, TamePet variant) {
     _contentSize = kCardContentSide;
     if (!initWithbutton(ScaleFactor::getIphoneIpadSize(kCardSide, kCardSide), kCardColour)) return false;
+    _isFullCard = true;
     _isVariant = variant != 0;
     if (_contentPanel != nullptr) {
         _contentPanel->setPositionX(_contentPanel->getPositionX() - s(kPanelShiftLeft));
@@ -152,6 +177,119 @@ bool TameButton::initWithTamebutton(const engine::Size& size, const std::string&
 }
 
 void TameButton::buttonTouch(engine::Ref* /*sender*/, TouchType /*type*/) {}
+
+// --- reuse ---------------------------------------------------------------------------------
+
+void TameButton::resetButton() {
+    releaseTouchLock();
+    _buttonType = 0;
+    _buttonIndex = 0;
+    _isGray = false;
+    _isGrayTouch = false;
+    _isDismissArrow = true;
+    _isPlayerSound = true;
+    _intervalTime = 200;
+    _clickListener = nullptr;
+    _beganListener = nullptr;
+    _moveListener = nullptr;
+    _releaseListener = nullptr;
+    _longPressListener = nullptr;
+    _touchBeganLocalPoint = engine::Vec2::ZERO;
+    _touchBeganPoint = engine::Vec2::ZERO;
+    _lastClickTime = 0;  // a tap on the pet before must not debounce the first tap on this one
+    _isScaleTouchTwo = false;
+    _isTouchBangenDissArrow = false;
+    _baseScale = 1.f;
+    _enabled = true;
+    _swallowTouch = true;
+    _touchAnimation = true;
+    _longPressTicks = 0;
+    _callBackTime = 0.5f;
+    isIgnoreMoved = true;
+    isTouchEndedOutside = false;
+    addTouchEndedListener([this](engine::Ref* sender, TouchType type) { buttonTouch(sender, type); });
+    setTag(INVALID_TAG);
+    setName("");
+    setPosition(engine::Vec2::ZERO);
+    setScale(1.f);
+    setRotation(0.f);
+    setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    setVisible(true);
+    setOpacity(255);
+    // The body takes the card colour as the set-up gives it; the node itself stays white.
+    setColor(kCardColour);
+    engine::Node::setColor(engine::Color3B::WHITE);
+    if (_mainSprite != nullptr) {
+        _mainSprite->setGray(false);
+        _mainSprite->setFlippedX(false);
+    }
+}
+
+bool TameButton::isOwnPart(const engine::Node* child) const {
+    for (const engine::Node* part : std::initializer_list<const engine::Node*>{
+             _mainSprite, _iconSprite, _shapeLeft, _shapeCenter, _shapeRight, _contentPanel, _elementIcon, _picture,
+             _numberLabel, _selectionFrame, _qualityBadge, _qualityLabel}) {
+        if (part == child) return true;
+    }
+    return false;
+}
+
+bool TameButton::reuseAs(const std::string& picture, int element, TamePet variant) {
+    if (!_isFullCard || _numberLabel == nullptr) return false;
+    cleanup();  // the actions and timers of the card and its parts stop, as when a card leaves for good
+    resetButton();
+    _isVariant = variant != 0;
+    _isGrey = false;
+    _isTranslucent = false;
+    _quality = 0;
+    _starCount = 0;
+    _stars.clear();  // removed with the other parts a new card lacks
+    drop(_loveMark);
+    drop(_arrow);
+    std::vector<engine::Node*> foreign;
+    for (engine::Node* child : getChildren()) {
+        if (!isOwnPart(child)) foreign.push_back(child);
+    }
+    for (engine::Node* child : foreign) removeChild(child, true);
+
+    const Element& row = knownElement(element) ? kElements[element] : kUnknownElement;
+    if (engine::SpriteFrame* icon = frameNamed(row.frame); icon == nullptr || _elementIcon == nullptr) {
+        drop(_elementIcon);
+        createUnder(element);
+    } else {
+        renew(_elementIcon, icon, _isVariant);
+        ScaleFactor::setScaleNumber(_elementIcon, s(kElementSide), s(kElementSide));
+        _elementIcon->setAnchorPoint(engine::Vec2::ZERO);
+        _elementIcon->setPosition(s(row.x), s(kElementY));
+    }
+    if (engine::SpriteFrame* frame = frameNamed(picture); frame == nullptr || _picture == nullptr) {
+        drop(_picture);
+        createContent(picture);
+    } else {
+        renew(_picture, frame, false);
+        placePicture();
+    }
+    _numberLabel->setString("");
+    _numberLabel->setPosition(s(kNumberX), s(kNumberY));
+    _numberLabel->setAnchorPoint(engine::Vec2(1.f, 1.f));
+    _numberLabel->setColor(kNumberColour);
+    _numberLabel->setOpacity(255);
+    _numberLabel->setVisible(true);
+    if (_selectionFrame != nullptr) {
+        renew(_selectionFrame, nullptr, false);
+        _selectionFrame->setAnchorPoint(engine::Vec2(0.f, 1.f));
+        _selectionFrame->setPosition(s(kSelectedX), getContentSize().height + s(kSelectedAboveTop));
+        _selectionFrame->setVisible(false);
+    }
+    if (_qualityBadge != nullptr) {
+        renew(_qualityBadge, nullptr, false);
+        _qualityBadge->setVisible(false);
+        _qualityLabel->setOpacity(255);
+        _qualityLabel->setColor(engine::Color3B::WHITE);
+        _qualityLabel->setVisible(false);
+    }
+    return true;
+}
 
 void TameButton::makeNumberLabel() {
     _numberLabel = UiUtil::createWithBMFont("", kNumberSize, kNumberColour, engine::TextHAlignment::LEFT, 0);
@@ -255,25 +393,33 @@ void TameButton::setQualityNum(int q) {
         return;
     }
     setQuality(q);
-    const std::string frame = UiUtil::getQualityIcon(q);
+    engine::SpriteFrame* frame = frameNamed(UiUtil::getQualityIcon(q));
+    if (frame == nullptr) {
+        // As on a new card: no badge, and no number left from another quality.
+        if (_qualityBadge != nullptr) _qualityBadge->setVisible(false);
+        if (_qualityLabel != nullptr) _qualityLabel->setVisible(false);
+        return;
+    }
     if (_qualityBadge != nullptr) {
         _qualityLabel->setString(std::to_string(q));
-        if (!frame.empty()) _qualityBadge->setSpriteFrame(frame);
+        _qualityBadge->setSpriteFrame(frame);
+        ScaleFactor::setScaleNumber(_qualityBadge, s(kBadgeWidth), s(kBadgeHeight));
     } else {
-        _qualityBadge = frame.empty() ? nullptr : makeSprite(frame, false, kBadgeWidth, kBadgeHeight);
+        _qualityBadge = GreySprite::createWithSpriteFrame(frame, false);
         if (_qualityBadge == nullptr) return;
+        ScaleFactor::setScaleNumber(_qualityBadge, s(kBadgeWidth), s(kBadgeHeight));
         _qualityBadge->setAnchorPoint(engine::Vec2::ZERO);
         _qualityBadge->setPosition(s(kBadgeX), s(kBadgeY));
         addChild(_qualityBadge, kMarkZ);
-        const engine::Size badge = _qualityBadge->getContentSize();
         _qualityLabel =
             UiUtil::createWithBMFont(std::to_string(q), ResourceManager::getInstance()->getBMFontFileName(),
                                      kBadgeTextSize, engine::Color3B::WHITE, engine::TextHAlignment::CENTER, 0);
-        _qualityLabel->setPosition(
-            _qualityBadge->getPosition() +
-            engine::Vec2(badge.width * _qualityBadge->getScaleX() / 2, badge.height * _qualityBadge->getScaleY() / 2));
         addChild(_qualityLabel, kBadgeLabelZ);
     }
+    const engine::Size badge = _qualityBadge->getContentSize();
+    _qualityLabel->setPosition(
+        _qualityBadge->getPosition() +
+        engine::Vec2(badge.width * _qualityBadge->getScaleX() / 2, badge.height * _qualityBadge->getScaleY() / 2));
     _qualityBadge->setVisible(true);
     _qualityLabel->setVisible(true);
 }

@@ -36,6 +36,13 @@ class TameButton : public PetButton {
                                      const engine::Color3B& color);
     bool initWithTamebutton(const std::string& picture, int element, TamePet variant);
     bool initWithTamebutton(const engine::Size& size, const std::string& picture, const engine::Color3B& color);
+    /**
+     * Makes a full card (from createTameButton) what createTameButton(picture, element, variant)
+     * would make, keeping the parts it can: a list refills its cards rather than building new ones.
+     * Its actions, timers, listeners, press state, marks, numbers and foreign children go; its
+     * place in its parent stays. False, and nothing changed, for a card of another kind.
+     */
+    bool reuseAs(const std::string& picture, int element, TamePet variant);
 
     // --- picture -------------------------------------------------------------------------
     /** A name shows the picture (made when missing); the empty name hides it. */
@@ -56,7 +63,8 @@ class TameButton : public PetButton {
     // --- numbers and marks -----------------------------------------------------------------
     /** n > 0 in decimal, else no text; the label is made when missing. */
     void createNum(int n);
-    /** q > 0: stores it and shows the badge and its number; q <= 0 hides them and keeps the quality. */
+    /** q > 0: stores it and shows the badge and its number (none when the badge picture is missing); q <= 0 hides them
+     *  and keeps the quality. */
     void setQualityNum(int q);
     void createStart(int n);
     /** Removes every star, then createStart. */
@@ -103,6 +111,9 @@ class TameButton : public PetButton {
     void placeElement(int element);
     void placeArrow(const std::string& frame, float fromRight, float fromTop);
     void placePicture();
+    /** Back to the button a new card starts as: every field, slot and look its set-up gives. */
+    void resetButton();
+    bool isOwnPart(const engine::Node* child) const;
 
     GreySprite* _selectionFrame = nullptr;
     GreySprite* _elementIcon = nullptr;
@@ -118,4 +129,5 @@ class TameButton : public PetButton {
     engine::Label* _qualityLabel = nullptr;
     int _quality = 0;
     bool _isVariant = false;
+    bool _isFullCard = false;
 };

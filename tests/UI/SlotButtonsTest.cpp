@@ -1,7 +1,10 @@
 // Tests of the slot buttons (lock states by grade, selection frame, caption, locks), the item slot and the pet card
 // (stars, badge, element, picture, marks, grey and faded looks).
+#include <algorithm>
 #include <climits>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,8 +18,10 @@
 #include "UI/PetButton.h"
 #include "UI/TameButton.h"
 #include "UI/UiUtil.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/Label.h"
+#include "support/harness/Touches.h"
 
 namespace ui_test {
 namespace {
@@ -415,6 +420,149 @@ TEST_F(SlotButtonsTest, FadingAndGreyingChangeTheirPartsAndUnfadingRestoresEvery
             EXPECT_EQ(part->getOpacity(), 255);
         }
     }
+}
+
+/** What the node and its shown parts look like, the parts in drawing order; hidden parts show nothing. */
+std::string look(const engine::Node* node, int depth = 0) {
+    std::ostringstream out;
+    const engine::Color3B colour = node->getColor();
+    out << std::string(static_cast<size_t>(depth), ' ') << typeid(*node).name() << " tag " << node->getTag() << " z "
+        << node->getLocalZOrder() << " at " << node->getPositionX() << "," << node->getPositionY() << " anchor "
+        << node->getAnchorPoint().x << "," << node->getAnchorPoint().y << " scale " << node->getScaleX() << ","
+        << node->getScaleY() << " turned " << node->getRotation() << " colour " << int{colour.r} << "," << int{colour.g}
+        << "," << int{colour.b} << " opacity " << int{node->getOpacity()} << " size " << node->getContentSize().width
+        << "," << node->getContentSize().height << " actions " << node->getNumberOfRunningActions();
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        const engine::Rect r = sprite->getTextureRect();
+        out << " texture " << sprite->getTexture() << " rect " << r.origin.x << "," << r.origin.y << "," << r.size.width
+            << "," << r.size.height << " program " << sprite->getGLProgram();
+    }
+    if (const auto* grey = dynamic_cast<const GreySprite*>(node)) out << " grey " << grey->isGray();
+    if (const auto* label = dynamic_cast<const engine::Label*>(node)) out << " text '" << label->getString() << "'";
+    out << "\n";
+    std::vector<const engine::Node*> shownParts;
+    for (const engine::Node* child : node->getChildren()) {
+        if (child->isVisible()) shownParts.push_back(child);
+    }
+    std::stable_sort(shownParts.begin(), shownParts.end(),
+                     [](const engine::Node* a, const engine::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    for (const engine::Node* child : shownParts) out << look(child, depth + 1);
+    return out.str();
+}
+
+/** The card's own state beside its look. */
+std::string state(const TameButton* card) {
+    std::ostringstream out;
+    const engine::Color3B init = card->getInitColor();
+    out << "type " << card->getButtonType() << " index " << card->getButtonIndex() << " faded " << card->getIsTranslucent()
+        << " grey " << card->getIsGrey() << " greyButton " << card->getIsGray() << " variant " << card->getIsVariant()
+        << " quality " << card->getQuality() << " stars " << card->getStarCount() << " enabled " << card->isEnabled()
+        << " interval " << card->getIntervalTime() << " sound " << card->getIsPlayerSound() << " double "
+        << card->getIsScaleTouchTwo() << " ignoreMoved " << card->isIgnoreMoved << " outside " << card->isTouchEndedOutside
+        << " init " << int{init.r} << "," << int{init.g} << "," << int{init.b} << " base " << card->getBaseScale();
+    return out.str();
+}
+
+TEST_F(SlotButtonsTest, AReusedCardShowsAndAnswersAsANewCardOfItsNewPet) {
+    // What a pet list puts on a card, and what else may have happened to the card before.
+    struct Fill {
+        std::string picture;
+        int element;
+        int variant;
+        int level;
+        int quality;
+        int stars;
+        bool faded;
+        bool selected;
+    };
+    const struct {
+        const char* what;
+        Fill before;
+        Fill after;
+    } cases[] = {
+        {"another picture and element, the quality number gone", {"pet_10.png", 1, 0, 12, 4, 3, true, true},
+         {"pet_20.png", 2, 0, 3, 0, 2, false, false}},
+        {"an unknown element, a missing picture", {"pet_20.png", 2, 0, 5, 1, 1, false, false},
+         {"pet_99.png", 9, 0, 7, 3, 4, true, false}},
+        {"the picture back, a known element", {"pet_99.png", 7, 0, 1, 0, 0, false, false},
+         {"pet_10.png", 0, 0, 2, 1, 1, false, true}},
+        {"a quality without its badge picture", {"pet_10.png", 3, 0, 9, 4, 2, false, false},
+         {"pet_10.png", 1, 0, 9, 5, 2, false, false}},
+        {"an empty picture name, a variant", {"pet_10.png", 1, 0, 4, 2, 8, false, false}, {"", 3, 2, 0, 2, 2, false, false}},
+    };
+    std::string heard;
+    const auto fill = [&heard](TameButton* card, const Fill& f, const std::string& name) {
+        card->createNum(f.level);
+        card->setQualityNum(f.quality);
+        card->updateStart(f.stars);
+        card->setButtonIndex(f.level);
+        card->setSwallowTouchbutton(false);
+        card->addTouchEndedListener([&heard, name](engine::Ref*, TouchType type) {
+            if (type == TouchReleased) heard += name + ";";
+        });
+        if (f.faded) card->setTranslucent(true);  // so a fade left from before would show
+        card->selectedSperite(f.selected);
+        card->setColor(f.selected ? Color3B(242, 146, 41) : Color3B(90, 170, 197));
+    };
+    const auto holder = [](float x) {
+        engine::Node* at = engine::Node::create();
+        at->setPosition(x, 300);
+        engine::Director::getInstance()->getRunningScene()->addChild(at);
+        return at;
+    };
+    engine::test::Touches touches;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Node* left = holder(200);
+        engine::Node* right = holder(600);
+        TameButton* card = TameButton::createTameButton(c.before.picture, c.before.element, c.before.variant);
+        ASSERT_NE(card, nullptr);
+        fill(card, c.before, "old");
+        card->createLoveSprite(true);
+        card->attackUp();
+        card->setgeayButton(true);
+        card->setButtonType(1);
+        card->setIntervalTime(5000);
+        card->addTouchListener([&heard](engine::Ref*, TouchType) { heard += "old click;"; });
+        card->addChild(engine::Sprite::createWithSpriteFrameName("icon_info.png"), 3);
+        card->getNumberLabel()->setOpacity(40);
+        left->addChild(card);
+        frames().step();
+        frames().clock().advance(1);
+        touches.tap(engine::test::Touches::centreOf(card));
+        frames().step();
+        EXPECT_EQ(heard, "old click;old;");
+        heard.clear();
+        card->runAction(engine::ScaleTo::create(100.f, 3.f));
+        card->getElementIcon()->runAction(engine::ScaleTo::create(100.f, 3.f));
+        card->retain();
+        card->removeFromParentAndCleanup(false);  // its actions still run: the reuse must stop them
+
+        ASSERT_TRUE(card->reuseAs(c.after.picture, c.after.element, c.after.variant));
+        fill(card, c.after, "new");
+        left->addChild(card);
+        card->release();
+        TameButton* fresh = TameButton::createTameButton(c.after.picture, c.after.element, c.after.variant);
+        ASSERT_NE(fresh, nullptr);
+        fill(fresh, c.after, "fresh");
+        right->addChild(fresh);
+        frames().step();
+        EXPECT_EQ(look(card), look(fresh));
+        EXPECT_EQ(state(card), state(fresh));
+
+        // At once, within the old pet's debounce: the tap is the new pet's.
+        touches.tap(engine::test::Touches::centreOf(card));
+        frames().step();
+        EXPECT_EQ(heard, "new;");
+        heard.clear();
+        left->removeFromParent();
+        right->removeFromParent();
+    }
+
+    TameButton* plain = TameButton::createFousion(Size(90, 90), "pet_10.png", Color3B(1, 2, 3));
+    const std::string before = look(plain);
+    EXPECT_FALSE(plain->reuseAs("pet_20.png", 1, 0)) << "not a full card";
+    EXPECT_EQ(look(plain), before);
 }
 
 TEST_F(SlotButtonsTest, TheNumberShowsOnlyPositiveValues) {

@@ -345,13 +345,19 @@ engine::TableViewCell* SelectPet::tableCellAtIndex(TableViewPet* table, ssize_t 
 }
 
 void SelectPet::fillCell(engine::TableViewCell* cell, ssize_t index) {
-    cell->removeAllChildren();
-    if (index < 0 || index >= static_cast<ssize_t>(_candidates.size())) return;
-    ZQMyPetBreedInfo* pet = _candidates[static_cast<size_t>(index)];
-    const ZQPetInfo* form = pet->getPetInfo();
-    if (form == nullptr) return;
-    TameButton* card = TameButton::createTameButton(form->getRsicon(), form->getTrait(), 0);
-    if (card == nullptr) return;
+    ZQMyPetBreedInfo* pet = index >= 0 && index < static_cast<ssize_t>(_candidates.size()) ? _candidates[static_cast<size_t>(index)] : nullptr;
+    const ZQPetInfo* form = pet != nullptr ? pet->getPetInfo() : nullptr;
+    // A recycled cell keeps its card and count, made over for this pet: every reload would
+    // otherwise build each card in sight again.
+    auto* card = cell->getChildrenCount() == 2 ? dynamic_cast<TameButton*>(cell->getChildByTag(kCardTag)) : nullptr;
+    auto* count = card != nullptr ? dynamic_cast<engine::Label*>(cell->getChildByTag(kCountTag)) : nullptr;
+    if (form == nullptr || count == nullptr || !card->reuseAs(form->getRsicon(), form->getTrait(), 0)) {
+        cell->removeAllChildren();
+        if (form == nullptr) return;
+        card = TameButton::createTameButton(form->getRsicon(), form->getTrait(), 0);
+        if (card == nullptr) return;
+        count = nullptr;
+    }
     card->setTag(kCardTag);
     card->setPosition(s(kCardInCell.x, kCardInCell.y));
     card->setSwallowTouchbutton(false);
@@ -368,15 +374,20 @@ void SelectPet::fillCell(engine::TableViewCell* cell, ssize_t index) {
         card->setTranslucent(aboveLimit(pet));
     }
     card->setScale(1.f);
-    cell->addChild(card);
+    if (card->getParent() != cell) cell->addChild(card);
     markCard(card, index == _selectedIndex);
-    engine::Label* count = bmLabel("(" + std::to_string(pet->getQuality().size()) + ")", 17, kSoftText);
+    const std::string qualities = "(" + std::to_string(pet->getQuality().size()) + ")";
+    if (count != nullptr) {
+        count->setString(qualities);
+    } else {
+        count = bmLabel(qualities, 17, kSoftText);
+        if (count != nullptr) cell->addChild(count);
+    }
     if (count != nullptr) {
         count->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         count->setTag(kCountTag);
         count->setPosition(card->getPositionX(),
                            card->getPositionY() - card->getContentSize().height / 2 - s(kCountBelow));
-        cell->addChild(count);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "FusionFixture.h"
 
 #include "Features/Profile/PetPageView.h"
+#include "UI/GreySprite.h"
 #include "UI/JigsawSprite.h"
 #include "UI/PulldownMenu.h"
 
@@ -220,6 +221,48 @@ TEST_F(SelectPetTest, SortingKeepsTheSelectionAndAFilterThatLeavesNothingShowsTh
     EXPECT_EQ(upids(chooser->getCandidates()), (std::vector<int>{1, 3})) << "filtered from the list as first built";
     EXPECT_FALSE(chooser->getEmptyNotice()->isVisible());
     EXPECT_TRUE(chooser->getHint()->isVisible());
+}
+
+TEST_F(SelectPetTest, AFilterRefillsTheCardsInSightForTheirNewPetsAndATapPicksTheNewPet) {
+    pet(1, 2002, {}, 5);      // star 2, element 1
+    pet(2, 2005, {1, 2}, 4);  // star 2, element 0
+    pet(3, 2006, {1}, 3);     // star 3, above the limit, element 1
+    pet(4, 2001, {}, 2);      // star 1, element 0
+    SelectPet* chooser = openChooser({}, 2);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(upids(chooser->getCandidates()), (std::vector<int>{1, 2, 4, 3}));
+    std::vector<TameButton*> built;
+    for (ssize_t i = 0; i < 4; ++i) built.push_back(cardAt(chooser, i));
+    tapCandidate(chooser, 1);
+    ASSERT_EQ(chooser->getSelectedIndex(), 0);
+
+    const auto expectCardsOf = [&](const std::vector<int>& shown) {
+        ASSERT_EQ(upids(chooser->getCandidates()), shown);
+        for (ssize_t i = 0; i < static_cast<ssize_t>(shown.size()); ++i) {
+            SCOPED_TRACE(testing::Message() << "card " << i);
+            const ZQMyPetBreedInfo* p = chooser->getCandidates()[static_cast<size_t>(i)];
+            TameButton* card = cardAt(chooser, i);
+            ASSERT_NE(card, nullptr);
+            EXPECT_NE(std::find(built.begin(), built.end(), card), built.end()) << "the card was refilled, not built again";
+            EXPECT_EQ(card->getButtonIndex(), i);
+            EXPECT_EQ(card->getIsTranslucent(), p->getPetInfo()->getStar() > 2);
+            EXPECT_EQ(textOf(card->getNumberLabel()), std::to_string(p->getLevel()));
+            EXPECT_EQ(textOf(card->getParent()->getChildByTag(SelectPet::kCountTag)), "(" + std::to_string(p->getQuality().size()) + ")");
+            EXPECT_FALSE(card->getSelectionFrame()->isVisible());
+            EXPECT_EQ(card->getColor(), (engine::Color3B{90, 170, 197}));
+        }
+    };
+    tap(filter(chooser, 0));
+    expectCardsOf({2, 4});  // the first card showed the chosen pet 1
+    tap(filter(chooser, 1));
+    expectCardsOf({1, 3});  // the second card showed pet 4, within the limit
+
+    tapCandidate(chooser, 1);
+    ASSERT_NE(chooser->getChosenPet(), nullptr);
+    EXPECT_EQ(chooser->getChosenPet()->getUpid(), 1);
+    tapCandidate(chooser, 3);
+    EXPECT_EQ(shownToasts(), (std::vector<std::pair<std::string, engine::Color3B>>{{"Level 3 house for 3 stars", kRed}}));
+    EXPECT_EQ(chooser->getChosenPet()->getUpid(), 1) << "pet 3 is above the limit";
 }
 
 TEST_F(SelectPetTest, ALovingViceIsRefusedAndAConfirmedPetReachesTheCloseCallback) {
