@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ranges>
 
 #include "Features/Fusion/FusionKit.h"
 #include "Features/Profile/PetPageView.h"
@@ -301,8 +302,9 @@ void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
 }
 
 void SelectPet::fillCandidates(const std::vector<PetsManager::RankedPet>& list) {
-    _candidates.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) _candidates[i] = list[i].pet;
+    // Assigned rather than resized and overwritten: a longer list is not zeroed first.
+    const auto pets = std::views::transform(list, &PetsManager::RankedPet::pet);
+    _candidates.assign(pets.begin(), pets.end());
 }
 
 // --- the list -------------------------------------------------------------------------------
