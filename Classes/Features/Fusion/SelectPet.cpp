@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ranges>
 
 #include "Features/Fusion/FusionKit.h"
 #include "Features/Profile/PetPageView.h"
@@ -302,9 +301,10 @@ void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
 }
 
 void SelectPet::fillCandidates(const std::vector<PetsManager::RankedPet>& list) {
-    // Assigned rather than resized and overwritten: a longer list is not zeroed first.
-    const auto pets = std::views::transform(list, &PetsManager::RankedPet::pet);
-    _candidates.assign(pets.begin(), pets.end());
+    // Refilled rather than resized and overwritten: a longer list is not zeroed first.
+    _candidates.clear();
+    _candidates.reserve(list.size());
+    for (const PetsManager::RankedPet& e : list) _candidates.push_back(e.pet);
 }
 
 // --- the list -------------------------------------------------------------------------------
