@@ -198,11 +198,15 @@ void ScDataManager::loadLoadingSC() {
         _data->globalsIndex.build(getGlobalSc());
         globalsChanged();
     }
-    if (_data->vip.IsNull()) parseDocumentInPlace(_data->vip, _data->vipSource, getStringToFile("res/sc/vipSetting.sc"));
+    if (_data->vip.IsNull()) {
+        parseDocumentInPlace(_data->vip, _data->vipSource, getStringToFile("res/sc/vipSetting.sc"));
+    }
     if (_data->materials.IsNull()) {
         parseDocumentInPlace(_data->materials, _data->materialsSource, getStringToFile("res/sc/materials.sc"));
     }
-    if (_data->story.IsNull()) parseDocumentInPlace(_data->story, _data->storySource, getStringToFile("res/sc/story.sc"));
+    if (_data->story.IsNull()) {
+        parseDocumentInPlace(_data->story, _data->storySource, getStringToFile("res/sc/story.sc"));
+    }
 }
 
 double ScDataManager::loadSeconds() { return static_cast<double>(g_loadNanoseconds.load()) / 1e9; }
