@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "Foundation/StringHelper.h"
 #include "engine/base/Log.h"
@@ -131,6 +133,20 @@ void ScDataManager::parseDocument(rapidjson::Document& doc, const std::string& t
     doc.Swap(fresh);
 }
 
+void ScDataManager::parseDocumentInPlace(rapidjson::Document& doc, std::string& source, std::string text) {
+    // The strings stay in the text rather than being copied out of it one by one; the old
+    // document may point into the old text, so both go together when this returns. The text's
+    // end and any NUL in it both end the parse, as they do for parseDocument.
+    const std::string previous = std::exchange(source, std::move(text));
+    rapidjson::Document fresh;
+    fresh.ParseInsitu<rapidjson::kParseIterativeFlag>(source.data());
+    if (fresh.HasParseError()) {
+        fresh.SetNull();
+        source.clear();
+    }
+    doc.Swap(fresh);
+}
+
 // --- stages ---------------------------------------------------------------------------
 
 void ScDataManager::loadLogoSC() {
@@ -139,7 +155,7 @@ void ScDataManager::loadLogoSC() {
     reloadInto(_data->languages, "res/sc/language.sc");
     reloadInto(_data->windowSizes, "res/conf/windowSizeConf.sc");
     reloadInto(_data->controls, "res/conf/controlConf.sc");
-    parseDocument(_data->version, getStringToFile("res/conf/version.sc"));
+    parseDocumentInPlace(_data->version, _data->versionSource, getStringToFile("res/conf/version.sc"));
     reloadInto(_data->base, "res/conf/base.sc");
 }
 
@@ -172,19 +188,25 @@ void ScDataManager::loadLoadingSC() {
 
     std::string key = getSettingScLanguageKey();
     if (key.empty() || !isPlainLanguageKey(key)) key = _defaultLanguageKey;
-    parseDocument(_data->text, getStringToFile(textTablePath(key)));
+    parseDocumentInPlace(_data->text, _data->textSource, getStringToFile(textTablePath(key)));
     _data->textIndex.build(getTextSC());
 
     if (_data->globals.IsNull()) {
         const char* path = engine::FileUtils::getInstance()->isFileExist("res/sc/globals.sc") ? "res/sc/globals.sc"
                                                                                             : "res/conf/globals.sc";
-        parseDocument(_data->globals, getStringToFile(path));
+        parseDocumentInPlace(_data->globals, _data->globalsSource, getStringToFile(path));
         _data->globalsIndex.build(getGlobalSc());
         globalsChanged();
     }
-    if (_data->vip.IsNull()) parseDocument(_data->vip, getStringToFile("res/sc/vipSetting.sc"));
-    if (_data->materials.IsNull()) parseDocument(_data->materials, getStringToFile("res/sc/materials.sc"));
-    if (_data->story.IsNull()) parseDocument(_data->story, getStringToFile("res/sc/story.sc"));
+    if (_data->vip.IsNull()) {
+        parseDocumentInPlace(_data->vip, _data->vipSource, getStringToFile("res/sc/vipSetting.sc"));
+    }
+    if (_data->materials.IsNull()) {
+        parseDocumentInPlace(_data->materials, _data->materialsSource, getStringToFile("res/sc/materials.sc"));
+    }
+    if (_data->story.IsNull()) {
+        parseDocumentInPlace(_data->story, _data->storySource, getStringToFile("res/sc/story.sc"));
+    }
 }
 
 double ScDataManager::loadSeconds() { return static_cast<double>(g_loadNanoseconds.load()) / 1e9; }
@@ -257,19 +279,79 @@ const rapidjson::Value& ScDataManager::getTextSC() const {
     return member(_data->text, "s_text");
 }
 
+namespace {
+
+template <class T>
+T loadBytes(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+uint64_t mixWord(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// Word at a time: text keys run to a few dozen bytes, and a byte loop cost most of a lookup.
+uint64_t memberHash(const char* p, std::size_t n) {
+    uint64_t h = n;
+    if (n >= 8) {
+        const char* last = p + n - 8;
+        for (; p < last; p += 8) h = mixWord(h, loadBytes<uint64_t>(p));
+        h = mixWord(h, loadBytes<uint64_t>(last));
+    } else if (n >= 4) {
+        h = mixWord(h, loadBytes<uint32_t>(p) | uint64_t{loadBytes<uint32_t>(p + n - 4)} << 32);
+    } else if (n > 0) {
+        const auto byte = [p](std::size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+        h = mixWord(h, byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+    }
+    return h ^ (h >> 32);
+}
+
+bool sameName(const rapidjson::Value& name, const char* key, std::size_t n) {
+    return name.GetStringLength() == n && std::memcmp(name.GetString(), key, n) == 0;
+}
+
+}  // namespace
+
 void ScDataManager::MemberIndex::build(const rapidjson::Value& object) {
-    _members.clear();
-    if (!object.IsObject()) return;
-    _members.reserve(object.MemberCount());
-    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-        // emplace keeps the first of equal names.
-        _members.emplace(std::string_view(it->name.GetString(), it->name.GetStringLength()), &it->value);
+    _slots.clear();
+    _members = nullptr;
+    if (!object.IsObject() || object.MemberCount() == 0) return;
+    _members = &*object.MemberBegin();
+    const uint32_t count = object.MemberCount();
+    std::size_t size = 4;
+    while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
+    _slots.assign(size, Slot{0, 0});
+    const std::size_t mask = size - 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const rapidjson::Value& name = _members[i].name;
+        const uint64_t h = memberHash(name.GetString(), name.GetStringLength());
+        const auto tag = static_cast<uint32_t>(h);
+        for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
+            Slot& s = _slots[slot];
+            if (s.member == 0) {
+                s = Slot{tag, i + 1};
+                break;
+            }
+            // The first of equal names stays.
+            if (s.tag == tag && sameName(_members[s.member - 1].name, name.GetString(), name.GetStringLength())) break;
+        }
     }
 }
 
 const rapidjson::Value* ScDataManager::MemberIndex::find(std::string_view key) const {
-    const auto found = _members.find(key);
-    return found == _members.end() ? nullptr : found->second;
+    if (_slots.empty()) return nullptr;
+    const uint64_t h = memberHash(key.data(), key.size());
+    const auto tag = static_cast<uint32_t>(h);
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
+        const Slot& s = _slots[slot];
+        if (s.member == 0) return nullptr;
+        const rapidjson::Value::Member& m = _members[s.member - 1];
+        if (s.tag == tag && sameName(m.name, key.data(), key.size())) return &m.value;
+    }
 }
 
 const rapidjson::Value* ScDataManager::findText(std::string_view key) const { return _data->textIndex.find(key); }

@@ -129,7 +129,14 @@ public:
         const rapidjson::Value* find(std::string_view key) const;
 
     private:
-        std::unordered_map<std::string_view, const rapidjson::Value*> _members;
+        // An open-addressing table over the object's member array, built in one pass: a map
+        // with a heap node per member cost a text table's load hundreds of allocations.
+        struct Slot {
+            uint32_t tag;     // the key's hash, checked before its bytes
+            uint32_t member;  // the member's position plus one; 0 marks a free slot
+        };
+        std::vector<Slot> _slots;  // a power of two in size, at most half full
+        const rapidjson::Value::Member* _members = nullptr;
     };
 
     /** Everything the stages load. A new one holds every table at its defaults and every document null. */
@@ -149,6 +156,8 @@ public:
         rapidjson::Document vip;        // "s_vipSetting"
         rapidjson::Document materials;  // "s_materials"
         rapidjson::Document story;      // "s_story"
+        // The texts the six documents above them were parsed from in place: their strings point into these.
+        std::string versionSource, textSource, globalsSource, vipSource, materialsSource, storySource;
         // Screens look up texts by the dozen and buildings globals every frame, in tables of
         // thousands of members: each is indexed when its document is read.
         MemberIndex textIndex;     // the members of "s_text"
@@ -358,6 +367,8 @@ private:
     const rapidjson::Value& globalValue(std::string_view key) const;
     /** Replaces `doc` by the parse of `text`; a malformed text leaves it null. */
     static void parseDocument(rapidjson::Document& doc, const std::string& text);
+    /** The same for a document that is only read: parsed in place, its strings kept in `source`. */
+    static void parseDocumentInPlace(rapidjson::Document& doc, std::string& source, std::string text);
     /** Sets the string leaf at s_setting/<group>/<leaf>, making the members on the way. */
     void setSettingLeaf(const char* group, const char* leaf, const std::string& value);
     std::string settingLeaf(const char* group, const char* leaf) const;

@@ -1,5 +1,6 @@
 // The keeper's stages over packaged and downloaded files, its refresh rules, lookups and plain documents.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,65 @@ TEST_F(KeeperTest, TheTextTableFollowsTheLanguageKeyWhileTheOnceReadDocumentsSta
     json("res/language/de.lproj/text.sc", "{", Where::Writable);
     keeper().loadLoadingSC();
     EXPECT_TRUE(keeper().getTextSC().IsNull());
+}
+
+TEST_F(KeeperTest, IndexedTextsFindExactlyTheFirstMemberOfEachName) {
+    // Names of every length up to 40 (each a prefix of the next), hundreds of them so that many
+    // share a slot, some given twice, and names and texts with escapes, NUL among them.
+    std::string members;
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i = 0; i <= 40; ++i) {
+        for (const char lead : {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}) {
+            const std::string name = std::string(1, lead) + std::string(static_cast<std::size_t>(i), 'x');
+            const std::string text = name + "=" + std::to_string(i);
+            members += "\"" + name + "\":\"" + text + "\",";
+            if (i % 7 == 3) members += "\"" + name + "\":\"later\",";
+            expected.emplace_back(name, text);
+        }
+    }
+    members += R"("":"empty","TXT_NUL\u0000":"with nul","TXT_NUL":"a\"b\u00e9\n")";
+    expected.emplace_back("", "empty");
+    expected.emplace_back(std::string("TXT_NUL\0", 8), "with nul");
+    expected.emplace_back("TXT_NUL", "a\"b\xC3\xA9\n");
+    json("res/language/en.lproj/text.sc", "{\"s_text\":{" + members + "}}");
+    json("res/sc/globals.sc", R"({"s_globals":{"G_A":"first","G_A":"second","G_AB":7}})");
+    keeper().loadLoadingSC();
+    for (const auto& [name, text] : expected) {
+        const rapidjson::Value* found = keeper().findText(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(std::string(found->GetString(), found->GetStringLength()), text) << name;
+    }
+    for (const char* absent : {"TXT_NU", "Ax_", "I", "Axxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}) {
+        EXPECT_EQ(keeper().findText(absent), nullptr) << absent;
+    }
+    EXPECT_EQ(keeper().getGlobalValueByKey("G_A"), "first");
+    EXPECT_EQ(keeper().getGlobalValueByKey("G_AB"), "7");
+    EXPECT_EQ(keeper().getGlobalValueByKey("G_ABC"), "G_ABC");
+
+    // A text table that is no object, or an empty one, finds nothing.
+    for (const char* table : {R"({"s_text":[]})", R"({"s_text":{}})"}) {
+        json("res/language/en.lproj/text.sc", table, Where::Writable);
+        keeper().loadLoadingSC();
+        EXPECT_EQ(keeper().findText("A"), nullptr) << table;
+    }
+}
+
+TEST_F(KeeperTest, ADocumentEndsAtItsFirstNulByte) {
+    const struct {
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {std::string("{\"s_text\":{\"A\":\"x\"}}\0junk", 25), true},
+        {std::string("{\"s_text\":{\"A\":\"x\0\"}}", 21), false},
+        {std::string("{\"s_text\":\0{\"A\":\"x\"}}", 21), false},
+    };
+    for (const auto& c : cases) {
+        json("res/language/en.lproj/text.sc", c.text, Where::Writable);
+        keeper().loadLoadingSC();
+        const rapidjson::Value* found = keeper().findText("A");
+        ASSERT_EQ(found != nullptr, c.loads) << c.text.size();
+        if (found != nullptr) EXPECT_STREQ(found->GetString(), "x");
+    }
 }
 
 TEST_F(KeeperTest, PlainDocumentReadsCheckEveryKind) {
