@@ -3,6 +3,7 @@
 
 #include "engine/render/GLProgramCache.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -55,29 +56,38 @@ void GLProgramState::setGLProgram(GLProgram* program) {
     _program = program;
 }
 
-void GLProgramState::setUniformFloat(const std::string& name, float v) {
-    _values[name] = {UniformValue::Kind::Float, {v, 0, 0, 0}, 0};
+UniformValue& GLProgramState::slot(std::string_view name) {
+    for (auto& [known, value] : _values)
+        if (known == name) return value;
+    const auto at = std::lower_bound(_values.begin(), _values.end(), name,
+                                     [](const auto& entry, std::string_view n) { return entry.first < n; });
+    return _values.emplace(at, std::string(name), UniformValue{})->second;
 }
 
-void GLProgramState::setUniformVec2(const std::string& name, const Vec2& v) {
-    _values[name] = {UniformValue::Kind::Vec2, {v.x, v.y, 0, 0}, 0};
+void GLProgramState::setUniformFloat(std::string_view name, float v) {
+    slot(name) = {UniformValue::Kind::Float, {v, 0, 0, 0}, 0};
 }
 
-void GLProgramState::setUniformVec3(const std::string& name, const Vec3& v) {
-    _values[name] = {UniformValue::Kind::Vec3, {v.x, v.y, v.z, 0}, 0};
+void GLProgramState::setUniformVec2(std::string_view name, const Vec2& v) {
+    slot(name) = {UniformValue::Kind::Vec2, {v.x, v.y, 0, 0}, 0};
 }
 
-void GLProgramState::setUniformVec4(const std::string& name, const Vec4& v) {
-    _values[name] = {UniformValue::Kind::Vec4, {v.x, v.y, v.z, v.w}, 0};
+void GLProgramState::setUniformVec3(std::string_view name, const Vec3& v) {
+    slot(name) = {UniformValue::Kind::Vec3, {v.x, v.y, v.z, 0}, 0};
 }
 
-void GLProgramState::setUniformInt(const std::string& name, int v) {
-    _values[name] = {UniformValue::Kind::Int, {}, v};
+void GLProgramState::setUniformVec4(std::string_view name, const Vec4& v) {
+    slot(name) = {UniformValue::Kind::Vec4, {v.x, v.y, v.z, v.w}, 0};
 }
 
-const UniformValue* GLProgramState::getUniformValue(const std::string& name) const {
-    const auto it = _values.find(name);
-    return it == _values.end() ? nullptr : &it->second;
+void GLProgramState::setUniformInt(std::string_view name, int v) {
+    slot(name) = {UniformValue::Kind::Int, {}, v};
+}
+
+const UniformValue* GLProgramState::getUniformValue(std::string_view name) const {
+    for (const auto& [known, value] : _values)
+        if (known == name) return &value;
+    return nullptr;
 }
 
 void GLProgramState::apply() {

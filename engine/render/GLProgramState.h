@@ -5,8 +5,10 @@
 #include "engine/base/Types.h"
 #include "engine/render/GLProgram.h"
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -37,14 +39,17 @@ public:
     GLProgram* getGLProgram() const { return _program; }
     void setGLProgram(GLProgram* program);
 
-    void setUniformFloat(const std::string& name, float v);
-    void setUniformVec2(const std::string& name, const Vec2& v);
-    void setUniformVec3(const std::string& name, const Vec3& v);
-    void setUniformVec4(const std::string& name, const Vec4& v);
-    void setUniformInt(const std::string& name, int v);
+    // Names as views: the game sets a few uniforms by literal name every frame, and a string
+    // made of each would cost more than the setting.
+    void setUniformFloat(std::string_view name, float v);
+    void setUniformVec2(std::string_view name, const Vec2& v);
+    void setUniformVec3(std::string_view name, const Vec3& v);
+    void setUniformVec4(std::string_view name, const Vec4& v);
+    void setUniformInt(std::string_view name, int v);
     /** The value last set under `name`, or null. */
-    const UniformValue* getUniformValue(const std::string& name) const;
-    const std::map<std::string, UniformValue>& getUniformValues() const { return _values; }
+    const UniformValue* getUniformValue(std::string_view name) const;
+    /** Every value set, by name in ascending order. */
+    const std::vector<std::pair<std::string, UniformValue>>& getUniformValues() const { return _values; }
     /** Hands every recorded value to the program's uniform slots. */
     void apply();
 
@@ -52,9 +57,12 @@ public:
 
 private:
     explicit GLProgramState(GLProgram* program);
+    /** The slot of `name`, made (in name order) when there is none. */
+    UniformValue& slot(std::string_view name);
 
     GLProgram* _program = nullptr;
-    std::map<std::string, UniformValue> _values;
+    // A state holds a handful of uniforms: a flat list searched in place beats a tree's nodes.
+    std::vector<std::pair<std::string, UniformValue>> _values;
 };
 
 /** The program and per-node state that drawing nodes carry. Not a Ref: a part of its node. */

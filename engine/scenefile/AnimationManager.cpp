@@ -163,8 +163,17 @@ void AnimationManager::start(int index) {
     _running = index;
     _elapsed = 0.0;
     _nextEvent = 0;
+    noteDue();
     ++_runSerial;
     _startPass = TimelineSystem::instance().currentPass();
+}
+
+void AnimationManager::noteDue() {
+    if (_running < 0) return;
+    const Sequence& sequence = _sequences[static_cast<size_t>(_running)];
+    const double end = sequence.duration;
+    _due = _nextEvent < sequence.events.size() ? std::min(end, static_cast<double>(sequence.events[_nextEvent].time))
+                                               : end;
 }
 
 void AnimationManager::stop() {
@@ -181,6 +190,7 @@ bool AnimationManager::fireEvents(double until, unsigned long long run) {
         const Event& event = sequence.events[_nextEvent];
         if (event.time > until + kTimeTolerance) break;
         ++_nextEvent;
+        noteDue();
         // Copies: a callback may start another sequence or drop the callbacks.
         const std::string name = event.name;
         const auto ownerCallback = event.callback;
@@ -197,6 +207,9 @@ void AnimationManager::step(float dt) {
     if (_running < 0 || _paused || !_root || !_root->isRunning() || _root->isPaused()) return;
     if (_startPass >= TimelineSystem::instance().currentPass()) return;
     _elapsed += dt > 0.f ? dt : 0.f;
+    // The test below against the sooner of the next event and the end, kept in the manager:
+    // most passes end here without fetching the sequence and its events.
+    if (_elapsed + kTimeTolerance < _due) return;
     const Sequence& sequence = _sequences[static_cast<size_t>(_running)];
     const double duration = sequence.duration;
     // Most passes only move the clock: no event is due and the sequence goes on, so no

@@ -85,11 +85,16 @@ private:
     void start(int index);
     /** Fires due events; returns false when a callback replaced or stopped the run. */
     bool fireEvents(double until, unsigned long long run);
+    /** Sets _due from the running sequence and its next event. */
+    void noteDue();
 
     std::vector<Sequence> _sequences;
     Node* _root = nullptr;
     int _running = -1;
     double _elapsed = 0.0;
+    // The running sequence's next event time or its end, whichever is sooner: a pass that finds
+    // its clock short of it reads nothing of the sequence.
+    double _due = 0.0;
     size_t _nextEvent = 0;
     unsigned long long _runSerial = 0;
     unsigned long long _startPass = 0;

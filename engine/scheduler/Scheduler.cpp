@@ -16,9 +16,10 @@ constexpr double kEpsilon = 1e-6;
 constexpr uint32_t kNoRecord = 0; // a slot naming no record and no pause
 }
 
-// Laid out by cache lines (a timer starts on one): removing and destroying a timer reads the
-// first and the third, a pass the first two. A big scene's teardown fetches every timer from
-// memory, so each line it need not read spares it a fetch.
+// Laid out by cache lines (a timer starts on one): a pass reads the first line alone of a
+// timer that is held or not due, and a firing the other two too; removing and destroying a
+// timer reads the first and the third. A big scene's teardown fetches every timer from memory,
+// and every pass each live one, so each line they need not read spares a fetch.
 struct alignas(64) Scheduler::Timer {
     ENGINE_POOLED_ALLOCATION
     static void* operator new(std::size_t size, std::align_val_t align) {
@@ -27,28 +28,29 @@ struct alignas(64) Scheduler::Timer {
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
         pool::deallocateAligned(block, size, static_cast<std::size_t>(align));
     }
-    // First line: the links, the flags and the callback.
+    // First line: the flags, the links and what decides whether the timer fires.
     bool dead = false;
     bool bySelector = false;
     bool useDelay = false;
     uint32_t state = 0; // the target's record
-    std::size_t index = 0; // its place in the scheduler's list
+    uint32_t index = 0; // its place in the scheduler's list
+    float wait = 0; // the delay while useDelay, else the interval: what elapsed must reach
     Timer* prev = nullptr; // the target's other live timers
     Timer* next = nullptr;
-    Callback callback;
-    // Second line: the rest of what a pass reads. Interval and delay are given as floats.
     Ref* ref = nullptr;
     unsigned long long joinPass = 0;
     double elapsed = 0;  // toward the next firing; keeps what the last one left over
     double sinceFired = 0;  // what the next callback receives
+    // Second line: the rest of what a firing reads. Interval and delay are given as floats.
     float interval = 0;
     float delay = 0;
     unsigned repeat = REPEAT_FOREVER;
     unsigned executed = 0;
     SEL_SCHEDULE selector = nullptr;
-    // Third line: what only lookups and destruction read.
-    std::string key;
     const void* target = nullptr;
+    // Third line: what destruction (and a lookup by key) reads, and a firing of the callback form.
+    alignas(64) Callback callback;
+    std::string key;
 };
 
 struct Scheduler::UpdateEntry {
@@ -66,8 +68,9 @@ struct Scheduler::UpdateEntry {
 Scheduler::Scheduler() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Timer, callback) + sizeof(Callback) <= 64 && offsetof(Timer, ref) >= 64 &&
-                  offsetof(Timer, selector) + sizeof(SEL_SCHEDULE) <= 128 && offsetof(Timer, key) >= 128);
+    static_assert(offsetof(Timer, sinceFired) + sizeof(double) <= 64 && offsetof(Timer, interval) >= 64 &&
+                  offsetof(Timer, target) + sizeof(void*) <= 128 && offsetof(Timer, callback) >= 128 &&
+                  offsetof(Timer, key) + sizeof(std::string) <= 192 && sizeof(Timer) == 192);
 #pragma GCC diagnostic pop
     _forgetHandle = RefRegistry::addForgetter("scheduler", [this](Ref* r) { return forgetTarget(r); });
 }
@@ -101,6 +104,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     const float safeInterval = interval > 0.f ? interval : 0.f;
     if (Timer* existing = findTimer(target, ref, bySelector, selector, key)) {
         existing->interval = safeInterval;
+        if (!existing->useDelay) existing->wait = safeInterval;
         return;
     }
     auto timer = std::make_unique<Timer>();
@@ -114,6 +118,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     timer->repeat = repeat;
     timer->delay = delay > 0.f ? delay : 0.f;
     timer->useDelay = delay > 0.f;
+    timer->wait = timer->useDelay ? timer->delay : timer->interval;
     timer->joinPass = _passSeq + 1;
     timer->state = stateFor(target, ref, paused);
     TargetState& state = _targets[timer->state];
@@ -121,7 +126,7 @@ void Scheduler::scheduleImpl(Callback callback, SEL_SCHEDULE selector, bool bySe
     if (state.last) state.last->next = timer.get();
     else state.first = timer.get();
     state.last = timer.get();
-    timer->index = _timers.size();
+    timer->index = static_cast<uint32_t>(_timers.size());
     _timers.push_back(std::move(timer));
 }
 
@@ -211,7 +216,7 @@ void Scheduler::compact(bool force) {
                 _deadTimerScratch.push_back(std::move(t));
             } else {
                 if (kept != i) {
-                    t->index = kept;
+                    t->index = static_cast<uint32_t>(kept);
                     _timers[kept] = std::move(t);
                 }
                 ++kept;
@@ -388,13 +393,14 @@ void Scheduler::removeSystemStep(int handle) {
 void Scheduler::fireTimer(Timer& t, double dt) {
     t.elapsed += dt;
     t.sinceFired += dt;
-    const double wait = t.useDelay ? t.delay : t.interval;
+    const double wait = t.wait;
     if (t.elapsed + kEpsilon < wait) return;
     // The time since the previous firing: the part of it that firing already reported is not given twice.
     const float passed = static_cast<float>(t.sinceFired);
     t.sinceFired = 0;
     t.elapsed -= wait;
     t.useDelay = false;
+    t.wait = t.interval;
     if (t.elapsed + kEpsilon >= t.interval) t.elapsed = 0; // missed firings are dropped
     ++t.executed;
     // A finished timer is gone before its last call, so the callback may schedule the key afresh.
