@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -73,10 +74,10 @@ Vec2 GLView::convertToUI(const Vec2& p) const {
 }
 
 namespace {
-// Made once: a clipped view logs three changes a frame, and each made its name anew.
-const std::string kSetOp = "set";
-const std::string kEnableOp = "enable";
-const std::string kDisableOp = "disable";
+// The log keeps views of these: a clipped view logs three changes a frame.
+constexpr std::string_view kSetOp = "set";
+constexpr std::string_view kEnableOp = "enable";
+constexpr std::string_view kDisableOp = "disable";
 } // namespace
 
 void GLView::setScissorInPoints(float x, float y, float w, float h) {

@@ -556,7 +556,9 @@ void Node::visitClippedTo(Renderer& renderer, const AffineTransform& parentToWor
         Node::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
+    // concat's arithmetic, written out so that it is compiled in here (a clipped view does this
+    // every frame).
+    const AffineTransform toWorld = composed(getNodeToParentTransform(), parentToWorld);
     const bool wasEnabled = view->isScissorEnabled();
     const Rect previous = view->getScissorRect();
     const Rect world = toWorld.apply(localRect);

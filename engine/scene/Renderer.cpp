@@ -8,14 +8,6 @@ void Renderer::beginFrame() {
     _drawn.clear();
 }
 
-void Renderer::recordScissor(const std::string& op, const Rect& rect) {
-    // Filled in place: an entry built aside and moved in copied the name twice.
-    ScissorEntry& entry = _scissorLog.emplace_back();
-    entry.op = op;
-    entry.rect = rect;
-    entry.node = visiting();
-}
-
 void Renderer::reset() {
     _scissorLog.clear();
     _drawn.clear();

@@ -3,7 +3,7 @@
 
 #include "engine/base/Types.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -14,8 +14,9 @@ class Node;
 class Renderer {
 public:
     struct ScissorEntry {
-        /** "set" (setScissorInPoints), "enable" or "disable" (enableScissor). */
-        std::string op;
+        /** "set" (setScissorInPoints), "enable" or "disable" (enableScissor); a view of a name
+         *  that lives as long as the program, so logging it copies nothing. */
+        std::string_view op;
         Rect rect;
         /** The node being visited at the time (null outside the render pass). */
         const Node* node = nullptr;
@@ -38,7 +39,8 @@ public:
 
     /** Starts a frame's pass: the log and the draw count start empty. */
     void beginFrame();
-    void recordScissor(const std::string& op, const Rect& rect);
+    /** `op` must outlive the log (a string literal). */
+    void recordScissor(std::string_view op, const Rect& rect) { _scissorLog.push_back({op, rect, _visiting}); }
     void recordDraw(const Node* node) { _drawn.push_back(node); }
 
     /** The scissor changes of the current (or last) frame, in order. */

@@ -18,6 +18,10 @@ namespace engine {
 namespace {
 constexpr double kTimeTolerance = 1e-6;
 constexpr int kTimelineStepOrder = 1;
+const std::string& noName() {
+    static const std::string none;
+    return none;
+}
 } // namespace
 
 /** Every live manager, stepped once per scheduler pass; follows roots' clean-up and destruction. */
@@ -98,6 +102,8 @@ AnimationManager::AnimationManager(std::vector<Sequence> sequences, Node* root) 
         if (!std::is_sorted(sequence.events.begin(), sequence.events.end(), earlier))
             std::stable_sort(sequence.events.begin(), sequence.events.end(), earlier);
     }
+    _nextIndex.reserve(_sequences.size());
+    for (const Sequence& sequence : _sequences) _nextIndex.push_back(sequence.next.empty() ? -1 : getSequenceId(sequence.next));
     TimelineSystem::instance().add(this);
     _registered = true;
     setRootNode(root);
@@ -133,8 +139,11 @@ std::vector<std::string> AnimationManager::getSequenceNames() const {
 }
 
 const std::string& AnimationManager::getRunningSequenceName() const {
-    static const std::string none;
-    return _running >= 0 ? _sequences[static_cast<size_t>(_running)].name : none;
+    return _running >= 0 ? _sequences[static_cast<size_t>(_running)].name : noName();
+}
+
+const std::string& AnimationManager::getLastCompletedSequenceName() const {
+    return _lastCompleted >= 0 ? _sequences[static_cast<size_t>(_lastCompleted)].name : noName();
 }
 
 void AnimationManager::runAnimationsForSequenceNamed(const std::string& name) {
@@ -218,28 +227,47 @@ void AnimationManager::step(float dt) {
     const bool eventDue =
         _nextEvent < sequence.events.size() && !(sequence.events[_nextEvent].time > _elapsed + kTimeTolerance);
     if (!eventDue && _elapsed + kTimeTolerance < duration) return;
+    const size_t index = static_cast<size_t>(_running);
+    if (_nextEvent >= sequence.events.size() && !_completed) {
+        // A sequence at its end with no event left and no one told of the end (a looping idle
+        // timeline): no callback can run, so nothing needs holding.
+        _running = -1;
+        _elapsed = 0.0;
+        _lastCompleted = static_cast<int>(index);
+        ++_runSerial;
+        startNext(sequence, index);
+        return;
+    }
     Node* root = _root;
     retain();
     root->retain();
     const unsigned long long run = _runSerial;
     if (fireEvents(_elapsed, run) && _elapsed + kTimeTolerance >= duration) {
         if (fireEvents(std::numeric_limits<double>::max(), run)) {
-            const std::string name = sequence.name;
-            const std::string next = sequence.next;
+            // The sequences never change and the manager is held: the names stay put.
+            const std::string& name = sequence.name;
             _running = -1;
             _elapsed = 0.0;
-            _lastCompleted = name;
+            _lastCompleted = static_cast<int>(index);
             ++_runSerial;
             const unsigned long long completedRun = _runSerial;
             if (_completed) {
                 const CompletedCallback callback = _completed;
                 runGuarded("timeline completion", [&] { callback(_root, name); });
             }
-            if (_runSerial == completedRun && !next.empty() && _root) runAnimationsForSequenceNamed(next);
+            if (_runSerial == completedRun && _root) startNext(sequence, index);
         }
     }
     root->release();
     release();
+}
+
+void AnimationManager::startNext(const Sequence& completed, size_t index) {
+    if (const int next = _nextIndex[index]; next >= 0) {
+        start(next);
+    } else if (!completed.next.empty()) {
+        runAnimationsForSequenceNamed(completed.next);  // an unknown name: logged there
+    }
 }
 
 } // namespace engine

@@ -64,7 +64,7 @@ public:
     std::vector<std::string> getSequenceNames() const;
     /** "" when none runs. */
     const std::string& getRunningSequenceName() const;
-    const std::string& getLastCompletedSequenceName() const { return _lastCompleted; }
+    const std::string& getLastCompletedSequenceName() const;
     /** Seconds into the running sequence (0 when none). */
     float getElapsedTime() const { return _running >= 0 ? static_cast<float>(_elapsed) : 0.f; }
 
@@ -83,6 +83,8 @@ public:
 
 private:
     void start(int index);
+    /** Starts the completed sequence's `next`, as runAnimationsForSequenceNamed would. */
+    void startNext(const Sequence& completed, size_t index);
     /** Fires due events; returns false when a callback replaced or stopped the run. */
     bool fireEvents(double until, unsigned long long run);
     /** Sets _due from the running sequence and its next event. */
@@ -100,7 +102,11 @@ private:
     unsigned long long _startPass = 0;
     bool _paused = false;
     bool _registered = false;
-    std::string _lastCompleted;
+    /** The index of each sequence's `next` (-1 for none or an unknown name): a looping
+     *  sequence restarts without a search by name. The sequences never change. */
+    std::vector<int> _nextIndex;
+    /** An index into the sequences, -1 for none. */
+    int _lastCompleted = -1;
     CompletedCallback _completed;
     FrameEventCallback _frameEvent;
 

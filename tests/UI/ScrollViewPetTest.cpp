@@ -358,7 +358,7 @@ TEST_F(ScrollViewPetTest, NestedViewsClipToTheIntersectionAndRestoreTheOuterRect
     std::vector<std::string> log;
     for (const Entry& e : engine::Director::getInstance()->getRenderer().scissorLog()) {
         const char* who = e.node == outer ? "outer" : e.node == overlapping ? "inner" : e.node == apart ? "apart" : "?";
-        std::string line = std::string(who) + " " + e.op;
+        std::string line = std::string(who) + " " + std::string(e.op);
         if (e.op == "set") {
             line += " " + std::to_string(int(e.rect.origin.x)) + "," + std::to_string(int(e.rect.origin.y)) + "," +
                     std::to_string(int(e.rect.size.width)) + "," + std::to_string(int(e.rect.size.height));
