@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -496,7 +497,10 @@ bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::strin
                                    std::optional<engine::ExtractedFiles>& unpacked) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string destination = withoutTrailingSlash(_destinationDir);
-    bool ok = files->createDirectory(destination);
+    // An unpacking makes a missing destination itself, and one that is a folder already needs
+    // no walk of its path to make it.
+    std::error_code ec;
+    bool ok = (!_copyOnly && std::filesystem::is_directory(destination, ec)) || files->createDirectory(destination);
     if (ok && _copyOnly) {
         const std::string& name = localName;
         std::string target;
