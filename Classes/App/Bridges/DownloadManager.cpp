@@ -285,6 +285,8 @@ void DownloadManager::warmUp() {
             if (handle == nullptr) handle = curl_easy_init();
             engine::ArchiveReader::warmUp();
             engine::sha1Method();
+            // Read from the process's status the first time (seen: 0.2 ms), for the pack's names.
+            engine::runOwnerTag();
             warming.end();
         });
         if (!started) warming.end();

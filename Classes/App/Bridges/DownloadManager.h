@@ -83,7 +83,8 @@ public:
     /**
      * Once per process, on a thread of its own: sets up what the first download and its
      * unpacking would otherwise set up on the way (libcurl's handle, the archive reader's
-     * modules, SHA-1), so a start that downloads soon does it while it waits for its servers.
+     * modules, SHA-1, the run's tag), so a start that downloads soon does it while it waits
+     * for its servers.
      */
     static void warmUp();
 
