@@ -823,7 +823,7 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
             finishPack(raw);
         },
         false);
-    // The staging folder is this pack's alone, a new name made empty below, and dropped on any failure.
+    // The staging folder is this pack's alone (a new name, made below) and dropped on any failure.
     raw->downloader->setPrivateDestination(true);
     _downloads.push_back(std::move(pack));
     raw->downloader->update();
