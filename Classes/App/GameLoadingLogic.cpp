@@ -200,6 +200,8 @@ std::string GameLoadingLogic::unknownTitleLine(const std::string& text) {
 
 void GameLoadingLogic::init(LineCallback callback) {
     _logicListener = std::move(callback);
+    // The packs come after the first answers, which leave time for this.
+    DownloadManager::warmUp();
     auto start = [this] {
         scheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
     };
@@ -795,8 +797,6 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
     pack->onProgress = std::move(onProgress);
     pack->onDone = std::move(onDone);
     pack->onError = std::move(onError);
-    std::error_code ec;
-    fs::create_directories(pack->staging, ec);
     Pack* raw = pack.get();
     StageReporter::report("download started, " + target);
     raw->downloader = DownloadManager::create(
@@ -823,10 +823,14 @@ void GameLoadingLogic::startPack(const std::string& url, const std::string& targ
             finishPack(raw);
         },
         false);
-    // The staging folder is this pack's alone, made empty above and dropped on any failure.
+    // The staging folder is this pack's alone (a new name, made below) and dropped on any failure.
     raw->downloader->setPrivateDestination(true);
     _downloads.push_back(std::move(pack));
     raw->downloader->update();
+    std::error_code ec;
+    // Made while the download runs: the downloader needs the folder only once the pack is
+    // in, and makes it itself should it get there first.
+    fs::create_directories(raw->staging, ec);
 }
 
 void GameLoadingLogic::finishPack(Pack* pack) {

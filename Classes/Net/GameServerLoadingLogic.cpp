@@ -50,7 +50,6 @@ void GameServerLoadingLogic::init(Callback callback, int uid) {
 }
 
 void GameServerLoadingLogic::createConnect() {
-    AccountManager::getInstance();
     DispatchMessageManager* connection = DispatchMessageManager::getInstance();
     connection->addDispatchListener(this);
     connection->startConnect(_serverIp.c_str(), static_cast<unsigned short>(_port));
@@ -64,7 +63,6 @@ void GameServerLoadingLogic::requestLoginInfo(int reload) {
         AccountManager::getInstance();
     }
     ScDataManager* data = ScDataManager::getInstance();
-    data->loadFingerPrintSc("res/sc/fingerprint.sc");
     LOGIN::LoginGateServer login;
     login.set_chid(data->getChid());
     login.set_rid(data->getRealmID());
@@ -77,6 +75,10 @@ void GameServerLoadingLogic::requestLoginInfo(int reload) {
     m->Add(static_cast<int>(body.size()));
     m->AddEx(body.data(), static_cast<int>(body.size()));
     connection->sendMessageNowInLoading(m, -1, this);
+    // Neither goes into the request, and the answers they are for come in later frames: both
+    // are made while the server answers.
+    AccountManager::getInstance();
+    data->loadFingerPrintSc("res/sc/fingerprint.sc");
 }
 
 void GameServerLoadingLogic::connectFailed() {

@@ -37,6 +37,15 @@ void holdNameConversion() {
 
 } // namespace
 
+void ArchiveReader::warmUp() {
+    holdNameConversion();
+    if (archive* a = archive_read_new()) {
+        archive_read_support_format_zip(a);
+        archive_read_support_format_7zip(a);
+        archive_read_free(a);
+    }
+}
+
 ArchiveReader::ArchiveReader() = default;
 
 ArchiveReader::ArchiveReader(bool zipOnly) : _zipOnly(zipOnly) {}

@@ -44,6 +44,12 @@ public:
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
+    /**
+     * Does once, ahead of the first archive, what the first open would otherwise pay for on
+     * the way: loading the name conversion module and libarchive's format readers. Any thread.
+     */
+    static void warmUp();
+
     /** False (with a log line) when the file is missing or not an archive of the accepted kinds. */
     bool open(const std::string& path);
     void close();

@@ -10,8 +10,10 @@
 #include "Foundation/ScDataManager.h"
 #include "Foundation/StringHelper.h"
 
+#include "engine/archive/ArchiveReader.h"
 #include "engine/archive/SafeExtract.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/Sha1.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/RunOwner.h"
 #include "engine/network/HttpClient.h"
@@ -23,7 +25,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -96,6 +102,65 @@ bool hostAndPort(const std::string& url, std::string& host, std::string& port, b
     curl_url_cleanup(parsed);
     return ok;
 }
+
+// Download threads kept between downloads, each with its libcurl handle: a new thread's first
+// turn and a new handle cost every download a few tenths of a millisecond before its request
+// went out. A thread whose job ended waits a while for the next one; a job finds a waiting
+// thread or gets a new one. Never destroyed: waiting threads may outlive the statics.
+class KeptWorkers {
+public:
+    // The handle is the thread's own; a job may clean it up and null it, or make one.
+    using Job = std::function<void(CURL*& handle)>;
+
+    static KeptWorkers& get() {
+        static KeptWorkers* const workers = new KeptWorkers();
+        return *workers;
+    }
+
+    // False when no thread could be had.
+    bool run(Job job) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_waiting > _jobs.size()) {
+                _jobs.push_back(std::move(job));
+                _wake.notify_one();
+                return true;
+            }
+        }
+        try {
+            std::thread([this, job = std::move(job)]() mutable { loop(std::move(job)); }).detach();
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kMaxWaiting = 4;
+    static constexpr std::chrono::seconds kWait{30};
+
+    void loop(Job job) {
+        CURL* handle = nullptr;
+        for (;;) {
+            job(handle);
+            job = nullptr;
+            std::unique_lock lock(_mutex);
+            if (_waiting >= kMaxWaiting) break;
+            ++_waiting;
+            const bool got = _wake.wait_for(lock, kWait, [this] { return !_jobs.empty(); });
+            --_waiting;
+            if (!got) break;
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        if (handle != nullptr) curl_easy_cleanup(handle);
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Job> _jobs;
+    std::size_t _waiting = 0;
+};
 
 // Keeps the downloader alive while a queued function or a pending lookup may still use it.
 class Hold {
@@ -194,6 +259,40 @@ int DownloadManager::roundTries() { return std::max(1, tryNumber()); }
 
 // ---- start ------------------------------------------------------------------------------
 
+void DownloadManager::warmUp() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        initCurlOnce();
+        // Made after the libraries' own set-up, so an exit waits here before their clean-up,
+        // which the warming must not meet half-way.
+        struct Warming {
+            std::mutex mutex;
+            std::condition_variable ended;
+            bool done = false;
+            void end() {
+                std::lock_guard lock(mutex);
+                done = true;
+                ended.notify_all();
+            }
+            ~Warming() {
+                std::unique_lock lock(mutex);
+                ended.wait(lock, [this] { return done; });
+            }
+        };
+        static Warming warming;
+        // The thread then waits for the first download with its handle made.
+        const bool started = KeptWorkers::get().run([](CURL*& handle) {
+            if (handle == nullptr) handle = curl_easy_init();
+            engine::ArchiveReader::warmUp();
+            engine::sha1Method();
+            // Read from the process's status the first time (seen: 0.2 ms), for the pack's names.
+            engine::runOwnerTag();
+            warming.end();
+        });
+        if (!started) warming.end();
+    });
+}
+
 void DownloadManager::update() {
     engine::assertMainThread("DownloadManager::update");
     _lastPercent.store(0);
@@ -221,12 +320,11 @@ void DownloadManager::startWorker() {
     }
     // The worker's own reference, released as the very last thing it does.
     retain();
-    try {
-        std::thread([this] {
-            runLoop();
-            release();
-        }).detach();
-    } catch (const std::system_error&) {
+    const bool started = KeptWorkers::get().run([this](CURL*& handle) {
+        runLoop(handle);
+        release();
+    });
+    if (!started) {
         // No thread to be had: the download ends as a transfer that could not start.
         release();
         finish(false, CURLE_FAILED_INIT);
@@ -235,7 +333,7 @@ void DownloadManager::startWorker() {
 
 // ---- worker -----------------------------------------------------------------------------
 
-void DownloadManager::runLoop() {
+void DownloadManager::runLoop(CURL*& handle) {
     for (;;) {
         int triesLeft;
         {
@@ -243,7 +341,7 @@ void DownloadManager::runLoop() {
             triesLeft = _triesLeft;
         }
         if (triesLeft < 1) break;
-        const Attempt result = attempt();
+        const Attempt result = attempt(handle);
         if (result.noTempFile) {
             finish(false, 0);
             return;
@@ -275,7 +373,7 @@ void DownloadManager::runLoop() {
     finish(false, lastResult);
 }
 
-DownloadManager::Attempt DownloadManager::attempt() {
+DownloadManager::Attempt DownloadManager::attempt(CURL*& handle) {
     Attempt out;
     std::string url;
     std::string hostHeader;
@@ -291,7 +389,13 @@ DownloadManager::Attempt DownloadManager::attempt() {
         httpDns = _httpDns;
     }
 
-    CURL* curl = curl_easy_init();
+    // A kept handle starts from the defaults again; what it keeps is its machinery.
+    if (handle != nullptr) {
+        curl_easy_reset(handle);
+    } else {
+        handle = curl_easy_init();
+    }
+    CURL* const curl = handle;
     if (!curl) {
         out.code = CURLE_FAILED_INIT;
         return out;
@@ -310,7 +414,6 @@ DownloadManager::Attempt DownloadManager::attempt() {
         file = std::fopen(out.tempPath.c_str(), "wb");
     }
     if (!file) {
-        curl_easy_cleanup(curl);
         out.noTempFile = true;
         return out;
     }
@@ -365,11 +468,17 @@ DownloadManager::Attempt DownloadManager::attempt() {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Every attempt looks its host up afresh, as on a handle of its own.
+    curl_easy_setopt(curl, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (resolve) curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
 
     out.code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    if (resolve) {
+        // The handle would keep the looked-up address for this host in its name cache.
+        curl_easy_cleanup(handle);
+        handle = nullptr;
+    }
     curl_slist_free_all(headers);
     curl_slist_free_all(resolve);
     if (std::fclose(file) != 0 && out.code == CURLE_OK) out.code = CURLE_WRITE_ERROR;
@@ -390,7 +499,10 @@ bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::strin
                                    std::optional<engine::ExtractedFiles>& unpacked) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string destination = withoutTrailingSlash(_destinationDir);
-    bool ok = files->createDirectory(destination);
+    // An unpacking makes a missing destination itself, and one that is a folder already needs
+    // no walk of its path to make it.
+    std::error_code ec;
+    bool ok = (!_copyOnly && std::filesystem::is_directory(destination, ec)) || files->createDirectory(destination);
     if (ok && _copyOnly) {
         const std::string& name = localName;
         std::string target;

@@ -80,6 +80,14 @@ public:
      */
     const engine::ExtractedFiles* getUnpackedFiles() const { return _unpacked ? &*_unpacked : nullptr; }
 
+    /**
+     * Once per process, on a thread of its own: sets up what the first download and its
+     * unpacking would otherwise set up on the way (libcurl's handle, the archive reader's
+     * modules, SHA-1, the run's tag), so a start that downloads soon does it while it waits
+     * for its servers.
+     */
+    static void warmUp();
+
     /** The host name the lookup asks for (kDefaultContentHost until set). */
     static void setContentHostName(const std::string& host);
     static std::string getContentHostName();
@@ -112,8 +120,9 @@ private:
 
     // Worker side.
     void startWorker();
-    void runLoop();
-    Attempt attempt();
+    // `handle` is the worker thread's libcurl handle (null: none yet), kept between downloads.
+    void runLoop(void*& handle);
+    Attempt attempt(void*& handle);
     bool unpackOrCopy(const std::string& tempPath, const std::string& localName,
                       std::optional<engine::ExtractedFiles>& unpacked);
     void reportProgress(int64_t received, int64_t total);
