@@ -17,6 +17,7 @@
 #include "engine/text/Label.h"
 
 #include <jansson.h>
+#include <rapidjson/document.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -228,45 +229,209 @@ bool stillValid(const KeptDocument& kept, const NodeLoaderLibrary* library, cons
     return true;
 }
 
+// ---------------------------------------------------------------- the two JSON trees
+
+// A scene file is read by RapidJSON when it is plain (see plainTree) and by Jansson otherwise;
+// the checker reads either tree through these overloads, which treat a null value, or one of
+// another kind, as Jansson's accessors do.
+using RNode = rapidjson::Value;
+
+bool isObject(const json_t* v) { return json_is_object(v); }
+bool isArray(const json_t* v) { return json_is_array(v); }
+bool isString(const json_t* v) { return json_is_string(v); }
+bool isInteger(const json_t* v) { return json_is_integer(v); }
+bool isNumber(const json_t* v) { return json_is_number(v); }
+bool isBoolean(const json_t* v) { return json_is_boolean(v); }
+bool isTrue(const json_t* v) { return json_is_true(v); }
+const json_t* memberOf(const json_t* v, const char* key) { return json_object_get(v, key); }
+size_t objectSize(const json_t* v) { return json_object_size(v); }
+size_t arraySize(const json_t* v) { return json_array_size(v); }
+const json_t* element(const json_t* v, size_t i) { return json_array_get(v, i); }
+const char* stringValue(const json_t* v) { return json_string_value(v); }
+size_t stringLength(const json_t* v) { return json_string_length(v); }
+long long integerValue(const json_t* v) { return json_integer_value(v); }
+double numberValue(const json_t* v) { return json_number_value(v); }
+
+bool isObject(const RNode* v) { return v && v->IsObject(); }
+bool isArray(const RNode* v) { return v && v->IsArray(); }
+bool isString(const RNode* v) { return v && v->IsString(); }
+// A plain tree holds no integer beyond the signed 64-bit range (see plainTree).
+bool isInteger(const RNode* v) { return v && v->IsInt64(); }
+bool isNumber(const RNode* v) { return v && v->IsNumber(); }
+bool isBoolean(const RNode* v) { return v && v->IsBool(); }
+bool isTrue(const RNode* v) { return v && v->IsTrue(); }
+const RNode* memberOf(const RNode* v, const char* key) {
+    if (!isObject(v)) return nullptr;
+    const auto it = v->FindMember(key);
+    return it == v->MemberEnd() ? nullptr : &it->value;
+}
+size_t objectSize(const RNode* v) { return isObject(v) ? v->MemberCount() : 0; }
+size_t arraySize(const RNode* v) { return isArray(v) ? v->Size() : 0; }
+const RNode* element(const RNode* v, size_t i) {
+    return isArray(v) && i < v->Size() ? &(*v)[static_cast<rapidjson::SizeType>(i)] : nullptr;
+}
+const char* stringValue(const RNode* v) { return isString(v) ? v->GetString() : nullptr; }
+size_t stringLength(const RNode* v) { return isString(v) ? v->GetStringLength() : 0; }
+long long integerValue(const RNode* v) { return isInteger(v) ? v->GetInt64() : 0; }
+double numberValue(const RNode* v) { return isNumber(v) ? v->GetDouble() : 0.0; }
+
+/** An object's members in their order, as (key, value) pairs; none for any other value. */
+class JanssonMembers {
+public:
+    explicit JanssonMembers(const json_t* object) : _object(const_cast<json_t*>(object)) {}
+    class iterator {
+    public:
+        iterator(json_t* object, void* at) : _object(object), _at(at) {}
+        std::pair<const char*, const json_t*> operator*() const {
+            return {json_object_iter_key(_at), json_object_iter_value(_at)};
+        }
+        iterator& operator++() {
+            _at = json_object_iter_next(_object, _at);
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return _at != o._at; }
+
+    private:
+        json_t* _object;
+        void* _at;
+    };
+    iterator begin() const { return {_object, json_object_iter(_object)}; }
+    iterator end() const { return {_object, nullptr}; }
+
+private:
+    json_t* _object;
+};
+
+class RapidMembers {
+public:
+    explicit RapidMembers(const RNode* object) : _object(isObject(object) ? object : nullptr) {}
+    class iterator {
+    public:
+        explicit iterator(RNode::ConstMemberIterator at) : _at(at) {}
+        std::pair<const char*, const RNode*> operator*() const { return {_at->name.GetString(), &_at->value}; }
+        iterator& operator++() {
+            ++_at;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return _at != o._at; }
+
+    private:
+        RNode::ConstMemberIterator _at;
+    };
+    iterator begin() const { return iterator(_object ? _object->MemberBegin() : RNode::ConstMemberIterator()); }
+    iterator end() const { return iterator(_object ? _object->MemberEnd() : RNode::ConstMemberIterator()); }
+
+private:
+    const RNode* _object;
+};
+
+JanssonMembers members(const json_t* v) { return JanssonMembers(v); }
+RapidMembers members(const RNode* v) { return RapidMembers(v); }
+
+/** Whether RapidJSON's tree of `data` is the one Jansson (with duplicates refused) would make,
+ *  value for value and member for member in the same order: then `tree` holds it. False sends
+ *  the file to Jansson, whose answer, or error, stands. Beyond what both parsers refuse, the
+ *  tree is refused for all Jansson refuses and RapidJSON takes: a zero byte, a "\u" escape
+ *  (Jansson refuses U+0000 and lone surrogates), a byte beyond ASCII (the two check UTF-8 apart),
+ *  a run of 19 or more digits (an integer Jansson finds too big), a key twice in one object
+ *  and a top level that is no object. Deep nesting and objects of many keys go to Jansson too. */
+bool plainTree(std::string_view data, rapidjson::Document& tree) {
+    // Jansson's parser stops at 2048; at this depth RapidJSON's recursive one is safe to run.
+    constexpr int kMaxPlainDepth = 256;
+    constexpr rapidjson::SizeType kMaxPlainKeys = 64;
+    int depth = 0;
+    size_t digits = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (const char c : data) {
+        if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) return false;
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+        if (digits >= 19) return false;
+        if (inText) {
+            if (escaped) {
+                if (c == 'u') return false;
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inText = false;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxPlainDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    // Full precision: every number as strtod, which Jansson uses, rounds it.
+    tree.Parse<rapidjson::kParseFullPrecisionFlag>(data.data(), data.size());
+    if (tree.HasParseError() || !tree.IsObject()) return false;
+    struct Walk {
+        static bool unique(const RNode& v) {
+            if (v.IsArray()) {
+                for (const RNode& e : v.GetArray()) {
+                    if (!unique(e)) return false;
+                }
+            } else if (v.IsObject()) {
+                if (v.MemberCount() > kMaxPlainKeys) return false;
+                for (auto a = v.MemberBegin(); a != v.MemberEnd(); ++a) {
+                    for (auto b = v.MemberBegin(); b != a; ++b) {
+                        if (a->name == b->name) return false;
+                    }
+                    if (!unique(a->value)) return false;
+                }
+            }
+            return true;
+        }
+    };
+    return Walk::unique(tree);
+}
+
 // ---------------------------------------------------------------- reading values
 
-bool number(const json_t* v, float& out) {
-    if (!json_is_number(v)) return false;
-    const double d = json_number_value(v);
+template <class N>
+bool number(const N* v, float& out) {
+    if (!isNumber(v)) return false;
+    const double d = numberValue(v);
     if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
     out = static_cast<float>(d);
     return true;
 }
 
-bool integer(const json_t* v, long long min, long long max, long long& out) {
-    if (!json_is_integer(v)) return false;
-    const json_int_t i = json_integer_value(v);
+template <class N>
+bool integer(const N* v, long long min, long long max, long long& out) {
+    if (!isInteger(v)) return false;
+    const long long i = integerValue(v);
     if (i < min || i > max) return false;
     out = i;
     return true;
 }
 
-bool numbers(const json_t* v, size_t count, float* out) {
-    if (!json_is_array(v) || json_array_size(v) != count) return false;
+template <class N>
+bool numbers(const N* v, size_t count, float* out) {
+    if (!isArray(v) || arraySize(v) != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!number(json_array_get(v, i), out[i])) return false;
+        if (!number(element(v, i), out[i])) return false;
     }
     return true;
 }
 
-bool bytes(const json_t* v, size_t count, uint8_t* out) {
-    if (!json_is_array(v) || json_array_size(v) != count) return false;
+template <class N>
+bool bytes(const N* v, size_t count, uint8_t* out) {
+    if (!isArray(v) || arraySize(v) != count) return false;
     for (size_t i = 0; i < count; ++i) {
         long long b = 0;
-        if (!integer(json_array_get(v, i), 0, 255, b)) return false;
+        if (!integer(element(v, i), 0, 255, b)) return false;
         out[i] = static_cast<uint8_t>(b);
     }
     return true;
 }
 
-bool text(const json_t* v, std::string& out) {
-    if (!json_is_string(v)) return false;
-    out.assign(json_string_value(v), json_string_length(v));
+template <class N>
+bool text(const N* v, std::string& out) {
+    if (!isString(v)) return false;
+    out.assign(stringValue(v), stringLength(v));
     return true;
 }
 
@@ -312,31 +477,42 @@ public:
     /** Null with `error` set when the file cannot be used. */
     std::unique_ptr<SceneReader::Document> check(std::string_view data, const std::string& file) {
         _file = file;
+        {
+            // Jansson's tree costs far more than RapidJSON's, so a plain file goes that way.
+            rapidjson::Document plain;
+            if (plainTree(data, plain)) return checkTree(static_cast<const RNode*>(&plain), file);
+        }
         json_error_t jerr;
         JsonPtr json(json_loadb(data.data(), data.size(), JSON_REJECT_DUPLICATES, &jerr));
         if (!json) return fail("", std::string("not a JSON scene file (line ") + std::to_string(jerr.line) + ")");
-        if (!json_is_object(json.get())) return fail("", "not a JSON scene file (no top-level object)");
+        return checkTree(static_cast<const json_t*>(json.get()), file);
+    }
+
+    const ReadError& error() const { return _error; }
+
+private:
+    template <class N>
+    std::unique_ptr<SceneReader::Document> checkTree(const N* json, const std::string& file) {
+        if (!isObject(json)) return fail("", "not a JSON scene file (no top-level object)");
         auto document = std::make_unique<SceneReader::Document>();
         document->file = file;
-        const char* key = nullptr;
-        json_t* value = nullptr;
-        json_object_foreach(json.get(), key, value) {
+        for (const auto& [key, value] : members(json)) {
             const std::string k = key;
             if (k != "sceneFile" && k != "root" && k != "sequences" && k != "autoPlay")
                 return fail("", "unknown key " + quoted(k));
         }
         long long version = 0;
-        const json_t* v = json_object_get(json.get(), "sceneFile");
+        const N* v = memberOf(json, "sceneFile");
         if (!v) return fail("sceneFile", "not a JSON scene file (no sceneFile version)");
         if (!integer(v, LLONG_MIN, LLONG_MAX, version) || version != kSceneFileVersion)
             return fail("sceneFile", "unsupported version (this reader reads 1)");
-        const json_t* root = json_object_get(json.get(), "root");
+        const N* root = memberOf(json, "root");
         if (!root) return fail("root", "missing");
         if (!node(root, "root", 0, document->root)) return nullptr;
-        if (const json_t* seqs = json_object_get(json.get(), "sequences")) {
+        if (const N* seqs = memberOf(json, "sequences")) {
             if (!sequences(seqs, document->sequences)) return nullptr;
         }
-        if (const json_t* autoPlay = json_object_get(json.get(), "autoPlay")) {
+        if (const N* autoPlay = memberOf(json, "autoPlay")) {
             if (!text(autoPlay, document->autoPlay)) return fail("autoPlay", "not a text");
             if (!hasSequence(document->sequences, document->autoPlay))
                 return fail("autoPlay", "names no sequence: " + quoted(document->autoPlay));
@@ -344,9 +520,6 @@ public:
         return document;
     }
 
-    const ReadError& error() const { return _error; }
-
-private:
     std::nullptr_t fail(const std::string& path, const std::string& message) {
         if (!_failed) _error = ReadError{_file, path.empty() ? "(file)" : path, message};
         _failed = true;
@@ -364,11 +537,12 @@ private:
         return std::any_of(list.begin(), list.end(), [&](const SequenceSpec& s) { return s.name == name; });
     }
 
-    bool node(const json_t* json, const std::string& path, int depth, NodeSpec& spec) {
+    template <class N>
+    bool node(const N* json, const std::string& path, int depth, NodeSpec& spec) {
         spec.path = path;
         if (depth > kMaxNodeDepth) return bad(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth));
-        if (!json_is_object(json)) return bad(path, "a node is not an object");
-        if (!text(json_object_get(json, "class"), spec.className)) return bad(path, "no class");
+        if (!isObject(json)) return bad(path, "a node is not an object");
+        if (!text(memberOf(json, "class"), spec.className)) return bad(path, "no class");
         spec.loader = _library->getNodeLoader(spec.className);
         if (!spec.loader) return bad(path, "unknown class " + quoted(spec.className));
         spec.custom = !NodeLoaderLibrary::isStandardClass(spec.className);
@@ -377,9 +551,7 @@ private:
             return bad(path, "class " + quoted(spec.className) + " has no usable base class");
         spec.baseKind = baseKindOf(spec.base);
         const auto& extra = classKeys(spec.base);
-        const char* key = nullptr;
-        json_t* value = nullptr;
-        json_object_foreach(const_cast<json_t*>(json), key, value) {
+        for (const auto& [key, value] : members(json)) {
             const std::string k = key;
             if (contains(baseKeys(), k) || contains(extra, k) || (spec.custom && k == "custom")) continue;
             return bad(path, "unknown key " + quoted(k) + " for class " + quoted(spec.className));
@@ -388,38 +560,39 @@ private:
                memberAndCustom(json, path, spec) && children(json, path, depth, spec);
     }
 
-    bool baseProperties(const json_t* json, const std::string& path, NodeSpec& spec) {
+    template <class N>
+    bool baseProperties(const N* json, const std::string& path, NodeSpec& spec) {
         std::string s;
         long long i = 0;
         float f[2] = {0.f, 0.f};
-        if (const json_t* v = json_object_get(json, "name")) {
+        if (const N* v = memberOf(json, "name")) {
             if (!text(v, s)) return badKey(path, "name", "a text");
             spec.name = s;
         }
-        if (const json_t* v = json_object_get(json, "tag")) {
+        if (const N* v = memberOf(json, "tag")) {
             if (!integer(v, INT_MIN, INT_MAX, i)) return badKey(path, "tag", "an int");
             spec.tag = static_cast<int>(i);
         }
-        if (const json_t* v = json_object_get(json, "z")) {
+        if (const N* v = memberOf(json, "z")) {
             if (!integer(v, INT_MIN, INT_MAX, i)) return badKey(path, "z", "an int");
             spec.z = static_cast<int>(i);
         }
-        if (const json_t* v = json_object_get(json, "position")) {
+        if (const N* v = memberOf(json, "position")) {
             if (!numbers(v, 2, f)) return badKey(path, "position", "[x, y]");
             spec.position = Vec2(f[0], f[1]);
         }
-        if (const json_t* v = json_object_get(json, "anchor")) {
+        if (const N* v = memberOf(json, "anchor")) {
             if (!numbers(v, 2, f)) return badKey(path, "anchor", "[x, y]");
             spec.anchor = Vec2(f[0], f[1]);
         }
-        if (const json_t* v = json_object_get(json, "size")) {
+        if (const N* v = memberOf(json, "size")) {
             if (!numbers(v, 2, f) || f[0] < 0.f || f[1] < 0.f) return badKey(path, "size", "[w, h] of sizes");
             spec.size = Size(f[0], f[1]);
         }
         if (!flag(json, path, "ignoreAnchor", spec.ignoreAnchor) || !flag(json, path, "cascadeOpacity", spec.cascadeOpacity) ||
             !flag(json, path, "cascadeColor", spec.cascadeColor) || !flag(json, path, "visible", spec.visible))
             return false;
-        if (const json_t* v = json_object_get(json, "scale")) {
+        if (const N* v = memberOf(json, "scale")) {
             if (number(v, f[0])) {
                 spec.scale = Vec2(f[0], f[0]);
             } else if (numbers(v, 2, f)) {
@@ -428,56 +601,56 @@ private:
                 return badKey(path, "scale", "a number or [sx, sy]");
             }
         }
-        if (const json_t* v = json_object_get(json, "rotation")) {
+        if (const N* v = memberOf(json, "rotation")) {
             if (!number(v, f[0])) return badKey(path, "rotation", "a number");
             spec.rotation = f[0];
         }
-        if (const json_t* v = json_object_get(json, "color")) {
+        if (const N* v = memberOf(json, "color")) {
             uint8_t rgb[3];
             if (!bytes(v, 3, rgb)) return badKey(path, "color", "[r, g, b] of 0-255");
             spec.color = Color3B(rgb[0], rgb[1], rgb[2]);
         }
-        if (const json_t* v = json_object_get(json, "opacity")) {
+        if (const N* v = memberOf(json, "opacity")) {
             if (!integer(v, 0, 255, i)) return badKey(path, "opacity", "an int of 0-255");
             spec.opacity = static_cast<uint8_t>(i);
         }
-        if (const json_t* v = json_object_get(json, "id")) {
+        if (const N* v = memberOf(json, "id")) {
             if (!text(v, s)) return badKey(path, "id", "a text");
         }
         return true;
     }
 
-    bool flag(const json_t* json, const std::string& path, const char* key, std::optional<bool>& out) {
-        const json_t* v = json_object_get(json, key);
+    template <class N>
+    bool flag(const N* json, const std::string& path, const char* key, std::optional<bool>& out) {
+        const N* v = memberOf(json, key);
         if (!v) return true;
-        if (!json_is_boolean(v)) return badKey(path, key, "a bool");
-        out = json_is_true(v);
+        if (!isBoolean(v)) return badKey(path, key, "a bool");
+        out = isTrue(v);
         return true;
     }
 
-    bool classProperties(const json_t* json, const std::string& path, NodeSpec& spec) {
+    template <class N>
+    bool classProperties(const N* json, const std::string& path, NodeSpec& spec) {
         std::string s;
         float f[4] = {0.f, 0.f, 0.f, 0.f};
-        if (const json_t* v = json_object_get(json, "frame")) {
+        if (const N* v = memberOf(json, "frame")) {
             FrameRef frame;
-            if (!json_is_object(v) || !text(json_object_get(v, "name"), frame.name))
+            if (!isObject(v) || !text(memberOf(v, "name"), frame.name))
                 return badKey(path, "frame", "{\"sheet\"?, \"name\"}");
-            const char* key = nullptr;
-            json_t* value = nullptr;
-            json_object_foreach(const_cast<json_t*>(v), key, value) {
+            for (const auto& [key, value] : members(v)) {
                 const std::string k = key;
                 if (k != "sheet" && k != "name") return bad(path, "unknown key " + quoted(k) + " in frame");
             }
-            if (const json_t* sheet = json_object_get(v, "sheet")) {
+            if (const N* sheet = memberOf(v, "sheet")) {
                 if (!text(sheet, frame.sheet)) return badKey(path, "frame.sheet", "a text");
             }
             spec.frame = frame;
         }
-        if (const json_t* v = json_object_get(json, "insets")) {
+        if (const N* v = memberOf(json, "insets")) {
             if (!numbers(v, 4, f)) return badKey(path, "insets", "[x, y, w, h]");
             spec.insets = Rect(f[0], f[1], f[2], f[3]);
         }
-        if (const json_t* v = json_object_get(json, "color4")) {
+        if (const N* v = memberOf(json, "color4")) {
             uint8_t rgba[4];
             if (!bytes(v, 4, rgba)) return badKey(path, "color4", "[r, g, b, a] of 0-255");
             spec.color4 = Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
@@ -485,26 +658,26 @@ private:
         if (!optionalText(json, path, "font", spec.font) || !optionalText(json, path, "text", spec.text) ||
             !optionalText(json, path, "fontName", spec.fontName) || !optionalText(json, path, "plist", spec.plist))
             return false;
-        if (const json_t* v = json_object_get(json, "maxLineWidth")) {
+        if (const N* v = memberOf(json, "maxLineWidth")) {
             if (!number(v, f[0]) || f[0] < 0.f) return badKey(path, "maxLineWidth", "a width");
             spec.maxLineWidth = f[0];
         }
-        if (const json_t* v = json_object_get(json, "fontSize")) {
+        if (const N* v = memberOf(json, "fontSize")) {
             if (!number(v, f[0]) || f[0] <= 0.f) return badKey(path, "fontSize", "a positive number");
             spec.fontSize = f[0];
         }
-        if (const json_t* v = json_object_get(json, "dimensions")) {
+        if (const N* v = memberOf(json, "dimensions")) {
             if (!numbers(v, 2, f) || f[0] < 0.f || f[1] < 0.f) return badKey(path, "dimensions", "[w, h] of sizes");
             spec.dimensions = Size(f[0], f[1]);
         }
-        if (const json_t* v = json_object_get(json, "hAlign")) {
+        if (const N* v = memberOf(json, "hAlign")) {
             if (!text(v, s)) return badKey(path, "hAlign", "a text");
             if (s == "left") spec.hAlign = TextHAlignment::LEFT;
             else if (s == "center") spec.hAlign = TextHAlignment::CENTER;
             else if (s == "right") spec.hAlign = TextHAlignment::RIGHT;
             else return badKey(path, "hAlign", "\"left\", \"center\" or \"right\"");
         }
-        if (const json_t* v = json_object_get(json, "vAlign")) {
+        if (const N* v = memberOf(json, "vAlign")) {
             if (!text(v, s)) return badKey(path, "vAlign", "a text");
             if (s == "top") spec.vAlign = TextVAlignment::TOP;
             else if (s == "center") spec.vAlign = TextVAlignment::CENTER;
@@ -515,8 +688,9 @@ private:
         return true;
     }
 
-    bool optionalText(const json_t* json, const std::string& path, const char* key, std::optional<std::string>& out) {
-        const json_t* v = json_object_get(json, key);
+    template <class N>
+    bool optionalText(const N* json, const std::string& path, const char* key, std::optional<std::string>& out) {
+        const N* v = memberOf(json, key);
         if (!v) return true;
         std::string s;
         if (!text(v, s)) return badKey(path, key, "a text");
@@ -524,10 +698,11 @@ private:
         return true;
     }
 
-    bool subFile(const json_t* json, const std::string& path, NodeSpec& spec) {
+    template <class N>
+    bool subFile(const N* json, const std::string& path, NodeSpec& spec) {
         std::string name;
-        if (!text(json_object_get(json, "file"), name)) return bad(path, "a SceneFile node needs a \"file\" text");
-        if (json_object_get(json, "children") && json_array_size(json_object_get(json, "children")) > 0)
+        if (!text(memberOf(json, "file"), name)) return bad(path, "a SceneFile node needs a \"file\" text");
+        if (memberOf(json, "children") && arraySize(memberOf(json, "children")) > 0)
             return bad(path, "a SceneFile node has no children of its own");
         const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
         if (full.empty() || !FileUtils::getInstance()->isFileExist(full))
@@ -549,29 +724,28 @@ private:
         return true;
     }
 
-    bool memberAndCustom(const json_t* json, const std::string& path, NodeSpec& spec) {
-        if (const json_t* v = json_object_get(json, "member")) {
+    template <class N>
+    bool memberAndCustom(const N* json, const std::string& path, NodeSpec& spec) {
+        if (const N* v = memberOf(json, "member")) {
             Member member;
             std::string assign;
-            if (!json_is_object(v) || !text(json_object_get(v, "name"), member.name) ||
-                !text(json_object_get(v, "assign"), assign) || (assign != "root" && assign != "owner"))
+            if (!isObject(v) || !text(memberOf(v, "name"), member.name) ||
+                !text(memberOf(v, "assign"), assign) || (assign != "root" && assign != "owner"))
                 return badKey(path, "member", "{\"name\", \"assign\": \"root\" or \"owner\"}");
-            if (json_object_size(v) != 2) return bad(path, "member has keys other than name and assign");
+            if (objectSize(v) != 2) return bad(path, "member has keys other than name and assign");
             member.toOwner = assign == "owner";
             spec.member = member;
         }
-        if (const json_t* v = json_object_get(json, "custom")) {
-            if (!json_is_object(v)) return badKey(path, "custom", "an object");
-            const char* key = nullptr;
-            json_t* value = nullptr;
-            json_object_foreach(const_cast<json_t*>(v), key, value) {
+        if (const N* v = memberOf(json, "custom")) {
+            if (!isObject(v)) return badKey(path, "custom", "an object");
+            for (const auto& [key, value] : members(v)) {
                 long long i = 0;
                 float f = 0.f;
                 std::string s;
                 if (integer(value, INT_MIN, INT_MAX, i)) spec.customProperties.emplace_back(key, Value(static_cast<int>(i)));
-                else if (json_is_integer(value)) return bad(path, "custom " + quoted(key) + " is out of int range");
+                else if (isInteger(value)) return bad(path, "custom " + quoted(key) + " is out of int range");
                 else if (number(value, f)) spec.customProperties.emplace_back(key, Value(f));
-                else if (json_is_boolean(value)) spec.customProperties.emplace_back(key, Value(json_is_true(value)));
+                else if (isBoolean(value)) spec.customProperties.emplace_back(key, Value(isTrue(value)));
                 else if (text(value, s)) spec.customProperties.emplace_back(key, Value(s));
                 else return bad(path, "custom " + quoted(key) + " is not a number, bool or text");
             }
@@ -579,47 +753,47 @@ private:
         return true;
     }
 
-    bool children(const json_t* json, const std::string& path, int depth, NodeSpec& spec) {
-        const json_t* list = json_object_get(json, "children");
+    template <class N>
+    bool children(const N* json, const std::string& path, int depth, NodeSpec& spec) {
+        const N* list = memberOf(json, "children");
         if (!list) return true;
-        if (!json_is_array(list)) return badKey(path, "children", "an array");
-        spec.children.resize(json_array_size(list));
+        if (!isArray(list)) return badKey(path, "children", "an array");
+        spec.children.resize(arraySize(list));
         for (size_t i = 0; i < spec.children.size(); ++i) {
-            if (!node(json_array_get(list, i), path + ".children[" + std::to_string(i) + "]", depth + 1, spec.children[i]))
+            if (!node(element(list, i), path + ".children[" + std::to_string(i) + "]", depth + 1, spec.children[i]))
                 return false;
         }
         return true;
     }
 
-    bool sequences(const json_t* json, std::vector<SequenceSpec>& out) {
-        if (!json_is_array(json)) return bad("sequences", "not an array");
-        out.resize(json_array_size(json));
+    template <class N>
+    bool sequences(const N* json, std::vector<SequenceSpec>& out) {
+        if (!isArray(json)) return bad("sequences", "not an array");
+        out.resize(arraySize(json));
         for (size_t i = 0; i < out.size(); ++i) {
             const std::string path = "sequences[" + std::to_string(i) + "]";
-            const json_t* s = json_array_get(json, i);
+            const N* s = element(json, i);
             SequenceSpec& seq = out[i];
-            if (!json_is_object(s)) return bad(path, "a sequence is not an object");
-            const char* key = nullptr;
-            json_t* value = nullptr;
-            json_object_foreach(const_cast<json_t*>(s), key, value) {
+            if (!isObject(s)) return bad(path, "a sequence is not an object");
+            for (const auto& [key, value] : members(s)) {
                 const std::string k = key;
                 if (k != "name" && k != "duration" && k != "next" && k != "events")
                     return bad(path, "unknown key " + quoted(k));
             }
-            if (!text(json_object_get(s, "name"), seq.name)) return bad(path, "no name");
+            if (!text(memberOf(s, "name"), seq.name)) return bad(path, "no name");
             for (size_t j = 0; j < i; ++j) {
                 if (out[j].name == seq.name) return bad(path, "name " + quoted(seq.name) + " used twice");
             }
-            if (!number(json_object_get(s, "duration"), seq.duration) || seq.duration < 0.f)
+            if (!number(memberOf(s, "duration"), seq.duration) || seq.duration < 0.f)
                 return bad(path, "no duration of 0 or more");
-            if (const json_t* next = json_object_get(s, "next")) {
+            if (const N* next = memberOf(s, "next")) {
                 if (!text(next, seq.next)) return badKey(path, "next", "a text");
             }
-            if (const json_t* events = json_object_get(s, "events")) {
-                if (!json_is_array(events)) return badKey(path, "events", "an array");
-                seq.events.resize(json_array_size(events));
+            if (const N* events = memberOf(s, "events")) {
+                if (!isArray(events)) return badKey(path, "events", "an array");
+                seq.events.resize(arraySize(events));
                 for (size_t j = 0; j < seq.events.size(); ++j) {
-                    if (!event(json_array_get(events, j), path + ".events[" + std::to_string(j) + "]", seq.events[j]))
+                    if (!event(element(events, j), path + ".events[" + std::to_string(j) + "]", seq.events[j]))
                         return false;
                 }
             }
@@ -631,17 +805,16 @@ private:
         return true;
     }
 
-    bool event(const json_t* json, const std::string& path, EventSpec& out) {
-        if (!json_is_object(json)) return bad(path, "an event is not an object");
-        const char* key = nullptr;
-        json_t* value = nullptr;
-        json_object_foreach(const_cast<json_t*>(json), key, value) {
+    template <class N>
+    bool event(const N* json, const std::string& path, EventSpec& out) {
+        if (!isObject(json)) return bad(path, "an event is not an object");
+        for (const auto& [key, value] : members(json)) {
             const std::string k = key;
             if (k != "time" && k != "name" && k != "target") return bad(path, "unknown key " + quoted(k));
         }
-        if (!number(json_object_get(json, "time"), out.time) || out.time < 0.f) return bad(path, "no time of 0 or more");
-        if (!text(json_object_get(json, "name"), out.name)) return bad(path, "no name");
-        if (const json_t* target = json_object_get(json, "target")) {
+        if (!number(memberOf(json, "time"), out.time) || out.time < 0.f) return bad(path, "no time of 0 or more");
+        if (!text(memberOf(json, "name"), out.name)) return bad(path, "no name");
+        if (const N* target = memberOf(json, "target")) {
             std::string t;
             if (!text(target, t) || (t != "root" && t != "owner")) return badKey(path, "target", "\"root\" or \"owner\"");
             out.toOwner = t == "owner";

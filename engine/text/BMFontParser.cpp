@@ -73,23 +73,45 @@ bool readInt(const std::vector<Pair>& pairs, std::string_view key, int& out, boo
     return true;
 }
 
-bool parseChar(const std::vector<Pair>& pairs, BMFontConfig& font) {
-    for (const Pair& p : pairs) {
-        if (p.key != "id") continue;
-        long id = 0;
-        if (!toNumber(p.value, id) || id < 0 || id > 0x10FFFF) return false;
-        BMGlyph g;
-        g.id = static_cast<char32_t>(id);
-        if (!readInt(pairs, "x", g.x) || !readInt(pairs, "y", g.y) || !readInt(pairs, "width", g.width) ||
-            !readInt(pairs, "height", g.height) || !readInt(pairs, "xoffset", g.xoffset) ||
-            !readInt(pairs, "yoffset", g.yoffset) || !readInt(pairs, "xadvance", g.xadvance) ||
-            !readInt(pairs, "page", g.page)) {
-            return false;
-        }
-        font.glyphs[g.id] = g;
-        return true;
+// The keys a char line reads; the first pair of each key counts, as for readInt.
+enum CharKey : unsigned { kId, kX, kY, kWidth, kHeight, kXoffset, kYoffset, kXadvance, kPage, kCharKeys };
+
+int charKey(std::string_view key) {
+    switch (key.size()) {
+        case 1: return key[0] == 'x' ? kX : key[0] == 'y' ? kY : -1;
+        case 2: return key == "id" ? kId : -1;
+        case 4: return key == "page" ? kPage : -1;
+        case 5: return key == "width" ? kWidth : -1;
+        case 6: return key == "height" ? kHeight : -1;
+        case 7: return key == "xoffset" ? kXoffset : key == "yoffset" ? kYoffset : -1;
+        case 8: return key == "xadvance" ? kXadvance : -1;
+        default: return -1;
     }
-    return false;
+}
+
+// One walk over the pairs rather than one per key: a font has a char line per glyph.
+bool parseChar(const std::vector<Pair>& pairs, BMFontConfig& font) {
+    const std::string_view* first[kCharKeys] = {};
+    for (const Pair& p : pairs) {
+        const int k = charKey(p.key);
+        if (k >= 0 && !first[k]) first[k] = &p.value;
+    }
+    if (!first[kId]) return false;
+    long id = 0;
+    if (!toNumber(*first[kId], id) || id < 0 || id > 0x10FFFF) return false;
+    BMGlyph g;
+    g.id = static_cast<char32_t>(id);
+    int* const fields[kCharKeys] = {nullptr,    &g.x,       &g.y,        &g.width, &g.height,
+                                    &g.xoffset, &g.yoffset, &g.xadvance, &g.page};
+    for (unsigned k = kX; k < kCharKeys; ++k) {
+        if (!first[k]) continue;
+        long v = 0;
+        if (!toNumber(*first[k], v)) return false;
+        *fields[k] = static_cast<int>(v);
+    }
+    // Fonts list their glyphs in rising order, where the end is the place of each.
+    font.glyphs.insert_or_assign(font.glyphs.end(), g.id, g);
+    return true;
 }
 
 }  // namespace

@@ -6,15 +6,47 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/ResolvedNames.h"
 
+#include <sys/stat.h>
+
 #include <map>
+#include <optional>
 
 namespace engine {
 namespace {
+
+/** What a file was when it was read. A download renames a new file over the old one, so the
+ *  inode changes even when size and time do not. */
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                     static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+struct Parsed {
+    FileStamp stamp;
+    std::shared_ptr<const BMFont> font;
+};
+
+// Fonts of this many files at most are kept through a purge.
+constexpr size_t kMaxRetired = 64;
 
 struct Cache {
     std::map<std::string, std::shared_ptr<const BMFont>> fonts;  // by full path, or by name when unresolved
     // The font of a name that was found: labels are made by the dozen a frame in battle.
     ResolvedNames<std::shared_ptr<const BMFont>> byName;
+    // The files parsed since the last purge, and those parsed before it: a purge (the start
+    // makes two) is mostly followed by the same fonts read from the same files.
+    std::map<std::string, FileStamp> stamps;
+    std::map<std::string, Parsed> retired;
 };
 
 Cache& cache() {
@@ -72,12 +104,17 @@ std::shared_ptr<const BMFont> FontCache::getBMFont(const std::string& fntFile) {
     if (full.empty()) {
         log("BMFont: font file not found: %s (using the fallback font)", fntFile.c_str());
     } else {
-        const std::string text = files->getStringFromFile(full);
-        if (auto config = parseFnt(text)) {
+        const std::optional<FileStamp> stamp = stampOf(full);
+        const auto old = cache().retired.find(full);
+        if (stamp && old != cache().retired.end() && old->second.stamp == *stamp) {
+            // A font of its own, as a parse would give, so its missing-glyph note starts anew.
+            font = std::make_shared<const BMFont>(full, old->second.font->getConfig());
+        } else if (auto config = parseFnt(files->getStringFromFile(full))) {
             font = std::make_shared<const BMFont>(full, std::move(*config));
         } else {
             log("BMFont: malformed font file: %s (using the fallback font)", full.c_str());
         }
+        if (font && stamp) cache().stamps[full] = *stamp;
     }
     if (!font) font = fallbackFont();
     fonts.emplace(key, font);
@@ -86,8 +123,20 @@ std::shared_ptr<const BMFont> FontCache::getBMFont(const std::string& fntFile) {
 }
 
 void FontCache::purge() {
-    cache().fonts.clear();
-    cache().byName.clear();
+    Cache& c = cache();
+    for (const auto& [full, stamp] : c.stamps) {
+        const auto it = c.fonts.find(full);
+        if (it != c.fonts.end()) c.retired[full] = Parsed{stamp, it->second};
+    }
+    if (c.retired.size() > kMaxRetired) c.retired.clear();
+    c.stamps.clear();
+    c.fonts.clear();
+    c.byName.clear();
+}
+
+void FontCache::reset() {
+    purge();
+    cache().retired.clear();
 }
 
 }  // namespace engine

@@ -64,8 +64,12 @@ public:
      *  generation holds. */
     static std::shared_ptr<const BMFont> getBMFont(const std::string& fntFile);
     static std::shared_ptr<const BMFont> fallbackFont();
-    /** Drops every parsed font (labels keep theirs) and forgets the files already reported. */
+    /** Drops every parsed font (labels keep theirs) and forgets the files already reported.
+     *  What a file parsed into is kept: a font asked for again while its file is the same one,
+     *  unchanged (inode, size and time), is made from that without a parse. */
     static void purge();
+    /** A purge that keeps nothing. */
+    static void reset();
 };
 
 }  // namespace engine

@@ -170,81 +170,86 @@ TEST_F(SceneReaderTest, BuildsDepthFirstParentsBeforeChildrenAndEachReadIsNew) {
 
 TEST_F(SceneReaderTest, AppliesBaseThenClassProperties) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/ui/ui.plist");
-    fixtures().scene("res/all/ccbi/props.ccbi", R"({ "sceneFile": 1, "root": { "class": "Layer", "anchor": [0, 0],
-      "ignoreAnchor": false, "size": [300, 200], "children": [
-        { "class": "Node", "position": [1.5, -2], "scale": [2, -1], "rotation": 90, "visible": false,
-          "color": [10, 20, 30], "opacity": 128, "cascadeOpacity": true, "cascadeColor": true, "tag": 7, "z": 3,
-          "id": "for the author" },
-        { "class": "Sprite", "size": [5, 5], "scale": 0.5, "frame": { "name": "panel.png" } },
-        { "class": "Scale9Sprite", "size": [200, 50], "insets": [4, 4, 22, 12], "frame": { "name": "panel.png" } },
-        { "class": "Scale9Sprite", "frame": { "name": "panel.png" } },
-        { "class": "LayerColor", "color4": [255, 0, 0, 100], "size": [10, 20] },
-        { "class": "LabelBMFont", "font": "res/fonts/normal.fnt", "text": "abc", "maxLineWidth": 25, "hAlign": "center" },
-        { "class": "LabelTTF", "text": "hi", "fontName": "Arial", "fontSize": 20, "dimensions": [100, 30],
-          "hAlign": "right", "vAlign": "bottom" },
-        { "class": "LabelTTF", "text": "x" } ] } })");
-    Node* root = read("res/all/ccbi/props.ccbi");
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->getAnchorPoint(), Vec2(0, 0));
-    EXPECT_FALSE(root->isIgnoreAnchorPointForPosition());
-    EXPECT_EQ(root->getContentSize(), Size(300, 200));
-    const auto& kids = root->getChildren();
-    ASSERT_EQ(kids.size(), 8);
+    // Plain ASCII, and with an escape and a byte beyond ASCII, which a second JSON reader takes.
+    for (const std::string id : {"for the author", "for the \\u00e9 author \xc3\xa9"}) {
+        SCOPED_TRACE(id);
+        const std::string file = "res/all/ccbi/props" + std::to_string(id.size()) + ".ccbi";
+        fixtures().scene(file, R"({ "sceneFile": 1, "root": { "class": "Layer", "anchor": [0, 0],
+          "ignoreAnchor": false, "size": [300, 200], "children": [
+            { "class": "Node", "position": [1.5, -2], "scale": [2, -1], "rotation": 90, "visible": false,
+              "color": [10, 20, 30], "opacity": 128, "cascadeOpacity": true, "cascadeColor": true, "tag": 7, "z": 3,
+              "id": ")" + id + R"(" },
+            { "class": "Sprite", "size": [5, 5], "scale": 0.5, "frame": { "name": "panel.png" } },
+            { "class": "Scale9Sprite", "size": [200, 50], "insets": [4, 4, 22, 12], "frame": { "name": "panel.png" } },
+            { "class": "Scale9Sprite", "frame": { "name": "panel.png" } },
+            { "class": "LayerColor", "color4": [255, 0, 0, 100], "size": [10, 20] },
+            { "class": "LabelBMFont", "font": "res/fonts/normal.fnt", "text": "abc", "maxLineWidth": 25, "hAlign": "center" },
+            { "class": "LabelTTF", "text": "hi", "fontName": "Arial", "fontSize": 20, "dimensions": [100, 30],
+              "hAlign": "right", "vAlign": "bottom" },
+            { "class": "LabelTTF", "text": "x" } ] } })");
+        Node* root = read(file);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getAnchorPoint(), Vec2(0, 0));
+        EXPECT_FALSE(root->isIgnoreAnchorPointForPosition());
+        EXPECT_EQ(root->getContentSize(), Size(300, 200));
+        const auto& kids = root->getChildren();
+        ASSERT_EQ(kids.size(), 8);
 
-    Node* plain = root->getChildByTag(7);
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->getPosition(), Vec2(1.5f, -2.f));
-    EXPECT_FLOAT_EQ(plain->getScaleX(), 2.f);
-    EXPECT_FLOAT_EQ(plain->getScaleY(), -1.f);
-    EXPECT_FLOAT_EQ(plain->getRotation(), 90.f);
-    EXPECT_FALSE(plain->isVisible());
-    EXPECT_EQ(plain->getColor(), Color3B(10, 20, 30));
-    EXPECT_EQ(plain->getOpacity(), 128);
-    EXPECT_TRUE(plain->isCascadeOpacityEnabled());
-    EXPECT_TRUE(plain->isCascadeColorEnabled());
-    EXPECT_EQ(plain->getLocalZOrder(), 3);
+        Node* plain = root->getChildByTag(7);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->getPosition(), Vec2(1.5f, -2.f));
+        EXPECT_FLOAT_EQ(plain->getScaleX(), 2.f);
+        EXPECT_FLOAT_EQ(plain->getScaleY(), -1.f);
+        EXPECT_FLOAT_EQ(plain->getRotation(), 90.f);
+        EXPECT_FALSE(plain->isVisible());
+        EXPECT_EQ(plain->getColor(), Color3B(10, 20, 30));
+        EXPECT_EQ(plain->getOpacity(), 128);
+        EXPECT_TRUE(plain->isCascadeOpacityEnabled());
+        EXPECT_TRUE(plain->isCascadeColorEnabled());
+        EXPECT_EQ(plain->getLocalZOrder(), 3);
 
-    // The sprite's frame comes after the base size, so the frame's size wins.
-    std::vector<Node*> byArrival;
-    for (Node* k : kids) byArrival.push_back(k);
-    std::sort(byArrival.begin(), byArrival.end(),
-              [](Node* x, Node* y) { return x->getOrderOfArrival() < y->getOrderOfArrival(); });
-    auto* sprite = dynamic_cast<Sprite*>(byArrival[1]);
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
-    EXPECT_FLOAT_EQ(sprite->getScale(), 0.5f);
-    // A nine-slice sprite keeps a given size as its preferred size, else the frame's.
-    auto* nine = dynamic_cast<Scale9Sprite*>(byArrival[2]);
-    ASSERT_NE(nine, nullptr);
-    EXPECT_EQ(nine->getContentSize(), Size(200, 50));
-    EXPECT_EQ(nine->getCapInsets(), Rect(4, 4, 22, 12));
-    auto* nineDefault = dynamic_cast<Scale9Sprite*>(byArrival[3]);
-    ASSERT_NE(nineDefault, nullptr);
-    EXPECT_EQ(nineDefault->getContentSize(), Size(30, 20));
-    EXPECT_EQ(nineDefault->getCapInsets(), Rect(15, 10, 1, 1));
-    auto* colour = dynamic_cast<LayerColor*>(byArrival[4]);
-    ASSERT_NE(colour, nullptr);
-    EXPECT_EQ(colour->getColor(), Color3B(255, 0, 0));
-    EXPECT_EQ(colour->getOpacity(), 100);
-    EXPECT_EQ(colour->getContentSize(), Size(10, 20));
-    auto* bm = dynamic_cast<Label*>(byArrival[5]);
-    ASSERT_NE(bm, nullptr);
-    EXPECT_EQ(bm->getLabelType(), Label::Type::BMFONT);
-    EXPECT_EQ(bm->getString(), "abc");
-    EXPECT_EQ(bm->getStringNumLines(), 2);  // 10 per glyph, wrapped at 25
-    EXPECT_EQ(bm->getHorizontalAlignment(), TextHAlignment::CENTER);
-    auto* ttf = dynamic_cast<Label*>(byArrival[6]);
-    ASSERT_NE(ttf, nullptr);
-    EXPECT_EQ(ttf->getLabelType(), Label::Type::SYSTEM);
-    EXPECT_EQ(ttf->getSystemFontName(), "Arial");
-    EXPECT_FLOAT_EQ(ttf->getSystemFontSize(), 20.f);
-    EXPECT_EQ(ttf->getContentSize(), Size(100, 30));
-    EXPECT_EQ(ttf->getHorizontalAlignment(), TextHAlignment::RIGHT);
-    EXPECT_EQ(ttf->getVerticalAlignment(), TextVAlignment::BOTTOM);
-    auto* ttfDefault = dynamic_cast<Label*>(byArrival[7]);
-    ASSERT_NE(ttfDefault, nullptr);
-    EXPECT_EQ(ttfDefault->getSystemFontName(), "sans");
-    EXPECT_FLOAT_EQ(ttfDefault->getSystemFontSize(), 12.f);
+        // The sprite's frame comes after the base size, so the frame's size wins.
+        std::vector<Node*> byArrival;
+        for (Node* k : kids) byArrival.push_back(k);
+        std::sort(byArrival.begin(), byArrival.end(),
+                  [](Node* x, Node* y) { return x->getOrderOfArrival() < y->getOrderOfArrival(); });
+        auto* sprite = dynamic_cast<Sprite*>(byArrival[1]);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size(30, 20));
+        EXPECT_FLOAT_EQ(sprite->getScale(), 0.5f);
+        // A nine-slice sprite keeps a given size as its preferred size, else the frame's.
+        auto* nine = dynamic_cast<Scale9Sprite*>(byArrival[2]);
+        ASSERT_NE(nine, nullptr);
+        EXPECT_EQ(nine->getContentSize(), Size(200, 50));
+        EXPECT_EQ(nine->getCapInsets(), Rect(4, 4, 22, 12));
+        auto* nineDefault = dynamic_cast<Scale9Sprite*>(byArrival[3]);
+        ASSERT_NE(nineDefault, nullptr);
+        EXPECT_EQ(nineDefault->getContentSize(), Size(30, 20));
+        EXPECT_EQ(nineDefault->getCapInsets(), Rect(15, 10, 1, 1));
+        auto* colour = dynamic_cast<LayerColor*>(byArrival[4]);
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ(colour->getColor(), Color3B(255, 0, 0));
+        EXPECT_EQ(colour->getOpacity(), 100);
+        EXPECT_EQ(colour->getContentSize(), Size(10, 20));
+        auto* bm = dynamic_cast<Label*>(byArrival[5]);
+        ASSERT_NE(bm, nullptr);
+        EXPECT_EQ(bm->getLabelType(), Label::Type::BMFONT);
+        EXPECT_EQ(bm->getString(), "abc");
+        EXPECT_EQ(bm->getStringNumLines(), 2);  // 10 per glyph, wrapped at 25
+        EXPECT_EQ(bm->getHorizontalAlignment(), TextHAlignment::CENTER);
+        auto* ttf = dynamic_cast<Label*>(byArrival[6]);
+        ASSERT_NE(ttf, nullptr);
+        EXPECT_EQ(ttf->getLabelType(), Label::Type::SYSTEM);
+        EXPECT_EQ(ttf->getSystemFontName(), "Arial");
+        EXPECT_FLOAT_EQ(ttf->getSystemFontSize(), 20.f);
+        EXPECT_EQ(ttf->getContentSize(), Size(100, 30));
+        EXPECT_EQ(ttf->getHorizontalAlignment(), TextHAlignment::RIGHT);
+        EXPECT_EQ(ttf->getVerticalAlignment(), TextVAlignment::BOTTOM);
+        auto* ttfDefault = dynamic_cast<Label*>(byArrival[7]);
+        ASSERT_NE(ttfDefault, nullptr);
+        EXPECT_EQ(ttfDefault->getSystemFontName(), "sans");
+        EXPECT_FLOAT_EQ(ttfDefault->getSystemFontSize(), 12.f);
+    }
 }
 
 TEST_F(SceneReaderTest, MissingFrameLeavesThatSpriteBareLogsAndLoadsTheRest) {
@@ -348,6 +353,13 @@ struct BadScene {
     const char* reason;   // a fragment of the log line
 };
 
+// Nesting far beyond what either JSON reader goes into.
+const char* deeplyNested() {
+    static const std::string text = R"({ "sceneFile": 1, "root": { "class": "petNode", "custom": { "a": )" +
+                                     std::string(100000, '[') + std::string(100000, ']') + " } } }";
+    return text.c_str();
+}
+
 class BadSceneTest : public SceneFileTest, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(BadSceneTest, GivesANullRootAndOneLineNamingTheFileAndNodePath) {
@@ -378,6 +390,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"Binary", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", "(file)", "not a JSON scene file"},
         BadScene{"Truncated", R"({ "sceneFile": 1, "root": { "class": "Node", "childr)", "(file)", "not a JSON scene file"},
         BadScene{"TopArray", R"([1, 2])", "(file)", "not a JSON scene file"},
+        // Texts both JSON readers the reader uses would take, but only one of them refuses.
+        BadScene{"KeyTwice", R"({ "sceneFile": 1, "root": { "class": "Node", "tag": 1, "tag": 2 } })", "(file)",
+                 "not a JSON scene file"},
+        BadScene{"IntegerBeyondJson", R"({ "sceneFile": 1, "root": { "class": "Node", "tag": 18446744073709551615 } })",
+                 "(file)", "not a JSON scene file"},
+        BadScene{"ZeroCharacter", R"({ "sceneFile": 1, "root": { "class": "Node", "name": "a\u0000b" } })", "(file)",
+                 "not a JSON scene file"},
+        BadScene{"DeepNesting", deeplyNested(), "(file)", "not a JSON scene file"},
+        BadScene{"LoneSurrogate", R"({ "sceneFile": 1, "root": { "class": "Node", "name": "\udc00" } })", "(file)",
+                 "not a JSON scene file"},
         BadScene{"NoVersion", R"({ "root": { "class": "Node" } })", "sceneFile", "no sceneFile version"},
         BadScene{"OtherVersion", R"({ "sceneFile": 2, "root": { "class": "Node" } })", "sceneFile", "version"},
         BadScene{"VersionAsText", R"({ "sceneFile": "1", "root": { "class": "Node" } })", "sceneFile", "version"},

@@ -15,6 +15,10 @@ TEST(FntParserTest, ReadsInfoCommonPagesAndChars) {
         "chars count=3\n"
         "char id=65   x=1 y=2 width=20 height=30 xoffset=-1 yoffset=4 xadvance=22 page=0 chnl=15\n"
         "char id=20013 x=0 y=0 width=34 height=34 xoffset=0 yoffset=0 xadvance=+34 page=1\n"
+        // The first of a key twice counts; glyphs out of order, and one given twice (the last counts).
+        "char id=66 x=5 x=bad xadvance=7 id=999\n"
+        "char id=33 xadvance=3\n"
+        "char id=33 xadvance=4\n"
         "kernings count=1\n"
         "kerning first=65 second=65 amount=-2\n"
         "something else entirely\n"
@@ -25,7 +29,10 @@ TEST(FntParserTest, ReadsInfoCommonPagesAndChars) {
     EXPECT_FLOAT_EQ(font->base, 33.f);
     EXPECT_EQ(font->pages.at(0), "font 0.png");
     EXPECT_EQ(font->pages.at(1), "font1.png");
-    ASSERT_EQ(font->glyphs.size(), 2u);
+    ASSERT_EQ(font->glyphs.size(), 4u);
+    EXPECT_EQ(font->glyphs.at(U'B').x, 5);
+    EXPECT_EQ(font->glyphs.at(U'B').xadvance, 7);
+    EXPECT_EQ(font->glyphs.at(U'!').xadvance, 4);
     const BMGlyph& a = font->glyphs.at(U'A');
     EXPECT_EQ(a.xadvance, 22);
     EXPECT_EQ(a.xoffset, -1);

@@ -58,6 +58,27 @@ TEST_F(FontFallbackTest, AFontsNameIsResolvedAgainOnceTheSearchAnswersMayHaveCha
     EXPECT_EQ(FontCache::getBMFont("res/fonts/f.fnt")->lineHeight(), 40.f);
 }
 
+// The start purges twice; a purge keeps what a file parsed into while that file stays the same.
+TEST_F(FontFallbackTest, AfterAPurgeAFontIsMadeAnewAndItsFileReadAgainOnlyWhenReplaced) {
+    const std::string path = fixtures().fnt("res/fonts/f.fnt", 40, 20);
+    const auto first = FontCache::getBMFont("res/fonts/f.fnt");
+    EXPECT_EQ(first->advance(U'\u4E2D'), 0.f);
+    FontCache::purge();
+    const auto again = FontCache::getBMFont("res/fonts/f.fnt");
+    EXPECT_NE(again, first) << "a font of its own";
+    EXPECT_EQ(again->lineHeight(), 40.f);
+    EXPECT_EQ(again->advance(U'A'), 20.f);
+    EXPECT_EQ(again->advance(U'\u4E2D'), 0.f);
+    EXPECT_EQ(logs().count("has no glyph"), 2) << "each font notes its first missing glyph";
+    // Replaced as a download replaces files, by a rename, with bytes of the same length.
+    std::string text = FileUtils::getInstance()->getStringFromFile(path);
+    text.replace(text.find("lineHeight=40"), 13, "lineHeight=30");
+    std::ofstream(path + ".new") << text;
+    std::filesystem::rename(path + ".new", path);
+    FontCache::purge();
+    EXPECT_EQ(FontCache::getBMFont("res/fonts/f.fnt")->lineHeight(), 30.f);
+}
+
 TEST_F(FontFallbackTest, MalformedFileFallsBackWithOneLine) {
     fixtures().file("res/fonts/bad.fnt", "common lineHeight=oops\n");
     fixtures().file("res/fonts/binary.fnt", std::string("BMF\x03\x00\x01\x02", 7));

@@ -58,7 +58,7 @@ void resetAll() {
     GLProgramCache::getInstance()->reset();
 
     // ---- fonts and labels ----
-    FontCache::purge();
+    FontCache::reset();
 
     // ---- scene-file loader library and armatures ----
     resetNodeLoaderLibrary();
