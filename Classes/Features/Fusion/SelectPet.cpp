@@ -317,10 +317,20 @@ void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
 }
 
 void SelectPet::fillCandidates(const std::vector<PetsManager::RankedPet>& list) {
-    // Refilled rather than resized and overwritten: a longer list is not zeroed first.
-    _candidates.clear();
-    _candidates.reserve(list.size());
-    for (const PetsManager::RankedPet& e : list) _candidates.push_back(e.pet);
+    // Sized once (a memset), then written through plain pointers: a push_back stores the vector's
+    // end again for every pet, and costs several times the copy itself.
+    const std::size_t n = list.size();
+    _candidates.resize(n);
+    ZQMyPetBreedInfo** out = _candidates.data();
+    const PetsManager::RankedPet* in = list.data();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        out[i] = in[i].pet;
+        out[i + 1] = in[i + 1].pet;
+        out[i + 2] = in[i + 2].pet;
+        out[i + 3] = in[i + 3].pet;
+    }
+    for (; i < n; ++i) out[i] = in[i].pet;
 }
 
 // --- the list -------------------------------------------------------------------------------
