@@ -691,8 +691,12 @@ std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<Z
     const auto fill = [&](auto rank) {
         for (ZQMyPetBreedInfo* pet : pets) {
             const ZQPetInfo* form = pet->getPetInfo();
-            RankedPet& e = out.emplace_back(unranked(pet, form));
+            // Each field stored straight into the entry: a whole entry built aside is copied in.
+            RankedPet& e = out.emplace_back();
             e.rank = rank(pet, form);
+            e.pet = pet;
+            e.upid = pet->getUpid();
+            e.takeForm(form);
             // In this walk, while the pet is at hand, and in the list's order rather than the sorted one.
             if (retainEach) pet->retain();
         }

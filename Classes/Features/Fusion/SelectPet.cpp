@@ -208,12 +208,14 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
     std::vector<PetsManager::RankedPet> later;
     std::vector<std::uint8_t> laterBreed;
     if (!breeds.empty()) out.reserve(owned.size());
-    if (breeds.size() > 1) {
-        later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
-        laterBreed.reserve(owned.size());
-    }
+    if (breeds.size() > 1) later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
+    if (breeds.size() > 2) laterBreed.reserve(owned.size());
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
+    // A breed's place is needed only past two breeds: with two, all of `later` is the second.
+    const bool placed = breeds.size() > 2;
+    const int* const chosenBegin = _upids.data();
+    const int* const chosenEnd = chosenBegin + _upids.size();
     for (ZQMyPetBreedInfo* p : owned) {
         const bool starting = PetsManager::isStartingPet(p);
         if (starting && accountStarter == nullptr) accountStarter = p;
@@ -221,13 +223,18 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         if (petForm == nullptr) continue;
         const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
         if (at == breeds.end()) continue;
-        const int upid = p->getUpid();
-        if (std::find(_upids.begin(), _upids.end(), upid) != _upids.end()) continue;
         const auto breed = static_cast<std::size_t>(at - breeds.begin());
+        const int upid = p->getUpid();
+        bool chosen = false;  // one or two upids: a plain look, not the unrolled search
+        for (const int* u = chosenBegin; u != chosenEnd; ++u) chosen |= *u == upid;
+        if (chosen) continue;
         std::vector<PetsManager::RankedPet>& into = breed == 0 ? out : later;
         if (starting && starter[breed] == kNone) starter[breed] = into.size();
-        into.push_back(PetsManager::unranked(p, petForm));
-        if (breed != 0) laterBreed.push_back(static_cast<std::uint8_t>(breed));
+        PetsManager::RankedPet& e = into.emplace_back();
+        e.pet = p;
+        e.upid = upid;
+        e.takeForm(petForm);
+        if (placed && breed != 0) laterBreed.push_back(static_cast<std::uint8_t>(breed));
         p->retain();
     }
     // The line's first starting pet, in the breed order, is not offered.
@@ -238,7 +245,16 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         out[drop].pet->release();
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(drop));
     }
-    // Breed by breed after the first, each in the owned order (one copy for a line of two breeds).
+    if (!placed) {
+        // The second breed's entries in the owned order, its dropped starter left out.
+        if (dropBreed == 1) {
+            later[drop].pet->release();
+            later.erase(later.begin() + static_cast<std::ptrdiff_t>(drop));
+        }
+        out.insert(out.end(), later.begin(), later.end());
+        return out;
+    }
+    // Breed by breed after the first, each in the owned order.
     for (std::size_t breed = 1; breed < breeds.size(); ++breed) {
         for (std::size_t i = 0; i < later.size(); ++i) {
             if (laterBreed[i] != breed) continue;
@@ -301,10 +317,20 @@ void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
 }
 
 void SelectPet::fillCandidates(const std::vector<PetsManager::RankedPet>& list) {
-    // Refilled rather than resized and overwritten: a longer list is not zeroed first.
-    _candidates.clear();
-    _candidates.reserve(list.size());
-    for (const PetsManager::RankedPet& e : list) _candidates.push_back(e.pet);
+    // Sized once (a memset), then written through plain pointers: a push_back stores the vector's
+    // end again for every pet, and costs several times the copy itself.
+    const std::size_t n = list.size();
+    _candidates.resize(n);
+    ZQMyPetBreedInfo** out = _candidates.data();
+    const PetsManager::RankedPet* in = list.data();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        out[i] = in[i].pet;
+        out[i + 1] = in[i + 1].pet;
+        out[i + 2] = in[i + 2].pet;
+        out[i + 3] = in[i + 3].pet;
+    }
+    for (; i < n; ++i) out[i] = in[i].pet;
 }
 
 // --- the list -------------------------------------------------------------------------------
