@@ -536,6 +536,19 @@ private:
 
 }  // namespace
 
+bool BaseLayer::underCover() const {
+    for (const engine::Node* n = this; n->getParent() != nullptr; n = n->getParent()) {
+        for (const engine::Node* other : n->getParent()->getChildren()) {
+            if (other == n || !other->coversWindow() || !other->isVisible()) continue;
+            const bool drawnAfter = other->getLocalZOrder() != n->getLocalZOrder()
+                                        ? other->getLocalZOrder() > n->getLocalZOrder()
+                                        : other->getOrderOfArrival() > n->getOrderOfArrival();
+            if (drawnAfter) return true;
+        }
+    }
+    return false;
+}
+
 void BaseLayer::update(float dt) {
     const bool shared = !_stepping;
     _stepping = true;
@@ -564,6 +577,14 @@ void BaseLayer::step(float dt, bool shared) {
     if (_hasDigBatches && !_digBatches.empty() && !_touchDown && !_digBatches.front().empty()) {
         seedTile = _digBatches.front().front()->getLeftTopTile();
         searchNearest = true;
+    }
+
+    // Under a picture that fills the window (a battle) nothing of the island is seen: the
+    // buildings' timers and farms go on, while the walkers stand and the status pictures and
+    // drawing order wait for the first step the island is seen again, which brings them up to date.
+    if (underCover()) {
+        for (BuildDisplayObject* b : _builds) b->updateLogic(dt, false);
+        return;
     }
 
     StepList<BuildDisplayObject> villas(_stepRoom.villas, shared);

@@ -134,6 +134,8 @@ public:
     void setReleasedPet(int upid) { _releasedPet = upid; }
     void setUpgradedPet(int upid) { _upgradedPet = upid; }
     bool getTimerStopped() const { return _timerStopped; }
+    /** A node drawn after the layer, or after one of its ancestors, fills the window with opaque content. */
+    bool underCover() const;
     void setTimerStopped(bool on) { _timerStopped = on; }
 
     // ---- chapter clouds (BaseLayerClouds.cpp) ----

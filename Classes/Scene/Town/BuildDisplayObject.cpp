@@ -560,10 +560,10 @@ int BuildDisplayObject::getUpgradeNeedSec() const {
 
 // --- per frame -------------------------------------------------------------------------------
 
-bool BuildDisplayObject::updateLogic(float dt) {
+bool BuildDisplayObject::updateLogic(float dt, bool shown) {
     if (_buildSprite == nullptr) return false;
-    if (!_isNew && !_visiting) _buildSprite->timeUpdata();
-    if (!_isNew && _visiting && _farmLogic != nullptr && _currentTimeLine != BuildTimeLineNeedRipping &&
+    if (shown && !_isNew && !_visiting) _buildSprite->timeUpdata();
+    if (shown && !_isNew && _visiting && _farmLogic != nullptr && _currentTimeLine != BuildTimeLineNeedRipping &&
         _currentTimeLine != BuildTimeLineRipe) {
         _buildSprite->visitFrame();
     }

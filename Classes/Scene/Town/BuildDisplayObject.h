@@ -144,7 +144,8 @@ public:
     bool isUpgradingBuild() const;
     int getUpgradeNeedSec() const;
 
-    bool updateLogic(float dt);
+    /** The frame step; `shown` false leaves the status pictures as they are (nothing of them is seen). */
+    bool updateLogic(float dt, bool shown = true);
 
     // Collection.
     void addColletNoti();

@@ -5,6 +5,7 @@
 #include "UI/WindowManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/TimeManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
@@ -608,6 +609,64 @@ TEST_F(TownLayerTest, TheLotteryTreePlaysIdleWhileTheFreeDrawIsAhead) {
         step(1);
         EXPECT_EQ(tree->getRunningTimeline(), c.timeline);
     }
+}
+
+TEST_F(TownLayerTest, UnderAPictureFillingTheWindowTimersRunWhileWalkersAndStatusPicturesWaitForItToGo) {
+    ZQUserBuilding* upgrading = placeAt(myAccount, 12, 6102, 8, 10);
+    upgrading->setState(1);
+    upgrading->setFinishtime(kNow + 2);
+    placeAt(myAccount, 21, 6251, 3, 7);
+    myAccount->getUserCount()->setLotteryfreetime(kNow - 1);
+    ownPets(1);
+    island(myAccount);
+    ASSERT_EQ(layer->getSoldiers().size(), 1);
+    SoldierDisplayObject* walker = layer->getSoldiers().at(0);
+    BuildSprite* tree = fixedSprite(2025);
+    ASSERT_NE(tree, nullptr);
+    step(1);
+    ASSERT_EQ(tree->getRunningTimeline(), "idle_free");
+    ASSERT_TRUE(layer->getBuildArr().at(0)->isUpgradingBuild());
+
+    struct Case {
+        const char* why;
+        int z;  // the layer's is 0
+        bool covers;
+    } cases[] = {{"a picture drawn under the layer hides nothing", -1, false}, {"a picture drawn over it", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        engine::Node* cover = engine::Node::create();
+        cover->setCoversWindow(true);
+        scene()->addChild(cover, c.z);
+        EXPECT_EQ(layer->underCover(), c.covers);
+        myAccount->getUserCount()->setLotteryfreetime(kNow + 100);
+        step(1);
+        EXPECT_EQ(tree->getRunningTimeline(), c.covers ? "idle_free" : "idle");
+        cover->removeFromParent();
+        myAccount->getUserCount()->setLotteryfreetime(kNow - 1);
+        step(1);
+        EXPECT_EQ(tree->getRunningTimeline(), "idle_free");
+    }
+
+    engine::Node* cover = engine::Node::create();
+    cover->setCoversWindow(true);
+    scene()->addChild(cover, 1);
+    // The building's count-down ends under it; the pet stands where it was for half a minute.
+    TimeManager::getInstance()->setTimeValue(TimeManager::getInstance()->getTimeValue() + 3);
+    ASSERT_NE(walker->getFigureSprite(), nullptr);
+    const engine::Vec2 tile = walker->getFigureSprite()->getLeftTopTile();
+    const int state = walker->getSoldierState();
+    step(600);
+    EXPECT_FALSE(layer->getBuildArr().at(0)->isUpgradingBuild());
+    EXPECT_EQ(upgrading->getState(), 0);
+    EXPECT_EQ(walker->getFigureSprite()->getLeftTopTile(), tile);
+    EXPECT_EQ(walker->getSoldierState(), state);
+    // Hidden again, it still covers nothing: the pet walks on.
+    cover->setVisible(false);
+    EXPECT_FALSE(layer->underCover());
+    EXPECT_TRUE(until([&] {
+        step(1);
+        return !(walker->getFigureSprite()->getLeftTopTile() == tile);
+    }, 60000)) << "the pet never walked on";
 }
 
 TEST_F(TownLayerTest, WateringHelpOnAVisitedIsland) {
