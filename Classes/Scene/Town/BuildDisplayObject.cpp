@@ -604,8 +604,10 @@ bool BuildDisplayObject::updateLogic(float dt, bool shown) {
         }
         return false;
     }
-    if (isFullForResource() && _currentTimeLine != BuildTimeLineIdle) changeBuildTimeline(BuildTimeLineIdle);
-    if (isFarmBuild() && !_isNew) {
+    // The type read once above answers both questions: only a factory can be full, only a plot is farmland.
+    const bool factory = type == kCoinFactory || type == kFoodFactory;
+    if (factory && isFullForResource() && _currentTimeLine != BuildTimeLineIdle) changeBuildTimeline(BuildTimeLineIdle);
+    if (type >= BuildingTypeId::kFarmFirst && type <= BuildingTypeId::kFarmLast && !_isNew) {
         if (_farmLogic == nullptr) initFarm();
         if (needGemsForFarm()) touchFrom();
         if (_buildSprite->getHasSeed()) {
