@@ -549,6 +549,12 @@ bool BaseLayer::underCover() const {
     return false;
 }
 
+void BaseLayer::bringStatusUpToDate() {
+    if (!_statusStale) return;
+    for (BuildDisplayObject* b : _builds) b->refreshStatus();
+    _statusStale = false;
+}
+
 void BaseLayer::update(float dt) {
     const bool shared = !_stepping;
     _stepping = true;
@@ -584,8 +590,10 @@ void BaseLayer::step(float dt, bool shared) {
     // drawing order wait for the first step the island is seen again, which brings them up to date.
     if (underCover()) {
         for (BuildDisplayObject* b : _builds) b->updateLogic(dt, false);
+        _statusStale = true;
         return;
     }
+    _statusStale = false;
 
     StepList<BuildDisplayObject> villas(_stepRoom.villas, shared);
     int villaZ = 0;

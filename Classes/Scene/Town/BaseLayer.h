@@ -136,6 +136,8 @@ public:
     bool getTimerStopped() const { return _timerStopped; }
     /** A node drawn after the layer, or after one of its ancestors, fills the window with opaque content. */
     bool underCover() const;
+    /** For a reader of the status pictures between steps: those a covered step left alone are brought up to date. */
+    void bringStatusUpToDate();
     void setTimerStopped(bool on) { _timerStopped = on; }
 
     // ---- chapter clouds (BaseLayerClouds.cpp) ----
@@ -233,6 +235,7 @@ protected:
     };
     StepRoom _stepRoom;
     bool _stepping = false;
+    bool _statusStale = false;  // a covered step left the status pictures as they were
     /** The frame step itself; `shared` when it may use the layer's room for its lists. */
     void step(float dt, bool shared);
     ZQAccount* _currentAccount = nullptr;

@@ -560,13 +560,18 @@ int BuildDisplayObject::getUpgradeNeedSec() const {
 
 // --- per frame -------------------------------------------------------------------------------
 
-bool BuildDisplayObject::updateLogic(float dt, bool shown) {
-    if (_buildSprite == nullptr) return false;
-    if (shown && !_isNew && !_visiting) _buildSprite->timeUpdata();
-    if (shown && !_isNew && _visiting && _farmLogic != nullptr && _currentTimeLine != BuildTimeLineNeedRipping &&
-        _currentTimeLine != BuildTimeLineRipe) {
+void BuildDisplayObject::refreshStatus() {
+    if (_buildSprite == nullptr || _isNew) return;
+    if (!_visiting) {
+        _buildSprite->timeUpdata();
+    } else if (_farmLogic != nullptr && _currentTimeLine != BuildTimeLineNeedRipping && _currentTimeLine != BuildTimeLineRipe) {
         _buildSprite->visitFrame();
     }
+}
+
+bool BuildDisplayObject::updateLogic(float dt, bool shown) {
+    if (_buildSprite == nullptr) return false;
+    if (shown) refreshStatus();
     const int type = btid();
     if (type == kAcademy) {
         const ZQResearchInfoLevel* research =

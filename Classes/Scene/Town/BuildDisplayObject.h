@@ -144,6 +144,8 @@ public:
     bool isUpgradingBuild() const;
     int getUpgradeNeedSec() const;
 
+    /** Brings the status pictures (tips, labels, bars) up to the model's state, as each seen step does. */
+    void refreshStatus();
     /** The frame step; `shown` false leaves the status pictures as they are (nothing of them is seen). */
     bool updateLogic(float dt, bool shown = true);
 
