@@ -134,11 +134,11 @@ public:
     void setReleasedPet(int upid) { _releasedPet = upid; }
     void setUpgradedPet(int upid) { _upgradedPet = upid; }
     bool getTimerStopped() const { return _timerStopped; }
+    void setTimerStopped(bool on) { _timerStopped = on; }
     /** A node drawn after the layer, or after one of its ancestors, fills the window with opaque content. */
     bool underCover() const;
     /** For a reader of the status pictures between steps: those a covered step left alone are brought up to date. */
     void bringStatusUpToDate();
-    void setTimerStopped(bool on) { _timerStopped = on; }
 
     // ---- chapter clouds (BaseLayerClouds.cpp) ----
     /** Rebuilds every cloud, the adventure marker and the gift box. */
