@@ -571,8 +571,11 @@ void BuildDisplayObject::refreshStatus() {
 
 bool BuildDisplayObject::updateLogic(float dt, bool shown) {
     if (_buildSprite == nullptr) return false;
-    if (shown) refreshStatus();
     const int type = btid();
+    // The love house's timeline follows its breeding picture, and a visited island's water can
+    // is what touches and the watering hand look for: those pictures feed the game, so they
+    // are kept up to date unseen too.
+    if (shown || type == kLoveHouse || _visiting) refreshStatus();
     if (type == kAcademy) {
         const ZQResearchInfoLevel* research =
             myAccount != nullptr && myAccount->getPResearchManager() != nullptr

@@ -146,7 +146,7 @@ public:
 
     /** Brings the status pictures (tips, labels, bars) up to the model's state, as each seen step does. */
     void refreshStatus();
-    /** The frame step; `shown` false leaves the status pictures as they are (nothing of them is seen). */
+    /** The frame step; `shown` false leaves alone the status pictures nothing but the eye reads. */
     bool updateLogic(float dt, bool shown = true);
 
     // Collection.
