@@ -536,6 +536,56 @@ private:
 
 }  // namespace
 
+bool BaseLayer::underCover() const {
+    for (const engine::Node* n = this; n->getParent() != nullptr; n = n->getParent()) {
+        for (const engine::Node* other : n->getParent()->getChildren()) {
+            if (other == n || !other->coversWindow() || !other->isVisible()) continue;
+            const bool drawnAfter = other->getLocalZOrder() != n->getLocalZOrder()
+                                        ? other->getLocalZOrder() > n->getLocalZOrder()
+                                        : other->getOrderOfArrival() > n->getOrderOfArrival();
+            if (drawnAfter) return true;
+        }
+    }
+    return false;
+}
+
+void BaseLayer::bringDisplayUpToDate() {
+    if (!_displayStale) return;
+    _displayStale = false;
+    // What a seen step does for the eye alone, in its order, on the state the covered steps reached.
+    // Its own list: a reader may ask while a step holds the layer's room.
+    std::vector<BuildDisplayObject*> villas;
+    int villaZ = 0;
+    for (BuildDisplayObject* b : _builds) {
+        const int z = b->resetZOrder();
+        if (b->btid() == kVilla) {
+            villas.push_back(b);
+            villaZ = z;
+        }
+        b->refreshStatus();
+    }
+    for (SoldierDisplayObject* pet : _soldiers) {
+        if (!pet->getIsRelease()) pet->resortZOder(villaZ);
+    }
+    for (BuildDisplayObject* villa : villas) {
+        const ZQUserBuilding* home = villa->getUserBuilding();
+        const int villaBdid = home != nullptr ? home->getBdid() : villa->getBuildDisBdid();
+        for (SoldierDisplayObject* pet : _soldiers) {
+            ZQMyPetBreedInfo* record = pet->getSoldierData();
+            if (pet->getIsRelease() || record == nullptr || !record->isInVilla() || record->getBdid() != villaBdid) continue;
+            pet->resortZOder(villa->resetZOrder());
+        }
+    }
+    for (NPCAndHeroObject* f : _figures) f->resetZOrder();
+}
+
+void BaseLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    // Covered steps leave the drawn pictures behind; the layer is only visited when seen, and
+    // a step may have uncovered it after the island's own step of the frame.
+    if (_displayStale && isVisible()) bringDisplayUpToDate();
+    engine::Layer::visit(renderer, parentToWorld);
+}
+
 void BaseLayer::update(float dt) {
     const bool shared = !_stepping;
     _stepping = true;
@@ -566,15 +616,21 @@ void BaseLayer::step(float dt, bool shared) {
         searchNearest = true;
     }
 
+    // Under a picture that fills the window (a battle) the island lives on as when seen; only
+    // what is there for the eye alone (the status pictures no logic reads, the drawing order)
+    // waits for the island to be drawn again, and a seen step redoes all of it anyway.
+    const bool shown = !underCover();
+    _displayStale = !shown;
+
     StepList<BuildDisplayObject> villas(_stepRoom.villas, shared);
     int villaZ = 0;
     for (BuildDisplayObject* b : _builds) {
-        const int z = b->resetZOrder();
+        const int z = shown ? b->resetZOrder() : 0;
         if (b->btid() == kVilla) {
             villas.pushBack(b);
             villaZ = z;
         }
-        b->updateLogic(dt);
+        b->updateLogic(dt, shown);
     }
 
     MapManager* maps = MapManager::getInstance();
@@ -603,7 +659,7 @@ void BaseLayer::step(float dt, bool shared) {
                 villaPets.pushBack(pet);
             }
             pet->updateLogic(dt);
-            pet->resortZOder(villaZ);
+            if (shown) pet->resortZOder(villaZ);
         }
         // A pet leaving the map this step would take the batch with it: its plots would never be sown.
         if (searchNearest && !pet->getIsRelease() && pet->canSeed() && pet->getFigureSprite() != nullptr) {
@@ -654,7 +710,7 @@ void BaseLayer::step(float dt, bool shared) {
             if (record == nullptr || record->getBdid() != villaBdid) continue;
             const std::string icon = record->getPetInfo() != nullptr ? record->getPetInfo()->getRsicon() : std::string();
             villa->showPetIcon(icon, pet->getInWork());
-            pet->resortZOder(villa->resetZOrder());
+            if (shown) pet->resortZOder(villa->resetZOrder());
         }
     }
 
@@ -662,7 +718,7 @@ void BaseLayer::step(float dt, bool shared) {
     figures.copy(_figures);
     for (NPCAndHeroObject* f : figures) {
         f->updateLogic(dt);
-        f->resetZOrder();
+        if (shown) f->resetZOrder();
     }
     if (isOwnIsland()) dealSMtree();
 }

@@ -135,6 +135,13 @@ public:
     void setUpgradedPet(int upid) { _upgradedPet = upid; }
     bool getTimerStopped() const { return _timerStopped; }
     void setTimerStopped(bool on) { _timerStopped = on; }
+    /** A node drawn after the layer, or after one of its ancestors, fills the window with opaque content. */
+    bool underCover() const;
+    /** For a reader of the drawn island between steps: what covered steps left undrawn (status
+     *  pictures, drawing order) is brought up to the island's state, as a seen step leaves it. */
+    void bringDisplayUpToDate();
+    /** Brings the display up to date first when covered steps left it behind. */
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
 
     // ---- chapter clouds (BaseLayerClouds.cpp) ----
     /** Rebuilds every cloud, the adventure marker and the gift box. */
@@ -231,6 +238,7 @@ protected:
     };
     StepRoom _stepRoom;
     bool _stepping = false;
+    bool _displayStale = false;  // a covered step left the status pictures and drawing order as they were
     /** The frame step itself; `shared` when it may use the layer's room for its lists. */
     void step(float dt, bool shared);
     ZQAccount* _currentAccount = nullptr;

@@ -560,14 +560,22 @@ int BuildDisplayObject::getUpgradeNeedSec() const {
 
 // --- per frame -------------------------------------------------------------------------------
 
-bool BuildDisplayObject::updateLogic(float dt) {
-    if (_buildSprite == nullptr) return false;
-    if (!_isNew && !_visiting) _buildSprite->timeUpdata();
-    if (!_isNew && _visiting && _farmLogic != nullptr && _currentTimeLine != BuildTimeLineNeedRipping &&
-        _currentTimeLine != BuildTimeLineRipe) {
+void BuildDisplayObject::refreshStatus() {
+    if (_buildSprite == nullptr || _isNew) return;
+    if (!_visiting) {
+        _buildSprite->timeUpdata();
+    } else if (_farmLogic != nullptr && _currentTimeLine != BuildTimeLineNeedRipping && _currentTimeLine != BuildTimeLineRipe) {
         _buildSprite->visitFrame();
     }
+}
+
+bool BuildDisplayObject::updateLogic(float dt, bool shown) {
+    if (_buildSprite == nullptr) return false;
     const int type = btid();
+    // The love house's timeline follows its breeding picture, and a visited island's water can
+    // is what touches and the watering hand look for: those pictures feed the game, so they
+    // are kept up to date unseen too.
+    if (shown || type == kLoveHouse || _visiting) refreshStatus();
     if (type == kAcademy) {
         const ZQResearchInfoLevel* research =
             myAccount != nullptr && myAccount->getPResearchManager() != nullptr
@@ -604,8 +612,10 @@ bool BuildDisplayObject::updateLogic(float dt) {
         }
         return false;
     }
-    if (isFullForResource() && _currentTimeLine != BuildTimeLineIdle) changeBuildTimeline(BuildTimeLineIdle);
-    if (isFarmBuild() && !_isNew) {
+    // The type read once above answers both questions: only a factory can be full, only a plot is farmland.
+    const bool factory = type == kCoinFactory || type == kFoodFactory;
+    if (factory && isFullForResource() && _currentTimeLine != BuildTimeLineIdle) changeBuildTimeline(BuildTimeLineIdle);
+    if (type >= BuildingTypeId::kFarmFirst && type <= BuildingTypeId::kFarmLast && !_isNew) {
         if (_farmLogic == nullptr) initFarm();
         if (needGemsForFarm()) touchFrom();
         if (_buildSprite->getHasSeed()) {

@@ -144,7 +144,10 @@ public:
     bool isUpgradingBuild() const;
     int getUpgradeNeedSec() const;
 
-    bool updateLogic(float dt);
+    /** Brings the status pictures (tips, labels, bars) up to the model's state, as each seen step does. */
+    void refreshStatus();
+    /** The frame step; `shown` false leaves alone the status pictures nothing but the eye reads. */
+    bool updateLogic(float dt, bool shown = true);
 
     // Collection.
     void addColletNoti();

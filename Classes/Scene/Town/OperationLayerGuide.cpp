@@ -525,6 +525,7 @@ void OperationLayer::addBuildUpgrade(engine::Ref* /*sender*/) {
 
 void OperationLayer::showCollectIcon(engine::Ref* /*sender*/) {
     if (_tileMap == nullptr) return;
+    bringDisplayUpToDate();
     for (BuildDisplayObject* b : _builds) {
         if (b->btid() != kFoodFactory || b->getBuildSprite() == nullptr) continue;
         MenuBg* tip = b->getBuildSprite()->getTips();

@@ -1132,6 +1132,25 @@ TEST_F(TownGuideTest, TheHandOnTheExploreButtonNeedsACloudTip) {
 
 namespace {
 
+TEST_F(TownGuideTest, TheCollectHandSeesTheTipsAsASeenStepLeavesThemThoughABattlePictureCoveredTheTown) {
+    placeAt(53, 6281, 12, 10);
+    enterTown();
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "covered" : "seen");
+        engine::Node* cover = engine::Node::create();
+        cover->setCoversWindow(covered);
+        engine::Director::getInstance()->getRunningScene()->addChild(cover, 1);
+        // The factory's state calls for its tip; a seen step shows it again.
+        building(53)->getBuildSprite()->dismissTips();
+        frames().step();
+        post("NOVICE_ARROW_COLLECT_ICON");
+        EXPECT_NE(building(53)->getBuildSprite()->getTips(), nullptr);
+        EXPECT_NE(ArrowsSprite::getInstance()->getHand(), nullptr);
+        ArrowsSprite::getInstance()->dismissArrowsSprite();
+        cover->removeFromParent();
+    }
+}
+
 TEST_F(TownGuideTest, TheCollectHandGoesToTheFirstFoodFactoryShowingItsTip) {
     placeAt(51, 6281, 4, 10);   // no tip
     placeAt(52, 6281, 8, 10);   // a hidden tip

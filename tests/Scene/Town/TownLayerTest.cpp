@@ -5,6 +5,7 @@
 #include "UI/WindowManager.h"
 #include "Model/FriendManager.h"
 #include "Model/GameFunctionManager.h"
+#include "Model/TimeManager.h"
 #include "Model/ZQUserCount.h"
 #include "Net/OperationSceneServerLogic.h"
 #include "Scene/FightScene/FightNodeLoaders.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -608,6 +610,123 @@ TEST_F(TownLayerTest, TheLotteryTreePlaysIdleWhileTheFreeDrawIsAhead) {
         step(1);
         EXPECT_EQ(tree->getRunningTimeline(), c.timeline);
     }
+}
+
+TEST_F(TownLayerTest, UnderAPictureFillingTheWindowTheIslandLivesOnAndItsPicturesCatchUpBeforeTheNextDraw) {
+    // The same island stepped seen and under a battle-like cover: what the game does must not differ.
+    const int clock = TimeManager::getInstance()->getTimeValue();
+    std::vector<std::string> trace[2];
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "covered" : "seen");
+        std::vector<std::string>& seen = trace[covered ? 1 : 0];
+        if (layer != nullptr) {
+            layer->removeFromParentAndCleanup(true);
+            layer = nullptr;
+            letSearchesEnd(60000);
+        }
+        TimeManager::getInstance()->setTimeValue(clock);
+        freshAccount();
+        PathInfo::getInstance()->setCpidVec({101});
+        ZQUserBuilding* upgrading = placeAt(myAccount, 12, 6102, 8, 10);
+        upgrading->setState(1);
+        upgrading->setFinishtime(kNow + 2);
+        placeAt(myAccount, 21, 6251, 3, 7);
+        placeAt(myAccount, 31, 6291, 10, 20);
+        ZQUserBuilding* villa = placeAt(myAccount, 51, 6371, 14, 26);
+        myAccount->getUserCount()->setLotteryfreetime(kNow - 1);
+        ownPets(3, covered ? 4 : 1);
+        island(myAccount);
+        ASSERT_EQ(layer->getSoldiers().size(), 3);
+        step(1);
+        // Drawn under the layer, a window-filling picture hides nothing; over it, everything.
+        engine::Node* under = engine::Node::create();
+        under->setCoversWindow(true);
+        scene()->addChild(under, -1);
+        EXPECT_FALSE(layer->underCover());
+        engine::Node* cover = engine::Node::create();
+        cover->setCoversWindow(covered);
+        scene()->addChild(cover, 1);
+        EXPECT_EQ(layer->underCover(), covered);
+        auto note = [&](const std::string& what) {
+            seen.push_back(what + ": pets " + std::to_string(layer->getSoldiers().size()) + ", batches " +
+                           std::to_string(layer->getDigBatches().size()) + ", upgrading " +
+                           std::to_string(upgrading->getState()) + "/" +
+                           std::to_string(layer->getBuildByBtid(2021)->isUpgradingBuild()) + ", tree " +
+                           fixedSprite(2025)->getRunningTimeline());
+        };
+        note("start");
+
+        // The count-down ends and the lottery tree follows its free draw.
+        TimeManager::getInstance()->setTimeValue(clock + 3);
+        myAccount->getUserCount()->setLotteryfreetime(kNow + 100);
+        step(40);  // the upgrade looks once a second
+        note("count-down");
+        EXPECT_FALSE(layer->getBuildByBtid(2021)->isUpgradingBuild());
+        EXPECT_EQ(upgrading->getState(), 0);
+        EXPECT_EQ(fixedSprite(2025)->getRunningTimeline(), "idle");
+
+        // A released pet leaves and a dig batch goes to the nearest of those staying.
+        SoldierDisplayObject* going = layer->getSoldiers().at(0);
+        going->setIsRelease(true);
+        for (SoldierDisplayObject* p : layer->getSoldiers()) p->setIsSelect(true);  // no random draws
+        engine::Vector<BuildDisplayObject*> batch;
+        batch.pushBack(layer->getBuildByBtid(2029));
+        layer->addDigBatch(batch);
+        SoldierDisplayObject* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        const engine::Vec2 at = MapManager::getInstance()->getTilePosition(batch.front()->getLeftTopTile());
+        for (SoldierDisplayObject* p : layer->getSoldiers()) {
+            if (p == going || !p->canSeed() || p->getFigureSprite() == nullptr) continue;
+            const float d = MapManager::getInstance()->getTilePosition(p->getFigureSprite()->getLeftTopTile()).distance(at);
+            if (d < best) {
+                best = d;
+                nearest = p;
+            }
+        }
+        ASSERT_NE(nearest, nullptr);
+        layer->update(0.f);
+        note("release and batch");
+        EXPECT_FALSE(layer->getSoldiers().contains(going));
+        EXPECT_TRUE(layer->getDigBatches().empty());
+        EXPECT_FALSE(nearest->getDigBatch().empty());
+
+        // The other staying pet walks on.
+        SoldierDisplayObject* walker = nullptr;
+        for (SoldierDisplayObject* p : layer->getSoldiers()) {
+            if (p != nearest) walker = p;
+        }
+        ASSERT_NE(walker, nullptr);
+        walker->setIsSelect(false);
+        ASSERT_NE(walker->getFigureSprite(), nullptr);
+        const engine::Vec2 tile = walker->getFigureSprite()->getLeftTopTile();
+        EXPECT_TRUE(until([&] {
+            step(1);
+            return !(walker->getFigureSprite()->getLeftTopTile() == tile);
+        }, 60000)) << "the pet never walked on";
+        EXPECT_EQ(layer->underCover(), covered);
+
+        // What is there for the eye alone: the drawing order and a status picture the model
+        // no longer calls for (the villa got a pet). Garbled, and one more step under the cover...
+        BuildDisplayObject* house = layer->getBuildByBtid(2037);
+        ASSERT_NE(house->getBuildSprite()->getStateLabel(), nullptr) << "an empty villa asks for a pet";
+        villa->setVillaPet(1);
+        walker->getFigureSprite()->setLocalZOrder(-12345);
+        house->getBuildSprite()->setLocalZOrder(-12345);
+        step(1);
+        // ...then the cover goes after the island's step, and the island is drawn with no step between.
+        cover->removeFromParent();
+        under->removeFromParent();
+        EXPECT_FALSE(layer->underCover());
+        engine::Renderer& renderer = engine::Director::getInstance()->getRenderer();
+        renderer.beginFrame();
+        layer->visit(renderer, engine::AffineTransform::IDENTITY);
+        EXPECT_EQ(house->getBuildSprite()->getStateLabel(), nullptr);
+        EXPECT_EQ(house->getBuildSprite()->getLocalZOrder(), house->zOrder());
+        EXPECT_EQ(walker->getFigureSprite()->getLocalZOrder(), walker->resetZOrder());
+        const auto& drawn = renderer.drawnNodes();
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), walker->getFigureSprite()), drawn.end());
+    }
+    EXPECT_EQ(trace[1], trace[0]);
 }
 
 TEST_F(TownLayerTest, WateringHelpOnAVisitedIsland) {
