@@ -52,6 +52,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Covering.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -538,13 +539,7 @@ private:
 
 bool BaseLayer::underCover() const {
     for (const engine::Node* n = this; n->getParent() != nullptr; n = n->getParent()) {
-        for (const engine::Node* other : n->getParent()->getChildren()) {
-            if (other == n || !other->coversWindow() || !other->isVisible()) continue;
-            const bool drawnAfter = other->getLocalZOrder() != n->getLocalZOrder()
-                                        ? other->getLocalZOrder() > n->getLocalZOrder()
-                                        : other->getOrderOfArrival() > n->getOrderOfArrival();
-            if (drawnAfter) return true;
-        }
+        if (engine::coveredBySibling(n)) return true;
     }
     return false;
 }

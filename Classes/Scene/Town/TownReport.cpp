@@ -24,6 +24,7 @@
 #include "UI/LabelProgressLayer.h"
 
 #include "engine/events/Touch.h"
+#include "engine/scene/Covering.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SceneReport.h"
 
@@ -149,29 +150,11 @@ engine::Vec2 middleOnScreen(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-namespace {
-
-// A sibling drawn after the node whose opaque content fills the window (a battle over the town) hides it.
-bool coveredBySibling(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    if (parent == nullptr) return false;
-    for (const engine::Node* other : parent->getChildren()) {
-        if (other == node || !other->coversWindow() || !other->isVisible()) continue;
-        const bool after = other->getLocalZOrder() != node->getLocalZOrder()
-                               ? other->getLocalZOrder() > node->getLocalZOrder()
-                               : other->getOrderOfArrival() > node->getOrderOfArrival();
-        if (after) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool shown(const engine::Node* node) {
     // A node taken off the stage (a closed menu's list its owner still holds) takes no touch.
     if (node == nullptr || !node->isRunning()) return false;
     for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible() || coveredBySibling(node)) return false;
+        if (!node->isVisible() || engine::coveredBySibling(node)) return false;
     }
     return true;
 }
