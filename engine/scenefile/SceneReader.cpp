@@ -334,7 +334,9 @@ RapidMembers members(const RNode* v) { return RapidMembers(v); }
  *  tree is refused for all Jansson refuses and RapidJSON takes: a zero byte, a "\u" escape
  *  (Jansson refuses U+0000 and lone surrogates), a byte beyond ASCII (the two check UTF-8 apart),
  *  a run of 19 or more digits (an integer Jansson finds too big), a key twice in one object
- *  and a top level that is no object. Deep nesting and objects of many keys go to Jansson too. */
+ *  and a top level that is no object. Deep nesting and objects of many keys go to Jansson too,
+ *  and so does a zero with an exponent ("0e39"): RapidJSON's full-precision path counts the
+ *  leading zero bits of a zero there, which is undefined. */
 bool plainTree(std::string_view data, rapidjson::Document& tree) {
     // Jansson's parser stops at 2048; at this depth RapidJSON's recursive one is safe to run.
     constexpr int kMaxPlainDepth = 256;
@@ -343,10 +345,24 @@ bool plainTree(std::string_view data, rapidjson::Document& tree) {
     size_t digits = 0;
     bool inText = false;
     bool escaped = false;
+    bool inNumber = false;       // outside texts, the last character belongs to a number
+    bool nonZeroNumber = false;  // and that number's digits so far hold one that is not 0
     for (const char c : data) {
         if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) return false;
-        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+        const bool digit = c >= '0' && c <= '9';
+        digits = digit ? digits + 1 : 0;
         if (digits >= 19) return false;
+        if (!inText) {
+            if (digit || c == '-' || c == '+' || c == '.') {
+                if (!inNumber) nonZeroNumber = false;
+                inNumber = true;
+                if (digit && c != '0') nonZeroNumber = true;
+            } else if ((c == 'e' || c == 'E') && inNumber) {
+                if (!nonZeroNumber) return false;
+            } else {
+                inNumber = false;
+            }
+        }
         if (inText) {
             if (escaped) {
                 if (c == 'u') return false;

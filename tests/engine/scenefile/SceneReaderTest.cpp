@@ -252,6 +252,25 @@ TEST_F(SceneReaderTest, AppliesBaseThenClassProperties) {
     }
 }
 
+TEST_F(SceneReaderTest, NumbersWithExponentsReadAsWrittenZeroWithAHugeExponentIncluded) {
+    struct Case {
+        const char* scale;
+        const char* rotation;
+        float wantScale, wantRotation;
+    };
+    for (const Case& c : {Case{"0e39", "-0.0E-400", 0.f, 0.f}, Case{"1.5e1", "25e-1", 15.f, 2.5f},
+                          Case{"0.000e+30", "-0e-23", 0.f, 0.f}, Case{"1E0", "9e0", 1.f, 9.f}}) {
+        SCOPED_TRACE(std::string(c.scale) + " " + c.rotation);
+        const std::string file = "res/all/ccbi/exp" + std::string(c.scale) + ".ccbi";
+        fixtures().scene(file, std::string(R"({ "sceneFile": 1, "root": { "class": "Node", "scale": )") + c.scale +
+                                   R"(, "rotation": )" + c.rotation + " } }");
+        Node* root = read(file);
+        ASSERT_NE(root, nullptr);
+        EXPECT_FLOAT_EQ(root->getScaleX(), c.wantScale);
+        EXPECT_FLOAT_EQ(root->getRotation(), c.wantRotation);
+    }
+}
+
 TEST_F(SceneReaderTest, MissingFrameLeavesThatSpriteBareLogsAndLoadsTheRest) {
     fixtures().scene("res/all/ccbi/frames.ccbi", R"({ "sceneFile": 1, "root": { "class": "Node", "children": [
         { "class": "Sprite", "name": "gone", "frame": { "sheet": "res/pets/pet3.plist", "name": "pet3_walk_9.png" } },
