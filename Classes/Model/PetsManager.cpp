@@ -88,6 +88,7 @@ PetsManager::PetsManager() {
 }
 
 PetsManager::~PetsManager() {
+    releaseOwnedHold(&myPetBreedInfoAllVector);  // a window still open keeps its pets
     model_refs::releaseAll(maxFiveMyPetBreedInfo);
     model_refs::releaseAll(myPetBreedInfoAllVector);
     model_refs::releaseAll(_otherPets);
@@ -103,6 +104,38 @@ PetsManager::~PetsManager() {
     model_refs::releaseAll(_petInfos);
     model_refs::releaseAll(_breeds);
     model_refs::releaseAll(_classes);
+}
+
+/** A reference on pets that holds none of its own until the owned list lets go of them. */
+class PetsManager::OwnedHold final : public engine::Ref {
+public:
+    std::vector<ZQMyPetBreedInfo*> pets;  // each held by this once it has them
+
+    ~OwnedHold() override { model_refs::releaseAll(pets); }
+};
+
+engine::Ref* PetsManager::holdOwnedPets() {
+    if (_ownedHold == nullptr) _ownedHold = new OwnedHold();  // the manager's reference
+    _ownedHold->retain();
+    return _ownedHold;
+}
+
+bool PetsManager::releaseOwnedHold(std::vector<ZQMyPetBreedInfo*>* old) {
+    if (_ownedHold == nullptr) return false;
+    OwnedHold* hold = std::exchange(_ownedHold, nullptr);
+    bool taken = false;
+    if (hold->getReferenceCount() > 1) {
+        if (old != nullptr) {
+            hold->pets = std::move(*old);
+            old->clear();
+            taken = true;
+        } else {
+            hold->pets = myPetBreedInfoAllVector;
+            model_refs::retainAll(hold->pets);
+        }
+    }
+    hold->release();
+    return taken;
 }
 
 template <class T>
@@ -477,6 +510,7 @@ void PetsManager::removeMyPetBreedInfoForUpId(int upid) {
     const auto it = std::find_if(myPetBreedInfoAllVector.begin(), myPetBreedInfoAllVector.end(),
                                  [&](const ZQMyPetBreedInfo* p) { return p && p->getUpid() == upid; });
     if (it == myPetBreedInfoAllVector.end()) return;
+    releaseOwnedHold(nullptr);
     ZQMyPetBreedInfo* pet = *it;
     myPetBreedInfoAllVector.erase(it);
     // A released or fused pet must not stay among the battle-team recommendations.
@@ -492,7 +526,8 @@ void PetsManager::changeMyPetBreedInfoAllVector(const std::vector<ZQMyPetBreedIn
     model_refs::retainAll(list);
     std::vector<ZQMyPetBreedInfo*> old = std::exchange(myPetBreedInfoAllVector, list);
     model_refs::releaseAll(maxFiveMyPetBreedInfo);
-    giveUp(old);
+    // The old list's references go to a hold still held, or else to the autorelease pool.
+    if (!releaseOwnedHold(&old)) giveUp(old);
 }
 
 void PetsManager::addMaxFiveMyPetBreedInfoForPet(ZQMyPetBreedInfo* pet) {
@@ -644,7 +679,10 @@ bool withRankOf(int mode, Use use) {
 
 void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
     withRankOf(mode, [&](auto rank) {
-        std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
+        // Kept from one sort to the next on each thread: a long list's new block cost the
+        // allocator more than the ranking.
+        thread_local std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
+        keyed.clear();
         keyed.reserve(list.size());
         for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p, p->getPetInfo()), p);
         sortKeyed(keyed, [](const auto& e) { return e.first; });
@@ -683,9 +721,12 @@ void PetsManager::sortRanked(std::vector<RankedPet>& list) {
     sortKeyed(list, [](const RankedPet& e) { return e.rank; });
 }
 
-std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
-                                                             bool retainEach) {
-    std::vector<RankedPet> out;
+namespace {
+
+void rankAndSortInto(const std::vector<ZQMyPetBreedInfo*>& pets, int mode, bool retainEach,
+                     std::vector<PetsManager::RankedPet>& out) {
+    using RankedPet = PetsManager::RankedPet;
+    out.clear();
     out.reserve(pets.size());
     // The order's rank chosen once for the whole list, not once a pet.
     const auto fill = [&](auto rank) {
@@ -702,8 +743,20 @@ std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<Z
         }
     };
     if (!withRankOf(mode, fill)) fill([](const ZQMyPetBreedInfo*, const ZQPetInfo*) { return std::uint64_t{0}; });
-    sortRanked(out);
+    PetsManager::sortRanked(out);
+}
+
+}  // namespace
+
+std::vector<PetsManager::RankedPet> PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
+                                                             bool retainEach) {
+    std::vector<RankedPet> out;
+    rankAndSortInto(pets, mode, retainEach, out);
     return out;
+}
+
+void PetsManager::rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode, std::vector<RankedPet>& out) {
+    rankAndSortInto(pets, mode, false, out);
 }
 
 void PetsManager::sortMyPet(std::vector<RankedPet>& list, int mode) {

@@ -161,6 +161,14 @@ public:
     void removeMyPetBreedInfoForUpId(int upid);
     /** Replaces the owned list and empties the strongest five (the loaders refill it row by row). */
     void changeMyPetBreedInfoAllVector(const std::vector<ZQMyPetBreedInfo*>& list);
+    /**
+     * A reference (the caller owes its release) that keeps every pet owned now alive until it is
+     * released, whatever becomes of the owned list meanwhile: a window over a thousand pets takes
+     * one reference, where retaining and releasing each pet cost two atomic steps a pet. While the
+     * list is unchanged the manager's own references stand for it; a change that lets go of owned
+     * pets first gives it references of its own to the pets listed then. Main thread only.
+     */
+    engine::Ref* holdOwnedPets();
     /** Lists the pet when there is room, or in place of the first weaker one; a listed upid changes nothing. */
     void addMaxFiveMyPetBreedInfoForPet(ZQMyPetBreedInfo* pet);
     bool isHavePetsMastery(const ZQMyPetBreedInfo* pet, const ZQPetsMastery* mastery) const;
@@ -208,6 +216,8 @@ public:
      */
     static std::vector<RankedPet> rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode,
                                               bool retainEach = false);
+    /** The same into `out`, emptied first and its room kept: a window that keeps its arrays takes no new block. */
+    static void rankAndSort(const std::vector<ZQMyPetBreedInfo*>& pets, int mode, std::vector<RankedPet>& out);
     /**
      * The entry for `pet` (not null) of form `form` (its form now, or null) with rank 0. Inline: the
      * choosers' walks over a thousand pets make one each, in other files.
@@ -272,6 +282,13 @@ private:
     /** Autoreleases the list's records and empties it. */
     template <class T>
     static void giveUp(std::vector<T*>& list);
+    class OwnedHold;
+    /**
+     * Before the owned list lets go of pets: a hold taken by others gets `old` (the list as it
+     * was, whose references the caller hands over) or else its own references to the pets listed
+     * now; the manager drops the hold either way. Answers whether `old` was taken.
+     */
+    bool releaseOwnedHold(std::vector<ZQMyPetBreedInfo*>* old);
 
     std::vector<ZQPetInfo*> _petInfos;
     std::vector<ZQPetsClass*> _classes;
@@ -291,4 +308,6 @@ private:
     std::vector<ZQPetPartner*> _partners;
     std::vector<ZQEnemyPetBreedInfo*> _enemies;
     std::vector<ZQMyPetBreedInfo*> _testTeam;
+    /** The hold of holdOwnedPets, while the owned list is as it was when it was made; null then. */
+    OwnedHold* _ownedHold = nullptr;
 };

@@ -212,6 +212,56 @@ TEST_F(PetsManagerTest, ListedPetsSurviveTheirRemovalFromTheOwnedList) {
     kept->release();
 }
 
+TEST_F(PetsManagerTest, AHoldOfTheOwnedPetsKeepsThemThroughChangesOfTheListUntilItsLastRelease) {
+    loadFighters({1, 2, 3});
+    engine::AutoreleasePool::bottom().clear();
+    const std::vector<ZQMyPetBreedInfo*> owned = pets()->myPetBreedInfoAllVector;
+    ASSERT_EQ(owned.size(), 3u);
+    // The test's own reference keeps each record readable: a count of 1 is that reference alone.
+    for (ZQMyPetBreedInfo* p : owned) p->retain();
+    const auto expectHeldBeyondTheTest = [&](bool held, const char* why) {
+        for (const ZQMyPetBreedInfo* p : owned) {
+            if (held) {
+                EXPECT_GT(p->getReferenceCount(), 1u) << why << ": " << p->getUpid();
+            } else {
+                EXPECT_EQ(p->getReferenceCount(), 1u) << why << ": " << p->getUpid();
+            }
+        }
+    };
+
+    // Two holders; one pet removed, then the whole list replaced.
+    engine::Ref* first = pets()->holdOwnedPets();
+    engine::Ref* second = pets()->holdOwnedPets();
+    pets()->removeMyPetBreedInfoForUpId(100);
+    pets()->changeMyPetBreedInfoAllVector({});
+    engine::AutoreleasePool::bottom().clear();
+    expectHeldBeyondTheTest(true, "both holds taken");
+    first->release();
+    engine::AutoreleasePool::bottom().clear();
+    expectHeldBeyondTheTest(true, "the second hold taken");
+    second->release();
+    engine::AutoreleasePool::bottom().clear();
+    expectHeldBeyondTheTest(false, "no hold left");
+
+    // A hold released before the list changes keeps nothing once it does.
+    pets()->changeMyPetBreedInfoAllVector(owned);
+    pets()->holdOwnedPets()->release();
+    pets()->changeMyPetBreedInfoAllVector({});
+    engine::AutoreleasePool::bottom().clear();
+    expectHeldBeyondTheTest(false, "released before the change");
+
+    // A hold outlives its manager.
+    auto* other = new PetsManager();
+    other->changeMyPetBreedInfoAllVector(owned);
+    engine::Ref* kept = other->holdOwnedPets();
+    other->release();
+    engine::AutoreleasePool::bottom().clear();
+    expectHeldBeyondTheTest(true, "the manager gone");
+    kept->release();
+    expectHeldBeyondTheTest(false, "the manager and the hold gone");
+    for (ZQMyPetBreedInfo* p : owned) p->release();
+}
+
 TEST_F(PetsManagerTest, SortsWithTheirTieBreaks) {
     engine::AutoreleasePool pool;
     ZQMyPetBreedInfo* lowWork = pets()->createNewPet(1, 1001);  // work 8

@@ -87,6 +87,27 @@ constexpr int kOkSteps[] = {1090040, 1090080};
 const char* const kCardCues[] = {"GUIDE_FUSION_CHOOSE_HERO_PET", "GUIDE_FUSION_PET_FUSION_CHOOSE_ADD_PET"};
 const char* const kOkCues[] = {"GUIDE_FUSION_CHOOSE_HERO_PET_CONFIRM", "GUIDE_FUSION_PET_CHOOSE_ADD_PET_CONFIRM"};
 
+/**
+ * The arrays of the last chooser closed, for the next one (main thread only): a long list's
+ * blocks, new at each opening, cost the allocator more than filling them. Never destroyed, so
+ * a chooser closed at exit still finds them.
+ */
+std::vector<PetsManager::RankedPet>& spareEntries() {
+    static auto* spare = new std::vector<PetsManager::RankedPet>();
+    return *spare;
+}
+std::vector<ZQMyPetBreedInfo*>& sparePets() {
+    static auto* spare = new std::vector<ZQMyPetBreedInfo*>();
+    return *spare;
+}
+/** Moves the larger block of the two into `into`; both are left empty. */
+template <class T>
+void keepLargerRoom(std::vector<T>& into, std::vector<T>& other) {
+    if (other.capacity() > into.capacity()) into.swap(other);
+    into.clear();
+    other.clear();
+}
+
 int starOf(const ZQMyPetBreedInfo* pet) { return pet != nullptr && pet->getPetInfo() != nullptr ? pet->getPetInfo()->getStar() : 0; }
 engine::Label* bmLabel(const std::string& t, float size, const engine::Color3B& colour,
                        engine::TextHAlignment align = engine::TextHAlignment::LEFT, int wrap = 0) {
@@ -107,7 +128,10 @@ SelectPet* SelectPet::createSelect(const std::vector<int>& upids, int starLimit)
 
 SelectPet::~SelectPet() {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
-    for (const PetsManager::RankedPet& e : _full) e.pet->release();
+    if (_ownedHold != nullptr) _ownedHold->release();
+    if (_guidePet != nullptr) _guidePet->release();
+    keepLargerRoom(spareEntries(), _full);
+    keepLargerRoom(sparePets(), _candidates);
 }
 
 bool SelectPet::initWithSelect(const std::vector<int>& upids, int starLimit) {
@@ -175,11 +199,17 @@ void SelectPet::withinLimitFirst(std::vector<PetsManager::RankedPet>& list) cons
     list = std::move(out);
 }
 
-std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet,
-                                                             const ZQMyPetBreedInfo*& accountStarter) const {
+void SelectPet::withinLimitFirst(std::vector<ZQMyPetBreedInfo*>& list) const {
+    const auto above = [this](const ZQMyPetBreedInfo* p) { return aboveLimit(p); };
+    if (_starLimit <= 0 || std::none_of(list.begin(), list.end(), above)) return;
+    std::stable_partition(list.begin(), list.end(), [&](const ZQMyPetBreedInfo* p) { return !above(p); });
+}
+
+void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBreedInfo*& accountStarter,
+                              std::vector<PetsManager::RankedPet>& out) const {
     accountStarter = nullptr;
     PetsManager* manager = pets();
-    if (manager == nullptr) return {};
+    if (manager == nullptr) return;
     const ZQPetInfo* form = mainPet != nullptr ? mainPet->getPetInfo() : nullptr;
     // Forms of one line share their breed: its pets are listed once, each breed's in the owned order.
     std::vector<int> breeds;
@@ -200,13 +230,15 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         }
     }
     // One walk of the owned pets, each read once while at hand: the first breed's entries go
-    // straight to the output, the others' wait beside their breed; each listed pet is retained
-    // here, and the account's starting pet (any breed, for the quality guide) and each breed's
-    // first starting pet are found on the way.
+    // straight to the output, the others' wait beside their breed; the account's starting pet
+    // (any breed, for the quality guide) and each breed's first starting pet are found on the way.
     const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
-    std::vector<PetsManager::RankedPet> out;
-    std::vector<PetsManager::RankedPet> later;
-    std::vector<std::uint8_t> laterBreed;
+    // The later breeds' entries wait in arrays kept from one opening to the next (main thread
+    // only): a long list's block, new each time, cost the allocator more than the copy.
+    static std::vector<PetsManager::RankedPet> later;
+    static std::vector<std::uint8_t> laterBreed;
+    later.clear();
+    laterBreed.clear();
     if (!breeds.empty()) out.reserve(owned.size());
     if (breeds.size() > 1) later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
     if (breeds.size() > 2) laterBreed.reserve(owned.size());
@@ -235,90 +267,70 @@ std::vector<PetsManager::RankedPet> SelectPet::evolutionLine(const ZQMyPetBreedI
         e.upid = upid;
         e.takeForm(petForm);
         if (placed && breed != 0) laterBreed.push_back(static_cast<std::uint8_t>(breed));
-        p->retain();
     }
     // The line's first starting pet, in the breed order, is not offered.
     const auto firstStarter = std::find_if(starter.begin(), starter.end(), [](std::size_t i) { return i != kNone; });
     const std::size_t dropBreed = firstStarter != starter.end() ? static_cast<std::size_t>(firstStarter - starter.begin()) : kNone;
     const std::size_t drop = dropBreed != kNone ? *firstStarter : kNone;
-    if (dropBreed == 0) {
-        out[drop].pet->release();
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(drop));
-    }
+    if (dropBreed == 0) out.erase(out.begin() + static_cast<std::ptrdiff_t>(drop));
     if (!placed) {
         // The second breed's entries in the owned order, its dropped starter left out.
-        if (dropBreed == 1) {
-            later[drop].pet->release();
-            later.erase(later.begin() + static_cast<std::ptrdiff_t>(drop));
-        }
+        if (dropBreed == 1) later.erase(later.begin() + static_cast<std::ptrdiff_t>(drop));
         out.insert(out.end(), later.begin(), later.end());
-        return out;
+        return;
     }
     // Breed by breed after the first, each in the owned order.
     for (std::size_t breed = 1; breed < breeds.size(); ++breed) {
         for (std::size_t i = 0; i < later.size(); ++i) {
             if (laterBreed[i] != breed) continue;
-            if (breed == dropBreed && i == drop) {
-                later[i].pet->release();
-            } else {
-                out.push_back(later[i]);
-            }
+            if (breed != dropBreed || i != drop) out.push_back(later[i]);
         }
     }
-    return out;
 }
 
 void SelectPet::dealPetNum() {
     PetsManager* manager = pets();
     if (manager == nullptr) return;
-    // Every owned pet in level order (each retained in its walk); the vice and guide choices do not need the sort.
-    const auto all = [manager] { return PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL, true); };
-    std::vector<PetsManager::RankedPet> out;
+    // One reference keeps every owned pet listed here alive, however the owned list changes.
+    _ownedHold = manager->holdOwnedPets();
+    // Built in the room of the last chooser's list.
+    keepLargerRoom(_full, spareEntries());
+    keepLargerRoom(_candidates, sparePets());
+    std::vector<PetsManager::RankedPet>& out = _full;
+    // Every owned pet in level order; the vice and guide choices do not need the sort.
+    const auto all = [manager, &out] { PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL, out); };
     if (_starLimit <= 0) {
-        out = all();
+        all();
         std::erase_if(out, [this](const PetsManager::RankedPet& e) {
-            if (std::find(_upids.begin(), _upids.end(), e.upid) == _upids.end()) return false;
-            e.pet->release();
-            return true;
+            return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
         });
     } else {
         const bool vice = !_upids.empty();
         // The vice list's walk also finds the account's starting pet, which decides the quality guide.
         const ZQMyPetBreedInfo* start = nullptr;
-        if (vice) out = evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()), start);
+        if (vice) evolutionLine(manager->getMyPetBreedInfoForUpid(_upids.front()), start, out);
         const bool guide = vice ? PetsManager::guidesQuality(start) : manager->isQualityGuide();
         if (guide) {
-            for (const PetsManager::RankedPet& e : out) e.pet->release();
             out.clear();
+            // A preview pet is in no owned list: held on its own.
             ZQMyPetBreedInfo* only = vice ? manager->addQualityMypetPartner() : manager->getDefaultMypetPartner();
             if (only != nullptr) {
                 only->retain();
+                _guidePet = only;
                 out.push_back(PetsManager::rankedPet(only, kUnranked));
             }
         } else if (!vice) {
-            out = all();
+            all();
             withinLimitFirst(out);
         }
     }
-    _full = std::move(out);
     showFull();
 }
 
 void SelectPet::showFull() {
-    _shownIsFull = true;
-    _shownRanked.clear();
-    fillCandidates(_full);
-}
-
-void SelectPet::takeCandidates(std::vector<PetsManager::RankedPet> list) {
-    _shownIsFull = false;
-    _shownRanked = std::move(list);
-    fillCandidates(_shownRanked);
-}
-
-void SelectPet::fillCandidates(const std::vector<PetsManager::RankedPet>& list) {
     // Sized once (a memset), then written through plain pointers: a push_back stores the vector's
     // end again for every pet, and costs several times the copy itself.
+    const std::vector<PetsManager::RankedPet>& list = _full;
     const std::size_t n = list.size();
     _candidates.resize(n);
     ZQMyPetBreedInfo** out = _candidates.data();
@@ -631,12 +643,15 @@ void SelectPet::touchTraitButton(ButtonNormal* button) {
         if (tag == kAllTag) {
             showFull();
         } else {
-            std::vector<PetsManager::RankedPet> shown;
-            shown.reserve(_full.size());
+            // Written through a plain pointer into room for every entry (kept from the last
+            // list, so mostly no memset), then cut to the pets kept.
+            _candidates.resize(_full.size());
+            ZQMyPetBreedInfo** out = _candidates.data();
             for (const PetsManager::RankedPet& e : _full) {
-                if (e.hasForm && e.trait == tag) shown.push_back(e);
+                *out = e.pet;
+                out += e.hasForm && e.trait == tag ? 1 : 0;
             }
-            takeCandidates(std::move(shown));
+            _candidates.resize(static_cast<std::size_t>(out - _candidates.data()));
         }
     }
     if (_candidates.empty()) noPetInfo();
@@ -651,10 +666,9 @@ void SelectPet::touchTraitButton(ButtonNormal* button) {
 void SelectPet::sortBy(int mode) {
     const ZQMyPetBreedInfo* selected =
         _selectedIndex >= 0 && _selectedIndex < static_cast<int>(_candidates.size()) ? _candidates[static_cast<size_t>(_selectedIndex)] : nullptr;
-    if (_shownIsFull) _shownRanked = _full;  // the list as first built stays for the filters
-    PetsManager::sortMyPet(_shownRanked, mode);
-    withinLimitFirst(_shownRanked);
-    takeCandidates(std::move(_shownRanked));
+    // Ranked from the shown pets now, as the entries they were taken from would be ranked.
+    PetsManager::sortMyPet(_candidates, mode);
+    withinLimitFirst(_candidates);
     const auto at = std::find(_candidates.begin(), _candidates.end(), selected);
     _selectedIndex = selected != nullptr && at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
     reload();

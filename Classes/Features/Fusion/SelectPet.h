@@ -23,9 +23,10 @@ class ZQMyPetBreedInfo;
 /**
  * Opened for the fusion's main pet (no upids, the fusion house's level as star limit), for a vice
  * pet (the upids chosen so far, main pet first) and for the transfer (star limit 0). Only the
- * cells in sight are built. The candidates are retained while the chooser lives, so a pet
- * released meanwhile stays readable. The opener reads getIsSelectPet and getChosenPet in its
- * close callback, which runs on OK and on the close button alike. Main thread only.
+ * cells in sight are built. The listed pets are held while the chooser lives (one hold of the
+ * pets manager's owned pets, and the quality guide's pet), so a pet released meanwhile stays
+ * readable. The opener reads getIsSelectPet and getChosenPet in its close callback, which runs
+ * on OK and on the close button alike. Main thread only.
  */
 class SelectPet : public BaseWindow, public TableViewPetDelegate, public TableViewPetDataSource {
 public:
@@ -103,22 +104,21 @@ private:
 
     void dealPetNum();
     /**
-     * The main pet's line: every owned pet of its first breed, then of the next, each pet read
-     * once and retained (the caller owes a release per entry); the chosen upids left out, and the
-     * line's first starting pet. `accountStarter` becomes the first owned pet with the starting
-     * mark, of any breed, or null (so the same walk answers the quality guide's question).
+     * The main pet's line into `out` (empty): every owned pet of its first breed, then of the
+     * next, each pet read once; the chosen upids left out, and the line's first starting pet.
+     * `accountStarter` becomes the first owned pet with the starting mark, of any breed, or null
+     * (so the same walk answers the quality guide's question).
      */
-    std::vector<PetsManager::RankedPet> evolutionLine(const ZQMyPetBreedInfo* mainPet,
-                                                      const ZQMyPetBreedInfo*& accountStarter) const;
+    void evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBreedInfo*& accountStarter,
+                       std::vector<PetsManager::RankedPet>& out) const;
     /** A stable move of the entries within the star limit before the others (stars as read last). */
     void withinLimitFirst(std::vector<PetsManager::RankedPet>& list) const;
+    /** The same on pets, their stars read now. */
+    void withinLimitFirst(std::vector<ZQMyPetBreedInfo*>& list) const;
     bool aboveLimit(const ZQMyPetBreedInfo* pet) const;
     bool aboveLimit(int star) const { return _starLimit > 0 && star > _starLimit; }
-    /** Shows these entries: the candidates become their pets. */
-    void takeCandidates(std::vector<PetsManager::RankedPet> list);
-    /** Shows the list as first built, without a copy of it until a sort needs one. */
+    /** Shows the list as first built. */
     void showFull();
-    void fillCandidates(const std::vector<PetsManager::RankedPet>& list);
     void createTableview();
     void fillCell(engine::TableViewCell* cell, ssize_t index);
     void markCard(TameButton* card, bool selected);
@@ -139,14 +139,14 @@ private:
     int _starLimit = 0;
     std::vector<ZQMyPetBreedInfo*> _candidates;
     /**
-     * The candidates' entries (unless `_shownIsFull`: then they are `_full`'s), and the list as
-     * first built: each pet's form fields are read with it once, so the filters walk this array
-     * rather than the pets. A form does not change while the chooser is up; the sorts read the
-     * pets again. Each pet of `_full` is retained while the chooser lives.
+     * The list as first built: each pet's form fields are read with it once, so the filters walk
+     * this array rather than the pets. A form does not change while the chooser is up; the sorts
+     * read the shown pets again.
      */
-    std::vector<PetsManager::RankedPet> _shownRanked;
     std::vector<PetsManager::RankedPet> _full;
-    bool _shownIsFull = true;
+    /** The pets manager's hold on the owned pets, and the quality guide's pet (both held). */
+    engine::Ref* _ownedHold = nullptr;
+    ZQMyPetBreedInfo* _guidePet = nullptr;
     std::vector<ButtonNormal*> _filterButtons;
     std::map<int, engine::Sprite*> _letterSprites;
     TableViewPet* _table = nullptr;

@@ -91,7 +91,7 @@ TEST_F(SelectPetTest, CandidatesFollowTheOpening) {
     }
 }
 
-TEST_F(SelectPetTest, EachListedPetIsHeldWhileTheChooserLivesAndOnlyThen) {
+TEST_F(SelectPetTest, ListedPetsOutliveTheOwnedListWhileTheChooserLivesAndOnlyThen) {
     const struct {
         const char* why;
         std::vector<Owned> owned;
@@ -106,29 +106,45 @@ TEST_F(SelectPetTest, EachListedPetIsHeldWhileTheChooserLivesAndOnlyThen) {
         {"transfer: the two chosen left out", {{1, 2001}, {2, 2002}, {3, 2003}}, {1, 2}, 0, {3}},
         {"main pet", {{1, 2001, 3}, {2, 2002, 5}, {3, 2003, 9}}, {}, 2, {2, 1, 3}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        pets().changeMyPetBreedInfoAllVector({});
-        frames().step();
-        const std::vector<ZQMyPetBreedInfo*> owned = own(c.owned);
-        ASSERT_EQ(owned.size(), c.owned.size());
-        frames().step();
-        std::vector<unsigned> before;
-        for (const ZQMyPetBreedInfo* p : owned) before.push_back(p->getReferenceCount());
-        SelectPet* chooser = openChooser(c.upids, c.starLimit);
-        ASSERT_NE(chooser, nullptr);
-        EXPECT_EQ(upids(chooser->getCandidates()), c.expected);
-        for (std::size_t i = 0; i < owned.size(); ++i) {
-            const bool listed = std::count(c.expected.begin(), c.expected.end(), owned[i]->getUpid()) == 1;
-            EXPECT_EQ(owned[i]->getReferenceCount(), before[i] + (listed ? 1u : 0u)) << owned[i]->getUpid();
-        }
-        chooser->retain();
-        chooser->removeFromParent();
-        frames().step();
-        ASSERT_EQ(chooser->getReferenceCount(), 1u);
-        chooser->release();
-        for (std::size_t i = 0; i < owned.size(); ++i) {
-            EXPECT_EQ(owned[i]->getReferenceCount(), before[i]) << owned[i]->getUpid();
+    // The owned list let go while the chooser is open: every listed pet removed, or the list replaced.
+    for (const bool replaced : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.why << (replaced ? ", list replaced" : ", pets removed"));
+            pets().changeMyPetBreedInfoAllVector({});
+            frames().step();
+            const std::vector<ZQMyPetBreedInfo*> owned = own(c.owned);
+            ASSERT_EQ(owned.size(), c.owned.size());
+            frames().step();
+            // The test's own reference keeps each record readable: a count of 1 is that reference alone.
+            for (ZQMyPetBreedInfo* p : owned) p->retain();
+            SelectPet* chooser = openChooser(c.upids, c.starLimit);
+            ASSERT_NE(chooser, nullptr);
+            ASSERT_EQ(upids(chooser->getCandidates()), c.expected);
+            if (replaced) {
+                pets().changeMyPetBreedInfoAllVector({});
+            } else {
+                for (const int upid : c.expected) pets().removeMyPetBreedInfoForUpId(upid);
+            }
+            frames().step();
+            for (const ZQMyPetBreedInfo* p : chooser->getCandidates()) {
+                EXPECT_GT(p->getReferenceCount(), 1u) << "held by the chooser: " << p->getUpid();
+            }
+            tapCandidate(chooser, c.expected.front());  // within the star limit
+            ASSERT_NE(chooser->getChosenPet(), nullptr);
+            EXPECT_EQ(chooser->getChosenPet()->getUpid(), c.expected.front());
+            chooser->sortBy(PET_SORT_LEVEL);
+            EXPECT_EQ(chooser->getCandidates().size(), c.expected.size()) << "the same pets, still shown";
+            chooser->retain();
+            chooser->removeFromParent();
+            frames().step();
+            ASSERT_EQ(chooser->getReferenceCount(), 1u);
+            chooser->release();
+            pets().changeMyPetBreedInfoAllVector({});
+            frames().step();
+            for (ZQMyPetBreedInfo* p : owned) {
+                EXPECT_EQ(p->getReferenceCount(), 1u) << "let go with the chooser: " << p->getUpid();
+                p->release();
+            }
         }
     }
 }
