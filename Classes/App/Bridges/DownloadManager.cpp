@@ -22,6 +22,7 @@
 
 #include <curl/curl.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -405,7 +406,11 @@ DownloadManager::Attempt DownloadManager::attempt(CURL*& handle) {
     const std::string localName = _fileName.empty() ? lastSegment(url) : _fileName;
     std::FILE* file = nullptr;
     std::string checked;
-    if (files->createDirectory(tmpDir) && engine::safeEntryPath(tmpDir, localName, checked)) {
+    // A real folder there (made by an earlier download) needs no walk of its path; the file's
+    // own path is checked below either way.
+    struct stat tmpStat {};
+    const bool tmpThere = ::lstat(tmpDir.c_str(), &tmpStat) == 0 && S_ISDIR(tmpStat.st_mode);
+    if ((tmpThere || files->createDirectory(tmpDir)) && engine::safeEntryPath(tmpDir, localName, checked)) {
         // Two downloads of one name at the same time must not share a temporary file.
         // The run's tag lets a start after a killed run remove the file.
         static std::atomic<unsigned long long> serial{0};
