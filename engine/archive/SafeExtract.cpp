@@ -207,6 +207,7 @@ public:
             fs::remove_all(_staging, ec);
         }
         if (!r.ok && !_destExisted && !_destMissing) fs::remove(_dest, ec);  // only while still empty
+        r.reading = std::move(owned);
         return r;
     }
 
