@@ -207,6 +207,7 @@ public:
             fs::remove_all(_staging, ec);
         }
         if (!r.ok && !_destExisted && !_destMissing) fs::remove(_dest, ec);  // only while still empty
+        r.reading = std::move(owned);
         return r;
     }
 
@@ -237,6 +238,12 @@ private:
         // The run's tag lets a later start remove the folder of a run that was killed.
         std::string pattern = fs::path(_dest).parent_path().string() + "/.extract-" + runOwnerTag() + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) return false;
+        // A plain destination has a parent that is its own resolved form, and a folder just
+        // made in it is too.
+        if (_destPlain) {
+            _staging = std::move(pattern);
+            return true;
+        }
         std::error_code ec;
         _staging = fs::canonical(pattern, ec).string();
         if (ec) {

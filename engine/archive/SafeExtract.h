@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -80,6 +81,11 @@ struct ExtractResult {
     // With ExtractOptions::digests, on success: every file the archive put below the
     // destination, as it was written (a later entry of the same name replaces an earlier one).
     ExtractedFiles files;
+    // After a walk of the archive, its reader with the decoder's memory and the archive's
+    // descriptor: let go with the result, or kept by a caller with something more urgent to
+    // do first, since the allocator may hand the freed pages back to the system then (seen:
+    // 0.1-0.6 ms).
+    std::shared_ptr<void> reading;
     explicit operator bool() const { return ok; }
 };
 

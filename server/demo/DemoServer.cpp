@@ -662,6 +662,9 @@ DemoServer::DemoServer(const std::string& dataDir, DemoPorts ports, Log log, Pre
     _nextBdid = TutorialData::kFirstPlacedBdid;
     // Every port is bound before anything is read, so a data folder can be written for them.
     _http = std::make_unique<LoopbackHttpServer>(LoopbackHttpServer::FixedPort{ports.http});
+    // As a content server does: the game's download threads keep their libcurl handle, whose
+    // connection then carries the next pack without a new connect and accept.
+    _http->keepConnections(true);
     _chat = std::make_unique<FakeServer>(Kind::Chat, ports.chat);
     _game = std::make_unique<FakeServer>(Kind::Game, ports.game);
     _login = std::make_unique<FakeServer>(Kind::Login, ports.login);

@@ -121,9 +121,11 @@ struct LoopbackHttpServer::Tls {
 
 // One accepted connection's thread; the accepting thread cuts its socket once the deadline passed.
 struct LoopbackHttpServer::Worker {
+    using Ticks = std::chrono::steady_clock::rep;
     int fd = -1;
-    std::chrono::steady_clock::time_point deadline;
-    std::chrono::steady_clock::time_point headDeadline;
+    // Read by the accepting thread; a kept connection sets both again for each request.
+    std::atomic<Ticks> deadline{0};
+    std::atomic<Ticks> headDeadline{0};
     std::mutex mutex;     // guards fdOpen and cut: the socket is never shut down after its close
     bool fdOpen = true;
     bool cut = false;
@@ -135,6 +137,12 @@ struct LoopbackHttpServer::Worker {
         std::lock_guard lock(mutex);
         if (fdOpen && !cut) ::shutdown(fd, SHUT_RDWR);
         cut = true;
+    }
+
+    void startRequest(long long requestMs, long long headMs) {
+        const auto now = std::chrono::steady_clock::now();
+        deadline = (now + std::chrono::milliseconds(requestMs)).time_since_epoch().count();
+        headDeadline = (now + std::chrono::milliseconds(headMs)).time_since_epoch().count();
     }
 };
 
@@ -416,9 +424,7 @@ void LoopbackHttpServer::acceptOne(int fd) {
     }
     auto worker = std::make_unique<Worker>();
     worker->fd = fd;
-    const auto now = std::chrono::steady_clock::now();
-    worker->deadline = now + std::chrono::milliseconds(_deadlineMs.load());
-    worker->headDeadline = now + std::chrono::milliseconds(_headDeadlineMs.load());
+    worker->startRequest(_deadlineMs.load(), _headDeadlineMs.load());
     Worker* w = worker.get();
     try {
         worker->thread = std::thread([this, w] {
@@ -433,7 +439,7 @@ void LoopbackHttpServer::acceptOne(int fd) {
 }
 
 void LoopbackHttpServer::watchWorkers() {
-    const auto now = std::chrono::steady_clock::now();
+    const Worker::Ticks now = std::chrono::steady_clock::now().time_since_epoch().count();
     for (auto it = _workers.begin(); it != _workers.end();) {
         Worker& w = **it;
         if (w.done) {
@@ -449,10 +455,17 @@ void LoopbackHttpServer::watchWorkers() {
 
 void LoopbackHttpServer::handle(Worker& worker) {
     auto channel = std::make_unique<Channel>(worker.fd, _tls ? _tls->ctx : nullptr);
-    bool held = false;
+    After after = After::Close;
     if (channel->ok()) {
-        held = exchange(*channel, worker);
+        std::string pending;
+        while ((after = exchange(*channel, worker, pending)) == After::Next) {
+            // The deadlines first: the watch must not pair the next head's unread state with the
+            // last request's deadline, long past on a connection kept a while.
+            worker.startRequest(_deadlineMs.load(), _headDeadlineMs.load());
+            worker.headRead = false;
+        }
     }
+    const bool held = after == After::Hold;
     ERR_clear_error();  // an untrusting client ends the handshake; nothing is recorded
     std::lock_guard lock(worker.mutex);
     worker.fdOpen = false;
@@ -500,8 +513,9 @@ bool LoopbackHttpServer::routed(const std::string& target) const {
     return _routes.count(target) != 0 || _routes.count(target.substr(0, target.find('?'))) != 0;
 }
 
-bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
-    std::string data;
+LoopbackHttpServer::After LoopbackHttpServer::exchange(Channel& channel, Worker& worker, std::string& pending) {
+    std::string data = std::move(pending);
+    pending.clear();
     std::size_t headerEnd = std::string::npos;
     char buf[16 * 1024];
     for (;;) {
@@ -509,11 +523,11 @@ bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
         if (headerEnd > kMaxHeaderBytes && data.size() > kMaxHeaderBytes) {
             channel.write("HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             channel.drain();
-            return false;
+            return After::Close;
         }
         if (headerEnd != std::string::npos) break;
         const long n = channel.read(buf, sizeof buf);
-        if (n <= 0) return false;
+        if (n <= 0) return After::Close;
         data.append(buf, static_cast<std::size_t>(n));
     }
     Request request;
@@ -522,7 +536,7 @@ bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
     const std::string requestLine = head.substr(0, lineEnd);
     const std::size_t sp1 = requestLine.find(' ');
     const std::size_t sp2 = requestLine.find(' ', sp1 + 1);
-    if (sp1 == std::string::npos || sp2 == std::string::npos) return false;
+    if (sp1 == std::string::npos || sp2 == std::string::npos) return After::Close;
     request.method = requestLine.substr(0, sp1);
     request.target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
     while (lineEnd != std::string::npos && lineEnd < head.size()) {
@@ -540,7 +554,7 @@ bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
     std::size_t length = 0;
     if (const std::string cl = request.header("Content-Length"); !cl.empty()) {
         length = std::strtoull(cl.c_str(), nullptr, 10);
-        if (length > kMaxBodyBytes) return false;
+        if (length > kMaxBodyBytes) return After::Close;
     }
     // A body no route takes is read and dropped: nothing keeps it, so it counts against no bound.
     const bool keepBody = routed(request.target);
@@ -563,14 +577,17 @@ bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
         channel.write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         channel.drain();
         observe(request, 503);
-        return false;
+        return After::Close;
     }
-    if (lower(request.header("Expect")) == "100-continue" && !channel.write("HTTP/1.1 100 Continue\r\n\r\n")) return false;
-    std::size_t got = std::min(data.size() - headerEnd - 4, length);
+    if (lower(request.header("Expect")) == "100-continue" && !channel.write("HTTP/1.1 100 Continue\r\n\r\n")) return After::Close;
+    const std::size_t bodyStart = headerEnd + 4;
+    std::size_t got = std::min(data.size() - bodyStart, length);
     if (keepBody) {
         request.body.reserve(length);
-        request.body.assign(data, headerEnd + 4, got);
+        request.body.assign(data, bodyStart, got);
     }
+    // What came after the body is the start of the connection's next request.
+    if (data.size() - bodyStart > length) pending.assign(data, bodyStart + length);
     std::string().swap(data);
     while (got < length) {
         const long n = channel.read(buf, static_cast<std::size_t>(std::min<std::size_t>(sizeof buf, length - got)));
@@ -581,12 +598,17 @@ bool LoopbackHttpServer::exchange(Channel& channel, Worker& worker) {
     record(request);
     const AnswerTimer answering;
     int status = 0;
-    const bool held = respond(channel, request, status);
+    // Only a request read whole leaves the stream at the next one's start.
+    const bool mayKeep = got == length && _keepConnections.load() &&
+                         requestLine.compare(sp2 + 1, std::string::npos, "HTTP/1.1") == 0 &&
+                         lower(request.header("Connection")).find("close") == std::string::npos;
+    const After after = respond(channel, request, mayKeep, status);
     observe(request, status);
-    return held;
+    return after;
 }
 
-bool LoopbackHttpServer::respond(Channel& channel, const Request& request, int& status) {
+LoopbackHttpServer::After LoopbackHttpServer::respond(Channel& channel, const Request& request, bool mayKeep,
+                                                      int& status) {
     Route route;
     bool known;
     {
@@ -603,20 +625,20 @@ bool LoopbackHttpServer::respond(Channel& channel, const Request& request, int& 
     std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reasonFor(route.status) + "\r\n";
     // A stalled answer promises a body even when none was served, so the client keeps waiting.
     const std::size_t promised = route.stall && route.bytes.empty() ? 1024 : route.bytes.size();
-    head += "Content-Length: " + std::to_string(promised) + "\r\nConnection: close\r\n";
+    const bool keep = mayKeep && !route.stall && request.method != "HEAD" && route.cutAfter >= route.bytes.size();
+    head += "Content-Length: " + std::to_string(promised) + (keep ? "\r\n" : "\r\nConnection: close\r\n");
     for (const auto& line : route.headers) head += line + "\r\n";
     head += "\r\n";
-    if (!channel.write(head)) return false;
+    if (!channel.write(head)) return After::Close;
     status = route.status;
-    if (route.stall) return true;
-    if (request.method == "HEAD") return false;
+    if (route.stall) return After::Hold;
+    if (request.method == "HEAD") return After::Close;
     if (route.cutAfter < route.bytes.size()) {
         channel.write(route.bytes.substr(0, route.cutAfter));
         channel.abort();
-        return false;
+        return After::Close;
     }
-    channel.write(route.bytes);
-    return false;
+    return channel.write(route.bytes) && keep ? After::Next : After::Close;
 }
 
 }  // namespace engine::test

@@ -18,11 +18,11 @@
 namespace engine::test {
 
 /**
- * Serves one request per connection ("Connection: close"), each connection on a thread of its
- * own (at most kMaxConnections at once; one more is closed at once), so a slow client delays no
- * other. For HTTPS a test CA and a server certificate for 127.0.0.1 and localhost are made at
- * construction with OpenSSL's API; caFile() names the CA's PEM file, deleted with the server.
- * Nothing about them is ever committed. Requests are bounded: 64 KiB of headers (431 beyond),
+ * Serves one request per connection ("Connection: close") unless keepConnections() is on, each
+ * connection on a thread of its own (at most kMaxConnections at once; one more is closed at
+ * once), so a slow client delays no other. For HTTPS a test CA and a server certificate for
+ * 127.0.0.1 and localhost are made at construction with OpenSSL's API; caFile() names the CA's
+ * PEM file, deleted with the server. Nothing about them is ever committed. Requests are bounded: 64 KiB of headers (431 beyond),
  * 16 MiB of body, kMaxBodiesInFlight over every connection being read (503 beyond), 2 s per
  * read, the head deadline for the request line and headers, and the request deadline for the
  * whole exchange, after either of which the connection is cut. HEAD is answered with the head
@@ -76,6 +76,13 @@ public:
     void setRequestDeadline(std::chrono::milliseconds deadline);
     /** The time one connection may take from its accept to the end of its request's headers (default 5 s). */
     void setHeadDeadline(std::chrono::milliseconds deadline);
+    /**
+     * On: an HTTP/1.1 request that does not ask for "Connection: close" keeps its connection open
+     * after a whole answer, for the client's next request, as a content server does; both
+     * deadlines and the 2 s read bound start again for it. A refusal, a fault mode, a HEAD, a body
+     * not read whole and an HTTP/1.0 request still close. Off by default. Set it before use.
+     */
+    void keepConnections(bool on) { _keepConnections = on; }
 
     /** As many as the frame servers keep open, so that slow clients cost the same on every port. */
     static constexpr std::size_t kMaxConnections = 1024;
@@ -116,10 +123,14 @@ private:
     void observe(const Request& request, int status);
     // Whether a route serves that target (matched with its query, then without).
     bool routed(const std::string& target) const;
-    // Reads one request and answers it; true when the connection is to be held open (a stalled path).
-    bool exchange(Channel& channel, Worker& worker);
-    // True when the connection is to be held open (a stalled path); `status` gets the answer's.
-    bool respond(Channel& channel, const Request& request, int& status);
+    // What a connection does after one exchange.
+    enum class After { Close, Hold, Next };
+    // Reads one request and answers it. `pending` holds the bytes read past the previous request
+    // on the connection, and those read past this one when it returns Next.
+    After exchange(Channel& channel, Worker& worker, std::string& pending);
+    // Hold for a stalled path, Next when the connection may serve another request (`mayKeep`, and a
+    // whole answer went out); `status` gets the answer's.
+    After respond(Channel& channel, const Request& request, bool mayKeep, int& status);
 
     const Scheme _scheme;
     uint16_t _port = 0;
@@ -142,6 +153,7 @@ private:
     std::mutex _observerMutex;  // one observer call at a time
     std::atomic<long long> _deadlineMs{30000};
     std::atomic<long long> _headDeadlineMs{5000};
+    std::atomic<bool> _keepConnections{false};
     std::vector<std::unique_ptr<Worker>> _workers;  // the accepting thread's (and the destructor's)
     std::thread _thread;
 };

@@ -120,7 +120,7 @@ protected:
 
         FrameClient http;
         ASSERT_TRUE(http.connect(server->ports().http)) << round;
-        const std::string get = "GET /packs/tables.7z HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const std::string get = "GET /packs/tables.7z HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
         http.write({get.begin(), get.end()});
         const auto bytes = http.readRaw(kWait);
         const std::string got(bytes.begin(), bytes.end());
@@ -194,7 +194,8 @@ TEST_F(DemoLoadTest, AGoodClientIsServedThroughoutIdleSlowFloodingAndPostingClie
         posting.emplace_back([&] {
             FrameClient post;
             if (!post.connect(ports.http)) return;
-            const std::string head = "POST /upload HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+            const std::string head = "POST /upload HTTP/1.1\r\nConnection: close\r\nContent-Length: " +
+                                     std::to_string(body.size()) + "\r\n\r\n";
             post.write({head.begin(), head.end()});
             post.write({body.begin(), body.end()});
             post.readRaw(kWait);
@@ -241,7 +242,7 @@ TEST_F(DemoLoadTest, AGoodClientIsServedThroughoutIdleSlowFloodingAndPostingClie
 std::string download(uint16_t port) {
     FrameClient http;
     if (!http.connect(port)) return "";
-    const std::string get = "GET /packs/tables.7z HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string get = "GET /packs/tables.7z HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     http.write({get.begin(), get.end()});
     const auto bytes = http.readRaw(kWait);
     return std::string(bytes.begin(), bytes.end());

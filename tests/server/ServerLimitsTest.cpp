@@ -286,6 +286,64 @@ TEST(ServerLimitsTest, HttpHeadGetsNoBodyAndAnOversizedHeaderGets431) {
     }
 }
 
+TEST(ServerLimitsTest, HttpKeepsAConnectionOnlyWhenOnForWholeHttp11RequestsNotAskingToClose) {
+    // Answers in the order asked, each "Connection: close" one last on its connection.
+    const auto statusLines = [](const std::string& got) {
+        std::vector<std::string> heads;
+        for (std::size_t at = got.find("HTTP/1.1 "); at != std::string::npos; at = got.find("HTTP/1.1 ", at + 1)) {
+            heads.push_back(got.substr(at, got.find("\r\n\r\n", at) - at));
+        }
+        return heads;
+    };
+    const std::string get = "GET /pack HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string getClosing = "GET /pack HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string post = "POST /nowhere HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+    const struct {
+        bool keep;
+        std::string requests;  // sent at once
+        std::vector<bool> closing;  // per answer: whether it says "Connection: close"
+    } cases[] = {
+        // A dropped body and the bytes past it: the next request starts right after the body.
+        {true, get + post + get + getClosing, {false, false, false, true}},
+        {true, "GET /pack HTTP/1.0\r\n\r\n" + get, {true}},
+        {true, "HEAD /pack HTTP/1.1\r\n\r\n" + get, {true}},
+        {false, get + get, {true}},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer http;
+        http.keepConnections(c.keep);
+        http.serve("/pack", 200, "0123456789");
+        const std::vector<std::string> heads = statusLines(exchange(http.port(), c.requests));
+        ASSERT_EQ(heads.size(), c.closing.size()) << c.requests;
+        for (std::size_t i = 0; i < heads.size(); ++i) {
+            EXPECT_EQ(heads[i].find("Connection: close") != std::string::npos, c.closing[i]) << c.requests << " #" << i;
+        }
+        EXPECT_EQ(http.requests().size(), c.closing.size()) << c.requests;
+    }
+
+    // Each request on a kept connection has its deadlines anew: requests one after another for
+    // three times the request deadline are all served, and the connection idle after them is cut.
+    LoopbackHttpServer http;
+    http.keepConnections(true);
+    http.serve("/pack", 200, "0123456789");
+    const milliseconds deadline(200 * kSlowBuild);
+    http.setRequestDeadline(deadline);
+    http.setHeadDeadline(deadline);
+    FrameClient client;
+    ASSERT_TRUE(client.connect(http.port()));
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789";
+    const auto end = std::chrono::steady_clock::now() + 3 * deadline;
+    int served = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        client.write(bytesOf(get));
+        const auto bytes = client.readRaw(kWait, answer.size());
+        ASSERT_EQ(std::string(bytes.begin(), bytes.end()), answer) << "request " << served;
+        ++served;
+        ::poll(nullptr, 0, 20);  // the pace of the requests, not a wait for anything
+    }
+    EXPECT_TRUE(client.waitClosed(kWait)) << "an idle kept connection was never cut";
+}
+
 TEST(ServerLimitsTest, PrintableEscapesControlBytesAndCutsLongText) {
     const struct {
         std::string in;

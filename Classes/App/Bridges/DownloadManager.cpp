@@ -22,6 +22,7 @@
 
 #include <curl/curl.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -356,8 +357,12 @@ void DownloadManager::runLoop(CURL*& handle) {
         if (result.code != CURLE_OK) continue;
         if (viaLookup) PluginFlurryManager::getInstance()->logEvent("UseHTTPDNSSucessful");
         std::optional<engine::ExtractedFiles> unpacked;
-        const bool ok = unpackOrCopy(result.tempPath, result.localName, unpacked);
+        std::shared_ptr<void> reading;
+        const bool ok = unpackOrCopy(result.tempPath, result.localName, unpacked, reading);
         finish(ok, ok ? 0 : 3, std::move(unpacked));
+        // Let go of while the main thread takes the callback: freeing the archive decoder's
+        // memory may hand pages back to the system (seen: 0.1-0.6 ms).
+        reading.reset();
         return;
     }
     int lastResult;
@@ -405,7 +410,11 @@ DownloadManager::Attempt DownloadManager::attempt(CURL*& handle) {
     const std::string localName = _fileName.empty() ? lastSegment(url) : _fileName;
     std::FILE* file = nullptr;
     std::string checked;
-    if (files->createDirectory(tmpDir) && engine::safeEntryPath(tmpDir, localName, checked)) {
+    // A real folder there (made by an earlier download) needs no walk of its path; the file's
+    // own path is checked below either way.
+    struct stat tmpStat {};
+    const bool tmpThere = ::lstat(tmpDir.c_str(), &tmpStat) == 0 && S_ISDIR(tmpStat.st_mode);
+    if ((tmpThere || files->createDirectory(tmpDir)) && engine::safeEntryPath(tmpDir, localName, checked)) {
         // Two downloads of one name at the same time must not share a temporary file.
         // The run's tag lets a start after a killed run remove the file.
         static std::atomic<unsigned long long> serial{0};
@@ -496,7 +505,7 @@ void DownloadManager::reportProgress(int64_t received, int64_t total) {
 }
 
 bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::string& localName,
-                                   std::optional<engine::ExtractedFiles>& unpacked) {
+                                   std::optional<engine::ExtractedFiles>& unpacked, std::shared_ptr<void>& reading) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string destination = withoutTrailingSlash(_destinationDir);
     // An unpacking makes a missing destination itself, and one that is a folder already needs
@@ -524,7 +533,7 @@ bool DownloadManager::unpackOrCopy(const std::string& tempPath, const std::strin
     } else if (ok) {
         // The digests are taken as the bytes are written, so the checks need not read them back.
         engine::ExtractedFiles written;
-        ok = Un7z::getInstance()->uncompress(tempPath, destination, written, _privateDestination) == 0;
+        ok = Un7z::getInstance()->uncompress(tempPath, destination, written, _privateDestination, &reading) == 0;
         if (ok) unpacked = std::move(written);
     }
     std::remove(tempPath.c_str());

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -123,8 +124,9 @@ private:
     // `handle` is the worker thread's libcurl handle (null: none yet), kept between downloads.
     void runLoop(void*& handle);
     Attempt attempt(void*& handle);
+    // `reading` takes the unpacking's archive reader, let go of once the final callback is queued.
     bool unpackOrCopy(const std::string& tempPath, const std::string& localName,
-                      std::optional<engine::ExtractedFiles>& unpacked);
+                      std::optional<engine::ExtractedFiles>& unpacked, std::shared_ptr<void>& reading);
     void reportProgress(int64_t received, int64_t total);
 
     // Main side.

@@ -31,15 +31,15 @@ int Un7z::uncompress(const std::string& archivePath, const std::string& destinat
 }
 
 int Un7z::uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files,
-                     bool privateDestination) {
+                     bool privateDestination, std::shared_ptr<void>* reading) {
     engine::ExtractOptions options;
     options.digests = true;
     options.privateDestination = privateDestination;
-    return run(archivePath, destinationDir, options, files);
+    return run(archivePath, destinationDir, options, files, reading);
 }
 
 int Un7z::run(const std::string& archivePath, const std::string& destinationDir, const engine::ExtractOptions& options,
-              engine::ExtractedFiles& files) {
+              engine::ExtractedFiles& files, std::shared_ptr<void>* reading) {
     files.clear();
     const int kind = probe(archivePath);
     if (kind < 0) {
@@ -48,6 +48,7 @@ int Un7z::run(const std::string& archivePath, const std::string& destinationDir,
     }
     if (kind == 0) return 1;  // no archive database to read
     engine::ExtractResult result = engine::extractAll(archivePath, destinationDir, options);
+    if (reading != nullptr) *reading = std::move(result.reading);
     if (!result.ok) {
         std::printf("\nERROR #%d\n", 1);
         return 1;

@@ -3,6 +3,7 @@
 
 #include "engine/archive/SafeExtract.h"
 
+#include <memory>
 #include <string>
 
 /**
@@ -24,10 +25,11 @@ public:
     /**
      * As above; on success `files` holds every file written, with its size and SHA-1. With
      * `privateDestination`, the destination is the caller's own staging folder (see
-     * engine::ExtractOptions::privateDestination).
+     * engine::ExtractOptions::privateDestination). A non-null `reading` takes the archive's
+     * reader (engine::ExtractResult::reading) for the caller to let go of when it suits.
      */
     int uncompress(const std::string& archivePath, const std::string& destinationDir, engine::ExtractedFiles& files,
-                   bool privateDestination = false);
+                   bool privateDestination = false, std::shared_ptr<void>* reading = nullptr);
 
     Un7z(const Un7z&) = delete;
     Un7z& operator=(const Un7z&) = delete;
@@ -35,5 +37,5 @@ public:
 private:
     Un7z() = default;
     int run(const std::string& archivePath, const std::string& destinationDir, const engine::ExtractOptions& options,
-            engine::ExtractedFiles& files);
+            engine::ExtractedFiles& files, std::shared_ptr<void>* reading = nullptr);
 };
