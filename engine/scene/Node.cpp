@@ -479,49 +479,58 @@ AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
-    Renderer::VisitScope scope(renderer, this);
-    const auto worldTransform = [this, &parentToWorld] {
-        if (_rotation != 0.f) return composed(getNodeToParentTransform(), parentToWorld);
-        // getNodeToParentTransform's unrotated form composed in place: a call returning the
-        // matrix through memory costs the walk more than the arithmetic.
-        const float ax = _ignoreAnchor ? 0.f : _anchorPoint.x * _contentSize.width;
-        const float ay = _ignoreAnchor ? 0.f : _anchorPoint.y * _contentSize.height;
-        const AffineTransform& p = parentToWorld;
-        const float tx = _position.x - ax * _scaleX;
-        const float ty = _position.y - ay * _scaleY;
-        return AffineTransform{_scaleX * p.a, _scaleX * p.b, _scaleY * p.c, _scaleY * p.d, tx * p.a + ty * p.c + p.tx,
-                               tx * p.b + ty * p.d + p.ty};
-    };
-    const AffineTransform toWorld = worldTransform();
-    if (_children.empty()) {
-        // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
-        draw(renderer, toWorld);
+    if (_drawsNothing && _children.empty()) {
+        // A leaf whose draw is the empty one: its transform would go nowhere, and nothing reads
+        // the visit's mark; only the record of the draw is left.
         renderer.recordDraw(this);
-        // Children its draw added go unsorted after it, as on the general path below.
-        for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
         return;
     }
-    sortAllChildren();
-    // By index with a bound check each step: a draw that changes the tree must not crash.
-    ssize_t i = 0;
-    bool selfCovered = false;
-    if (_mayHaveCoveringChild) {
-        // Drawing starts at the last child that covers the window: all before it lies under it.
-        if (const ssize_t k = lastCoveringChild(); k >= 0) {
-            i = k;
-            selfCovered = _children.at(k)->_localZOrder >= 0;
+    // The rest apart, so that the leaf above pays for none of its registers and frame.
+    [&]() __attribute__((noinline)) {
+        Renderer::VisitScope scope(renderer, this);
+        const auto worldTransform = [this, &parentToWorld] {
+            if (_rotation != 0.f) return composed(getNodeToParentTransform(), parentToWorld);
+            // getNodeToParentTransform's unrotated form composed in place: a call returning the
+            // matrix through memory costs the walk more than the arithmetic.
+            const float ax = _ignoreAnchor ? 0.f : _anchorPoint.x * _contentSize.width;
+            const float ay = _ignoreAnchor ? 0.f : _anchorPoint.y * _contentSize.height;
+            const AffineTransform& p = parentToWorld;
+            const float tx = _position.x - ax * _scaleX;
+            const float ty = _position.y - ay * _scaleY;
+            return AffineTransform{_scaleX * p.a,           _scaleX * p.b,           _scaleY * p.c,
+                                   _scaleY * p.d,           tx * p.a + ty * p.c + p.tx, tx * p.b + ty * p.d + p.ty};
+        };
+        const AffineTransform toWorld = worldTransform();
+        if (_children.empty()) {
+            // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
+            draw(renderer, toWorld);
+            renderer.recordDraw(this);
+            // Children its draw added go unsorted after it, as on the general path below.
+            for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
+            return;
         }
-    }
-    for (; i < _children.size(); ++i) {
-        Node* child = _children.at(i);
-        if (child->_localZOrder >= 0) break;
-        visitChild(child, renderer, toWorld);
-    }
-    if (!selfCovered) {
-        draw(renderer, toWorld);
-        renderer.recordDraw(this);
-    }
-    for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
+        sortAllChildren();
+        // By index with a bound check each step: a draw that changes the tree must not crash.
+        ssize_t i = 0;
+        bool selfCovered = false;
+        if (_mayHaveCoveringChild) {
+            // Drawing starts at the last child that covers the window: all before it lies under it.
+            if (const ssize_t k = lastCoveringChild(); k >= 0) {
+                i = k;
+                selfCovered = _children.at(k)->_localZOrder >= 0;
+            }
+        }
+        for (; i < _children.size(); ++i) {
+            Node* child = _children.at(i);
+            if (child->_localZOrder >= 0) break;
+            visitChild(child, renderer, toWorld);
+        }
+        if (!selfCovered) {
+            if (!_drawsNothing) draw(renderer, toWorld);
+            renderer.recordDraw(this);
+        }
+        for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
+    }();
 }
 
 ssize_t Node::lastCoveringChild() const {
@@ -537,7 +546,7 @@ void Node::setCoversWindow(bool covers) {
     if (covers && _parent) _parent->_mayHaveCoveringChild = true;
 }
 
-void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) { _drawsNothing = true; }
 
 namespace {
 // The overlap of two rectangles; none gives an empty rectangle at the nearer corner.

@@ -199,8 +199,6 @@ public:
     // ---- render pass ----
     /** Returns at once when invisible; otherwise sorts, visits z < 0, draws, visits the rest. */
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
-    /** Empty by default. */
-    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
     /**
      * Node::visit with the view's scissor narrowed to `localRect` (node space, intersected with
      * any scissor already set) and put back afterwards; each change is logged under this node.
@@ -277,12 +275,18 @@ protected:
     bool _cascadeColor = false;
     uint8_t _opacity = 255;
     int _localZOrder = 0;
+    bool _drawsNothing = false; // set by Node::draw: this node's draw is the empty one
     unsigned long long _orderOfArrival = 0;
     Color3B _color = Color3B::WHITE;
 
     int _tag = INVALID_TAG;
     std::string _name;
     Ref* _userObject = nullptr;
+
+private:
+    /** Empty by default. Private, so that no override calls it: when it runs, it is the node's
+     *  own draw, and the walk may leave it (and the transform it would be given) out from then on. */
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 };
 
 } // namespace engine

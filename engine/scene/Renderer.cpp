@@ -8,6 +8,8 @@ void Renderer::beginFrame() {
     _drawn.clear();
 }
 
+void Renderer::recordDrawGrowing(const Node* node) { _drawn.push_back(node); }
+
 void Renderer::reset() {
     _scissorLog.clear();
     _drawn.clear();

@@ -41,7 +41,14 @@ public:
     void beginFrame();
     /** `op` must outlive the log (a string literal). */
     void recordScissor(std::string_view op, const Rect& rect) { _scissorLog.push_back({op, rect, _visiting}); }
-    void recordDraw(const Node* node) { _drawn.push_back(node); }
+    void recordDraw(const Node* node) {
+        // The growth apart: inlined, its registers and frame would be a cost of every leaf's visit.
+        if (_drawn.size() == _drawn.capacity()) [[unlikely]] {
+            recordDrawGrowing(node);
+            return;
+        }
+        _drawn.push_back(node);
+    }
 
     /** The scissor changes of the current (or last) frame, in order. */
     const std::vector<ScissorEntry>& scissorLog() const { return _scissorLog; }
@@ -51,6 +58,8 @@ public:
     void reset();
 
 private:
+    void recordDrawGrowing(const Node* node);
+
     std::vector<ScissorEntry> _scissorLog;
     std::vector<const Node*> _drawn;
     const Node* _visiting = nullptr;

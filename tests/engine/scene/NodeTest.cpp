@@ -570,6 +570,62 @@ TEST_F(NodeTest, ADrawSeesEveryGeometryChangeOfItsNodeAndOfItsAncestorsInTheNext
     root->removeFromParent();
 }
 
+TEST_F(NodeTest, APlainLeafDrawnForFramesThatGainsChildrenDrawsThemInOrderWithItsWorldTransform) {
+    struct Drawer : Node {
+        AffineTransform last;
+        int draws = 0;
+        void draw(Renderer&, const AffineTransform& nodeToWorld) override {
+            last = nodeToWorld;
+            ++draws;
+        }
+    };
+    const auto drawnUnder = [](const Node* top) {
+        std::vector<const Node*> out;
+        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
+            for (const Node* up = node; up != nullptr; up = up->getParent())
+                if (up == top) {
+                    out.push_back(node);
+                    break;
+                }
+        return out;
+    };
+    auto* root = Node::create();
+    root->setPosition(10.f, 20.f);
+    auto* leaf = Node::create();
+    leaf->setPosition(3.f, 4.f);
+    leaf->setScale(2.f);
+    root->addChild(leaf);
+    scene->addChild(root);
+    for (int i = 0; i < 3; ++i) {
+        frames().step();
+        EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{root, leaf}));
+    }
+    auto* below = new Drawer();
+    below->init();
+    below->autorelease();
+    below->setPosition(1.f, 1.f);
+    auto* above = Node::create();
+    leaf->addChild(below, -1);
+    leaf->addChild(above, 1);
+    leaf->setPosition(5.f, 6.f);
+    frames().step();
+    EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{root, below, leaf, above}));
+    ASSERT_EQ(below->draws, 1);
+    const AffineTransform expected = below->getNodeToWorldTransform();
+    for (const auto& [g, e] : {std::pair{below->last.a, expected.a}, {below->last.b, expected.b},
+                               {below->last.c, expected.c}, {below->last.d, expected.d},
+                               {below->last.tx, expected.tx}, {below->last.ty, expected.ty}})
+        EXPECT_NEAR(g, e, 1e-4f);
+    EXPECT_NEAR(below->last.tx, 10.f + 5.f + 2.f, 1e-4f);
+    leaf->removeAllChildren();
+    frames().step();
+    EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{root, leaf}));
+    leaf->setVisible(false);
+    frames().step();
+    EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{root}));
+    root->removeFromParent();
+}
+
 TEST_F(NodeTest, ChildrenOfShortAndLongListsAreDrawnInZThenArrivalOrder) {
     for (const int count : {5, 32, 33, 80}) {
         SCOPED_TRACE(count);
