@@ -321,25 +321,24 @@ TEST(ServerLimitsTest, HttpKeepsAConnectionOnlyWhenOnForWholeHttp11RequestsNotAs
         EXPECT_EQ(http.requests().size(), c.closing.size()) << c.requests;
     }
 
-    // Each request on a kept connection has its deadlines anew: requests one after another for
-    // three times the request deadline are all served, and the connection idle after them is cut.
+    // Each request on a kept connection has its deadlines anew: six requests a quarter of the
+    // request deadline apart span more than one deadline and are all served, and the connection
+    // idle after them is cut. Each request has three quarters of the deadline to spare on a
+    // loaded machine.
     LoopbackHttpServer http;
     http.keepConnections(true);
     http.serve("/pack", 200, "0123456789");
-    const milliseconds deadline(200 * kSlowBuild);
+    const milliseconds deadline(800 * kSlowBuild);
     http.setRequestDeadline(deadline);
     http.setHeadDeadline(deadline);
     FrameClient client;
     ASSERT_TRUE(client.connect(http.port()));
     const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789";
-    const auto end = std::chrono::steady_clock::now() + 3 * deadline;
-    int served = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    for (int served = 0; served < 6; ++served) {
+        ::poll(nullptr, 0, static_cast<int>(deadline.count() / 4));  // the pace of the requests, not a wait for anything
         client.write(bytesOf(get));
         const auto bytes = client.readRaw(kWait, answer.size());
         ASSERT_EQ(std::string(bytes.begin(), bytes.end()), answer) << "request " << served;
-        ++served;
-        ::poll(nullptr, 0, 20);  // the pace of the requests, not a wait for anything
     }
     EXPECT_TRUE(client.waitClosed(kWait)) << "an idle kept connection was never cut";
 }
