@@ -651,9 +651,15 @@ void ExploreWindow::playSceneFileByName(engine::Node* node, const std::string& n
         if (node != nullptr && done) done();
         return;
     }
-    timeline->setAnimationCompletedCallback([name, done = std::move(done)](engine::Node*, const std::string& completed) {
-        if (completed == name && done) done();
-    });
+    if (done) {
+        timeline->setAnimationCompletedCallback([name, done = std::move(done)](engine::Node*, const std::string& completed) {
+            if (completed == name) done();
+        });
+    } else {
+        // No one waits: a looping walk then restarts on the timeline's cheap path, with no
+        // callback copied and called at every loop.
+        timeline->setAnimationCompletedCallback(nullptr);
+    }
     timeline->runAnimationsForSequenceNamed(name);
 }
 
