@@ -233,41 +233,60 @@ void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBree
     // straight to the output, the others' wait beside their breed; the account's starting pet
     // (any breed, for the quality guide) and each breed's first starting pet are found on the way.
     const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
+    const std::size_t n = owned.size();
     // The later breeds' entries wait in arrays kept from one opening to the next (main thread
-    // only): a long list's block, new each time, cost the allocator more than the copy.
+    // only), grown to the longest list seen and never shrunk: a long list's block, new each
+    // time, cost the allocator more than the copy, and filling them again costs a write a pet.
     static std::vector<PetsManager::RankedPet> later;
     static std::vector<std::uint8_t> laterBreed;
-    later.clear();
-    laterBreed.clear();
-    if (!breeds.empty()) out.reserve(owned.size());
-    if (breeds.size() > 1) later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
-    if (breeds.size() > 2) laterBreed.reserve(owned.size());
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
     // A breed's place is needed only past two breeds: with two, all of `later` is the second.
     const bool placed = breeds.size() > 2;
+    if (breeds.size() > 1 && later.size() < n) later.resize(n);
+    if (placed && laterBreed.size() < n) laterBreed.resize(n);
+    // Room for every pet (one memset), written through plain pointers and cut to the pets kept:
+    // an emplace_back clears each entry and stores the vector's end again for every pet.
+    out.resize(breeds.empty() ? 0 : n);
+    PetsManager::RankedPet* const outBegin = out.data();
+    PetsManager::RankedPet* const laterBegin = later.data();
+    PetsManager::RankedPet* outEnd = outBegin;
+    PetsManager::RankedPet* laterEnd = laterBegin;
+    std::uint8_t* breedEnd = laterBreed.data();
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
     const int* const chosenBegin = _upids.data();
     const int* const chosenEnd = chosenBegin + _upids.size();
+    const int* const breedsBegin = breeds.data();
+    const int* const breedsEnd = breedsBegin + breeds.size();
     for (ZQMyPetBreedInfo* p : owned) {
         const bool starting = PetsManager::isStartingPet(p);
         if (starting && accountStarter == nullptr) accountStarter = p;
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
-        const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
-        if (at == breeds.end()) continue;
-        const auto breed = static_cast<std::size_t>(at - breeds.begin());
+        const int pbid = petForm->getPbid();
+        const int* at = breedsBegin;
+        while (at != breedsEnd && *at != pbid) ++at;
+        if (at == breedsEnd) continue;
+        const auto breed = static_cast<std::size_t>(at - breedsBegin);
         const int upid = p->getUpid();
         bool chosen = false;  // one or two upids: a plain look, not the unrolled search
         for (const int* u = chosenBegin; u != chosenEnd; ++u) chosen |= *u == upid;
         if (chosen) continue;
-        std::vector<PetsManager::RankedPet>& into = breed == 0 ? out : later;
-        if (starting && starter[breed] == kNone) starter[breed] = into.size();
-        PetsManager::RankedPet& e = into.emplace_back();
-        e.pet = p;
-        e.upid = upid;
-        e.takeForm(petForm);
-        if (placed && breed != 0) laterBreed.push_back(static_cast<std::uint8_t>(breed));
+        PetsManager::RankedPet* e;
+        if (breed == 0) {
+            if (starting && starter[0] == kNone) starter[0] = static_cast<std::size_t>(outEnd - outBegin);
+            e = outEnd++;
+        } else {
+            if (starting && starter[breed] == kNone) starter[breed] = static_cast<std::size_t>(laterEnd - laterBegin);
+            if (placed) *breedEnd++ = static_cast<std::uint8_t>(breed);
+            e = laterEnd++;
+        }
+        e->rank = 0;
+        e->pet = p;
+        e->upid = upid;
+        e->takeForm(petForm);
     }
+    out.resize(static_cast<std::size_t>(outEnd - outBegin));
+    const std::size_t laterCount = static_cast<std::size_t>(laterEnd - laterBegin);
     // The line's first starting pet, in the breed order, is not offered.
     const auto firstStarter = std::find_if(starter.begin(), starter.end(), [](std::size_t i) { return i != kNone; });
     const std::size_t dropBreed = firstStarter != starter.end() ? static_cast<std::size_t>(firstStarter - starter.begin()) : kNone;
@@ -275,13 +294,18 @@ void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBree
     if (dropBreed == 0) out.erase(out.begin() + static_cast<std::ptrdiff_t>(drop));
     if (!placed) {
         // The second breed's entries in the owned order, its dropped starter left out.
-        if (dropBreed == 1) later.erase(later.begin() + static_cast<std::ptrdiff_t>(drop));
-        out.insert(out.end(), later.begin(), later.end());
+        PetsManager::RankedPet* const laterStop = laterBegin + laterCount;
+        if (dropBreed == 1) {
+            out.insert(out.end(), laterBegin, laterBegin + drop);
+            out.insert(out.end(), laterBegin + drop + 1, laterStop);
+        } else {
+            out.insert(out.end(), laterBegin, laterStop);
+        }
         return;
     }
     // Breed by breed after the first, each in the owned order.
     for (std::size_t breed = 1; breed < breeds.size(); ++breed) {
-        for (std::size_t i = 0; i < later.size(); ++i) {
+        for (std::size_t i = 0; i < laterCount; ++i) {
             if (laterBreed[i] != breed) continue;
             if (breed != dropBreed || i != drop) out.push_back(later[i]);
         }
@@ -301,9 +325,21 @@ void SelectPet::dealPetNum() {
     const auto all = [manager, &out] { PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL, out); };
     if (_starLimit <= 0) {
         all();
-        std::erase_if(out, [this](const PetsManager::RankedPet& e) {
-            return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
-        });
+        // The chosen upids left out. One or two, held in registers: the general search over
+        // the upids, made for every entry, cost more than the rest of the pass.
+        if (_upids.size() <= 2) {
+            if (!_upids.empty()) {
+                const int first = _upids.front();
+                const int second = _upids.back();
+                std::erase_if(out, [first, second](const PetsManager::RankedPet& e) {
+                    return (e.upid == first) | (e.upid == second);
+                });
+            }
+        } else {
+            std::erase_if(out, [this](const PetsManager::RankedPet& e) {
+                return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
+            });
+        }
     } else {
         const bool vice = !_upids.empty();
         // The vice list's walk also finds the account's starting pet, which decides the quality guide.
