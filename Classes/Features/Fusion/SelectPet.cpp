@@ -108,6 +108,38 @@ void keepLargerRoom(std::vector<T>& into, std::vector<T>& other) {
     other.clear();
 }
 
+/**
+ * A short list of ids asked of every owned pet. One or two of them are held in registers and
+ * compared without a loop: the general search, unrolled for long lists, cost several times the
+ * rest of a pet's test.
+ */
+class FewIds {
+public:
+    explicit FewIds(const std::vector<int>& ids)
+        : _begin(ids.data()), _end(ids.data() + ids.size()), _few(!ids.empty() && ids.size() <= 2),
+          _first(ids.empty() ? 0 : ids.front()), _second(ids.empty() ? 0 : ids.back()) {}
+
+    /** The first place of `id` in the list, or -1. */
+    int indexOf(int id) const {
+        if (_few) return id == _first ? 0 : (id == _second ? 1 : -1);
+        for (const int* at = _begin; at != _end; ++at) {
+            if (*at == id) return static_cast<int>(at - _begin);
+        }
+        return -1;
+    }
+    bool has(int id) const {
+        if (_few) return (id == _first) | (id == _second);
+        return indexOf(id) >= 0;
+    }
+
+private:
+    const int* _begin;
+    const int* _end;
+    bool _few;
+    int _first;
+    int _second;
+};
+
 int starOf(const ZQMyPetBreedInfo* pet) { return pet != nullptr && pet->getPetInfo() != nullptr ? pet->getPetInfo()->getStar() : 0; }
 engine::Label* bmLabel(const std::string& t, float size, const engine::Color3B& colour,
                        engine::TextHAlignment align = engine::TextHAlignment::LEFT, int wrap = 0) {
@@ -253,24 +285,18 @@ void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBree
     std::uint8_t* breedEnd = laterBreed.data();
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
-    const int* const chosenBegin = _upids.data();
-    const int* const chosenEnd = chosenBegin + _upids.size();
-    const int* const breedsBegin = breeds.data();
-    const int* const breedsEnd = breedsBegin + breeds.size();
+    const FewIds lineBreeds(breeds);
+    const FewIds chosen(_upids);
     for (ZQMyPetBreedInfo* p : owned) {
         const bool starting = PetsManager::isStartingPet(p);
         if (starting && accountStarter == nullptr) accountStarter = p;
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
-        const int pbid = petForm->getPbid();
-        const int* at = breedsBegin;
-        while (at != breedsEnd && *at != pbid) ++at;
-        if (at == breedsEnd) continue;
-        const auto breed = static_cast<std::size_t>(at - breedsBegin);
+        const int at = lineBreeds.indexOf(petForm->getPbid());
+        if (at < 0) continue;
+        const auto breed = static_cast<std::size_t>(at);
         const int upid = p->getUpid();
-        bool chosen = false;  // one or two upids: a plain look, not the unrolled search
-        for (const int* u = chosenBegin; u != chosenEnd; ++u) chosen |= *u == upid;
-        if (chosen) continue;
+        if (chosen.has(upid)) continue;
         PetsManager::RankedPet* e;
         if (breed == 0) {
             if (starting && starter[0] == kNone) starter[0] = static_cast<std::size_t>(outEnd - outBegin);
@@ -325,21 +351,8 @@ void SelectPet::dealPetNum() {
     const auto all = [manager, &out] { PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL, out); };
     if (_starLimit <= 0) {
         all();
-        // The chosen upids left out. One or two, held in registers: the general search over
-        // the upids, made for every entry, cost more than the rest of the pass.
-        if (_upids.size() <= 2) {
-            if (!_upids.empty()) {
-                const int first = _upids.front();
-                const int second = _upids.back();
-                std::erase_if(out, [first, second](const PetsManager::RankedPet& e) {
-                    return (e.upid == first) | (e.upid == second);
-                });
-            }
-        } else {
-            std::erase_if(out, [this](const PetsManager::RankedPet& e) {
-                return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
-            });
-        }
+        const FewIds chosen(_upids);
+        std::erase_if(out, [&chosen](const PetsManager::RankedPet& e) { return chosen.has(e.upid); });
     } else {
         const bool vice = !_upids.empty();
         // The vice list's walk also finds the account's starting pet, which decides the quality guide.
