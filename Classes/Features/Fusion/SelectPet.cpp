@@ -718,8 +718,9 @@ void SelectPet::sortBy(int mode) {
     // Ranked from the shown pets now, as the entries they were taken from would be ranked.
     PetsManager::sortMyPet(_candidates, mode);
     withinLimitFirst(_candidates);
-    const auto at = std::find(_candidates.begin(), _candidates.end(), selected);
-    _selectedIndex = selected != nullptr && at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
+    // Without a selection there is nothing to look for: the search would read every shown pet's place.
+    const auto at = selected != nullptr ? std::find(_candidates.begin(), _candidates.end(), selected) : _candidates.end();
+    _selectedIndex = at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
     reload();
 }
 
