@@ -267,16 +267,16 @@ void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBree
     const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
     const std::size_t n = owned.size();
     // The later breeds' entries wait in arrays kept from one opening to the next (main thread
-    // only), grown to the longest list seen and never shrunk: a long list's block, new each
-    // time, cost the allocator more than the copy, and filling them again costs a write a pet.
+    // only), grown to the longest list seen and never shrunk, so neither new blocks nor clearing:
+    // a long list's block, new each time, cost the allocator more than the copy.
     static std::vector<PetsManager::RankedPet> later;
     static std::vector<std::uint8_t> laterBreed;
     // A breed's place is needed only past two breeds: with two, all of `later` is the second.
     const bool placed = breeds.size() > 2;
     if (breeds.size() > 1 && later.size() < n) later.resize(n);
     if (placed && laterBreed.size() < n) laterBreed.resize(n);
-    // Room for every pet (one memset), written through plain pointers and cut to the pets kept:
-    // an emplace_back clears each entry and stores the vector's end again for every pet.
+    // Room for every pet, cleared in one pass, written through plain pointers and cut to the pets
+    // kept: an emplace_back checks the room and stores the vector's end again for every pet.
     out.resize(breeds.empty() ? 0 : n);
     PetsManager::RankedPet* const outBegin = out.data();
     PetsManager::RankedPet* const laterBegin = later.data();
