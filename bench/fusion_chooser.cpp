@@ -41,7 +41,10 @@ public:
         bench::startPetStage(_frames, writeCatalogue);
         // Both forms of one line; 0 to 4 qualities.
         large = bench::makePets(kLargeAccount, 1001, 1002, [](int i) { return i % 5; });
-        small = bench::makePets(kSmallAccount, 1001, 1002, [](int i) { return i % 5; });
+        // All of the element filtered on: half of ten pets left four cards where the list shows
+        // six, so the large case drew two cards more at each list refill, a cost of the view and
+        // not of the owned pets. Eight or nine left fill the view as the thousand's 499 do.
+        small = bench::makePets(kSmallAccount, 1001, 1001, [](int i) { return i % 5; });
     }
 
     /** Opens the chooser for a vice pet and for the transfer, each shown, filtered and sorted once; closing untimed. */

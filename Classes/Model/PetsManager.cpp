@@ -627,9 +627,12 @@ constexpr std::uint64_t rankOf(int first, bool firstHighest, int second, bool se
 
 /** Orders entries by the rank `rankIn` reads from each; the one sort every pet order goes through, so ties fall alike. */
 template <class Entry, class RankIn>
+void sortKeyed(Entry* first, Entry* last, RankIn rankIn) {
+    boost::sort::pdqsort_branchless(first, last, [&](const Entry& a, const Entry& b) { return rankIn(a) < rankIn(b); });
+}
+template <class Entry, class RankIn>
 void sortKeyed(std::vector<Entry>& list, RankIn rankIn) {
-    boost::sort::pdqsort_branchless(list.begin(), list.end(),
-                                    [&](const Entry& a, const Entry& b) { return rankIn(a) < rankIn(b); });
+    sortKeyed(list.data(), list.data() + list.size(), rankIn);
 }
 
 /** Orders by `first` highest first, then by the level (highest first unless `levelLowFirst`). */
@@ -681,12 +684,16 @@ void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
     withRankOf(mode, [&](auto rank) {
         // Kept from one sort to the next on each thread: a long list's new block cost the
         // allocator more than the ranking.
+        // Grown to the longest list and never shrunk, then written through a plain pointer: an
+        // emplace_back stores the thread's vector end again for every pet.
         thread_local std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
-        keyed.clear();
-        keyed.reserve(list.size());
-        for (ZQMyPetBreedInfo* p : list) keyed.emplace_back(rank(p, p->getPetInfo()), p);
-        sortKeyed(keyed, [](const auto& e) { return e.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
+        const std::size_t n = list.size();
+        if (keyed.size() < n) keyed.resize(n);
+        std::pair<std::uint64_t, ZQMyPetBreedInfo*>* const first = keyed.data();
+        std::pair<std::uint64_t, ZQMyPetBreedInfo*>* e = first;
+        for (ZQMyPetBreedInfo* p : list) *e++ = {rank(p, p->getPetInfo()), p};
+        sortKeyed(first, e, [](const auto& k) { return k.first; });
+        for (std::size_t i = 0; i < n; ++i) list[i] = first[i].second;
     });
 }
 

@@ -87,10 +87,20 @@ public:
     ~ZQMyPetBreedInfo() override;
 
     // A list of a thousand pets is ranked, filtered and sorted by walking them all: started on a
-    // cache line, with these fields first, each pet's walk reads two lines, not four.
-    PI_PROPERTY(int, Upid, upid, 0)
-    PI_PROPERTY(int, Exp, exp, 0)
-    PI_PROPERTY(int, Getway, getway, 0)
+    // cache line, with these fields first, each pet's walk reads two lines, not four. The getters
+    // of the upid, experience and way obtained are plain, as nothing overrides them: each walk
+    // asks them of every pet, and a virtual call's check of the table cost more than the read.
+    int getUpid() const { return _upid; }
+    virtual void setUpid(int value) { _upid = value; }
+    int getExp() const { return _exp; }
+    virtual void setExp(int value) { _exp = value; }
+    int getGetway() const { return _getway; }
+    virtual void setGetway(int value) { _getway = value; }
+protected:
+    int _upid = 0;
+    int _exp = 0;
+    int _getway = 0;
+public:
     PI_PROPERTY(int, State, state, 0)
     PI_PROPERTY(int, Bdid, bdid, 0)
 protected:

@@ -108,6 +108,38 @@ void keepLargerRoom(std::vector<T>& into, std::vector<T>& other) {
     other.clear();
 }
 
+/**
+ * A short list of ids asked of every owned pet. One or two of them are held in registers and
+ * compared without a loop: the general search, unrolled for long lists, cost several times the
+ * rest of a pet's test.
+ */
+class FewIds {
+public:
+    explicit FewIds(const std::vector<int>& ids)
+        : _begin(ids.data()), _end(ids.data() + ids.size()), _few(!ids.empty() && ids.size() <= 2),
+          _first(ids.empty() ? 0 : ids.front()), _second(ids.empty() ? 0 : ids.back()) {}
+
+    /** The first place of `id` in the list, or -1. */
+    int indexOf(int id) const {
+        if (_few) return id == _first ? 0 : (id == _second ? 1 : -1);
+        for (const int* at = _begin; at != _end; ++at) {
+            if (*at == id) return static_cast<int>(at - _begin);
+        }
+        return -1;
+    }
+    bool has(int id) const {
+        if (_few) return (id == _first) | (id == _second);
+        return indexOf(id) >= 0;
+    }
+
+private:
+    const int* _begin;
+    const int* _end;
+    bool _few;
+    int _first;
+    int _second;
+};
+
 int starOf(const ZQMyPetBreedInfo* pet) { return pet != nullptr && pet->getPetInfo() != nullptr ? pet->getPetInfo()->getStar() : 0; }
 engine::Label* bmLabel(const std::string& t, float size, const engine::Color3B& colour,
                        engine::TextHAlignment align = engine::TextHAlignment::LEFT, int wrap = 0) {
@@ -233,41 +265,54 @@ void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBree
     // straight to the output, the others' wait beside their breed; the account's starting pet
     // (any breed, for the quality guide) and each breed's first starting pet are found on the way.
     const std::vector<ZQMyPetBreedInfo*>& owned = manager->myPetBreedInfoAllVector;
+    const std::size_t n = owned.size();
     // The later breeds' entries wait in arrays kept from one opening to the next (main thread
-    // only): a long list's block, new each time, cost the allocator more than the copy.
+    // only), grown to the longest list seen and never shrunk, so neither new blocks nor clearing:
+    // a long list's block, new each time, cost the allocator more than the copy.
     static std::vector<PetsManager::RankedPet> later;
     static std::vector<std::uint8_t> laterBreed;
-    later.clear();
-    laterBreed.clear();
-    if (!breeds.empty()) out.reserve(owned.size());
-    if (breeds.size() > 1) later.reserve(owned.size());  // untouched beyond its use; no regrowth while a long list is walked
-    if (breeds.size() > 2) laterBreed.reserve(owned.size());
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
     // A breed's place is needed only past two breeds: with two, all of `later` is the second.
     const bool placed = breeds.size() > 2;
-    const int* const chosenBegin = _upids.data();
-    const int* const chosenEnd = chosenBegin + _upids.size();
+    if (breeds.size() > 1 && later.size() < n) later.resize(n);
+    if (placed && laterBreed.size() < n) laterBreed.resize(n);
+    // Room for every pet, cleared in one pass, written through plain pointers and cut to the pets
+    // kept: an emplace_back checks the room and stores the vector's end again for every pet.
+    out.resize(breeds.empty() ? 0 : n);
+    PetsManager::RankedPet* const outBegin = out.data();
+    PetsManager::RankedPet* const laterBegin = later.data();
+    PetsManager::RankedPet* outEnd = outBegin;
+    PetsManager::RankedPet* laterEnd = laterBegin;
+    std::uint8_t* breedEnd = laterBreed.data();
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> starter(breeds.size(), kNone);  // index in `out` (breed 0) or in `later`
+    const FewIds lineBreeds(breeds);
+    const FewIds chosen(_upids);
     for (ZQMyPetBreedInfo* p : owned) {
         const bool starting = PetsManager::isStartingPet(p);
         if (starting && accountStarter == nullptr) accountStarter = p;
         const ZQPetInfo* petForm = p->getPetInfo();
         if (petForm == nullptr) continue;
-        const auto at = std::find(breeds.begin(), breeds.end(), petForm->getPbid());
-        if (at == breeds.end()) continue;
-        const auto breed = static_cast<std::size_t>(at - breeds.begin());
+        const int at = lineBreeds.indexOf(petForm->getPbid());
+        if (at < 0) continue;
+        const auto breed = static_cast<std::size_t>(at);
         const int upid = p->getUpid();
-        bool chosen = false;  // one or two upids: a plain look, not the unrolled search
-        for (const int* u = chosenBegin; u != chosenEnd; ++u) chosen |= *u == upid;
-        if (chosen) continue;
-        std::vector<PetsManager::RankedPet>& into = breed == 0 ? out : later;
-        if (starting && starter[breed] == kNone) starter[breed] = into.size();
-        PetsManager::RankedPet& e = into.emplace_back();
-        e.pet = p;
-        e.upid = upid;
-        e.takeForm(petForm);
-        if (placed && breed != 0) laterBreed.push_back(static_cast<std::uint8_t>(breed));
+        if (chosen.has(upid)) continue;
+        PetsManager::RankedPet* e;
+        if (breed == 0) {
+            if (starting && starter[0] == kNone) starter[0] = static_cast<std::size_t>(outEnd - outBegin);
+            e = outEnd++;
+        } else {
+            if (starting && starter[breed] == kNone) starter[breed] = static_cast<std::size_t>(laterEnd - laterBegin);
+            if (placed) *breedEnd++ = static_cast<std::uint8_t>(breed);
+            e = laterEnd++;
+        }
+        e->rank = 0;
+        e->pet = p;
+        e->upid = upid;
+        e->takeForm(petForm);
     }
+    out.resize(static_cast<std::size_t>(outEnd - outBegin));
+    const std::size_t laterCount = static_cast<std::size_t>(laterEnd - laterBegin);
     // The line's first starting pet, in the breed order, is not offered.
     const auto firstStarter = std::find_if(starter.begin(), starter.end(), [](std::size_t i) { return i != kNone; });
     const std::size_t dropBreed = firstStarter != starter.end() ? static_cast<std::size_t>(firstStarter - starter.begin()) : kNone;
@@ -275,13 +320,18 @@ void SelectPet::evolutionLine(const ZQMyPetBreedInfo* mainPet, const ZQMyPetBree
     if (dropBreed == 0) out.erase(out.begin() + static_cast<std::ptrdiff_t>(drop));
     if (!placed) {
         // The second breed's entries in the owned order, its dropped starter left out.
-        if (dropBreed == 1) later.erase(later.begin() + static_cast<std::ptrdiff_t>(drop));
-        out.insert(out.end(), later.begin(), later.end());
+        PetsManager::RankedPet* const laterStop = laterBegin + laterCount;
+        if (dropBreed == 1) {
+            out.insert(out.end(), laterBegin, laterBegin + drop);
+            out.insert(out.end(), laterBegin + drop + 1, laterStop);
+        } else {
+            out.insert(out.end(), laterBegin, laterStop);
+        }
         return;
     }
     // Breed by breed after the first, each in the owned order.
     for (std::size_t breed = 1; breed < breeds.size(); ++breed) {
-        for (std::size_t i = 0; i < later.size(); ++i) {
+        for (std::size_t i = 0; i < laterCount; ++i) {
             if (laterBreed[i] != breed) continue;
             if (breed != dropBreed || i != drop) out.push_back(later[i]);
         }
@@ -301,9 +351,8 @@ void SelectPet::dealPetNum() {
     const auto all = [manager, &out] { PetsManager::rankAndSort(manager->myPetBreedInfoAllVector, PET_SORT_LEVEL, out); };
     if (_starLimit <= 0) {
         all();
-        std::erase_if(out, [this](const PetsManager::RankedPet& e) {
-            return std::find(_upids.begin(), _upids.end(), e.upid) != _upids.end();
-        });
+        const FewIds chosen(_upids);
+        std::erase_if(out, [&chosen](const PetsManager::RankedPet& e) { return chosen.has(e.upid); });
     } else {
         const bool vice = !_upids.empty();
         // The vice list's walk also finds the account's starting pet, which decides the quality guide.
@@ -669,8 +718,9 @@ void SelectPet::sortBy(int mode) {
     // Ranked from the shown pets now, as the entries they were taken from would be ranked.
     PetsManager::sortMyPet(_candidates, mode);
     withinLimitFirst(_candidates);
-    const auto at = std::find(_candidates.begin(), _candidates.end(), selected);
-    _selectedIndex = selected != nullptr && at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
+    // Without a selection there is nothing to look for: the search would read every shown pet's place.
+    const auto at = selected != nullptr ? std::find(_candidates.begin(), _candidates.end(), selected) : _candidates.end();
+    _selectedIndex = at != _candidates.end() ? static_cast<int>(at - _candidates.begin()) : -1;
     reload();
 }
 
