@@ -54,6 +54,17 @@ FightScene* openBattle() {
     return scene;
 }
 
+/** Steps the town's frames until the battle's result window opens; a function of its own so a
+ *  profiler can take the timed frames alone. Returns the frames taken. */
+[[gnu::noinline]] int runToResult(engine::test::FrameDriver& frames, FightLayer* layer) {
+    int f = 0;
+    while (!layer->getResultOpened() && f < 200000) {
+        frames.step();
+        ++f;
+    }
+    return f;
+}
+
 void BM_DemoBattle(benchmark::State& state) {
     const float speed = static_cast<float>(state.range(0)) / 100.f;
     Town& t = town();
@@ -77,11 +88,7 @@ void BM_DemoBattle(benchmark::State& state) {
         state.ResumeTiming();
         const auto begin = Clock::now();
         const double cpuBegin = bench::threadCpuSeconds();
-        int f = 0;
-        while (!layer->getResultOpened() && f < 200000) {
-            t.frames.step();
-            ++f;
-        }
+        const int f = runToResult(t.frames, layer);
         const auto end = Clock::now();
         const double cpuEnd = bench::threadCpuSeconds();
         state.PauseTiming();

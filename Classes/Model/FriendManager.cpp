@@ -108,8 +108,11 @@ bool FriendManager::isAllGiftHeart() const {
 }
 
 void FriendManager::updateFriend(int now) {
-    const int chickenCooldown = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_FRIEND_SEND_CHICKEN_COOLDOWN");
-    const int heartsCooldown = ScDataManager::getGlobalValueByKeyForInt("GLOBAL_FRIEND_SEND_HEARTS_COOLDOWN");
+    // Asked every second, also under a battle: kept until the globals change.
+    static const ScDataManager::CachedGlobalInt chickenKey("GLOBAL_FRIEND_SEND_CHICKEN_COOLDOWN");
+    static const ScDataManager::CachedGlobalInt heartsKey("GLOBAL_FRIEND_SEND_HEARTS_COOLDOWN");
+    const int chickenCooldown = chickenKey.get();
+    const int heartsCooldown = heartsKey.get();
     const bool oneEnds = std::any_of(_friends.begin(), _friends.end(), [&](const ZQFriend* f) {
         return since(now, f->getChickentime()) == chickenCooldown || since(now, f->getHeartstime()) == heartsCooldown;
     });

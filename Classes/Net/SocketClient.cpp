@@ -322,6 +322,7 @@ void SocketFrameList::pushMarker() {
 }
 
 bool SocketFrameList::pop(SocketMessage& out) {
+    if (m_entries.load(std::memory_order_acquire) == 0) return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_blocks.empty()) return false;

@@ -97,7 +97,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_drained;
     std::deque<Block> m_blocks;
-    std::size_t m_entries = 0;
+    // Changed under the mutex only; read without it by pop, so that the main thread's look at an
+    // empty list every frame takes no lock (an entry counted late is taken at the next look).
+    std::atomic<std::size_t> m_entries{0};
     std::size_t m_bytes = 0;
     const std::size_t m_limit;
     Block m_batch;  // receive thread only

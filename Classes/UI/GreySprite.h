@@ -47,7 +47,7 @@ public:
     ~GreySprite() override;
 
 protected:
-    GreySprite() = default;
+    GreySprite() { noteVisitIsNodes<GreySprite>(); }
 
 private:
     static GreySprite* finish(GreySprite* sprite, bool ok, bool gray);

@@ -57,7 +57,10 @@ engine::Label* UiUtil::createWithBMFont(const std::string& text, const std::stri
     engine::Label* label = engine::Label::createWithBMFont(fontFile, text, align, maxLineWidth, imageOffset);
     label->setColor(color);
     ScaleFactor::setBMFontScaleNumber(label, size);
-    label->setDimensions(static_cast<float>(maxLineWidth), label->getDimensions().height);
+    // The creation laid the text out: the dimensions it already has would only repeat that
+    // layout (most labels, those without a wrap width).
+    const engine::Size dimensions(static_cast<float>(maxLineWidth), label->getDimensions().height);
+    if (!(dimensions == label->getDimensions())) label->setDimensions(dimensions.width, dimensions.height);
     return label;
 }
 

@@ -8,7 +8,10 @@
 
 namespace engine {
 
-ProgressTimer::ProgressTimer() { _anchorPoint = Vec2(0.5f, 0.5f); }
+ProgressTimer::ProgressTimer() {
+    noteVisitIsNodes<ProgressTimer>();
+    _anchorPoint = Vec2(0.5f, 0.5f);
+}
 
 ProgressTimer::~ProgressTimer() {
     if (_sprite) _sprite->release();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 #include "Scene/FightScene/EffectNode.h"
 #include "Scene/FightScene/FightLayer.h"
@@ -108,13 +109,21 @@ bool diedIsTarget(engine::Ref* boxed, PetNode* target) {
 // --- base -----------------------------------------------------------------------------------------
 
 std::vector<std::string> AttackBase::hitEffectNames(const std::string& rshit) {
+    // Every hit asks with its pet's text, and a battle has a few pets: each text is read once
+    // (a parse sets up a document and its memory pool). Battles run on the main thread only.
+    static std::unordered_map<std::string, std::vector<std::string>> read;
+    if (const auto it = read.find(rshit); it != read.end()) return it->second;
     std::vector<std::string> names;
     rapidjson::Document doc;
     doc.Parse(rshit.c_str(), rshit.size());
-    if (doc.HasParseError() || !doc.IsArray()) return names;
-    for (const auto& element : doc.GetArray()) {
-        if (element.IsString()) names.emplace_back(element.GetString(), element.GetStringLength());
+    if (!doc.HasParseError() && doc.IsArray()) {
+        for (const auto& element : doc.GetArray()) {
+            if (element.IsString()) names.emplace_back(element.GetString(), element.GetStringLength());
+        }
     }
+    constexpr std::size_t kKeptTexts = 64;
+    if (read.size() >= kKeptTexts) read.clear();
+    read.emplace(rshit, names);
     return names;
 }
 
