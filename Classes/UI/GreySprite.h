@@ -47,7 +47,7 @@ public:
     ~GreySprite() override;
 
 protected:
-    GreySprite() { noteVisitIsNodes<GreySprite>(); }
+    GreySprite() = default;
 
 private:
     static GreySprite* finish(GreySprite* sprite, bool ok, bool gray);

@@ -35,5 +35,5 @@ public:
     ~LabelEx() override = default;
 
 protected:
-    LabelEx() { noteVisitIsNodes<LabelEx>(); }
+    LabelEx() = default;
 };

@@ -8,10 +8,7 @@
 
 namespace engine {
 
-ProgressTimer::ProgressTimer() {
-    noteVisitIsNodes<ProgressTimer>();
-    _anchorPoint = Vec2(0.5f, 0.5f);
-}
+ProgressTimer::ProgressTimer() { _anchorPoint = Vec2(0.5f, 0.5f); }
 
 ProgressTimer::~ProgressTimer() {
     if (_sprite) _sprite->release();

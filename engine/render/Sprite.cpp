@@ -26,7 +26,6 @@ Rect wholeTexture(const Texture2D* texture) { return Rect(Vec2::ZERO, texture->g
 }  // namespace
 
 Sprite::Sprite() {
-    noteVisitIsNodes<Sprite>();
     _anchorPoint = Vec2(0.5f, 0.5f);
     useBuiltInProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }

@@ -10,7 +10,6 @@
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -109,10 +108,6 @@ Node::Node() {
                   offsetof(Node, _running) < 64 && offsetof(Node, _rotation) < 64);
     // A teardown's exit walk asks the cache for the lines before the name only.
     static_assert(offsetof(Node, _name) >= kExitBytes);
-    // A parent's walk tells a leaf it records itself from the line its visibility is on.
-    static_assert(offsetof(Node, _visitKind) / 64 == offsetof(Node, _visible) / 64 &&
-                  offsetof(Node, _drawsNothing) / 64 == offsetof(Node, _visible) / 64 &&
-                  offsetof(Node, _children) / 64 == offsetof(Node, _visible) / 64);
 #pragma GCC diagnostic pop
     setRefFlag(kFlagInactive, true);
 }
@@ -468,42 +463,12 @@ void Node::resume() {
 // ---- render pass ----
 
 namespace {
-// The classes that noted their visit is Node's own; a few, written once each (from any thread)
-// and read at the first leaf visit of each node. A slot not yet written reads as none.
-constexpr int kVisitTypeSlots = 16;
-std::atomic<const std::type_info*> g_visitTypes[kVisitTypeSlots] = {};
-std::atomic<int> g_visitTypeCount{0};
-} // namespace
-
-void Node::noteVisitIsNodes(const std::type_info& type) {
-    const int slot = g_visitTypeCount.fetch_add(1);
-    // Past the slots a class is only visited through its call, as if it had not noted.
-    if (slot < kVisitTypeSlots) g_visitTypes[slot].store(&type, std::memory_order_release);
-}
-
-bool Node::visitIsNodes(const std::type_info& type) {
-    if (type == typeid(Node)) return true;
-    const int count = std::min(g_visitTypeCount.load(std::memory_order_acquire), kVisitTypeSlots);
-    for (int k = 0; k < count; ++k) {
-        const std::type_info* noted = g_visitTypes[k].load(std::memory_order_acquire);
-        if (noted != nullptr && *noted == type) return true;
-    }
-    return false;
-}
-
 // A visit returns at once when its node is invisible (every override too): the parent tells
 // that from the child's second line, without the call and the wait for the child's first
-// line that the call's dispatch reads. So it does for a leaf whose visit would only record it.
-inline void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& toWorld) {
-    if (!child->_visible) return;
-    if (child->_visitKind == kVisitNodes && child->_drawsNothing && child->_children.empty()) {
-        renderer.recordDraw(child);
-        return;
-    }
-    child->visit(renderer, toWorld);
+// line that the call's dispatch reads.
+inline void visitChild(Node* child, Renderer& renderer, const AffineTransform& toWorld) {
+    if (child->isVisible()) child->visit(renderer, toWorld);
 }
-
-namespace {
 
 // AffineTransform::concat written out here so the per-frame walk inlines it; the same arithmetic.
 AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
@@ -516,10 +481,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
     if (_drawsNothing && _children.empty()) {
         // A leaf whose draw is the empty one: its transform would go nowhere, and nothing reads
-        // the visit's mark; only the record of the draw is left. Whether this visit is all its
-        // class does is asked once; from then on its parent records it without the call.
-        if (_visitKind == kVisitUnknown) [[unlikely]]
-            _visitKind = visitIsNodes(typeid(*this)) ? kVisitNodes : kVisitOwn;
+        // the visit's mark; only the record of the draw is left.
         renderer.recordDraw(this);
         return;
     }

@@ -10,8 +10,6 @@
 #include <new>
 #include <string>
 #include <sys/types.h>
-#include <type_traits>
-#include <typeinfo>
 
 namespace engine {
 
@@ -278,7 +276,6 @@ protected:
     uint8_t _opacity = 255;
     int _localZOrder = 0;
     bool _drawsNothing = false; // set by Node::draw: this node's draw is the empty one
-    uint8_t _visitKind = 0;     // kVisitUnknown, kVisitNodes or kVisitOwn; known from the first leaf visit
     unsigned long long _orderOfArrival = 0;
     Color3B _color = Color3B::WHITE;
 
@@ -286,27 +283,7 @@ protected:
     std::string _name;
     Ref* _userObject = nullptr;
 
-    /**
-     * For a class whose visit is Node's own (checked when compiled), called by its constructor:
-     * a childless node of exactly that class whose draw is the empty one is then recorded by its
-     * parent's walk, without the call to its visit and the wait for the line its dispatch reads.
-     */
-    template <class T>
-    static void noteVisitIsNodes() {
-        static_assert(std::is_same_v<decltype(&T::visit), void (Node::*)(Renderer&, const AffineTransform&)>,
-                      "a class with a visit of its own must be visited through it");
-        static const bool noted = (noteVisitIsNodes(typeid(T)), true);
-        (void)noted;
-    }
-
 private:
-    enum : uint8_t { kVisitUnknown, kVisitNodes, kVisitOwn };
-    static void noteVisitIsNodes(const std::type_info& type);
-    static bool visitIsNodes(const std::type_info& type);
-    /** A visible child's visit, or its draw's record when it is a childless node of a class
-     *  whose visit is Node's own and whose draw is the empty one (all that visit would do). */
-    static void visitChild(Node* child, Renderer& renderer, const AffineTransform& toWorld);
-
     /** Empty by default. Private, so that no override calls it: when it runs, it is the node's
      *  own draw, and the walk may leave it (and the transform it would be given) out from then on. */
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);

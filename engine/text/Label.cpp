@@ -7,10 +7,7 @@
 
 namespace engine {
 
-Label::Label() {
-    noteVisitIsNodes<Label>();
-    _anchorPoint = Vec2(0.5f, 0.5f);
-}
+Label::Label() { _anchorPoint = Vec2(0.5f, 0.5f); }
 
 Label* Label::create() {
     auto* label = new (std::nothrow) Label();

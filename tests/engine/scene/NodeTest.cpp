@@ -1,12 +1,10 @@
 // Node hierarchy, ordering, transforms, look and life cycle.
 #include "engine/base/AutoreleasePool.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeSystems.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/Label.h"
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
@@ -625,49 +623,6 @@ TEST_F(NodeTest, APlainLeafDrawnForFramesThatGainsChildrenDrawsThemInOrderWithIt
     leaf->setVisible(false);
     frames().step();
     EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{root}));
-    root->removeFromParent();
-}
-
-TEST_F(NodeTest, ChildlessNodesOfEveryKindAreDrawnEachFrameAndOwnVisitsRunEachFrame) {
-    // Leaves a parent may record without their visit (plain nodes, sprites, labels) and leaves
-    // whose class has a visit of its own, or derives from such a kind, side by side.
-    struct OwnVisit : Node {
-        int visits = 0;
-        void visit(Renderer& renderer, const AffineTransform& parentToWorld) override {
-            ++visits;
-            Node::visit(renderer, parentToWorld);
-        }
-    };
-    struct SpriteKind : Sprite {};
-    auto* own = new OwnVisit();
-    own->init();
-    own->autorelease();
-    auto* derived = new SpriteKind();
-    derived->init();
-    derived->autorelease();
-    auto* root = Node::create();
-    const std::vector<Node*> leaves{Node::create(), Sprite::create(), own, Label::create(), derived, Node::create()};
-    for (Node* leaf : leaves) root->addChild(leaf);
-    scene->addChild(root);
-    const auto drawnUnderRoot = [root] {
-        std::vector<const Node*> out;
-        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
-            if (node == root || node->getParent() == root) out.push_back(node);
-        return out;
-    };
-    std::vector<const Node*> expected{root};
-    expected.insert(expected.end(), leaves.begin(), leaves.end());
-    for (int frame = 1; frame <= 3; ++frame) {
-        SCOPED_TRACE(frame);
-        frames().step();
-        EXPECT_EQ(drawnUnderRoot(), expected);
-        EXPECT_EQ(own->visits, frame);
-    }
-    leaves[1]->setVisible(false);
-    frames().step();
-    expected.erase(expected.begin() + 2);
-    EXPECT_EQ(drawnUnderRoot(), expected);
-    EXPECT_EQ(own->visits, 4);
     root->removeFromParent();
 }
 
