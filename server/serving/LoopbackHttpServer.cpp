@@ -414,6 +414,7 @@ void LoopbackHttpServer::run() {
 }
 
 void LoopbackHttpServer::acceptOne(int fd) {
+    ++_accepted;
     if (_workers.size() >= kMaxConnections) {
         if (!_tls) {
             static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";

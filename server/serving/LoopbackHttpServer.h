@@ -83,6 +83,8 @@ public:
      * not read whole and an HTTP/1.0 request still close. Off by default. Set it before use.
      */
     void keepConnections(bool on) { _keepConnections = on; }
+    /** How many connections were accepted so far (refused ones included). */
+    std::size_t connectionsAccepted() const { return _accepted.load(); }
 
     /** As many as the frame servers keep open, so that slow clients cost the same on every port. */
     static constexpr std::size_t kMaxConnections = 1024;
@@ -154,6 +156,7 @@ private:
     std::atomic<long long> _deadlineMs{30000};
     std::atomic<long long> _headDeadlineMs{5000};
     std::atomic<bool> _keepConnections{false};
+    std::atomic<std::size_t> _accepted{0};
     std::vector<std::unique_ptr<Worker>> _workers;  // the accepting thread's (and the destructor's)
     std::thread _thread;
 };

@@ -29,13 +29,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,8 +106,11 @@ bool hostAndPort(const std::string& url, std::string& host, std::string& port, b
 
 // Download threads kept between downloads, each with its libcurl handle: a new thread's first
 // turn and a new handle cost every download a few tenths of a millisecond before its request
-// went out. A thread whose job ended waits a while for the next one; a job finds a waiting
-// thread or gets a new one. Never destroyed: waiting threads may outlive the statics.
+// went out. A thread whose job ended waits a while for the next one; a job goes to the thread
+// that began waiting last, else to a new one. The last one to wait is the one whose handle
+// holds the connection the last download left open: the next download from that server reuses
+// it instead of connecting anew (seen: 0.3-0.5 ms from the transfer's start to the server's
+// accept, and a new server thread). Never destroyed: waiting threads may outlive the statics.
 class KeptWorkers {
 public:
     // The handle is the thread's own; a job may clean it up and null it, or make one.
@@ -118,13 +121,21 @@ public:
         return *workers;
     }
 
+    std::size_t waiting() {
+        std::lock_guard lock(_mutex);
+        return _waiting.size();
+    }
+
     // False when no thread could be had.
     bool run(Job job) {
         {
             std::lock_guard lock(_mutex);
-            if (_waiting > _jobs.size()) {
-                _jobs.push_back(std::move(job));
-                _wake.notify_one();
+            if (!_waiting.empty()) {
+                Waiting* last = _waiting.back();
+                _waiting.pop_back();
+                last->job = std::move(job);
+                last->given = true;
+                last->handed.notify_one();
                 return true;
             }
         }
@@ -140,27 +151,37 @@ private:
     static constexpr std::size_t kMaxWaiting = 4;
     static constexpr std::chrono::seconds kWait{30};
 
+    // A waiting thread's place: run() hands it its job there and takes it off the list.
+    struct Waiting {
+        std::condition_variable handed;
+        Job job;
+        bool given = false;
+    };
+
     void loop(Job job) {
         CURL* handle = nullptr;
+        Waiting place;
         for (;;) {
             job(handle);
             job = nullptr;
             std::unique_lock lock(_mutex);
-            if (_waiting >= kMaxWaiting) break;
-            ++_waiting;
-            const bool got = _wake.wait_for(lock, kWait, [this] { return !_jobs.empty(); });
-            --_waiting;
-            if (!got) break;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            if (_waiting.size() >= kMaxWaiting) break;
+            _waiting.push_back(&place);
+            const bool got = place.handed.wait_for(lock, kWait, [&place] { return place.given; });
+            if (!got) {
+                // Timed out, so no job was handed: the place is still on the list.
+                _waiting.erase(std::find(_waiting.begin(), _waiting.end(), &place));
+                break;
+            }
+            job = std::move(place.job);
+            place.job = nullptr;
+            place.given = false;
         }
         if (handle != nullptr) curl_easy_cleanup(handle);
     }
 
     std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<Job> _jobs;
-    std::size_t _waiting = 0;
+    std::vector<Waiting*> _waiting;  // in the order they began waiting
 };
 
 // Keeps the downloader alive while a queued function or a pending lookup may still use it.
@@ -293,6 +314,8 @@ void DownloadManager::warmUp() {
         if (!started) warming.end();
     });
 }
+
+std::size_t DownloadManager::workersWaiting() { return KeptWorkers::get().waiting(); }
 
 void DownloadManager::update() {
     engine::assertMainThread("DownloadManager::update");

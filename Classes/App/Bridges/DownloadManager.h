@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,6 +89,8 @@ public:
      * for its servers.
      */
     static void warmUp();
+    /** How many download threads wait for the next download now. */
+    static std::size_t workersWaiting();
 
     /** The host name the lookup asks for (kDefaultContentHost until set). */
     static void setContentHostName(const std::string& host);

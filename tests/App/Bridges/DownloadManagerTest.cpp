@@ -276,6 +276,38 @@ TEST_F(DownloadTest, TwoDownloadsOfOneAddressAtOnceEachCompleteWithTheWholeFile)
     EXPECT_TRUE(leftInTmp().empty());
 }
 
+TEST_F(DownloadTest, TheNextDownloadFromAServerGoesOverTheConnectionTheLastOneLeftOpen) {
+    config(1);
+    std::size_t waiting = 0;
+    {
+        // Two at once from another server first: two download threads then wait, neither with
+        // a connection to the server below.
+        LoopbackHttpServer other;
+        other.keepConnections(true);
+        other.serve("/packs/a.7z", 200, pack());
+        Outcome first;
+        Outcome second;
+        start(other.url("/packs/a.7z"), first);
+        start(other.url("/packs/a.7z"), second);
+        ASSERT_TRUE(frames().runUntil([&] { return first.finals() > 0 && second.finals() > 0; }, kMaxFrames, 1ms));
+        ASSERT_TRUE(frames().runUntil([] { return DownloadManager::workersWaiting() >= 2; }, kMaxFrames, 1ms));
+        waiting = DownloadManager::workersWaiting();
+    }
+    LoopbackHttpServer server;
+    server.keepConnections(true);
+    server.serve("/packs/sc.7z", 200, pack());
+    server.serve("/packs/en.7z", 200, pack());
+    for (const char* path : {"/packs/sc.7z", "/packs/en.7z", "/packs/sc.7z"}) {
+        Outcome one;
+        start(server.url(path), one);
+        ASSERT_TRUE(finish(one));
+        EXPECT_EQ(one.completes, 1) << path;
+        // Its thread waits again before the next one starts, as between a start's packs.
+        ASSERT_TRUE(frames().runUntil([&] { return DownloadManager::workersWaiting() == waiting; }, kMaxFrames, 1ms));
+    }
+    EXPECT_EQ(server.connectionsAccepted(), 1u) << "each download after the first reuses the first one's connection";
+}
+
 TEST_F(DownloadTest, RedirectsAreFollowedOnlyOverHttpAndOnlySoFar) {
     LoopbackHttpServer server;
     server.serve("/real.bin", 200, "real");
