@@ -16,10 +16,12 @@
 
 namespace fs = std::filesystem;
 
-// libarchive sizes some buffers from the archive's own headers: an absurd size must fail that
-// allocation and the read, as malloc does outside the sanitizer, rather than end the run.
+// libarchive sizes some buffers from the archive's own headers (a 7z header may claim up to
+// 100 million entries, a calloc of 8 GB): an absurd size must fail that allocation and the read,
+// as it does on a device, rather than end the run. Past 2 GB (the fuzzer's own limit) the
+// sanitizer refuses it instead of making it.
 extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=2048"; }
 
 namespace {
 
