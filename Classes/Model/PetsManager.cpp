@@ -682,10 +682,9 @@ bool withRankOf(int mode, Use use) {
 
 void PetsManager::sortMyPet(std::vector<ZQMyPetBreedInfo*>& list, int mode) {
     withRankOf(mode, [&](auto rank) {
-        // Kept from one sort to the next on each thread: a long list's new block cost the
-        // allocator more than the ranking.
-        // Grown to the longest list and never shrunk, then written through a plain pointer: an
-        // emplace_back stores the thread's vector end again for every pet.
+        // Kept from one sort to the next on each thread, grown to the longest list and never
+        // shrunk (a long list's new block cost the allocator more than the ranking), and written
+        // through a plain pointer (an emplace_back stores the thread's vector end for every pet).
         thread_local std::vector<std::pair<std::uint64_t, ZQMyPetBreedInfo*>> keyed;
         const std::size_t n = list.size();
         if (keyed.size() < n) keyed.resize(n);
