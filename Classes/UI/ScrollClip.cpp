@@ -39,11 +39,10 @@ engine::Rect viewRect(const engine::Node* view, const engine::Size& viewSize) {
     return engine::Rect(origin.x, origin.y, sx * viewSize.width, sy * viewSize.height);
 }
 
-void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
-                  const engine::Rect& clip) {
+void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::Rect& clip) {
     engine::GLView* gl = engine::Director::getInstance()->getOpenGLView();
     if (gl == nullptr) {
-        view->engine::Node::visit(renderer, parentToWorld);
+        view->engine::Node::visit(renderer);
         return;
     }
     const bool nested = gl->isScissorEnabled();
@@ -64,7 +63,7 @@ void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::
             changed = true;
         }
     }
-    view->engine::Node::visit(renderer, parentToWorld);
+    view->engine::Node::visit(renderer);
     if (!changed) return;
     engine::Renderer::VisitScope scope(renderer, view);
     if (nested) {
@@ -81,14 +80,13 @@ bool isVisibleWithAncestors(const engine::Node* node) {
     return true;
 }
 
-void visitView(engine::Node* view, engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
-               bool clipToBounds, const engine::Size& viewSize) {
+void visitView(engine::Node* view, engine::Renderer& renderer, bool clipToBounds, const engine::Size& viewSize) {
     if (!view->isVisible()) return;
     if (!clipToBounds) {
-        view->engine::Node::visit(renderer, parentToWorld);
+        view->engine::Node::visit(renderer);
         return;
     }
-    visitClipped(view, renderer, parentToWorld, viewRect(view, viewSize));
+    visitClipped(view, renderer, viewRect(view, viewSize));
 }
 
 engine::Node* makeContainer() {

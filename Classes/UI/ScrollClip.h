@@ -26,15 +26,13 @@ engine::Rect viewRect(const engine::Node* view, const engine::Size& viewSize);
  * when the two do not meet, no scissor is touched at all. Otherwise scissoring is switched on
  * and off again around the children. Each change is logged under `view`.
  */
-void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
-                  const engine::Rect& clip);
+void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::Rect& clip);
 
 /**
  * Hidden: nothing. Not clipping: a plain visit. Otherwise visitClipped through
  * viewRect(view, viewSize).
  */
-void visitView(engine::Node* view, engine::Renderer& renderer, const engine::AffineTransform& parentToWorld,
-               bool clipToBounds, const engine::Size& viewSize);
+void visitView(engine::Node* view, engine::Renderer& renderer, bool clipToBounds, const engine::Size& viewSize);
 
 /** True when the node and every node up its parent chain are visible. */
 bool isVisibleWithAncestors(const engine::Node* node);

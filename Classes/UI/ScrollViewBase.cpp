@@ -32,8 +32,8 @@ void ScrollViewBase::addChild(engine::Node* child, int localZOrder, const std::s
     ScrollClip::addChild(this, _container, child, localZOrder, name);
 }
 
-void ScrollViewBase::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
-    ScrollClip::visitView(this, renderer, parentToWorld, _clipToBounds, _viewSize);
+void ScrollViewBase::visit(engine::Renderer& renderer) {
+    ScrollClip::visitView(this, renderer, _clipToBounds, _viewSize);
 }
 
 bool ScrollViewBase::takeContainer(engine::Node* container) {

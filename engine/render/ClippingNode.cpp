@@ -85,12 +85,12 @@ ClippingRectangleNode* ClippingRectangleNode::create(const Rect& region) {
     return node;
 }
 
-void ClippingRectangleNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+void ClippingRectangleNode::visit(Renderer& renderer) {
     if (!_enabled) {
-        Node::visit(renderer, parentToWorld);
+        Node::visit(renderer);
         return;
     }
-    visitClippedTo(renderer, parentToWorld, _region);
+    visitClippedTo(renderer, _region);
 }
 
 }  // namespace engine

@@ -98,7 +98,7 @@ void Director::mainLoop(float dt) {
     _scheduler->update(dt);
     applySceneSwitch();
     _renderer.beginFrame();
-    if (_runningScene) runGuarded("render pass", [&] { _runningScene->visit(_renderer, AffineTransform::IDENTITY); });
+    if (_runningScene) runGuarded("render pass", [&] { _runningScene->visit(_renderer); });
     AutoreleasePool::bottom().clear();
     ++_totalFrames;
     if (_endRequested) {

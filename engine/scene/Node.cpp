@@ -466,47 +466,28 @@ namespace {
 // A visit returns at once when its node is invisible (every override too): the parent tells
 // that from the child's second line, without the call and the wait for the child's first
 // line that the call's dispatch reads.
-inline void visitChild(Node* child, Renderer& renderer, const AffineTransform& toWorld) {
-    if (child->isVisible()) child->visit(renderer, toWorld);
-}
-
-// AffineTransform::concat written out here so the per-frame walk inlines it; the same arithmetic.
-AffineTransform composed(const AffineTransform& m, const AffineTransform& t) {
-    return {m.a * t.a + m.b * t.c,           m.a * t.b + m.b * t.d,           m.c * t.a + m.d * t.c,
-            m.c * t.b + m.d * t.d,           m.tx * t.a + m.ty * t.c + t.tx, m.tx * t.b + m.ty * t.d + t.ty};
+inline void visitChild(Node* child, Renderer& renderer) {
+    if (child->isVisible()) child->visit(renderer);
 }
 } // namespace
 
-void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+void Node::visit(Renderer& renderer) {
     if (!_visible) return;
     if (_drawsNothing && _children.empty()) {
-        // A leaf whose draw is the empty one: its transform would go nowhere, and nothing reads
-        // the visit's mark; only the record of the draw is left.
+        // A leaf whose draw is the empty one: nothing reads the visit's mark; only the record of
+        // the draw is left.
         renderer.recordDraw(this);
         return;
     }
     // The rest apart, so that the leaf above pays for none of its registers and frame.
     [&]() __attribute__((noinline)) {
         Renderer::VisitScope scope(renderer, this);
-        const auto worldTransform = [this, &parentToWorld] {
-            if (_rotation != 0.f) return composed(getNodeToParentTransform(), parentToWorld);
-            // getNodeToParentTransform's unrotated form composed in place: a call returning the
-            // matrix through memory costs the walk more than the arithmetic.
-            const float ax = _ignoreAnchor ? 0.f : _anchorPoint.x * _contentSize.width;
-            const float ay = _ignoreAnchor ? 0.f : _anchorPoint.y * _contentSize.height;
-            const AffineTransform& p = parentToWorld;
-            const float tx = _position.x - ax * _scaleX;
-            const float ty = _position.y - ay * _scaleY;
-            return AffineTransform{_scaleX * p.a,           _scaleX * p.b,           _scaleY * p.c,
-                                   _scaleY * p.d,           tx * p.a + ty * p.c + p.tx, tx * p.b + ty * p.d + p.ty};
-        };
-        const AffineTransform toWorld = worldTransform();
         if (_children.empty()) {
             // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
-            draw(renderer, toWorld);
+            draw(renderer, getNodeToWorldTransform());
             renderer.recordDraw(this);
             // Children its draw added go unsorted after it, as on the general path below.
-            for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
+            for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer);
             return;
         }
         sortAllChildren();
@@ -523,13 +504,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         for (; i < _children.size(); ++i) {
             Node* child = _children.at(i);
             if (child->_localZOrder >= 0) break;
-            visitChild(child, renderer, toWorld);
+            visitChild(child, renderer);
         }
         if (!selfCovered) {
-            if (!_drawsNothing) draw(renderer, toWorld);
+            if (!_drawsNothing) draw(renderer, getNodeToWorldTransform());
             renderer.recordDraw(this);
         }
-        for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer, toWorld);
+        for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer);
     }();
 }
 
@@ -559,15 +540,13 @@ Rect overlapOf(const Rect& a, const Rect& b) {
 }
 } // namespace
 
-void Node::visitClippedTo(Renderer& renderer, const AffineTransform& parentToWorld, const Rect& localRect) {
+void Node::visitClippedTo(Renderer& renderer, const Rect& localRect) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!_visible || !view) {
-        Node::visit(renderer, parentToWorld);
+        Node::visit(renderer);
         return;
     }
-    // concat's arithmetic, written out so that it is compiled in here (a clipped view does this
-    // every frame).
-    const AffineTransform toWorld = composed(getNodeToParentTransform(), parentToWorld);
+    const AffineTransform toWorld = getNodeToWorldTransform();
     const bool wasEnabled = view->isScissorEnabled();
     const Rect previous = view->getScissorRect();
     const Rect world = toWorld.apply(localRect);
@@ -577,7 +556,7 @@ void Node::visitClippedTo(Renderer& renderer, const AffineTransform& parentToWor
         if (!wasEnabled) view->enableScissor(true);
         view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
     }
-    Node::visit(renderer, parentToWorld);
+    Node::visit(renderer);
     Renderer::VisitScope scope(renderer, this);
     if (wasEnabled) {
         view->setScissorInPoints(previous.origin.x, previous.origin.y, previous.size.width, previous.size.height);

@@ -197,14 +197,16 @@ public:
     bool isPaused() const { return _paused; }
 
     // ---- render pass ----
-    /** Returns at once when invisible; otherwise sorts, visits z < 0, draws, visits the rest. */
-    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    /** Returns at once when invisible; otherwise sorts, visits z < 0, draws, visits the rest.
+     *  The walk carries no world transforms: what needs one (a draw, a clipped visit) asks
+     *  getNodeToWorldTransform, so the nodes that need none cost none. */
+    virtual void visit(Renderer& renderer);
     /**
      * Node::visit with the view's scissor narrowed to `localRect` (node space, intersected with
      * any scissor already set) and put back afterwards; each change is logged under this node.
      * For clipping overrides of visit; without a view it is a plain visit.
      */
-    void visitClippedTo(Renderer& renderer, const AffineTransform& parentToWorld, const Rect& localRect);
+    void visitClippedTo(Renderer& renderer, const Rect& localRect);
 
     // ---- scheduling (the director's scheduler, this node as target) ----
     void schedule(SEL_SCHEDULE selector);
@@ -284,8 +286,9 @@ protected:
     Ref* _userObject = nullptr;
 
 private:
-    /** Empty by default. Private, so that no override calls it: when it runs, it is the node's
-     *  own draw, and the walk may leave it (and the transform it would be given) out from then on. */
+    /** Empty by default; `nodeToWorld` is getNodeToWorldTransform(). Private, so that no override
+     *  calls it: when it runs, it is the node's own draw, and the walk may leave it (and the
+     *  transform it would be given) out from then on. */
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 };
 

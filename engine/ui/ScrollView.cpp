@@ -242,12 +242,12 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
     Node::addChild(child, localZOrder, name);
 }
 
-void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+void ScrollView::visit(Renderer& renderer) {
     if (!_clippingToBounds) {
-        Node::visit(renderer, parentToWorld);
+        Node::visit(renderer);
         return;
     }
-    visitClippedTo(renderer, parentToWorld, Rect(0.f, 0.f, _viewSize.width, _viewSize.height));
+    visitClippedTo(renderer, Rect(0.f, 0.f, _viewSize.width, _viewSize.height));
 }
 
 } // namespace engine

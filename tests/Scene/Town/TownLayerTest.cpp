@@ -719,7 +719,7 @@ TEST_F(TownLayerTest, UnderAPictureFillingTheWindowTheIslandLivesOnAndItsPicture
         EXPECT_FALSE(layer->underCover());
         engine::Renderer& renderer = engine::Director::getInstance()->getRenderer();
         renderer.beginFrame();
-        layer->visit(renderer, engine::AffineTransform::IDENTITY);
+        layer->visit(renderer);
         EXPECT_EQ(house->getBuildSprite()->getStateLabel(), nullptr);
         EXPECT_EQ(house->getBuildSprite()->getLocalZOrder(), house->zOrder());
         EXPECT_EQ(walker->getFigureSprite()->getLocalZOrder(), walker->resetZOrder());
