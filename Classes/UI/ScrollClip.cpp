@@ -42,7 +42,7 @@ engine::Rect viewRect(const engine::Node* view, const engine::Size& viewSize) {
 void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::Rect& clip) {
     engine::GLView* gl = engine::Director::getInstance()->getOpenGLView();
     if (gl == nullptr) {
-        view->engine::Node::visit(renderer);
+        view->visitDefault(renderer);
         return;
     }
     const bool nested = gl->isScissorEnabled();
@@ -63,7 +63,7 @@ void visitClipped(engine::Node* view, engine::Renderer& renderer, const engine::
             changed = true;
         }
     }
-    view->engine::Node::visit(renderer);
+    view->visitDefault(renderer);
     if (!changed) return;
     engine::Renderer::VisitScope scope(renderer, view);
     if (nested) {
@@ -83,7 +83,7 @@ bool isVisibleWithAncestors(const engine::Node* node) {
 void visitView(engine::Node* view, engine::Renderer& renderer, bool clipToBounds, const engine::Size& viewSize) {
     if (!view->isVisible()) return;
     if (!clipToBounds) {
-        view->engine::Node::visit(renderer);
+        view->visitDefault(renderer);
         return;
     }
     visitClipped(view, renderer, viewRect(view, viewSize));

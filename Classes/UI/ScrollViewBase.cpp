@@ -32,7 +32,7 @@ void ScrollViewBase::addChild(engine::Node* child, int localZOrder, const std::s
     ScrollClip::addChild(this, _container, child, localZOrder, name);
 }
 
-void ScrollViewBase::visit(engine::Renderer& renderer) {
+void ScrollViewBase::visitNode(engine::Renderer& renderer) {
     ScrollClip::visitView(this, renderer, _clipToBounds, _viewSize);
 }
 

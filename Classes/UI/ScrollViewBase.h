@@ -60,7 +60,7 @@ public:
     void addChild(engine::Node* child, int localZOrder, int tag) override;
     void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
 
-    void visit(engine::Renderer& renderer) override;
+    void visitNode(engine::Renderer& renderer) override;
 
 protected:
     ScrollViewBase() = default;

@@ -85,9 +85,9 @@ ClippingRectangleNode* ClippingRectangleNode::create(const Rect& region) {
     return node;
 }
 
-void ClippingRectangleNode::visit(Renderer& renderer) {
+void ClippingRectangleNode::visitNode(Renderer& renderer) {
     if (!_enabled) {
-        Node::visit(renderer);
+        visitDefault(renderer);
         return;
     }
     visitClippedTo(renderer, _region);

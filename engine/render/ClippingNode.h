@@ -53,7 +53,7 @@ public:
     void setClippingEnabled(bool enabled) { _enabled = enabled; }
     bool isClippingEnabled() const { return _enabled; }
 
-    void visit(Renderer& renderer) override;
+    void visitNode(Renderer& renderer) override;
 
 protected:
     ClippingRectangleNode() = default;

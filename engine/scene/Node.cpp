@@ -462,16 +462,28 @@ void Node::resume() {
 
 // ---- render pass ----
 
-namespace {
-// A visit returns at once when its node is invisible (every override too): the parent tells
-// that from the child's second line, without the call and the wait for the child's first
-// line that the call's dispatch reads.
-inline void visitChild(Node* child, Renderer& renderer) {
-    if (child->isVisible()) child->visit(renderer);
+// A child's visit, as visit() does it, written out for the walk: a visible child that visits by
+// default is taken without the virtual call, and a leaf of it without any call, so the walk reads
+// none of such a child's first cache line (where the dispatch would look).
+inline void Node::visitChild(Node* child, Renderer& renderer) {
+    if (!child->_visible) return;
+    if (!child->_visitsByDefault) {
+        child->visitNode(renderer);
+    } else if (child->_drawsNothing && child->_children.empty()) {
+        renderer.recordDraw(child);
+    } else {
+        child->visitBranch(renderer);
+    }
 }
-} // namespace
 
-void Node::visit(Renderer& renderer) {
+void Node::visit(Renderer& renderer) { visitChild(this, renderer); }
+
+void Node::visitNode(Renderer& renderer) {
+    _visitsByDefault = true;
+    visitDefault(renderer);
+}
+
+void Node::visitDefault(Renderer& renderer) {
     if (!_visible) return;
     if (_drawsNothing && _children.empty()) {
         // A leaf whose draw is the empty one: nothing reads the visit's mark; only the record of
@@ -479,39 +491,40 @@ void Node::visit(Renderer& renderer) {
         renderer.recordDraw(this);
         return;
     }
-    // The rest apart, so that the leaf above pays for none of its registers and frame.
-    [&]() __attribute__((noinline)) {
-        Renderer::VisitScope scope(renderer, this);
-        if (_children.empty()) {
-            // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
-            draw(renderer, getNodeToWorldTransform());
-            renderer.recordDraw(this);
-            // Children its draw added go unsorted after it, as on the general path below.
-            for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer);
-            return;
+    visitBranch(renderer);
+}
+
+void Node::visitBranch(Renderer& renderer) {
+    Renderer::VisitScope scope(renderer, this);
+    if (_children.empty()) {
+        // Most nodes are leaves: nothing to sort and nothing covering, only the node itself.
+        draw(renderer, getNodeToWorldTransform());
+        renderer.recordDraw(this);
+        // Children its draw added go unsorted after it, as on the general path below.
+        for (ssize_t i = 0; i < _children.size(); ++i) visitChild(_children.at(i), renderer);
+        return;
+    }
+    sortAllChildren();
+    // By index with a bound check each step: a draw that changes the tree must not crash.
+    ssize_t i = 0;
+    bool selfCovered = false;
+    if (_mayHaveCoveringChild) {
+        // Drawing starts at the last child that covers the window: all before it lies under it.
+        if (const ssize_t k = lastCoveringChild(); k >= 0) {
+            i = k;
+            selfCovered = _children.at(k)->_localZOrder >= 0;
         }
-        sortAllChildren();
-        // By index with a bound check each step: a draw that changes the tree must not crash.
-        ssize_t i = 0;
-        bool selfCovered = false;
-        if (_mayHaveCoveringChild) {
-            // Drawing starts at the last child that covers the window: all before it lies under it.
-            if (const ssize_t k = lastCoveringChild(); k >= 0) {
-                i = k;
-                selfCovered = _children.at(k)->_localZOrder >= 0;
-            }
-        }
-        for (; i < _children.size(); ++i) {
-            Node* child = _children.at(i);
-            if (child->_localZOrder >= 0) break;
-            visitChild(child, renderer);
-        }
-        if (!selfCovered) {
-            if (!_drawsNothing) draw(renderer, getNodeToWorldTransform());
-            renderer.recordDraw(this);
-        }
-        for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer);
-    }();
+    }
+    for (; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        if (child->_localZOrder >= 0) break;
+        visitChild(child, renderer);
+    }
+    if (!selfCovered) {
+        if (!_drawsNothing) draw(renderer, getNodeToWorldTransform());
+        renderer.recordDraw(this);
+    }
+    for (; i < _children.size(); ++i) visitChild(_children.at(i), renderer);
 }
 
 ssize_t Node::lastCoveringChild() const {
@@ -543,7 +556,7 @@ Rect overlapOf(const Rect& a, const Rect& b) {
 void Node::visitClippedTo(Renderer& renderer, const Rect& localRect) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!_visible || !view) {
-        Node::visit(renderer);
+        visitDefault(renderer);
         return;
     }
     const AffineTransform toWorld = getNodeToWorldTransform();
@@ -556,7 +569,7 @@ void Node::visitClippedTo(Renderer& renderer, const Rect& localRect) {
         if (!wasEnabled) view->enableScissor(true);
         view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
     }
-    Node::visit(renderer);
+    visitDefault(renderer);
     Renderer::VisitScope scope(renderer, this);
     if (wasEnabled) {
         view->setScissorInPoints(previous.origin.x, previous.origin.y, previous.size.width, previous.size.height);

@@ -197,10 +197,13 @@ public:
     bool isPaused() const { return _paused; }
 
     // ---- render pass ----
-    /** Returns at once when invisible; otherwise sorts, visits z < 0, draws, visits the rest.
+    /** Returns at once when invisible; otherwise the node's visitNode, by default visitDefault.
      *  The walk carries no world transforms: what needs one (a draw, a clipped visit) asks
      *  getNodeToWorldTransform, so the nodes that need none cost none. */
-    virtual void visit(Renderer& renderer);
+    void visit(Renderer& renderer);
+    /** The default visit of a visible node: sorts, visits z < 0, draws, visits the rest. For
+     *  overrides of visitNode that do something around it. */
+    void visitDefault(Renderer& renderer);
     /**
      * Node::visit with the view's scissor narrowed to `localRect` (node space, intersected with
      * any scissor already set) and put back afterwards; each change is logged under this node.
@@ -278,6 +281,7 @@ protected:
     uint8_t _opacity = 255;
     int _localZOrder = 0;
     bool _drawsNothing = false; // set by Node::draw: this node's draw is the empty one
+    bool _visitsByDefault = false; // set by Node::visitNode: this node's visitNode is the default
     unsigned long long _orderOfArrival = 0;
     Color3B _color = Color3B::WHITE;
 
@@ -286,6 +290,14 @@ protected:
     Ref* _userObject = nullptr;
 
 private:
+    /** What a visit of this visible node does; visitDefault unless a class overrides it (to clip,
+     *  or to bring what it shows up to date first). Private, so that no override calls it: when
+     *  it runs, it is the node's own, and the walk calls the default directly from then on. */
+    virtual void visitNode(Renderer& renderer);
+    /** visitDefault past its leaf: apart, so that a leaf's visit pays for none of its frame. */
+    [[gnu::noinline]] void visitBranch(Renderer& renderer);
+    static void visitChild(Node* child, Renderer& renderer);
+
     /** Empty by default; `nodeToWorld` is getNodeToWorldTransform(). Private, so that no override
      *  calls it: when it runs, it is the node's own draw, and the walk may leave it (and the
      *  transform it would be given) out from then on. */

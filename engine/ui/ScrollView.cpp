@@ -242,9 +242,9 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
     Node::addChild(child, localZOrder, name);
 }
 
-void ScrollView::visit(Renderer& renderer) {
+void ScrollView::visitNode(Renderer& renderer) {
     if (!_clippingToBounds) {
-        Node::visit(renderer);
+        visitDefault(renderer);
         return;
     }
     visitClippedTo(renderer, Rect(0.f, 0.f, _viewSize.width, _viewSize.height));

@@ -97,7 +97,7 @@ public:
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
 
-    void visit(Renderer& renderer) override;
+    void visitNode(Renderer& renderer) override;
 
     // Touch handlers, public for subclasses and tests that drive them directly.
     virtual bool onTouchBegan(Touch* touch, Event* event);

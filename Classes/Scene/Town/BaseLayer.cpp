@@ -574,11 +574,11 @@ void BaseLayer::bringDisplayUpToDate() {
     for (NPCAndHeroObject* f : _figures) f->resetZOrder();
 }
 
-void BaseLayer::visit(engine::Renderer& renderer) {
+void BaseLayer::visitNode(engine::Renderer& renderer) {
     // Covered steps leave the drawn pictures behind; the layer is only visited when seen, and
     // a step may have uncovered it after the island's own step of the frame.
     if (_displayStale && isVisible()) bringDisplayUpToDate();
-    engine::Layer::visit(renderer);
+    visitDefault(renderer);
 }
 
 void BaseLayer::update(float dt) {

@@ -141,7 +141,7 @@ public:
      *  pictures, drawing order) is brought up to the island's state, as a seen step leaves it. */
     void bringDisplayUpToDate();
     /** Brings the display up to date first when covered steps left it behind. */
-    void visit(engine::Renderer& renderer) override;
+    void visitNode(engine::Renderer& renderer) override;
 
     // ---- chapter clouds (BaseLayerClouds.cpp) ----
     /** Rebuilds every cloud, the adventure marker and the gift box. */

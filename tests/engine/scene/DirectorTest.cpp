@@ -140,13 +140,13 @@ TEST_F(DirectorTest, ShowAllViewportAndPointConversions) {
 
 TEST_F(DirectorTest, ScissorChangesAreLoggedPerFrameWithTheVisitedNode) {
     struct Clipper : Node {
-        void visit(Renderer& r) override {
+        void visitNode(Renderer& r) override {
             if (!isVisible()) return;
             Renderer::VisitScope scope(r, this);
             GLView* view = Director::getInstance()->getOpenGLView();
             view->enableScissor(true);
             view->setScissorInPoints(1, 2, 3, 4);
-            Node::visit(r);
+            visitDefault(r);
             view->enableScissor(false);
         }
     };

@@ -626,6 +626,57 @@ TEST_F(NodeTest, APlainLeafDrawnForFramesThatGainsChildrenDrawsThemInOrderWithIt
     root->removeFromParent();
 }
 
+TEST_F(NodeTest, AnOwnVisitRunsInEveryPassWhileTheDefaultOnesAreTakenDirectly) {
+    // An own visit that wraps the default one, or leaves it out (then nothing of the node is drawn).
+    struct Own : Node {
+        int visits = 0;
+        bool leaveOut = false;
+        void visitNode(Renderer& r) override {
+            ++visits;
+            if (!leaveOut) visitDefault(r);
+        }
+    };
+    const auto make = [] {
+        auto* node = new Own();
+        node->init();
+        node->autorelease();
+        return node;
+    };
+    auto* root = Node::create();
+    Own* ownLeaf = make();
+    Own* ownBranch = make();
+    auto* inside = Node::create();
+    auto* plainLeaf = Node::create();
+    ownBranch->addChild(inside);
+    root->addChild(plainLeaf, -1);
+    root->addChild(ownLeaf);
+    root->addChild(ownBranch);
+    scene->addChild(root);
+    const auto drawnUnderRoot = [root] {
+        std::vector<const Node*> out;
+        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
+            for (const Node* up = node; up != nullptr; up = up->getParent())
+                if (up == root) {
+                    out.push_back(node);
+                    break;
+                }
+        return out;
+    };
+    for (int pass = 1; pass <= 3; ++pass) {
+        frames().step();
+        EXPECT_EQ(ownLeaf->visits, pass);
+        EXPECT_EQ(ownBranch->visits, pass);
+        EXPECT_EQ(drawnUnderRoot(), (std::vector<const Node*>{plainLeaf, root, ownLeaf, ownBranch, inside}));
+    }
+    ownBranch->leaveOut = true;
+    ownLeaf->setVisible(false);
+    frames().step();
+    EXPECT_EQ(ownLeaf->visits, 3) << "a hidden node's own visit is not asked";
+    EXPECT_EQ(ownBranch->visits, 4);
+    EXPECT_EQ(drawnUnderRoot(), (std::vector<const Node*>{plainLeaf, root}));
+    root->removeFromParent();
+}
+
 TEST_F(NodeTest, ChildrenOfShortAndLongListsAreDrawnInZThenArrivalOrder) {
     for (const int count : {5, 32, 33, 80}) {
         SCOPED_TRACE(count);
