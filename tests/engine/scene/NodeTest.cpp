@@ -21,6 +21,18 @@ namespace {
 
 std::vector<std::string>* g_events = nullptr;
 
+// The nodes of the last pass drawn in `top`'s subtree, in drawing order.
+std::vector<const Node*> drawnUnder(const Node* top) {
+    std::vector<const Node*> out;
+    for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
+        for (const Node* up = node; up != nullptr; up = up->getParent())
+            if (up == top) {
+                out.push_back(node);
+                break;
+            }
+    return out;
+}
+
 // A node made with new (count 1, outside any pool).
 struct Plain : Node {};
 
@@ -579,16 +591,6 @@ TEST_F(NodeTest, APlainLeafDrawnForFramesThatGainsChildrenDrawsThemInOrderWithIt
             ++draws;
         }
     };
-    const auto drawnUnder = [](const Node* top) {
-        std::vector<const Node*> out;
-        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
-            for (const Node* up = node; up != nullptr; up = up->getParent())
-                if (up == top) {
-                    out.push_back(node);
-                    break;
-                }
-        return out;
-    };
     auto* root = Node::create();
     root->setPosition(10.f, 20.f);
     auto* leaf = Node::create();
@@ -652,28 +654,18 @@ TEST_F(NodeTest, AnOwnVisitRunsInEveryPassWhileTheDefaultOnesAreTakenDirectly) {
     root->addChild(ownLeaf);
     root->addChild(ownBranch);
     scene->addChild(root);
-    const auto drawnUnderRoot = [root] {
-        std::vector<const Node*> out;
-        for (const Node* node : Director::getInstance()->getRenderer().drawnNodes())
-            for (const Node* up = node; up != nullptr; up = up->getParent())
-                if (up == root) {
-                    out.push_back(node);
-                    break;
-                }
-        return out;
-    };
     for (int pass = 1; pass <= 3; ++pass) {
         frames().step();
         EXPECT_EQ(ownLeaf->visits, pass);
         EXPECT_EQ(ownBranch->visits, pass);
-        EXPECT_EQ(drawnUnderRoot(), (std::vector<const Node*>{plainLeaf, root, ownLeaf, ownBranch, inside}));
+        EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{plainLeaf, root, ownLeaf, ownBranch, inside}));
     }
     ownBranch->leaveOut = true;
     ownLeaf->setVisible(false);
     frames().step();
     EXPECT_EQ(ownLeaf->visits, 3) << "a hidden node's own visit is not asked";
     EXPECT_EQ(ownBranch->visits, 4);
-    EXPECT_EQ(drawnUnderRoot(), (std::vector<const Node*>{plainLeaf, root}));
+    EXPECT_EQ(drawnUnder(root), (std::vector<const Node*>{plainLeaf, root}));
     root->removeFromParent();
 }
 
