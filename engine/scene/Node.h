@@ -205,9 +205,9 @@ public:
      *  overrides of visitNode that do something around it. */
     void visitDefault(Renderer& renderer);
     /**
-     * Node::visit with the view's scissor narrowed to `localRect` (node space, intersected with
+     * visitDefault with the view's scissor narrowed to `localRect` (node space, intersected with
      * any scissor already set) and put back afterwards; each change is logged under this node.
-     * For clipping overrides of visit; without a view it is a plain visit.
+     * For clipping overrides of visitNode; without a view it is a plain visitDefault.
      */
     void visitClippedTo(Renderer& renderer, const Rect& localRect);
 
