@@ -7,6 +7,7 @@
 #include "Foundation/ZBase64.h"
 #include "Model/GuildMembersData.h"
 #include "Net/CMessage.h"
+#include "Net/DispatchMessageManager.h"
 #include "Net/MessageRequest.h"
 #include "UI/ClewFont.h"
 #include "UI/WindowManager.h"
@@ -80,11 +81,16 @@ protected:
         for (const auto& r : server().received(id)) out.push_back(wordsOf(r.body));
         return out;
     }
-    /** Lets the client's queue and the server catch up with requests already made. */
+    /** Lets the client's queue and the server catch up with requests already made: after the
+     *  frames that answers and their follow-ups take, the send queue drains, and a heartbeat
+     *  written behind it reaching the server shows every earlier frame has reached it too. */
     void settle() {
         for (int i = 0; i < 30; ++i) frames().step();
-        const std::size_t before = server().received().size();
-        until([&] { return server().received().size() > before; }, 20);
+        DispatchMessageManager* c = DispatchMessageManager::getInstance();
+        ASSERT_TRUE(until([c] { return c->queuedFrames() == 0 && !c->hasParkedFrame(); }));
+        const std::size_t beats = server().received(MsgManagerBase::kHeartbeatId).size();
+        ASSERT_TRUE(c->send(new CMessage(MsgManagerBase::kHeartbeatId)));
+        ASSERT_TRUE(until([&] { return server().received(MsgManagerBase::kHeartbeatId).size() > beats; }));
     }
     /** The toasts shown since the last call, with their colours. */
     static Toasts toasts() {

@@ -170,7 +170,7 @@ protected:
     }
     /** Lets the client's send queue write what is queued, and the server read it. */
     void settle(uint32_t id, std::size_t count) {
-        until([&] { return server().received(id).size() >= count; }, 300);
+        until([&] { return server().received(id).size() >= count; });
     }
     /** A real tap on the node, past the buttons' debounce. */
     void tap(const engine::Node* node) {
