@@ -315,7 +315,7 @@ TEST_F(RankingTest, OpeningAsksOnlyForTheArenaListAndEachTabAsksOnItsFirstShowin
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getTag(), 8001);
     ASSERT_TRUE(until([&] { return count(327179) == 1; }));
-    settle();
+    settleSent();  // the replies are held
     EXPECT_EQ(sent(327179), (std::vector<std::vector<int32_t>>{{kUid, 5, 0, 0, 50}}));
     EXPECT_EQ(count(327688), 0u);
 
@@ -337,7 +337,7 @@ TEST_F(RankingTest, OpeningAsksOnlyForTheArenaListAndEachTabAsksOnItsFirstShowin
                                        : kingdoms->getSpinner() != nullptr && kingdoms->getTable() == nullptr);
     }
     for (int again : {0, 1, 2, 3}) pickTab(w, again);
-    settle();
+    settleSent();
     EXPECT_EQ(count(327179), 3u);
     EXPECT_EQ(count(327688), 1u);
     w->removeWindowFromParent();

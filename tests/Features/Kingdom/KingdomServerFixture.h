@@ -52,6 +52,13 @@ inline void deliver(MessageRequestDelegate* to, int id, const std::vector<uint8_
 
 using Toasts = std::vector<std::pair<std::string, engine::Color3B>>;
 
+/** Counts the fixture's own sync answers the connection dispatches. */
+struct SyncReplies : DispatchMessageListener {
+    void dispatchMsg(CMessage* m) override { count += m->getMsgId() == kSyncReply ? 1 : 0; }
+    static constexpr int kSyncReply = 394999;
+    int count = 0;
+};
+
 /** Guild levels at 0, 100 and 300 experience with room for 10, 20 and 30; the member store empty; the server up. */
 class KingdomServerTest : public protocol_test::ProtocolTest {
 protected:
@@ -68,6 +75,7 @@ protected:
         startServer();
     }
     void TearDown() override {
+        if (DispatchMessageManager* c = DispatchMessageManager::peekInstance()) c->removeDispatchListener(&_sync);
         ClewFont::getInstance()->reset();
         ProtocolTest::TearDown();
         while (BaseWindow* w = WindowManager::getInstance()->getTopWindow()) WindowManager::getInstance()->removeWindow(w);
@@ -76,21 +84,39 @@ protected:
     /** The global values the test loads. */
     virtual std::string globals() const { return baseGlobals(); }
 
+    static constexpr int kSyncRequest = 329999;
+    static constexpr int kSyncReply = SyncReplies::kSyncReply;
+
     std::vector<std::vector<int32_t>> sent(uint32_t id) {
         std::vector<std::vector<int32_t>> out;
         for (const auto& r : server().received(id)) out.push_back(wordsOf(r.body));
         return out;
     }
-    /** Lets the client's queue and the server catch up with requests already made: after the
-     *  frames that answers and their follow-ups take, the send queue drains, and a heartbeat
-     *  written behind it reaching the server shows every earlier frame has reached it too. */
-    void settle() {
+    /** Lets the client's send queue and the server catch up with requests already made: after the
+     *  frames that answers and their follow-ups take, the queue drains; then a request no game
+     *  message uses is written behind it, and the server reading it shows (the connection being
+     *  one ordered stream) that it has read every earlier one. */
+    void settleSent() {
         for (int i = 0; i < 30; ++i) frames().step();
         DispatchMessageManager* c = DispatchMessageManager::getInstance();
         ASSERT_TRUE(until([c] { return c->queuedFrames() == 0 && !c->hasParkedFrame(); }));
-        const std::size_t beats = server().received(MsgManagerBase::kHeartbeatId).size();
-        ASSERT_TRUE(c->send(new CMessage(MsgManagerBase::kHeartbeatId)));
-        ASSERT_TRUE(until([&] { return server().received(MsgManagerBase::kHeartbeatId).size() > beats; }));
+        if (!_syncAnswered) {
+            server().on(kSyncRequest, [this](const engine::test::Frame&, engine::test::FakeServer::Conn& conn) {
+                server().reply(conn, kSyncReply);
+            });
+            _syncAnswered = true;
+        }
+        if (!c->hasMsgListener(&_sync)) c->addDispatchListener(&_sync);
+        const std::size_t read = server().received(kSyncRequest).size();
+        ASSERT_TRUE(c->send(new CMessage(kSyncRequest)));
+        ++_syncsSent;
+        ASSERT_TRUE(until([&] { return server().received(kSyncRequest).size() > read; }));
+    }
+    /** As settleSent, and the client has handled every answer sent before the sync request's. */
+    void settle() {
+        settleSent();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(until([&] { return _sync.count == _syncsSent; }));
     }
     /** The toasts shown since the last call, with their colours. */
     static Toasts toasts() {
@@ -102,6 +128,11 @@ protected:
         ClewFont::getInstance()->reset();
         return out;
     }
+
+private:
+    SyncReplies _sync;
+    int _syncsSent = 0;
+    bool _syncAnswered = false;
 };
 
 }  // namespace kingdom_test
