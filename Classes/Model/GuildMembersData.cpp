@@ -8,7 +8,10 @@
 #include "user_guild.pb.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -20,14 +23,31 @@ std::string decodeName(const std::string& text) {
     return ZBase64().Decode(text.c_str(), static_cast<int>(std::strlen(text.c_str())), count);
 }
 
-/** Highest first by one field. The keys are copied out beside their records, so comparing reads one contiguous array. */
+/** Highest first by one field, ties in list order. A kingdom's list can hold thousands and is
+ *  sorted again at each tab change, so this is a radix sort on the keys (11 bits a pass, a pass
+ *  skipped when every key shares its digit) rather than a comparison sort. */
 template <int (GuildMemberData::*Field)() const>
 void sortBy(std::vector<GuildMemberData*>& list) {
-    std::vector<std::pair<int, GuildMemberData*>> keyed;
-    keyed.reserve(list.size());
-    for (GuildMemberData* m : list) keyed.emplace_back((m->*Field)(), m);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].second;
+    using Keyed = std::pair<uint32_t, GuildMemberData*>;
+    const std::size_t n = list.size();
+    std::vector<Keyed> from(n), to(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // Ascending order of the flipped key is descending order of the signed value.
+        const uint32_t biased = static_cast<uint32_t>((list[i]->*Field)()) ^ 0x80000000u;
+        from[i] = {~biased, list[i]};
+    }
+    constexpr int kBits = 11;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    for (int shift = 0; shift < 32; shift += kBits) {
+        std::array<std::size_t, kMask + 1> start{};
+        for (const Keyed& k : from) ++start[(k.first >> shift) & kMask];
+        if (n == 0 || start[(from[0].first >> shift) & kMask] == n) continue;
+        std::size_t sum = 0;
+        for (std::size_t& c : start) sum += std::exchange(c, sum);
+        for (const Keyed& k : from) to[start[(k.first >> shift) & kMask]++] = k;
+        from.swap(to);
+    }
+    for (std::size_t i = 0; i < n; ++i) list[i] = from[i].second;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ public:
     GuildMemberData* getGuildKingData() const;
     /** The first record at that position, or null. */
     GuildMemberData* getMemberDataByPostion(int position) const;
-    /** Sorts the list itself (not stable) and returns a copy of it; another kind keeps the order. */
+    /** Sorts the list itself (ties keep their order) and returns a copy of it; another kind keeps the order. */
     std::vector<GuildMemberData*> DataSotr(int kind);
     /** The list as it stands. */
     std::vector<GuildMemberData*> getMembers() const;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,20 @@ TEST_F(GuildMembersDataTest, SortsTheListItselfAndHandsOutACopy) {
     EXPECT_EQ(copy, sorted);
     copy.clear();  // the caller's list, not the store's
     EXPECT_EQ(store()->getMemberNum(), 4);
+}
+
+TEST_F(GuildMembersDataTest, ALongListSortsHighestFirstWithTiesInListOrderAcrossTheWholeIntRange) {
+    // Past the length where a comparison sort stops being stable, with values of every sign and size.
+    const int values[] = {0, -1, 5, INT32_MAX, INT32_MIN, 5, 2048, -2048, 1 << 22, 5, -1, 0, 4194303, INT32_MAX, -70000};
+    std::vector<Member> members;
+    for (int i = 0; i < 60; ++i) members.push_back({i, 0, values[i % 15]});
+    replace(members);
+    std::vector<Member> expected = members;
+    std::stable_sort(expected.begin(), expected.end(), [](const Member& a, const Member& b) { return a.donated > b.donated; });
+    std::vector<int> want, got;
+    for (const Member& m : expected) want.push_back(m.uid);
+    for (GuildMemberData* m : store()->DataSotr(kSortByDonated)) got.push_back(m->getuid());
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(GuildMembersDataTest, EachKindSortsByItsOwnField) {
