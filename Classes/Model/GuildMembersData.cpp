@@ -30,6 +30,7 @@ template <int (GuildMemberData::*Field)() const>
 void sortBy(std::vector<GuildMemberData*>& list) {
     using Keyed = std::pair<uint32_t, GuildMemberData*>;
     const std::size_t n = list.size();
+    if (n < 2) return;
     std::vector<Keyed> from(n), to(n);
     for (std::size_t i = 0; i < n; ++i) {
         // Ascending order of the flipped key is descending order of the signed value.
@@ -41,7 +42,7 @@ void sortBy(std::vector<GuildMemberData*>& list) {
     for (int shift = 0; shift < 32; shift += kBits) {
         std::array<std::size_t, kMask + 1> start{};
         for (const Keyed& k : from) ++start[(k.first >> shift) & kMask];
-        if (n == 0 || start[(from[0].first >> shift) & kMask] == n) continue;
+        if (start[(from[0].first >> shift) & kMask] == n) continue;
         std::size_t sum = 0;
         for (std::size_t& c : start) sum += std::exchange(c, sum);
         for (const Keyed& k : from) to[start[(k.first >> shift) & kMask]++] = k;
