@@ -5,7 +5,6 @@
 #include "engine/files/LateClose.h"
 #include "engine/files/PropertyList.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -48,20 +46,6 @@ std::string withSlash(std::string path) {
 }
 
 std::string lexical(const std::string& path) { return FileUtils::lexicalPath(path); }
-
-// A relative name of steps that are neither empty, "." nor "..": it names what stands in the
-// listing of its folder below a search path.
-bool isPlainRelativeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    for (size_t at = 0; at <= name.size();) {
-        size_t slash = name.find('/', at);
-        if (slash == std::string::npos) slash = name.size();
-        const std::string_view step(name.data() + at, slash - at);
-        if (step.empty() || step == "." || step == "..") return false;
-        at = slash + 1;
-    }
-    return true;
-}
 
 bool isStrictlyBelow(const std::string& path, const std::string& root) {
     const std::string prefix = withSlash(root);
@@ -123,8 +107,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::forgetFoundLocked() const {
     _foundGeneration.fetch_add(1, std::memory_order_release);
     for (auto& found : _found) found.clear();
-    _listings.clear();
-    _listedNames = 0;
+    _folders.clear();
 }
 
 void FileUtils::filesChanged() {
@@ -263,73 +246,38 @@ FileUtils::Roots FileUtils::snapshot() const {
 
 std::vector<std::string> FileUtils::getSearchPaths() const { return snapshot().searchPaths; }
 
-std::shared_ptr<const FileUtils::Listing> FileUtils::listingOf(const std::string& folder, size_t searchDirLength,
-                                                               uint64_t generation) const {
+bool FileUtils::folderKnownMissing(const std::string& folder) const {
+    std::lock_guard lock(_mutex);
+    const auto it = _folders.find(folder);
+    return it != _folders.end() && !it->second;
+}
+
+bool FileUtils::folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const {
+    // The search path's own folder and those above it are never taken as missing here: they
+    // are few, and a stat of the candidate answers for them.
+    if (folder.size() <= searchDirLength) return false;
     {
         std::lock_guard lock(_mutex);
-        const auto it = _listings.find(folder);
-        if (it != _listings.end()) return it->second;
+        const auto it = _folders.find(folder);
+        if (it != _folders.end()) return !it->second;
     }
-    auto listing = std::make_shared<Listing>();
-    // A folder below a missing one, or one its parent's listing lacks, is missing: nothing read.
+    // A folder below a missing one is missing too, with no stat of its own.
     const size_t slash = folder.rfind('/');
-    bool known = false;
-    if (folder.size() > searchDirLength && slash != std::string::npos && slash >= searchDirLength) {
-        const std::shared_ptr<const Listing> parent = listingOf(folder.substr(0, slash), searchDirLength, generation);
-        if (parent && (parent->missing || (!parent->tooLarge && parent->names.count(folder.substr(slash + 1)) == 0))) {
-            listing->missing = known = true;
-        }
-    }
-    if (!known) {
-        DIR* dir = ::opendir(folder.c_str());
-        if (dir == nullptr) {
-            if (errno != ENOENT && errno != ENOTDIR) return nullptr;  // nothing learnt
-            listing->missing = true;
-        } else {
-            // Beyond this a folder's names are looked for one by one, as each costs memory.
-            constexpr size_t kMaxNamesPerFolder = 4096;
-            errno = 0;
-            while (const dirent* entry = ::readdir(dir)) {
-                const char* name = entry->d_name;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-                if (listing->names.size() == kMaxNamesPerFolder) {
-                    listing->tooLarge = true;
-                    listing->names.clear();
-                    break;
-                }
-                listing->names.emplace(name);
-            }
-            const bool failed = errno != 0 && !listing->tooLarge;
-            ::closedir(dir);
-            if (failed) return nullptr;
-        }
+    bool missing;
+    if (slash != std::string::npos && slash >= searchDirLength &&
+        folderMissing(folder.substr(0, slash), searchDirLength, generation)) {
+        missing = true;
+    } else {
+        struct stat st {};
+        missing = ::stat(folder.c_str(), &st) != 0 ? (errno == ENOENT || errno == ENOTDIR) : !S_ISDIR(st.st_mode);
     }
     std::lock_guard lock(_mutex);
     if (generation == _foundGeneration) {
-        // A bound on what is kept: start again rather than grow.
         constexpr size_t kMaxFolders = 8192;
-        constexpr size_t kMaxNames = 65536;
-        if (_listings.size() >= kMaxFolders || _listedNames + listing->names.size() > kMaxNames) {
-            _listings.clear();
-            _listedNames = 0;
-        }
-        if (_listings.emplace(folder, listing).second) _listedNames += listing->names.size();
+        if (_folders.size() >= kMaxFolders) _folders.clear();
+        _folders[folder] = !missing;
     }
-    return listing;
-}
-
-FileUtils::Listed FileUtils::listedBelow(const std::string& dir, const std::string& name, uint64_t generation) const {
-    // `dir` ends in "/"; its own folder is read directly, the folders below it through it.
-    const size_t base = dir.size() - 1;
-    if (base == 0) return Listed::Unknown;  // "/" itself
-    const size_t slash = name.rfind('/');
-    std::string folder = dir.substr(0, base);
-    if (slash != std::string::npos) folder.append("/").append(name, 0, slash);
-    const std::shared_ptr<const Listing> listing = listingOf(folder, base, generation);
-    if (!listing || listing->tooLarge) return Listed::Unknown;
-    if (listing->missing) return Listed::Absent;
-    const char* leaf = name.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-    return listing->names.count(leaf) != 0 ? Listed::Present : Listed::Absent;
+    return missing;
 }
 
 std::string FileUtils::rememberedAnswer(const std::string& filename, int kind, uint64_t* generation) const {
@@ -343,16 +291,18 @@ std::string FileUtils::rememberedAnswer(const std::string& filename, int kind, u
 std::string FileUtils::resolve(const std::string& filename, int kind) const {
     if (filename.empty() || filename.find('\0') != std::string::npos) return {};
     if (isAbsolutePath(filename)) return exists(filename, kind) ? filename : std::string();
-    // A remembered answer costs one stat. A search costs a stat on each search path whose
-    // listing holds the name (or that cannot be listed), up to the one where it is found.
+    // A remembered answer costs one stat. A search costs a stat per search path before the
+    // one that holds the name, except where the name's folder is known to be missing there.
     uint64_t generation;
     const std::string remembered = rememberedAnswer(filename, kind, &generation);
     if (!remembered.empty() && exists(remembered, kind)) return remembered;
     // Shared, not copied: a lookup is made for most files the game reads.
     const std::shared_ptr<const std::vector<std::string>> shared = searchList();
     const std::vector<std::string>& searchPaths = *shared;
-    // Only a name of plain steps stands in the listing of its folder below a search path.
-    const bool plainName = isPlainRelativeName(filename);
+    const size_t slash = filename.rfind('/');
+    // Names with no folder, or with "." or ".." steps, have no folder worth remembering.
+    const bool plainFolder = slash != std::string::npos && slash > 0 && filename.find("./") == std::string::npos &&
+                             filename.find("//") == std::string::npos;
     bool skipped = false;
     const auto remember = [&](const std::string& candidate) {
         std::lock_guard lock(_mutex);
@@ -363,31 +313,34 @@ std::string FileUtils::resolve(const std::string& filename, int kind) const {
             _found[kind][filename] = candidate;
         }
     };
-    // One buffer for the candidates, rather than a new string per path.
+    // One buffer each for the candidates and their folders, rather than new strings per path.
     std::string candidate;
+    std::string folder;
     for (const std::string& dir : searchPaths) {
-        if (plainName && listedBelow(dir, filename, generation) == Listed::Absent) {
-            skipped = true;
-            continue;
+        if (plainFolder) {
+            folder.assign(dir).append(filename, 0, slash);
+            if (folderKnownMissing(folder)) {
+                skipped = true;
+                continue;
+            }
         }
         candidate.assign(dir).append(filename);
         if (exists(candidate, kind)) {
             remember(candidate);
             return candidate;
         }
+        // Learnt for the next name in the same folder.
+        if (plainFolder) folderMissing(folder, dir.size(), generation);
     }
     if (skipped) {
         // Misses are not remembered: a name found nowhere is searched for in full, so a file
-        // added since in a folder read before is found.
+        // added since in a folder that was missing is found.
         for (const std::string& dir : searchPaths) {
             candidate.assign(dir).append(filename);
             if (!exists(candidate, kind)) continue;
             {
                 std::lock_guard lock(_mutex);
-                if (generation == _foundGeneration) {  // some of what was read is out of date
-                    _listings.clear();
-                    _listedNames = 0;
-                }
+                if (generation == _foundGeneration) _folders.clear();  // some of it is out of date
             }
             remember(candidate);
             return candidate;

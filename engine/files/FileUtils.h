@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -68,10 +67,9 @@ public:
      *
      * Where a relative name was found is remembered (misses are not), and a remembered path
      * is checked with one stat before it is given: a file removed since is searched for
-     * again. A search also reads each folder it looks in once and remembers what stands
-     * there (or that the folder is missing), so a name is looked for only where the folder
-     * holds it; a candidate found so is checked with one stat too, and a name found nowhere
-     * is searched for again in full, one stat per search path. What is remembered is dropped
+     * again. A search also remembers which folders of the names it looked for are missing
+     * under each search path, and skips those paths for later names in the same folder; a
+     * name found nowhere is searched for again in full. What is remembered is dropped
      * whenever the answer could change otherwise: a change of the packaged root, the sandbox
      * or the search paths (but for a folder added at the end), every write of this service
      * (files written, folders made, removed or renamed), every extraction (`extractAll`), and
@@ -168,32 +166,20 @@ private:
     bool checkWrite(const char* operation, const std::string& path) const;
     std::string normalisedEntry(const std::string& path, const std::string& packaged) const;
 
-    // What one read of a folder found.
-    struct Listing {
-        bool missing = false;   // no folder there
-        bool tooLarge = false;  // too many names to keep: its names are looked for one by one
-        std::unordered_set<std::string> names;
-    };
-    enum class Listed { Absent, Present, Unknown };
-    /** Whether `name` (a clean relative name) stands below the search path `dir` (ending in
-     *  "/"), as the remembered listings say; Unknown when no listing can answer. */
-    Listed listedBelow(const std::string& dir, const std::string& name, uint64_t generation) const;
-    /** The listing of `folder` (no trailing "/"), read when not remembered, or null when it
-     *  cannot be read; a folder more than `searchDirLength` bytes long is taken as missing,
-     *  with nothing read, when the listing of its parent lacks it. */
-    std::shared_ptr<const Listing> listingOf(const std::string& folder, size_t searchDirLength,
-                                             uint64_t generation) const;
+    /** Whether the folder is known to be missing (nothing is looked at). */
+    bool folderKnownMissing(const std::string& folder) const;
+    /** Whether the folder is missing (a stat, or a missing folder above it below the search
+     *  path's own folder of `searchDirLength` bytes); the answer is remembered. */
+    bool folderMissing(const std::string& folder, size_t searchDirLength, uint64_t generation) const;
     // Drops what resolve() remembered; under the lock.
     void forgetFoundLocked() const;
 
     mutable std::mutex _mutex;
     // Per kind of lookup (any, file, folder): relative name → the path it was found at.
     mutable std::unordered_map<std::string, std::string> _found[3];
-    // Folders a search looked in → what stands in them. A name is then looked for only on
-    // the search paths whose folder holds it: most names of the game stand in one or two of
-    // them, and a stat of a missing name costs several times one of a present name.
-    mutable std::unordered_map<std::string, std::shared_ptr<const Listing>> _listings;
-    mutable size_t _listedNames = 0;
+    // Folders of searched names below a search path → whether they exist, so that a search
+    // skips the paths where the name's folder is missing.
+    mutable std::unordered_map<std::string, bool> _folders;
     // Moves on at every drop (under the lock), so a search that raced with a change does not
     // store its answer, and at every other change that could turn a miss into a find.
     mutable std::atomic<uint64_t> _foundGeneration{0};

@@ -226,40 +226,6 @@ TEST_F(FileUtilsTest, FoldersFoundMissingAreSearchedAgainOnceTheyCanExist) {
     EXPECT_EQ(files().fullPathForFilename("res/a/b/c.sc"), w + "res/a/b/c.sc");
 }
 
-// A search reads the folders it looks in once; what a listing says never gives a path that is
-// not there, nor hides a name found nowhere else, whatever changed past the service since.
-TEST_F(FileUtilsTest, FolderListingsNeverGiveAMissingPathNorHideANameFoundNowhereElse) {
-    const std::string w = writable();
-    const std::string packaged = fixtures().packagedRoot();
-    fixtures().file("res/a/one.sc", "packaged");
-    fixtures().file("res/a/two.sc", "packaged");
-    fixtures().file("res/a/one.sc", "writable", Where::Writable);
-    fixtures().file("res/a/two.sc", "writable", Where::Writable);
-    files().setSearchPaths({w});
-    // Both folders are read for this one name.
-    EXPECT_EQ(files().fullPathForFilename("res/a/one.sc"), w + "res/a/one.sc");
-
-    // Unannounced: a listed name removed falls through to the next path; a name added to a
-    // read folder and found nowhere else is found all the same.
-    fs::remove(w + "res/a/two.sc");
-    EXPECT_EQ(files().fullPathForFilename("res/a/two.sc"), packaged + "res/a/two.sc");
-    std::ofstream(w + "res/a/three.sc") << "new";
-    EXPECT_EQ(files().fullPathForFilename("res/a/three.sc"), w + "res/a/three.sc");
-    EXPECT_FALSE(files().isDirectoryExist("res/a/three.sc"));
-    EXPECT_EQ(files().fullPathForFilename("res/a/four.sc"), "");
-
-    // A folder with more names than a listing keeps answers by a stat per name.
-    const std::string big = w + "res/big/";
-    fs::create_directories(big);
-    for (int i = 0; i < 4100; ++i) std::ofstream(big + std::to_string(i) + ".sc");
-    fixtures().file("res/big/packaged-only.sc", "packaged");
-    files().filesChanged();
-    EXPECT_EQ(files().fullPathForFilename("res/big/4099.sc"), big + "4099.sc");
-    EXPECT_EQ(files().fullPathForFilename("res/big/0.sc"), big + "0.sc");
-    EXPECT_EQ(files().fullPathForFilename("res/big/packaged-only.sc"), packaged + "res/big/packaged-only.sc");
-    EXPECT_EQ(files().fullPathForFilename("res/big/4100.sc"), "");
-}
-
 // "Plainly inside" is the sandbox check with no link on the way: a link that stays inside
 // passes the check but not this, and nothing the check refuses passes.
 TEST_F(FileUtilsTest, PlainlyInsideMeansInsideWithNoLinkOnTheWay) {
