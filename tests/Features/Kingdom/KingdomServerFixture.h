@@ -85,7 +85,6 @@ protected:
     virtual std::string globals() const { return baseGlobals(); }
 
     static constexpr int kSyncRequest = 329999;
-    static constexpr int kSyncReply = SyncReplies::kSyncReply;
 
     std::vector<std::vector<int32_t>> sent(uint32_t id) {
         std::vector<std::vector<int32_t>> out;
@@ -102,7 +101,7 @@ protected:
         ASSERT_TRUE(until([c] { return c->queuedFrames() == 0 && !c->hasParkedFrame(); }));
         if (!_syncAnswered) {
             server().on(kSyncRequest, [this](const engine::test::Frame&, engine::test::FakeServer::Conn& conn) {
-                server().reply(conn, kSyncReply);
+                server().reply(conn, SyncReplies::kSyncReply);
             });
             _syncAnswered = true;
         }
