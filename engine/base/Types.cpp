@@ -74,12 +74,6 @@ AffineTransform AffineTransform::rotation(float radians) {
     return {co, s, -s, co, 0.f, 0.f};
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    // Result = t ∘ this: points go through this first.
-    return {a * t.a + b * t.c,          a * t.b + b * t.d,          c * t.a + d * t.c,
-            c * t.b + d * t.d,          tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
-}
-
 AffineTransform AffineTransform::invert() const {
     const float det = a * d - b * c;
     if (det == 0.f || !std::isfinite(det)) return IDENTITY;

@@ -136,7 +136,10 @@ struct AffineTransform {
     static AffineTransform rotation(float radians);
 
     /** The transform that applies *this first and `then` afterwards. */
-    AffineTransform concat(const AffineTransform& then) const;
+    AffineTransform concat(const AffineTransform& t) const {
+        return {a * t.a + b * t.c,          a * t.b + b * t.d,          c * t.a + d * t.c,
+                c * t.b + d * t.d,          tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    }
     /** The inverse; a singular transform gives the identity. */
     AffineTransform invert() const;
     Vec2 apply(const Vec2& p) const;

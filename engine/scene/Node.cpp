@@ -370,7 +370,19 @@ AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentT
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = t.concat(p->getNodeToParentTransform());
+    for (const Node* p = _parent; p; p = p->_parent) {
+        if (p->_rotation != 0.f) {
+            t = t.concat(p->getNodeToParentTransform());
+            continue;
+        }
+        // An unrotated parent only scales and moves: the product without its zero terms, which
+        // gives the same values for any finite transform.
+        const Vec2 anchor = p->_ignoreAnchor ? Vec2() : p->getAnchorPointInPoints();
+        const float sx = p->_scaleX;
+        const float sy = p->_scaleY;
+        t = {t.a * sx, t.b * sy, t.c * sx, t.d * sy, t.tx * sx + (p->_position.x - anchor.x * sx),
+             t.ty * sy + (p->_position.y - anchor.y * sy)};
+    }
     return t;
 }
 

@@ -221,6 +221,50 @@ TEST_F(NodeTest, WorldAndNodeSpaceRoundTrips) {
     }
 }
 
+TEST_F(NodeTest, WorldTransformIsTheChainOfParentTransforms) {
+    // Each ancestor in turn is rotated, anchored off its corner, mirrored or ignores its
+    // anchor, so every kind of step of the chain is taken.
+    struct Step {
+        Vec2 pos, anchor;
+        Size size;
+        float sx, sy, rot;
+        bool ignoreAnchor;
+    } steps[] = {
+        {{7, -3}, {0, 0}, {0, 0}, 2, 2, 0, false},
+        {{30, 12}, {0.5f, 0.25f}, {40, 16}, 1.5f, 0.5f, 0, false},
+        {{-5, 9}, {0.5f, 0.5f}, {10, 30}, 1, 1, 37, false},
+        {{11, 4}, {1, 0}, {8, 6}, -1, 3, 0, false},
+        {{2, 2}, {0.5f, 0.5f}, {6, 6}, 0.75f, 0.75f, 0, true},
+        {{3, -8}, {0.5f, 0.5f}, {12, 12}, 1.25f, 1, -120, false},
+    };
+    Node* parent = scene;
+    std::vector<Node*> chain;
+    for (const Step& s : steps) {
+        auto* n = Node::create();
+        n->setPosition(s.pos);
+        n->setAnchorPoint(s.anchor);
+        n->setContentSize(s.size);
+        n->setScale(s.sx, s.sy);
+        n->setRotation(s.rot);
+        n->ignoreAnchorPointForPosition(s.ignoreAnchor);
+        parent->addChild(n);
+        chain.push_back(n);
+        parent = n;
+    }
+    for (Node* n : chain) {
+        AffineTransform expected = n->getNodeToParentTransform();
+        for (const Node* p = n->getParent(); p; p = p->getParent()) expected = expected.concat(p->getNodeToParentTransform());
+        const AffineTransform world = n->getNodeToWorldTransform();
+        EXPECT_FLOAT_EQ(world.a, expected.a);
+        EXPECT_FLOAT_EQ(world.b, expected.b);
+        EXPECT_FLOAT_EQ(world.c, expected.c);
+        EXPECT_FLOAT_EQ(world.d, expected.d);
+        EXPECT_FLOAT_EQ(world.tx, expected.tx);
+        EXPECT_FLOAT_EQ(world.ty, expected.ty);
+    }
+    scene->removeChild(chain.front());
+}
+
 TEST_F(NodeTest, BoundingBoxIsInTheParentSpace) {
     auto* n = Node::create();
     n->setContentSize(Size(20, 10));
