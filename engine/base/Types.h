@@ -135,7 +135,7 @@ struct AffineTransform {
     /** Counter-clockwise by `radians` (a node's clockwise rotation r is rotation(-r)). */
     static AffineTransform rotation(float radians);
 
-    /** The transform that applies *this first and `then` afterwards. */
+    /** The transform that applies *this first and `t` afterwards. */
     AffineTransform concat(const AffineTransform& t) const {
         return {a * t.a + b * t.c,          a * t.b + b * t.d,          c * t.a + d * t.c,
                 c * t.b + d * t.d,          tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};

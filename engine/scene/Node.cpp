@@ -371,17 +371,14 @@ AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentT
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = _parent; p; p = p->_parent) {
-        if (p->_rotation != 0.f) {
-            t = t.concat(p->getNodeToParentTransform());
+        const AffineTransform m = p->getNodeToParentTransform();
+        if (m.b != 0.f || m.c != 0.f) {
+            t = t.concat(m);
             continue;
         }
-        // An unrotated parent only scales and moves: the product without its zero terms, which
-        // gives the same values for any finite transform.
-        const Vec2 anchor = p->_ignoreAnchor ? Vec2() : p->getAnchorPointInPoints();
-        const float sx = p->_scaleX;
-        const float sy = p->_scaleY;
-        t = {t.a * sx, t.b * sy, t.c * sx, t.d * sy, t.tx * sx + (p->_position.x - anchor.x * sx),
-             t.ty * sy + (p->_position.y - anchor.y * sy)};
+        // Most parents only scale and move: the product without the zero terms, which gives the
+        // same values for any finite transform.
+        t = {t.a * m.a, t.b * m.d, t.c * m.a, t.d * m.d, t.tx * m.a + m.tx, t.ty * m.d + m.ty};
     }
     return t;
 }
