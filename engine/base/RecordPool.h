@@ -62,7 +62,8 @@ public:
         return index != kNone && index < _records.size() && _records[index].key == key;
     }
 
-    /** A fresh record for `key`, which has none yet; sets the hint when it is used. */
+    /** A fresh record for `key`, which has none yet; sets the hint when it is used, and marks
+     *  the object followed (Ref::kFlagFollowed). */
     uint32_t acquire(const void* key, Ref* ref) {
         uint32_t index;
         if (!_free.empty()) {
@@ -75,6 +76,7 @@ public:
         }
         _records[index] = Record{};
         _records[index].key = key;
+        if (ref) ref->setRefFlag(Ref::kFlagFollowed, true);
         if (ref && _usesSlots) ref->setSystemSlot(kSlot, index);
         else _byKey.emplace(key, index);
         ++_live;

@@ -25,6 +25,10 @@ public:
         kFlagRegistered = 1u << 0,
         /** A node that is not on the running scene: its timers, actions and listeners wait. */
         kFlagInactive = 1u << 1,
+        /** A per-node system (timers, listeners, actions, timelines) keeps state for this object,
+         *  or once did: a node's life-cycle passes call the systems only for such objects. Set by
+         *  RecordPool::acquire and NodeSystems::follow; never cleared. */
+        kFlagFollowed = 1u << 2,
     };
 
     Ref(const Ref&) = delete;

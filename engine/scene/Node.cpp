@@ -122,8 +122,10 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
-    NodeSystems::run(NodeSystems::Event::Destroy, this);
-    Director::getInstance()->getScheduler()->forgetTarget(this);
+    if (hasRefFlag(kFlagFollowed)) {
+        NodeSystems::run(NodeSystems::Event::Destroy, this);
+        Director::getInstance()->getScheduler()->forgetTarget(this);
+    }
     for (Node* child : _children) child->_parent = nullptr;
     _children.clear();
     ++g_graphVersion;
@@ -444,14 +446,17 @@ void Node::onExit() {
     const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this && child->_running) child->onExit();
-    pause();
+    // Off the scene first: the pause below then knows the enter will resume this node.
     _running = false;
     setRefFlag(kFlagInactive, true);
+    pause();
 }
 
 void Node::cleanup() {
-    NodeSystems::run(NodeSystems::Event::Cleanup, this);
-    unscheduleAllCallbacks();
+    if (hasRefFlag(kFlagFollowed)) {
+        NodeSystems::run(NodeSystems::Event::Cleanup, this);
+        unscheduleAllCallbacks();
+    }
     const ChildSnapshot snapshot(_children);
     for (Node* child : snapshot)
         if (child->_parent == this) child->cleanup();
@@ -459,12 +464,18 @@ void Node::cleanup() {
 
 void Node::pause() {
     _paused = true;
+    // Nothing to pause in a system that keeps nothing for the node; and off the scene no mark
+    // is needed for what it may keep later: that waits while the node is off, and the node's
+    // enter resumes it. So leaving the scene costs such a node no call.
+    if (!hasRefFlag(kFlagFollowed) && hasRefFlag(kFlagInactive)) return;
     getScheduler()->pauseTarget(this);
     NodeSystems::run(NodeSystems::Event::Pause, this);
 }
 
 void Node::resume() {
     _paused = false;
+    // A node nothing follows has no record and no pause mark (a mark follows it).
+    if (!hasRefFlag(kFlagFollowed)) return;
     getScheduler()->resumeTarget(this);
     NodeSystems::run(NodeSystems::Event::Resume, this);
 }

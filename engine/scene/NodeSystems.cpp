@@ -1,6 +1,8 @@
 // The registry of per-node hooks (pause, resume, clean-up, destruction).
 #include "engine/scene/NodeSystems.h"
 
+#include "engine/scene/Node.h"
+
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,10 @@ int NodeSystems::addPrefetchHook(const void* system, PrefetchHook hook) {
 
 void NodeSystems::prefetch(const Node* node, int stage, Walk walk) {
     for (const PrefetchEntry& e : prefetchEntries()) e.hook(e.system, node, stage, walk);
+}
+
+void NodeSystems::follow(Node* node) {
+    if (node) node->setRefFlag(Ref::kFlagFollowed, true);
 }
 
 void NodeSystems::run(Event event, Node* node) {

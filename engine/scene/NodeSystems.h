@@ -15,7 +15,7 @@ class Node;
  *  - cleanup: Node::cleanup() of this node, before its timers are removed and before its
  *    children are cleaned up; it must stop the node's actions and timelines for good;
  *  - destroy: ~Node, first thing, while the node and its children are still intact.
- * Hooks of one kind run in registration order.
+ * Hooks of one kind run in registration order, and only for followed nodes (see follow).
  *
  * Prefetch hooks serve walks over many nodes (a big teardown), whose objects lie all over the
  * heap: a few nodes before the walk reaches a node it calls prefetch(node, 0), then 1, then 2,
@@ -35,6 +35,11 @@ public:
     static int addHook(Event event, Hook hook);
     static void removeHook(int handle);
     static void run(Event event, Node* node);
+    /** Marks the node as one a system keeps state for (Ref::kFlagFollowed), before it keeps
+     *  any. The node's own pause, resume, clean-up and destruction run the hooks only for such
+     *  nodes: one nothing follows has nothing to pause, stop or forget. Records taken from a
+     *  RecordPool mark their object already. */
+    static void follow(Node* node);
 
     enum class Walk { Exit, Destroy };
     using PrefetchHook = void (*)(const void* system, const Node* node, int stage, Walk walk);

@@ -49,7 +49,10 @@ public:
                 if (it->second.empty()) _byRoot.erase(it);
             }
         }
-        if (newRoot) _byRoot[newRoot].push_back(manager);
+        if (newRoot) {
+            NodeSystems::follow(newRoot);
+            _byRoot[newRoot].push_back(manager);
+        }
     }
 
     unsigned long long currentPass() const { return _pass; }

@@ -341,6 +341,7 @@ void Scheduler::pauseTarget(TargetKey target) {
     // The mark lives and dies with the object, so it needs no record and no forgetting.
     if (target.ref && _targets.usesSlots()) {
         target.ref->setSystemSlot(Ref::kSlotScheduler, _pauseMark);
+        target.ref->setRefFlag(Ref::kFlagFollowed, true);
         return;
     }
     // Marked, so that a paused target's record goes with it when it is destroyed.

@@ -1,4 +1,5 @@
 // Node hierarchy, ordering, transforms, look and life cycle.
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -311,6 +312,7 @@ TEST_F(NodeTest, SystemHooksFollowPauseResumeCleanupAndDestruction) {
         }));
     }
     watched = new Plain();
+    NodeSystems::follow(watched);
     scene->addChild(watched);
     watched->pause();
     watched->resume();
@@ -327,6 +329,7 @@ TEST_F(NodeTest, SystemHooksFollowPauseResumeCleanupAndDestruction) {
 TEST_F(NodeTest, SystemHooksAddedOrRemovedWhileRunning) {
     std::vector<std::string> ran;
     Node* watched = new Plain();
+    NodeSystems::follow(watched);
     int self = 0, later = 0, added = 0;
     self = NodeSystems::addHook(NodeSystems::Event::Pause, [&](Node* n) {
         if (n != watched) return;
@@ -364,6 +367,66 @@ TEST_F(NodeTest, CleanupStopsTimersForGoodButNotWithoutIt) {
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(n->isScheduled("t"));
     n->release();
+}
+
+// A node no system keeps anything for leaves and enters without asking them. What it is given
+// off the stage, or after an explicit pause on it, waits as before: until its enter, or until
+// it is resumed; its clean-up then stops it.
+TEST_F(NodeTest, NodesNoSystemFollowsSkipTheSystemsButWhatTheyAreGivenStillWaitsAndStops) {
+    std::map<const Node*, int> hookCalls;
+    std::vector<int> handles;
+    for (auto ev : {NodeSystems::Event::Pause, NodeSystems::Event::Resume, NodeSystems::Event::Cleanup,
+                    NodeSystems::Event::Destroy})
+        handles.push_back(NodeSystems::addHook(ev, [&hookCalls](Node* n) { ++hookCalls[n]; }));
+    auto* quiet = new Plain();
+    scene->addChild(quiet);
+    quiet->removeFromParent();
+    EXPECT_EQ(hookCalls.count(quiet), 0u);
+
+    struct Case {
+        const char* what;
+        bool pausedOnStage; // paused explicitly on the stage instead of taken off it
+        std::function<void(Node*, int*)> give;
+    };
+    const Case cases[] = {
+        {"timer off the stage", false, [](Node* n, int* ran) { n->schedule([ran](float) { ++*ran; }, "t"); }},
+        {"action off the stage", false, [](Node* n, int*) { n->runAction(MoveBy::create(10.f, Vec2(100.f, 0.f))); }},
+        {"timer after a pause on the stage", true,
+         [](Node* n, int* ran) { n->schedule([ran](float) { ++*ran; }, "t"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* n = new Plain();
+        hookCalls.erase(n);
+        scene->addChild(n);
+        n->retain();
+        if (c.pausedOnStage) n->pause();
+        else n->removeFromParent();
+        int ran = 0;
+        c.give(n, &ran);
+        frames().run(2);
+        EXPECT_EQ(ran, 0);
+        EXPECT_EQ(n->getPosition().x, 0.f);
+        if (c.pausedOnStage) n->resume();
+        else scene->addChild(n);
+        frames().run(2);
+        EXPECT_TRUE(ran > 0 || n->getPosition().x > 0.f);
+
+        n->removeFromParent(); // with clean-up: nothing is left to run
+        EXPECT_GT(hookCalls[n], 0);
+        scene->addChild(n);
+        const int before = ran;
+        const float x = n->getPosition().x;
+        frames().run(2);
+        EXPECT_EQ(ran, before);
+        EXPECT_EQ(n->getPosition().x, x);
+        n->removeFromParent();
+        n->release();
+        n->release();
+    }
+    quiet->release();
+    EXPECT_EQ(hookCalls.count(quiet), 0u);
+    for (int h : handles) NodeSystems::removeHook(h);
 }
 
 TEST_F(NodeTest, DestroyingANodeReleasesChildrenAndUserObject) {
