@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DownloadManager;
@@ -58,8 +59,9 @@ class HeadSpriteCache {
 
   private:
     HeadSpriteCache() = default;
-    std::map<std::string, HeadInfoData> _entries;
-    std::map<std::string, std::vector<CenterStruct1>> _notices;
+    // Hashed: a list's rows look players up each time a row is reused, and nothing here needs order.
+    std::unordered_map<std::string, HeadInfoData> _entries;
+    std::unordered_map<std::string, std::vector<CenterStruct1>> _notices;
 };
 
 /**

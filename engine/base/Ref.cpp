@@ -64,6 +64,10 @@ void Ref::release() {
     // records at a time. A release past 0 is a fault already, so undoing it afterwards is enough.
     const unsigned before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
     if (before == 1) {
+        if (_refFlags & kFlagHeldByWalk) [[unlikely]] {
+            _refFlags = uint8_t(_refFlags | kFlagReleasedWhileHeld);
+            return;
+        }
         delete this;
     } else if (before == 0) {
         _referenceCount.fetch_add(1, std::memory_order_relaxed);

@@ -14,7 +14,8 @@ namespace engine {
 /**
  * Base of every shared engine object. The count starts at 1 and is atomic, so retain and
  * release may be called from any thread; autorelease is main-thread only.
- * release() to 0 deletes; a release on an object whose count is already 0 is reported to
+ * release() to 0 deletes (or, for an object a walk holds, leaves that to the walk); a release
+ * on an object whose count is already 0 is reported to
  * checks::failure (test executables abort, the shipped engine logs and ignores it).
  */
 class Ref {
@@ -29,6 +30,11 @@ public:
          *  or once did: a node's life-cycle passes call the systems only for such objects. Set by
          *  RecordPool::acquire and NodeSystems::follow; never cleared. */
         kFlagFollowed = 1u << 2,
+        /** Held past its last release by a main-thread walk that reads it (a node's life-cycle
+         *  walk over its parent's children): release() then leaves the deletion to that walk,
+         *  marking kFlagReleasedWhileHeld. Cheaper than a reference per walked object. */
+        kFlagHeldByWalk = 1u << 3,
+        kFlagReleasedWhileHeld = 1u << 4,
     };
 
     Ref(const Ref&) = delete;

@@ -61,10 +61,14 @@ void prefetchAhead(const std::vector<Node*>& nodes, std::size_t i, NodeSystems::
     }
 }
 
+} // namespace
+
 // The children as a life-cycle walk starts, each held, so that a callback adding, removing or
-// releasing children neither changes the walk nor frees a child under it. Most nodes have a
-// few children: a walk over a cell's nodes then allocates nothing.
-class ChildSnapshot {
+// releasing children neither changes the walk nor frees a child under it. A hold is a plain
+// count on the node, not a reference: an atomic step per node and walk cost more than the
+// rest of the walk. A child whose last reference goes meanwhile is deleted when let go.
+// Most nodes have a few children: a walk over a cell's nodes then allocates nothing.
+class Node::ChildSnapshot {
 public:
     explicit ChildSnapshot(const Vector<Node*>& children) : _size(static_cast<std::size_t>(children.size())) {
         if (_size > kInline) {
@@ -73,12 +77,20 @@ public:
         }
         std::size_t i = 0;
         for (Node* child : children) {
-            child->retain();
+            if (child->_walkHolds++ == 0) child->setRefFlag(kFlagHeldByWalk, true);
             _data[i++] = child;
         }
     }
     ~ChildSnapshot() {
-        for (std::size_t i = 0; i < _size; ++i) _data[i]->release();
+        for (std::size_t i = 0; i < _size; ++i) {
+            Node* child = _data[i];
+            if (--child->_walkHolds != 0) continue;
+            child->setRefFlag(kFlagHeldByWalk, false);
+            if (!child->hasRefFlag(kFlagReleasedWhileHeld)) continue;
+            child->setRefFlag(kFlagReleasedWhileHeld, false);
+            // Taken again after its last release, it lives on with its new owner.
+            if (child->getReferenceCount() == 0) delete child;
+        }
     }
     ChildSnapshot(const ChildSnapshot&) = delete;
     ChildSnapshot& operator=(const ChildSnapshot&) = delete;
@@ -92,8 +104,6 @@ private:
     Node** _data = _inline;
     std::unique_ptr<Node*[]> _heap;
 };
-
-} // namespace
 
 Ref* detail::discardFailedObject(Ref* object) {
     delete object;

@@ -282,6 +282,7 @@ protected:
     int _localZOrder = 0;
     bool _drawsNothing = false; // set by Node::draw: this node's draw is the empty one
     bool _visitsByDefault = false; // set by Node::visitNode: this node's visitNode is the default
+    uint16_t _walkHolds = 0; // life-cycle walks over the parent's children that read this node now
     unsigned long long _orderOfArrival = 0;
     Color3B _color = Color3B::WHITE;
 
@@ -290,6 +291,8 @@ protected:
     Ref* _userObject = nullptr;
 
 private:
+    class ChildSnapshot;
+
     /** What a visit of this visible node does; visitDefault unless a class overrides it (to clip,
      *  or to bring what it shows up to date first). Private, so that no override calls it: when
      *  it runs, it is the node's own, and the walk calls the default directly from then on. */

@@ -508,6 +508,111 @@ TEST_F(NodeTest, RemovingAllChildrenCopesWithChildrenThatChangeTheirSiblings) {
     }
 }
 
+// A node that runs a given step at the start of one of its life-cycle calls, notes each call
+// as "<name>:<call>" and its own destruction by name.
+class StepAt : public Node {
+public:
+    enum class When { Enter, EnterDone, ExitStart, Exit, Cleanup };
+    static StepAt* make(const std::string& name, std::vector<std::string>* calls, std::vector<std::string>* gone) {
+        auto* node = new StepAt();
+        node->setName(name);
+        node->_calls = calls;
+        node->_gone = gone;
+        node->autorelease();
+        return node;
+    }
+    ~StepAt() override { _gone->push_back(getName()); }
+    void onEnter() override {
+        at(When::Enter);
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        at(When::EnterDone);
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        at(When::ExitStart);
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        at(When::Exit);
+        Node::onExit();
+    }
+    void cleanup() override {
+        at(When::Cleanup);
+        Node::cleanup();
+    }
+    When when = When::Enter;
+    std::function<void()> step;
+
+private:
+    void at(When w) {
+        static const char* const kNames[] = {"enter", "finish", "exitstart", "exit", "cleanup"};
+        _calls->push_back(getName() + ":" + kNames[int(w)]);
+        if (w == when && step) std::exchange(step, nullptr)();
+    }
+    std::vector<std::string>* _calls = nullptr;
+    std::vector<std::string>* _gone = nullptr;
+};
+
+// Each life-cycle walk over a parent's children, with a child that takes itself or a later
+// sibling (the parent's only reference on it) away during its own call: the child being called
+// lives until its call is over, the walk does not call a sibling taken away before its turn,
+// each node is destroyed once, and one taken up by another owner lives on.
+TEST_F(NodeTest, LifeCycleWalksCopeWithChildrenThatTakeThemselvesOrLaterSiblingsAway) {
+    using When = StepAt::When;
+    const std::pair<When, const char*> kinds[] = {{When::Enter, "enter"},
+                                                  {When::EnterDone, "finish"},
+                                                  {When::ExitStart, "exitstart"},
+                                                  {When::Exit, "exit"},
+                                                  {When::Cleanup, "cleanup"}};
+    enum class Meddle { Itself, LaterSibling, LaterSiblingKept };
+    for (const auto& kind : kinds) {
+        const When when = kind.first;
+        const std::string call = kind.second;
+        for (Meddle meddle : {Meddle::Itself, Meddle::LaterSibling, Meddle::LaterSiblingKept}) {
+            SCOPED_TRACE(call + " / " + std::to_string(int(meddle)));
+            std::vector<std::string> calls, gone;
+            auto* parent = new Plain();
+            StepAt* kids[3];
+            for (int i = 0; i < 3; ++i) {
+                kids[i] = StepAt::make(std::string(1, char('a' + i)), &calls, &gone);
+                parent->addChild(kids[i]);
+            }
+            AutoreleasePool::current().clear(); // the parent holds the only references
+            Node* kept = nullptr;
+            kids[0]->when = when;
+            kids[0]->step = [&, a = kids[0], b = kids[1]] {
+                if (meddle == Meddle::Itself) return a->removeFromParent();
+                if (meddle == Meddle::LaterSiblingKept) (kept = b)->retain();
+                b->removeFromParent();
+            };
+            scene->addChild(parent);
+            parent->removeFromParent(); // exit, then clean-up
+            auto called = [&](const std::string& name) {
+                return std::count(calls.begin(), calls.end(), name + ":" + call);
+            };
+            // A node taken away is sent its exit (when running) and clean-up by the removal
+            // itself, so a node may hear such a call twice; the walk never calls a sibling that left.
+            EXPECT_GE(called("a"), 1);
+            EXPECT_EQ(called("b"), meddle == Meddle::Itself || (when != When::Enter && when != When::EnterDone) ? 1 : 0);
+            EXPECT_EQ(called("c"), 1);
+            const std::vector<std::string> goneSoFar = meddle == Meddle::Itself       ? std::vector<std::string>{"a"}
+                                                       : meddle == Meddle::LaterSibling ? std::vector<std::string>{"b"}
+                                                                                        : std::vector<std::string>{};
+            EXPECT_EQ(gone, goneSoFar);
+            if (kept != nullptr) {
+                EXPECT_EQ(kept->getReferenceCount(), 1u);
+                EXPECT_EQ(kept->getParent(), nullptr);
+                kept->release();
+            }
+            parent->release();
+            std::sort(gone.begin(), gone.end());
+            EXPECT_EQ(gone, (std::vector<std::string>{"a", "b", "c"}));
+        }
+    }
+}
+
 // A list long enough that the teardown reads nodes ahead of the one it is at: children that
 // take their later siblings (and those siblings' timers and actions) away as they leave.
 TEST_F(NodeTest, RemovingManyChildrenCopesWithChildrenThatTakeLaterSiblingsAway) {
