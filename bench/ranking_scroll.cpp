@@ -123,6 +123,8 @@ void BM_ArenaRankingScrollVsIdle(benchmark::State& state) {
     // How many idle frames one scrolling frame costs (target: at most 3).
     state.counters["ratio_vs_idle"] = idle > 0 ? scroll / idle : 0;
     state.counters["target_max"] = 3;
+    state.counters["idle_frame_us"] = idle / static_cast<double>(state.iterations());
+    state.counters["scroll_frame_us"] = scroll / static_cast<double>(state.iterations());
     state.counters["rows_made"] = last.made;
     state.counters["rows_visible_plus_two"] = last.visible + 2;
 }

@@ -324,6 +324,10 @@ void TableViewPet::scrollViewDidScroll(ScrollViewPet*) {
     while (!_cellsUsed.empty() && _cellsUsed.back()->getIdx() <= maxIdx && _cellsUsed.back()->getIdx() > end) {
         _moveCellOutOfSight(_cellsUsed.back());
     }
+    // Most frames of a scroll show the rows already there: the used set is then the range itself.
+    if (!_usedIndices.empty() && *_usedIndices.begin() == start && *_usedIndices.rbegin() == end &&
+        static_cast<ssize_t>(_usedIndices.size()) == end - start + 1)
+        return;
     for (ssize_t i = start; i <= end; ++i) {
         if (_usedIndices.count(i) == 0) updateCellAtIndex(i);
     }

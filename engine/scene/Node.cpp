@@ -105,6 +105,15 @@ private:
     std::unique_ptr<Node*[]> _heap;
 };
 
+template <class Call>
+void Node::forEachChildHeld(Call call) {
+    // A leaf, most of a subtree, makes no snapshot.
+    if (_children.empty()) return;
+    const ChildSnapshot snapshot(_children);
+    for (Node* child : snapshot)
+        if (child->_parent == this) call(child);
+}
+
 Ref* detail::discardFailedObject(Ref* object) {
     delete object;
     return nullptr;
@@ -118,6 +127,7 @@ Node::Node() {
                   offsetof(Node, _running) < 64 && offsetof(Node, _rotation) < 64);
     // A teardown's exit walk asks the cache for the lines before the name only.
     static_assert(offsetof(Node, _name) >= kExitBytes);
+    static_assert(offsetof(Node, _nameKey) < 128 && offsetof(Node, _tag) < 128);
 #pragma GCC diagnostic pop
     setRefFlag(kFlagInactive, true);
 }
@@ -166,6 +176,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     if (!child) fatal("addChild with a null child");
     insertChild(child, localZOrder);
     child->_name = name;
+    child->_nameKey = nameKey(child->_name);
     if (_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -283,9 +294,10 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 Node* Node::getChildByName(const std::string& name) const {
+    const uint8_t key = nameKey(name);
     Node* best = nullptr;
     for (Node* child : _children)
-        if (child->_name == name && (!best || childBefore(child, best))) best = child;
+        if (child->_nameKey == key && child->_name == name && (!best || childBefore(child, best))) best = child;
     return best;
 }
 
@@ -434,28 +446,24 @@ void Node::onEnter() {
     _running = true;
     setRefFlag(kFlagInactive, false);
     sortAllChildren();
-    const ChildSnapshot snapshot(_children);
-    for (Node* child : snapshot)
-        if (child->_parent == this && !child->_running) child->onEnter();
+    forEachChildHeld([](Node* child) {
+        if (!child->_running) child->onEnter();
+    });
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const ChildSnapshot snapshot(_children);
-    for (Node* child : snapshot)
-        if (child->_parent == this) child->onEnterTransitionDidFinish();
+    forEachChildHeld([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    const ChildSnapshot snapshot(_children);
-    for (Node* child : snapshot)
-        if (child->_parent == this) child->onExitTransitionDidStart();
+    forEachChildHeld([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
-    const ChildSnapshot snapshot(_children);
-    for (Node* child : snapshot)
-        if (child->_parent == this && child->_running) child->onExit();
+    forEachChildHeld([](Node* child) {
+        if (child->_running) child->onExit();
+    });
     // Off the scene first: the pause below then knows the enter will resume this node.
     _running = false;
     setRefFlag(kFlagInactive, true);
@@ -467,9 +475,7 @@ void Node::cleanup() {
         NodeSystems::run(NodeSystems::Event::Cleanup, this);
         unscheduleAllCallbacks();
     }
-    const ChildSnapshot snapshot(_children);
-    for (Node* child : snapshot)
-        if (child->_parent == this) child->cleanup();
+    forEachChildHeld([](Node* child) { child->cleanup(); });
 }
 
 void Node::pause() {

@@ -94,7 +94,10 @@ public:
     // ---- identity ----
     virtual void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
-    virtual void setName(const std::string& name) { _name = name; }
+    virtual void setName(const std::string& name) {
+        _name = name;
+        _nameKey = nameKey(name);
+    }
     const std::string& getName() const { return _name; }
     /** Retains the new object and releases the old one. */
     virtual void setUserObject(Ref* object);
@@ -254,6 +257,11 @@ protected:
     /** The index of the last visible child that covers the window; -1 when none. */
     ssize_t lastCoveringChild() const;
     void sortChildrenNow();
+    static uint8_t nameKey(const std::string& name) {
+        const std::size_t n = name.size();
+        if (n == 0) return 0;
+        return uint8_t(n * 29u ^ uint8_t(name[0]) ^ uint8_t(name[n - 1]) * 7u ^ uint8_t(name[n / 2]) * 3u);
+    }
 
     // The first cache line (a node is aligned to one) holds what a touch dispatch and its
     // handlers read of each node: the state that says whether its listeners are asked, and the
@@ -285,6 +293,9 @@ protected:
     uint16_t _walkHolds = 0; // life-cycle walks over the parent's children that read this node now
     unsigned long long _orderOfArrival = 0;
     Color3B _color = Color3B::WHITE;
+    // A byte of the name, in the second line: a lookup by name compares only the names of the
+    // children whose key matches, and does not read the others' third line.
+    uint8_t _nameKey = 0;
 
     int _tag = INVALID_TAG;
     std::string _name;
@@ -292,6 +303,10 @@ protected:
 
 private:
     class ChildSnapshot;
+    /** Calls `call` on each child the node has as a life-cycle walk starts and still has when
+     *  its turn comes, each held meanwhile (see ChildSnapshot). */
+    template <class Call>
+    void forEachChildHeld(Call call);
 
     /** What a visit of this visible node does; visitDefault unless a class overrides it (to clip,
      *  or to bring what it shows up to date first). Private, so that no override calls it: when

@@ -145,6 +145,8 @@ void layoutParagraph(std::u32string_view para, Breaker& breaker) {
     breaker.endParagraph();
 }
 
+TextLayout oneLine(std::string_view bytes, const std::function<float(char32_t)>& advance, float lineHeight);
+
 }  // namespace
 
 std::u32string decodeUtf8Lenient(std::string_view bytes) {
@@ -203,6 +205,7 @@ TextLayout layoutText(std::string_view bytes, const std::function<float(char32_t
                       float wrapWidth) {
     TextLayout out;
     if (bytes.empty()) return out;
+    if (wrapWidth <= 0 && bytes.find('\n') == std::string_view::npos) return oneLine(bytes, advance, lineHeight);
     const std::u32string text = decodeUtf8Lenient(bytes);
     Breaker breaker(advance, wrapWidth, out);
     size_t start = 0;
@@ -216,5 +219,44 @@ TextLayout layoutText(std::string_view bytes, const std::function<float(char32_t
     out.height = static_cast<float>(out.lines.size()) * lineHeight;
     return out;
 }
+
+namespace {
+
+// One paragraph that does not wrap, as the breaker lays it out (the same sums in the same
+// order), without its copies: most labels are a short line, set again whenever a row is reused.
+TextLayout oneLine(std::string_view bytes, const std::function<float(char32_t)>& advance, float lineHeight) {
+    TextLayout out;
+    std::u32string text = decodeUtf8Lenient(bytes);
+    size_t kept = text.size();
+    while (kept > 0 && text[kept - 1] == U' ') --kept;
+    text.resize(kept);
+    float width = 0;
+    float pending = 0;
+    size_t i = 0;
+    while (i < kept) {
+        const char32_t c = text[i];
+        if (c == U' ') {
+            pending += advance(c);
+            ++i;
+            continue;
+        }
+        float w = 0;
+        if (c < 0x80) {
+            for (; i < kept && text[i] < 0x80 && text[i] != U' '; ++i) w += advance(text[i]);
+        } else {
+            w = advance(c);
+            ++i;
+        }
+        width += pending + w;
+        pending = 0;
+    }
+    out.lines.push_back(std::move(text));
+    out.lineWidths.push_back(width);
+    out.width = std::max(0.f, width);
+    out.height = lineHeight;
+    return out;
+}
+
+}  // namespace
 
 }  // namespace engine

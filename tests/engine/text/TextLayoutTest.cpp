@@ -1,5 +1,6 @@
 // Label metrics: the system rule, bitmap advances, the wrap rule, dimensions and invalid UTF-8.
 #include "engine/text/Label.h"
+#include "engine/text/TextLayout.h"
 #include "support/harness/EngineEnv.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,23 @@ TEST_F(LabelMetricsTest, SystemFontSizes) {
         EXPECT_EQ(label->getString(), c.text);  // kept byte for byte
         EXPECT_EQ(label->getContentSize(), c.expected);
         EXPECT_EQ(label->getStringNumLines(), c.lines);
+    }
+}
+
+// A text without a break laid out unwrapped matches the wrapping breaker given room for all of
+// it, down to the last bit of every sum (advances that do not add up exactly in floats).
+TEST(TextLayoutTest, AnUnwrappedLineMatchesTheBreakerGivenRoomForIt) {
+    const auto advance = [](char32_t c) { return c == U' ' ? 0.3f : c < 0x80 ? 0.1f * float(c % 7 + 1) : 1.7f; };
+    const std::string texts[] = {"abc",    "a b  c",       "  lead",  "trail   ", "   ",          "\xE4\xB8\xAD x\xE6\x96\x87y",
+                                 "a\xFF" "b", "\xE4\xB8 ", "x  \xC0\xAF z", "player 12", "one two three four five six"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const TextLayout plain = layoutText(text, advance, 25, 0);
+        const TextLayout broken = layoutText(text, advance, 25, 1e9f);
+        EXPECT_EQ(plain.lines, broken.lines);
+        EXPECT_EQ(plain.lineWidths, broken.lineWidths);
+        EXPECT_EQ(plain.width, broken.width);
+        EXPECT_EQ(plain.height, broken.height);
     }
 }
 
