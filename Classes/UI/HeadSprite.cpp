@@ -391,7 +391,8 @@ void HeadSprite::reRegister(const std::string& uid) {
     // A sprite registers under its own player only (initHead after _uid is set), so only that
     // list needs a look; a walk over every player ever seen grew with each list scrolled.
     cache->noticeCenterRemove(_uid, this);
-    cache->noticeCenterRegister(uid, this, ENGINE_SEL_CALLFUNC(HeadSprite::updateHead));
+    // Both callers go on to initHead, which registers a player's sprite itself.
+    if (!isPlayerId(uid)) cache->noticeCenterRegister(uid, this, ENGINE_SEL_CALLFUNC(HeadSprite::updateHead));
     _uid = uid;
 }
 
