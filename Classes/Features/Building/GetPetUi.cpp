@@ -182,12 +182,13 @@ void GetPetUi::readReply(CMessage* reply) {
     if (read) {
         for (const LOADING::mUserPets_userPets& row : list.petlist()) {
             pets->addMyPetBreedInfoForUserPets(row);
+            // The pet shown is the last one the account holds: a row it could not take (a form
+            // this client lacks) must not hide the pet an earlier row brought.
+            if (pets->getMyPetBreedInfoForUpid(row.upid()) == nullptr) continue;
             _newPetUpid = row.upid();
-            if (pets->getMyPetBreedInfoForUpid(row.upid()) != nullptr) {
-                StageReporter::report("breeding claimed, new pet " + std::to_string(row.upid()));
-                _petObtained = true;
-                ArrowsSprite::getInstance()->dismissArrowsSprite();
-            }
+            StageReporter::report("breeding claimed, new pet " + std::to_string(row.upid()));
+            _petObtained = true;
+            ArrowsSprite::getInstance()->dismissArrowsSprite();
         }
     }
     pets->setUpid(0);

@@ -125,6 +125,22 @@ TEST_F(GetPetTest, AnAnswerAddsEveryNewPetShowsTheLastAndEndsTheBreeding) {
     EXPECT_FALSE(onScene());
 }
 
+// A last row of a form this client lacks adds nothing: the pet shown is the one an earlier row brought.
+TEST_F(GetPetTest, APetOfAnUnknownFormAfterTheNewOneLeavesTheNewOneShown) {
+    answerWith(answer(1, {{50, 1002}, {52, 987654}}));
+    GetPetUi* layer = open();
+    ASSERT_NE(layer, nullptr);
+    tapEgg(layer);
+    ASSERT_TRUE(until([&] { return layer->isReplyReceived(); }));
+    ASSERT_NE(pets().getMyPetBreedInfoForUpid(50), nullptr);
+    EXPECT_EQ(pets().getMyPetBreedInfoForUpid(52), nullptr);
+    EXPECT_TRUE(layer->isPetObtained());
+    EXPECT_EQ(layer->getNewPetUpid(), 50);
+    frames().runFor(3.0);
+    EXPECT_EQ(layer->getEgg(), nullptr) << "exploded";
+    EXPECT_NE(layer->getCard(), nullptr) << "the card of pet 50";
+}
+
 TEST_F(GetPetTest, AnAnswerWithoutAPetOrWithABrokenBlockLetsATapBesideClose) {
     const struct {
         const char* what;
