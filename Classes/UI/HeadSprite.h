@@ -5,7 +5,6 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Sprite.h"
 
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>

@@ -125,7 +125,9 @@ private:
     float pendingWidth_ = 0;
 };
 
-void layoutParagraph(std::u32string_view para, Breaker& breaker) {
+// Splits a paragraph into spaces and tokens for `sink` (the breaker, or a line's sum).
+template <class Sink>
+void layoutParagraph(std::u32string_view para, Sink& breaker) {
     size_t i = 0;
     while (i < para.size()) {
         const char32_t c = para[i];
@@ -145,7 +147,43 @@ void layoutParagraph(std::u32string_view para, Breaker& breaker) {
     breaker.endParagraph();
 }
 
-TextLayout oneLine(std::string_view bytes, const std::function<float(char32_t)>& advance, float lineHeight);
+// The width of a paragraph that does not wrap, summed as the breaker sums it: each token's
+// advances, then the spaces before it and the token; spaces after the last token count nothing.
+class LineWidth {
+public:
+    explicit LineWidth(const std::function<float(char32_t)>& advance) : advance_(advance) {}
+    void space() { pending_ += advance_(U' '); }
+    void token(std::u32string_view cps) {
+        float w = 0;
+        for (const char32_t c : cps) w += advance_(c);
+        width_ += pending_ + w;
+        pending_ = 0;
+    }
+    void endParagraph() {}
+    float width() const { return width_; }
+
+private:
+    const std::function<float(char32_t)>& advance_;
+    float width_ = 0;
+    float pending_ = 0;
+};
+
+// One paragraph that does not wrap, as the breaker lays it out, without its copies: most labels
+// are a short line, set again whenever a row is reused.
+TextLayout oneLine(std::string_view bytes, const std::function<float(char32_t)>& advance, float lineHeight) {
+    TextLayout out;
+    std::u32string text = decodeUtf8Lenient(bytes);
+    LineWidth sum(advance);
+    layoutParagraph(text, sum);
+    size_t kept = text.size();
+    while (kept > 0 && text[kept - 1] == U' ') --kept;
+    text.resize(kept);
+    out.lines.push_back(std::move(text));
+    out.lineWidths.push_back(sum.width());
+    out.width = std::max(0.f, sum.width());
+    out.height = lineHeight;
+    return out;
+}
 
 }  // namespace
 
@@ -219,44 +257,5 @@ TextLayout layoutText(std::string_view bytes, const std::function<float(char32_t
     out.height = static_cast<float>(out.lines.size()) * lineHeight;
     return out;
 }
-
-namespace {
-
-// One paragraph that does not wrap, as the breaker lays it out (the same sums in the same
-// order), without its copies: most labels are a short line, set again whenever a row is reused.
-TextLayout oneLine(std::string_view bytes, const std::function<float(char32_t)>& advance, float lineHeight) {
-    TextLayout out;
-    std::u32string text = decodeUtf8Lenient(bytes);
-    size_t kept = text.size();
-    while (kept > 0 && text[kept - 1] == U' ') --kept;
-    text.resize(kept);
-    float width = 0;
-    float pending = 0;
-    size_t i = 0;
-    while (i < kept) {
-        const char32_t c = text[i];
-        if (c == U' ') {
-            pending += advance(c);
-            ++i;
-            continue;
-        }
-        float w = 0;
-        if (c < 0x80) {
-            for (; i < kept && text[i] < 0x80 && text[i] != U' '; ++i) w += advance(text[i]);
-        } else {
-            w = advance(c);
-            ++i;
-        }
-        width += pending + w;
-        pending = 0;
-    }
-    out.lines.push_back(std::move(text));
-    out.lineWidths.push_back(width);
-    out.width = std::max(0.f, width);
-    out.height = lineHeight;
-    return out;
-}
-
-}  // namespace
 
 }  // namespace engine

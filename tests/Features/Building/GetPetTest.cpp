@@ -56,6 +56,15 @@ protected:
         touches.tap(layer->convertToWorldSpace(inside));
         frames().step();
     }
+    /** The layer opened with the server answering `body`, after a tap on the egg and the reply;
+     *  null when it did not open or no reply came. */
+    GetPetUi* claimedWith(std::vector<uint8_t> body) {
+        answerWith(std::move(body));
+        GetPetUi* layer = open();
+        if (layer == nullptr) return nullptr;
+        tapEgg(layer);
+        return until([&] { return layer->isReplyReceived(); }) ? layer : nullptr;
+    }
     void tapBeside(const GetPetUi* layer) {
         touches.tap(layer->convertToWorldSpace(engine::Vec2(s(5), s(5))));
         frames().step();
@@ -105,11 +114,8 @@ TEST_F(GetPetTest, TapsOnTheEggSendOneClaimAndTapsBesideDoNothingBeforeThePet) {
 }
 
 TEST_F(GetPetTest, AnAnswerAddsEveryNewPetShowsTheLastAndEndsTheBreeding) {
-    answerWith(answer(1, {{50, 1002}, {51, 2001}}));
-    GetPetUi* layer = open();
+    GetPetUi* layer = claimedWith(answer(1, {{50, 1002}, {51, 2001}}));
     ASSERT_NE(layer, nullptr);
-    tapEgg(layer);
-    ASSERT_TRUE(until([&] { return layer->isReplyReceived(); }));
     EXPECT_NE(pets().getMyPetBreedInfoForUpid(50), nullptr);
     EXPECT_NE(pets().getMyPetBreedInfoForUpid(51), nullptr);
     EXPECT_EQ(layer->getNewPetUpid(), 51);
@@ -127,11 +133,8 @@ TEST_F(GetPetTest, AnAnswerAddsEveryNewPetShowsTheLastAndEndsTheBreeding) {
 
 // A last row of a form this client lacks adds nothing: the pet shown is the one an earlier row brought.
 TEST_F(GetPetTest, APetOfAnUnknownFormAfterTheNewOneLeavesTheNewOneShown) {
-    answerWith(answer(1, {{50, 1002}, {52, 987654}}));
-    GetPetUi* layer = open();
+    GetPetUi* layer = claimedWith(answer(1, {{50, 1002}, {52, 987654}}));
     ASSERT_NE(layer, nullptr);
-    tapEgg(layer);
-    ASSERT_TRUE(until([&] { return layer->isReplyReceived(); }));
     ASSERT_NE(pets().getMyPetBreedInfoForUpid(50), nullptr);
     EXPECT_EQ(pets().getMyPetBreedInfoForUpid(52), nullptr);
     EXPECT_TRUE(layer->isPetObtained());
