@@ -15,7 +15,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "support/harness/FixtureTree.h"
 #include "support/harness/FrameDriver.h"
 
 #include "user_function.pb.h"
@@ -41,6 +43,7 @@ std::vector<char> arenaFrame() {
         r->set_guidname(i % 2 == 0 ? codec.Encode(reinterpret_cast<const unsigned char*>("realm"), 5) : "");
         r->set_userexp(i * 37);
         r->set_viplevel(i % 5);
+        r->set_gender(1 + i % 2);
     }
     const std::string bytes = list.SerializeAsString();
     CMessage frame(392459);
@@ -51,10 +54,31 @@ std::vector<char> arenaFrame() {
     return std::vector<char>(frame.getData(), frame.getData() + frame.getCursor());
 }
 
+/** What a row shows, as the game ships it: the fonts, the level table and the pictures' frames. */
+void writeRowFiles(engine::test::FixtureTree& tree) {
+    tree.install();
+    tree.json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300,600,1000,1500,2100],"maxLevel":7}})");
+    tree.fnt("res/language/en.lproj/normalFonts.fnt", 34, 20);
+    tree.fnt("res/language/en.lproj/shadowFonts.fnt", 34, 20);
+    tree.png("res/all/meterial_button_backgroud_01.png", 64, 64);
+    std::vector<engine::test::FixtureTree::SheetFrame> frames;
+    for (const char* name : {"icon_exp.png", "icon_rank_gold.png", "icon_rank_silver.png", "icon_rank_copper.png",
+                             "icon_rank_other.png", "icon_user_info.png", "icon_my_friend.png", "icon_male.png",
+                             "icon_female.png", "icon_loading_windmill.png", "icon_info.png",
+                             "button_style_revtrape_small.png", "button_style_paralle_left.png",
+                             "button_style_paralle_center.png", "button_style_paralle_right.png"}) {
+        frames.push_back({name, 32, 32});
+    }
+    for (int vip = 0; vip < 5; ++vip) frames.push_back({"icon_vip_" + std::to_string(vip) + ".png", 40, 24});
+    tree.sheet("rows.plist", frames, engine::Size(32 * static_cast<float>(frames.size()) + 40, 32), true);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("rows.plist");
+}
+
 class Stage {
 public:
     Stage() {
         engine::setLogToStderr(false);
+        writeRowFiles(_tree);
         engine::Director* director = engine::Director::getInstance();
         if (director->getOpenGLView() == nullptr) {
             director->setOpenGLView(engine::GLView::createWithRect("bench", engine::Rect(0, 0, 1024, 768)));
@@ -106,6 +130,7 @@ public:
     }
 
 private:
+    engine::test::FixtureTree _tree;
     engine::test::FrameDriver _frames;
     std::vector<char> _reply;
 };

@@ -91,6 +91,16 @@ std::string vipFrame(int vip) {
     return "icon_vip_" + std::to_string(vipShown(vip)) + ".png";
 }
 
+/** The stencil showing `fill` of the top picture, from the bottom up. */
+void drawFill(engine::DrawNode* stencil, const engine::Size& top, float fill) {
+    const float w = top.width * kGaugeInnerScale;
+    const float h = fill * top.height * kGaugeInnerScale;
+    const engine::Vec2 quad[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const engine::Color4F white(1, 1, 1, 1);
+    stencil->clear();
+    stencil->drawPolygon(quad, 4, white, 2, white);
+}
+
 /** The gauge over `thresholds`: the base picture, and with fill the clipped top picture. */
 engine::Node* gauge(const std::vector<int>& thresholds, int exp, bool withFill, const engine::Color3B& baseColor,
                     const engine::Color3B& fillColor) {
@@ -118,12 +128,8 @@ engine::Node* gauge(const std::vector<int>& thresholds, int exp, bool withFill, 
     top->setColor(kGaugeTopColor);
     top->setScale(kGaugeInnerScale);
 
-    const float w = size.width * kGaugeInnerScale;
-    const float h = fill * size.height * kGaugeInnerScale;
-    const engine::Vec2 quad[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     engine::DrawNode* stencil = engine::DrawNode::create();
-    const engine::Color4F white(1, 1, 1, 1);
-    stencil->drawPolygon(quad, 4, white, 2, white);
+    drawFill(stencil, size, fill);
 
     engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
     clip->setName(kClipName);
@@ -160,26 +166,43 @@ engine::Node* levelBadge(const std::vector<int>& thresholds, engine::Node* g, in
     return root;
 }
 
-bool updateLevelBadge(engine::Node* badge, const std::vector<int>& thresholds, engine::Node* (*make)(int), int exp) {
+/**
+ * Gives a filled gauge made by gauge() the colours and the fill an update's new gauge would have;
+ * false, changing nothing, for any other shape (one without fill, or a missing frame's empty one).
+ * A list's reused row updates its badge every time it shows another player: refilling costs a
+ * fraction of building the six nodes again.
+ */
+bool refillGauge(engine::Node* g, const UiUtil::LevelFill& level) {
+    if (g->getChildrenCount() != 3) return false;
+    auto* base = dynamic_cast<engine::Sprite*>(g->getChildren().at(0));
+    auto* middle = dynamic_cast<engine::Sprite*>(g->getChildren().at(1));
+    auto* clip = dynamic_cast<engine::ClippingNode*>(g->getChildren().at(2));
+    if (base == nullptr || middle == nullptr || clip == nullptr || clip->getName() != kClipName) return false;
+    auto* stencil = dynamic_cast<engine::DrawNode*>(clip->getStencil());
+    if (stencil == nullptr || clip->getChildrenCount() != 1) return false;
+    auto* top = dynamic_cast<engine::Sprite*>(clip->getChildren().at(0));
+    if (top == nullptr) return false;
+    base->setColor(kGaugeBase);
+    middle->setColor(kGaugeFill);
+    drawFill(stencil, top->getContentSize(), level.fill);
+    return true;
+}
+
+bool updateLevelBadge(engine::Node* badge, const std::vector<int>& thresholds, int exp) {
     if (badge == nullptr) return false;
-    const int level = UiUtil::levelFill(thresholds, exp).level;
-    if (engine::Node* old = badge->getChildByName(kGaugeName)) {
+    const UiUtil::LevelFill level = UiUtil::levelFill(thresholds, exp);
+    engine::Node* old = badge->getChildByName(kGaugeName);
+    const bool refilled = old != nullptr && refillGauge(old, level);
+    if (old != nullptr && !refilled) {
         old->removeAllChildren();
         old->removeFromParent();
     }
     if (auto* label = badge->getChildByName<engine::Label*>(kLevelLabelName)) {
-        label->setString(UiUtil::IntToSting(level));
+        label->setString(UiUtil::IntToSting(level.level));
         label->setPosition(s(kLevelSide / 2), s(kLevelSide / 2));
     }
-    placeGauge(badge, make(exp));
+    if (!refilled) placeGauge(badge, gauge(thresholds, exp, true, kGaugeBase, kGaugeFill));
     return true;
-}
-
-engine::Node* userGauge(int exp) {
-    return UiUtil::createLevel(exp, true, kGaugeBase, kGaugeFill);
-}
-engine::Node* guildGauge(int exp) {
-    return UiUtil::createGuildLevel(exp);
 }
 
 engine::Label* rankLabel(int n) {
@@ -288,7 +311,7 @@ engine::Node* UiUtil::createLevelNode(int exp, bool withNumber, const engine::Co
 }
 
 bool UiUtil::UpdateLevelNode(engine::Node* badge, int exp) {
-    return updateLevelBadge(badge, userThresholds(), &userGauge, exp);
+    return updateLevelBadge(badge, userThresholds(), exp);
 }
 
 engine::Node* UiUtil::createGuildLevelNode(int exp) {
@@ -296,7 +319,7 @@ engine::Node* UiUtil::createGuildLevelNode(int exp) {
 }
 
 bool UiUtil::UpdateGuildLevelNode(engine::Node* badge, int exp) {
-    return updateLevelBadge(badge, guildThresholds(), &guildGauge, exp);
+    return updateLevelBadge(badge, guildThresholds(), exp);
 }
 
 // --- rank, quality, helper rank ------------------------------------------------------------------
