@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Features/Arena/RankTabs.h"
+#include "Foundation/ScDataManager.h"
 #include "Foundation/ZBase64.h"
 #include "Model/AccountManager.h"
 #include "Model/ZQAccount.h"
@@ -44,6 +45,7 @@ std::vector<char> arenaFrame() {
         r->set_userexp(i * 37);
         r->set_viplevel(i % 5);
         r->set_gender(1 + i % 2);
+        if (i % 2 == 0) r->set_gsymbol(1 + i % 4 / 2);
     }
     const std::string bytes = list.SerializeAsString();
     CMessage frame(392459);
@@ -54,10 +56,13 @@ std::vector<char> arenaFrame() {
     return std::vector<char>(frame.getData(), frame.getData() + frame.getCursor());
 }
 
-/** What a row shows, as the game ships it: the fonts, the level table and the pictures' frames. */
+/** What a row shows, as the game ships it: the fonts, the level and emblem tables and the pictures' frames. */
 void writeRowFiles(engine::test::FixtureTree& tree) {
     tree.install();
     tree.json("res/sc/userLevel.sc", R"({"s_userLevel":{"userLevel":[0,100,300,600,1000,1500,2100],"maxLevel":7}})");
+    tree.json("res/sc/guildSymbol.sc", R"({"s_symbol":{"symbol":[
+        {"symbol":1,"required":1,"icon":"[\"kingdom_badge_back_1.png\",\"kingdom_badge_front_1.png\"]"},
+        {"symbol":2,"required":1,"icon":"[\"kingdom_badge_back_2.png\",\"kingdom_badge_front_2.png\"]"}]}})");
     tree.fnt("res/language/en.lproj/normalFonts.fnt", 34, 20);
     tree.fnt("res/language/en.lproj/shadowFonts.fnt", 34, 20);
     tree.png("res/all/meterial_button_backgroud_01.png", 64, 64);
@@ -66,12 +71,15 @@ void writeRowFiles(engine::test::FixtureTree& tree) {
                              "icon_rank_other.png", "icon_user_info.png", "icon_my_friend.png", "icon_male.png",
                              "icon_female.png", "icon_loading_windmill.png", "icon_info.png",
                              "button_style_revtrape_small.png", "button_style_paralle_left.png",
-                             "button_style_paralle_center.png", "button_style_paralle_right.png"}) {
+                             "button_style_paralle_center.png", "button_style_paralle_right.png",
+                             "kingdom_badge_back_1.png", "kingdom_badge_front_1.png", "kingdom_badge_back_2.png",
+                             "kingdom_badge_front_2.png"}) {
         frames.push_back({name, 32, 32});
     }
     for (int vip = 0; vip < 5; ++vip) frames.push_back({"icon_vip_" + std::to_string(vip) + ".png", 40, 24});
     tree.sheet("rows.plist", frames, engine::Size(32 * static_cast<float>(frames.size()) + 40, 32), true);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("rows.plist");
+    ScDataManager::getInstance()->reLoadALLSC();
 }
 
 class Stage {
