@@ -1,7 +1,6 @@
 // Tests of the UiUtil badges, amount and icon nodes and shortcut dialogs: levels and gauges by threshold, the update
 // twins' names and tags, ranks, head icons, emblems and the dialogs' remedies.
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/text/Label.h"
 #include "support/harness/Touches.h"
+#include "support/ui/NodeLook.h"
 
 namespace {
 
@@ -58,26 +58,6 @@ class BadgesTest : public ui_test::MarksTest {
         EXPECT_FLOAT_EQ(quad[1].x, kExp.width * 0.95f);
         EXPECT_FLOAT_EQ(quad[2].y, quad[3].y);
         return quad[2].y / (kExp.height * 0.95f);
-    }
-    /** What a gauge shows: each node's kind, name, place, scale, colour and size, and stencils' shapes. */
-    static std::string look(const engine::Node* node) {
-        std::string out = typeid(*node).name() + (" " + node->getName());
-        for (float v : {node->getPositionX(), node->getPositionY(), node->getScaleX(), node->getScaleY(),
-                        node->getAnchorPoint().x, node->getAnchorPoint().y, node->getContentSize().width,
-                        node->getContentSize().height}) {
-            out += " " + std::to_string(v);
-        }
-        const Color3B c = node->getColor();
-        out += " rgb " + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-        if (const auto* clip = dynamic_cast<const engine::ClippingNode*>(node)) out += " [" + look(clip->getStencil()) + "]";
-        if (const auto* draw = dynamic_cast<const engine::DrawNode*>(node)) {
-            for (const auto& p : draw->getPrimitives()) {
-                for (const Vec2& v : p.points) out += " (" + std::to_string(v.x) + "," + std::to_string(v.y) + ")";
-            }
-        }
-        out += " {";
-        for (const engine::Node* child : node->getChildren()) out += look(child) + ";";
-        return out + "}";
     }
 };
 
@@ -116,8 +96,8 @@ TEST_F(BadgesTest, LevelBadgesAndGaugesByThreshold) {
         // Both look as a badge made afresh with the update's colours.
         const Color3B updateBase{0, 168, 230};
         const Color3B updateFill{24, 227, 255};
-        EXPECT_EQ(look(updated), look(UiUtil::createLevelNode(row.exp, true, updateBase, updateFill)));
-        EXPECT_EQ(look(guildUpdated), look(UiUtil::createGuildLevelNode(row.exp)));
+        EXPECT_EQ(ui_test::look(updated), ui_test::look(UiUtil::createLevelNode(row.exp, true, updateBase, updateFill)));
+        EXPECT_EQ(ui_test::look(guildUpdated), ui_test::look(UiUtil::createGuildLevelNode(row.exp)));
     }
     EXPECT_FALSE(UiUtil::UpdateLevelNode(nullptr, 5));
     EXPECT_FALSE(UiUtil::UpdateGuildLevelNode(nullptr, 5));

@@ -1,10 +1,8 @@
 // Tests of the slot buttons (lock states by grade, selection frame, caption, locks), the item slot and the pet card
 // (stars, badge, element, picture, marks, grey and faded looks).
-#include <algorithm>
 #include <climits>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/Label.h"
 #include "support/harness/Touches.h"
+#include "support/ui/NodeLook.h"
 
 namespace ui_test {
 namespace {
@@ -420,34 +419,6 @@ TEST_F(SlotButtonsTest, FadingAndGreyingChangeTheirPartsAndUnfadingRestoresEvery
             EXPECT_EQ(part->getOpacity(), 255);
         }
     }
-}
-
-/** What the node and its shown parts look like, the parts in drawing order; hidden parts show nothing. */
-std::string look(const engine::Node* node, int depth = 0) {
-    std::ostringstream out;
-    const engine::Color3B colour = node->getColor();
-    out << std::string(static_cast<size_t>(depth), ' ') << typeid(*node).name() << " tag " << node->getTag() << " z "
-        << node->getLocalZOrder() << " at " << node->getPositionX() << "," << node->getPositionY() << " anchor "
-        << node->getAnchorPoint().x << "," << node->getAnchorPoint().y << " scale " << node->getScaleX() << ","
-        << node->getScaleY() << " turned " << node->getRotation() << " colour " << int{colour.r} << "," << int{colour.g}
-        << "," << int{colour.b} << " opacity " << int{node->getOpacity()} << " size " << node->getContentSize().width
-        << "," << node->getContentSize().height << " actions " << node->getNumberOfRunningActions();
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
-        const engine::Rect r = sprite->getTextureRect();
-        out << " texture " << sprite->getTexture() << " rect " << r.origin.x << "," << r.origin.y << "," << r.size.width
-            << "," << r.size.height << " program " << sprite->getGLProgram();
-    }
-    if (const auto* grey = dynamic_cast<const GreySprite*>(node)) out << " grey " << grey->isGray();
-    if (const auto* label = dynamic_cast<const engine::Label*>(node)) out << " text '" << label->getString() << "'";
-    out << "\n";
-    std::vector<const engine::Node*> shownParts;
-    for (const engine::Node* child : node->getChildren()) {
-        if (child->isVisible()) shownParts.push_back(child);
-    }
-    std::stable_sort(shownParts.begin(), shownParts.end(),
-                     [](const engine::Node* a, const engine::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
-    for (const engine::Node* child : shownParts) out << look(child, depth + 1);
-    return out.str();
 }
 
 /** The card's own state beside its look. */
